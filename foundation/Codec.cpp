@@ -1,0 +1,87 @@
+#include "foundation/CodecImpl.h"
+
+namespace brx::codec {
+
+static std::uint64_t keyHash(const char* p, qsizetype n) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (qsizetype i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    return h;
+}
+
+void KeyIndex::build() {
+    std::size_t size = 8;
+    while (size < names_.size() * 2)
+        size *= 2;
+    mask_ = size - 1;
+    slots_.assign(size, -1);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        std::size_t s = keyHash(names_[i].first, names_[i].second) & mask_;
+        while (slots_[s] >= 0)
+            s = (s + 1) & mask_;
+        slots_[s] = int(i);
+    }
+}
+
+int KeyIndex::find(QByteArrayView key, int hint) const {
+    auto same = [&](int i) {
+        return names_[i].second == key.size() && std::memcmp(names_[i].first, key.data(), std::size_t(key.size())) == 0;
+    };
+    if (hint >= 0 && hint < int(names_.size()) && same(hint))
+        return hint;
+    std::size_t s = keyHash(key.data(), key.size()) & mask_;
+    while (slots_[s] >= 0) {
+        if (same(slots_[s]))
+            return slots_[s];
+        s = (s + 1) & mask_;
+    }
+    return -1;
+}
+
+bool readDateInterval(JsonReader& r, DateInterval& v, DecodeContext& c) {
+    if (!r.beginObject(c))
+        return false;
+    bool haveStart = false, haveDuration = false;
+    QByteArrayView raw;
+    QString key;
+    bool escaped = false;
+    while (r.nextMember(raw, key, escaped, c)) {
+        const QByteArray k = escaped ? key.toUtf8() : raw.toByteArray();
+        if (k == "start") {
+            c.pushKey("start", 5);
+            const bool ok = r.readDouble(v.start.seconds, c);
+            c.pop();
+            if (!ok)
+                return false;
+            haveStart = true;
+        } else if (k == "duration") {
+            c.pushKey("duration", 8);
+            bool ok = r.readDouble(v.duration, c);
+            if (ok && v.duration < 0)
+                ok = c.fail(QStringLiteral("negative duration"));
+            c.pop();
+            if (!ok)
+                return false;
+            haveDuration = true;
+        } else if (!r.skipValue(c)) {
+            return false;
+        }
+    }
+    if (c.failed())
+        return false;
+    if (!haveStart) {
+        c.pushKey("start", 5);
+        c.fail(QStringLiteral("missing"));
+        c.pop();
+        return false;
+    }
+    if (!haveDuration) {
+        c.pushKey("duration", 8);
+        c.fail(QStringLiteral("missing"));
+        c.pop();
+        return false;
+    }
+    return true;
+}
+
+} // namespace brx::codec

@@ -1,0 +1,107 @@
+#pragma once
+
+// The JSON form of records: one field table per record (an X-macro list)
+// drives encoding, strict or lenient decoding, equality and hashing, so no
+// field can be left out of any of them. This header is light; the templates
+// that do the work are in CodecImpl.h, included only by the records' sources.
+
+#include "foundation/Hasher.h"
+#include "foundation/JsonReader.h"
+#include "foundation/JsonWriter.h"
+
+#include <QString>
+#include <expected>
+#include <vector>
+
+namespace brx {
+
+// A decoding failure: "loops[3].promise.meetingEnd: missing".
+struct DecodeError {
+    QString path;
+    QString reason;
+    QString message() const { return path.isEmpty() ? reason : path + QStringLiteral(": ") + reason; }
+};
+
+struct EncodeError {
+    QString message;
+};
+
+// Key path and first failure of one decode.
+class DecodeContext {
+public:
+    void pushKey(const char* name, qsizetype n) { path_.push_back({name, n, -1, nullptr}); }
+    void pushKey(const QString& key) { path_.push_back({nullptr, 0, -1, &key}); }
+    void pushIndex(qsizetype i) { path_.push_back({nullptr, 0, i, nullptr}); }
+    void pop() { path_.pop_back(); }
+
+    // Records the first failure with the current path; always gives false.
+    bool fail(const QString& reason);
+    bool failed() const { return failed_; }
+    const DecodeError& error() const { return error_; }
+    // Forgets a failure (a lossy list drops the element and goes on).
+    void clearFailure() {
+        failed_ = false;
+        error_ = {};
+    }
+    std::size_t depth() const { return path_.size(); }
+    void truncate(std::size_t d) { path_.resize(d); }
+
+private:
+    struct Segment {
+        const char* name;
+        qsizetype len;
+        qsizetype index;
+        const QString* key; // alive while pushed
+    };
+    std::vector<Segment> path_;
+    bool failed_ = false;
+    DecodeError error_;
+};
+
+// How a record reads: strictly (a missing required key fails it) or leniently
+// (missing keys keep the record's defaults).
+enum class DecodePolicy { Strict, Lenient };
+
+// Member declarations of a record from its field list:
+//   #define MY_FIELDS(F) F(QString, name) F(std::optional<double>, size)
+//   struct My { BRX_FIELDS(MY_FIELDS) };
+// Field types that hold a comma need an alias.
+#define BRX_DECLARE_MEMBER(Type, name) Type name{};
+#define BRX_COUNT_FIELD(Type, name) +1
+#define BRX_FIELDS(LIST)                                                                                 \
+    LIST(BRX_DECLARE_MEMBER)                                                                             \
+    static constexpr int kFieldCount = 0 LIST(BRX_COUNT_FIELD);
+
+// Declares the codec functions of a record (put after the struct).
+#define BRX_RECORD(T)                                                                                    \
+    bool operator==(const T& a, const T& b);                                                            \
+    void hashInto(::brx::Hasher& h, const T& v);                                                        \
+    void jsonWrite(::brx::JsonWriter& w, const T& v);                                                   \
+    bool jsonRead(::brx::JsonReader& r, T& v, ::brx::DecodeContext& ctx);
+
+// Encodes a value as a whole JSON document.
+template <class T> std::expected<QByteArray, EncodeError> encodeJson(const T& v) {
+    JsonWriter w;
+    jsonWrite(w, v);
+    if (w.failed())
+        return std::unexpected(EncodeError{w.error()});
+    return w.takeText();
+}
+
+// Decodes a whole JSON document into a value.
+template <class T> std::expected<T, DecodeError> decodeJson(QByteArrayView text) {
+    JsonReader r(text);
+    DecodeContext ctx;
+    T v{};
+    if (!jsonRead(r, v, ctx) || !r.atEnd(ctx))
+        return std::unexpected(ctx.error());
+    return v;
+}
+
+template <class T> std::uint64_t hashOf(const T& v) {
+    Hasher h;
+    hashInto(h, v);
+    return h.finish();
+}
+
+} // namespace brx

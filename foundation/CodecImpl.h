@@ -1,0 +1,410 @@
+#pragma once
+
+// Templates behind the record codec. Include only from the sources that
+// define records (through BRX_RECORD_IMPL), never from widely used headers.
+
+#include "foundation/Box.h"
+#include "foundation/Codec.h"
+#include "foundation/Enum.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Text.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+
+#include <concepts>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace brx::codec {
+
+template <class T> struct IsOptionalT : std::false_type {};
+template <class T> struct IsOptionalT<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptionalT<Box<T>> : std::true_type {};
+template <class T> inline constexpr bool IsOptional = IsOptionalT<T>::value;
+
+// ---- writing ---------------------------------------------------------------
+
+inline void writeValue(JsonWriter& w, const QString& v) { w.string(v); }
+inline void writeValue(JsonWriter& w, bool v) { w.boolean(v); }
+template <std::integral I>
+    requires(!std::same_as<I, bool>)
+inline void writeValue(JsonWriter& w, I v) {
+    w.integer(std::int64_t(v));
+}
+inline void writeValue(JsonWriter& w, double v) { w.number(v); }
+inline void writeValue(JsonWriter& w, Timestamp v) { w.number(v.seconds); }
+inline void writeValue(JsonWriter& w, const Url& v) { w.string(v.text); }
+inline void writeValue(JsonWriter& w, const DateInterval& v) {
+    w.beginObject();
+    w.key("start", 5);
+    w.pushKey("start");
+    w.number(v.start.seconds);
+    w.pop();
+    w.key("duration", 8);
+    w.pushKey("duration");
+    w.number(v.duration);
+    w.pop();
+    w.endObject();
+}
+template <TextEnum E> inline void writeValue(JsonWriter& w, E v) {
+    const char* n = enumName(v);
+    w.latin1String(n, qsizetype(std::strlen(n)));
+}
+// Records and JSONValue: their own jsonWrite, found by argument lookup.
+template <class T>
+    requires requires(JsonWriter& w, const T& v) { jsonWrite(w, v); }
+inline void writeValue(JsonWriter& w, const T& v) {
+    jsonWrite(w, v);
+}
+template <class T> void writeValue(JsonWriter& w, const std::vector<T>& v);
+template <class T> void writeValue(JsonWriter& w, const std::map<QString, T>& v);
+
+template <class T> void writeValue(JsonWriter& w, const std::vector<T>& v) {
+    w.beginArray();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        w.pushIndex(qsizetype(i));
+        writeValue(w, v[i]);
+        w.pop();
+    }
+    w.endArray();
+}
+template <class T> void writeValue(JsonWriter& w, const std::map<QString, T>& v) {
+    w.beginObject();
+    for (const auto& [k, e] : v) {
+        w.key(k);
+        w.pushKey(k);
+        writeValue(w, e);
+        w.pop();
+    }
+    w.endObject();
+}
+
+template <class T> inline void writeField(JsonWriter& w, const char* name, qsizetype n, const T& v) {
+    if constexpr (IsOptional<T>) {
+        if (!v.has_value())
+            return; // absent optionals are left out, never written as null
+        w.key(name, n);
+        w.pushKey(name);
+        writeValue(w, *v);
+        w.pop();
+    } else {
+        w.key(name, n);
+        w.pushKey(name);
+        writeValue(w, v);
+        w.pop();
+    }
+}
+
+// ---- reading ---------------------------------------------------------------
+
+inline bool readValue(JsonReader& r, QString& v, DecodeContext& c) { return r.readString(v, c); }
+inline bool readValue(JsonReader& r, bool& v, DecodeContext& c) { return r.readBool(v, c); }
+template <std::integral I>
+    requires(!std::same_as<I, bool>)
+inline bool readValue(JsonReader& r, I& v, DecodeContext& c) {
+    std::int64_t x = 0;
+    if (!r.readInt64(x, c))
+        return false;
+    if constexpr (sizeof(I) < 8 || std::is_unsigned_v<I>) {
+        if (x < std::int64_t(std::numeric_limits<I>::min()) ||
+            (x > 0 && std::uint64_t(x) > std::uint64_t(std::numeric_limits<I>::max())))
+            return c.fail(QStringLiteral("number out of range"));
+    }
+    v = I(x);
+    return true;
+}
+inline bool readValue(JsonReader& r, double& v, DecodeContext& c) { return r.readDouble(v, c); }
+inline bool readValue(JsonReader& r, Timestamp& v, DecodeContext& c) { return r.readDouble(v.seconds, c); }
+inline bool readValue(JsonReader& r, Url& v, DecodeContext& c) {
+    QString s;
+    if (!r.readString(s, c))
+        return false;
+    if (!Url::isValidText(s))
+        return c.fail(QStringLiteral("not a valid URL"));
+    v.text = std::move(s);
+    return true;
+}
+bool readDateInterval(JsonReader& r, DateInterval& v, DecodeContext& c);
+inline bool readValue(JsonReader& r, DateInterval& v, DecodeContext& c) { return readDateInterval(r, v, c); }
+template <TextEnum E> inline bool readValue(JsonReader& r, E& v, DecodeContext& c) {
+    QString s;
+    const JsonReader::Mark m = r.mark();
+    if (!r.readString(s, c))
+        return false;
+    const QByteArray u = s.toUtf8();
+    if (auto e = enumFromUtf8<E>(u.constData(), u.size())) {
+        v = *e;
+        return true;
+    }
+    r.restore(m);
+    return c.fail(QStringLiteral("unknown value \"%1\"").arg(s));
+}
+template <class T>
+    requires requires(JsonReader& r, T& v, DecodeContext& c) { jsonRead(r, v, c); }
+inline bool readValue(JsonReader& r, T& v, DecodeContext& c) {
+    return jsonRead(r, v, c);
+}
+template <class T> bool readValue(JsonReader& r, std::vector<T>& v, DecodeContext& c);
+template <class T> bool readValue(JsonReader& r, std::map<QString, T>& v, DecodeContext& c);
+
+template <class T> bool readValue(JsonReader& r, std::vector<T>& v, DecodeContext& c) {
+    if (!r.beginArray(c))
+        return false;
+    v.clear();
+    qsizetype i = 0;
+    while (r.nextElement(c)) {
+        c.pushIndex(i++);
+        T e{};
+        const bool ok = readValue(r, e, c);
+        c.pop();
+        if (!ok)
+            return false;
+        v.push_back(std::move(e));
+    }
+    return !c.failed();
+}
+template <class T> bool readValue(JsonReader& r, std::map<QString, T>& v, DecodeContext& c) {
+    if (!r.beginObject(c))
+        return false;
+    v.clear();
+    QByteArrayView raw;
+    QString key;
+    bool escaped = false;
+    while (r.nextMember(raw, key, escaped, c)) {
+        if (!escaped)
+            key = QString::fromUtf8(raw.data(), raw.size());
+        c.pushKey(key);
+        T e{};
+        const bool ok = readValue(r, e, c);
+        c.pop();
+        if (!ok)
+            return false;
+        v.insert_or_assign(key, std::move(e));
+    }
+    return !c.failed();
+}
+
+// A field: an optional reads JSON null (or a missing key) as absent.
+template <class T> inline bool readField(JsonReader& r, T& v, DecodeContext& c) {
+    if constexpr (IsOptional<T>) {
+        if (r.peek() == JsonReader::Kind::Null) {
+            v.reset();
+            return r.readNull(c);
+        }
+        using V = std::remove_cvref_t<decltype(*v)>;
+        V x{};
+        if (!readValue(r, x, c))
+            return false;
+        v = std::move(x);
+        return true;
+    } else {
+        if (r.peek() == JsonReader::Kind::Null)
+            return c.fail(QStringLiteral("missing (null)"));
+        return readValue(r, v, c);
+    }
+}
+
+// ---- equality and hashing --------------------------------------------------
+
+inline bool fieldEquals(const QString& a, const QString& b) { return textEquals(a, b); }
+inline bool fieldEquals(bool a, bool b) { return a == b; }
+template <std::integral I> inline bool fieldEquals(I a, I b) { return a == b; }
+inline bool fieldEquals(double a, double b) { return a == b; }
+inline bool fieldEquals(Timestamp a, Timestamp b) { return a == b; }
+inline bool fieldEquals(const Url& a, const Url& b) { return a.text == b.text; }
+inline bool fieldEquals(const DateInterval& a, const DateInterval& b) { return a == b; }
+template <TextEnum E> inline bool fieldEquals(E a, E b) { return a == b; }
+template <class T>
+    requires requires(const T& a) { jsonWrite(std::declval<JsonWriter&>(), a); }
+inline bool fieldEquals(const T& a, const T& b) {
+    return a == b;
+}
+template <class T> bool fieldEquals(const std::vector<T>& a, const std::vector<T>& b);
+template <class T> bool fieldEquals(const std::map<QString, T>& a, const std::map<QString, T>& b);
+template <class T> bool fieldEquals(const std::optional<T>& a, const std::optional<T>& b);
+template <class T> bool fieldEquals(const Box<T>& a, const Box<T>& b);
+
+template <class T> bool fieldEquals(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!fieldEquals(a[i], b[i]))
+            return false;
+    return true;
+}
+template <class T> bool fieldEquals(const std::map<QString, T>& a, const std::map<QString, T>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if (!textEquals(i->first, j->first) || !fieldEquals(i->second, j->second))
+            return false;
+    return true;
+}
+template <class T> bool fieldEquals(const std::optional<T>& a, const std::optional<T>& b) {
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a.has_value() || fieldEquals(*a, *b);
+}
+template <class T> bool fieldEquals(const Box<T>& a, const Box<T>& b) {
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a.has_value() || a.sharesWith(b) || fieldEquals(*a, *b);
+}
+
+inline void hashValue(Hasher& h, const QString& v) { h.feedText(v); }
+inline void hashValue(Hasher& h, bool v) { h.feedBool(v); }
+template <std::integral I>
+    requires(!std::same_as<I, bool>)
+inline void hashValue(Hasher& h, I v) {
+    h.feedInt(std::int64_t(v));
+}
+inline void hashValue(Hasher& h, double v) { h.feedDouble(v); }
+inline void hashValue(Hasher& h, Timestamp v) { h.feedDouble(v.seconds); }
+inline void hashValue(Hasher& h, const Url& v) { h.feedUtf16(QStringView(v.text)); }
+inline void hashValue(Hasher& h, const DateInterval& v) {
+    h.feedDouble(v.start.seconds);
+    h.feedDouble(v.duration);
+}
+// An enumeration hashes as its text does.
+template <TextEnum E> inline void hashValue(Hasher& h, E v) {
+    const char* n = enumName(v);
+    h.feedLatin1(n, qsizetype(std::strlen(n)));
+}
+template <class T>
+    requires requires(Hasher& h, const T& v) { hashInto(h, v); }
+inline void hashValue(Hasher& h, const T& v) {
+    hashInto(h, v);
+}
+template <class T> void hashValue(Hasher& h, const std::vector<T>& v);
+template <class T> void hashValue(Hasher& h, const std::map<QString, T>& v);
+template <class T> void hashValue(Hasher& h, const std::optional<T>& v);
+template <class T> void hashValue(Hasher& h, const Box<T>& v);
+
+template <class T> void hashValue(Hasher& h, const std::vector<T>& v) {
+    h.feedWord(v.size());
+    for (const auto& e : v)
+        hashValue(h, e);
+}
+template <class T> void hashValue(Hasher& h, const std::map<QString, T>& v) {
+    h.feedWord(v.size());
+    for (const auto& [k, e] : v) {
+        h.feedText(k);
+        hashValue(h, e);
+    }
+}
+template <class T> void hashValue(Hasher& h, const std::optional<T>& v) {
+    h.feedByte(v ? 1 : 0);
+    if (v)
+        hashValue(h, *v);
+}
+template <class T> void hashValue(Hasher& h, const Box<T>& v) {
+    h.feedByte(v ? 1 : 0);
+    if (v)
+        hashValue(h, *v);
+}
+
+// ---- records ---------------------------------------------------------------
+
+template <class T> struct FieldDesc {
+    const char* name;
+    qsizetype len;
+    bool optional;
+    bool (*read)(JsonReader&, T&, DecodeContext&);
+};
+
+// Finds a field by its key: the field after the last one found is tried
+// first (records are usually written in field order), then a hash table.
+class KeyIndex {
+public:
+    template <class T, std::size_t N> explicit KeyIndex(const FieldDesc<T> (&fields)[N]) {
+        names_.reserve(N);
+        for (std::size_t i = 0; i < N; ++i)
+            names_.push_back({fields[i].name, fields[i].len});
+        build();
+    }
+    int find(QByteArrayView key, int hint) const;
+
+private:
+    void build();
+    std::vector<std::pair<const char*, qsizetype>> names_;
+    std::vector<int> slots_;
+    std::size_t mask_ = 0;
+};
+
+template <class T, std::size_t N>
+bool readRecord(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fields)[N], const KeyIndex& index,
+                DecodePolicy policy) {
+    static_assert(N <= 128, "a record holds at most 128 fields");
+    if (!r.beginObject(c))
+        return false;
+    v = T{};
+    std::uint64_t seen[2] = {0, 0};
+    QByteArrayView raw;
+    QString key;
+    QByteArray keyBytes;
+    bool escaped = false;
+    int hint = 0;
+    while (r.nextMember(raw, key, escaped, c)) {
+        QByteArrayView k = raw;
+        if (escaped) {
+            keyBytes = key.toUtf8();
+            k = keyBytes;
+        }
+        const int i = index.find(k, hint);
+        if (i < 0) { // not a field: ignored, and dropped on the next write
+            if (!r.skipValue(c))
+                return false;
+            continue;
+        }
+        hint = i + 1;
+        c.pushKey(fields[i].name, fields[i].len);
+        const bool ok = fields[i].read(r, v, c);
+        c.pop();
+        if (!ok)
+            return false;
+        seen[i >> 6] |= std::uint64_t(1) << (i & 63);
+    }
+    if (c.failed())
+        return false;
+    if (policy == DecodePolicy::Strict) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!fields[i].optional && !(seen[i >> 6] & (std::uint64_t(1) << (i & 63)))) {
+                c.pushKey(fields[i].name, fields[i].len);
+                c.fail(QStringLiteral("missing"));
+                c.pop();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace brx::codec
+
+// Field table entry; `Self` is the record type in scope.
+#define BRX_FIELD_DESC(Type, name)                                                                       \
+    {#name, qsizetype(sizeof(#name) - 1), ::brx::codec::IsOptional<Type>,                                \
+     [](::brx::JsonReader& r, Self& v, ::brx::DecodeContext& c) { return ::brx::codec::readField(r, v.name, c); }},
+#define BRX_WRITE_FIELD(Type, name) ::brx::codec::writeField(w, #name, qsizetype(sizeof(#name) - 1), v.name);
+#define BRX_EQUAL_FIELD(Type, name) &&::brx::codec::fieldEquals(a.name, b.name)
+#define BRX_HASH_FIELD(Type, name) ::brx::codec::hashValue(h, v.name);
+
+// Defines the codec functions of a record declared with BRX_FIELDS/BRX_RECORD.
+#define BRX_RECORD_IMPL_POLICY(T, LIST, POLICY)                                                          \
+    bool operator==(const T& a, const T& b) { return true LIST(BRX_EQUAL_FIELD); }                       \
+    void hashInto(::brx::Hasher& h, const T& v) { LIST(BRX_HASH_FIELD) }                                 \
+    void jsonWrite(::brx::JsonWriter& w, const T& v) {                                                   \
+        w.beginObject();                                                                                 \
+        LIST(BRX_WRITE_FIELD)                                                                            \
+        w.endObject();                                                                                   \
+    }                                                                                                    \
+    bool jsonRead(::brx::JsonReader& r, T& v, ::brx::DecodeContext& c) {                                 \
+        using Self = T;                                                                                  \
+        static constexpr ::brx::codec::FieldDesc<Self> fields[] = {LIST(BRX_FIELD_DESC)};                \
+        static const ::brx::codec::KeyIndex index(fields);                                               \
+        return ::brx::codec::readRecord(r, v, c, fields, index, POLICY);                                 \
+    }
+#define BRX_RECORD_IMPL(T, LIST) BRX_RECORD_IMPL_POLICY(T, LIST, ::brx::DecodePolicy::Strict)

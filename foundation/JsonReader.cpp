@@ -1,0 +1,473 @@
+#include "foundation/JsonReader.h"
+
+#include "foundation/Codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace brx {
+
+bool DecodeContext::fail(const QString& reason) {
+    if (failed_)
+        return false;
+    failed_ = true;
+    QString path;
+    for (const Segment& s : path_) {
+        if (s.index >= 0) {
+            path += QLatin1Char('[') + QString::number(s.index) + QLatin1Char(']');
+        } else {
+            if (!path.isEmpty())
+                path += QLatin1Char('.');
+            path += s.name ? QString::fromUtf8(s.name, s.len) : *s.key;
+        }
+    }
+    error_ = {path, reason};
+    return false;
+}
+
+JsonReader::Kind JsonReader::peek() {
+    skipSpace();
+    if (p_ >= end_)
+        return Kind::End;
+    switch (*p_) {
+    case '{': return Kind::Object;
+    case '[': return Kind::Array;
+    case '"': return Kind::String;
+    case 't': return Kind::True;
+    case 'f': return Kind::False;
+    case 'n': return Kind::Null;
+    case '-':
+    case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9': return Kind::Number;
+    default: return Kind::Invalid;
+    }
+}
+
+bool JsonReader::syntax(DecodeContext& ctx, const char* what) {
+    return ctx.fail(QStringLiteral("malformed JSON at byte %1: %2").arg(offset()).arg(QLatin1String(what)));
+}
+
+static const char* kindName(JsonReader::Kind k) {
+    switch (k) {
+    case JsonReader::Kind::Object: return "an object";
+    case JsonReader::Kind::Array: return "a list";
+    case JsonReader::Kind::String: return "text";
+    case JsonReader::Kind::Number: return "a number";
+    case JsonReader::Kind::True:
+    case JsonReader::Kind::False: return "true/false";
+    case JsonReader::Kind::Null: return "null";
+    case JsonReader::Kind::Invalid:
+    case JsonReader::Kind::End: break;
+    }
+    return "nothing";
+}
+
+bool JsonReader::typeError(DecodeContext& ctx, const char* expected) {
+    const Kind k = peek();
+    if (k == Kind::Invalid || k == Kind::End)
+        return syntax(ctx, "a value was expected");
+    return ctx.fail(QStringLiteral("expected %1, found %2").arg(QLatin1String(expected), QLatin1String(kindName(k))));
+}
+
+bool JsonReader::beginObject(DecodeContext& ctx) {
+    if (peek() != Kind::Object)
+        return typeError(ctx, "an object");
+    if (++depth_ > maxDepth_)
+        return syntax(ctx, "nested too deeply");
+    ++p_;
+    first_ = true;
+    return true;
+}
+
+bool JsonReader::nextMember(QByteArrayView& raw, QString& decoded, bool& escaped, DecodeContext& ctx) {
+    skipSpace();
+    if (p_ < end_ && *p_ == '}') {
+        ++p_;
+        --depth_;
+        first_ = false;
+        return false;
+    }
+    if (!first_) {
+        if (p_ >= end_ || *p_ != ',')
+            return syntax(ctx, "',' or '}' expected");
+        ++p_;
+        skipSpace();
+    }
+    if (p_ >= end_ || *p_ != '"')
+        return syntax(ctx, "a member name expected");
+    if (!scanString(&raw, &decoded, &escaped, ctx))
+        return false;
+    skipSpace();
+    if (p_ >= end_ || *p_ != ':')
+        return syntax(ctx, "':' expected");
+    ++p_;
+    first_ = false;
+    return true;
+}
+
+bool JsonReader::beginArray(DecodeContext& ctx) {
+    if (peek() != Kind::Array)
+        return typeError(ctx, "a list");
+    if (++depth_ > maxDepth_)
+        return syntax(ctx, "nested too deeply");
+    ++p_;
+    first_ = true;
+    return true;
+}
+
+bool JsonReader::nextElement(DecodeContext& ctx) {
+    skipSpace();
+    if (p_ < end_ && *p_ == ']') {
+        ++p_;
+        --depth_;
+        first_ = false;
+        return false;
+    }
+    if (!first_) {
+        if (p_ >= end_ || *p_ != ',')
+            return syntax(ctx, "',' or ']' expected");
+        ++p_;
+    }
+    first_ = false;
+    return true;
+}
+
+// Checks one UTF-8 sequence starting at p (first byte >= 0x80); gives its
+// length, or 0 when it is not valid UTF-8 (overlong forms, surrogates and
+// values above U+10FFFF are refused).
+static int utf8Sequence(const unsigned char* p, const unsigned char* end) {
+    const unsigned char c = p[0];
+    auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2))
+            return 0;
+        if (c == 0xE0 && p[1] < 0xA0)
+            return 0;
+        if (c == 0xED && p[1] >= 0xA0)
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3))
+            return 0;
+        if (c == 0xF0 && p[1] < 0x90)
+            return 0;
+        if (c == 0xF4 && p[1] >= 0x90)
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+static int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool JsonReader::scanString(QByteArrayView* raw, QString* out, bool* escaped, DecodeContext& ctx) {
+    ++p_; // opening quote
+    const char* start = p_;
+    bool hasEscape = false;
+    // First pass: validate and find the end.
+    while (true) {
+        if (p_ >= end_)
+            return syntax(ctx, "unterminated text");
+        const unsigned char c = static_cast<unsigned char>(*p_);
+        if (c == '"')
+            break;
+        if (c < 0x20)
+            return syntax(ctx, "control character in text");
+        if (c == '\\') {
+            hasEscape = true;
+            if (p_ + 1 >= end_)
+                return syntax(ctx, "unterminated text");
+            const char e = p_[1];
+            if (e == 'u') {
+                if (end_ - p_ < 6)
+                    return syntax(ctx, "bad \\u escape");
+                for (int i = 2; i < 6; ++i)
+                    if (hexValue(p_[i]) < 0)
+                        return syntax(ctx, "bad \\u escape");
+                p_ += 6;
+            } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' ||
+                       e == 't') {
+                p_ += 2;
+            } else {
+                return syntax(ctx, "bad escape");
+            }
+            continue;
+        }
+        if (c < 0x80) {
+            ++p_;
+            continue;
+        }
+        const int n = utf8Sequence(reinterpret_cast<const unsigned char*>(p_), reinterpret_cast<const unsigned char*>(end_));
+        if (n == 0)
+            return syntax(ctx, "invalid UTF-8");
+        p_ += n;
+    }
+    const char* stop = p_;
+    ++p_; // closing quote
+    if (escaped)
+        *escaped = hasEscape;
+    if (!hasEscape) {
+        if (raw)
+            *raw = QByteArrayView(start, stop - start);
+        if (out && !raw)
+            *out = QString::fromUtf8(start, stop - start);
+        return true;
+    }
+    if (raw)
+        *raw = {};
+    // Second pass: decode escapes.
+    QString s;
+    s.reserve(stop - start);
+    const char* q = start;
+    const char* run = q;
+    auto flush = [&](const char* upto) {
+        if (upto > run)
+            s += QString::fromUtf8(run, upto - run);
+    };
+    while (q < stop) {
+        if (*q != '\\') {
+            ++q;
+            continue;
+        }
+        flush(q);
+        const char e = q[1];
+        if (e == 'u') {
+            char16_t u = char16_t(hexValue(q[2]) << 12 | hexValue(q[3]) << 8 | hexValue(q[4]) << 4 | hexValue(q[5]));
+            q += 6;
+            if (QChar::isHighSurrogate(u)) {
+                if (stop - q >= 6 && q[0] == '\\' && q[1] == 'u' && hexValue(q[2]) >= 0 && hexValue(q[3]) >= 0 &&
+                    hexValue(q[4]) >= 0 && hexValue(q[5]) >= 0) {
+                    char16_t lo = char16_t(hexValue(q[2]) << 12 | hexValue(q[3]) << 8 | hexValue(q[4]) << 4 | hexValue(q[5]));
+                    if (QChar::isLowSurrogate(lo)) {
+                        s += QChar(u);
+                        s += QChar(lo);
+                        q += 6;
+                        run = q;
+                        continue;
+                    }
+                }
+                p_ = q;
+                return syntax(ctx, "unpaired surrogate in \\u escape");
+            }
+            if (QChar::isLowSurrogate(u)) {
+                p_ = q;
+                return syntax(ctx, "unpaired surrogate in \\u escape");
+            }
+            s += QChar(u);
+        } else {
+            char c = e;
+            switch (e) {
+            case 'b': c = '\b'; break;
+            case 'f': c = '\f'; break;
+            case 'n': c = '\n'; break;
+            case 'r': c = '\r'; break;
+            case 't': c = '\t'; break;
+            default: break;
+            }
+            s += QLatin1Char(c);
+            q += 2;
+        }
+        run = q;
+    }
+    flush(stop);
+    if (out)
+        *out = std::move(s);
+    return true;
+}
+
+bool JsonReader::readString(QString& out, DecodeContext& ctx) {
+    if (peek() != Kind::String)
+        return typeError(ctx, "text");
+    bool escaped = false;
+    QByteArrayView raw;
+    if (!scanString(&raw, &out, &escaped, ctx))
+        return false;
+    if (!escaped)
+        out = QString::fromUtf8(raw.data(), raw.size());
+    return true;
+}
+
+bool JsonReader::scanNumber(const char*& start, const char*& stop, bool& integral, DecodeContext& ctx) {
+    start = p_;
+    const char* q = p_;
+    integral = true;
+    if (q < end_ && *q == '-')
+        ++q;
+    if (q >= end_)
+        return syntax(ctx, "bad number");
+    if (*q == '0') {
+        ++q;
+    } else if (*q >= '1' && *q <= '9') {
+        while (q < end_ && *q >= '0' && *q <= '9')
+            ++q;
+    } else {
+        return syntax(ctx, "bad number");
+    }
+    if (q < end_ && *q == '.') {
+        integral = false;
+        ++q;
+        if (q >= end_ || *q < '0' || *q > '9')
+            return syntax(ctx, "bad number");
+        while (q < end_ && *q >= '0' && *q <= '9')
+            ++q;
+    }
+    if (q < end_ && (*q == 'e' || *q == 'E')) {
+        integral = false;
+        ++q;
+        if (q < end_ && (*q == '+' || *q == '-'))
+            ++q;
+        if (q >= end_ || *q < '0' || *q > '9')
+            return syntax(ctx, "bad number");
+        while (q < end_ && *q >= '0' && *q <= '9')
+            ++q;
+    }
+    stop = q;
+    p_ = q;
+    return true;
+}
+
+bool JsonReader::readDouble(double& out, DecodeContext& ctx) {
+    if (peek() != Kind::Number)
+        return typeError(ctx, "a number");
+    const char *a, *b;
+    bool integral;
+    const char* at = p_;
+    if (!scanNumber(a, b, integral, ctx))
+        return false;
+    double d = 0;
+    auto r = std::from_chars(a, b, d);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Underflow gives zero; overflow cannot be held.
+        double probe = std::strtod(std::string(a, b).c_str(), nullptr);
+        if (std::isinf(probe)) {
+            p_ = at;
+            return ctx.fail(QStringLiteral("number out of range"));
+        }
+        d = probe;
+    } else if (r.ec != std::errc() || r.ptr != b) {
+        p_ = at;
+        return syntax(ctx, "bad number");
+    }
+    out = d;
+    return true;
+}
+
+bool JsonReader::readInt64(std::int64_t& out, DecodeContext& ctx) {
+    if (peek() != Kind::Number)
+        return typeError(ctx, "a whole number");
+    const char *a, *b;
+    bool integral;
+    const char* at = p_;
+    if (!scanNumber(a, b, integral, ctx))
+        return false;
+    if (integral) {
+        std::int64_t v = 0;
+        auto r = std::from_chars(a, b, v);
+        if (r.ec != std::errc() || r.ptr != b) {
+            p_ = at;
+            return ctx.fail(QStringLiteral("number out of range"));
+        }
+        out = v;
+        return true;
+    }
+    double d = 0;
+    auto r = std::from_chars(a, b, d);
+    // A whole number written with a fraction or exponent (5.0, 1e3) is accepted.
+    if (r.ec != std::errc() || r.ptr != b || !std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 ||
+        d >= 9223372036854775808.0) {
+        p_ = at;
+        return ctx.fail(QStringLiteral("expected a whole number"));
+    }
+    out = std::int64_t(d);
+    return true;
+}
+
+bool JsonReader::readBool(bool& out, DecodeContext& ctx) {
+    const Kind k = peek();
+    if (k == Kind::True && end_ - p_ >= 4 && std::memcmp(p_, "true", 4) == 0) {
+        p_ += 4;
+        out = true;
+        return true;
+    }
+    if (k == Kind::False && end_ - p_ >= 5 && std::memcmp(p_, "false", 5) == 0) {
+        p_ += 5;
+        out = false;
+        return true;
+    }
+    if (k == Kind::True || k == Kind::False)
+        return syntax(ctx, "bad literal");
+    return typeError(ctx, "true/false");
+}
+
+bool JsonReader::readNull(DecodeContext& ctx) {
+    if (peek() == Kind::Null && end_ - p_ >= 4 && std::memcmp(p_, "null", 4) == 0) {
+        p_ += 4;
+        return true;
+    }
+    if (peek() == Kind::Null)
+        return syntax(ctx, "bad literal");
+    return typeError(ctx, "null");
+}
+
+bool JsonReader::skipValue(DecodeContext& ctx) {
+    switch (peek()) {
+    case Kind::Object: {
+        if (!beginObject(ctx))
+            return false;
+        QByteArrayView raw;
+        QString key;
+        bool esc;
+        while (nextMember(raw, key, esc, ctx))
+            if (!skipValue(ctx))
+                return false;
+        return !ctx.failed();
+    }
+    case Kind::Array: {
+        if (!beginArray(ctx))
+            return false;
+        while (nextElement(ctx))
+            if (!skipValue(ctx))
+                return false;
+        return !ctx.failed();
+    }
+    case Kind::String:
+        return scanString(nullptr, nullptr, nullptr, ctx);
+    case Kind::Number: {
+        const char *a, *b;
+        bool integral;
+        return scanNumber(a, b, integral, ctx);
+    }
+    case Kind::True:
+    case Kind::False: {
+        bool b;
+        return readBool(b, ctx);
+    }
+    case Kind::Null:
+        return readNull(ctx);
+    case Kind::Invalid:
+    case Kind::End:
+        break;
+    }
+    return syntax(ctx, "a value was expected");
+}
+
+bool JsonReader::atEnd(DecodeContext& ctx) {
+    skipSpace();
+    if (p_ != end_)
+        return syntax(ctx, "text after the end of the value");
+    return true;
+}
+
+} // namespace brx

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace brx {
+
+class DecodeContext;
+
+// A pull reader over JSON text in UTF-8 (RFC 8259). Records read themselves
+// from it member by member without building a document first. Every read
+// reports failure through the DecodeContext, which keeps the key path; after a
+// failure the reader must not be used further except through restore().
+class JsonReader {
+public:
+    enum class Kind { Object, Array, String, Number, True, False, Null, Invalid, End };
+
+    explicit JsonReader(QByteArrayView text, int maxDepth = 256) : p_(text.data()), end_(p_ + text.size()), begin_(p_), maxDepth_(maxDepth) {}
+
+    // The kind of the next value, after white space; consumes nothing.
+    Kind peek();
+
+    bool beginObject(DecodeContext& ctx);
+    // Reads the next member key of the open object. Gives false at the end
+    // of the object (which is then consumed) or on error (ctx.failed()).
+    // The key is given as raw UTF-8 bytes without escapes in `raw` when
+    // possible, else decoded into `decoded` (and `raw` is empty).
+    bool nextMember(QByteArrayView& raw, QString& decoded, bool& escaped, DecodeContext& ctx);
+    bool beginArray(DecodeContext& ctx);
+    // Gives true when another element follows, false at the end or on error.
+    bool nextElement(DecodeContext& ctx);
+
+    bool readString(QString& out, DecodeContext& ctx);
+    bool readDouble(double& out, DecodeContext& ctx);
+    bool readInt64(std::int64_t& out, DecodeContext& ctx);
+    bool readBool(bool& out, DecodeContext& ctx);
+    bool readNull(DecodeContext& ctx);
+    bool skipValue(DecodeContext& ctx);
+
+    // After the top-level value: only white space may follow.
+    bool atEnd(DecodeContext& ctx);
+
+    struct Mark {
+        const char* p;
+        int depth;
+        bool first;
+    };
+    Mark mark() const { return {p_, depth_, first_}; }
+    void restore(Mark m) {
+        p_ = m.p;
+        depth_ = m.depth;
+        first_ = m.first;
+    }
+    qsizetype offset() const { return p_ - begin_; }
+
+private:
+    void skipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    bool syntax(DecodeContext& ctx, const char* what);
+    bool typeError(DecodeContext& ctx, const char* expected);
+    bool scanString(QByteArrayView* raw, QString* out, bool* escaped, DecodeContext& ctx);
+    bool scanNumber(const char*& start, const char*& stop, bool& integral, DecodeContext& ctx);
+
+    const char* p_;
+    const char* end_;
+    const char* begin_;
+    int depth_ = 0;
+    int maxDepth_;
+    bool first_ = true; // no member/element read yet in the open container
+};
+
+} // namespace brx

@@ -1,0 +1,153 @@
+#include "foundation/CodecImpl.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+
+enum class Colour { Red, DeepBlue };
+BRX_ENUM(Colour, "red", "deepBlue")
+
+namespace {
+
+struct Inner {
+#define INNER_FIELDS(F) F(Timestamp, at) F(std::optional<QString>, note)
+    BRX_FIELDS(INNER_FIELDS)
+};
+BRX_RECORD(Inner)
+BRX_RECORD_IMPL(Inner, INNER_FIELDS)
+
+using StringIntMap = std::map<QString, qint64>;
+struct Sample {
+#define SAMPLE_FIELDS(F)                                                                                 \
+    F(QString, id)                                                                                      \
+    F(Colour, colour)                                                                                   \
+    F(double, rank)                                                                                     \
+    F(std::optional<qint64>, count)                                                                     \
+    F(std::optional<std::vector<DateInterval>>, spans)                                                  \
+    F(Box<Inner>, inner)                                                                                \
+    F(std::optional<Url>, link)                                                                         \
+    F(std::optional<JSONValue>, extra)                                                                  \
+    F(std::optional<StringIntMap>, versions)                                                           \
+    F(std::vector<Inner>, list)
+    BRX_FIELDS(SAMPLE_FIELDS)
+};
+BRX_RECORD(Sample)
+BRX_RECORD_IMPL(Sample, SAMPLE_FIELDS)
+
+TEST(Codec, RequiredOnlyRoundTripsToExactlyTheRequiredKeys) {
+    auto s = decodeJson<Sample>(R"({"id":"a","colour":"red","rank":1.5,"list":[]})");
+    ASSERT_TRUE(s) << s.error().message().toStdString();
+    EXPECT_FALSE(s->count);
+    EXPECT_FALSE(s->inner);
+    auto text = encodeJson(*s);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toStdString(), R"({"id":"a","colour":"red","rank":1.5,"list":[]})");
+}
+
+TEST(Codec, FullRecordRoundTripsEqual) {
+    Sample s;
+    s.id = QStringLiteral("x\u00e9\"\n");
+    s.colour = Colour::DeepBlue;
+    s.rank = -0.0;
+    s.count = 9007199254740993LL;
+    s.spans = std::vector<DateInterval>{{Timestamp{1.25}, 30}};
+    s.inner = Inner{Timestamp{700000000.123456}, QStringLiteral("n")};
+    s.link = Url(QStringLiteral("HTTPS://GitHub.com/a%7eb"));
+    s.extra = JSONValue::object({{QStringLiteral("k"), JSONValue::array({JSONValue::number(1), JSONValue()})}});
+    s.versions = StringIntMap{{QStringLiteral("a"), 1}};
+    s.list = {Inner{Timestamp{2}, std::nullopt}};
+    auto text = encodeJson(s);
+    ASSERT_TRUE(text);
+    auto back = decodeJson<Sample>(*text);
+    ASSERT_TRUE(back) << back.error().message().toStdString();
+    EXPECT_EQ(*back, s);
+    EXPECT_EQ(hashOf(*back), hashOf(s));
+    EXPECT_EQ(back->link->text, QStringLiteral("HTTPS://GitHub.com/a%7eb"));
+    EXPECT_EQ(*back->count, 9007199254740993LL);
+}
+
+TEST(Codec, DecodingErrorsNameTheKeyPath) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"colour":"red","rank":1,"list":[]})", "id: missing"},
+        {R"({"id":"a","colour":"Red","rank":1,"list":[]})", "colour: unknown value \"Red\""},
+        {R"({"id":"a","colour":"red","rank":"1","list":[]})", "rank: expected a number, found text"},
+        {R"({"id":5,"colour":"red","rank":1,"list":[]})", "id: expected text, found a number"},
+        {R"({"id":"a","colour":"red","rank":1,"list":[{"at":1},{"note":"x"}]})", "list[1].at: missing"},
+        {R"({"id":"a","colour":"red","rank":1,"list":[],"inner":{"at":true}})", "inner.at: expected a number, found true/false"},
+        {R"({"id":"a","colour":"red","rank":1,"list":[],"count":1.5})", "count: expected a whole number"},
+        {R"({"id":"a","colour":"red","rank":1,"list":[],"count":1e400})", "count: expected a whole number"},
+        {R"({"id":"a","colour":"red","rank":1e400,"list":[]})", "rank: number out of range"},
+        {R"({"id":null,"colour":"red","rank":1,"list":[]})", "id: missing (null)"},
+        {R"({"id":"a","colour":"red","rank":1,"list":[],"spans":[{"start":1,"duration":-1}]})", "spans[0].duration: negative duration"},
+        {R"({"id":"a","colour":"red","rank":1,"list":[],"link":""})", "link: not a valid URL"},
+    };
+    for (const Case& c : cases) {
+        auto s = decodeJson<Sample>(QByteArray(c.json));
+        ASSERT_FALSE(s) << c.json;
+        EXPECT_EQ(s.error().message().toStdString(), c.error) << c.json;
+    }
+}
+
+TEST(Codec, NullOptionalsAreAbsentAndUnknownKeysDropped) {
+    auto s = decodeJson<Sample>(R"({"id":"a","future":{"x":[1,2]},"colour":"red","rank":2,"list":[],"count":null,"inner":null,"spans":[]})");
+    ASSERT_TRUE(s) << s.error().message().toStdString();
+    EXPECT_FALSE(s->count);
+    EXPECT_FALSE(s->inner);
+    ASSERT_TRUE(s->spans);
+    EXPECT_TRUE(s->spans->empty());
+    EXPECT_EQ(encodeJson(*s)->toStdString(), R"({"id":"a","colour":"red","rank":2,"spans":[],"list":[]})");
+    Sample without = *s;
+    without.spans.reset();
+    EXPECT_FALSE(without == *s); // an absent list differs from an empty one
+}
+
+TEST(Codec, NonFiniteNumberFailsTheWriteAndNamesTheField) {
+    Sample s;
+    s.list = {Inner{}, Inner{Timestamp{std::numeric_limits<double>::quiet_NaN()}, {}}};
+    auto text = encodeJson(s);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.error().message.toStdString(), "list[1].at: not a finite number");
+    s.list.clear();
+    s.rank = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(encodeJson(s).error().message.toStdString(), "rank: not a finite number");
+}
+
+TEST(Codec, EqualityIsCanonicalAndZeroSigned) {
+    Sample a, b;
+    a.id = QStringLiteral("caf\u00e9");
+    b.id = QStringLiteral("cafe\u0301");
+    a.rank = 0.0;
+    b.rank = -0.0;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(hashOf(a), hashOf(b));
+    b.id = QStringLiteral("Caf\u00e9");
+    EXPECT_FALSE(a == b);
+    a = b;
+    a.rank = std::numeric_limits<double>::quiet_NaN();
+    b.rank = a.rank;
+    EXPECT_FALSE(a == b);
+}
+
+TEST(Codec, EnumHashesAsItsText) {
+    Hasher a, b;
+    codec::hashValue(a, Colour::DeepBlue);
+    b.feedText(QStringLiteral("deepBlue"));
+    EXPECT_EQ(a.finish(), b.finish());
+}
+
+TEST(Codec, BoxCopiesOnWrite) {
+    Sample a;
+    a.inner = Inner{Timestamp{1}, {}};
+    Sample b = a;
+    EXPECT_TRUE(a.inner.sharesWith(b.inner));
+    b.inner->note = QStringLiteral("changed");
+    EXPECT_FALSE(a.inner->note);
+    EXPECT_FALSE(a == b);
+}
+
+} // namespace
+} // namespace brx
