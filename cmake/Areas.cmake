@@ -3,10 +3,18 @@
 # the programs link every area library as one group rather than in layers.
 set_property(GLOBAL PROPERTY BRENVIX_AREAS "")
 
+# brenvix_area(<name> [LIBS ...]): a library of every .cpp in the calling
+# folder. A folder without sources yet declares nothing.
 function(brenvix_area name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   set(target brenvix_${name})
-  add_library(${target} STATIC ${A_SOURCES})
+  file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(sources ${A_SOURCES} ${globbed})
+  list(REMOVE_DUPLICATES sources)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC Qt6::Core ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY BRENVIX_AREAS ${target})

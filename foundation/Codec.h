@@ -11,9 +11,14 @@
 
 #include <QString>
 #include <expected>
+#include <map>
 #include <vector>
 
 namespace brx {
+
+// Field types of records that would otherwise hold a comma.
+using TextList = std::vector<QString>;
+template <class T> using TextMap = std::map<QString, T>;
 
 // A decoding failure: "loops[3].promise.meetingEnd: missing".
 struct DecodeError {

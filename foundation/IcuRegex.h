@@ -1,0 +1,53 @@
+#pragma once
+
+// Regular expressions in the ICU dialect (the dialect the system's patterns
+// are written in: Unicode \w, \b, \d, \s, inline flags such as (?i)). A match
+// that runs past the time limit counts as no match and is logged, so that a
+// crafted text cannot freeze the caller.
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+// A range of UTF-16 positions in a text: start, and end after the last unit.
+struct TextRange {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    friend bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+class IcuRegex {
+public:
+    enum Option { None = 0, CaseInsensitive = 1 };
+
+    struct Match {
+        TextRange range;
+        std::vector<std::optional<TextRange>> groups; // capture groups 1..n
+    };
+
+    // Compiles once; a pattern that does not compile gives isValid() false
+    // and never matches.
+    explicit IcuRegex(const QString& pattern, int options = None);
+    ~IcuRegex();
+    IcuRegex(IcuRegex&&) noexcept;
+    IcuRegex& operator=(IcuRegex&&) noexcept;
+
+    bool isValid() const;
+    // True when a match is found anywhere in the text.
+    bool search(QStringView text) const;
+    // The first match, with its capture groups.
+    std::optional<Match> firstMatch(QStringView text) const;
+    // Every match in order, leaving out empty matches.
+    std::vector<TextRange> matches(QStringView text) const;
+    // True when the whole text matches.
+    bool matchesWhole(QStringView text) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace brx

@@ -1,0 +1,188 @@
+#pragma once
+
+// The one record that every entry of the user's list is.
+
+#include "ai/Stance.h"
+#include "agents/AgentDraft.h"
+#include "day/TimeProposal.h"
+#include "foundation/Box.h"
+#include "foundation/Codec.h"
+#include "foundation/JSONValue.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/AgentRefs.h"
+#include "model/LoopEnums.h"
+#include "model/MailRefs.h"
+#include "model/PromiseRef.h"
+#include "trackers/PullDetails.h"
+#include "ui/CardWork.h"
+
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+using DateIntervalList = std::vector<DateInterval>;
+using HandoffStepList = std::vector<HandoffStep>;
+
+struct Loop {
+    using Source = LoopSource;
+    using Kind = LoopKind;
+    using Status = LoopStatus;
+
+#define BRX_LOOP_FIELDS(F)                                                                               \
+    F(QString, id)                                                                                      \
+    F(Source, source)                                                                                   \
+    F(Kind, kind)                                                                                       \
+    F(Status, status)                                                                                   \
+    F(QString, title)                                                                                   \
+    F(std::optional<QString>, preview)                                                                  \
+    F(std::optional<QString>, message)                                                                  \
+    F(QString, counterpart)                                                                             \
+    F(std::optional<QString>, counterpartEmail)                                                         \
+    F(QString, why)                                                                                     \
+    F(std::optional<QString>, draft)                                                                    \
+    F(std::optional<QString>, gist)                                                                     \
+    F(std::optional<Stance>, stance)                                                                    \
+    F(std::optional<Url>, photo)                                                                        \
+    F(std::optional<Timestamp>, draftEditedAt)                                                          \
+    F(std::optional<QString>, originalDraft)                                                            \
+    F(std::optional<QString>, modelDraft)                                                               \
+    F(std::optional<TextList>, droppedRecipients)                                                       \
+    F(std::optional<bool>, bccSender)                                                                   \
+    F(std::optional<JSONValue>, conversation)                                                           \
+    F(std::optional<bool>, sendInterrupted)                                                             \
+    F(std::optional<Timestamp>, sendStartedAt)                                                          \
+    F(double, rank)                                                                                     \
+    F(Timestamp, receivedAt)                                                                            \
+    F(std::optional<Timestamp>, snoozedUntil)                                                           \
+    F(std::optional<Timestamp>, setAsideForThem)                                                        \
+    F(std::optional<Timestamp>, askedStillWaitingAt)                                                    \
+    F(std::optional<Timestamp>, sendAt)                                                                 \
+    F(std::optional<QString>, resolution)                                                               \
+    F(std::optional<Timestamp>, closedAt)                                                               \
+    F(std::optional<bool>, closedByJudgment)                                                            \
+    F(std::optional<QString>, askedByWords)                                                             \
+    F(std::optional<Timestamp>, askedBy)                                                                \
+    F(std::optional<qint64>, timesAsked)                                                                \
+    F(std::optional<Timestamp>, autoReplyAt)                                                            \
+    F(std::optional<Timestamp>, awayUntil)                                                              \
+    F(std::optional<QString>, bouncedFrom)                                                              \
+    F(std::optional<bool>, starred)                                                                     \
+    F(std::optional<HoldRef>, hold)                                                                     \
+    F(std::optional<Timestamp>, sendFailedAt)                                                           \
+    F(std::optional<bool>, newToYou)                                                                    \
+    F(std::optional<bool>, senderConfirmed)                                                             \
+    F(std::optional<Timestamp>, wroteWhileAside)                                                        \
+    F(Box<RecapRef>, recap)                                                                             \
+    F(Box<GmailRef>, gmail)                                                                             \
+    F(Box<SlackRef>, slack)                                                                             \
+    F(std::optional<Url>, link)                                                                         \
+    F(Box<AgentRef>, agent)                                                                             \
+    F(Box<PromiseRef>, promise)                                                                         \
+    F(std::optional<ReminderRef>, reminder)                                                             \
+    F(std::optional<Judgment>, judgment)                                                                \
+    F(bool, isDemo)                                                                                     \
+    F(std::optional<bool>, waitAnyway)                                                                  \
+    F(std::optional<Timestamp>, broughtBackAt)                                                          \
+    F(std::optional<Timestamp>, reopenedAt)                                                             \
+    F(std::optional<Timestamp>, workStartedAt)                                                          \
+    F(std::optional<AgentPlan>, agentPlan)                                                              \
+    F(Box<AgentDraft>, agentDraft)                                                                      \
+    F(std::optional<Timestamp>, timesOffered)                                                           \
+    F(std::optional<DateIntervalList>, offeredSlots)                                                    \
+    F(std::optional<DateIntervalList>, offeredEarlier)                                                  \
+    F(std::optional<DateInterval>, proposedFree)                                                        \
+    F(Box<UpdateRef>, update)                                                                           \
+    F(Box<ConnectorRef>, connector)                                                                     \
+    F(std::optional<HoldRef>, booked)                                                                   \
+    F(std::optional<QString>, paidHint)                                                                 \
+    F(std::optional<Timestamp>, paidCheckedAt)                                                          \
+    F(std::optional<Timestamp>, addedAt)                                                                \
+    F(std::optional<HandoffStepList>, steps)                                                            \
+    F(std::optional<RSVP>, rsvp)                                                                        \
+    F(std::optional<PrepRef>, prepFor)                                                                  \
+    F(std::optional<DateInterval>, invitedFor)                                                          \
+    F(std::optional<PullDetails>, pullDetails)                                                          \
+    F(std::optional<TimeProposal>, proposal)                                                            \
+    F(std::optional<AgentRun>, agentRun)                                                                \
+    F(Box<CardWork>, work)                                                                              \
+    F(std::optional<bool>, workFromServer)                                                              \
+    F(std::optional<double>, todo)                                                                      \
+    F(std::optional<QString>, todoTitle)                                                                \
+    F(std::optional<QString>, sameAs)
+    BRX_FIELDS(BRX_LOOP_FIELDS)
+
+    // Derived properties, all pure (LoopProperties.cpp).
+    QString sourceLabel() const;
+    QString sourceSymbol() const;
+    QString kindSymbol() const;
+    QString counterpartLabel() const;
+    bool isFromCodingAgent() const;
+    bool isCodingAgentTurn() const;
+    bool hasDraft() const;
+    bool promiseForMe() const;
+    bool reminderPending() const;
+    bool isBareFollowUp() const;
+    bool isUpdate() const;
+    bool isCircleBack() const;
+    bool isQuiet() const;
+    bool isNoNotes() const;
+    QString displayTitle() const;
+    std::optional<QString> snippet() const;
+    std::optional<qsizetype> nextStepIndex() const;
+    bool repliesToNoReply() const;
+    bool replyGoesElsewhere() const;
+    bool asksAboutPayment() const;
+
+    // One line of what the entry is about, and the order that puts what the
+    // user waits on last (LoopSummary.cpp).
+    QString summaryLine() const;
+    static bool waitingLastOrder(const Loop& a, const Loop& b);
+};
+BRX_RECORD(Loop)
+static_assert(Loop::kFieldCount == 80);
+
+// The id prefixes that finders form and readers test. Some contain others
+// ("promise:" and "promise:wrote:"): a reader that must tell them apart tests
+// the longer one first. An id with none of them is valid.
+namespace LoopIdPrefix {
+inline constexpr char gmail[] = "gmail:";
+inline constexpr char star[] = "star:";
+inline constexpr char slack[] = "slack:";
+inline constexpr char slackFollowUp[] = "slack:followup:";
+inline constexpr char promise[] = "promise:";
+inline constexpr char promiseWrote[] = "promise:wrote:";
+inline constexpr char promiseSlack[] = "promise:slack:";
+inline constexpr char promiseRecap[] = "promise:recap:";
+inline constexpr char owed[] = "owed:";
+inline constexpr char owedEmail[] = "owed:email:";
+inline constexpr char owedSlack[] = "owed:slack:";
+inline constexpr char theyWrote[] = "they-wrote:";
+inline constexpr char recap[] = "recap:";
+inline constexpr char noNotes[] = "nonotes:";
+inline constexpr char noNotesRecap[] = "nonotes:recap:";
+inline constexpr char prep[] = "prep:";
+inline constexpr char quiet[] = "quiet:";
+inline constexpr char candidate[] = "candidate:";
+inline constexpr char circleBack[] = "circleback:";
+inline constexpr char handoff[] = "handoff:";
+inline constexpr char agent[] = "agent:";
+inline constexpr char agentWait[] = "agent-wait:";
+inline constexpr char linear[] = "linear:";
+inline constexpr char linearWait[] = "linear-wait:";
+inline constexpr char githubWait[] = "github-wait:";
+inline constexpr char rsvpWait[] = "rsvp-wait:";
+inline constexpr char update[] = "update:";
+inline constexpr char invite[] = "invite:";
+inline constexpr char githubChanges[] = "github-changes:";
+inline constexpr char monthly[] = "monthly:";
+inline constexpr char added[] = "added:";
+// Tested by readers, formed by no finder of this program.
+inline constexpr char health[] = "health:";
+} // namespace LoopIdPrefix
+
+// True when `id` begins with `prefix`.
+inline bool hasIdPrefix(const QString& id, const char* prefix) { return id.startsWith(QLatin1String(prefix)); }
+
+} // namespace brx
