@@ -29,16 +29,24 @@ JSONValue JSONValue::boolean(bool b) {
     return v;
 }
 
-static bool keyLess(const JSONValue::Member& a, const JSONValue::Member& b) { return a.first < b.first; }
+// Members are ordered by the canonical form of their keys, so that two
+// spellings of one text (precomposed or not) are one key, as text equality has it.
+static bool keyLess(const QString& a, const QString& b) {
+    if (isAscii(a) && isAscii(b))
+        return a < b;
+    return canonicalText(a) < canonicalText(b);
+}
+
+static bool memberLess(const JSONValue::Member& a, const JSONValue::Member& b) { return keyLess(a.first, b.first); }
 
 JSONValue JSONValue::object(std::vector<Member> members) {
     JSONValue v;
     v.case_ = Case::Object;
     // Stable sort keeps input order among equal keys; the last one wins.
-    std::stable_sort(members.begin(), members.end(), keyLess);
+    std::stable_sort(members.begin(), members.end(), memberLess);
     for (auto& m : members) {
-        if (!v.members_.empty() && v.members_.back().first == m.first)
-            v.members_.back().second = std::move(m.second);
+        if (!v.members_.empty() && textEquals(v.members_.back().first, m.first))
+            v.members_.back() = std::move(m);
         else
             v.members_.push_back(std::move(m));
     }
@@ -74,8 +82,8 @@ const JSONValue* JSONValue::find(const QString& key) const {
     if (case_ != Case::Object)
         return nullptr;
     auto it = std::lower_bound(members_.begin(), members_.end(), key,
-                               [](const Member& m, const QString& k) { return m.first < k; });
-    if (it == members_.end() || it->first != key)
+                               [](const Member& m, const QString& k) { return keyLess(m.first, k); });
+    if (it == members_.end() || !textEquals(it->first, key))
         return nullptr;
     return &it->second;
 }
@@ -91,9 +99,9 @@ void JSONValue::setMember(const QString& key, JSONValue value) {
         *this = object({});
     }
     auto it = std::lower_bound(members_.begin(), members_.end(), key,
-                               [](const Member& m, const QString& k) { return m.first < k; });
-    if (it != members_.end() && it->first == key)
-        it->second = std::move(value);
+                               [](const Member& m, const QString& k) { return keyLess(m.first, k); });
+    if (it != members_.end() && textEquals(it->first, key))
+        *it = {key, std::move(value)};
     else
         members_.insert(it, {key, std::move(value)});
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace brx {
@@ -12,14 +13,26 @@ namespace brx {
 // document fail, with the key path of the field in the error.
 class JsonWriter {
 public:
-    void beginObject();
-    void endObject();
-    void beginArray();
-    void endArray();
-    // Writes a member key; the value written next belongs to it.
-    void key(const char* latin1, qsizetype n);
+    JsonWriter();
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    // Writes a member key (plain ASCII); the value written next belongs to it.
+    void key(const char* latin1, qsizetype n) {
+        separator();
+        char* p = room(n + 3);
+        *p++ = '"';
+        std::memcpy(p, latin1, size_t(n));
+        p += n;
+        *p++ = '"';
+        *p++ = ':';
+        len_ = p - out_.data();
+        afterKey_ = true;
+    }
     void key(const QString& k);
-    void string(const QString& s);
+    void string(QStringView s);
     void latin1String(const char* s, qsizetype n);
     void number(double d);
     void integer(std::int64_t v);
@@ -36,9 +49,8 @@ public:
     const QString& error() const { return error_; }
     void fail(const QString& reason);
 
-    const QByteArray& text() const { return out_; }
-    QByteArray takeText() { return std::move(out_); }
-    void reserve(qsizetype n) { out_.reserve(n); }
+    QByteArray takeText();
+    void reserve(qsizetype n);
 
 private:
     struct Segment {
@@ -46,10 +58,44 @@ private:
         qsizetype index;
         const QString* key; // alive while pushed
     };
-    void separator();
-    QByteArray out_;
+    // Room for n more bytes; gives where to write them.
+    char* room(qsizetype n) {
+        if (len_ + n > out_.size())
+            grow(n);
+        return out_.data() + len_;
+    }
+    void grow(qsizetype n);
+    void put(char c) { *room(1) = c, ++len_; }
+    void separator() {
+        if (afterKey_) {
+            afterKey_ = false;
+            return;
+        }
+        if (depth_ > 0) {
+            if (!first_[depth_ - 1])
+                put(',');
+            first_[depth_ - 1] = false;
+        }
+    }
+    void open(char c) {
+        separator();
+        put(c);
+        if (depth_ == qsizetype(first_.size()))
+            first_.push_back(true);
+        else
+            first_[depth_] = true;
+        ++depth_;
+    }
+    void close(char c) {
+        put(c);
+        --depth_;
+    }
+
+    QByteArray out_; // its size is the capacity; len_ bytes are written
+    qsizetype len_ = 0;
     std::vector<Segment> path_;
-    std::vector<bool> first_; // per open container: no member written yet
+    std::vector<char> first_; // per open container: no member written yet
+    qsizetype depth_ = 0;
     bool afterKey_ = false;
     QString error_;
 };

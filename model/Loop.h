@@ -80,8 +80,8 @@ struct Loop {
     F(std::optional<Url>, link)                                                                         \
     F(Box<AgentRef>, agent)                                                                             \
     F(Box<PromiseRef>, promise)                                                                         \
-    F(std::optional<ReminderRef>, reminder)                                                             \
-    F(std::optional<Judgment>, judgment)                                                                \
+    F(Box<ReminderRef>, reminder)                                                             \
+    F(Box<Judgment>, judgment)                                                                \
     F(bool, isDemo)                                                                                     \
     F(std::optional<bool>, waitAnyway)                                                                  \
     F(std::optional<Timestamp>, broughtBackAt)                                                          \

@@ -1,0 +1,3 @@
+#include "agents/CodingAgent.h"
+
+// The texts of both enumerations are in the header.

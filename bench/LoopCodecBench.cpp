@@ -1,0 +1,87 @@
+// Encoding, decoding and comparing a large list of fully populated entries:
+// what saving and loading the state file costs.
+#include "foundation/CodecImpl.h"
+#include "model/Loop.h"
+#include "tests/support/LoopFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+constexpr int kLoops = 5000;
+
+std::vector<Loop> makeLoops() {
+    std::vector<Loop> loops;
+    loops.reserve(kLoops);
+    for (int i = 0; i < kLoops; ++i)
+        loops.push_back(test::fullLoop(i));
+    return loops;
+}
+
+QByteArray encodeAll(const std::vector<Loop>& loops) {
+    JsonWriter w;
+    w.reserve(64 << 20);
+    codec::writeValue(w, loops);
+    return w.takeText();
+}
+
+void BM_EncodeLoops(benchmark::State& state) {
+    const auto loops = makeLoops();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        QByteArray text = encodeAll(loops);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = double(bytes);
+    state.counters["sizeof(Loop)"] = double(sizeof(Loop));
+}
+BENCHMARK(BM_EncodeLoops)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLoops(benchmark::State& state) {
+    const QByteArray text = encodeAll(makeLoops());
+    for (auto _ : state) {
+        JsonReader r(text);
+        DecodeContext ctx;
+        std::vector<Loop> loops;
+        if (!codec::readValue(r, loops, ctx))
+            state.SkipWithError(ctx.error().message().toUtf8().constData());
+        benchmark::DoNotOptimize(loops);
+    }
+}
+BENCHMARK(BM_DecodeLoops)->Unit(benchmark::kMillisecond);
+
+// Two lists decoded separately share nothing, so every field is compared.
+void BM_CompareLoops(benchmark::State& state) {
+    const QByteArray text = encodeAll(makeLoops());
+    auto decode = [&] {
+        JsonReader r(text);
+        DecodeContext ctx;
+        std::vector<Loop> loops;
+        codec::readValue(r, loops, ctx);
+        return loops;
+    };
+    const auto a = decode();
+    const auto b = decode();
+    for (auto _ : state) {
+        bool equal = codec::fieldEquals(a, b);
+        benchmark::DoNotOptimize(equal);
+    }
+}
+BENCHMARK(BM_CompareLoops)->Unit(benchmark::kMillisecond);
+
+void BM_HashLoops(benchmark::State& state) {
+    const auto loops = makeLoops();
+    for (auto _ : state) {
+        Hasher h;
+        codec::hashValue(h, loops);
+        benchmark::DoNotOptimize(h.finish());
+    }
+}
+BENCHMARK(BM_HashLoops)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+BENCHMARK_MAIN();

@@ -1,0 +1,198 @@
+#include "foundation/IcuRegex.h"
+
+#include <QLoggingCategory>
+
+#include <climits>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRegex, "brenvix.regex")
+
+// Work allowed to one call, in ICU's time-limit units. A unit is about ten
+// thousand steps of the match engine: measured at about 0.1 ms on a current
+// x86 core, so a call gives up after roughly 0.1 s there and well under a
+// second on slow hardware. A straight scan of a megabyte of mail text with the
+// system's patterns uses a few hundred units at most, so only runaway
+// backtracking reaches the limit. The budget covers the whole call: every
+// match that matches() finds draws on the same budget.
+constexpr int32_t kTimeLimit = 1000;
+
+} // namespace
+
+struct IcuRegex::Impl {
+    QString source;
+    std::unique_ptr<icu::RegexPattern> pattern; // null when the pattern does not compile
+
+    // A matcher of its own for one call over the text (a pattern is safe for
+    // concurrent use; a matcher is not). Null when none can be made.
+    std::unique_ptr<icu::RegexMatcher> matcherFor(const icu::UnicodeString& input) const {
+        if (!pattern)
+            return nullptr;
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexMatcher> m(pattern->matcher(input, status));
+        if (U_FAILURE(status) || !m)
+            return nullptr;
+        m->setTimeLimit(kTimeLimit, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        return m;
+    }
+
+    // Logs a failed run: the pattern only, never the text (it is user mail).
+    void logFailure(UErrorCode status) const {
+        if (status == U_REGEX_TIME_OUT)
+            qCWarning(lcRegex).noquote() << "Brenvix: regular expression ran out of time, counted as no match:"
+                                         << source;
+        else
+            qCWarning(lcRegex).noquote() << "Brenvix: regular expression failed (" << u_errorName(status)
+                                         << "), counted as no match:" << source;
+    }
+};
+
+namespace {
+
+// The text as a read-only ICU string that aliases the caller's buffer; valid
+// only while the view's text lives. A text too long for ICU's 32-bit indices
+// gives none.
+std::optional<icu::UnicodeString> aliasOf(QStringView text) {
+    if (text.size() > INT32_MAX)
+        return std::nullopt;
+    static const char16_t empty[1] = {0};
+    const char16_t* p = text.isEmpty() ? empty : text.utf16();
+    return icu::UnicodeString(false, p, int32_t(text.size()));
+}
+
+TextRange rangeOf(const icu::RegexMatcher& m, int32_t group, UErrorCode& status) {
+    const int32_t s = m.start(group, status);
+    const int32_t e = m.end(group, status);
+    return TextRange{s, e};
+}
+
+} // namespace
+
+IcuRegex::IcuRegex(const QString& pattern, int options) : d_(std::make_unique<Impl>()) {
+    d_->source = pattern;
+    uint32_t flags = 0;
+    if (options & CaseInsensitive)
+        flags |= UREGEX_CASE_INSENSITIVE;
+    const icu::UnicodeString p(reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()));
+    UParseError parseError{};
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(p, flags, parseError, status));
+    if (U_FAILURE(status) || !compiled) {
+        qCWarning(lcRegex).noquote() << "Brenvix: regular expression does not compile (" << u_errorName(status)
+                                     << "at offset" << parseError.offset << "), it never matches:" << pattern;
+        return;
+    }
+    d_->pattern = std::move(compiled);
+}
+
+IcuRegex::~IcuRegex() = default;
+IcuRegex::IcuRegex(IcuRegex&&) noexcept = default;
+IcuRegex& IcuRegex::operator=(IcuRegex&&) noexcept = default;
+
+bool IcuRegex::isValid() const { return d_ && d_->pattern; }
+
+bool IcuRegex::search(QStringView text) const {
+    if (!isValid())
+        return false;
+    const auto input = aliasOf(text);
+    if (!input)
+        return false;
+    auto m = d_->matcherFor(*input);
+    if (!m)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = m->find(status);
+    if (U_FAILURE(status)) {
+        d_->logFailure(status);
+        return false;
+    }
+    return found;
+}
+
+std::optional<IcuRegex::Match> IcuRegex::firstMatch(QStringView text) const {
+    if (!isValid())
+        return std::nullopt;
+    const auto input = aliasOf(text);
+    if (!input)
+        return std::nullopt;
+    auto m = d_->matcherFor(*input);
+    if (!m)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = m->find(status);
+    if (U_FAILURE(status)) {
+        d_->logFailure(status);
+        return std::nullopt;
+    }
+    if (!found)
+        return std::nullopt;
+    Match match;
+    match.range = rangeOf(*m, 0, status);
+    const int32_t groups = m->groupCount();
+    match.groups.reserve(size_t(groups));
+    for (int32_t g = 1; g <= groups; ++g) {
+        const TextRange r = rangeOf(*m, g, status);
+        if (r.start < 0)
+            match.groups.push_back(std::nullopt); // the group took no part in the match
+        else
+            match.groups.push_back(r);
+    }
+    if (U_FAILURE(status)) {
+        d_->logFailure(status);
+        return std::nullopt;
+    }
+    return match;
+}
+
+std::vector<TextRange> IcuRegex::matches(QStringView text) const {
+    std::vector<TextRange> out;
+    if (!isValid())
+        return out;
+    const auto input = aliasOf(text);
+    if (!input)
+        return out;
+    auto m = d_->matcherFor(*input);
+    if (!m)
+        return out;
+    UErrorCode status = U_ZERO_ERROR;
+    while (m->find(status)) {
+        const TextRange r = rangeOf(*m, 0, status);
+        if (U_FAILURE(status))
+            break;
+        if (r.end > r.start)
+            out.push_back(r);
+    }
+    if (U_FAILURE(status)) {
+        // A run cut short counts as no match at all, not as the matches found
+        // before it stopped.
+        d_->logFailure(status);
+        out.clear();
+    }
+    return out;
+}
+
+bool IcuRegex::matchesWhole(QStringView text) const {
+    if (!isValid())
+        return false;
+    const auto input = aliasOf(text);
+    if (!input)
+        return false;
+    auto m = d_->matcherFor(*input);
+    if (!m)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const bool whole = m->matches(status);
+    if (U_FAILURE(status)) {
+        d_->logFailure(status);
+        return false;
+    }
+    return whole;
+}
+
+} // namespace brx

@@ -1,0 +1,377 @@
+#include "model/LookFirst.h"
+
+#include "agents/CommandCheck.h"
+#include "foundation/Text.h"
+#include "google/AddressList.h"
+#include "google/FirstName.h"
+#include "list/RecipientName.h"
+#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "sending/ReplyRecipients.h"
+#include "slack/BroadcastNote.h"
+#include "triage/IntroReply.h"
+#include "triage/SharedAddressNames.h"
+
+#include <QChar>
+#include <QList>
+#include <algorithm>
+#include <array>
+
+namespace brx {
+
+namespace {
+
+const QString kPayment = QStringLiteral("Asks about payment details");
+const QString kElsewhere = QStringLiteral("Goes to a different address");
+const QString kMailingList = QStringLiteral("Goes to a mailing list");
+const QString kGoesTo = QStringLiteral("Goes to ");
+const QString kAmount = QStringLiteral("Names an amount");
+const QString kDate = QStringLiteral("Names a date");
+const QString kSaysBcc = QStringLiteral("Says Bcc");
+
+QString pattern(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// An amount of money or a price; letter case counts (k and K are both listed).
+const IcuRegex& amountRegex() {
+    static const IcuRegex re(pattern(
+        R"([$€£¥₹]\s?\d|\b\d[\d,.]*\s?(k|K|USD|EUR|GBP|dollars|euros|pounds)\b|\bper (seat|user|month|year)\b)"));
+    return re;
+}
+
+// Wider than the reason's pattern: the whole number, its decimals and a k or
+// m suffix, so that the mark covers all of it.
+const IcuRegex& amountMarkRegex() {
+    static const IcuRegex re(pattern(
+        R"([$€£¥₹]\s?\d[\d,]*(\.\d+)?(\s?[kKmM]\b)?|\b\d[\d,.]*\s?(k|K|USD|EUR|GBP|dollars|euros|pounds)\b|\bper (seat|user|month|year)\b)"));
+    return re;
+}
+
+// Days, then dates, then clock times.
+const std::array<IcuRegex, 3>& dateRegexes() {
+    static const std::array<IcuRegex, 3> res{
+        IcuRegex(
+            pattern(
+                R"(\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|\b(today|tonight|tomorrow|next week|end of (the )?(day|week|month))\b)"),
+            IcuRegex::CaseInsensitive),
+        IcuRegex(
+            pattern(
+                R"(\b(jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec)[a-z]*\.?\s+\d{1,2}\b|\b\d{1,2}/\d{1,2}\b)"),
+            IcuRegex::CaseInsensitive),
+        IcuRegex(pattern(R"(\b\d{1,2}(:\d{2})?\s?(am|pm|a\.m\.|p\.m\.)(?![a-z]))"),
+                 IcuRegex::CaseInsensitive),
+    };
+    return res;
+}
+
+struct CommandRow {
+    IcuRegex regex;
+    QString reason;
+};
+
+// Tried in order; the first row that matches gives the reason.
+const std::array<CommandRow, 4>& commandTable() {
+    static const std::array<CommandRow, 4> rows{
+        CommandRow{
+            IcuRegex(
+                pattern(
+                    R"(\bgit\s+push\b|\b(npm|pnpm|yarn)\s+publish\b|\bdeploy\b|\bvercel\b|\bterraform\s+apply\b|\bkubectl\s+(apply|delete)\b|\bgh\s+(pr\s+merge|release)\b)"),
+                IcuRegex::CaseInsensitive),
+            QStringLiteral("Pushes or deploys")},
+        CommandRow{
+            IcuRegex(
+                pattern(
+                    R"(\brm\s+-\w*[rf]|\bgit\s+(reset\s+--hard|clean\s+-\w*f)|\bdrop\s+(table|database)\b|\btruncate\s+table\b|--force\b)"),
+                IcuRegex::CaseInsensitive),
+            QStringLiteral("Deletes or overwrites")},
+        CommandRow{IcuRegex(pattern(R"(\bmigrate\b)"), IcuRegex::CaseInsensitive),
+                   QStringLiteral("Changes a database")},
+        CommandRow{
+            IcuRegex(
+                pattern(
+                    R"(\b(curl|wget|ssh|scp)\b|\b(npm|pnpm|yarn|bun)\s+(i|install|add)\b|\bpip3?\s+install\b|\bbrew\s+install\b|\bcargo\s+(add|install)\b|\bgo\s+get\b|\bgit\s+(clone|fetch|pull)\b)"),
+                IcuRegex::CaseInsensitive),
+            QStringLiteral("Reaches the network")},
+    };
+    return rows;
+}
+
+const IcuRegex& bccRegex() {
+    static const IcuRegex re(pattern(R"(\bbcc\b)"), IcuRegex::CaseInsensitive);
+    return re;
+}
+
+// What may stand between two marks that light up as one.
+const IcuRegex& joinRegex() {
+    static const IcuRegex re(pattern(R"(^,?\s+(at\s+)?$)"));
+    return re;
+}
+
+bool contains(const TextList& list, const QString& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+void append(TextList& to, TextList&& from) {
+    for (QString& s : from)
+        to.push_back(std::move(s));
+}
+
+bool isReplyOrFollowUp(const Loop& loop) {
+    return loop.kind == Loop::Kind::reply || loop.kind == Loop::Kind::followUp;
+}
+
+bool equalsIgnoringCase(QStringView a, QStringView b) {
+    return textEquals(lowercased(a), lowercased(b));
+}
+
+// Space separators and tabs removed from both ends; line breaks stay.
+QString trimSpacesAndTabs(QStringView s) {
+    auto isSpace = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
+    qsizetype begin = 0, end = s.size();
+    while (begin < end && isSpace(s[begin]))
+        ++begin;
+    while (end > begin && isSpace(s[end - 1]))
+        --end;
+    return s.sliced(begin, end - begin).toString();
+}
+
+// The first piece of a text split at "@", empty pieces dropped.
+std::optional<QStringView> firstAtPiece(QStringView s) {
+    for (QStringView piece : s.split(QLatin1Char('@'), Qt::SkipEmptyParts))
+        return piece;
+    return std::nullopt;
+}
+
+TextList replyToEntries(const QString& replyTo) {
+    if (auto list = splitAddressList(replyTo)) return std::move(*list);
+    TextList out;
+    for (QStringView piece : QStringView(replyTo).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out.push_back(trimSpacesAndTabs(piece));
+    return out;
+}
+
+void sortByStart(std::vector<TextRange>& ranges) {
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const TextRange& a, const TextRange& b) { return a.start < b.start; });
+}
+
+} // namespace
+
+QString listPhrase(const TextList& items) {
+    if (items.empty()) return {};
+    if (items.size() == 1) return items.front();
+    QString out;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        if (i > 0) out += QStringLiteral(", ");
+        out += items[i];
+    }
+    return out + QStringLiteral(" and ") + items.back();
+}
+
+namespace LookFirst {
+
+TextList reasons(const Loop& loop, const std::optional<QString>& text, const AppModel& model) {
+    TextList out;
+    if (isReplyOrFollowUp(loop)) {
+        if (loop.asksAboutPayment()) out.push_back(kPayment);
+        if (loop.replyGoesElsewhere()) out.push_back(kElsewhere);
+        append(out, goesToReasons(recipients(loop, model)));
+        if (const std::optional<QString>& sent = text ? text : loop.draft) {
+            if (amountRegex().search(*sent)) out.push_back(kAmount);
+            const auto& dates = dateRegexes();
+            if (std::any_of(dates.begin(), dates.end(), [&](const IcuRegex& re) { return re.search(*sent); }))
+                out.push_back(kDate);
+        }
+    } else if (loop.kind == Loop::Kind::approval && loop.agent &&
+               loop.agent->tool == QStringLiteral("Bash") && loop.agent->detail) {
+        if (auto reason = commandReason(*loop.agent->detail)) out.push_back(std::move(*reason));
+    }
+    append(out, bccReasons(loop, model));
+    if (auto note = broadcastNote(loop)) out.push_back(std::move(*note));
+    return out;
+}
+
+Recipients recipients(const Loop& loop, const AppModel& model) {
+    Recipients out;
+    if (!loop.gmail || loop.repliesToNoReply()) {
+        out.count = 1;
+        return out;
+    }
+    const ReplyRecipients reply = replyRecipients(loop, false, model);
+    const TextList entries = replyToEntries(loop.gmail->replyTo);
+    const QString counterpartEmail = loop.counterpartEmail.value_or(QString());
+
+    std::vector<EmailAddress> all;
+    all.reserve(entries.size() + reply.to.size() + reply.cc.size());
+    for (const QString& entry : entries)
+        all.push_back({equalsIgnoringCase(entry, counterpartEmail) ? loop.counterpart : QString(), entry});
+    all.insert(all.end(), reply.to.begin(), reply.to.end());
+    all.insert(all.end(), reply.cc.begin(), reply.cc.end());
+
+    const TextMap<QString> names = model.displayNamesByAddress();
+    const std::set<QString> noneSkipped;
+    for (const EmailAddress& r : all) {
+        const QString lower = lowercased(r.email);
+        const auto local = firstAtPiece(lower);
+        if (reply.lists.contains(lower) || (local && sharedAddressNames().contains(local->toString()))) {
+            out.sharedAddresses.push_back(r.email);
+            continue;
+        }
+        out.people.push_back(recipientName(r.name, r.email, noneSkipped, names).value_or(r.email));
+    }
+    out.count = qint64(all.size());
+    out.toMailingList = !reply.lists.empty();
+    return out;
+}
+
+TextList goesToReasons(const Recipients& r) {
+    TextList out;
+    const QString many = kGoesTo + QString::number(r.count) + QStringLiteral(" people");
+    if (r.count < 5) {
+        if (r.toMailingList) out.push_back(kMailingList);
+    } else if (r.count <= 6) {
+        // A summary made by recipients() always names everyone; one that does
+        // not still warns, by number.
+        const auto phrase = recipientPhrase(r);
+        out.push_back(phrase ? kGoesTo + *phrase : many);
+    } else {
+        if (r.toMailingList) out.push_back(kMailingList);
+        out.push_back(many);
+    }
+    return out;
+}
+
+TextList recipientReasons(const Loop& loop, const AppModel& model) {
+    if (!isReplyOrFollowUp(loop)) return {};
+    TextList out = goesToReasons(recipients(loop, model));
+    append(out, bccReasons(loop, model));
+    return out;
+}
+
+TextList bccReasons(const Loop& loop, const AppModel& model) {
+    if (!loop.bccSender || !loop.draft || !bccRegex().search(*loop.draft) || isIntroReply(loop, model))
+        return {};
+    QString name = firstName(loop.counterpart, loop.counterpartEmail.value_or(QString()));
+    if (name.isEmpty()) name = loop.counterpart;
+    return {QStringLiteral("Says Bcc, but ") + name + QStringLiteral(" is on To")};
+}
+
+Check check(const Loop& loop, const std::optional<QString>& text, const AppModel& model) {
+    Check out;
+    if (!isReplyOrFollowUp(loop) || loop.agentDraft) return out;
+    const TextList found = reasons(loop, std::nullopt, model);
+    if (found.empty()) return out;
+
+    const Recipients r = recipients(loop, model);
+    const QString sent = text ? *text : loop.draft.value_or(QString());
+    const QString replyTo = loop.gmail ? loop.gmail->replyTo : QString();
+    const std::set<QString> listSet = replyRecipients(loop, false, model).lists; // already ascending
+    const TextList lists(listSet.begin(), listSet.end());
+
+    if (contains(found, kAmount)) out.marks = mergeRanges(regexRanges(amountMarkRegex(), sent), sent);
+    if (contains(found, kDate)) {
+        const auto dates = mergeRanges(dateRanges(sent), sent);
+        out.marks.insert(out.marks.end(), dates.begin(), dates.end());
+    }
+    sortByStart(out.marks);
+
+    if (contains(found, kElsewhere) && !replyTo.isEmpty()) out.goesTo = replyTo;
+
+    TextList notes;
+    if (const auto phrase = recipientPhrase(r); phrase && contains(found, kGoesTo + *phrase))
+        notes.push_back(QStringLiteral("To ") + *phrase);
+    const QString count = QString::number(r.count);
+    const bool many = contains(found, kGoesTo + count + QStringLiteral(" people"));
+    if (contains(found, kMailingList)) {
+        if (many)
+            notes.push_back(QStringLiteral("To ") + count + QStringLiteral(" people and ") +
+                            mailingListLabel(lists));
+        else
+            notes.push_back(QStringLiteral("To ") + mailingListLabel(lists));
+    } else if (many) {
+        notes.push_back(QStringLiteral("To ") + count + QStringLiteral(" people"));
+    }
+    for (const QString& reason : found)
+        if (reason == kPayment || reason.startsWith(kSaysBcc)) notes.push_back(reason);
+
+    if (!notes.empty()) {
+        QString joined;
+        for (const QString& n : notes) {
+            if (!joined.isEmpty()) joined += QStringLiteral(" \u00B7 ");
+            joined += n;
+        }
+        out.note = joined;
+    }
+    return out;
+}
+
+std::optional<QString> recipientPhrase(const Recipients& r) {
+    if (r.count > 6 || r.count != qint64(r.people.size() + r.sharedAddresses.size())) return std::nullopt;
+    if (r.sharedAddresses.empty()) return listPhrase(r.people);
+    const QString shared = QStringLiteral("the shared address") +
+                           (r.sharedAddresses.size() > 1 ? QStringLiteral("es") : QString()) +
+                           QLatin1Char(' ') + listPhrase(r.sharedAddresses);
+    if (r.people.empty()) return shared;
+    return listPhrase(r.people) + QStringLiteral(", and ") + shared;
+}
+
+QString mailingListLabel(const TextList& sortedLists) {
+    if (sortedLists.empty()) return QStringLiteral("a mailing list");
+    if (sortedLists.size() == 1) {
+        if (const auto name = firstAtPiece(sortedLists.front()))
+            return QStringLiteral("the ") + name->toString() + QStringLiteral(" list");
+        return QStringLiteral("a mailing list");
+    }
+    return QString::number(sortedLists.size()) + QStringLiteral(" mailing lists");
+}
+
+std::vector<TextRange> regexRanges(const QString& pattern, QStringView text, bool caseInsensitive) {
+    const IcuRegex re(pattern, caseInsensitive ? IcuRegex::CaseInsensitive : IcuRegex::None);
+    return regexRanges(re, text);
+}
+
+std::vector<TextRange> regexRanges(const IcuRegex& regex, QStringView text) {
+    if (!regex.isValid()) return {};
+    return regex.matches(text);
+}
+
+std::vector<TextRange> mergeRanges(std::vector<TextRange> ranges, QStringView text) {
+    sortByStart(ranges);
+    std::vector<TextRange> merged;
+    for (const TextRange& r : ranges) {
+        if (!merged.empty()) {
+            TextRange& last = merged.back();
+            if (r.start <= last.end) {
+                last.end = std::max(last.end, r.end);
+                continue;
+            }
+            const bool gapInText = last.end >= 0 && r.start <= text.size();
+            if (gapInText && joinRegex().search(text.sliced(last.end, r.start - last.end))) {
+                last.end = std::max(last.end, r.end);
+                continue;
+            }
+        }
+        merged.push_back(r);
+    }
+    return merged;
+}
+
+std::vector<TextRange> dateRanges(QStringView text) {
+    std::vector<TextRange> out;
+    for (const IcuRegex& re : dateRegexes()) {
+        const auto found = regexRanges(re, text);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+std::optional<QString> commandReason(QStringView command) {
+    if (commandSendsMessageAsYou(command)) return QStringLiteral("Sends a message as you");
+    for (const CommandRow& row : commandTable())
+        if (row.regex.search(command)) return row.reason;
+    return std::nullopt;
+}
+
+} // namespace LookFirst
+} // namespace brx

@@ -1,0 +1,29 @@
+#pragma once
+
+// A question the user asked in Slack and waits on an answer to.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+
+#include <optional>
+
+namespace brx {
+
+// `partner`: the Slack user asked, once known; `checkedAt`: when the
+// follow-up pass last read Slack for it; `thread`: absent for a question in a
+// direct conversation; `place`: words for where it was asked.
+struct SlackQuestion {
+#define BRX_SLACKQUESTION_FIELDS(F)                                                                          \
+    F(QString, channel)                                                                                      \
+    F(QString, ts)                                                                                           \
+    F(QString, text)                                                                                         \
+    F(Timestamp, askedAt)                                                                                    \
+    F(std::optional<QString>, partner)                                                                       \
+    F(std::optional<Timestamp>, checkedAt)                                                                   \
+    F(std::optional<QString>, thread)                                                                        \
+    F(std::optional<QString>, place)
+    BRX_FIELDS(BRX_SLACKQUESTION_FIELDS)
+};
+BRX_RECORD(SlackQuestion)
+
+} // namespace brx

@@ -1,0 +1,175 @@
+#include "foundation/CodecImpl.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+
+// Failure messages show values as their JSON text.
+[[maybe_unused]] static void PrintTo(const JSONValue& v, std::ostream* os) { *os << v.toJson().toStdString(); }
+
+namespace {
+
+struct WithExtra {
+#define WITHEXTRA_FIELDS(F) F(QString, id) F(std::optional<JSONValue>, extra)
+    BRX_FIELDS(WITHEXTRA_FIELDS)
+};
+BRX_RECORD(WithExtra)
+BRX_RECORD_IMPL(WithExtra, WITHEXTRA_FIELDS)
+
+JSONValue parsed(const char* text) {
+    auto v = JSONValue::parse(QByteArray(text));
+    EXPECT_TRUE(v) << text << ": " << v.error().message().toStdString();
+    return v ? *v : JSONValue();
+}
+
+std::string written(const JSONValue& v) {
+    return v.toJson().toStdString();
+}
+
+TEST(JSONValue, ObjectsCompareAndHashRegardlessOfMemberOrderAndNumberSpelling) {
+    const JSONValue a = parsed(R"({"b":[1,true,null],"a":"x"})");
+    const JSONValue b = parsed(R"({"a":"x","b":[1.0,true,null]})");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(hashOf(a), hashOf(b));
+    EXPECT_EQ(a, JSONValue::object(
+                     {{QStringLiteral("a"), JSONValue::string(QStringLiteral("x"))},
+                      {QStringLiteral("b"), JSONValue::array({JSONValue::number(1), JSONValue::boolean(true),
+                                                              JSONValue::null()})}}));
+
+    // The same members with one value changed, or one more member, differ.
+    EXPECT_NE(a, parsed(R"({"a":"x","b":[1,true,false]})"));
+    EXPECT_NE(a, parsed(R"({"a":"x","b":[1,true,null],"c":null})"));
+    EXPECT_NE(a, parsed(R"({"a":"x","b":[true,1,null]})")); // lists keep their order
+}
+
+TEST(JSONValue, KeysCompareByCanonicalEquivalence) {
+    // "é" written precomposed and as e + combining acute accent: one key.
+    const QString composed = QStringLiteral("\u00e9");
+    const QString decomposed = QStringLiteral("e\u0301");
+    const JSONValue a =
+        JSONValue::object({{composed, JSONValue::number(1)}, {QStringLiteral("f"), JSONValue()}});
+    const JSONValue b =
+        JSONValue::object({{QStringLiteral("f"), JSONValue()}, {decomposed, JSONValue::number(1)}});
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(hashOf(a), hashOf(b));
+    EXPECT_EQ(b.member(composed), JSONValue::number(1));
+    EXPECT_EQ(a.member(decomposed), JSONValue::number(1));
+
+    // Two spellings of one key in one object: the later one wins.
+    const JSONValue both =
+        JSONValue::object({{composed, JSONValue::number(1)}, {decomposed, JSONValue::number(2)}});
+    ASSERT_NE(both.asObject(), nullptr);
+    EXPECT_EQ(both.asObject()->size(), 1u);
+    EXPECT_EQ(both.member(composed), JSONValue::number(2));
+    JSONValue set = a;
+    set.setMember(decomposed, JSONValue::number(3));
+    EXPECT_EQ(set.asObject()->size(), 2u);
+    EXPECT_EQ(set.member(composed), JSONValue::number(3));
+}
+
+TEST(JSONValue, ZeroAndMinusZeroAreOneNumber) {
+    EXPECT_EQ(JSONValue::number(0.0), JSONValue::number(-0.0));
+    EXPECT_EQ(hashOf(JSONValue::number(0.0)), hashOf(JSONValue::number(-0.0)));
+    EXPECT_EQ(parsed("-0"), parsed("0"));
+    EXPECT_EQ(hashOf(parsed("[-0.0]")), hashOf(parsed("[0]")));
+}
+
+TEST(JSONValue, EachTokenReadsAsItsOwnCase) {
+    struct Case {
+        const char* json;
+        JSONValue::Case kind;
+    };
+    const Case cases[] = {
+        {R"("true")", JSONValue::Case::String}, {R"("12")", JSONValue::Case::String},
+        {"12", JSONValue::Case::Number},        {"0", JSONValue::Case::Number},
+        {"1", JSONValue::Case::Number},         {"true", JSONValue::Case::Bool},
+        {"null", JSONValue::Case::Null},        {"[]", JSONValue::Case::Array},
+        {"{}", JSONValue::Case::Object},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parsed(c.json).kind(), c.kind) << c.json;
+
+    EXPECT_EQ(parsed(R"("true")").asString(), QStringLiteral("true"));
+    EXPECT_FALSE(parsed(R"("12")").asNumber());
+    EXPECT_FALSE(parsed("1").asBool());
+    EXPECT_NE(parsed("1"), parsed("true"));
+    EXPECT_NE(parsed("12"), parsed(R"("12")"));
+    EXPECT_NE(hashOf(parsed("12")), hashOf(parsed(R"("12")")));
+    EXPECT_EQ(written(parsed(R"(["true","12",12])")), R"(["true","12",12])");
+}
+
+TEST(JSONValue, NullsInsideListsAndObjectsAreKept) {
+    const JSONValue list = parsed("[null,1,null]");
+    ASSERT_NE(list.asArray(), nullptr);
+    ASSERT_EQ(list.asArray()->size(), 3u);
+    EXPECT_TRUE((*list.asArray())[0].isNull());
+    EXPECT_TRUE((*list.asArray())[2].isNull());
+    EXPECT_EQ(written(list), "[null,1,null]");
+
+    const JSONValue object = parsed(R"({"a":null})");
+    const auto a = object.member(QStringLiteral("a"));
+    ASSERT_TRUE(a); // present, holding null
+    EXPECT_TRUE(a->isNull());
+    EXPECT_EQ(written(object), R"({"a":null})");
+    EXPECT_NE(object, parsed("{}"));
+    EXPECT_NE(hashOf(object), hashOf(parsed("{}")));
+}
+
+TEST(JSONValue, MemberFindsOnlyKeysOfObjects) {
+    const JSONValue request = parsed(R"({"method":"tools/call","params":{"name":"search","n":2}})");
+    EXPECT_EQ(request.member(QStringLiteral("params"))->member(QStringLiteral("name")),
+              JSONValue::string(QStringLiteral("search")));
+    EXPECT_FALSE(request.member(QStringLiteral("missing")));
+    EXPECT_FALSE(request.member(QStringLiteral("Method"))); // keys are case-sensitive
+    EXPECT_FALSE(request.member(QStringLiteral("method"))->member(QStringLiteral("x")));
+    for (const char* notObject : {R"(["params"])", R"("params")", "null", "3", "true"})
+        EXPECT_FALSE(parsed(notObject).member(QStringLiteral("params"))) << notObject;
+
+    // Duplicate keys in the text: the later one wins.
+    EXPECT_EQ(parsed(R"({"a":1,"a":2})"), parsed(R"({"a":2})"));
+}
+
+TEST(JSONValue, WholeNumbersBeyondTwoToThe53ReadAsTheNearestDouble) {
+    const JSONValue big = parsed("9007199254740993"); // 2^53 + 1
+    EXPECT_EQ(big.asNumber(), 9007199254740992.0);
+    EXPECT_EQ(big, parsed("9007199254740992"));
+    EXPECT_EQ(hashOf(big), hashOf(parsed("9007199254740992")));
+    EXPECT_EQ(parsed("7"), parsed("7.0"));
+    EXPECT_EQ(parsed("7"), parsed("0.7e1"));
+}
+
+TEST(JSONValue, NonFiniteNumbersAreNeverRead) {
+    for (const char* bad : {"NaN", "Infinity", "-Infinity", "1e400", "[1,]", R"({"a":1,})", "01"})
+        EXPECT_FALSE(JSONValue::parse(QByteArray(bad))) << bad;
+}
+
+// A field holding the null case is written as null, which reads back as no value.
+TEST(JSONValue, OptionalFieldHoldingNullIsWrittenAsNullAndReadsBackAbsent) {
+    WithExtra r;
+    r.id = QStringLiteral("a");
+    r.extra = JSONValue::null();
+    const auto text = encodeJson(r);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toStdString(), R"({"id":"a","extra":null})");
+    const auto back = decodeJson<WithExtra>(*text);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->extra);
+    WithExtra plain = r;
+    plain.extra.reset();
+    EXPECT_EQ(*back, plain);
+    EXPECT_EQ(hashOf(*back), hashOf(plain));
+
+    const auto fromNull = decodeJson<WithExtra>(R"({"id":"a","extra":null})");
+    ASSERT_TRUE(fromNull);
+    EXPECT_FALSE(fromNull->extra);
+
+    // Any other value is kept as it was, nulls inside it too.
+    const auto withValue = decodeJson<WithExtra>(R"({"id":"a","extra":{"k":[null,false]}})");
+    ASSERT_TRUE(withValue);
+    ASSERT_TRUE(withValue->extra);
+    EXPECT_EQ(encodeJson(*withValue)->toStdString(), R"({"id":"a","extra":{"k":[null,false]}})");
+}
+
+} // namespace
+
+} // namespace brx

@@ -1,0 +1,38 @@
+#pragma once
+
+// One mail or Slack message kept off the list, with the reason it was.
+
+#include "foundation/Codec.h"
+#include "foundation/Enum.h"
+#include "foundation/Timestamp.h"
+#include "model/MailRefs.h"
+
+#include <optional>
+
+namespace brx {
+
+struct LeftOut {
+    // Stored as its text. A text this build does not know reads as automated,
+    // so one record from another version never costs the whole list.
+    enum class Reason { automated, bulk, noReply, muted };
+
+#define BRX_LEFTOUT_FIELDS(F)                                                                                \
+    F(QString, id)                                                                                           \
+    F(QString, threadId)                                                                                     \
+    F(QString, account)                                                                                      \
+    F(QString, from)                                                                                         \
+    F(QString, email)                                                                                        \
+    F(QString, subject)                                                                                      \
+    F(Timestamp, at)                                                                                         \
+    F(LeftOut::Reason, reason)                                                                               \
+    F(std::optional<QString>, detail)                                                                        \
+    F(std::optional<SlackRef>, slack)                                                                        \
+    F(std::optional<QString>, text)                                                                          \
+    F(std::optional<QString>, slackChannelType)
+    BRX_FIELDS(BRX_LEFTOUT_FIELDS)
+};
+BRX_RECORD(LeftOut)
+
+BRX_ENUM(LeftOut::Reason, "automated", "bulk", "noReply", "muted")
+
+} // namespace brx

@@ -1,0 +1,245 @@
+#include "triage/PersonFirstName.h"
+
+#include "foundation/IcuRegex.h"
+#include "foundation/Text.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace brx {
+
+namespace {
+
+QSet<QString> wordSet(std::initializer_list<const char16_t*> words) {
+    QSet<QString> set;
+    for (const char16_t* w : words)
+        set.insert(QString::fromUtf16(w));
+    return set;
+}
+
+// Titles skipped before a first name.
+const QSet<QString>& honorifics() {
+    static const QSet<QString> words =
+        wordSet({u"dr", u"mr", u"mrs", u"ms", u"mx", u"prof", u"sir", u"dame", u"rev"});
+    return words;
+}
+
+// Words that mark a team, a company or a mailbox.
+const QSet<QString>& roleWords() {
+    static const QSet<QString> words =
+        wordSet({u"support",    u"team",       u"billing",   u"sales",    u"legal",
+                 u"finance",    u"help",       u"helpdesk",  u"desk",     u"success",
+                 u"ops",        u"operations", u"hr",        u"admin",    u"accounts",
+                 u"accounting", u"info",       u"office",    u"inc",      u"llc",
+                 u"ltd",        u"corp",       u"group",     u"partners", u"notifications",
+                 u"noreply",    u"careers",    u"press",     u"security", u"service",
+                 u"services",   u"customer",   u"customers", u"hello",    u"contact",
+                 u"no",         u"reply",      u"do",        u"not"});
+    return words;
+}
+
+// Every role word, and names of shared mailboxes.
+const QSet<QString>& mailboxWords() {
+    static const QSet<QString> words =
+        roleWords() +
+        wordSet({u"hi",           u"hey",        u"jobs",      u"marketing",  u"mail",       u"inbox",
+                 u"founders",     u"media",      u"news",      u"newsletter", u"orders",     u"bookings",
+                 u"reservations", u"feedback",   u"enquiries", u"inquiries",  u"invoices",   u"payments",
+                 u"webmaster",    u"postmaster", u"events",    u"hiring",     u"recruiting", u"talent",
+                 u"donotreply",   u"no-reply"});
+    return words;
+}
+
+char32_t codePointAt(QStringView s, qsizetype i, qsizetype* width) {
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        *width = 2;
+        return QChar::surrogateToUcs4(c, s[i + 1]);
+    }
+    *width = 1;
+    return c.unicode();
+}
+
+char32_t codePointBefore(QStringView s, qsizetype end, qsizetype* width) {
+    const QChar c = s[end - 1];
+    if (c.isLowSurrogate() && end >= 2 && s[end - 2].isHighSurrogate()) {
+        *width = 2;
+        return QChar::surrogateToUcs4(s[end - 2], c);
+    }
+    *width = 1;
+    return c.unicode();
+}
+
+// Removes the code points for which `drop` holds from both ends.
+template <class Pred> QStringView trimWhere(QStringView s, Pred drop) {
+    qsizetype begin = 0, end = s.size(), w = 0;
+    while (begin < end && drop(codePointAt(s, begin, &w)))
+        begin += w;
+    while (end > begin && drop(codePointBefore(s, end, &w)))
+        end -= w;
+    return s.mid(begin, end - begin);
+}
+
+bool isLetter(char32_t c) {
+    return u_isalpha(UChar32(c));
+}
+
+bool isSpaceOrTab(char32_t c) {
+    return c == u'\t' || u_charType(UChar32(c)) == U_SPACE_SEPARATOR;
+}
+
+QStringView trimSpacesAndTabs(QStringView s) {
+    return trimWhere(s, isSpaceOrTab);
+}
+
+QString trimNonLetters(QStringView s) {
+    return trimWhere(s, [](char32_t c) { return !isLetter(c); }).toString();
+}
+
+QString uppercased(QStringView s) {
+    icu::UnicodeString u(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
+    u.toUpper(icu::Locale::getRoot());
+    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
+}
+
+// The first user-perceived character upper-cased, the rest unchanged.
+QString upperFirst(const QString& part) {
+    if (part.isEmpty()) return part;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part);
+    qsizetype end = finder.toNextBoundary();
+    if (end <= 0) end = part.size();
+    return uppercased(QStringView(part).first(end)) + part.mid(end);
+}
+
+PersonFirstName notFound(QString fallback) {
+    return {std::move(fallback), false};
+}
+
+PersonFirstName fromAddress(const QString& trimmed) {
+    const QStringList atParts = trimmed.split(u'@', Qt::SkipEmptyParts);
+    const QString local = atParts.isEmpty() ? QString() : atParts.first();
+
+    QStringList parts;
+    QString current;
+    for (QChar c : local) {
+        if (c == u'.' || c == u'_' || c == u'-' || c == u'+') {
+            if (!current.isEmpty()) parts.append(current);
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.isEmpty()) parts.append(current);
+    if (parts.size() == 1) parts = splitCamelCase(parts.first());
+    for (QString& p : parts)
+        p = lowercased(p);
+    if (parts.size() <= 1) return notFound(trimmed);
+
+    const QString& candidate = parts.first();
+    if (isNameWord(candidate) && !mailboxWords().contains(candidate) &&
+        !mailboxWords().contains(lowercased(local)))
+        return {capitalizeName(candidate), true};
+    return notFound(trimmed);
+}
+
+PersonFirstName fromDisplayName(const QString& trimmed) {
+    QString working = trimmed;
+    {
+        QStringList parts;
+        QString current;
+        for (QChar c : trimmed) {
+            if (c == u'(' || c == u'|') {
+                if (!current.isEmpty()) parts.append(current);
+                current.clear();
+            } else {
+                current.append(c);
+            }
+        }
+        if (!current.isEmpty()) parts.append(current);
+        if (!parts.isEmpty()) working = trimSpacesAndTabs(parts.first()).toString();
+    }
+
+    const QStringList words = working.split(u' ', Qt::SkipEmptyParts);
+    for (const QString& word : words)
+        if (roleWords().contains(lowercased(trimNonLetters(word)))) return notFound(working);
+    if (words.size() == 1 && mailboxWords().contains(lowercased(trimNonLetters(words.first()))))
+        return notFound(working);
+
+    // "Doe, Jane" is written surname first.
+    bool reversed = false;
+    QStringView taken = working;
+    if (const qsizetype comma = working.indexOf(u','); comma >= 0) {
+        const QStringView second = QStringView(working).mid(comma + 1);
+        if (!trimSpacesAndTabs(second).isEmpty()) {
+            taken = second;
+            reversed = true;
+        } else {
+            taken = QStringView(working).first(comma);
+        }
+    }
+
+    const QStringList tokens = taken.toString().split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (honorifics().contains(lowercased(trimNonLetters(tokens[i])))) continue;
+        if (i == 0 || reversed || i + 1 < tokens.size()) {
+            const QString name = trimWhere(tokens[i], [](char32_t c) {
+                                     return !isLetter(c) && !u_isdigit(UChar32(c));
+                                 }).toString();
+            if (isNameWord(name)) return {capitalizeName(name), true};
+            return notFound(working);
+        }
+        // What is left after a title is a surname.
+        return notFound(working);
+    }
+    return notFound(working);
+}
+
+} // namespace
+
+PersonFirstName personFirstName(QStringView text) {
+    const QString trimmed = trimSpacesAndTabs(text).toString();
+    if (trimmed.isEmpty()) return {QString(), false};
+    if (trimmed.contains(u'@')) return fromAddress(trimmed);
+    return fromDisplayName(trimmed);
+}
+
+bool isNameWord(QStringView text) {
+    static const IcuRegex pattern(QStringLiteral("\\p{L}+(?:['\u2019-]\\p{L}+)*"));
+    if (!pattern.matchesWhole(text)) return false;
+    int letters = 0;
+    for (qsizetype i = 0, w = 0; i < text.size() && letters < 2; i += w)
+        if (isLetter(codePointAt(text, i, &w))) ++letters;
+    return letters >= 2;
+}
+
+QString capitalizeName(QStringView text) {
+    const QString lower = lowercased(text);
+    if (!textEquals(text, lower) && !textEquals(text, uppercased(text))) return text.toString();
+    QStringList parts = lower.split(u'-');
+    for (QString& part : parts)
+        part = upperFirst(part);
+    return parts.join(u'-');
+}
+
+QStringList splitCamelCase(QStringView text) {
+    QStringList parts;
+    QString current;
+    char32_t last = 0;
+    for (qsizetype i = 0, w = 0; i < text.size(); i += w) {
+        const char32_t c = codePointAt(text, i, &w);
+        if (u_isUUppercase(UChar32(c)) && !current.isEmpty() && u_isULowercase(UChar32(last))) {
+            parts.append(current);
+            current.clear();
+        }
+        current.append(text.mid(i, w));
+        last = c;
+    }
+    if (!current.isEmpty()) parts.append(current);
+    return parts;
+}
+
+} // namespace brx

@@ -1,0 +1,342 @@
+#include "triage/TitleVoice.h"
+
+#include "foundation/IcuRegex.h"
+#include "foundation/Text.h"
+#include "model/Loop.h"
+#include "triage/PersonFirstName.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace brx {
+
+namespace {
+
+using WordMap = QHash<QString, QString>;
+
+WordMap wordMap(std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs) {
+    WordMap map;
+    for (const auto& [from, to] : pairs)
+        map.insert(QString::fromUtf16(from), QString::fromUtf16(to));
+    return map;
+}
+
+QSet<QString> wordSet(std::initializer_list<const char16_t*> words) {
+    QSet<QString> set;
+    for (const char16_t* w : words)
+        set.insert(QString::fromUtf16(w));
+    return set;
+}
+
+const WordMap& firstToYou() {
+    static const WordMap map = wordMap({{u"i", u"you"},
+                                        {u"i'm", u"you're"},
+                                        {u"i've", u"you've"},
+                                        {u"i'll", u"you'll"},
+                                        {u"i'd", u"you'd"},
+                                        {u"me", u"you"},
+                                        {u"my", u"your"},
+                                        {u"mine", u"yours"},
+                                        {u"myself", u"yourself"}});
+    return map;
+}
+
+const WordMap& firstToThey() {
+    static const WordMap map = wordMap({{u"i", u"they"},
+                                        {u"i'm", u"they're"},
+                                        {u"i've", u"they've"},
+                                        {u"i'll", u"they'll"},
+                                        {u"i'd", u"they'd"},
+                                        {u"me", u"them"},
+                                        {u"my", u"their"},
+                                        {u"mine", u"theirs"},
+                                        {u"myself", u"themselves"}});
+    return map;
+}
+
+// The verb after "the user", agreeing with "you".
+const WordMap& userVerbAgreement() {
+    static const WordMap map =
+        wordMap({{u"is", u"are"}, {u"was", u"were"}, {u"has", u"have"}, {u"does", u"do"}});
+    return map;
+}
+
+// After one of these, "you" is an object.
+const QSet<QString>& objectCues() {
+    static const QSet<QString> set =
+        wordSet({u"let",    u"to",        u"for",     u"with",    u"send",  u"give",    u"get",    u"call",
+                 u"email",  u"ping",      u"text",    u"tell",    u"show",  u"ask",     u"help",   u"remind",
+                 u"update", u"introduce", u"intro",   u"invite",  u"owe",   u"pay",     u"cc",     u"loop",
+                 u"keep",   u"meet",      u"join",    u"back",    u"from",  u"about",   u"at",     u"on",
+                 u"by",     u"of",        u"forward", u"connect", u"brief", u"message", u"bring",  u"buy",
+                 u"find",   u"put",       u"reach",   u"catch",   u"hand",  u"mail",    u"notify", u"pass",
+                 u"point",  u"lend",      u"offer",   u"refer",   u"write", u"include", u"add"});
+    return set;
+}
+
+// After one of these, "you" is a subject.
+const QSet<QString>& subjectCues() {
+    static const QSet<QString> set =
+        wordSet({u"if", u"when", u"whether", u"that", u"once", u"until", u"till", u"before", u"after", u"so",
+                 u"unless", u"while", u"because", u"sure", u"as", u"whenever", u"where", u"what"});
+    return set;
+}
+
+// When one of these follows "you", "you" is a subject.
+const QSet<QString>& verbCues() {
+    static const QSet<QString> set =
+        wordSet({u"are",    u"were",    u"have",     u"had",       u"can",       u"could",     u"will",
+                 u"would",  u"should",  u"shall",    u"may",       u"might",     u"must",      u"need",
+                 u"want",   u"get",     u"got",      u"know",      u"see",       u"decide",    u"like",
+                 u"prefer", u"do",      u"did",      u"don't",     u"didn't",    u"can't",     u"won't",
+                 u"aren't", u"haven't", u"wouldn't", u"couldn't",  u"shouldn't", u"mentioned", u"asked",
+                 u"said",   u"wanted",  u"needed",   u"requested", u"sent",      u"hear",      u"receive"});
+    return set;
+}
+
+const QSet<QString>& groupWords() {
+    static const QSet<QString> set = wordSet({u"guys", u"folks", u"both"});
+    return set;
+}
+
+constexpr QChar kTypographicApostrophe = u'\u2019';
+
+// A word lower-cased, with typographic apostrophes made straight.
+QString wordKey(QStringView word) {
+    QString key = lowercased(word);
+    key.replace(kTypographicApostrophe, u'\'');
+    return key;
+}
+
+bool isSpaceOrTab(QChar c) {
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+// The first code point upper-cased (full mapping), the rest unchanged.
+QString upperFirst(const QString& text) {
+    if (text.isEmpty()) return text;
+    const qsizetype w = (text[0].isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate()) ? 2 : 1;
+    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), int32_t(w));
+    u.toUpper(icu::Locale::getRoot());
+    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length()) + text.mid(w);
+}
+
+} // namespace
+
+std::optional<TitleVoice> titleVoice(const Loop& loop) {
+    if (!loop.promise || loop.connector || loop.promise->fixes) return std::nullopt;
+    const QString& id = loop.id;
+    for (const char* prefix : {LoopIdPrefix::noNotes, LoopIdPrefix::update, LoopIdPrefix::circleBack,
+                               LoopIdPrefix::quiet, LoopIdPrefix::candidate, LoopIdPrefix::health})
+        if (hasIdPrefix(id, prefix)) return std::nullopt;
+    if (loop.kind == LoopKind::promise &&
+        (hasIdPrefix(id, LoopIdPrefix::promiseWrote) || hasIdPrefix(id, LoopIdPrefix::promiseSlack))) {
+        if (loop.promise->reworded.value_or(false)) return std::nullopt;
+        return TitleVoice::addressed(loop.counterpart);
+    }
+    if (hasIdPrefix(id, LoopIdPrefix::owedEmail) || hasIdPrefix(id, LoopIdPrefix::owedSlack))
+        return TitleVoice::theirs();
+    if (loop.kind == LoopKind::promise || hasIdPrefix(id, LoopIdPrefix::owed)) return TitleVoice::yours();
+    return std::nullopt;
+}
+
+std::vector<WordSegment> splitWordSegments(QStringView text) {
+    static const IcuRegex wordPattern(QStringLiteral("\\p{L}+(?:['\u2019]\\p{L}+)*"));
+    std::vector<WordSegment> segments;
+    qsizetype at = 0;
+    for (const TextRange& r : wordPattern.matches(text)) {
+        if (r.start > at) segments.push_back({text.mid(at, r.start - at).toString(), false});
+        segments.push_back({text.mid(r.start, r.end - r.start).toString(), true});
+        at = r.end;
+    }
+    if (at < text.size()) segments.push_back({text.mid(at).toString(), false});
+    return segments;
+}
+
+QString rewritePronouns(QStringView text, const TitleVoice& voice) {
+    const std::vector<WordSegment> segments = splitWordSegments(text);
+    std::vector<QString> out;
+    out.reserve(segments.size());
+    std::vector<std::size_t> wordAt; // segment index of each word
+    std::vector<QString> keys;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        out.push_back(segments[i].text);
+        if (segments[i].isWord) {
+            wordAt.push_back(i);
+            keys.push_back(wordKey(segments[i].text));
+        }
+    }
+    const std::size_t count = wordAt.size();
+
+    // The addressee's first name, given once, and never to a line that
+    // already names them.
+    std::optional<QString> firstName;
+    if (voice.kind == TitleVoice::Kind::addressedTo) {
+        const PersonFirstName first = personFirstName(voice.name);
+        if (first.found && !containsWord(text, first.name)) firstName = first.name;
+    }
+    auto takeFirstName = [&]() -> std::optional<QString> {
+        std::optional<QString> name = std::move(firstName);
+        firstName.reset();
+        return name;
+    };
+
+    std::vector<bool> dealt(count, false);
+    auto hyphenAfter = [&](std::size_t j) {
+        const std::size_t s = wordAt[j] + 1;
+        return s < segments.size() && segments[s].text.startsWith(u'-');
+    };
+    // Blanks the text between word j and the next word, and that word.
+    auto swallowNext = [&](std::size_t j) {
+        for (std::size_t s = wordAt[j] + 1; s <= wordAt[j + 1]; ++s)
+            out[s].clear();
+        dealt[j + 1] = true;
+    };
+    // True when the output before segment s is empty or ends a sentence,
+    // spaces and tabs aside.
+    auto startsSentence = [&](std::size_t s) {
+        for (std::size_t k = s; k-- > 0;) {
+            const QString& t = out[k];
+            for (qsizetype i = t.size(); i-- > 0;) {
+                if (isSpaceOrTab(t[i])) continue;
+                return t[i] == u'.' || t[i] == u'!' || t[i] == u'?';
+            }
+        }
+        return true;
+    };
+    auto write = [&](std::size_t j, QString replacement) {
+        const std::size_t s = wordAt[j];
+        if (segments[s].text.contains(kTypographicApostrophe))
+            replacement.replace(u'\'', kTypographicApostrophe);
+        if (startsSentence(s)) replacement = upperFirst(replacement);
+        out[s] = std::move(replacement);
+    };
+
+    for (std::size_t j = 0; j < count; ++j) {
+        if (dealt[j]) continue;
+        const QString& key = keys[j];
+        const QString* prev = j > 0 ? &keys[j - 1] : nullptr;
+        const QString* next = j + 1 < count ? &keys[j + 1] : nullptr;
+
+        const WordMap& firstPerson = voice.kind == TitleVoice::Kind::they ? firstToThey() : firstToYou();
+        if (const auto found = firstPerson.constFind(key); found != firstPerson.cend()) {
+            const bool beforeHyphen = key == u"i" && hyphenAfter(j);
+            if (voice.kind == TitleVoice::Kind::they && beforeHyphen) continue; // "I-95"
+            if (!beforeHyphen) {
+                if (key == u"i" && next && (*next == u"am" || *next == u"was")) {
+                    out[wordAt[j + 1]] = *next == u"am" ? QStringLiteral("are") : QStringLiteral("were");
+                    dealt[j + 1] = true;
+                }
+                write(j, found.value());
+                continue;
+            }
+        }
+        if (voice.kind == TitleVoice::Kind::they) continue;
+
+        if (voice.kind == TitleVoice::Kind::you) {
+            if (key == u"the" && next && (*next == u"user" || *next == u"user's")) {
+                const bool possessive = *next == u"user's";
+                swallowNext(j);
+                if (!possessive && j + 2 < count) {
+                    const auto verb = userVerbAgreement().constFind(keys[j + 2]);
+                    if (verb != userVerbAgreement().cend()) {
+                        out[wordAt[j + 2]] = verb.value();
+                        dealt[j + 2] = true;
+                    }
+                }
+                write(j, possessive ? QStringLiteral("your") : QStringLiteral("you"));
+            }
+            continue;
+        }
+
+        // Addressed to someone: second-person words become theirs.
+        bool subject;
+        if (!prev)
+            subject = true;
+        else if (objectCues().contains(*prev))
+            subject = false;
+        else if (subjectCues().contains(*prev))
+            subject = true;
+        else
+            subject = next && verbCues().contains(*next);
+        const QString theyOrThem = subject ? QStringLiteral("they") : QStringLiteral("them");
+
+        if (key == u"you") {
+            if (prev && *prev == u"thank") continue;
+            if (next && groupWords().contains(*next)) {
+                swallowNext(j);
+                write(j, theyOrThem);
+            } else if (subject) {
+                write(j, theyOrThem);
+            } else if (auto name = takeFirstName()) {
+                write(j, *name);
+            } else {
+                write(j, theyOrThem);
+            }
+        } else if (key == u"y'all") {
+            write(j, theyOrThem);
+        } else if (key == u"your") {
+            if (auto name = takeFirstName())
+                write(j, *name + QStringLiteral("'s"));
+            else
+                write(j, QStringLiteral("their"));
+        } else if (key == u"you're" || key == u"you've" || key == u"you'll" || key == u"you'd") {
+            write(j, QStringLiteral("they") + key.mid(3));
+        } else if (key == u"yours") {
+            write(j, QStringLiteral("theirs"));
+        } else if (key == u"yourself" || key == u"yourselves") {
+            write(j, QStringLiteral("themselves"));
+        }
+    }
+
+    QString result;
+    for (const QString& t : out)
+        result += t;
+    return result;
+}
+
+bool containsWord(QStringView text, QStringView name) {
+    if (name.isEmpty()) return false;
+    const QString wanted = lowercased(name);
+    const QString lower = lowercased(text);
+    qsizetype start = 0;
+    auto partMatches = [&](qsizetype end) {
+        return end > start && textEquals(QStringView(lower).mid(start, end - start), wanted);
+    };
+    for (qsizetype i = 0; i < lower.size();) {
+        char32_t c = lower[i].unicode();
+        qsizetype w = 1;
+        if (lower[i].isHighSurrogate() && i + 1 < lower.size() && lower[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(lower[i], lower[i + 1]);
+            w = 2;
+        }
+        if (!u_isalpha(UChar32(c)) && c != u'-') {
+            if (partMatches(i)) return true;
+            start = i + w;
+        }
+        i += w;
+    }
+    return partMatches(lower.size());
+}
+
+bool speaksToYou(QStringView text) {
+    static const QSet<QString> youWords =
+        wordSet({u"yourself", u"yourselves", u"you're", u"you've", u"you'll", u"you'd", u"y'all"});
+    QString previous;
+    bool first = true;
+    for (const WordSegment& segment : splitWordSegments(text)) {
+        if (!segment.isWord) continue;
+        const QString key = wordKey(segment.text);
+        if (key == u"you" && (first || previous != u"thank")) return true;
+        if (youWords.contains(key)) return true;
+        previous = key;
+        first = false;
+    }
+    return false;
+}
+
+} // namespace brx
