@@ -1,6 +1,7 @@
 #include "google/FirstName.h"
 
 #include "foundation/Text.h"
+#include "list/RecipientName.h"
 #include "people/PeopleLookup.h"
 
 #include <QSet>

@@ -7,10 +7,6 @@
 
 namespace brx {
 
-// A person's full name guessed from an address alone ("jane.doe@…" gives
-// "Jane Doe"), or none.
-std::optional<QString> nameFromAddress(const QString& address);
-
 // The name of the company an address belongs to, from its domain; none for
 // consumer mail domains and for a domain without a dot.
 std::optional<QString> companyNameFromEmail(const QString& address);

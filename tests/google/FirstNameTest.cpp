@@ -56,12 +56,14 @@ TEST(FirstName, EmptyNamesUseTheFallback) {
     EXPECT_EQ(firstName(QString()), QString());
 }
 
-// Addresses: no name is known from the people book, so the local part speaks.
+// Addresses: a full name guessed from the address, else the local part.
 TEST(FirstName, FromAddresses) {
     const NameCase cases[] = {
         {u"jane@acme.com", u"", u"Jane"},
+        {u"JaneDoe@acme.com", u"", u"Jane"},        // guessed full name "Jane Doe"
+        {u"jane.doe@acme.com", u"", u"Jane"},
         {u"jsmith@acme.com", u"", u"Jsmith"},
-        {u"dr.jsmith@acme.com", u"", u"Jsmith"},
+        {u"dr.jsmith@acme.com", u"", u"Dr Jsmith"},  // guessed "Dr Jsmith": no bare surname
         {u"j.k@acme.com", u"", u"J.k"},
         {u"info@gmail.com", u"", u"Info"},
         {u"x.y.zoe@acme.com", u"", u"Zoe"},
