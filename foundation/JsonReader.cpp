@@ -162,6 +162,17 @@ static int utf8Sequence(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
+// True when none of eight bytes is a quote, a backslash, a control character
+// or a byte of a multi-byte sequence (false alarms only slow the scan).
+static inline bool plainAscii8(std::uint64_t v) {
+    constexpr std::uint64_t lo = 0x0101010101010101ull, hi = 0x8080808080808080ull;
+    auto hasZeroByte = [](std::uint64_t x) { return (x - lo) & ~x & hi; };
+    const std::uint64_t quote = hasZeroByte(v ^ (lo * '"'));
+    const std::uint64_t backslash = hasZeroByte(v ^ (lo * '\\'));
+    const std::uint64_t control = (v - lo * 0x20) & ~v & hi;
+    return ((quote | backslash | control | (v & hi))) == 0;
+}
+
 static int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -177,7 +188,19 @@ bool JsonReader::scanString(QByteArrayView* raw, QString* out, bool* escaped, De
     const char* start = p_;
     bool hasEscape = false;
     // First pass: validate and find the end.
+    const char* slowUntil = p_; // byte by byte up to here before trying eight at a time
     while (true) {
+        // Eight plain ASCII bytes at a time.
+        if (p_ >= slowUntil) {
+            while (end_ - p_ >= 8) {
+                std::uint64_t v;
+                std::memcpy(&v, p_, 8);
+                if (!plainAscii8(v))
+                    break;
+                p_ += 8;
+            }
+            slowUntil = p_ + 8;
+        }
         if (p_ >= end_)
             return syntax(ctx, "unterminated text");
         const unsigned char c = static_cast<unsigned char>(*p_);

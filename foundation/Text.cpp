@@ -16,10 +16,7 @@ bool isAscii(QStringView s) {
     return true;
 }
 
-bool textEquals(QStringView a, QStringView b) {
-    if (a.size() == b.size() &&
-        (a.utf16() == b.utf16() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * 2) == 0))
-        return true;
+bool textEqualsCanonically(QStringView a, QStringView b) {
     if (isAscii(a) && isAscii(b))
         return false;
     return a.toString().normalized(QString::NormalizationForm_C) ==
@@ -30,6 +27,15 @@ QString canonicalText(const QString& s) {
     if (isAscii(s))
         return s;
     return s.normalized(QString::NormalizationForm_C);
+}
+
+QStringView trimSpacesAndTabs(QStringView s) {
+    qsizetype begin = 0, end = s.size();
+    while (begin < end && isSpaceOrTab(s[begin].unicode()))
+        ++begin;
+    while (end > begin && isSpaceOrTab(s[end - 1].unicode()))
+        --end;
+    return s.sliced(begin, end - begin);
 }
 
 static bool isWhite(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }

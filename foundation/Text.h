@@ -1,18 +1,34 @@
 #pragma once
 
 #include <QString>
+#include <cstring>
 
 namespace brx {
 
 // True when every UTF-16 unit is below 0x80.
 bool isAscii(QStringView s);
 
+bool textEqualsCanonically(QStringView a, QStringView b);
+
 // Text equality by Unicode canonical equivalence: equal raw text is equal; two
 // texts that are not both ASCII are compared again in NFC.
-bool textEquals(QStringView a, QStringView b);
+inline bool textEquals(QStringView a, QStringView b) {
+    if (a.size() == b.size() &&
+        (a.utf16() == b.utf16() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * 2) == 0))
+        return true;
+    return textEqualsCanonically(a, b);
+}
 
 // The NFC form used for hashing; ASCII text comes back unchanged.
 QString canonicalText(const QString& s);
+
+// A space separator (Unicode category Zs) or a tab; not a line break.
+inline bool isSpaceOrTab(char16_t c) {
+    return c == u'\t' || c == u' ' || (c >= 0x80 && QChar::category(c) == QChar::Separator_Space);
+}
+
+// Spaces and tabs (isSpaceOrTab) removed from both ends; line breaks stay.
+QStringView trimSpacesAndTabs(QStringView s);
 
 // White space and line breaks trimmed from both ends (Unicode White_Space).
 QString trimmedText(QStringView s);

@@ -38,7 +38,7 @@ const QSet<QString>& roleLocalParts() {
 }
 
 // Horizontal white space: the Unicode space separators and tab (not line breaks).
-bool isHorizontalSpace(QChar c) { return c == u'\t' || u_charType(c.unicode()) == U_SPACE_SEPARATOR; }
+bool isHorizontalSpace(QChar c) { return isSpaceOrTab(c.unicode()); }
 
 bool isNameQuote(QChar c) { return c == u'"' || c == u'\'' || c == QChar(0x201C) || c == QChar(0x201D); }
 

@@ -125,17 +125,6 @@ bool equalsIgnoringCase(QStringView a, QStringView b) {
     return textEquals(lowercased(a), lowercased(b));
 }
 
-// Space separators and tabs removed from both ends; line breaks stay.
-QString trimSpacesAndTabs(QStringView s) {
-    auto isSpace = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && isSpace(s[begin]))
-        ++begin;
-    while (end > begin && isSpace(s[end - 1]))
-        --end;
-    return s.sliced(begin, end - begin).toString();
-}
-
 // The first piece of a text split at "@", empty pieces dropped.
 std::optional<QStringView> firstAtPiece(QStringView s) {
     for (QStringView piece : s.split(QLatin1Char('@'), Qt::SkipEmptyParts))
@@ -147,7 +136,7 @@ TextList replyToEntries(const QString& replyTo) {
     if (auto list = splitAddressList(replyTo)) return std::move(*list);
     TextList out;
     for (QStringView piece : QStringView(replyTo).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        out.push_back(trimSpacesAndTabs(piece));
+        out.push_back(trimSpacesAndTabs(piece).toString());
     return out;
 }
 

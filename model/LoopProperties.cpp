@@ -17,21 +17,6 @@ namespace brx {
 
 namespace {
 
-bool isSpaceOrTab(QChar c) {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-// Spaces and tabs (the Unicode space separators and U+0009) removed from both
-// ends; line breaks stay.
-QStringView trimSpacesAndTabs(QStringView s) {
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && isSpaceOrTab(s[begin]))
-        ++begin;
-    while (end > begin && isSpaceOrTab(s[end - 1]))
-        --end;
-    return s.mid(begin, end - begin);
-}
-
 // The text cut at every ",", each piece trimmed by `trim`, empty ones dropped.
 template <class Trim> QStringList addressPieces(QStringView text, Trim trim) {
     QStringList pieces;

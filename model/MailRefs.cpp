@@ -1,6 +1,7 @@
 #include "model/MailRefs.h"
 
 #include "foundation/CodecImpl.h"
+#include "foundation/Text.h"
 
 namespace brx {
 
@@ -15,28 +16,11 @@ BRX_RECORD_IMPL(PrepRef, BRX_PREPREF_FIELDS)
 BRX_RECORD_IMPL(UpdateRef, BRX_UPDATEREF_FIELDS)
 BRX_RECORD_IMPL(IntroAsk, BRX_INTROASK_FIELDS)
 
-namespace {
-
-// Space separators and tab; line breaks stay.
-bool isLineSpace(QChar c) {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QStringView trimLineSpace(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && isLineSpace(s[b]))
-        ++b;
-    while (e > b && isLineSpace(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
-}
-
-} // namespace
 
 bool GmailRef::repliesOnlyToNoReply() const {
     bool any = false;
     for (QStringView part : QStringView(replyTo).tokenize(u',', Qt::SkipEmptyParts)) {
-        const QStringView address = trimLineSpace(part);
+        const QStringView address = trimSpacesAndTabs(part);
         if (address.isEmpty()) continue;
         if (!isNoReplyAddress(address)) return false;
         any = true;

@@ -88,14 +88,6 @@ bool isLetter(char32_t c) {
     return u_isalpha(UChar32(c));
 }
 
-bool isSpaceOrTab(char32_t c) {
-    return c == u'\t' || u_charType(UChar32(c)) == U_SPACE_SEPARATOR;
-}
-
-QStringView trimSpacesAndTabs(QStringView s) {
-    return trimWhere(s, isSpaceOrTab);
-}
-
 QString trimNonLetters(QStringView s) {
     return trimWhere(s, [](char32_t c) { return !isLetter(c); }).toString();
 }

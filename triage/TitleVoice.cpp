@@ -112,10 +112,6 @@ QString wordKey(QStringView word) {
     return key;
 }
 
-bool isSpaceOrTab(QChar c) {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
 // The first code point upper-cased (full mapping), the rest unchanged.
 QString upperFirst(const QString& text) {
     if (text.isEmpty()) return text;
@@ -202,7 +198,7 @@ QString rewritePronouns(QStringView text, const TitleVoice& voice) {
         for (std::size_t k = s; k-- > 0;) {
             const QString& t = out[k];
             for (qsizetype i = t.size(); i-- > 0;) {
-                if (isSpaceOrTab(t[i])) continue;
+                if (isSpaceOrTab(t[i].unicode())) continue;
                 return t[i] == u'.' || t[i] == u'!' || t[i] == u'?';
             }
         }
