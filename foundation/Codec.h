@@ -70,9 +70,11 @@ enum class DecodePolicy { Strict, Lenient };
 // Member declarations of a record from its field list:
 //   #define MY_FIELDS(F) F(QString, name) F(std::optional<double>, size)
 //   struct My { BRX_FIELDS(MY_FIELDS) };
-// Field types that hold a comma need an alias.
-#define BRX_DECLARE_MEMBER(Type, name) Type name{};
-#define BRX_COUNT_FIELD(Type, name) +1
+// Field types that hold a comma need an alias. A field may give its default
+// after its name, as the initialiser's arguments: F(qint64, cap, 5) or
+// F(std::vector<qint64>, days, 2, 3, 4); without one it is value-initialised.
+#define BRX_DECLARE_MEMBER(Type, name, ...) Type name{__VA_ARGS__};
+#define BRX_COUNT_FIELD(Type, name, ...) +1
 #define BRX_FIELDS(LIST)                                                                                 \
     LIST(BRX_DECLARE_MEMBER)                                                                             \
     static constexpr int kFieldCount = 0 LIST(BRX_COUNT_FIELD);

@@ -334,14 +334,26 @@ private:
     std::size_t mask_ = 0;
 };
 
-template <class T, std::size_t N>
-bool readRecord(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fields)[N], const KeyIndex& index,
-                DecodePolicy policy) {
+// The fields of a record that one reading found.
+class FieldSet {
+public:
+    bool has(std::size_t i) const { return bits_[i >> 6] & (std::uint64_t(1) << (i & 63)); }
+    void add(std::size_t i) { bits_[i >> 6] |= std::uint64_t(1) << (i & 63); }
+
+private:
+    std::uint64_t bits_[2] = {0, 0};
+};
+
+// Reads the members of one JSON object into `v`, which keeps what it holds
+// for every key not found. A key of the field table goes through its field's
+// reader and joins `found`; any other key goes to `other(key, r, c)`, which
+// must consume its value and gives false on failure.
+template <class T, std::size_t N, class Other>
+bool readMembers(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fields)[N], const KeyIndex& index,
+                 FieldSet& found, Other&& other) {
     static_assert(N <= 128, "a record holds at most 128 fields");
     if (!r.beginObject(c))
         return false;
-    v = T{};
-    std::uint64_t seen[2] = {0, 0};
     QByteArrayView raw;
     QString key;
     QByteArray keyBytes;
@@ -354,8 +366,8 @@ bool readRecord(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fiel
             k = keyBytes;
         }
         const int i = index.find(k, hint);
-        if (i < 0) { // not a field: ignored, and dropped on the next write
-            if (!r.skipValue(c))
+        if (i < 0) {
+            if (!other(k, r, c))
                 return false;
             continue;
         }
@@ -365,13 +377,25 @@ bool readRecord(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fiel
         c.pop();
         if (!ok)
             return false;
-        seen[i >> 6] |= std::uint64_t(1) << (i & 63);
+        found.add(std::size_t(i));
     }
-    if (c.failed())
+    return !c.failed();
+}
+
+template <class T, std::size_t N>
+bool readRecord(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fields)[N], const KeyIndex& index,
+                DecodePolicy policy) {
+    if (r.peek() != JsonReader::Kind::Object)
+        return r.beginObject(c); // fails, and leaves `v` as it was
+    v = T{};
+    FieldSet seen;
+    // Keys that are not fields are ignored, and dropped on the next write.
+    auto skip = [](QByteArrayView, JsonReader& r, DecodeContext& c) { return r.skipValue(c); };
+    if (!readMembers(r, v, c, fields, index, seen, skip))
         return false;
     if (policy == DecodePolicy::Strict) {
         for (std::size_t i = 0; i < N; ++i) {
-            if (!fields[i].optional && !(seen[i >> 6] & (std::uint64_t(1) << (i & 63)))) {
+            if (!fields[i].optional && !seen.has(i)) {
                 c.pushKey(fields[i].name, fields[i].len);
                 c.fail(QStringLiteral("missing"));
                 c.pop();
@@ -382,25 +406,81 @@ bool readRecord(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fiel
     return true;
 }
 
+// ---- lenient fields --------------------------------------------------------
+
+// A field of a lenient record: JSON null leaves it as it was (the record's
+// default); any other value must decode as the field's type.
+template <class T> inline bool readFieldOrKeep(JsonReader& r, T& v, DecodeContext& c) {
+    if (r.peek() == JsonReader::Kind::Null)
+        return r.readNull(c);
+    if constexpr (IsOptional<T>) {
+        using V = std::remove_cvref_t<decltype(*v)>;
+        V x{};
+        if (!readValue(r, x, c))
+            return false;
+        v = std::move(x);
+        return true;
+    } else {
+        return readValue(r, v, c);
+    }
+}
+
+// A field whose bad value counts as a missing key: a value that does not
+// decode as the field's type (null included) is skipped and leaves `v` as it
+// was. `taken` tells whether `v` took the value. Fails only on malformed JSON.
+template <class T> bool readFieldOrSkip(JsonReader& r, T& v, DecodeContext& c, bool& taken) {
+    taken = false;
+    if (r.peek() == JsonReader::Kind::Null)
+        return r.readNull(c);
+    const JsonReader::Mark m = r.mark();
+    const std::size_t depth = c.depth();
+    T x{};
+    if (readFieldOrKeep(r, x, c)) {
+        v = std::move(x);
+        taken = true;
+        return true;
+    }
+    r.restore(m);
+    c.clearFailure();
+    c.truncate(depth);
+    return r.skipValue(c);
+}
+
+// The reader of one field of a lenient record; specialise it for a field that
+// reads in its own way.
+template <auto Member, class Self> bool readLenientMember(JsonReader& r, Self& v, DecodeContext& c) {
+    return readFieldOrKeep(r, v.*Member, c);
+}
+
 } // namespace brx::codec
 
 // Field table entry; `Self` is the record type in scope.
-#define BRX_FIELD_DESC(Type, name)                                                                       \
+#define BRX_FIELD_DESC(Type, name, ...)                                                                  \
     {#name, qsizetype(sizeof(#name) - 1), ::brx::codec::IsOptional<Type>,                                \
      [](::brx::JsonReader& r, Self& v, ::brx::DecodeContext& c) { return ::brx::codec::readField(r, v.name, c); }},
-#define BRX_WRITE_FIELD(Type, name) ::brx::codec::writeField(w, #name, qsizetype(sizeof(#name) - 1), v.name);
-#define BRX_EQUAL_FIELD(Type, name) &&::brx::codec::fieldEquals(a.name, b.name)
-#define BRX_HASH_FIELD(Type, name) ::brx::codec::hashValue(h, v.name);
+#define BRX_WRITE_FIELD(Type, name, ...) ::brx::codec::writeField(w, #name, qsizetype(sizeof(#name) - 1), v.name);
+#define BRX_EQUAL_FIELD(Type, name, ...) &&::brx::codec::fieldEquals(a.name, b.name)
+#define BRX_HASH_FIELD(Type, name, ...) ::brx::codec::hashValue(h, v.name);
 
-// Defines the codec functions of a record declared with BRX_FIELDS/BRX_RECORD.
-#define BRX_RECORD_IMPL_POLICY(T, LIST, POLICY)                                                          \
+// Field table entry of a lenient record (BRX_RECORD_IMPL_LENIENT).
+#define BRX_LENIENT_FIELD_DESC(Type, name, ...)                                                          \
+    {#name, qsizetype(sizeof(#name) - 1), ::brx::codec::IsOptional<Type>,                                \
+     &::brx::codec::readLenientMember<&Self::name, Self>},
+
+// Defines equality, hashing and writing of a record declared with
+// BRX_FIELDS/BRX_RECORD; its jsonRead is defined apart.
+#define BRX_RECORD_IMPL_NO_READ(T, LIST)                                                                 \
     bool operator==(const T& a, const T& b) { return true LIST(BRX_EQUAL_FIELD); }                       \
     void hashInto(::brx::Hasher& h, const T& v) { LIST(BRX_HASH_FIELD) }                                 \
     void jsonWrite(::brx::JsonWriter& w, const T& v) {                                                   \
         w.beginObject();                                                                                 \
         LIST(BRX_WRITE_FIELD)                                                                            \
         w.endObject();                                                                                   \
-    }                                                                                                    \
+    }
+
+// Defines the codec functions of a record declared with BRX_FIELDS/BRX_RECORD.
+#define BRX_RECORD_IMPL_POLICY(T, LIST, POLICY)                                                          \
+    BRX_RECORD_IMPL_NO_READ(T, LIST)                                                                     \
     bool jsonRead(::brx::JsonReader& r, T& v, ::brx::DecodeContext& c) {                                 \
         using Self = T;                                                                                  \
         static constexpr ::brx::codec::FieldDesc<Self> fields[] = {LIST(BRX_FIELD_DESC)};                \
@@ -408,3 +488,16 @@ bool readRecord(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fiel
         return ::brx::codec::readRecord(r, v, c, fields, index, POLICY);                                 \
     }
 #define BRX_RECORD_IMPL(T, LIST) BRX_RECORD_IMPL_POLICY(T, LIST, ::brx::DecodePolicy::Strict)
+
+// A record that reads leniently: it starts from its defaults (the members'
+// initialisers); a missing or null key keeps the default, and any other value
+// must decode as the field's type. A field that reads in its own way
+// specialises brx::codec::readLenientMember before this.
+#define BRX_RECORD_IMPL_LENIENT(T, LIST)                                                                 \
+    BRX_RECORD_IMPL_NO_READ(T, LIST)                                                                     \
+    bool jsonRead(::brx::JsonReader& r, T& v, ::brx::DecodeContext& c) {                                 \
+        using Self = T;                                                                                  \
+        static constexpr ::brx::codec::FieldDesc<Self> fields[] = {LIST(BRX_LENIENT_FIELD_DESC)};        \
+        static const ::brx::codec::KeyIndex index(fields);                                               \
+        return ::brx::codec::readRecord(r, v, c, fields, index, ::brx::DecodePolicy::Lenient);           \
+    }

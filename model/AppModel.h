@@ -1,15 +1,20 @@
 #pragma once
 
 // The application model: the one live state of the program, on the main
-// thread. This is the least of it that the checks before sending need; the
-// rest of its state and operations join it as their subsystems are built.
+// thread. This is the least of it that the checks before sending and the
+// look-first confirmation need; the rest of its state and operations join it
+// as their subsystems are built.
 
 #include "agents/AgentWork.h"
 #include "foundation/Codec.h"
+#include "foundation/Preferences.h"
 #include "foundation/Timestamp.h"
+#include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
+#include "model/Toast.h"
 
 #include <QObject>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -28,6 +33,42 @@ class AppModel : public QObject {
     // Agents' questions relayed to the user's Slack, by key.
     TextMap<AgentRelay> agentRelays;
 
+    // The one live copy of the settings. Assigning does not save: callers
+    // save the settings themselves after a change.
+    Preferences prefs;
+    // The last first Ctrl+Return press on an entry that needs a look; never
+    // saved.
+    std::optional<LookFirstPress> lookFirstPressed;
+    // The last request to an entry's view to show what to check, until that
+    // view takes it; never saved.
+    std::optional<LookFirstAsk> lookFirstAsked;
+    // The toast shown.
+    std::optional<Toast> toast;
+    // The id of the entry whose draft is open for editing.
+    std::optional<QString> editingLoopID;
+
+    // Each setter stores the value and announces it only when it differs
+    // from the current one, field by field.
+    // The settings setter then applies the settings an administrator forced.
+    void setPrefs(const Preferences& value);
+    void setLookFirstPressed(std::optional<LookFirstPress> value);
+    void setLookFirstAsked(std::optional<LookFirstAsk> value);
+    // Setting a toast shows it.
+    void setToast(std::optional<Toast> value);
+    // Setting an id opens that entry's draft for editing.
+    void setEditingLoopID(std::optional<QString> value);
+
+    // Writes into the settings the values an administrator has forced for
+    // the settings they manage (shell/AppModelManagedSettings.cpp).
+    void applyManagedSettings();
+
+    // The main action on an entry (send, approve, answer, open, hand on,
+    // send the recap), titled `title`. Unless `confirmed`, an open entry that
+    // needs a look first gets the look-first toast instead; with the classic
+    // look a reply with a draft and reasons about its recipients is opened
+    // for editing instead. Without an entry, the focused one is meant.
+    void actOnFocused(bool confirmed, std::optional<Loop> loop, QString title);
+
     // The lowercased addresses of the connected Google accounts and their
     // aliases, each once.
     TextList ownAddresses() const;
@@ -43,6 +84,15 @@ class AppModel : public QObject {
     // they exist, callers and tests set these two directly.
     TextList connectedAddresses;
     TextMap<QString> knownDisplayNames;
+
+  signals:
+    void prefsChanged();
+    void lookFirstPressedChanged();
+    void lookFirstAskedChanged();
+    void toastChanged();
+    void editingLoopIDChanged();
+    // The main action on an entry is to be done (actOnFocused).
+    void mainActionRequested(QString loopId, QString title);
 };
 
 } // namespace brx

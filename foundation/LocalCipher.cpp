@@ -1,0 +1,227 @@
+#include "foundation/LocalCipher.h"
+
+#include "foundation/Keychain.h"
+
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace brx::LocalCipher {
+
+QString Error::description() const {
+    if (!problem)
+        return QStringLiteral("encryption failed: ") + detail;
+    switch (*problem) {
+    case Problem::keyUnavailable:
+        return QStringLiteral("the local data key is unavailable");
+    case Problem::damaged:
+        return QStringLiteral("the sealed data is damaged");
+    }
+    return {};
+}
+
+bool isSealed(QByteArrayView data) {
+    return data.startsWith(header);
+}
+
+namespace {
+
+constexpr qsizetype kKeyTextSize = 44; // padded Base64 of 32 bytes
+
+std::unexpected<Error> fail(Problem p) {
+    return std::unexpected(Error{p, {}});
+}
+
+// The library's own failure, with the text of its last error.
+std::unexpected<Error> libraryFailure(const char* step) {
+    QString detail = QString::fromLatin1(step);
+    if (const unsigned long code = ERR_get_error()) {
+        char text[256];
+        ERR_error_string_n(code, text, sizeof text);
+        detail += QStringLiteral(" (") + QString::fromLatin1(text) + QLatin1Char(')');
+    }
+    ERR_clear_error();
+    return std::unexpected(Error{std::nullopt, detail});
+}
+
+struct CtxFree {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+// EVP's update calls take int lengths: feed long data in chunks.
+constexpr qsizetype kChunk = qsizetype(1) << 30;
+
+bool isBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// The 32 bytes of a key text: standard Base64 with "=" padding, nothing
+// ignored (no white space, no line breaks, no other alphabet).
+std::optional<Key> decodeKeyText(const QString& text) {
+    if (text.size() != kKeyTextSize)
+        return std::nullopt;
+    const QByteArray ascii = text.toLatin1();
+    for (qsizetype i = 0; i < kKeyTextSize - 1; ++i)
+        if (!isBase64Char(ascii[i]))
+            return std::nullopt;
+    if (ascii[kKeyTextSize - 1] != '=')
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    std::optional<Key> key;
+    if (decoded && decoded.decoded.size() == qsizetype(Key{}.size())) {
+        key.emplace();
+        std::copy(decoded.decoded.cbegin(), decoded.decoded.cend(), key->begin());
+    }
+    if (!decoded.decoded.isEmpty())
+        OPENSSL_cleanse(decoded.decoded.data(), size_t(decoded.decoded.size()));
+    return key;
+}
+
+// The key as stored: 44 characters of padded Base64.
+QString encodeKeyText(const Key& key) {
+    QByteArray raw(reinterpret_cast<const char*>(key.data()), qsizetype(key.size()));
+    QString text = QString::fromLatin1(raw.toBase64());
+    OPENSSL_cleanse(raw.data(), size_t(raw.size()));
+    return text;
+}
+
+std::expected<Key, Problem> loadKey() {
+    const Keychain::ReadResult stored = Keychain::read(Keychain::localDataKey);
+    switch (stored.outcome) {
+    case Keychain::ReadResult::Outcome::unreadable:
+        return std::unexpected(Problem::keyUnavailable);
+    case Keychain::ReadResult::Outcome::found:
+        // A text that is no key is left in place: it may be a key this build
+        // cannot read, and replacing it would lose every sealed file.
+        if (auto k = decodeKeyText(stored.text))
+            return *k;
+        return std::unexpected(Problem::keyUnavailable);
+    case Keychain::ReadResult::Outcome::missing:
+        break;
+    }
+    Key fresh;
+    if (RAND_bytes(fresh.data(), int(fresh.size())) != 1) {
+        ERR_clear_error();
+        return std::unexpected(Problem::keyUnavailable);
+    }
+    const QString text = encodeKeyText(fresh);
+    Keychain::write(text, Keychain::localDataKey);
+    // Only a key that reads back as written is used: sealing with a key the
+    // store did not keep would make files nobody can open again.
+    const Keychain::ReadResult back = Keychain::read(Keychain::localDataKey);
+    if (!back.isFound() || back.text != text) {
+        OPENSSL_cleanse(fresh.data(), fresh.size());
+        return std::unexpected(Problem::keyUnavailable);
+    }
+    return fresh;
+}
+
+std::mutex g_keyMutex;
+std::optional<std::expected<Key, Problem>> g_keyCache;
+
+} // namespace
+
+std::expected<Key, Error> key() {
+    std::lock_guard lock(g_keyMutex);
+    if (!g_keyCache)
+        g_keyCache = loadKey();
+    if (*g_keyCache)
+        return **g_keyCache;
+    return fail(g_keyCache->error());
+}
+
+void resetKeyCacheForTesting() {
+    std::lock_guard lock(g_keyMutex);
+    if (g_keyCache && *g_keyCache)
+        OPENSSL_cleanse((*g_keyCache)->data(), (*g_keyCache)->size());
+    g_keyCache.reset();
+}
+
+std::expected<QByteArray, Error> seal(QByteArrayView plain, const Key& key) {
+    QByteArray out(header.size() + nonceSize + plain.size() + tagSize, Qt::Uninitialized);
+    auto* base = reinterpret_cast<unsigned char*>(out.data());
+    std::copy(header.begin(), header.end(), out.begin());
+    unsigned char* nonce = base + header.size();
+    unsigned char* cipher = nonce + nonceSize;
+    unsigned char* tag = cipher + plain.size();
+
+    if (RAND_bytes(nonce, int(nonceSize)) != 1)
+        return libraryFailure("no random nonce");
+    Ctx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonceSize), nullptr) != 1 ||
+        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) != 1)
+        return libraryFailure("AES-GCM set-up failed");
+    const auto* in = reinterpret_cast<const unsigned char*>(plain.data());
+    qsizetype done = 0;
+    while (done < plain.size()) {
+        const int n = int(std::min(kChunk, plain.size() - done));
+        int written = 0;
+        if (EVP_EncryptUpdate(ctx.get(), cipher + done, &written, in + done, n) != 1 || written != n)
+            return libraryFailure("AES-GCM encryption failed");
+        done += n;
+    }
+    int finalLength = 0;
+    if (EVP_EncryptFinal_ex(ctx.get(), cipher + done, &finalLength) != 1 || finalLength != 0 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(tagSize), tag) != 1)
+        return libraryFailure("AES-GCM encryption failed");
+    return out;
+}
+
+std::expected<QByteArray, Error> openWithKey(QByteArrayView data, const Key& key) {
+    if (!isSealed(data))
+        return data.toByteArray();
+    const QByteArrayView box = data.sliced(header.size());
+    if (box.size() < nonceSize + tagSize)
+        return fail(Problem::damaged);
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.data());
+    const auto* cipher = nonce + nonceSize;
+    const qsizetype length = box.size() - nonceSize - tagSize;
+    const auto* tag = cipher + length;
+
+    QByteArray plain(length, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    // Whatever was decrypted before the tag failed is wiped, not handed on.
+    const auto damaged = [&] {
+        ERR_clear_error();
+        if (!plain.isEmpty())
+            OPENSSL_cleanse(plain.data(), size_t(plain.size()));
+        return fail(Problem::damaged);
+    };
+    Ctx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(nonceSize), nullptr) != 1 ||
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) != 1)
+        return damaged();
+    qsizetype done = 0;
+    while (done < length) {
+        const int n = int(std::min(kChunk, length - done));
+        int written = 0;
+        if (EVP_DecryptUpdate(ctx.get(), out + done, &written, cipher + done, n) != 1 || written != n)
+            return damaged();
+        done += n;
+    }
+    // The tag is checked by the final step; it must be set before it.
+    int finalLength = 0;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(tagSize), const_cast<unsigned char*>(tag)) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), out + done, &finalLength) <= 0 || finalLength != 0)
+        return damaged();
+    return plain;
+}
+
+std::expected<QByteArray, Error> open(QByteArrayView data) {
+    if (!isSealed(data))
+        return data.toByteArray();
+    const auto k = key();
+    if (!k)
+        return std::unexpected(k.error());
+    return openWithKey(data, *k);
+}
+
+} // namespace brx::LocalCipher

@@ -1,0 +1,72 @@
+#pragma once
+
+// Sealing of the files the app keeps on disk, with AES-256-GCM under one key
+// per user kept in the secret item "local_data_key".
+//
+// Sealed data: "BVE1", a 12-byte random nonce, the ciphertext (as long as the
+// plain data), the 16-byte tag; 32 bytes longer than the plain data. No
+// associated data is authenticated. Data that does not begin with "BVE1" is
+// plain and opens to itself, so files written before sealing still load.
+//
+// The key is loaded (or made, when the item is missing) once per process; the
+// outcome, key or problem, then stays for the rest of the run. A key item that
+// cannot be read or does not hold a key is never replaced.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+#include <expected>
+#include <optional>
+
+namespace brx::LocalCipher {
+
+inline constexpr QByteArrayView header{"BVE1", 4};
+inline constexpr qsizetype nonceSize = 12;
+inline constexpr qsizetype tagSize = 16;
+
+using Key = std::array<unsigned char, 32>;
+
+enum class Problem {
+    keyUnavailable, // the key could not be had
+    damaged,        // sealed data that does not open, or a seal that gave no sealed form
+};
+
+struct Error {
+    // Absent when the encryption library itself failed while sealing; `detail`
+    // then says how.
+    std::optional<Problem> problem;
+    QString detail;
+
+    // A sentence for log lines, e.g. "the local data key is unavailable".
+    QString description() const;
+    bool is(Problem p) const { return problem == p; }
+    friend bool operator==(const Error& e, Problem p) { return e.is(p); }
+    friend bool operator==(const Error&, const Error&) = default;
+};
+
+// The key, from the cache or (first call of the process) from the secret
+// store: read "local_data_key"; when it is missing, make 32 random bytes,
+// store them as padded Base64 (44 characters) and read them back. An
+// unreadable item, a text that is not Base64 of exactly 32 bytes, or a new key
+// that does not read back as written gives keyUnavailable. Takes the key-cache
+// lock itself; safe from any thread.
+std::expected<Key, Error> key();
+
+// "BVE1" + nonce + ciphertext + tag of `plain` under `key`, with a fresh nonce.
+std::expected<QByteArray, Error> seal(QByteArrayView plain, const Key& key);
+
+// The plain bytes of `data`: plain data comes back unchanged without touching
+// the key; sealed data takes the key (keyUnavailable) and opens (damaged).
+std::expected<QByteArray, Error> open(QByteArrayView data);
+
+// As open, with a key the caller already holds (many files in one pass).
+std::expected<QByteArray, Error> openWithKey(QByteArrayView data, const Key& key);
+
+// True when `data` begins with the header.
+bool isSealed(QByteArrayView data);
+
+// Empties the key cache so that the next key() loads again. For tests.
+void resetKeyCacheForTesting();
+
+} // namespace brx::LocalCipher

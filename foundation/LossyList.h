@@ -1,0 +1,102 @@
+#pragma once
+
+// Lists of records that read leniently: each element is decoded on its own
+// and one that fails is dropped, so a single bad element never costs the
+// whole list. Elements are records (types declared with BRX_RECORD).
+
+#include "foundation/Codec.h"
+
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace brx {
+
+// A plain JSON array. Reading keeps the elements that decode, in their order;
+// a value that is not an array fails. As a record field it is never required:
+// a missing key or null reads as an empty list; it is always written.
+template <class T> class LossyList : public std::vector<T> {
+  public:
+    using std::vector<T>::vector;
+    LossyList() = default;
+    LossyList(std::vector<T> v) : std::vector<T>(std::move(v)) {}
+};
+
+// An optional lossy list: null or a missing key reads as absent, an array as
+// LossyList reads it. Like every absent optional field, an absent one is left
+// out when written.
+template <class T> using LossyOptionalList = std::optional<LossyList<T>>;
+
+template <class T> bool operator==(const LossyList<T>& a, const LossyList<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
+template <class T> void hashInto(Hasher& h, const LossyList<T>& v) {
+    h.feedWord(v.size());
+    for (const T& e : v)
+        hashInto(h, e);
+}
+
+template <class T> void jsonWrite(JsonWriter& w, const LossyList<T>& v) {
+    w.beginArray();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        w.pushIndex(qsizetype(i));
+        jsonWrite(w, v[i]);
+        w.pop();
+    }
+    w.endArray();
+}
+
+template <class T> bool jsonRead(JsonReader& r, LossyList<T>& v, DecodeContext& c) {
+    if (!r.beginArray(c)) return false;
+    v.clear();
+    qsizetype i = 0;
+    while (r.nextElement(c)) {
+        const JsonReader::Mark m = r.mark();
+        const std::size_t depth = c.depth();
+        c.pushIndex(i++);
+        T e{};
+        const bool ok = jsonRead(r, e, c);
+        c.truncate(depth);
+        if (ok) {
+            v.push_back(std::move(e));
+            continue;
+        }
+        // Drop the element: read past it as plain JSON. Text that is not JSON
+        // at all still fails the list.
+        r.restore(m);
+        c.clearFailure();
+        if (!r.skipValue(c)) return false;
+    }
+    return !c.failed();
+}
+
+// As a field of a record (see foundation/CodecImpl.h): never a required key,
+// null reads as empty, always written.
+namespace codec {
+
+template <class T> struct IsOptionalT;
+template <class T> struct IsOptionalT<LossyList<T>> : std::true_type {};
+
+template <class T>
+inline void writeField(JsonWriter& w, const char* name, qsizetype n, const LossyList<T>& v) {
+    w.key(name, n);
+    w.pushKey(name);
+    jsonWrite(w, v);
+    w.pop();
+}
+
+template <class T> inline bool readField(JsonReader& r, LossyList<T>& v, DecodeContext& c) {
+    if (r.peek() == JsonReader::Kind::Null) {
+        v.clear();
+        return r.readNull(c);
+    }
+    return jsonRead(r, v, c);
+}
+
+} // namespace codec
+
+} // namespace brx

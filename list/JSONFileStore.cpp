@@ -1,0 +1,190 @@
+#include "list/JSONFileStore.h"
+
+#include "foundation/LocalCipher.h"
+#include "platform/AtomicFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brx::JSONFileStore {
+
+Q_LOGGING_CATEGORY(lcStore, "brenvix.store")
+
+namespace {
+
+void log(const QString& line) {
+    qCWarning(lcStore).noquote() << line;
+}
+
+// The no-save set: paths only join it, for the rest of the run.
+std::mutex refusedLock;
+QSet<QString>& refusedPaths() {
+    static QSet<QString> paths;
+    return paths;
+}
+
+QString keyOf(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void refuse(const QString& path) {
+    const QString key = keyOf(path);
+    std::lock_guard lock(refusedLock);
+    refusedPaths().insert(key);
+}
+
+QString systemError(const QString& what, const QString& path, int err) {
+    return QStringLiteral("%1 %2: %3").arg(what, path, qt_error_string(err));
+}
+
+enum class ReadResult { ok, missing, failed };
+
+ReadResult readWhole(const QString& path, QByteArray& out, QString& error) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return ReadResult::missing;
+        error = systemError(QStringLiteral("couldn't read"), path, err);
+        return ReadResult::failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(qsizetype(st.st_size));
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            out.clear();
+            error = systemError(QStringLiteral("couldn't read"), path, err);
+            return ReadResult::failed;
+        }
+        out.append(buf, qsizetype(n));
+    }
+    ::close(fd);
+    return ReadResult::ok;
+}
+
+// Renames `from` to `to` unless something already has that name (EEXIST).
+int moveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the no-replace rename: a new link fails when the
+    // name is taken, then the old name goes.
+    if (::link(from.constData(), to.constData()) != 0) return errno;
+    if (::unlink(from.constData()) != 0) {
+        const int err = errno;
+        ::unlink(to.constData());
+        return err;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool isRefused(const QString& path) {
+    const QString key = keyOf(path);
+    std::lock_guard lock(refusedLock);
+    return refusedPaths().contains(key);
+}
+
+void logEncodeFailure(const QString& label, const QString& description) {
+    log(QStringLiteral("Brenvix: failed to save %1: %2").arg(label, description));
+}
+
+std::optional<QByteArray> read(const QString& path, const QString& label, bool setAside) {
+    QByteArray bytes;
+    QString error;
+    switch (readWhole(path, bytes, error)) {
+    case ReadResult::missing:
+        return std::nullopt;
+    case ReadResult::failed:
+        discardUnreadable(path, label, setAside, error);
+        return std::nullopt;
+    case ReadResult::ok:
+        break;
+    }
+    auto plain = LocalCipher::open(bytes);
+    if (plain) return std::move(*plain);
+    if (plain.error().is(LocalCipher::Problem::keyUnavailable)) {
+        refuse(path);
+        log(QStringLiteral("Brenvix: %1 file's key unavailable; starting empty without saving").arg(label));
+        return std::nullopt;
+    }
+    discardUnreadable(path, label, setAside, plain.error().description());
+    return std::nullopt;
+}
+
+bool write(QByteArrayView plain, const QString& path, const QString& label) {
+    if (isRefused(path)) {
+        log(QStringLiteral("Brenvix: not saving %1: the file there couldn't be read or set aside")
+                .arg(label));
+        return false;
+    }
+    auto fail = [&](const QString& description) {
+        log(QStringLiteral("Brenvix: failed to save %1: %2").arg(label, description));
+        return false;
+    };
+    auto key = LocalCipher::key();
+    if (!key) return fail(key.error().description());
+    auto sealed = LocalCipher::seal(plain, *key);
+    if (!sealed) return fail(sealed.error().description());
+    QString error;
+    if (!writeFileAtomically(path, *sealed, QFile::ReadOwner | QFile::WriteOwner, &error)) return fail(error);
+    return true;
+}
+
+void unreadableSetAside(const QString& path, const QString& label, const QString& failure) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QString stem =
+        QStringLiteral("%1-unreadable-%2").arg(label, QString::number(QDateTime::currentSecsSinceEpoch()));
+    const QByteArray from = QFile::encodeName(info.absoluteFilePath());
+    int err = 0;
+    QString name;
+    // A second unreadable file in the same second must not replace the first.
+    for (int n = 1; n <= 1000; ++n) {
+        name = n == 1 ? stem + QStringLiteral(".json")
+                      : QStringLiteral("%1-%2.json").arg(stem, QString::number(n));
+        err = moveWithoutReplacing(from, QFile::encodeName(folder + QLatin1Char('/') + name));
+        if (err != EEXIST) break;
+    }
+    if (err == 0) {
+        log(QStringLiteral("Brenvix: %1 file unreadable, moved to %2: %3").arg(label, name, failure));
+        return;
+    }
+    refuse(path);
+    log(QStringLiteral(
+            "Brenvix: %1 file unreadable and couldn't be moved aside; leaving it and not saving over it: %2")
+            .arg(label, systemError(QStringLiteral("couldn't move"), info.absoluteFilePath(), err)));
+}
+
+void discardUnreadable(const QString& path, const QString& label, bool setAside, const QString& failure) {
+    if (setAside) {
+        unreadableSetAside(path, label, failure);
+        return;
+    }
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
+        log(QStringLiteral("Brenvix: %1 file unreadable, deleted to be made again: %2").arg(label, failure));
+        return;
+    }
+    const int err = errno;
+    refuse(path);
+    log(QStringLiteral("Brenvix: %1 file unreadable and couldn't be deleted; not saving over it: %2")
+            .arg(label, systemError(QStringLiteral("couldn't delete"), path, err)));
+}
+
+} // namespace brx::JSONFileStore

@@ -1,0 +1,75 @@
+#pragma once
+
+// The one way the app reads and writes its private data files. Every file is
+// sealed with the local cipher and replaced atomically; every file read is
+// opened with the same cipher (plain files still load and are sealed at their
+// next save).
+//
+// A file that cannot be read is moved aside in its folder as
+// "<label>-unreadable-<seconds since 1970>.json" (or, for a file that can be
+// made again, deleted). When it can be neither read nor moved, or its key is
+// unavailable, its path joins a process-wide no-save set and every later
+// write to it is refused for the rest of the run, so data the app cannot read
+// is never destroyed by an empty save. Failures are log lines naming the file
+// by its label ("state", "activity", "send reports", ...); callers get none
+// or false. All operations may be called from any thread.
+
+#include "foundation/Codec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace brx::JSONFileStore {
+
+// The file's plain bytes; none when it is missing (silently), unreadable or
+// cannot be opened. An unreadable file is moved aside when `setAside` is
+// true, else deleted. With the cipher key unavailable the file is left as it
+// is and its path refused for the run.
+std::optional<QByteArray> read(const QString& path, const QString& label, bool setAside);
+
+// Seals `plain` and writes it in place of the file, making missing folders.
+// True only when the sealed bytes are on disk; false (and logged) when the
+// path is refused or anything fails, and the old file is then untouched.
+bool write(QByteArrayView plain, const QString& path, const QString& label);
+
+// Moves an unreadable file aside and logs `failure` (why it was unreadable).
+// The moved file never takes the place of an earlier one: a name already
+// taken gets "-2", "-3", ... before ".json". When the move fails the path is
+// refused for the run.
+void unreadableSetAside(const QString& path, const QString& label, const QString& failure);
+
+// unreadableSetAside when `setAside` is true; otherwise deletes the file and
+// logs, refusing the path when it cannot be deleted.
+void discardUnreadable(const QString& path, const QString& label, bool setAside, const QString& failure);
+
+// True when writes to `path` are refused for the rest of the run.
+bool isRefused(const QString& path);
+
+// Logs the "failed to save" line for a value that could not be encoded.
+void logEncodeFailure(const QString& label, const QString& description);
+
+// read (moving an unreadable file aside), then decode; a file that does not
+// decode is moved aside too. None when anything failed.
+template <class T> std::optional<T> load(const QString& path, const QString& label) {
+    std::optional<QByteArray> bytes = read(path, label, true);
+    if (!bytes) return std::nullopt;
+    auto value = decodeJson<T>(*bytes);
+    if (!value) {
+        unreadableSetAside(path, label, value.error().message());
+        return std::nullopt;
+    }
+    return std::move(*value);
+}
+
+// Encodes and writes; failures are logged.
+template <class T> void save(const T& value, const QString& path, const QString& label) {
+    auto bytes = encodeJson(value);
+    if (!bytes) {
+        logEncodeFailure(label, bytes.error().message);
+        return;
+    }
+    write(*bytes, path, label);
+}
+
+} // namespace brx::JSONFileStore

@@ -1,0 +1,271 @@
+// The secret store and the local cipher against a real Secret Service (GNOME
+// Keyring). Run through tests/run-with-keyring.sh, which gives the program a
+// session bus and keyring of its own; run any other way, every test skips, so
+// that the user's own keyring is never touched.
+
+#include "BuildConfig.h"
+#include "foundation/Keychain.h"
+#include "foundation/LocalCipher.h"
+#include "platform/SecretStore.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+namespace brx {
+namespace {
+
+using LocalCipher::Problem;
+
+const QString kKeyItem = QStringLiteral("local_data_key");
+
+bool inTestKeyring() {
+    const QByteArray bus = qgetenv("BRENVIX_KEYRING_TEST_BUS");
+    return !bus.isEmpty() && bus == qgetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// Straight libsecret calls, independent of the code under test.
+const SecretSchema* schemaNamed(const char* name) {
+    static SecretSchema ours{}, other{};
+    SecretSchema& s = qstrcmp(name, BRENVIX_SERVICE_NAME) == 0 ? ours : other;
+    s.name = name;
+    s.flags = SECRET_SCHEMA_NONE;
+    s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    s.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return &s;
+}
+
+std::optional<QByteArray> rawLookup(const char* service, const char* account) {
+    GError* error = nullptr;
+    gchar* v = secret_password_lookup_sync(schemaNamed(service), nullptr, &error, "service", service, "account",
+                                           account, nullptr);
+    if (error)
+        g_error_free(error);
+    if (!v)
+        return std::nullopt;
+    QByteArray out(v);
+    secret_password_free(v);
+    return out;
+}
+
+bool rawStore(const char* service, const char* account, const char* value) {
+    return secret_password_store_sync(schemaNamed(service), SECRET_COLLECTION_DEFAULT, account, value, nullptr,
+                                      nullptr, "service", service, "account", account, nullptr);
+}
+
+// Items of our service (all of them, locked or not), optionally of one name.
+int countItems(const char* account = nullptr) {
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, nullptr);
+    if (!service)
+        return -1;
+    GHashTable* attributes = account ? secret_attributes_build(schemaNamed(BRENVIX_SERVICE_NAME), "service",
+                                                               BRENVIX_SERVICE_NAME, "account", account, nullptr)
+                                     : secret_attributes_build(schemaNamed(BRENVIX_SERVICE_NAME), "service",
+                                                               BRENVIX_SERVICE_NAME, nullptr);
+    GList* items = secret_service_search_sync(service, schemaNamed(BRENVIX_SERVICE_NAME), attributes,
+                                              SECRET_SEARCH_ALL, nullptr, nullptr);
+    const int n = int(g_list_length(items));
+    g_list_free_full(items, g_object_unref);
+    g_hash_table_unref(attributes);
+    g_object_unref(service);
+    return n;
+}
+
+// AES-256-GCM decryption straight from OpenSSL: nonce = bytes 4-15, tag =
+// the last 16 bytes.
+std::optional<QByteArray> independentOpen(const QByteArray& sealed, const QByteArray& key) {
+    if (sealed.size() < 32 || key.size() != 32)
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(sealed.constData());
+    const int n = int(sealed.size() - 32);
+    QByteArray plain(n, '\0');
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int len = 0, fin = 0;
+    bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr,
+                                 reinterpret_cast<const unsigned char*>(key.constData()), p + 4) == 1 &&
+              EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &len, p + 16, n) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16, const_cast<unsigned char*>(p + 16 + n)) == 1 &&
+              EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + len, &fin) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    return ok ? std::optional(plain) : std::nullopt;
+}
+
+// Runs this program again with a test filter and a changed environment;
+// `throughScript` starts it in a fresh keyring of its own.
+void runChild(const QString& filter, const QProcessEnvironment& env, bool throughScript) {
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList args{QStringLiteral("--gtest_filter=") + filter};
+    if (throughScript) {
+        args.prepend(QCoreApplication::applicationFilePath());
+        child.start(qEnvironmentVariable("BRENVIX_KEYRING_SCRIPT"), args);
+    } else {
+        child.start(QCoreApplication::applicationFilePath(), args);
+    }
+    ASSERT_TRUE(child.waitForFinished(60000)) << "child did not finish";
+    const QByteArray out = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
+}
+
+class Keyring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!inTestKeyring())
+            GTEST_SKIP() << "runs only inside tests/run-with-keyring.sh";
+        setSecretStoreForTesting(nullptr);
+        LocalCipher::resetKeyCacheForTesting();
+        QString error;
+        ASSERT_TRUE(store.removeAll(&error)) << error.toStdString();
+    }
+    void TearDown() override { LocalCipher::resetKeyCacheForTesting(); }
+    LibsecretStore store;
+};
+
+TEST_F(Keyring, ReadsWritesReplacesAndRemoves) {
+    EXPECT_EQ(store.read(QStringLiteral("github_token")).outcome, SecretRead::Outcome::missing);
+
+    QString error;
+    ASSERT_TRUE(store.write(QStringLiteral("github_token"), "first", &error)) << error.toStdString();
+    ASSERT_TRUE(store.write(QStringLiteral("github_token"), "second", &error)) << error.toStdString();
+    const SecretRead r = store.read(QStringLiteral("github_token"));
+    EXPECT_EQ(r.outcome, SecretRead::Outcome::found);
+    EXPECT_EQ(r.value, "second");
+    EXPECT_EQ(countItems("github_token"), 1);
+    // What an outside tool sees: the item under our service and its name.
+    EXPECT_EQ(rawLookup(BRENVIX_SERVICE_NAME, "github_token"), QByteArray("second"));
+
+    const QByteArray binary("\xff\x00\x01 x", 5);
+    ASSERT_TRUE(store.write(QStringLiteral("odd"), binary));
+    EXPECT_EQ(store.read(QStringLiteral("odd")).value, binary);
+    EXPECT_EQ(Keychain::read(QStringLiteral("odd")).outcome, Keychain::ReadResult::Outcome::unreadable);
+
+    EXPECT_TRUE(store.remove(QStringLiteral("github_token")));
+    EXPECT_EQ(store.read(QStringLiteral("github_token")).outcome, SecretRead::Outcome::missing);
+    EXPECT_TRUE(store.remove(QStringLiteral("github_token")));
+}
+
+TEST_F(Keyring, RemoveAllTakesOnlyOurService) {
+    ASSERT_TRUE(rawStore("org.example.Other", "github_token", "theirs"));
+    ASSERT_TRUE(Keychain::write(QStringLiteral("a"), Keychain::githubToken));
+    ASSERT_TRUE(Keychain::write(QStringLiteral("b"), Keychain::googleTokensItem(QStringLiteral("ann@example.com"))));
+    ASSERT_TRUE(Keychain::write(QStringLiteral("c"), Keychain::hookToken));
+    EXPECT_EQ(countItems(), 3);
+    EXPECT_TRUE(Keychain::deleteAll());
+    EXPECT_EQ(countItems(), 0);
+    EXPECT_EQ(rawLookup("org.example.Other", "github_token"), QByteArray("theirs"));
+    EXPECT_TRUE(Keychain::deleteAll());
+}
+
+TEST_F(Keyring, FirstStartMakesAKeyThatSealsInTheStandardForm) {
+    const auto key = LocalCipher::key();
+    ASSERT_TRUE(key) << key.error().description().toStdString();
+    const auto text = rawLookup(BRENVIX_SERVICE_NAME, "local_data_key");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->size(), 44);
+    const QByteArray rawKey = QByteArray::fromBase64(*text);
+    EXPECT_EQ(rawKey, QByteArray(reinterpret_cast<const char*>(key->data()), 32));
+
+    const QByteArray plain("{\"loops\":[{\"id\":\"gmail:1\"}]}");
+    const auto sealed = LocalCipher::seal(plain, *key);
+    ASSERT_TRUE(sealed);
+    EXPECT_TRUE(sealed->startsWith("BVE1"));
+    EXPECT_EQ(sealed->size(), plain.size() + 32);
+    EXPECT_EQ(independentOpen(*sealed, rawKey), plain);
+
+    // A fresh process finds the same key.
+    LocalCipher::resetKeyCacheForTesting();
+    EXPECT_EQ(LocalCipher::open(*sealed), plain);
+    EXPECT_EQ(countItems("local_data_key"), 1);
+
+    for (qsizetype i = 4; i < sealed->size(); ++i) {
+        QByteArray bad = *sealed;
+        bad[i] = char(bad[i] ^ 0x80);
+        const auto r = LocalCipher::open(bad);
+        EXPECT_TRUE(!r && r.error() == Problem::damaged) << "byte " << i;
+    }
+    EXPECT_EQ(LocalCipher::open(plain), plain);
+}
+
+TEST_F(Keyring, KeyOfTheWrongLengthIsUnavailableAndKept) {
+    const QByteArray shortKey = QByteArray(16, 'k').toBase64();
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "local_data_key", shortKey.constData()));
+    const auto key = LocalCipher::key();
+    ASSERT_FALSE(key);
+    EXPECT_EQ(key.error(), Problem::keyUnavailable);
+    EXPECT_EQ(rawLookup(BRENVIX_SERVICE_NAME, "local_data_key"), shortKey);
+    EXPECT_EQ(countItems("local_data_key"), 1);
+}
+
+TEST_F(Keyring, WithoutASessionBusTheStoreIsUnavailable) {
+    QTemporaryDir runtime; // no bus socket in it
+    ASSERT_TRUE(runtime.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY", "BRENVIX_KEYRING_TEST_BUS"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("BRENVIX_KEYRING_CHILD"), QStringLiteral("no-bus"));
+    runChild(QStringLiteral("KeyringChild.NoBus"), env, false);
+}
+
+TEST_F(Keyring, LockedKeyringIsUnavailableAndItsKeyKept) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BRENVIX_KEYRING_CHILD"), QStringLiteral("locked"));
+    runChild(QStringLiteral("KeyringChild.Locked"), env, true);
+}
+
+// Run only as children of the tests above.
+TEST(KeyringChild, NoBus) {
+    if (qgetenv("BRENVIX_KEYRING_CHILD") != "no-bus")
+        GTEST_SKIP();
+    LibsecretStore store;
+    const SecretRead r = store.read(kKeyItem);
+    EXPECT_EQ(r.outcome, SecretRead::Outcome::unavailable);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(store.write(QStringLiteral("x"), "y"));
+    EXPECT_EQ(Keychain::read(Keychain::hookToken).outcome, Keychain::ReadResult::Outcome::unreadable);
+    const auto key = LocalCipher::key();
+    EXPECT_TRUE(!key && key.error() == Problem::keyUnavailable);
+}
+
+TEST(KeyringChild, Locked) {
+    if (qgetenv("BRENVIX_KEYRING_CHILD") != "locked" || !inTestKeyring())
+        GTEST_SKIP();
+    const QByteArray stored = QByteArray(32, 's').toBase64();
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "local_data_key", stored.constData()));
+
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, nullptr);
+    ASSERT_TRUE(service);
+    SecretCollection* login =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, nullptr);
+    ASSERT_TRUE(login);
+    GList* objects = g_list_append(nullptr, login);
+    secret_service_lock_sync(service, objects, nullptr, nullptr, nullptr);
+    g_list_free(objects);
+    ASSERT_TRUE(secret_collection_get_locked(login));
+
+    LibsecretStore store;
+    const SecretRead r = store.read(kKeyItem);
+    EXPECT_EQ(r.outcome, SecretRead::Outcome::unavailable);
+    const auto key = LocalCipher::key();
+    EXPECT_TRUE(!key && key.error() == Problem::keyUnavailable);
+    EXPECT_EQ(countItems("local_data_key"), 1);
+
+    g_object_unref(login);
+    g_object_unref(service);
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,255 @@
+#include "list/JSONFileStore.h"
+
+#include "foundation/LocalCipher.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/TempHome.h"
+#include "triage/PromiseCheck.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace brx {
+namespace {
+
+// Collects the log lines written while it lives.
+class LogCapture {
+  public:
+    LogCapture() : previous_(qInstallMessageHandler(&LogCapture::handle)) { current = this; }
+    ~LogCapture() {
+        qInstallMessageHandler(previous_);
+        current = nullptr;
+    }
+    std::vector<std::string> lines;
+
+  private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& msg) {
+        if (current) current->lines.push_back(msg.toStdString());
+    }
+    static inline LogCapture* current = nullptr;
+    QtMessageHandler previous_;
+};
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xffffu;
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class JSONFileStoreTest : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        LocalCipher::resetKeyCacheForTesting();
+        secrets_.install();
+        folder_ = dataHome() + QStringLiteral("/Brenvix");
+        path_ = folder_ + QStringLiteral("/state.json");
+    }
+    void TearDown() override {
+        LocalCipher::resetKeyCacheForTesting();
+        TempHome::TearDown();
+    }
+    QStringList folderEntries() const {
+        return QDir(folder_).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                       QDir::Name);
+    }
+    // A sealed file at the path with one byte after the header changed.
+    QByteArray putDamaged(const QByteArray& plain) {
+        EXPECT_TRUE(JSONFileStore::write(plain, path_, QStringLiteral("state")));
+        QByteArray sealed = contents(path_);
+        sealed[20] = char(sealed[20] ^ 0x01);
+        put(path_, sealed);
+        return sealed;
+    }
+
+    test::FakeSecretStore secrets_;
+    QString folder_;
+    QString path_;
+};
+
+TEST_F(JSONFileStoreTest, MissingFileGivesNothingSilentlyAndAWriteMakesTheFolders) {
+    LogCapture log;
+    EXPECT_FALSE(JSONFileStore::read(path_, QStringLiteral("state"), true));
+    EXPECT_FALSE(JSONFileStore::load<PromiseCheck>(path_, QStringLiteral("state")));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(QFileInfo::exists(folder_));
+
+    const QString deep = folder_ + QStringLiteral("/meetings/recording-1/meeting.json");
+    const QByteArray plain = R"({"a":1})";
+    ASSERT_TRUE(JSONFileStore::write(plain, deep, QStringLiteral("meeting")));
+    const QByteArray sealed = contents(deep);
+    EXPECT_TRUE(sealed.startsWith("BVE1"));
+    EXPECT_EQ(sealed.size(), plain.size() + 32);
+    EXPECT_EQ(modeOf(deep), 0600u);
+    EXPECT_EQ(modeOf(folder_ + QStringLiteral("/meetings/recording-1")), 0700u);
+    EXPECT_EQ(modeOf(folder_), 0700u);
+    EXPECT_EQ(JSONFileStore::read(deep, QStringLiteral("meeting"), true), plain);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(JSONFileStoreTest, PlainFileReadsUnchangedAndIsSealedAtTheNextSave) {
+    const QByteArray plain = R"({"checkedAt":1.5,"found":true,"meetingEnd":2})";
+    put(path_, plain);
+    const auto loaded = JSONFileStore::load<PromiseCheck>(path_, QStringLiteral("state"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->checkedAt.seconds, 1.5);
+    JSONFileStore::save(*loaded, path_, QStringLiteral("state"));
+    EXPECT_TRUE(contents(path_).startsWith("BVE1"));
+    EXPECT_EQ(JSONFileStore::load<PromiseCheck>(path_, QStringLiteral("state")), loaded);
+}
+
+TEST_F(JSONFileStoreTest, DamagedFileIsMovedAsideLoggedAndNeverOverwritten) {
+    const QByteArray damaged = putDamaged(R"({"old":true})");
+    LogCapture log;
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    EXPECT_FALSE(JSONFileStore::read(path_, QStringLiteral("state"), true));
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+
+    const QStringList entries = folderEntries();
+    ASSERT_EQ(entries.size(), 1);
+    const QString name = entries[0];
+    bool inRange = false;
+    for (qint64 s = before; s <= after; ++s)
+        inRange |= name == QStringLiteral("state-unreadable-%1.json").arg(s);
+    EXPECT_TRUE(inRange) << name.toStdString();
+    EXPECT_EQ(contents(folder_ + QLatin1Char('/') + name), damaged);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0],
+              QStringLiteral("Brenvix: state file unreadable, moved to %1: the sealed data is damaged")
+                  .arg(name)
+                  .toStdString());
+
+    // The file's own name is free again; the copy set aside stays as it was.
+    EXPECT_TRUE(JSONFileStore::write("{}", path_, QStringLiteral("state")));
+    EXPECT_EQ(JSONFileStore::read(path_, QStringLiteral("state"), true), QByteArray("{}"));
+    EXPECT_EQ(contents(folder_ + QLatin1Char('/') + name), damaged);
+}
+
+TEST_F(JSONFileStoreTest, ASecondSetAsideInTheSameSecondDoesNotReplaceTheFirst) {
+    // Earlier set-aside copies for this second and the next one, in case the
+    // clock ticks during the test.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (qint64 s : {now, now + 1})
+        put(folder_ + QStringLiteral("/send reports-unreadable-%1.json").arg(s),
+            "earlier " + QByteArray::number(s));
+    put(path_, "not json");
+    LogCapture log;
+    JSONFileStore::unreadableSetAside(path_, QStringLiteral("send reports"), QStringLiteral("bad"));
+
+    EXPECT_FALSE(QFileInfo::exists(path_));
+    for (qint64 s : {now, now + 1})
+        EXPECT_EQ(contents(folder_ + QStringLiteral("/send reports-unreadable-%1.json").arg(s)),
+                  "earlier " + QByteArray::number(s));
+    const bool moved =
+        contents(folder_ + QStringLiteral("/send reports-unreadable-%1-2.json").arg(now)) == "not json" ||
+        contents(folder_ + QStringLiteral("/send reports-unreadable-%1-2.json").arg(now + 1)) == "not json";
+    EXPECT_TRUE(moved) << folderEntries().join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(JSONFileStoreTest, ADecodedFileOfTheWrongShapeIsMovedAside) {
+    ASSERT_TRUE(JSONFileStore::write(R"({"checkedAt":1})", path_, QStringLiteral("state")));
+    LogCapture log;
+    EXPECT_FALSE(JSONFileStore::load<PromiseCheck>(path_, QStringLiteral("state")));
+    EXPECT_FALSE(QFileInfo::exists(path_));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.lines[0].starts_with("Brenvix: state file unreadable, moved to state-unreadable-"));
+    EXPECT_TRUE(log.lines[0].ends_with(".json: found: missing")) << log.lines[0];
+}
+
+TEST_F(JSONFileStoreTest, UnreadableFileThatCanBeMadeAgainIsDeleted) {
+    putDamaged("image");
+    LogCapture log;
+    EXPECT_FALSE(JSONFileStore::read(path_, QStringLiteral("context index"), false));
+    EXPECT_TRUE(folderEntries().isEmpty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0],
+              "Brenvix: context index file unreadable, deleted to be made again: the sealed data is damaged");
+    EXPECT_TRUE(JSONFileStore::write("image", path_, QStringLiteral("context index")));
+}
+
+// A folder where the file should be cannot be read as a file. It cannot be
+// deleted either, so the path is refused and nothing is written over it.
+TEST_F(JSONFileStoreTest, UndeletableUnreadableFileRefusesTheWritesOfTheRun) {
+    QDir().mkpath(path_ + QStringLiteral("/inside"));
+    LogCapture log;
+    EXPECT_FALSE(JSONFileStore::read(path_, QStringLiteral("context index"), false));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.lines[0].starts_with(
+        "Brenvix: context index file unreadable and couldn't be deleted; not saving over it: "))
+        << log.lines[0];
+    EXPECT_TRUE(JSONFileStore::isRefused(path_));
+
+    EXPECT_FALSE(JSONFileStore::write("x", path_, QStringLiteral("context index")));
+    EXPECT_EQ(log.lines.back(),
+              "Brenvix: not saving context index: the file there couldn't be read or set aside");
+    EXPECT_TRUE(QFileInfo(path_ + QStringLiteral("/inside")).isDir());
+}
+
+TEST_F(JSONFileStoreTest, FileThatCannotBeMovedAsideStaysAndIsNotSavedOver) {
+    put(path_, "not json");
+    LogCapture log;
+    // The set-aside name points into a folder that does not exist.
+    JSONFileStore::unreadableSetAside(path_, QStringLiteral("gone/state"), QStringLiteral("bad"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.lines[0].starts_with("Brenvix: gone/state file unreadable and couldn't be moved aside; "
+                                         "leaving it and not saving over it: "))
+        << log.lines[0];
+    EXPECT_FALSE(JSONFileStore::write("{}", path_, QStringLiteral("state")));
+    EXPECT_EQ(contents(path_), "not json");
+}
+
+TEST_F(JSONFileStoreTest, KeyUnavailableLeavesTheFileAndRefusesEveryLaterWrite) {
+    ASSERT_TRUE(JSONFileStore::write(R"({"kept":true})", path_, QStringLiteral("state")));
+    const QByteArray sealed = contents(path_);
+    LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
+    secrets_.setUnavailable(true);
+
+    LogCapture log;
+    EXPECT_FALSE(JSONFileStore::read(path_, QStringLiteral("state"), true));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Brenvix: state file's key unavailable; starting empty without saving");
+
+    secrets_.setUnavailable(false); // the key stays unavailable for the run
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(JSONFileStore::write("{}", path_, QStringLiteral("state")));
+    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines.back(), "Brenvix: not saving state: the file there couldn't be read or set aside");
+    EXPECT_EQ(contents(path_), sealed);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("state.json")});
+}
+
+TEST_F(JSONFileStoreTest, FailedWritesAreLoggedAndLeaveTheOldFile) {
+    secrets_.setUnavailable(true);
+    LogCapture log;
+    EXPECT_FALSE(JSONFileStore::write("{}", path_, QStringLiteral("writing")));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Brenvix: failed to save writing: the local data key is unavailable");
+    EXPECT_FALSE(QFileInfo::exists(path_));
+
+    // A file where a folder should be: the folder cannot be made.
+    LocalCipher::resetKeyCacheForTesting();
+    secrets_.setUnavailable(false);
+    put(folder_ + QStringLiteral("/chats"), "a file");
+    EXPECT_FALSE(
+        JSONFileStore::write("{}", folder_ + QStringLiteral("/chats/chat.json"), QStringLiteral("chats")));
+    EXPECT_TRUE(log.lines.back().starts_with("Brenvix: failed to save chats: "));
+    EXPECT_EQ(contents(folder_ + QStringLiteral("/chats")), "a file");
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,352 @@
+#include "model/LookFirstConfirm.h"
+#include "model/AppModel.h"
+#include "model/LookFirst.h"
+#include "model/Loop.h"
+#include "windows/SimpleAction.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const Timestamp t0{700000000.25};
+
+// A reply whose only reason to look first is "Asks about payment details";
+// its check has that reason as its note.
+Loop paymentReply(const char* id = "gmail:1") {
+    Loop loop;
+    loop.id = q(id);
+    loop.kind = Loop::Kind::reply;
+    loop.title = QStringLiteral("Invoice");
+    loop.message = QStringLiteral("Please note our bank details have been updated.");
+    loop.counterpart = QStringLiteral("Ann Smith");
+    loop.counterpartEmail = QStringLiteral("ann@acme.com");
+    loop.draft = QStringLiteral("Thanks, noted.");
+    GmailRef gmail;
+    gmail.threadId = QStringLiteral("t1");
+    gmail.messageId = QStringLiteral("m1");
+    gmail.subject = QStringLiteral("Invoice");
+    gmail.replyTo = QStringLiteral("ann@acme.com");
+    loop.gmail = gmail;
+    return loop;
+}
+
+// An agent's request to run a shell command; its check is always empty.
+Loop approval(const char* command, const char* id = "agent:1") {
+    Loop loop;
+    loop.id = q(id);
+    loop.source = Loop::Source::claudeCode;
+    loop.kind = Loop::Kind::approval;
+    AgentRef agent;
+    agent.tool = QStringLiteral("Bash");
+    agent.detail = q(command);
+    loop.agent = agent;
+    return loop;
+}
+
+// The model's signals of one test.
+struct Spies {
+    explicit Spies(AppModel& m)
+        : acted(&m, &AppModel::mainActionRequested), pressed(&m, &AppModel::lookFirstPressedChanged),
+          asked(&m, &AppModel::lookFirstAskedChanged), toasted(&m, &AppModel::toastChanged),
+          editing(&m, &AppModel::editingLoopIDChanged) {}
+    QSignalSpy acted, pressed, asked, toasted, editing;
+};
+
+TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
+    for (double gap : {2.9, 3.0}) {
+        SCOPED_TRACE(gap);
+        AppModel model;
+        Spies spies(model);
+        const Loop loop = paymentReply();
+        model.loops = {loop};
+
+        model.exactNow = t0;
+        EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
+        EXPECT_EQ(model.lookFirstPressed, (LookFirstPress{loop.id, t0}));
+        ASSERT_TRUE(model.lookFirstAsked);
+        EXPECT_EQ(model.lookFirstAsked->id, loop.id);
+        EXPECT_EQ(model.lookFirstAsked->confirmWith, q("Ctrl+\u21A9 again"));
+        EXPECT_FALSE(model.toast);
+        EXPECT_EQ(spies.acted.count(), 0);
+
+        model.exactNow = t0 + gap;
+        EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
+        EXPECT_FALSE(model.lookFirstPressed);
+        ASSERT_EQ(spies.acted.count(), 1);
+        EXPECT_EQ(spies.acted[0][0].toString(), loop.id);
+        EXPECT_EQ(spies.acted[0][1].toString(), q("Send"));
+        EXPECT_EQ(spies.asked.count(), 1);
+
+        // The press was used up: the next one asks again.
+        EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
+        EXPECT_EQ(spies.acted.count(), 1);
+    }
+}
+
+TEST(LookFirstPress, LatePressOnlyAsksAgainAndStartsANewWindow) {
+    AppModel model;
+    Spies spies(model);
+    const Loop loop = paymentReply();
+
+    model.exactNow = t0;
+    EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
+    model.exactNow = t0 + 3.1;
+    EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
+    EXPECT_EQ(model.lookFirstPressed, (LookFirstPress{loop.id, t0 + 3.1}));
+    EXPECT_EQ(spies.asked.count(), 2);
+    EXPECT_EQ(spies.acted.count(), 0);
+
+    // 2.9 s after the second press but 6 s after the first.
+    model.exactNow = t0 + 6.0;
+    EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
+    EXPECT_EQ(spies.acted.count(), 1);
+}
+
+TEST(LookFirstPress, PressOnAnotherEntryInBetweenActsOnNeither) {
+    AppModel model;
+    Spies spies(model);
+    const Loop first = paymentReply("gmail:1");
+    const Loop second = paymentReply("gmail:2");
+
+    model.exactNow = t0;
+    EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
+    model.exactNow = t0 + 1;
+    EXPECT_FALSE(LookFirst::press(second, QStringLiteral("Send"), model));
+    EXPECT_EQ(model.lookFirstAsked->id, second.id);
+    model.exactNow = t0 + 2;
+    EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
+    EXPECT_EQ(spies.acted.count(), 0);
+    EXPECT_EQ(model.lookFirstPressed, (LookFirstPress{first.id, t0 + 2}));
+}
+
+TEST(LookFirstPress, EntryNotOpenIsLeftAlone) {
+    // The model's own version of the entry counts, not the one pressed.
+    for (Loop::Status status : {Loop::Status::sending, Loop::Status::done}) {
+        SCOPED_TRACE(enumName(status));
+        AppModel model;
+        Spies spies(model);
+        const Loop pressed = paymentReply();
+        Loop current = pressed;
+        current.status = status;
+        model.loops = {current};
+
+        model.exactNow = t0;
+        EXPECT_FALSE(LookFirst::press(pressed, QStringLiteral("Send"), model));
+        EXPECT_FALSE(LookFirst::press(current, QStringLiteral("Send"), model));
+        EXPECT_FALSE(model.lookFirstPressed);
+        EXPECT_FALSE(model.lookFirstAsked);
+        EXPECT_FALSE(model.toast);
+        EXPECT_EQ(spies.pressed.count() + spies.asked.count() + spies.toasted.count() + spies.acted.count(), 0);
+    }
+}
+
+TEST(LookFirstAsk, EveryAskIsANewValue) {
+    AppModel model;
+    Spies spies(model);
+    const Loop loop = paymentReply();
+
+    LookFirst::ask(loop, QStringLiteral("Send"), model);
+    const auto first = model.lookFirstAsked;
+    LookFirst::ask(loop, QStringLiteral("Send"), model);
+    ASSERT_TRUE(first && model.lookFirstAsked);
+    EXPECT_EQ(model.lookFirstAsked->id, first->id);
+    EXPECT_EQ(model.lookFirstAsked->confirmWith, first->confirmWith);
+    EXPECT_NE(model.lookFirstAsked, first);
+    EXPECT_EQ(spies.asked.count(), 2);
+}
+
+TEST(LookFirstAsk, ApprovalGetsTheToastSinceItsCheckIsEmpty) {
+    AppModel model;
+    model.exactNow = t0;
+    Spies spies(model);
+
+    EXPECT_FALSE(LookFirst::press(approval("git push origin main"), QStringLiteral("Allow"), model));
+    EXPECT_FALSE(model.lookFirstAsked);
+    ASSERT_TRUE(model.toast);
+    EXPECT_EQ(model.toast->text, q("Pushes or deploys: Ctrl+\u21A9 again when it looks right"));
+    EXPECT_EQ(model.toast->at, t0);
+    EXPECT_FALSE(model.toast->id.isEmpty());
+
+    // Nothing to look at: no ask and no toast.
+    LookFirst::ask(approval("ls -la"), QStringLiteral("Allow"), model);
+    EXPECT_EQ(spies.asked.count() + spies.toasted.count(), 1);
+}
+
+TEST(LookFirstToast, FirstReasonOfTheTextBeingSent) {
+    AppModel model;
+    Loop loop = paymentReply();
+    loop.title = QStringLiteral("Lunch");
+    loop.message = std::nullopt;
+    loop.draft = QStringLiteral("See you Tuesday");
+
+    LookFirst::toast(loop, QStringLiteral("Send"), std::nullopt, model);
+    EXPECT_EQ(model.toast->text, q("Names a date: Send when it looks right"));
+    const QString firstID = model.toast->id;
+
+    // The text being sent has no reason of its own, but the entry needs a look.
+    LookFirst::toast(loop, QStringLiteral("Send"), QStringLiteral("See you then"), model);
+    EXPECT_EQ(model.toast->text, q("Take a look first: Send when it looks right"));
+    EXPECT_NE(model.toast->id, firstID);
+
+    // The draft decides whether there is a toast at all.
+    model.setToast(std::nullopt);
+    loop.draft = QStringLiteral("Sounds good");
+    LookFirst::toast(loop, QStringLiteral("Send"), QStringLiteral("See you Tuesday"), model);
+    EXPECT_FALSE(model.toast);
+}
+
+TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
+    enum class Outcome { acts, toast, edits };
+    struct Case {
+        const char* name;
+        Loop loop;
+        bool confirmed;
+        bool classicLook;
+        Outcome outcome;
+    };
+    Loop bcc = paymentReply();
+    bcc.title = QStringLiteral("Lunch");
+    bcc.message = std::nullopt;
+    bcc.bccSender = false;
+    bcc.draft = QStringLiteral("Moving you to bcc");
+    Loop bccBlankDraft = bcc;
+    bccBlankDraft.draft = QStringLiteral(" \n ");
+    Loop sending = approval("curl https://example.com");
+    sending.status = Loop::Status::sending;
+
+    const Case cases[] = {
+        {"needs a look", approval("curl https://example.com"), false, false, Outcome::toast},
+        {"confirmed", approval("curl https://example.com"), true, false, Outcome::acts},
+        {"nothing to look at", approval("ls"), false, false, Outcome::acts},
+        {"not open", sending, false, false, Outcome::acts},
+        {"classic look", approval("curl https://example.com"), false, true, Outcome::acts},
+        {"classic look, recipient reason", bcc, false, true, Outcome::edits},
+        {"classic look, blank draft", bccBlankDraft, false, true, Outcome::acts},
+        {"classic look, payment only", paymentReply(), false, true, Outcome::acts},
+        {"classic look, confirmed", bcc, true, true, Outcome::acts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel model;
+        model.exactNow = t0;
+        model.prefs.classicLook = c.classicLook;
+        Spies spies(model);
+
+        model.actOnFocused(c.confirmed, c.loop, QStringLiteral("Allow"));
+        EXPECT_EQ(spies.acted.count(), c.outcome == Outcome::acts ? 1 : 0);
+        EXPECT_EQ(bool(model.toast), c.outcome == Outcome::toast);
+        EXPECT_EQ(model.editingLoopID, c.outcome == Outcome::edits ? std::optional(c.loop.id) : std::optional<QString>());
+        if (c.outcome == Outcome::toast) {
+            EXPECT_EQ(model.toast->text, q("Reaches the network: Allow when it looks right"));
+        }
+    }
+
+    // Without an entry (the focused one) nothing happens yet.
+    AppModel model;
+    Spies spies(model);
+    model.actOnFocused(true, std::nullopt, QStringLiteral("Send"));
+    EXPECT_EQ(spies.acted.count(), 0);
+}
+
+TEST(LookFirstButton, LabelDuringTheWindow) {
+    AppModel model;
+    const QString id = q("gmail:1");
+    const SimpleAction send = SimpleAction::Case::send;
+    const std::optional<QString> label = q("Send");
+    const QString phrase = q("Ctrl+\u21A9\u00A0again\u00A0to\u00A0send");
+
+    EXPECT_EQ(LookFirst::pressDeadline(id, model), std::nullopt);
+    EXPECT_EQ(LookFirst::buttonLabel(label, id, send, t0, model), label);
+
+    model.lookFirstPressed = LookFirstPress{id, t0};
+    EXPECT_EQ(LookFirst::pressDeadline(id, model), t0 + 3.0);
+    EXPECT_EQ(LookFirst::pressDeadline(q("gmail:2"), model), std::nullopt);
+
+    EXPECT_EQ(LookFirst::buttonLabel(label, id, send, t0, model), q("Send \u00B7 ") + phrase);
+    EXPECT_EQ(LookFirst::buttonLabel(label, id, send, t0 + 3.0, model), q("Send \u00B7 ") + phrase);
+    EXPECT_EQ(LookFirst::buttonLabel(std::nullopt, id, send, t0 + 1, model), phrase);
+    EXPECT_EQ(LookFirst::buttonLabel(label, id, SimpleAction::start(CodingAgent::claudeCode), t0, model),
+              q("Send \u00B7 Ctrl+\u21A9\u00A0again\u00A0to\u00A0start\u00A0in\u00A0claude\u00A0code"));
+
+    // Outside the window or on another entry, the label stays as given.
+    EXPECT_EQ(LookFirst::buttonLabel(label, id, send, t0 - 0.5, model), label);
+    EXPECT_EQ(LookFirst::buttonLabel(label, id, send, t0 + 3.1, model), label);
+    EXPECT_EQ(LookFirst::buttonLabel(std::nullopt, id, send, t0 + 3.1, model), std::nullopt);
+    EXPECT_EQ(LookFirst::buttonLabel(label, q("gmail:2"), send, t0, model), label);
+}
+
+TEST(LookFirstButton, HelpText) {
+    EXPECT_EQ(LookFirst::helpText(QStringLiteral("Send")),
+              q("It needs a look first: Return points at what to check, and never sends it.\n"
+                "Ctrl+\u21A9 points too; press it again within 3 seconds to do it anyway. "
+                "A click on Send does it."));
+}
+
+TEST(AppModelFields, SettersAnnounceOnlyChanges) {
+    AppModel model;
+    Spies spies(model);
+
+    const Toast toast{q("a"), q("Done"), t0};
+    model.setToast(toast);
+    model.setToast(toast);
+    EXPECT_EQ(spies.toasted.count(), 1);
+    model.setToast(Toast{q("a"), q("Done"), t0 + 1});
+    EXPECT_EQ(spies.toasted.count(), 2);
+
+    model.setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
+    model.setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
+    model.setLookFirstPressed(std::nullopt);
+    EXPECT_EQ(spies.pressed.count(), 2);
+
+    // Canonically equal text is the same id: "é" composed and decomposed.
+    model.setEditingLoopID(q("gmail:caf\u00E9"));
+    model.setEditingLoopID(q("gmail:cafe\u0301"));
+    EXPECT_EQ(spies.editing.count(), 1);
+    model.setEditingLoopID(std::nullopt);
+    EXPECT_EQ(spies.editing.count(), 2);
+
+    QSignalSpy prefsSpy(&model, &AppModel::prefsChanged);
+    Preferences prefs = model.prefs;
+    model.setPrefs(prefs);
+    EXPECT_EQ(prefsSpy.count(), 0);
+    prefs.classicLook = !prefs.classicLook;
+    model.setPrefs(prefs);
+    EXPECT_EQ(prefsSpy.count(), 1);
+    EXPECT_EQ(model.prefs.classicLook, prefs.classicLook);
+}
+
+TEST(SimpleAction, TitlesAndEquality) {
+    using C = SimpleAction::Case;
+    const std::pair<SimpleAction, const char*> titles[] = {
+        {SimpleAction::start(CodingAgent::claudeCode), "Start in Claude Code"},
+        {SimpleAction::start(CodingAgent::grokBot), "Start in Grok Bot"},
+        {SimpleAction::start(CodingAgent::copy), "Start in Copy prompt"},
+        {SimpleAction::writeTo(q("Ann")), "Write to Ann"},
+        {SimpleAction::open(q("Gmail")), "Open in Gmail"},
+        {SimpleAction::review(Url(q("https://github.com/a/b/pull/1"))), "Review on GitHub"},
+        {C::sendAgentDraft, "Send"},
+        {C::nextStep, "Done"},
+        {C::notForMe, "Not for me"},
+        {C::deny, "Don\u2019t allow"},
+        {C::answerInTerminal, "Answer in terminal"},
+        {C::closeLoop, "Close this loop"},
+    };
+    for (const auto& [action, title] : titles)
+        EXPECT_EQ(action.title(), q(title));
+
+    EXPECT_EQ(SimpleAction::writeTo(q("Ann")), SimpleAction::writeTo(q("Ann")));
+    EXPECT_NE(SimpleAction::writeTo(q("Ann")), SimpleAction::writeTo(q("Bob")));
+    EXPECT_NE(SimpleAction::writeTo(q("Gmail")), SimpleAction::open(q("Gmail")));
+    EXPECT_NE(SimpleAction::start(CodingAgent::codex), SimpleAction::start(CodingAgent::cursor));
+    // Same label, different actions.
+    EXPECT_NE(SimpleAction(C::send), SimpleAction(C::sendRecap));
+}
+
+} // namespace
+} // namespace brx
