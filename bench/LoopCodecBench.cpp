@@ -11,11 +11,43 @@ namespace {
 
 constexpr int kLoops = 5000;
 
+// Every field of the entry set, with nested records as a real mail entry
+// carries them: the optional parts of nested records a reader rarely fills
+// are left out (a fifth of the text of the heaviest entry).
+Loop typicalFullLoop(int seed) {
+    Loop l = test::fullLoop(seed);
+    if (l.promise) {
+        l.promise->reporters.reset();
+        l.promise->cloudRun.reset();
+        l.promise->issue.reset();
+        l.promise->introTo.reset();
+        l.promise->agentSession.reset();
+    }
+    if (l.agentDraft) {
+        l.agentDraft->thread.reset();
+        l.agentDraft->slack.reset();
+    }
+    if (l.steps) {
+        for (HandoffStep& step : *l.steps)
+            step.draft.reset();
+    }
+    if (l.agent)
+        l.agent->questions.reset();
+    if (l.gmail) {
+        l.gmail->copied.reset();
+        l.gmail->blindCopied.reset();
+    }
+    return l;
+}
+
+// BRENVIX_BENCH_TYPICAL=1 measures typical full entries instead of the
+// heaviest ones (every optional of every nested record set).
 std::vector<Loop> makeLoops() {
+    const bool typical = qEnvironmentVariableIntValue("BRENVIX_BENCH_TYPICAL") == 1;
     std::vector<Loop> loops;
     loops.reserve(kLoops);
     for (int i = 0; i < kLoops; ++i)
-        loops.push_back(test::fullLoop(i));
+        loops.push_back(typical ? typicalFullLoop(i) : test::fullLoop(i));
     return loops;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Codec.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -162,6 +163,15 @@ static int utf8Sequence(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
+// Bytes that stand for themselves in JSON text: printable ASCII but the quote
+// and the backslash.
+static constexpr auto kPlainAscii = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c)
+        t[std::size_t(c)] = c != '"' && c != '\\';
+    return t;
+}();
+
 // True when none of eight bytes is a quote, a backslash, a control character
 // or a byte of a multi-byte sequence (false alarms only slow the scan).
 static inline bool plainAscii8(std::uint64_t v) {
@@ -201,6 +211,8 @@ bool JsonReader::scanString(QByteArrayView* raw, QString* out, bool* escaped, De
             }
             slowUntil = p_ + 8;
         }
+        while (p_ < end_ && kPlainAscii[static_cast<unsigned char>(*p_)])
+            ++p_;
         if (p_ >= end_)
             return syntax(ctx, "unterminated text");
         const unsigned char c = static_cast<unsigned char>(*p_);

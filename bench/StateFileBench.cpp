@@ -1,0 +1,81 @@
+// Saving the state file with a long list (encode, seal, atomic write) and
+// loading it back (read, open, decode): what the user waits on at start and
+// on every save.
+#include "foundation/LocalCipher.h"
+#include "foundation/StateFile.h"
+#include "platform/SecretStore.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LoopFixtures.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+// The list's length; BRENVIX_BENCH_LOOPS sets another for profiling.
+const int kLoops = qEnvironmentVariableIsSet("BRENVIX_BENCH_LOOPS") ? qEnvironmentVariableIntValue("BRENVIX_BENCH_LOOPS") : 5000;
+
+struct Setup {
+    QTemporaryDir dir;
+    test::FakeSecretStore secrets;
+    QString url;
+    Snapshot snapshot;
+    Setup() {
+        setSecretStoreForTesting(&secrets);
+        LocalCipher::resetKeyCacheForTesting();
+        url = dir.path() + QStringLiteral("/state.json");
+        for (int i = 0; i < kLoops; ++i)
+            snapshot.loops.push_back(test::fullLoop(i));
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+void BM_SaveState(benchmark::State& state) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        StateFile file;
+        file.url = s.url;
+        file.save(s.snapshot);
+        benchmark::DoNotOptimize(file.writes);
+    }
+    state.counters["bytes"] = double(QFileInfo(s.url).size());
+}
+BENCHMARK(BM_SaveState)->Unit(benchmark::kMillisecond);
+
+// A save of the snapshot last written, with the file untouched: only the
+// equality check and one stat.
+void BM_SaveUnchangedState(benchmark::State& state) {
+    Setup& s = setup();
+    StateFile file;
+    file.url = s.url;
+    file.save(s.snapshot);
+    for (auto _ : state) {
+        file.save(s.snapshot);
+        benchmark::DoNotOptimize(file.writes);
+    }
+}
+BENCHMARK(BM_SaveUnchangedState)->Unit(benchmark::kMillisecond);
+
+void BM_LoadState(benchmark::State& state) {
+    Setup& s = setup();
+    StateFile file;
+    file.url = s.url;
+    file.save(s.snapshot);
+    for (auto _ : state) {
+        Snapshot loaded = StateFile::load(s.url);
+        if (loaded.loops.size() != std::size_t(kLoops))
+            state.SkipWithError("the state did not load whole");
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+BENCHMARK(BM_LoadState)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+BENCHMARK_MAIN();
