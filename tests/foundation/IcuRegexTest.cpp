@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,21 +12,7 @@
 namespace brx {
 namespace {
 
-// Collects the warnings logged while it lives.
-class LogCapture {
-public:
-    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    QStringList take() { return std::exchange(lines(), {}); }
-
-private:
-    static QStringList& lines() {
-        static QStringList l;
-        return l;
-    }
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& msg) { lines().append(msg); }
-    QtMessageHandler previous_;
-};
+using test::LogCapture;
 
 struct SearchCase {
     const char16_t* pattern;

@@ -10,31 +10,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace brx {
 namespace {
 
-// Collects the messages logged while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        lines().clear();
-        previous_ = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    QString all() const { return lines().join(QLatin1Char('\n')); }
-    bool empty() const { return lines().isEmpty(); }
-
-  private:
-    static QStringList& lines() {
-        static QStringList l;
-        return l;
-    }
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& msg) { lines().append(msg); }
-    QtMessageHandler previous_;
-};
+using test::LogCapture;
 
 QByteArray readFile(const QString& path) {
     QFile f(path);

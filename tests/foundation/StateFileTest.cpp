@@ -17,29 +17,15 @@
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace brx {
 namespace {
 
-// Collects the log lines written while it lives.
-class LogCapture {
-  public:
-    LogCapture() : previous_(qInstallMessageHandler(&LogCapture::handle)) { current = this; }
-    ~LogCapture() {
-        qInstallMessageHandler(previous_);
-        current = nullptr;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& msg) {
-        if (current) current->lines.push_back(msg.toStdString());
-    }
-    static inline LogCapture* current = nullptr;
-    QtMessageHandler previous_;
-};
+using test::LogCapture;
 
 QByteArray contents(const QString& path) {
     QFile f(path);

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,24 +17,7 @@
 namespace brx {
 namespace {
 
-// Collects the messages logged while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        lines().clear();
-        previous_ = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    QString all() const { return lines().join(QLatin1Char('\n')); }
-
-  private:
-    static QStringList& lines() {
-        static QStringList l;
-        return l;
-    }
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& msg) { lines().append(msg); }
-    QtMessageHandler previous_;
-};
+using test::LogCapture;
 
 class ManagedSettingsTest : public test::TempHome {
   protected:
