@@ -14,10 +14,14 @@
 #include "model/Toast.h"
 
 #include <QObject>
+#include <QtGlobal>
 #include <optional>
 #include <vector>
 
 namespace brx {
+
+class PowerAssertions;
+class PowerSource;
 
 class AppModel : public QObject {
     Q_OBJECT
@@ -32,6 +36,19 @@ class AppModel : public QObject {
     Timestamp exactNow;
     // Agents' questions relayed to the user's Slack, by key.
     TextMap<AgentRelay> agentRelays;
+    // Coding agents at work, by key.
+    TextMap<AgentWork> agentsWorking;
+
+    // Keeping the machine awake while agents work (model/AppModelKeepAwake.cpp).
+    // Plain fields, written only by updateKeepAwake; no view watches them.
+    // The id of the power assertion held, if any.
+    std::optional<quint32> awakeAssertion;
+    // When the power source was last examined, and what it said.
+    std::optional<Timestamp> powerCheckedAt;
+    bool powerAllowsAwake = true;
+    // The power layers; none means the running system's. Tests put fakes here.
+    PowerAssertions* powerAssertions = nullptr;
+    PowerSource* powerSource = nullptr;
 
     // The one live copy of the settings. Assigning does not save: callers
     // save the settings themselves after a change.
@@ -78,6 +95,16 @@ class AppModel : public QObject {
     // True while an agent's question relayed to Slack is unsettled and was
     // asked under six minutes ago (slack/AppModelAgentRelays.cpp).
     bool hasFreshAgentRelay() const;
+
+    // Once a second: examines the power source at most once a minute, then
+    // holds one assertion against idle sleep while agent work wants it and
+    // the power allows it, and releases it otherwise.
+    void updateKeepAwake();
+    // True when keeping awake is on, demo mode is off, and an agent began its
+    // work under 8 hours ago or an agent's question relayed to Slack is fresh.
+    bool wantsKeepAwake() const;
+    // True unless the machine runs on a battery below 20 %.
+    bool batteryAllowsKeepAwake() const;
 
     // Still missing: the Google connection fills the connected accounts and
     // their aliases, and the people book the names of known people. Until

@@ -1,0 +1,159 @@
+#include "platform/PowerAssertion.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusUnixFileDescriptor>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace brx {
+
+Q_LOGGING_CATEGORY(lcPower, "brenvix.power")
+
+namespace {
+
+const QString kLogind = QStringLiteral("org.freedesktop.login1");
+constexpr int kCallTimeoutMs = 2000; // the caller is the main thread
+
+} // namespace
+
+LogindPowerAssertions::LogindPowerAssertions() = default;
+
+LogindPowerAssertions::~LogindPowerAssertions() {
+    for (const auto& [id, fd] : held_)
+        ::close(fd);
+}
+
+bool LogindPowerAssertions::available() {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    return bus.interface()->isServiceRegistered(kLogind).value();
+}
+
+std::optional<quint32> LogindPowerAssertions::take(const QString& reason) {
+    static bool failureLogged = false;
+    auto fail = [](const QString& why) -> std::optional<quint32> {
+        if (!failureLogged) {
+            failureLogged = true;
+            qCWarning(lcPower).noquote() << QStringLiteral("Brenvix: can't keep the machine awake: %1").arg(why);
+        }
+        return std::nullopt;
+    };
+
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return fail(QStringLiteral("no system bus"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1"),
+                                                      QStringLiteral("org.freedesktop.login1.Manager"),
+                                                      QStringLiteral("Inhibit"));
+    call << QStringLiteral("sleep") << QStringLiteral("Brenvix") << reason << QStringLiteral("block");
+    const QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    if (!reply.isValid()) return fail(reply.error().message());
+    const QDBusUnixFileDescriptor descriptor = reply.value();
+    if (!descriptor.isValid()) return fail(QStringLiteral("no file descriptor in logind's answer"));
+    // The descriptor object closes its own copy; ours lives until released.
+    const int fd = ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return fail(QStringLiteral("couldn't keep logind's file descriptor"));
+
+    const quint32 id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    held_.emplace(id, fd);
+    return id;
+}
+
+void LogindPowerAssertions::release(quint32 id) {
+    const auto it = held_.find(id);
+    if (it == held_.end()) return;
+    ::close(it->second);
+    held_.erase(it);
+}
+
+PowerAssertions& systemPowerAssertions() {
+    static LogindPowerAssertions assertions;
+    return assertions;
+}
+
+namespace {
+
+// The first line of a sysfs attribute file, trimmed; empty when unreadable.
+QByteArray attribute(const QString& folder, const char* name) {
+    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readLine(4096).trimmed();
+}
+
+std::optional<qint64> number(const QString& folder, const char* name) {
+    const QByteArray text = attribute(folder, name);
+    if (text.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+bool isMainsType(const QByteArray& type) {
+    return type == "Mains" || type.startsWith("USB");
+}
+
+} // namespace
+
+SysfsPowerSource::SysfsPowerSource(QString root) : root_(std::move(root)) {}
+
+std::optional<PowerSnapshot> SysfsPowerSource::snapshot() {
+    const QDir dir(root_);
+    if (!dir.exists()) return std::nullopt;
+    PowerSnapshot snapshot;
+    // Entries here are symbolic links to the devices' folders.
+    const QStringList names =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const QString folder = dir.filePath(name);
+        if (attribute(folder, "scope") == "Device") continue;
+        const QByteArray type = attribute(folder, "type");
+        if (isMainsType(type)) {
+            if (number(folder, "online").value_or(0) == 1) snapshot.onMains = true;
+            continue;
+        }
+        if (type != "Battery") continue;
+        BatteryReading reading{name, std::nullopt, std::nullopt};
+        const auto pair = [&](const char* now, const char* full) {
+            reading.current = number(folder, now);
+            reading.max = number(folder, full);
+            return reading.current && reading.max;
+        };
+        if (const auto capacity = number(folder, "capacity")) {
+            reading.current = capacity;
+            reading.max = 100;
+        } else if (!pair("energy_now", "energy_full") && !pair("charge_now", "charge_full")) {
+            reading.current.reset(); // gives no charge: passed over
+            reading.max.reset();
+        }
+        snapshot.batteries.push_back(std::move(reading));
+    }
+    return snapshot;
+}
+
+PowerSource& systemPowerSource() {
+    static SysfsPowerSource source;
+    return source;
+}
+
+bool powerAllowsKeepAwake(const std::optional<PowerSnapshot>& snapshot) {
+    if (!snapshot) return true;
+    if (snapshot->onMains) return true;
+    for (const BatteryReading& battery : snapshot->batteries) {
+        if (!battery.current || !battery.max || *battery.max <= 0) continue;
+        // current * 100 / max, rounded down, is above 19 exactly when
+        // current >= max / 5 rounded up; said so, nothing can overflow.
+        const qint64 max = *battery.max;
+        return *battery.current >= max / 5 + (max % 5 != 0 ? 1 : 0);
+    }
+    return true;
+}
+
+} // namespace brx

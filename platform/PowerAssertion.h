@@ -1,0 +1,97 @@
+#pragma once
+
+// Keeping the machine from sleeping while it is idle, and what powers it.
+//
+// An assertion is a logind sleep inhibitor ("block" mode) taken on the system
+// bus: logind hands back a file descriptor, and the inhibitor lasts as long as
+// that descriptor is open. Closing the lid still suspends (logind ignores
+// inhibitors for the lid switch unless configured otherwise).
+//
+// The power source is read from /sys/class/power_supply: a mains supply that
+// is online means the machine runs on mains power; otherwise the batteries
+// give their charge.
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+class PowerAssertions {
+  public:
+    virtual ~PowerAssertions() = default;
+    // Takes an assertion against idle sleep, shown to the system's power tools
+    // with `reason`. Its id, or none when it could not be taken.
+    virtual std::optional<quint32> take(const QString& reason) = 0;
+    // Releases the assertion `id`; an unknown id is ignored.
+    virtual void release(quint32 id) = 0;
+};
+
+// logind's Inhibit("sleep", "Brenvix", reason, "block") on the system bus.
+// Main thread only. A failure (no system bus, no logind, refused) gives none
+// and is logged once per process.
+class LogindPowerAssertions final : public PowerAssertions {
+  public:
+    LogindPowerAssertions();
+    ~LogindPowerAssertions() override; // closes every descriptor still held
+    LogindPowerAssertions(const LogindPowerAssertions&) = delete;
+    LogindPowerAssertions& operator=(const LogindPowerAssertions&) = delete;
+
+    std::optional<quint32> take(const QString& reason) override;
+    void release(quint32 id) override;
+
+    // True when the system bus is there and logind is on it.
+    static bool available();
+
+  private:
+    std::map<quint32, int> held_; // id -> the inhibitor's file descriptor
+    quint32 nextId_ = 1;
+};
+
+// The assertions of the running system.
+PowerAssertions& systemPowerAssertions();
+
+// One supply's charge as two whole numbers (a percentage over 100, or energy
+// or charge now over full). Either is absent when the supply does not give it.
+struct BatteryReading {
+    QString name;
+    std::optional<qint64> current;
+    std::optional<qint64> max;
+};
+
+// What powers the machine at one moment.
+struct PowerSnapshot {
+    bool onMains = false;                 // a mains (or USB) supply is online
+    std::vector<BatteryReading> batteries; // in name order
+};
+
+class PowerSource {
+  public:
+    virtual ~PowerSource() = default;
+    // None when the system tells nothing about its power supplies.
+    virtual std::optional<PowerSnapshot> snapshot() = 0;
+};
+
+// Reads the supplies under `root` (by default /sys/class/power_supply). Only
+// supplies that power the system count: a supply whose "scope" is "Device"
+// (a mouse's or a headset's battery) is passed over.
+class SysfsPowerSource final : public PowerSource {
+  public:
+    explicit SysfsPowerSource(QString root = QStringLiteral("/sys/class/power_supply"));
+    std::optional<PowerSnapshot> snapshot() override;
+
+  private:
+    QString root_;
+};
+
+// The power source of the running system.
+PowerSource& systemPowerSource();
+
+// Whether the power allows keeping the machine awake: true with no snapshot,
+// on mains power, or when the first battery that gives both numbers (with a
+// maximum above 0) holds at least 20 % (whole percent, rounded down); false
+// when that battery is below; true when no battery gives both numbers.
+bool powerAllowsKeepAwake(const std::optional<PowerSnapshot>& snapshot);
+
+} // namespace brx

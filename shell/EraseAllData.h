@@ -1,0 +1,43 @@
+#pragma once
+
+// Erasing everything the app keeps for the user on this machine, for the
+// "Delete all Brenvix data" action (which stops all saving first and quits
+// right after).
+
+#include "foundation/Codec.h"
+
+#include <QString>
+#include <optional>
+
+namespace brx {
+
+// Where the app's data lives.
+struct EraseLocations {
+    std::optional<QString> dataFolder; // the app's folder (state, chats, widget file, ...)
+    std::optional<QString> widgetFile; // widget.json
+    QString defaultsFile;              // the user defaults; empty when there is none
+    QString autostartFile;             // the login item's autostart entry; empty when none
+    QString cacheFolder;               // $XDG_CACHE_HOME/Brenvix; empty when none
+};
+
+// The locations of the running system.
+EraseLocations standardEraseLocations();
+
+// True for a folder that may be removed whole as the app's own: an absolute
+// path whose last part is "Brenvix" once "." and ".." are worked out, and that
+// is neither "/" nor the home folder.
+bool isAppOwnedFolder(const QString& path);
+
+// Removes, in order: the data folder with everything in it, the chat files,
+// every Secret Service item of the app, the widget file, the caches, the user
+// defaults (with the unreadable copies set aside next to them), and the
+// autostart entry. Symbolic links are removed, never followed. A step that
+// fails does not stop the next ones. Nothing at all is removed unless the data
+// folder is one isAppOwnedFolder accepts.
+//
+// Gives what could not be removed (paths, or the secret store with its
+// error); empty when everything is gone. Runs on the caller's thread.
+TextList eraseAllLocalData();
+TextList eraseAllLocalData(const EraseLocations& where);
+
+} // namespace brx
