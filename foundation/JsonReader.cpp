@@ -1,6 +1,7 @@
 #include "foundation/JsonReader.h"
 
 #include "foundation/Codec.h"
+#include "foundation/Text.h"
 
 #include <array>
 #include <charconv>
@@ -183,15 +184,7 @@ static inline bool plainAscii8(std::uint64_t v) {
     return ((quote | backslash | control | (v & hi))) == 0;
 }
 
-static int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+static int hexValue(char c) { return hexDigitValue(static_cast<unsigned char>(c)); }
 
 bool JsonReader::scanString(QByteArrayView* raw, QString* out, bool* escaped, DecodeContext& ctx) {
     ++p_; // opening quote

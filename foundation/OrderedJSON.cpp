@@ -282,15 +282,7 @@ private:
         return true;
     }
 
-    static int hexValue(uchar c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
+    static int hexValue(uchar c) { return hexDigitValue(c); }
 
     // Four hexadecimal digits at the position (just after a "u").
     bool readHex4(uint& unit) {

@@ -33,6 +33,17 @@ QStringView trimSpacesAndTabs(QStringView s);
 // White space and line breaks trimmed from both ends (Unicode White_Space).
 QString trimmedText(QStringView s);
 
+// The value of a hexadecimal digit (either case), or -1.
+constexpr int hexDigitValue(char32_t c) {
+    if (c >= '0' && c <= '9')
+        return int(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return int(c - 'A' + 10);
+    return -1;
+}
+
 // Full Unicode lowercase mapping.
 QString lowercased(QStringView s);
 
