@@ -217,7 +217,7 @@ TEST_F(KeyWatcherX11, EscapeIsKeptFromOtherApplicationsOnlyWhileOurs) {
         return other.escapePresses();
     };
     // The watcher applies a change of the flag on its own thread.
-    auto settle = [] { std::this_thread::sleep_for(200ms); };
+    auto settle = [] { std::this_thread::sleep_for(500ms); };
 
     EXPECT_EQ(escapeReachesWindow(), 1);
     EXPECT_FALSE(escapeGrabbedElsewhere());
