@@ -14,7 +14,9 @@
 #include "model/Toast.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +76,31 @@ class AppModel : public QObject {
     void setToast(std::optional<Toast> value);
     // Setting an id opens that entry's draft for editing.
     void setEditingLoopID(std::optional<QString> value);
+
+    // Toasts (model/AppModelToasts.cpp).
+    // Opens a web link with the desktop's default handler and tells whether
+    // the handler took it. Tests put a recorder here.
+    std::function<bool(const QUrl&)> openWebLink = openWebLinkWithDesktop;
+    static bool openWebLinkWithDesktop(const QUrl& url);
+    // Whether the toast is still up at `t` (false without a toast).
+    bool toastVisible(Timestamp t) const;
+    // Does what the toast's offer offers; an offer whose operation shows no
+    // toast of its own takes the current toast away.
+    void acceptOffer(const ToastOffer& offer);
+
+    // Card actions (sending/AppModelCardActions.cpp).
+    // Stops waiting on the cards `ids` and on future ones that start the same
+    // way as `pattern`; shows its own toast.
+    void stopWaitingLike(const QString& pattern, const TextList& ids);
+    // Shows fewer cards from the person with key `person` (shown as `name`)
+    // from now on; shows its own toast.
+    void showFewerFrom(const QString& person, const QString& name);
+
+    // Booking a time (day/AppModelBooking.cpp).
+    // Books `slot` for the card `card` with an 8-second undo in its toast.
+    void book(const QString& card, const DateInterval& slot);
+    // Stops the card's pending invitation before it goes.
+    void cancelBooking(const QString& card);
 
     // Writes into the settings the values an administrator has forced for
     // the settings they manage (shell/AppModelManagedSettings.cpp).

@@ -74,8 +74,8 @@ void toast(const Loop& loop, const QString& label, const std::optional<QString>&
     if (withDraft.empty()) return;
     const TextList found = text ? reasons(loop, text, model) : withDraft;
     const QString reason = found.empty() ? QStringLiteral("Take a look first") : found.front();
-    model.setToast(Toast{newUuid(), reason + QStringLiteral(": ") + label + QStringLiteral(" when it looks right"),
-                         model.exactNow});
+    model.setToast(
+        Toast::plain(reason + QStringLiteral(": ") + label + QStringLiteral(" when it looks right"), model.exactNow));
 }
 
 std::optional<Timestamp> pressDeadline(const QString& id, const AppModel& model) {

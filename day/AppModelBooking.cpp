@@ -1,0 +1,28 @@
+#include "model/AppModel.h"
+
+#include <QLoggingCategory>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcBooking, "brenvix.day")
+
+} // namespace
+
+void AppModel::book(const QString& card, const DateInterval& slot) {
+    Q_UNUSED(card);
+    Q_UNUSED(slot);
+    // Still missing: booking a time and sending the invitation are not built
+    // yet; nothing is put on the calendar.
+    qCInfo(lcBooking) << "Brenvix: booking a time is not built yet";
+}
+
+void AppModel::cancelBooking(const QString& card) {
+    Q_UNUSED(card);
+    // Still missing: pending bookings are not built yet, so there is none to
+    // stop.
+    qCInfo(lcBooking) << "Brenvix: booking a time is not built yet";
+}
+
+} // namespace brx

@@ -1,0 +1,73 @@
+#include "model/AppModel.h"
+
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcToasts, "brenvix.toasts")
+
+// Still missing: the link opener with its allow-list of schemes. Until it
+// exists only web links open; anything else is refused and logged.
+void openLink(const Url& url, AppModel& model) {
+    const QUrl parsed(url.text, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qCWarning(lcToasts) << "Brenvix: refused to open a link that is not a web link";
+        return;
+    }
+    if (!model.openWebLink || !model.openWebLink(parsed)) qCWarning(lcToasts) << "Brenvix: could not open a link";
+}
+
+} // namespace
+
+bool AppModel::openWebLinkWithDesktop(const QUrl& url) {
+    // The desktop's handler of links, as the desktop itself starts it; the
+    // link goes as one argument, never through a shell.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{url.toString(QUrl::FullyEncoded)});
+}
+
+bool AppModel::toastVisible(Timestamp t) const {
+    return toast && brx::toastVisible(*toast, t);
+}
+
+void AppModel::acceptOffer(const ToastOffer& offer) {
+    // The offer may be the current toast's own: copy what is needed before a
+    // new toast replaces it.
+    switch (offer.kind()) {
+    case ToastOffer::Case::stopWaitingLike: {
+        const ToastOffer::StopWaitingLike like = *offer.as<ToastOffer::StopWaitingLike>();
+        stopWaitingLike(like.pattern, like.ids);
+        return;
+    }
+    case ToastOffer::Case::open: {
+        const Url url = offer.as<ToastOffer::Open>()->url;
+        openLink(url, *this);
+        setToast(std::nullopt);
+        return;
+    }
+    case ToastOffer::Case::fewerFrom: {
+        const ToastOffer::FewerFrom fewer = *offer.as<ToastOffer::FewerFrom>();
+        showFewerFrom(fewer.person, fewer.name);
+        return;
+    }
+    case ToastOffer::Case::sendInvite: {
+        const ToastOffer::SendInvite invite = *offer.as<ToastOffer::SendInvite>();
+        book(invite.card, invite.slot);
+        return;
+    }
+    case ToastOffer::Case::cancelInvite: {
+        const QString card = offer.as<ToastOffer::CancelInvite>()->card;
+        cancelBooking(card);
+        setToast(std::nullopt);
+        return;
+    }
+    }
+}
+
+} // namespace brx
