@@ -1,0 +1,17 @@
+#pragma once
+
+// A busy stretch on the calendar that is not a meeting.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+
+namespace brx {
+
+// Reading busy blocks from the calendar comes with the calendar client.
+struct BusyBlock {
+#define BRX_BUSYBLOCK_FIELDS(F) F(QString, id) F(QString, title) F(Timestamp, start) F(Timestamp, end)
+    BRX_FIELDS(BRX_BUSYBLOCK_FIELDS)
+};
+BRX_RECORD(BusyBlock)
+
+} // namespace brx

@@ -1,0 +1,51 @@
+#pragma once
+
+// A meeting on one of the user's calendars.
+
+#include "foundation/Codec.h"
+#include "foundation/Enum.h"
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+// Reading meetings from the calendars, merging the copies of one meeting and
+// the meeting cards come with the meeting subsystem.
+struct Meeting {
+    // A guest's answer to the invitation.
+    enum class Answer { accepted, tentative, declined, needsAction };
+
+    // A guest: `name` may be empty; `organizes` marks the organiser.
+    struct Attendee {
+#define BRX_MEETING_ATTENDEE_FIELDS(F)                                                                   \
+    F(QString, name) F(QString, email) F(std::optional<Meeting::Answer>, answer) F(bool, organizes)
+        BRX_FIELDS(BRX_MEETING_ATTENDEE_FIELDS)
+    };
+    using AttendeeList = std::vector<Attendee>;
+
+    // `joinURL`: the call link; `htmlLink`: the event's page; `uid`: the
+    // event's identifier shared by every calendar that holds a copy.
+#define BRX_MEETING_FIELDS(F)                                                                            \
+    F(QString, id)                                                                                      \
+    F(QString, title)                                                                                   \
+    F(Timestamp, start)                                                                                 \
+    F(Timestamp, end)                                                                                   \
+    F(std::optional<Url>, joinURL)                                                                      \
+    F(std::optional<Url>, htmlLink)                                                                     \
+    F(Meeting::AttendeeList, attendees)                                                                          \
+    F(std::optional<QString>, uid)                                                                      \
+    F(bool, isTentative)                                                                                \
+    F(bool, organizedByMe)                                                                              \
+    F(std::optional<QString>, recurringEventId)                                                         \
+    F(bool, confirmedByMe)                                                                              \
+    F(bool, maybeByMe)
+    BRX_FIELDS(BRX_MEETING_FIELDS)
+};
+BRX_ENUM(Meeting::Answer, "accepted", "tentative", "declined", "needsAction")
+BRX_RECORD(Meeting::Attendee)
+BRX_RECORD(Meeting)
+
+} // namespace brx
