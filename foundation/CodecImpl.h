@@ -187,13 +187,9 @@ template <class T> bool readValue(JsonReader& r, std::map<QString, T>& v, Decode
     return !c.failed();
 }
 
-// A field: an optional reads JSON null (or a missing key) as absent.
-template <class T> inline bool readField(JsonReader& r, T& v, DecodeContext& c) {
+// A field's value that is not JSON null: an optional takes it as present.
+template <class T> inline bool readPresentValue(JsonReader& r, T& v, DecodeContext& c) {
     if constexpr (IsOptional<T>) {
-        if (r.peek() == JsonReader::Kind::Null) {
-            v.reset();
-            return r.readNull(c);
-        }
         using V = std::remove_cvref_t<decltype(*v)>;
         V x{};
         if (!readValue(r, x, c))
@@ -201,10 +197,21 @@ template <class T> inline bool readField(JsonReader& r, T& v, DecodeContext& c) 
         v = std::move(x);
         return true;
     } else {
-        if (r.peek() == JsonReader::Kind::Null)
-            return c.fail(QStringLiteral("missing (null)"));
         return readValue(r, v, c);
     }
+}
+
+// A field: an optional reads JSON null (or a missing key) as absent.
+template <class T> inline bool readField(JsonReader& r, T& v, DecodeContext& c) {
+    if (r.peek() == JsonReader::Kind::Null) {
+        if constexpr (IsOptional<T>) {
+            v.reset();
+            return r.readNull(c);
+        } else {
+            return c.fail(QStringLiteral("missing (null)"));
+        }
+    }
+    return readPresentValue(r, v, c);
 }
 
 // ---- equality and hashing --------------------------------------------------
@@ -413,16 +420,7 @@ bool readRecord(JsonReader& r, T& v, DecodeContext& c, const FieldDesc<T> (&fiel
 template <class T> inline bool readFieldOrKeep(JsonReader& r, T& v, DecodeContext& c) {
     if (r.peek() == JsonReader::Kind::Null)
         return r.readNull(c);
-    if constexpr (IsOptional<T>) {
-        using V = std::remove_cvref_t<decltype(*v)>;
-        V x{};
-        if (!readValue(r, x, c))
-            return false;
-        v = std::move(x);
-        return true;
-    } else {
-        return readValue(r, v, c);
-    }
+    return readPresentValue(r, v, c);
 }
 
 // A field whose bad value counts as a missing key: a value that does not

@@ -97,102 +97,74 @@ IcuRegex& IcuRegex::operator=(IcuRegex&&) noexcept = default;
 
 bool IcuRegex::isValid() const { return d_ && d_->pattern; }
 
-bool IcuRegex::search(QStringView text) const {
-    if (!isValid())
-        return false;
+namespace {
+
+// Runs `run(matcher, status)` over the text with a matcher of its own. A
+// pattern that did not compile, a text ICU cannot hold and a failed run (the
+// time limit among them, logged) all give `none`.
+template <class R, class Run>
+R withMatcher(const std::unique_ptr<IcuRegex::Impl>& d, QStringView text, R none, Run&& run) {
+    if (!d || !d->pattern)
+        return none;
     const auto input = aliasOf(text);
     if (!input)
-        return false;
-    auto m = d_->matcherFor(*input);
+        return none;
+    auto m = d->matcherFor(*input);
     if (!m)
-        return false;
+        return none;
     UErrorCode status = U_ZERO_ERROR;
-    const bool found = m->find(status);
+    R result = run(*m, status);
     if (U_FAILURE(status)) {
-        d_->logFailure(status);
-        return false;
+        d->logFailure(status);
+        return none;
     }
-    return found;
+    return result;
+}
+
+} // namespace
+
+bool IcuRegex::search(QStringView text) const {
+    return withMatcher(d_, text, false, [](icu::RegexMatcher& m, UErrorCode& status) { return bool(m.find(status)); });
 }
 
 std::optional<IcuRegex::Match> IcuRegex::firstMatch(QStringView text) const {
-    if (!isValid())
-        return std::nullopt;
-    const auto input = aliasOf(text);
-    if (!input)
-        return std::nullopt;
-    auto m = d_->matcherFor(*input);
-    if (!m)
-        return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const bool found = m->find(status);
-    if (U_FAILURE(status)) {
-        d_->logFailure(status);
-        return std::nullopt;
-    }
-    if (!found)
-        return std::nullopt;
-    Match match;
-    match.range = rangeOf(*m, 0, status);
-    const int32_t groups = m->groupCount();
-    match.groups.reserve(size_t(groups));
-    for (int32_t g = 1; g <= groups; ++g) {
-        const TextRange r = rangeOf(*m, g, status);
-        if (r.start < 0)
-            match.groups.push_back(std::nullopt); // the group took no part in the match
-        else
-            match.groups.push_back(r);
-    }
-    if (U_FAILURE(status)) {
-        d_->logFailure(status);
-        return std::nullopt;
-    }
-    return match;
+    return withMatcher(d_, text, std::optional<Match>(),
+                       [](icu::RegexMatcher& m, UErrorCode& status) -> std::optional<Match> {
+                           if (!m.find(status) || U_FAILURE(status))
+                               return std::nullopt;
+                           Match match;
+                           match.range = rangeOf(m, 0, status);
+                           const int32_t groups = m.groupCount();
+                           match.groups.reserve(size_t(groups));
+                           for (int32_t g = 1; g <= groups; ++g) {
+                               const TextRange r = rangeOf(m, g, status);
+                               if (r.start < 0)
+                                   match.groups.push_back(std::nullopt); // the group took no part in the match
+                               else
+                                   match.groups.push_back(r);
+                           }
+                           return match;
+                       });
 }
 
 std::vector<TextRange> IcuRegex::matches(QStringView text) const {
-    std::vector<TextRange> out;
-    if (!isValid())
+    // A run cut short counts as no match at all, not as the matches found
+    // before it stopped.
+    return withMatcher(d_, text, std::vector<TextRange>(), [](icu::RegexMatcher& m, UErrorCode& status) {
+        std::vector<TextRange> out;
+        while (m.find(status)) {
+            const TextRange r = rangeOf(m, 0, status);
+            if (U_FAILURE(status))
+                break;
+            if (r.end > r.start)
+                out.push_back(r);
+        }
         return out;
-    const auto input = aliasOf(text);
-    if (!input)
-        return out;
-    auto m = d_->matcherFor(*input);
-    if (!m)
-        return out;
-    UErrorCode status = U_ZERO_ERROR;
-    while (m->find(status)) {
-        const TextRange r = rangeOf(*m, 0, status);
-        if (U_FAILURE(status))
-            break;
-        if (r.end > r.start)
-            out.push_back(r);
-    }
-    if (U_FAILURE(status)) {
-        // A run cut short counts as no match at all, not as the matches found
-        // before it stopped.
-        d_->logFailure(status);
-        out.clear();
-    }
-    return out;
+    });
 }
 
 bool IcuRegex::matchesWhole(QStringView text) const {
-    if (!isValid())
-        return false;
-    const auto input = aliasOf(text);
-    if (!input)
-        return false;
-    auto m = d_->matcherFor(*input);
-    if (!m)
-        return false;
-    UErrorCode status = U_ZERO_ERROR;
-    const bool whole = m->matches(status);
-    if (U_FAILURE(status)) {
-        d_->logFailure(status);
-        return false;
-    }
-    return whole;
+    return withMatcher(d_, text, false, [](icu::RegexMatcher& m, UErrorCode& status) { return bool(m.matches(status)); });
 }
 
 } // namespace brx

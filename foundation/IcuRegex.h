@@ -45,8 +45,9 @@ public:
     // True when the whole text matches.
     bool matchesWhole(QStringView text) const;
 
+    struct Impl; // the compiled pattern; opaque outside the source
+
 private:
-    struct Impl;
     std::unique_ptr<Impl> d_;
 };
 

@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 
+#include <QTextBoundaryFinder>
 #include <cstring>
 #include <unicode/uchar.h>
 #include <unicode/locid.h>
@@ -30,41 +31,11 @@ QString canonicalText(const QString& s) {
 }
 
 QStringView trimSpacesAndTabs(QStringView s) {
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && isSpaceOrTab(s[begin].unicode()))
-        ++begin;
-    while (end > begin && isSpaceOrTab(s[end - 1].unicode()))
-        --end;
-    return s.sliced(begin, end - begin);
+    return trimmedWhere(s, [](char32_t c) { return c < 0x10000 && isSpaceOrTab(char16_t(c)); });
 }
 
-static bool isWhite(char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }
-
 QString trimmedText(QStringView s) {
-    qsizetype begin = 0, end = s.size();
-    while (begin < end) {
-        char32_t c = s[begin].unicode();
-        qsizetype w = 1;
-        if (QChar::isHighSurrogate(c) && begin + 1 < end && s[begin + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(s[begin], s[begin + 1]);
-            w = 2;
-        }
-        if (!isWhite(c))
-            break;
-        begin += w;
-    }
-    while (end > begin) {
-        char32_t c = s[end - 1].unicode();
-        qsizetype w = 1;
-        if (QChar::isLowSurrogate(c) && end - 2 >= begin && s[end - 2].isHighSurrogate()) {
-            c = QChar::surrogateToUcs4(s[end - 2], s[end - 1]);
-            w = 2;
-        }
-        if (!isWhite(c))
-            break;
-        end -= w;
-    }
-    return s.mid(begin, end - begin).toString();
+    return trimmedWhere(s, [](char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }).toString();
 }
 
 QString lowercased(QStringView s) {
@@ -73,6 +44,26 @@ QString lowercased(QStringView s) {
     icu::UnicodeString u(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
     u.toLower(icu::Locale::getRoot());
     return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
+}
+
+QString uppercased(QStringView s) {
+    if (isAscii(s))
+        return s.toString().toUpper();
+    icu::UnicodeString u(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
+    u.toUpper(icu::Locale::getRoot());
+    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
+}
+
+bool equalsIgnoringCase(QStringView a, QStringView b) { return textEquals(lowercased(a), lowercased(b)); }
+
+QString upperFirst(QStringView s) {
+    if (s.isEmpty())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.constData(), s.size());
+    qsizetype first = finder.toNextBoundary();
+    if (first <= 0)
+        first = s.size();
+    return uppercased(s.first(first)) + s.sliced(first).toString();
 }
 
 } // namespace brx

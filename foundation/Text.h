@@ -44,7 +44,48 @@ constexpr int hexDigitValue(char32_t c) {
     return -1;
 }
 
-// Full Unicode lowercase mapping.
+// Full Unicode lowercase and uppercase mappings.
 QString lowercased(QStringView s);
+QString uppercased(QStringView s);
+
+// Equal after full lowercasing, by canonical equivalence.
+bool equalsIgnoringCase(QStringView a, QStringView b);
+
+// The text with its first user-perceived character upper-cased (full
+// mapping), the rest unchanged.
+QString upperFirst(QStringView s);
+
+// The code point at `i` (a surrogate pair read whole); `width` gets its length
+// in UTF-16 units.
+inline char32_t codePointAt(QStringView s, qsizetype i, qsizetype* width) {
+    const QChar c = s[i];
+    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        *width = 2;
+        return QChar::surrogateToUcs4(c, s[i + 1]);
+    }
+    *width = 1;
+    return c.unicode();
+}
+
+// The code point that ends at `end`.
+inline char32_t codePointBefore(QStringView s, qsizetype end, qsizetype* width) {
+    const QChar c = s[end - 1];
+    if (c.isLowSurrogate() && end >= 2 && s[end - 2].isHighSurrogate()) {
+        *width = 2;
+        return QChar::surrogateToUcs4(s[end - 2], c);
+    }
+    *width = 1;
+    return c.unicode();
+}
+
+// The text without the code points for which `drop` holds at either end.
+template <class Pred> QStringView trimmedWhere(QStringView s, Pred drop) {
+    qsizetype begin = 0, end = s.size(), w = 0;
+    while (begin < end && drop(codePointAt(s, begin, &w)))
+        begin += w;
+    while (end > begin && drop(codePointBefore(s, end, &w)))
+        end -= w;
+    return s.sliced(begin, end - begin);
+}
 
 } // namespace brx

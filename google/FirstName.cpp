@@ -38,22 +38,13 @@ const QSet<QString>& roleLocalParts() {
 }
 
 // Horizontal white space: the Unicode space separators and tab (not line breaks).
-bool isHorizontalSpace(QChar c) { return isSpaceOrTab(c.unicode()); }
+bool isHorizontalSpace(char32_t c) { return c < 0x10000 && isSpaceOrTab(char16_t(c)); }
 
-bool isNameQuote(QChar c) { return c == u'"' || c == u'\'' || c == QChar(0x201C) || c == QChar(0x201D); }
-
-template <class Pred> QStringView trimmedBy(QStringView s, Pred drop) {
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && drop(s[begin]))
-        ++begin;
-    while (end > begin && drop(s[end - 1]))
-        --end;
-    return s.mid(begin, end - begin);
-}
+bool isNameQuote(char32_t c) { return c == U'"' || c == U'\'' || c == 0x201C || c == 0x201D; }
 
 bool isHonorific(QStringView word) {
     const QString lower = lowercased(word);
-    const QStringView bare = trimmedBy(QStringView(lower), [](QChar c) { return c == u'.'; });
+    const QStringView bare = trimmedWhere(QStringView(lower), [](char32_t c) { return c == U'.'; });
     return honorificTitles().contains(bare.toString());
 }
 
@@ -82,17 +73,6 @@ int letterCount(QStringView s) {
     return count;
 }
 
-// The text with its first user-perceived character in upper case.
-QString withCapitalFirst(QStringView s) {
-    if (s.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.constData(), s.size());
-    qsizetype first = finder.toNextBoundary();
-    if (first <= 0)
-        first = s.size();
-    return s.left(first).toString().toUpper() + s.mid(first).toString();
-}
-
 } // namespace
 
 QString firstName(const QString& displayName, const QString& fallback) {
@@ -105,7 +85,7 @@ QString firstName(const QString& displayName, const QString& fallback) {
     while (end < name.size() && name[end] != u'(' && name[end] != u'|')
         ++end;
     const QStringView cut =
-        trimmedBy(name.mid(begin, end - begin), [](QChar c) { return isHorizontalSpace(c) || isNameQuote(c); });
+        trimmedWhere(name.mid(begin, end - begin), [](char32_t c) { return isHorizontalSpace(c) || isNameQuote(c); });
     const QString working = cut.isEmpty() ? fallback : cut.toString();
 
     if (working.contains(u'@') && !working.contains(u' ')) {
@@ -118,7 +98,7 @@ QString firstName(const QString& displayName, const QString& fallback) {
     QStringView source(working);
     bool commaForm = false;
     const QList<QStringView> halves = splitAtFirst(working, u',');
-    if (halves.size() == 2 && !trimmedBy(halves[1], isHorizontalSpace).isEmpty()) {
+    if (halves.size() == 2 && !trimmedWhere(halves[1], isHorizontalSpace).isEmpty()) {
         source = halves[1];
         commaForm = true;
     }
@@ -167,7 +147,7 @@ QString localPartName(const QString& address) {
         if (const auto company = companyNameFromEmail(address))
             return *company;
     }
-    return withCapitalFirst(chosen.isEmpty() ? local : chosen);
+    return upperFirst(chosen.isEmpty() ? local : chosen);
 }
 
 } // namespace brx

@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 #include "google/FirstName.h"
+#include "triage/PersonFirstName.h"
 
 #include <QChar>
 #include <QStringList>
@@ -21,39 +22,6 @@ const std::set<QString>& guessStopWords() {
     return words;
 }
 
-// Code points of a text.
-std::u32string codePoints(QStringView s) {
-    std::u32string out;
-    out.reserve(std::size_t(s.size()));
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        char32_t c = s[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(s[i], s[i + 1]);
-            ++i;
-        }
-        out.push_back(c);
-    }
-    return out;
-}
-
-QString fromCodePoints(const std::u32string& s) {
-    return QString::fromUcs4(s.data(), qsizetype(s.size()));
-}
-
-// Splits where a lowercase letter is followed by an uppercase one.
-std::vector<std::u32string> splitAtCamelCase(const std::u32string& s) {
-    std::vector<std::u32string> out(1);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (i > 0 && QChar::isLower(s[i - 1]) && QChar::isUpper(s[i])) out.emplace_back();
-        out.back().push_back(s[i]);
-    }
-    return out;
-}
-
-bool equalsIgnoringCase(QStringView a, QStringView b) {
-    return textEquals(lowercased(a), lowercased(b));
-}
-
 } // namespace
 
 std::optional<QString> nameFromAddress(QStringView address) {
@@ -63,32 +31,24 @@ std::optional<QString> nameFromAddress(QStringView address) {
         break;
     }
 
-    std::vector<std::u32string> pieces;
-    std::u32string current;
-    for (char32_t c : codePoints(local)) {
-        if (c == U'.' || c == U'-' || c == U'_') {
-            if (!current.empty()) pieces.push_back(std::move(current));
-            current.clear();
-        } else {
-            current.push_back(c);
-        }
-    }
-    if (!current.empty()) pieces.push_back(std::move(current));
-    if (pieces.size() == 1) pieces = splitAtCamelCase(pieces.front());
+    QString separated = local.toString();
+    separated.replace(QLatin1Char('-'), QLatin1Char('.')).replace(QLatin1Char('_'), QLatin1Char('.'));
+    QStringList pieces = separated.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (pieces.size() == 1) pieces = splitCamelCase(pieces.front());
     if (pieces.size() < 2) return std::nullopt;
 
-    for (const auto& piece : pieces)
-        for (char32_t c : piece)
-            if (!QChar::isLetter(c)) return std::nullopt;
-    if (pieces.front().size() < 2 || guessStopWords().contains(lowercased(fromCodePoints(pieces.front()))))
-        return std::nullopt;
+    qsizetype firstLength = 0;
+    for (qsizetype p = 0; p < pieces.size(); ++p) {
+        for (qsizetype i = 0, w = 0; i < pieces[p].size(); i += w) {
+            if (!QChar::isLetter(codePointAt(pieces[p], i, &w))) return std::nullopt;
+            if (p == 0) ++firstLength;
+        }
+    }
+    if (firstLength < 2 || guessStopWords().contains(lowercased(pieces.front()))) return std::nullopt;
 
     QStringList words;
-    for (const auto& piece : pieces) {
-        const QString lower = lowercased(fromCodePoints(piece));
-        const std::u32string cps = codePoints(lower);
-        words.push_back(fromCodePoints(cps.substr(0, 1)).toUpper() + fromCodePoints(cps.substr(1)));
-    }
+    for (const QString& piece : pieces)
+        words.push_back(upperFirst(lowercased(piece)));
     return words.join(QLatin1Char(' '));
 }
 

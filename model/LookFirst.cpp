@@ -121,10 +121,6 @@ bool isReplyOrFollowUp(const Loop& loop) {
     return loop.kind == Loop::Kind::reply || loop.kind == Loop::Kind::followUp;
 }
 
-bool equalsIgnoringCase(QStringView a, QStringView b) {
-    return textEquals(lowercased(a), lowercased(b));
-}
-
 // The first piece of a text split at "@", empty pieces dropped.
 std::optional<QStringView> firstAtPiece(QStringView s) {
     for (QStringView piece : s.split(QLatin1Char('@'), Qt::SkipEmptyParts))

@@ -54,57 +54,12 @@ const QSet<QString>& mailboxWords() {
     return words;
 }
 
-char32_t codePointAt(QStringView s, qsizetype i, qsizetype* width) {
-    const QChar c = s[i];
-    if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-        *width = 2;
-        return QChar::surrogateToUcs4(c, s[i + 1]);
-    }
-    *width = 1;
-    return c.unicode();
-}
-
-char32_t codePointBefore(QStringView s, qsizetype end, qsizetype* width) {
-    const QChar c = s[end - 1];
-    if (c.isLowSurrogate() && end >= 2 && s[end - 2].isHighSurrogate()) {
-        *width = 2;
-        return QChar::surrogateToUcs4(s[end - 2], c);
-    }
-    *width = 1;
-    return c.unicode();
-}
-
-// Removes the code points for which `drop` holds from both ends.
-template <class Pred> QStringView trimWhere(QStringView s, Pred drop) {
-    qsizetype begin = 0, end = s.size(), w = 0;
-    while (begin < end && drop(codePointAt(s, begin, &w)))
-        begin += w;
-    while (end > begin && drop(codePointBefore(s, end, &w)))
-        end -= w;
-    return s.mid(begin, end - begin);
-}
-
 bool isLetter(char32_t c) {
     return u_isalpha(UChar32(c));
 }
 
 QString trimNonLetters(QStringView s) {
-    return trimWhere(s, [](char32_t c) { return !isLetter(c); }).toString();
-}
-
-QString uppercased(QStringView s) {
-    icu::UnicodeString u(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
-    u.toUpper(icu::Locale::getRoot());
-    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
-}
-
-// The first user-perceived character upper-cased, the rest unchanged.
-QString upperFirst(const QString& part) {
-    if (part.isEmpty()) return part;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part);
-    qsizetype end = finder.toNextBoundary();
-    if (end <= 0) end = part.size();
-    return uppercased(QStringView(part).first(end)) + part.mid(end);
+    return trimmedWhere(s, [](char32_t c) { return !isLetter(c); }).toString();
 }
 
 PersonFirstName notFound(QString fallback) {
@@ -178,7 +133,7 @@ PersonFirstName fromDisplayName(const QString& trimmed) {
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (honorifics().contains(lowercased(trimNonLetters(tokens[i])))) continue;
         if (i == 0 || reversed || i + 1 < tokens.size()) {
-            const QString name = trimWhere(tokens[i], [](char32_t c) {
+            const QString name = trimmedWhere(tokens[i], [](char32_t c) {
                                      return !isLetter(c) && !u_isdigit(UChar32(c));
                                  }).toString();
             if (isNameWord(name)) return {capitalizeName(name), true};

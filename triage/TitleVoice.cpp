@@ -112,15 +112,6 @@ QString wordKey(QStringView word) {
     return key;
 }
 
-// The first code point upper-cased (full mapping), the rest unchanged.
-QString upperFirst(const QString& text) {
-    if (text.isEmpty()) return text;
-    const qsizetype w = (text[0].isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate()) ? 2 : 1;
-    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), int32_t(w));
-    u.toUpper(icu::Locale::getRoot());
-    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length()) + text.mid(w);
-}
-
 } // namespace
 
 std::optional<TitleVoice> titleVoice(const Loop& loop) {

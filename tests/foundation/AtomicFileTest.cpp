@@ -6,20 +6,19 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include "tests/support/Files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace brx {
 namespace {
 
+using test::contents;
+
 unsigned modeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xffffu;
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
 class AtomicFileTest : public test::TempHome {

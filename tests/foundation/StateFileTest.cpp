@@ -19,6 +19,8 @@
 #include <functional>
 #include "tests/support/LogCapture.h"
 
+#include "tests/support/Files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -26,17 +28,8 @@ namespace brx {
 namespace {
 
 using test::LogCapture;
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using test::contents;
+using test::put;
 
 QString t(const char* s) {
     return QString::fromUtf8(s);

@@ -12,6 +12,8 @@
 
 #include "tests/support/LogCapture.h"
 
+#include "tests/support/Files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,22 +21,12 @@ namespace brx {
 namespace {
 
 using test::LogCapture;
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
+using test::contents;
+using test::put;
 
 unsigned modeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xffffu;
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 class JSONFileStoreTest : public test::TempHome {
