@@ -12,6 +12,7 @@
 #include <QString>
 #include <expected>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace brx {
@@ -19,6 +20,7 @@ namespace brx {
 // Field types of records that would otherwise hold a comma.
 using TextList = std::vector<QString>;
 template <class T> using TextMap = std::map<QString, T>;
+using TextSet = std::set<QString>;
 
 // A decoding failure: "loops[3].promise.meetingEnd: missing".
 struct DecodeError {

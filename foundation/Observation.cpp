@@ -1,5 +1,7 @@
 #include "foundation/Observation.h"
 
+#include "foundation/Text.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -36,6 +38,8 @@ std::vector<Pending>& pendingNotices() {
 }
 
 } // namespace
+
+bool observedEqual(const QString& a, const QString& b) { return textEquals(a, b); }
 
 void ChangeHandler::fire() {
     if (fired_)

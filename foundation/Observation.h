@@ -8,9 +8,11 @@
 //
 // Everything here runs on the main thread.
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -75,13 +77,21 @@ public:
     static void queue(ObservationRegistrar* registrar, int field);
 };
 
+// The equality an observed field's setter uses: the type's own, with text
+// compared by canonical equivalence (as records compare their text).
+template <class T> bool observedEqual(const T& a, const T& b) { return a == b; }
+bool observedEqual(const QString& a, const QString& b);
+template <class T> bool observedEqual(const std::optional<T>& a, const std::optional<T>& b) {
+    return a.has_value() == b.has_value() && (!a || observedEqual(*a, *b));
+}
+
 // Assignment of an observed field: an equal value is stored silently; a
 // different one is announced before (will-change) and after (did-change) it
 // is stored. The after-change work runs on both paths, after the store.
 template <class T, class After>
 void assignObserved(ObservationRegistrar& registrar, int field, T& slot, T value, After&& after) {
     ChangeScope scope;
-    if (slot == value) {
+    if (observedEqual(slot, value)) {
         slot = std::move(value);
         after();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cmath>
 
 namespace brx {
@@ -11,7 +12,17 @@ struct Timestamp {
     static constexpr double kUnixOffset = 978307200.0; // 1970 -> 2001
 
     static Timestamp fromUnixSeconds(double s) { return {s - kUnixOffset}; }
+    // The system clock's time now, to the microsecond.
+    static Timestamp now() {
+        using namespace std::chrono;
+        const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+        return fromUnixSeconds(double(us) / 1e6);
+    }
     double unixSeconds() const { return seconds + kUnixOffset; }
+
+    // The start of the whole minute this moment falls in (the reference date
+    // is itself a whole minute of Unix time).
+    Timestamp flooredToMinute() const { return {std::floor(seconds / 60.0) * 60.0}; }
 
     Timestamp operator+(double s) const { return {seconds + s}; }
     Timestamp operator-(double s) const { return {seconds - s}; }

@@ -7,50 +7,68 @@
 
 namespace brx {
 
-AppModel::AppModel(QObject* parent) : QObject(parent) {}
+AppModel::AppModel(QObject* parent) : AppModel(Env{}, parent) {}
+
+AppModel::AppModel(Env env, QObject* parent) : AppModelFields(parent), env_(std::move(env)) {
+    if (!env_.clock)
+        env_.clock = &Clock::system();
+    // The fields hold their first values; the pill stays as it is until the
+    // model is built, so nothing is published from a half-made state.
+    pillRefreshHeld = true;
+    if (env_.folder) {
+        stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
+        sendReportsURL = Url{QUrl::fromLocalFile(*env_.folder + QStringLiteral("/send-reports.json")).toString()};
+    }
+    // Send claims count on the model's continuous clock.
+    sendClock = [clock = env_.clock] { return clock->continuousNow(); };
+    pillRefreshHeld = false;
+}
 
 AppModel::~AppModel() = default;
 
-void AppModel::setPrefs(const Preferences& value) {
-    const bool changed = !(prefs == value);
-    prefs = value;
-    if (changed) emit prefsChanged();
+void AppModel::afterPrefsChange() {
     applyManagedSettings();
-    // Still missing: the menu-bar pill is refreshed and the context index's
-    // gate applied again here once they exist.
+    refreshPill();
+    applyContextIndexGate();
 }
 
-void AppModel::setLookFirstPressed(std::optional<LookFirstPress> value) {
-    const bool changed = !(lookFirstPressed == value);
-    lookFirstPressed = std::move(value);
-    if (changed) emit lookFirstPressedChanged();
-}
+void AppModel::afterLoopsChange() { refreshPill(); }
 
-void AppModel::setLookFirstAsked(std::optional<LookFirstAsk> value) {
-    const bool changed = !(lookFirstAsked == value);
-    lookFirstAsked = std::move(value);
-    if (changed) emit lookFirstAskedChanged();
-}
+void AppModel::afterMeetingsChange() { refreshPill(); }
 
-void AppModel::setToast(std::optional<Toast> value) {
-    const bool changed = !(toast == value);
-    toast = std::move(value);
-    if (changed) emit toastChanged();
-}
-
-void AppModel::setEditingLoopID(std::optional<QString> value) {
-    const bool changed = editingLoopID.has_value() != value.has_value() ||
-                         (value && !textEquals(*editingLoopID, *value));
-    editingLoopID = std::move(value);
-    if (changed) emit editingLoopIDChanged();
+void AppModel::afterEditingLoopIDChange(const std::optional<QString>& old) {
+    const std::optional<QString>& now = editingLoopID();
+    if (!old && now) {
+        // Editing begins: the day's plan counts as started.
+        if (isPlanDue())
+            markPlanStarted();
+        return;
+    }
+    if (!old || (now && textEquals(*now, *old)))
+        return;
+    // Editing of `old` ended or moved on: a copy that came meanwhile is
+    // merged now.
+    if (!deferredIncoming().contains(*old))
+        return;
+    std::optional<Loop> held;
+    mutateDeferredIncoming([&](TextMap<Loop>& map) {
+        auto it = map.find(*old);
+        if (it == map.end())
+            return;
+        held = std::move(it->second);
+        map.erase(it);
+    });
+    if (held)
+        takeIncomingLoop(std::move(*held));
 }
 
 void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString title) {
     // Still missing: the focused entry of the list; without an entry given
     // there is nothing to act on yet.
-    if (!loop) return;
+    if (!loop)
+        return;
     if (!confirmed) {
-        if (!prefs.classicLook) {
+        if (!prefs().classicLook) {
             if (loop->status == Loop::Status::open && !LookFirst::reasons(*loop, std::nullopt, *this).empty()) {
                 LookFirst::toast(*loop, title, std::nullopt, *this);
                 return;
@@ -71,7 +89,8 @@ TextList AppModel::ownAddresses() const {
     out.reserve(connectedAddresses.size());
     for (const QString& address : connectedAddresses) {
         QString lower = lowercased(address);
-        if (lower.isEmpty() || std::find(out.begin(), out.end(), lower) != out.end()) continue;
+        if (lower.isEmpty() || std::find(out.begin(), out.end(), lower) != out.end())
+            continue;
         out.push_back(std::move(lower));
     }
     return out;

@@ -1,19 +1,18 @@
 #pragma once
 
 // The application model: the one live state of the program, on the main
-// thread. This is the least of it that the checks before sending and the
-// look-first confirmation need; the rest of its state and operations join it
-// as their subsystems are built.
+// thread. Its fields are declared from the tables in model/fields/ (the
+// generated base class AppModelFields); its operations are defined in one
+// source per concern, in model/ and in the folders of the areas that own them.
 
-#include "agents/AgentWork.h"
+#include "model/AppModelFields.h"
+
+#include "foundation/Clock.h"
 #include "foundation/Codec.h"
-#include "foundation/Preferences.h"
 #include "foundation/Timestamp.h"
-#include "model/LookFirstConfirm.h"
-#include "model/Loop.h"
-#include "model/Toast.h"
+#include "list/Interaction.h"
+#include "triage/KnownAddressChoice.h"
 
-#include <QObject>
 #include <QUrl>
 #include <QtGlobal>
 #include <functional>
@@ -24,60 +23,88 @@ namespace brx {
 
 class PowerAssertions;
 class PowerSource;
+class SecretStore;
+class UserDefaults;
 
-class AppModel : public QObject {
+class AppModel : public AppModelFields {
     Q_OBJECT
 
   public:
+    // What the model works with besides its own state. Tests hand in fakes;
+    // the defaults are the running system's, with no folder (nothing saved).
+    struct Env {
+        // The application's data folder; none keeps everything in memory.
+        std::optional<QString> folder;
+        // The clock of the tick, the debounced save and the waits.
+        Clock* clock = &Clock::system();
+        // The keychain and the user defaults; none reads and stores nothing.
+        SecretStore* secrets = nullptr;
+        UserDefaults* defaults = nullptr;
+    };
+
     explicit AppModel(QObject* parent = nullptr);
+    explicit AppModel(Env env, QObject* parent = nullptr);
     ~AppModel() override;
 
-    // The entries of the user's list.
-    std::vector<Loop> loops;
-    // The model clock, advanced by the one-second tick.
-    Timestamp exactNow;
-    // Agents' questions relayed to the user's Slack, by key.
-    TextMap<AgentRelay> agentRelays;
-    // Coding agents at work, by key.
-    TextMap<AgentWork> agentsWorking;
+    const Env& env() const { return env_; }
 
-    // Keeping the machine awake while agents work (model/AppModelKeepAwake.cpp).
-    // Plain fields, written only by updateKeepAwake; no view watches them.
-    // The id of the power assertion held, if any.
-    std::optional<quint32> awakeAssertion;
-    // When the power source was last examined, and what it said.
-    std::optional<Timestamp> powerCheckedAt;
-    bool powerAllowsAwake = true;
-    // The power layers; none means the running system's. Tests put fakes here.
-    PowerAssertions* powerAssertions = nullptr;
-    PowerSource* powerSource = nullptr;
+    // ---- The list (model/AppModelLoops.cpp)
+    // Appends a new loop (its addedAt becomes now when absent) and reports the
+    // new card; schedules no save.
+    void addLoop(Loop loop);
+    // Applies `change` to the stored loop with `id`, then refreshes the pill
+    // and schedules a save; nothing at all when no loop has the id. The change
+    // must not call back into the model.
+    void changeLoop(const QString& id, const std::function<void(Loop&)>& change);
+    // Takes in a copy of a loop that a source delivers: adds it, holds it back
+    // while the user works on that loop, or merges it with the stored one.
+    void takeIncomingLoop(Loop loop);
+    // Marks a loop done and releases everything that hangs on it.
+    void closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
+                   std::optional<Interaction::Outcome> outcome = std::nullopt, bool byJudgment = false,
+                   bool quiet = false, std::optional<QString> toastText = std::nullopt);
+    // Puts a loop back to open after its send was cancelled or failed.
+    void releaseLoopState(const QString& id);
+    // Moves the keyboard focus off the card `id` when it has it.
+    void focusNextAfter(const QString& id);
+    // Recomputes the pill from the needs-you list and publishes the widget.
+    void refreshPill();
+    // Asks for one save of the state file half a second from now.
+    void scheduleSave();
+    // Writes the state file when a save is pending and saving goes on.
+    void saveIfScheduled();
+    // Holds (true) or gives back (false, refreshing the pill once) the pill.
+    void setPillRefreshHeld(bool held);
+    // The state to save.
+    Snapshot makeSnapshot() const;
+    // The first loop with `id`, or none. The pointer is good only until the
+    // next change of the list.
+    const Loop* findLoop(const QString& id) const;
+    // True while the user has work in progress on the loop: it is being sent
+    // or edited, or (unless done) its draft or agent draft was edited or its
+    // send was interrupted.
+    bool hasLocalWork(const Loop& loop) const;
 
-    // The one live copy of the settings. Assigning does not save: callers
-    // save the settings themselves after a change.
-    Preferences prefs;
-    // The last first Ctrl+Return press on an entry that needs a look; never
-    // saved.
-    std::optional<LookFirstPress> lookFirstPressed;
-    // The last request to an entry's view to show what to check, until that
-    // view takes it; never saved.
-    std::optional<LookFirstAsk> lookFirstAsked;
-    // The toast shown.
-    std::optional<Toast> toast;
-    // The id of the entry whose draft is open for editing.
-    std::optional<QString> editingLoopID;
+    // ---- Derived lists (model/AppModelKept.cpp)
+    // The loops that need the user now, kept until what they were computed
+    // from changes.
+    const std::vector<Loop>& needsYou();
+    const std::vector<PromiseLens::Group>& promiseGroups();
+    const std::vector<PeopleBook::Entry>& peopleEntries();
+    std::vector<PeopleBook::Entry> computePeopleEntries();
+    std::vector<Loop> computeNeedsYou() const;
+    std::vector<PromiseLens::Group> computePromiseGroups();
+    Pill computePill(const std::vector<Loop>& needsYou) const;
+    // The open list: loops not done, not snoozed past now, and no reminder
+    // whose moment has not come.
+    std::vector<Loop> activeLoops() const;
+    // The items of the shown list, in order.
+    std::vector<Loop> listLoops();
 
-    // Each setter stores the value and announces it only when it differs
-    // from the current one, field by field.
-    // The settings setter then applies the settings an administrator forced.
-    void setPrefs(const Preferences& value);
-    void setLookFirstPressed(std::optional<LookFirstPress> value);
-    void setLookFirstAsked(std::optional<LookFirstAsk> value);
-    // Setting a toast shows it.
-    void setToast(std::optional<Toast> value);
-    // Setting an id opens that entry's draft for editing.
-    void setEditingLoopID(std::optional<QString> value);
-
-    // Toasts (model/AppModelToasts.cpp).
+    // ---- Toasts (model/AppModelToasts.cpp)
+    // Shows `toast`, unless it offers no undo while the current one offers
+    // undo and is still up.
+    void showToast(Toast toast);
     // Opens a web link with the desktop's default handler and tells whether
     // the handler took it. Tests put a recorder here.
     std::function<bool(const QUrl&)> openWebLink = openWebLinkWithDesktop;
@@ -89,17 +116,11 @@ class AppModel : public QObject {
     void acceptOffer(const ToastOffer& offer);
 
     // Card actions (sending/AppModelCardActions.cpp).
-    // Stops waiting on the cards `ids` and on future ones that start the same
-    // way as `pattern`; shows its own toast.
     void stopWaitingLike(const QString& pattern, const TextList& ids);
-    // Shows fewer cards from the person with key `person` (shown as `name`)
-    // from now on; shows its own toast.
     void showFewerFrom(const QString& person, const QString& name);
 
     // Booking a time (day/AppModelBooking.cpp).
-    // Books `slot` for the card `card` with an 8-second undo in its toast.
     void book(const QString& card, const DateInterval& slot);
-    // Stops the card's pending invitation before it goes.
     void cancelBooking(const QString& card);
 
     // Writes into the settings the values an administrator has forced for
@@ -123,15 +144,12 @@ class AppModel : public QObject {
     // asked under six minutes ago (slack/AppModelAgentRelays.cpp).
     bool hasFreshAgentRelay() const;
 
-    // Once a second: examines the power source at most once a minute, then
-    // holds one assertion against idle sleep while agent work wants it and
-    // the power allows it, and releases it otherwise.
+    // Keeping the machine awake while agents work (model/AppModelKeepAwake.cpp).
     void updateKeepAwake();
-    // True when keeping awake is on, demo mode is off, and an agent began its
-    // work under 8 hours ago or an agent's question relayed to Slack is fresh.
     bool wantsKeepAwake() const;
-    // True unless the machine runs on a battery below 20 %.
     bool batteryAllowsKeepAwake() const;
+    PowerAssertions* powerAssertions = nullptr;
+    PowerSource* powerSource = nullptr;
 
     // Still missing: the Google connection fills the connected accounts and
     // their aliases, and the people book the names of known people. Until
@@ -139,14 +157,59 @@ class AppModel : public QObject {
     TextList connectedAddresses;
     TextMap<QString> knownDisplayNames;
 
+    // ---- Services of other areas the list operations call. Each says what
+    // is still missing where its area has not been built yet.
+    void publishWidgetSnapshot(const std::vector<Loop>& needsYou);
+    void reportCardArrived(const Loop& loop);
+    void refreshContextSoon();
+    void applyContextIndexGate();
+    bool isPlanDue();
+    void markPlanStarted();
+    void markListCleared();
+    void playCloseSound(const QString& id, bool wasSending, bool listJustCleared);
+    // Lets go of the agent session waiting as "agent-wait:<sessionId>", with
+    // no decision.
+    void resolveAgentWait(const QString& sessionId);
+    void settleAgentRelay(const QString& id, const QString& text);
+    void settlePhoneAsk(const QString& id, const QString& text);
+    // True when the day is over for the list and the needs-you list is empty.
+    bool dayIsOverAndClear();
+    void removeDeliveredNotifications(const QString& id);
+    // Takes a hold that has not started off the calendar; tells whether it did.
+    bool releaseHold(const Loop& loop);
+    void recordInteractionOutcome(const Loop& loop, Interaction::Outcome outcome);
+    // The reply statistics per person key of a whole interaction list.
+    static TextMap<Relationship> relationshipsFromInteractions(const std::vector<Interaction>& list);
+    std::optional<Loop> nextRepeat(const Loop& loop);
+    void replaySlackRepliesDuringSend(const QString& id);
+    std::vector<Loop> loopsInChosenSource(const std::vector<Loop>& loops) const;
+
+#include "model/AppModelLoopChanges.inc"
+#include "model/AppModelMoment.inc"
+
   signals:
-    void prefsChanged();
-    void lookFirstPressedChanged();
-    void lookFirstAskedChanged();
-    void toastChanged();
-    void editingLoopIDChanged();
     // The main action on an entry is to be done (actOnFocused).
     void mainActionRequested(QString loopId, QString title);
+
+  protected:
+    // After-change work of the observed fields.
+    void afterPrefsChange() override;
+    void afterLoopsChange() override;
+    void afterMeetingsChange() override;
+    void afterEditingLoopIDChange(const std::optional<QString>& old) override;
+    void afterLastErrorChange() override;
+    void afterHistoryOpenChange() override;
+    void afterPersonOpenChange(const std::optional<Person>& old) override;
+    void afterPeopleOpenChange() override;
+    void afterInteractionsChange() override;
+    void afterActivityChange() override;
+    void afterShutdownOverrideChange() override;
+    void afterLastLookedAtChange() override;
+    // The chat hub, made on the first read of `chats` (context/AppModelChatHub.cpp).
+    std::unique_ptr<ChatHub> makeChats() override;
+
+  private:
+    Env env_;
 };
 
 } // namespace brx

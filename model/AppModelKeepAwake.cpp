@@ -29,9 +29,9 @@ void AppModel::updateKeepAwake() {
 }
 
 bool AppModel::wantsKeepAwake() const {
-    if (!prefs.keepAwakeForAgents) return false;
-    if (prefs.demoMode) return false;
-    for (const auto& [key, work] : agentsWorking)
+    if (!prefs().keepAwakeForAgents) return false;
+    if (prefs().demoMode) return false;
+    for (const auto& [key, work] : agentsWorking())
         if (exactNow - work.since < kAgentWorkCounts) return true;
     return hasFreshAgentRelay();
 }

@@ -33,7 +33,16 @@ bool AppModel::openWebLinkWithDesktop(const QUrl& url) {
 }
 
 bool AppModel::toastVisible(Timestamp t) const {
-    return toast && brx::toastVisible(*toast, t);
+    const std::optional<Toast>& shown = toast();
+    return shown && brx::toastVisible(*shown, t);
+}
+
+void AppModel::showToast(Toast next) {
+    // A toast without an undo never pushes away one whose undo is still on offer.
+    const std::optional<Toast>& current = toast();
+    if (!next.canUndo() && current && current->canUndo() && brx::toastVisible(*current, exactNow))
+        return;
+    setToast(std::move(next));
 }
 
 void AppModel::acceptOffer(const ToastOffer& offer) {

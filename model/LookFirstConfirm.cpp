@@ -28,7 +28,7 @@ QString shortcut() {
 
 // The stored press, when it is for this entry.
 const LookFirstPress* pressFor(const QString& id, const AppModel& model) {
-    const auto& pressed = model.lookFirstPressed;
+    const auto& pressed = model.lookFirstPressed();
     return pressed && pressed->id == id ? &*pressed : nullptr;
 }
 
@@ -42,7 +42,7 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
     // The current version of the entry; the copy stays valid whatever the
     // observers of the fields set below do to the list.
     Loop loop = given;
-    for (const Loop& candidate : model.loops) {
+    for (const Loop& candidate : model.loops()) {
         if (candidate.id == given.id) {
             loop = candidate;
             break;

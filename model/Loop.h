@@ -113,6 +113,15 @@ struct Loop {
     F(std::optional<QString>, sameAs)
     BRX_FIELDS(BRX_LOOP_FIELDS)
 
+    // Carries the stored loop's calendar hold, snooze and set-aside state into
+    // a fresh copy of it, measured at `now` (triage/LoopKeepSnooze.cpp).
+    static void keepSnooze(Loop& copy, const Loop& stored, Timestamp now);
+    // The meeting times this loop offered that still lie ahead of `now`:
+    // the sent slots of a done loop whose resolution begins with "Sent",
+    // otherwise the times offered earlier; absent when none starts after now
+    // (day/TimesStillOffered.cpp).
+    std::optional<DateIntervalList> timesStillOffered(Timestamp now) const;
+
     // Derived properties, all pure (LoopProperties.cpp).
     QString sourceLabel() const;
     QString sourceSymbol() const;

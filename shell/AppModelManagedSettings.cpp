@@ -5,7 +5,11 @@
 namespace brx {
 
 void AppModel::applyManagedSettings() {
-    if (applyManagedValues(prefs, readManagedValues(managedSettingsFile()))) emit prefsChanged();
+    // Only a value that differs is written, so the settings' after-change
+    // work, which calls this again, ends there.
+    Preferences forced = prefs();
+    if (applyManagedValues(forced, readManagedValues(managedSettingsFile())))
+        mutatePrefs([&](Preferences& p) { p = std::move(forced); });
 }
 
 } // namespace brx

@@ -20,16 +20,15 @@ constexpr double kStart = 800'000'000;
 class KeepAwake : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.prefs.keepAwakeForAgents = true;
-        model.prefs.demoMode = false;
+        model.mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
+        model.mutatePrefs([&](Preferences& p) { p.demoMode = false; });
         model.powerAssertions = &assertions;
         model.powerSource = &power;
         model.exactNow = Timestamp{kStart};
     }
 
     void agentStarted(double secondsAgo, const QString& key = QStringLiteral("a")) {
-        model.agentsWorking[key] =
-            AgentWork{LoopSource::claudeCode, QStringLiteral("repo"), model.exactNow - secondsAgo, model.exactNow};
+        model.mutateAgentsWorking([&](TextMap<AgentWork>& w) { w[key] = AgentWork{LoopSource::claudeCode, QStringLiteral("repo"), model.exactNow - secondsAgo, model.exactNow}; });
     }
     void relayAsked(double secondsAgo, std::optional<QString> settled = std::nullopt) {
         AgentRelay relay;
@@ -61,7 +60,7 @@ TEST_F(KeepAwake, AgentWorkCountsForEightHours) {
     EXPECT_EQ(assertions.held().size(), 1u);
     EXPECT_EQ(*model.awakeAssertion, *assertions.held().begin());
 
-    model.exactNow = Timestamp{model.agentsWorking.begin()->second.since.seconds + 28799};
+    model.exactNow = Timestamp{model.agentsWorking().begin()->second.since.seconds + 28799};
     model.updateKeepAwake();
     EXPECT_TRUE(held());
     model.exactNow = model.exactNow + 1; // 28800 s exactly: no longer counts
@@ -100,7 +99,7 @@ TEST_F(KeepAwake, OneAssertionWhileHeldAndNoneWithoutWork) {
     tick(300);
     EXPECT_EQ(assertions.takes(), 1);
     EXPECT_EQ(assertions.held().size(), 1u);
-    model.agentsWorking.clear();
+    model.setAgentsWorking({});
     tick(3);
     EXPECT_EQ(assertions.releases(), 1);
     EXPECT_FALSE(held());
@@ -110,16 +109,16 @@ TEST_F(KeepAwake, SettingOffOrDemoModeReleasesOnTheNextTick) {
     agentStarted(0);
     tick();
     ASSERT_TRUE(held());
-    model.prefs.keepAwakeForAgents = false;
+    model.mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = false; });
     tick();
     EXPECT_FALSE(held());
     tick(5);
     EXPECT_EQ(assertions.takes(), 1);
 
-    model.prefs.keepAwakeForAgents = true;
+    model.mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
     tick();
     EXPECT_TRUE(held());
-    model.prefs.demoMode = true;
+    model.mutatePrefs([&](Preferences& p) { p.demoMode = true; });
     EXPECT_FALSE(model.wantsKeepAwake());
     tick();
     EXPECT_FALSE(held());

@@ -64,20 +64,20 @@ TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
         AppModel model;
         Spies spies(model);
         const Loop loop = paymentReply();
-        model.loops = {loop};
+        model.setLoops({loop});
 
         model.exactNow = t0;
         EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-        EXPECT_EQ(model.lookFirstPressed, (LookFirstPress{loop.id, t0}));
-        ASSERT_TRUE(model.lookFirstAsked);
-        EXPECT_EQ(model.lookFirstAsked->id, loop.id);
-        EXPECT_EQ(model.lookFirstAsked->confirmWith, q("Ctrl+\u21A9 again"));
-        EXPECT_FALSE(model.toast);
+        EXPECT_EQ(model.lookFirstPressed(), (LookFirstPress{loop.id, t0}));
+        ASSERT_TRUE(model.lookFirstAsked());
+        EXPECT_EQ(model.lookFirstAsked()->id, loop.id);
+        EXPECT_EQ(model.lookFirstAsked()->confirmWith, q("Ctrl+\u21A9 again"));
+        EXPECT_FALSE(model.toast());
         EXPECT_EQ(spies.acted.count(), 0);
 
         model.exactNow = t0 + gap;
         EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
-        EXPECT_FALSE(model.lookFirstPressed);
+        EXPECT_FALSE(model.lookFirstPressed());
         ASSERT_EQ(spies.acted.count(), 1);
         EXPECT_EQ(spies.acted[0][0].toString(), loop.id);
         EXPECT_EQ(spies.acted[0][1].toString(), q("Send"));
@@ -98,7 +98,7 @@ TEST(LookFirstPress, LatePressOnlyAsksAgainAndStartsANewWindow) {
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
     model.exactNow = t0 + 3.1;
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-    EXPECT_EQ(model.lookFirstPressed, (LookFirstPress{loop.id, t0 + 3.1}));
+    EXPECT_EQ(model.lookFirstPressed(), (LookFirstPress{loop.id, t0 + 3.1}));
     EXPECT_EQ(spies.asked.count(), 2);
     EXPECT_EQ(spies.acted.count(), 0);
 
@@ -118,11 +118,11 @@ TEST(LookFirstPress, PressOnAnotherEntryInBetweenActsOnNeither) {
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
     model.exactNow = t0 + 1;
     EXPECT_FALSE(LookFirst::press(second, QStringLiteral("Send"), model));
-    EXPECT_EQ(model.lookFirstAsked->id, second.id);
+    EXPECT_EQ(model.lookFirstAsked()->id, second.id);
     model.exactNow = t0 + 2;
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
     EXPECT_EQ(spies.acted.count(), 0);
-    EXPECT_EQ(model.lookFirstPressed, (LookFirstPress{first.id, t0 + 2}));
+    EXPECT_EQ(model.lookFirstPressed(), (LookFirstPress{first.id, t0 + 2}));
 }
 
 TEST(LookFirstPress, EntryNotOpenIsLeftAlone) {
@@ -134,14 +134,14 @@ TEST(LookFirstPress, EntryNotOpenIsLeftAlone) {
         const Loop pressed = paymentReply();
         Loop current = pressed;
         current.status = status;
-        model.loops = {current};
+        model.setLoops({current});
 
         model.exactNow = t0;
         EXPECT_FALSE(LookFirst::press(pressed, QStringLiteral("Send"), model));
         EXPECT_FALSE(LookFirst::press(current, QStringLiteral("Send"), model));
-        EXPECT_FALSE(model.lookFirstPressed);
-        EXPECT_FALSE(model.lookFirstAsked);
-        EXPECT_FALSE(model.toast);
+        EXPECT_FALSE(model.lookFirstPressed());
+        EXPECT_FALSE(model.lookFirstAsked());
+        EXPECT_FALSE(model.toast());
         EXPECT_EQ(spies.pressed.count() + spies.asked.count() + spies.toasted.count() + spies.acted.count(), 0);
     }
 }
@@ -152,12 +152,12 @@ TEST(LookFirstAsk, EveryAskIsANewValue) {
     const Loop loop = paymentReply();
 
     LookFirst::ask(loop, QStringLiteral("Send"), model);
-    const auto first = model.lookFirstAsked;
+    const auto first = model.lookFirstAsked();
     LookFirst::ask(loop, QStringLiteral("Send"), model);
-    ASSERT_TRUE(first && model.lookFirstAsked);
-    EXPECT_EQ(model.lookFirstAsked->id, first->id);
-    EXPECT_EQ(model.lookFirstAsked->confirmWith, first->confirmWith);
-    EXPECT_NE(model.lookFirstAsked, first);
+    ASSERT_TRUE(first && model.lookFirstAsked());
+    EXPECT_EQ(model.lookFirstAsked()->id, first->id);
+    EXPECT_EQ(model.lookFirstAsked()->confirmWith, first->confirmWith);
+    EXPECT_NE(model.lookFirstAsked(), first);
     EXPECT_EQ(spies.asked.count(), 2);
 }
 
@@ -167,11 +167,11 @@ TEST(LookFirstAsk, ApprovalGetsTheToastSinceItsCheckIsEmpty) {
     Spies spies(model);
 
     EXPECT_FALSE(LookFirst::press(approval("git push origin main"), QStringLiteral("Allow"), model));
-    EXPECT_FALSE(model.lookFirstAsked);
-    ASSERT_TRUE(model.toast);
-    EXPECT_EQ(model.toast->text, q("Pushes or deploys: Ctrl+\u21A9 again when it looks right"));
-    EXPECT_EQ(model.toast->at, t0);
-    EXPECT_FALSE(model.toast->id.isEmpty());
+    EXPECT_FALSE(model.lookFirstAsked());
+    ASSERT_TRUE(model.toast());
+    EXPECT_EQ(model.toast()->text, q("Pushes or deploys: Ctrl+\u21A9 again when it looks right"));
+    EXPECT_EQ(model.toast()->at, t0);
+    EXPECT_FALSE(model.toast()->id.isEmpty());
 
     // Nothing to look at: no ask and no toast.
     LookFirst::ask(approval("ls -la"), QStringLiteral("Allow"), model);
@@ -186,19 +186,19 @@ TEST(LookFirstToast, FirstReasonOfTheTextBeingSent) {
     loop.draft = QStringLiteral("See you Tuesday");
 
     LookFirst::toast(loop, QStringLiteral("Send"), std::nullopt, model);
-    EXPECT_EQ(model.toast->text, q("Names a date: Send when it looks right"));
-    const QString firstID = model.toast->id;
+    EXPECT_EQ(model.toast()->text, q("Names a date: Send when it looks right"));
+    const QString firstID = model.toast()->id;
 
     // The text being sent has no reason of its own, but the entry needs a look.
     LookFirst::toast(loop, QStringLiteral("Send"), QStringLiteral("See you then"), model);
-    EXPECT_EQ(model.toast->text, q("Take a look first: Send when it looks right"));
-    EXPECT_NE(model.toast->id, firstID);
+    EXPECT_EQ(model.toast()->text, q("Take a look first: Send when it looks right"));
+    EXPECT_NE(model.toast()->id, firstID);
 
     // The draft decides whether there is a toast at all.
     model.setToast(std::nullopt);
     loop.draft = QStringLiteral("Sounds good");
     LookFirst::toast(loop, QStringLiteral("Send"), QStringLiteral("See you Tuesday"), model);
-    EXPECT_FALSE(model.toast);
+    EXPECT_FALSE(model.toast());
 }
 
 TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
@@ -235,15 +235,15 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
         SCOPED_TRACE(c.name);
         AppModel model;
         model.exactNow = t0;
-        model.prefs.classicLook = c.classicLook;
+        model.mutatePrefs([&](Preferences& p) { p.classicLook = c.classicLook; });
         Spies spies(model);
 
         model.actOnFocused(c.confirmed, c.loop, QStringLiteral("Allow"));
         EXPECT_EQ(spies.acted.count(), c.outcome == Outcome::acts ? 1 : 0);
-        EXPECT_EQ(bool(model.toast), c.outcome == Outcome::toast);
-        EXPECT_EQ(model.editingLoopID, c.outcome == Outcome::edits ? std::optional(c.loop.id) : std::optional<QString>());
+        EXPECT_EQ(bool(model.toast()), c.outcome == Outcome::toast);
+        EXPECT_EQ(model.editingLoopID(), c.outcome == Outcome::edits ? std::optional(c.loop.id) : std::optional<QString>());
         if (c.outcome == Outcome::toast) {
-            EXPECT_EQ(model.toast->text, q("Reaches the network: Allow when it looks right"));
+            EXPECT_EQ(model.toast()->text, q("Reaches the network: Allow when it looks right"));
         }
     }
 
@@ -264,7 +264,7 @@ TEST(LookFirstButton, LabelDuringTheWindow) {
     EXPECT_EQ(LookFirst::pressDeadline(id, model), std::nullopt);
     EXPECT_EQ(LookFirst::buttonLabel(label, id, send, t0, model), label);
 
-    model.lookFirstPressed = LookFirstPress{id, t0};
+    model.setLookFirstPressed(LookFirstPress{id, t0});
     EXPECT_EQ(LookFirst::pressDeadline(id, model), t0 + 3.0);
     EXPECT_EQ(LookFirst::pressDeadline(q("gmail:2"), model), std::nullopt);
 
@@ -312,13 +312,13 @@ TEST(AppModelFields, SettersAnnounceOnlyChanges) {
     EXPECT_EQ(spies.editing.count(), 2);
 
     QSignalSpy prefsSpy(&model, &AppModel::prefsChanged);
-    Preferences prefs = model.prefs;
+    Preferences prefs = model.prefs();
     model.setPrefs(prefs);
     EXPECT_EQ(prefsSpy.count(), 0);
     prefs.classicLook = !prefs.classicLook;
     model.setPrefs(prefs);
     EXPECT_EQ(prefsSpy.count(), 1);
-    EXPECT_EQ(model.prefs.classicLook, prefs.classicLook);
+    EXPECT_EQ(model.prefs().classicLook, prefs.classicLook);
 }
 
 TEST(SimpleAction, TitlesAndEquality) {

@@ -70,7 +70,7 @@ TEST(Toast, StaysUpForItsLifetimeFromItsStart) {
         EXPECT_EQ(toastVisible(toast, t0 + c.at), c.up);
 
         AppModel model;
-        model.toast = toast;
+        model.setToast(toast);
         EXPECT_EQ(model.toastVisible(t0 + c.at), c.up);
     }
     AppModel empty;
@@ -234,9 +234,9 @@ TEST(ToastOffer, AcceptingOpenOrCancelInviteTakesTheToastAway) {
         model.setToast(toast);
         QSignalSpy toasted(&model, &AppModel::toastChanged);
 
-        model.acceptOffer(*model.toast->offer);
+        model.acceptOffer(*model.toast()->offer);
 
-        EXPECT_FALSE(model.toast.has_value());
+        EXPECT_FALSE(model.toast().has_value());
         EXPECT_EQ(toasted.count(), 1);
         EXPECT_EQ(opened, c.opened ? QStringList{q(*c.opened)} : QStringList{});
     }

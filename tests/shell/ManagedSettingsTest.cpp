@@ -133,15 +133,15 @@ TEST_F(ManagedSettingsTest, TheModelTakesForcedValuesWithOneNotice) {
     writeManaged(R"({"AgentsReadList":false,"ContextSearch":false})");
     model.applyManagedSettings();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(model.prefs.agentsReadList);
-    EXPECT_FALSE(model.prefs.contextSearch);
+    EXPECT_FALSE(model.prefs().agentsReadList);
+    EXPECT_FALSE(model.prefs().contextSearch);
     model.applyManagedSettings();
     EXPECT_EQ(changed.count(), 1);
 
     // Setting the settings cannot undo what is forced.
     model.setPrefs(Preferences::defaults());
-    EXPECT_FALSE(model.prefs.agentsReadList);
-    EXPECT_FALSE(model.prefs.contextSearch);
+    EXPECT_FALSE(model.prefs().agentsReadList);
+    EXPECT_FALSE(model.prefs().contextSearch);
 }
 
 TEST_F(ManagedSettingsTest, WidgetFileIsInTheAppFolder) {

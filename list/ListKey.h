@@ -1,0 +1,46 @@
+#pragma once
+
+// A key of the list: an answer key with its number, or one of the named keys.
+// `number` is the answer's number for `answer` and zero for every other kind,
+// so two keys are equal when they are of the same kind and, for an answer,
+// carry the same number.
+//
+// Still missing: each key's letter and the card action it stands for.
+
+#include "foundation/Codec.h"
+#include "foundation/Enum.h"
+
+namespace brx {
+
+struct ListKey {
+    enum class Kind {
+        answer,
+        next,
+        previous,
+        edit,
+        later,
+        done,
+        replyAll,
+        putAway,
+        linear,
+        start,
+        nextAgent,
+        find,
+        shortcuts
+    };
+
+#define BRX_LISTKEY_FIELDS(F) F(ListKey::Kind, kind) F(qint64, number)
+    BRX_FIELDS(BRX_LISTKEY_FIELDS)
+
+    static ListKey of(Kind kind) {
+        return {kind, 0};
+    }
+    static ListKey answer(qint64 number) {
+        return {Kind::answer, number};
+    }
+};
+BRX_ENUM(ListKey::Kind, "answer", "next", "previous", "edit", "later", "done", "replyAll", "putAway",
+         "linear", "start", "nextAgent", "find", "shortcuts")
+BRX_RECORD(ListKey)
+
+} // namespace brx

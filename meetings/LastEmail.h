@@ -1,0 +1,18 @@
+#pragma once
+
+// The last e-mail exchanged with a person: its subject and date.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+
+namespace brx {
+
+// Still missing: searching the accounts for the last message comes with the
+// meeting briefs.
+struct LastEmail {
+#define BRX_LASTEMAIL_FIELDS(F) F(QString, subject) F(Timestamp, date)
+    BRX_FIELDS(BRX_LASTEMAIL_FIELDS)
+};
+BRX_RECORD(LastEmail)
+
+} // namespace brx

@@ -1,0 +1,75 @@
+#include "model/AppModel.h"
+
+#include "model/SortOrders.h"
+
+namespace brx {
+
+const std::vector<Loop>& AppModel::needsYou() {
+    return keptNeedsYou.valueOrCompute([this] { return computeNeedsYou(); });
+}
+
+const std::vector<PromiseLens::Group>& AppModel::promiseGroups() {
+    return keptPromiseGroups.valueOrCompute([this] { return computePromiseGroups(); });
+}
+
+const std::vector<PeopleBook::Entry>& AppModel::peopleEntries() {
+    return keptPeopleEntries.valueOrCompute([this] { return computePeopleEntries(); });
+}
+
+std::vector<PromiseLens::Group> AppModel::computePromiseGroups() {
+    std::vector<Loop> loops = needsYou();
+    if (!dayIsOverAndClear()) {
+        std::vector<Loop> more = followUpsNeedingYou();
+        loops.insert(loops.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return PromiseLens::groups(loops);
+}
+
+std::vector<Loop> AppModel::activeLoops() const {
+    std::vector<Loop> out;
+    for (const Loop& loop : loops()) {
+        if (loop.status == Loop::Status::done)
+            continue;
+        if (loop.snoozedUntil && *loop.snoozedUntil > exactNow)
+            continue;
+        if (loop.reminder && !loop.reminder->cameAt)
+            continue;
+        out.push_back(loop);
+    }
+    return out;
+}
+
+// Still missing: the start-up's needs-you list (scores, the front and back
+// of the list, agents first, the card owed to the next meeting). Until then
+// the list is the open replies, then the open reviews, each by rank.
+std::vector<Loop> AppModel::computeNeedsYou() const {
+    (void)shownNow(); // the list changes when the shown time moves on
+    std::vector<Loop> replies, reviews;
+    for (Loop& loop : activeLoops()) {
+        if (loop.status != Loop::Status::open)
+            continue;
+        if (loop.kind == Loop::Kind::reply)
+            replies.push_back(std::move(loop));
+        else if (loop.kind == Loop::Kind::review)
+            reviews.push_back(std::move(loop));
+    }
+    sortStably(replies, rankOrder);
+    sortStably(reviews, rankOrder);
+    replies.insert(replies.end(), std::make_move_iterator(reviews.begin()), std::make_move_iterator(reviews.end()));
+    return replies;
+}
+
+// Still missing: the start-up's pill (its symbols, the new-item mark and the
+// day's texts). Until then the pill counts the needs-you list.
+Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
+    Pill pill = Pill::initial();
+    if (!needsYou.empty())
+        pill.text = QString::number(needsYou.size());
+    return pill;
+}
+
+// Still missing: the start-up's shown list puts the prep items of the
+// meeting of the moment first; until then it is the needs-you list.
+std::vector<Loop> AppModel::listLoops() { return needsYou(); }
+
+} // namespace brx

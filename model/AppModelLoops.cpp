@@ -1,0 +1,263 @@
+#include "model/AppModel.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+constexpr double kSaveDelay = 0.5; // seconds
+
+qsizetype indexOfLoop(const std::vector<Loop>& loops, const QString& id) {
+    for (qsizetype i = 0; i < qsizetype(loops.size()); ++i)
+        if (loops[std::size_t(i)].id == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+const Loop* AppModel::findLoop(const QString& id) const {
+    const std::vector<Loop>& list = loops();
+    const qsizetype i = indexOfLoop(list, id);
+    return i < 0 ? nullptr : &list[std::size_t(i)];
+}
+
+void AppModel::changeLoop(const QString& id, const std::function<void(Loop&)>& change) {
+    if (indexOfLoop(loops(), id) < 0)
+        return;
+    mutateLoops([&](std::vector<Loop>& list) {
+        // Found again inside the change: nothing ran in between, but the
+        // rule is never to carry a position across a call.
+        const qsizetype i = indexOfLoop(list, id);
+        if (i >= 0)
+            change(list[std::size_t(i)]);
+    });
+    scheduleSave();
+}
+
+void AppModel::addLoop(Loop loop) {
+    if (!loop.addedAt)
+        loop.addedAt = exactNow;
+    const Loop reported = loop;
+    mutateLoops([&](std::vector<Loop>& list) { list.push_back(std::move(loop)); });
+    reportCardArrived(reported);
+}
+
+void AppModel::takeIncomingLoop(Loop copy) {
+    const qsizetype at = indexOfLoop(loops(), copy.id);
+    if (at < 0) {
+        addLoop(std::move(copy));
+        scheduleSave();
+        return;
+    }
+    const Loop stored = loops()[std::size_t(at)];
+    if (hasLocalWork(stored)) {
+        // The user is working on it: hold the copy (a later one replaces it).
+        const QString id = copy.id;
+        mutateDeferredIncoming([&](TextMap<Loop>& map) { map.insert_or_assign(id, std::move(copy)); });
+        scheduleSave();
+        return;
+    }
+    const Timestamp now = exactNow;
+    // 1. A newer message counts as added now.
+    copy.addedAt = copy.receivedAt > stored.receivedAt ? std::optional<Timestamp>(now) : stored.addedAt;
+    // 2. Times the stored loop offered that still lie ahead.
+    if (!copy.offeredEarlier) {
+        const Timestamp closed = stored.closedAt.value_or(Timestamp{-1e300});
+        if (stored.status != Loop::Status::done || copy.receivedAt > closed)
+            copy.offeredEarlier = stored.timesStillOffered(now);
+    }
+    // 3. A booked hold still ahead.
+    if (!copy.booked && stored.booked && stored.booked->end > now)
+        copy.booked = stored.booked;
+    // 4. Hold, snooze and set-aside state of an open loop.
+    if (stored.status == Loop::Status::open)
+        Loop::keepSnooze(copy, stored, now);
+    // 5. Agent work under way.
+    if (!copy.agentRun && stored.agentRun && stored.status != Loop::Status::done) {
+        copy.agentRun = stored.agentRun;
+        if (!copy.agentDraft)
+            copy.agentDraft = stored.agentDraft;
+        if (!copy.steps)
+            copy.steps = stored.steps;
+    }
+    const QString id = copy.id;
+    mutateLoops([&](std::vector<Loop>& list) {
+        const qsizetype i = indexOfLoop(list, id);
+        if (i >= 0)
+            list[std::size_t(i)] = std::move(copy);
+    });
+    scheduleSave();
+}
+
+void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
+                         std::optional<Interaction::Outcome> outcome, bool byJudgment, bool quiet,
+                         std::optional<QString> toastText) {
+    // 1-2. The loop as it was, and whether it needed the user.
+    std::optional<Loop> old;
+    if (const Loop* found = findLoop(id))
+        old = *found;
+    const bool wasOpen = old && old->status != Loop::Status::done;
+    bool wasNeeded = false;
+    for (const Loop& l : needsYou())
+        if (l.id == id) {
+            wasNeeded = true;
+            break;
+        }
+    // 3. An agent waiting on this card is let go.
+    if (old && old->kind == Loop::Kind::waiting && old->agent)
+        resolveAgentWait(old->agent->sessionId);
+    // 4. A calendar hold not started yet is taken off.
+    if (wasOpen && releaseHold(*old))
+        dropLoopHold(id);
+    // 5. A hold previewed for it goes.
+    if (holdPreview() && holdPreview()->loopID == id)
+        setHoldPreview(std::nullopt);
+    // 6. A copy held back while the user worked on it.
+    std::optional<Loop> held;
+    if (deferredIncoming().contains(id)) {
+        mutateDeferredIncoming([&](TextMap<Loop>& map) {
+            auto it = map.find(id);
+            if (it == map.end())
+                return;
+            held = std::move(it->second);
+            map.erase(it);
+        });
+    }
+    // 7-9. Notifications, the Slack relay and the phone.
+    removeDeliveredNotifications(id);
+    if (auto relay = agentRelays.find(id); relay != agentRelays.end() && !relay->second.settled)
+        settleAgentRelay(id, text);
+    if (phoneAsks.contains(id))
+        settlePhoneAsk(id, text);
+    // 10. Focus moves on while the card is still in the list.
+    focusNextAfter(id);
+    // 11-12. Closed, and no longer edited.
+    stampLoopClosed(id, text, byJudgment);
+    if (editingLoopID() && *editingLoopID() == id)
+        setEditingLoopID(std::nullopt);
+    // 13. The rule judgment of its message is no longer needed.
+    if (old && old->gmail)
+        ruleJudged.erase(old->gmail->messageId);
+    // 14. How it ended for the person behind it.
+    if (outcome && wasOpen)
+        recordInteractionOutcome(*old, *outcome);
+    // 15. The next occurrence of a repeating card.
+    std::optional<QString> nextId;
+    if (wasOpen && text != QLatin1String("Dismissed")) {
+        if (std::optional<Loop> next = nextRepeat(*old)) {
+            nextId = next->id;
+            addLoop(std::move(*next));
+        }
+    }
+    // 16. The toast.
+    if (toast) {
+        Toast t = Toast::plain(toastText.value_or(text), exactNow);
+        if (undoable && old)
+            t.undo = *old;
+        t.newerTookOver = held.has_value();
+        t.undoNext = nextId;
+        showToast(std::move(t));
+    }
+    // 17. The held copy comes in now: a newer message brings the card back.
+    if (held)
+        takeIncomingLoop(std::move(*held));
+    // 18. The list was just cleared.
+    bool justCleared = false;
+    if (wasNeeded && needsYou().empty()) {
+        justCleared = true;
+        markListCleared();
+    }
+    // 19. The closing sound.
+    if (toast && !quiet && wasOpen)
+        playCloseSound(id, old->status == Loop::Status::sending, justCleared);
+}
+
+void AppModel::releaseLoopState(const QString& id) {
+    if (handOffSends().contains(id))
+        mutateHandOffSends([&](auto& map) { map.erase(id); });
+    resetLoopSending(id);
+    std::optional<Loop> held;
+    if (deferredIncoming().contains(id)) {
+        mutateDeferredIncoming([&](TextMap<Loop>& map) {
+            auto it = map.find(id);
+            if (it == map.end())
+                return;
+            held = std::move(it->second);
+            map.erase(it);
+        });
+    }
+    if (held)
+        takeIncomingLoop(std::move(*held));
+    replaySlackRepliesDuringSend(id);
+    if (auto booking = bookingAt().find(id); booking != bookingAt().end() && booking->second.afterSend)
+        cancelBooking(id);
+}
+
+void AppModel::focusNextAfter(const QString& id) {
+    const std::optional<QString> focused = focusedLoopID();
+    if (!focused)
+        return;
+    const std::vector<Loop> shown = listLoops();
+    const auto isFocused = [&](const Loop& l) { return l.id == *focused; };
+    if (std::find_if(shown.begin(), shown.end(), isFocused) == shown.end())
+        return;
+    if (*focused != id)
+        return;
+    const Loop* leaving = findLoop(id);
+    const bool leavingIsFollowUp = leaving && leaving->kind == Loop::Kind::followUp;
+    std::vector<Loop> candidates = loopsInChosenSource(shown);
+    if (!leavingIsFollowUp)
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [](const Loop& l) { return l.kind == Loop::Kind::followUp; }),
+                         candidates.end());
+    const auto at = std::find_if(candidates.begin(), candidates.end(), [&](const Loop& l) { return l.id == id; });
+    if (at == candidates.end())
+        return;
+    if (candidates.size() == 1)
+        setFocusedLoopID(std::nullopt);
+    else if (at + 1 != candidates.end())
+        setFocusedLoopID((at + 1)->id);
+    else
+        setFocusedLoopID((at - 1)->id);
+}
+
+void AppModel::refreshPill() {
+    if (pillRefreshHeld)
+        return;
+    const std::vector<Loop>& list = needsYou();
+    const Pill fresh = computePill(list);
+    if (!(fresh == pill()))
+        setPill(fresh);
+    publishWidgetSnapshot(needsYou());
+}
+
+void AppModel::setPillRefreshHeld(bool held) {
+    pillRefreshHeld = held;
+    if (!held)
+        refreshPill();
+}
+
+void AppModel::scheduleSave() {
+    refreshContextSoon();
+    if (savingStopped || saveScheduled)
+        return;
+    saveScheduled = true;
+    // The wait holds the model weakly: a model gone by then saves nothing.
+    QPointer<AppModel> self(this);
+    env_.clock->callAfter(kSaveDelay, this, [self] {
+        if (self)
+            self->saveIfScheduled();
+    });
+}
+
+void AppModel::saveIfScheduled() {
+    if (!saveScheduled || savingStopped)
+        return;
+    saveScheduled = false;
+    stateFile.save(makeSnapshot());
+}
+
+} // namespace brx

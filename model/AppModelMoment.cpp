@@ -1,0 +1,292 @@
+#include "model/AppModel.h"
+
+#include "day/CalendarDayNumber.h"
+#include "foundation/Text.h"
+#include "model/MomentDay.h"
+#include "model/MomentDue.h"
+#include "model/SortOrders.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brx {
+
+// ---- Lists of the moment
+
+std::vector<Loop> AppModel::followUpsNeedingYou() const {
+    std::vector<Loop> out;
+    for (Loop& loop : activeLoops())
+        if (loop.kind == Loop::Kind::followUp)
+            out.push_back(std::move(loop));
+    sortStably(out, receivedOrder);
+    return out;
+}
+
+std::vector<Loop> AppModel::snoozedLoops() const {
+    std::vector<Loop> out;
+    for (const Loop& loop : loops()) {
+        if (loop.status == Loop::Status::done)
+            continue;
+        if ((loop.snoozedUntil && *loop.snoozedUntil > exactNow) || loop.reminderPending())
+            out.push_back(loop);
+    }
+    sortStably(out, snoozeOrder);
+    return out;
+}
+
+Timestamp AppModel::shutdownToday() const {
+    const Preferences& p = prefs();
+    return windDownTime(exactNow, p.shutdownHour, p.shutdownMinute, Calendar::current());
+}
+
+std::vector<Meeting> AppModel::meetingsLeftToday() const {
+    const Calendar calendar = Calendar::current();
+    const qint64 today = calendar.dayNumber(exactNow);
+    std::vector<Meeting> out;
+    for (const Meeting& meeting : meetings())
+        if (calendar.dayNumber(meeting.start) == today && meeting.end > exactNow)
+            out.push_back(meeting);
+    return out;
+}
+
+std::optional<QString> AppModel::dueNotice(bool withLinks) {
+    // The needs-you list, then the open promises folded under a recap card
+    // there (they would be missed otherwise).
+    std::vector<Loop> candidates = needsYou();
+    for (Loop& loop : activeLoops())
+        if (loop.kind == Loop::Kind::promise && recapCard(loop))
+            candidates.push_back(std::move(loop));
+
+    const QString dueToday = QStringLiteral("Due today");
+    const QString overdue = QStringLiteral("Overdue");
+    DueGroupList today, late;
+    for (const Loop& loop : candidates) {
+        std::optional<Timestamp> date;
+        if (loop.kind == Loop::Kind::reply)
+            date = loop.askedBy;
+        else if (loop.kind == Loop::Kind::promise)
+            date = loop.promise ? loop.promise->dueDate : std::nullopt;
+        else
+            continue;
+        const std::optional<QString> words = dueWords(date);
+        if (words == dueToday)
+            addToDueGroup(dueItemLabel(loop), loop.id, today);
+        else if (words == overdue)
+            addToDueGroup(dueItemLabel(loop), loop.id, late);
+    }
+
+    TextList parts;
+    if (!today.empty())
+        parts.push_back(QStringLiteral("Due today: ") + dueGroupsText(today, withLinks) + QLatin1Char('.'));
+    if (!late.empty())
+        parts.push_back(QStringLiteral("Overdue: ") + dueGroupsText(late, withLinks) + QLatin1Char('.'));
+    if (parts.empty())
+        return std::nullopt;
+    return parts.size() == 1 ? parts[0] : parts[0] + QLatin1Char(' ') + parts[1];
+}
+
+std::optional<QString> AppModel::slackUserToken() const {
+    const TextMap<QString>& stored = secrets();
+    const auto it = stored.find(QStringLiteral("slack_user_token"));
+    if (it == stored.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// ---- Views of the moment
+
+void AppModel::advanceClock(Timestamp now) {
+    exactNow = now;
+    const Timestamp shown = shownNow();
+    if (now == shown)
+        return;
+    bool move = now < shown // the clock went back
+                || toastVisible(now) != toastVisible(shown) // a notice went up or ran out
+                || now.flooredToMinute() != shown.flooredToMinute();
+    if (!move) {
+        // A snooze that ended since the shown time brings its loop back.
+        const std::vector<Loop>& all = loops();
+        move = std::any_of(all.begin(), all.end(), [&](const Loop& loop) {
+            return loop.snoozedUntil && *loop.snoozedUntil > shown && *loop.snoozedUntil <= now;
+        });
+    }
+    if (!move) {
+        if (meetingStartsNear(now))
+            refreshPill();
+        return;
+    }
+    setShownNow(now);
+    const Timestamp minute = now.flooredToMinute();
+    if (minute != nowMinute())
+        setNowMinute(minute);
+    refreshPill();
+}
+
+bool AppModel::meetingStartsNear(Timestamp t) const {
+    const std::vector<Meeting>& all = meetings();
+    return std::any_of(all.begin(), all.end(), [&](const Meeting& m) {
+        const double d = m.start - t;
+        return d > -61 && d <= 61;
+    });
+}
+
+std::optional<Meeting> AppModel::meetingNow() const {
+    for (const Meeting& meeting : meetings()) {
+        const double d = meeting.start - exactNow;
+        if (d > -600 && d <= 900)
+            return meeting;
+        if (d > 900 && d <= 1800 && !prefs().demoMode && !meeting.id.startsWith(QLatin1String("demo-")) &&
+            !briefAttendees(meeting).empty())
+            return meeting;
+    }
+    return std::nullopt;
+}
+
+bool AppModel::pageIsOpen() const {
+    return productHome() != ProductHome::today || paletteOpen() || historyOpen() ||
+           (peopleOpen() && usesGlassSea()) || personOpen().has_value() || shortcutsOpen() ||
+           openMeetingID().has_value();
+}
+
+bool AppModel::listIsClearNow(bool flag) {
+    if (!needsYou().empty())
+        return false;
+    if (!prefs().demoMode && connectedSourceNames().empty())
+        return false;
+    if (pageIsOpen())
+        return false;
+    if (!googleAccounts().empty() && readingFirstInbox())
+        return true;
+    if (!sourceFreshnessLines().empty())
+        return false;
+    const std::optional<bool> windDown = shutdownOverrideForToday();
+    if (windDown ? *windDown : exactNow >= shutdownToday())
+        return true;
+    if (meetingNow())
+        return false;
+    return !flag;
+}
+
+std::vector<Loop> AppModel::agentCardsNow() const {
+    const std::optional<Meeting> meeting = meetingNow();
+    std::vector<Loop> out;
+    for (Loop& loop : activeLoops()) {
+        const bool agentSource = loop.source == Loop::Source::claudeCode || loop.source == Loop::Source::codex ||
+                                 loop.source == Loop::Source::cursor;
+        if (!agentSource || loop.kind == Loop::Kind::handoff)
+            continue;
+        if (meeting && loop.prepFor && loop.prepFor->meetingID == meeting->id)
+            continue; // part of the meeting's preparation
+        out.push_back(std::move(loop));
+    }
+    sortStably(out, [](const Loop& a, const Loop& b) {
+        const bool aWaits = a.kind == Loop::Kind::waiting;
+        const bool bWaits = b.kind == Loop::Kind::waiting;
+        if (aWaits != bWaits)
+            return !aWaits;
+        return numberAfter(a.receivedAt.seconds, b.receivedAt.seconds);
+    });
+    return out;
+}
+
+std::optional<Loop> AppModel::deferredLoop(const QString& id) const {
+    const TextMap<Loop>& held = deferredIncoming();
+    const auto it = held.find(id);
+    if (it == held.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// ---- Services of other areas
+
+std::optional<QString> AppModel::dueWords(std::optional<Timestamp> date) const {
+    return dueWordsFor(date, exactNow, Calendar::current());
+}
+
+// Still missing: the meeting cards put an open promise with the recap card
+// of its meeting. Until they exist no promise belongs with a recap card.
+std::optional<Loop> AppModel::recapCard(const Loop& promise) const {
+    (void)promise;
+    return std::nullopt;
+}
+
+// Still missing: the meeting subsystem's own lists of the calendar's room
+// and resource domain and of the shared mail domains; until then the common
+// ones below.
+TextList AppModel::briefAttendees(const Meeting& meeting) const {
+    static const std::array<QLatin1String, 14> sharedDomains{
+        QLatin1String("gmail.com"),   QLatin1String("googlemail.com"), QLatin1String("outlook.com"),
+        QLatin1String("hotmail.com"), QLatin1String("live.com"),       QLatin1String("msn.com"),
+        QLatin1String("yahoo.com"),   QLatin1String("icloud.com"),     QLatin1String("me.com"),
+        QLatin1String("mac.com"),     QLatin1String("aol.com"),        QLatin1String("proton.me"),
+        QLatin1String("protonmail.com"), QLatin1String("fastmail.com")};
+    const QLatin1String resourceDomain("resource.calendar.google.com");
+    const auto domainOf = [](const QString& address) {
+        const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+        return at < 0 ? QString() : address.mid(at + 1);
+    };
+
+    const TextList own = ownAddresses(); // lowercased
+    TextList ownDomains;
+    for (const QString& address : own) {
+        const QString domain = domainOf(address);
+        if (domain.isEmpty() || std::find(sharedDomains.begin(), sharedDomains.end(), domain) != sharedDomains.end())
+            continue;
+        if (std::find(ownDomains.begin(), ownDomains.end(), domain) == ownDomains.end())
+            ownDomains.push_back(domain);
+    }
+
+    TextList out;
+    for (const Meeting::Attendee& attendee : meeting.attendees) {
+        const QString address = lowercased(trimmedText(attendee.email));
+        const QString domain = domainOf(address);
+        if (domain.isEmpty() || domain == resourceDomain || domain.endsWith(QLatin1Char('.') + resourceDomain))
+            continue;
+        if (std::find(own.begin(), own.end(), address) != own.end())
+            continue;
+        if (std::find(ownDomains.begin(), ownDomains.end(), domain) != ownDomains.end())
+            continue;
+        if (std::find(out.begin(), out.end(), address) != out.end())
+            continue;
+        out.push_back(address);
+        if (out.size() == 3)
+            break;
+    }
+    return out;
+}
+
+bool AppModel::usesGlassSea() const {
+    const Preferences& p = prefs();
+    return p.glassSea && !p.simpleWindow && !p.classicLook;
+}
+
+// Still missing: the mail the service reads for the user counts for Gmail,
+// and agent hooks heard from count as "coding agents"; until they exist
+// these two are not known here.
+TextList AppModel::connectedSourceNames() const {
+    const TextMap<QString>& stored = secrets();
+    const auto has = [&](const char* key) { return stored.contains(QLatin1String(key)); };
+    TextList names;
+    if (!googleAccounts().empty())
+        names.push_back(QStringLiteral("Gmail"));
+    if (has("slack_user_token") && has("slack_app_token"))
+        names.push_back(QStringLiteral("Slack"));
+    if (has("github_token"))
+        names.push_back(QStringLiteral("GitHub"));
+    if (has("linear_api_key"))
+        names.push_back(QStringLiteral("Linear"));
+    return names;
+}
+
+// Still missing: the health lines of the sources (stale reads, trouble)
+// come with the simple look; until then no source reports one.
+TextList AppModel::sourceFreshnessLines() const { return {}; }
+
+std::optional<bool> AppModel::shutdownOverrideForToday() const {
+    const std::optional<qint64>& day = shutdownOverrideDay();
+    if (!day || *day != Calendar::current().dayNumber(exactNow))
+        return std::nullopt;
+    return shutdownOverride();
+}
+
+} // namespace brx

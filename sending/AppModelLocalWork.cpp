@@ -1,0 +1,17 @@
+#include "model/AppModel.h"
+
+namespace brx {
+
+bool AppModel::hasLocalWork(const Loop& loop) const {
+    if (loop.status == Loop::Status::sending)
+        return true;
+    const std::optional<QString>& editing = editingLoopID();
+    if (editing && *editing == loop.id)
+        return true;
+    if (loop.status == Loop::Status::done)
+        return false;
+    return loop.draftEditedAt.has_value() || (loop.agentDraft && loop.agentDraft->editedAt.has_value()) ||
+           loop.sendInterrupted.value_or(false);
+}
+
+} // namespace brx

@@ -1,0 +1,9 @@
+#include "sending/MayHaveGone.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(MayHaveGone, BRX_MAYHAVEGONE_FIELDS)
+
+} // namespace brx

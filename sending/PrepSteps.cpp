@@ -1,0 +1,9 @@
+#include "sending/PrepSteps.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(PrepSteps, BRX_PREPSTEPS_FIELDS)
+
+} // namespace brx

@@ -1,0 +1,9 @@
+#include "sending/SendReport.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(SendReport, BRX_SENDREPORT_FIELDS)
+
+} // namespace brx

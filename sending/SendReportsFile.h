@@ -1,0 +1,25 @@
+#pragma once
+
+// The whole send-reports file: the reports the service has not taken yet and
+// the sends that may have gone, each in the order they were recorded.
+//
+// Still missing: reading and writing the sealed file and the operations that
+// change the two lists.
+
+#include "foundation/Codec.h"
+#include "sending/MayHaveGone.h"
+#include "sending/SendReport.h"
+
+#include <vector>
+
+namespace brx {
+
+struct SendReportsFile {
+#define BRX_SENDREPORTSFILE_FIELDS(F)                                                                    \
+    F(std::vector<SendReport>, reports)                                                                  \
+    F(std::vector<MayHaveGone>, mayHaveGone)
+    BRX_FIELDS(BRX_SENDREPORTSFILE_FIELDS)
+};
+BRX_RECORD(SendReportsFile)
+
+} // namespace brx

@@ -1,0 +1,132 @@
+// The first values of the model's day, calendar, meeting and promise fields,
+// and the equality of the values they hold that have one case each.
+
+#include "day/DayClosed.h"
+#include "day/HoldPreview.h"
+#include "day/MoveOffer.h"
+#include "meetings/MeetingNotes.h"
+#include "model/AppModel.h"
+#include "sending/PrepTarget.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace brx;
+
+namespace {
+
+class DayFields : public test::TempHome {};
+
+struct FirstValue {
+    const char* field;
+    std::function<bool(const AppModel&)> holds;
+};
+
+} // namespace
+
+// A fresh model on a clean machine: nothing read from the calendar, no plan
+// started, no day closed, nothing offered or previewed, the meeting-notes
+// connector made but not connected, and the Slack channel choices absent
+// (not read yet) rather than empty.
+TEST_F(DayFields, FreshModelStartsAsGiven) {
+    AppModel model(test::modelEnv(home()));
+    const std::vector<FirstValue> table = {
+        {"calendar",
+         [](const AppModel& m) {
+             return m.heldTimes().empty() && m.busyBlocks().empty() && m.weekMeetings().empty() &&
+                    !m.calendarRead() && m.meetingsByAccount.empty() && m.calendarDetailsByAccount.empty();
+         }},
+        {"granola",
+         [](const AppModel& m) {
+             return m.granola != nullptr && !m.granolaConnected() && !m.granolaEmail();
+         }},
+        {"callWatching", [](const AppModel& m) { return !m.callWatching.has_value() && !m.callWaiting; }},
+        {"wind-down",
+         [](const AppModel& m) {
+             return !m.shutdownOverride() && !m.shutdownOverrideDay() && !m.doneForTodayShown() &&
+                    !m.dayClosed();
+         }},
+        {"plan from user defaults",
+         [](const AppModel& m) {
+             return !m.planStartedDay() && !m.planStartedAt() && !m.planStartedWithSamples &&
+                    m.brenvixDays().empty() && !m.firstThing() && m.notified.empty();
+         }},
+        {"cleared list",
+         [](const AppModel& m) {
+             return m.bottlesOpened().empty() && !m.bottleCache && !m.clearedAt() && !m.brenvixSoundDay &&
+                    !m.lastLookedAt();
+         }},
+        {"offers", [](const AppModel& m) { return !m.holdPreview() && !m.moveOffer() && !m.holdClash(); }},
+        {"slackChannelChoices", [](const AppModel& m) { return !m.slackChannelChoices().has_value(); }},
+        {"hand-offs and prep",
+         [](const AppModel& m) {
+             return !m.handingOff() && m.handOffNotes().empty() && m.handOffSends().empty() &&
+                    m.prepSteps().empty() && m.prepTargets.empty() && !m.prepStepsEditing();
+         }},
+        {"promises",
+         [](const AppModel& m) {
+             return m.promiseChecks.empty() && !m.lastPromiseScan && !m.findingPromises &&
+                    !m.theyWroteTogether;
+         }},
+    };
+    for (const auto& row : table)
+        EXPECT_TRUE(row.holds(model)) << row.field;
+}
+
+// Values with one case each are equal only in the same case with equal
+// payloads.
+TEST(DayRecords, CasesCompareByCaseAndPayload) {
+    const DateInterval at9{Timestamp{3600}, 1800};
+    const DateInterval at10{Timestamp{7200}, 1800};
+    using HS = HoldPreview::State;
+    EXPECT_EQ(HS::slot(at9, "a@x.com"), HS::slot(at9, "a@x.com"));
+    EXPECT_NE(HS::slot(at9, "a@x.com"), HS::slot(at9, "b@x.com"));
+    EXPECT_NE(HS::slot(at9, "a@x.com"), HS::slot(at10, "a@x.com"));
+    EXPECT_NE(HS::failed("No calendar"), HS::failed("Try again"));
+    EXPECT_NE(HS::finding(), HS::adding());
+    EXPECT_EQ(HS{}, HS::finding());
+
+    using MS = MoveOffer::State;
+    EXPECT_EQ(MS::slot(at9), MS::slot(at9));
+    EXPECT_NE(MS::slot(at9), MS::slot(at10));
+    EXPECT_NE(MS::moving(), MS::noTime());
+
+    EXPECT_EQ(MeetingNotes::found("notes", Timestamp{5}), MeetingNotes::found("notes", Timestamp{5}));
+    EXPECT_NE(MeetingNotes::found("notes", Timestamp{5}), MeetingNotes::found("notes", Timestamp{6}));
+    EXPECT_NE(MeetingNotes::nothing(Timestamp{5}), MeetingNotes::failed(Timestamp{5}));
+    EXPECT_EQ(MeetingNotes{}, MeetingNotes::reading());
+
+    Person ann;
+    ann.name = "Ann";
+    Person annAtAcme = ann;
+    annAtAcme.domain = "acme.com";
+    EXPECT_EQ(PrepTarget::forPerson(ann), PrepTarget::forPerson(ann));
+    EXPECT_NE(PrepTarget::forPerson(ann), PrepTarget::forPerson(annAtAcme));
+
+    DayClosed closed{Timestamp{1}, Timestamp{2}, Timestamp{3}, Toast::plain("Done for today", Timestamp{1})};
+    DayClosed again = closed;
+    EXPECT_EQ(closed, again);
+    again.undo = Toast::plain("Done for today", Timestamp{1}); // a new toast id
+    EXPECT_NE(closed, again);
+}
+
+// The observed offer notifies when its state moves on, and not when it is
+// told the same offer again.
+TEST_F(DayFields, MoveOfferNotifiesOnlyOnChange) {
+    AppModel model(test::modelEnv(home()));
+    QSignalSpy spy(&model, &AppModel::moveOfferChanged);
+    MoveOffer offer;
+    offer.loopID = "card";
+    offer.eventID = "event";
+    offer.state = MoveOffer::State::finding();
+    model.setMoveOffer(offer);
+    model.setMoveOffer(offer);
+    EXPECT_EQ(spy.count(), 1);
+    offer.state = MoveOffer::State::failed("Couldn't move it");
+    model.setMoveOffer(offer);
+    EXPECT_EQ(spy.count(), 2);
+}

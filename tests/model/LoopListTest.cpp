@@ -1,0 +1,280 @@
+// The list operations: changes, incoming copies, closing, focus, the pill and
+// the debounced save.
+
+#include "foundation/Kept.h"
+#include "foundation/StateFile.h"
+#include "model/AppModel.h"
+#include "foundation/LocalCipher.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+Loop reply(const QString& id, double rank = 0.5, Timestamp received = Timestamp{760000000}) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    l.rank = rank;
+    l.receivedAt = received;
+    return l;
+}
+
+class LoopList : public test::TempHome {
+protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        secrets.install();
+        LocalCipher::resetKeyCacheForTesting();
+        world = std::make_unique<test::ModelWorld>(home());
+        model = std::make_unique<AppModel>(world->env());
+        model->exactNow = Timestamp{780000000};
+    }
+    void TearDown() override {
+        model.reset();
+        world.reset();
+        TempHome::TearDown();
+    }
+    test::FakeSecretStore secrets;
+    std::unique_ptr<test::ModelWorld> world;
+    std::unique_ptr<AppModel> model;
+};
+
+TEST_F(LoopList, BurstOfChangesSavesOnceAfterHalfASecondWithEveryChange) {
+    QSignalSpy pills(model.get(), &AppModel::pillChanged);
+    model->addLoop(reply("a"));
+    model->takeIncomingLoop(reply("b"));
+    model->changeLoop("a", [](Loop& l) { l.title = "Changed"; });
+    model->closeLoop("b", "Marked done", true, true);
+    // One pill per real change of the count: 1, 2, then 1 again.
+    EXPECT_EQ(pills.count(), 3);
+    EXPECT_EQ(model->pill().text, "1");
+    EXPECT_TRUE(model->saveScheduled);
+
+    world->clock.advance(0.49);
+    EXPECT_EQ(model->stateFile.writes, 0);
+    world->clock.advance(0.01);
+    EXPECT_EQ(model->stateFile.writes, 1);
+    EXPECT_FALSE(model->saveScheduled);
+
+    const Snapshot saved = StateFile::load(*model->stateFile.url);
+    ASSERT_EQ(saved.loops.size(), 2u);
+    EXPECT_EQ(saved.loops[0].title, "Changed");
+    EXPECT_EQ(saved.loops[1].status, Loop::Status::done);
+    ASSERT_TRUE(model->toast());
+    EXPECT_EQ(model->toast()->text, "Marked done");
+    EXPECT_TRUE(model->toast()->canUndo());
+
+    // Nothing more is pending.
+    world->clock.advance(5);
+    EXPECT_EQ(model->stateFile.writes, 1);
+}
+
+TEST_F(LoopList, UnknownIdChangesNothingAndSchedulesNoSave) {
+    model->addLoop(reply("a"));
+    QSignalSpy loops(model.get(), &AppModel::loopsChanged);
+    model->changeLoop("nope", [](Loop& l) { l.title = "x"; });
+    EXPECT_EQ(loops.count(), 0);
+    EXPECT_FALSE(model->saveScheduled);
+}
+
+TEST_F(LoopList, SavingStoppedWritesNothingAgain) {
+    model->savingStopped = true;
+    model->addLoop(reply("a"));
+    model->changeLoop("a", [](Loop& l) { l.title = "x"; });
+    world->clock.advance(2);
+    EXPECT_EQ(model->stateFile.writes, 0);
+    EXPECT_FALSE(model->saveScheduled);
+}
+
+TEST_F(LoopList, AddLoopStampsAddedAtOnlyWhenAbsent) {
+    Loop stamped = reply("b");
+    stamped.addedAt = Timestamp{1};
+    model->addLoop(reply("a"));
+    model->addLoop(stamped);
+    EXPECT_EQ(model->loops()[0].addedAt, model->exactNow);
+    EXPECT_EQ(model->loops()[1].addedAt, Timestamp{1});
+}
+
+TEST_F(LoopList, IncomingCopyMergesTheLocalValues) {
+    const Timestamp now = model->exactNow;
+    struct Case {
+        const char* name;
+        std::function<void(Loop& stored, Loop& copy)> setUp;
+        std::function<void(const Loop& result)> check;
+    };
+    const std::vector<Case> cases = {
+        {"same message keeps addedAt",
+         [](Loop& s, Loop&) { s.addedAt = Timestamp{5}; },
+         [](const Loop& r) { EXPECT_EQ(r.addedAt, Timestamp{5}); }},
+        {"newer message is added now",
+         [](Loop& s, Loop& c) {
+             s.addedAt = Timestamp{5};
+             c.receivedAt = s.receivedAt + 60;
+         },
+         [now](const Loop& r) { EXPECT_EQ(r.addedAt, now); }},
+        {"booking ahead is carried",
+         [now](Loop& s, Loop&) { s.booked = HoldRef{"e", "acc", now + 100, now + 200}; },
+         [](const Loop& r) { EXPECT_TRUE(r.booked); }},
+        {"booking passed is dropped",
+         [now](Loop& s, Loop&) { s.booked = HoldRef{"e", "acc", now - 200, now - 100}; },
+         [](const Loop& r) { EXPECT_FALSE(r.booked); }},
+        {"agent run of an open loop is carried",
+         [now](Loop& s, Loop&) { s.agentRun = AgentRun{"claude", "s1", "/w", now}; },
+         [](const Loop& r) { EXPECT_TRUE(r.agentRun); }},
+        {"agent run of a done loop is not",
+         [now](Loop& s, Loop&) {
+             s.agentRun = AgentRun{"claude", "s1", "/w", now};
+             s.status = Loop::Status::done;
+         },
+         [](const Loop& r) { EXPECT_FALSE(r.agentRun); }},
+        {"the copy's own run wins",
+         [now](Loop& s, Loop& c) {
+             s.agentRun = AgentRun{"claude", "s1", "/w", now};
+             c.agentRun = AgentRun{"codex", "s2", "/v", now};
+         },
+         [](const Loop& r) { EXPECT_EQ(r.agentRun->sessionId, "s2"); }},
+        {"snooze of an open loop is kept for the same message",
+         [now](Loop& s, Loop&) { s.snoozedUntil = now + 3600; },
+         [now](const Loop& r) { EXPECT_EQ(r.snoozedUntil, now + 3600); }},
+        {"status comes from the copy",
+         [](Loop& s, Loop&) { s.status = Loop::Status::done; },
+         [](const Loop& r) { EXPECT_EQ(r.status, Loop::Status::open); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel m(test::modelEnv());
+        m.exactNow = now;
+        Loop stored = reply("x");
+        Loop copy = reply("x");
+        copy.title = "From the source";
+        c.setUp(stored, copy);
+        m.addLoop(stored);
+        m.takeIncomingLoop(copy);
+        ASSERT_EQ(m.loops().size(), 1u);
+        EXPECT_EQ(m.loops()[0].title, "From the source");
+        c.check(m.loops()[0]);
+    }
+}
+
+TEST_F(LoopList, CopyIsHeldWhileTheUserWorksOnTheLoopAndMergedAfter) {
+    model->addLoop(reply("x"));
+    model->setEditingLoopID(QString("x"));
+    QSignalSpy loops(model.get(), &AppModel::loopsChanged);
+
+    Loop first = reply("x");
+    first.title = "First copy";
+    Loop second = reply("x", 0.5, Timestamp{760000100});
+    second.title = "Second copy";
+    model->takeIncomingLoop(first);
+    model->takeIncomingLoop(second);
+    EXPECT_EQ(loops.count(), 0);
+    EXPECT_EQ(model->loops()[0].title, "Lunch on Friday?");
+    ASSERT_EQ(model->deferredIncoming().size(), 1u);
+    EXPECT_EQ(model->deferredIncoming().at("x").title, "Second copy");
+
+    model->setEditingLoopID(std::nullopt);
+    EXPECT_TRUE(model->deferredIncoming().empty());
+    EXPECT_EQ(model->loops()[0].title, "Second copy");
+    EXPECT_EQ(model->loops()[0].addedAt, model->exactNow); // a newer message
+
+    // An edited draft holds a copy of an open loop, not of a done one.
+    Loop edited = reply("y");
+    edited.draftEditedAt = model->exactNow;
+    model->addLoop(edited);
+    model->takeIncomingLoop(reply("y"));
+    EXPECT_TRUE(model->deferredIncoming().contains("y"));
+    Loop done = reply("z");
+    done.draftEditedAt = model->exactNow;
+    done.status = Loop::Status::done;
+    model->addLoop(done);
+    model->takeIncomingLoop(reply("z"));
+    EXPECT_FALSE(model->deferredIncoming().contains("z"));
+    EXPECT_EQ(model->findLoop("z")->status, Loop::Status::open);
+}
+
+TEST_F(LoopList, ClosingWithANewerCopyHeldBringsTheCardBack) {
+    model->addLoop(reply("x"));
+    model->setEditingLoopID(QString("x"));
+    Loop newer = reply("x", 0.5, Timestamp{760000100});
+    newer.title = "Newer";
+    model->takeIncomingLoop(newer);
+    model->closeLoop("x", "Marked done", true, true);
+    EXPECT_FALSE(model->editingLoopID());
+    ASSERT_TRUE(model->toast());
+    EXPECT_TRUE(model->toast()->newerTookOver);
+    EXPECT_EQ(model->findLoop("x")->title, "Newer");
+    EXPECT_EQ(model->findLoop("x")->status, Loop::Status::open);
+}
+
+TEST_F(LoopList, CloseStampsTheLoopAndTheToastFollowsTheArguments) {
+    model->addLoop(reply("a"));
+    model->addLoop(reply("b"));
+    model->closeLoop("a", "Dismissed", false, false);
+    const Loop* a = model->findLoop("a");
+    EXPECT_EQ(a->status, Loop::Status::done);
+    EXPECT_EQ(a->resolution, "Dismissed");
+    EXPECT_EQ(a->closedAt, model->exactNow);
+    EXPECT_FALSE(a->closedByJudgment);
+    EXPECT_FALSE(model->toast());
+
+    model->closeLoop("b", "Stopped waiting", false, true, std::nullopt, true, false, QString("Stopped"));
+    EXPECT_EQ(model->findLoop("b")->closedByJudgment, true);
+    ASSERT_TRUE(model->toast());
+    EXPECT_EQ(model->toast()->text, "Stopped");
+    EXPECT_FALSE(model->toast()->canUndo());
+
+    // An unknown id still gets its toast, without undo.
+    model->closeLoop("nope", "Marked done", true, true);
+    EXPECT_EQ(model->toast()->text, "Marked done");
+    EXPECT_FALSE(model->toast()->undo);
+}
+
+TEST_F(LoopList, HeldPillIsRefreshedOnceWhenGivenBack) {
+    QSignalSpy pills(model.get(), &AppModel::pillChanged);
+    model->setPillRefreshHeld(true);
+    model->addLoop(reply("a"));
+    model->addLoop(reply("b"));
+    EXPECT_EQ(pills.count(), 0);
+    EXPECT_EQ(model->pill(), Pill::initial());
+    model->setPillRefreshHeld(false);
+    EXPECT_EQ(pills.count(), 1);
+    EXPECT_EQ(model->pill().text, "2");
+}
+
+TEST_F(LoopList, FocusMovesOnlyWhenTheFocusedCardLeaves) {
+    struct Case {
+        const char* name;
+        QString focused;
+        QString closing;
+        std::vector<Loop::Kind> kinds;
+        std::optional<QString> expected;
+    };
+    using K = Loop::Kind;
+    const std::vector<Case> cases = {
+        {"third of five focuses the fourth", "c", "c", {K::reply, K::reply, K::reply, K::reply, K::reply}, "d"},
+        {"the last focuses the one before", "e", "e", {K::reply, K::reply, K::reply, K::reply, K::reply}, "d"},
+        {"the only card clears the focus", "a", "a", {K::reply}, std::nullopt},
+        {"another card leaves the focus alone", "a", "b", {K::reply, K::reply, K::reply}, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppModel m(test::modelEnv());
+        for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+            // Ranks fall so the shown order is the order added.
+            Loop l = reply(QString(QChar('a' + int(i))), 1.0 - 0.1 * double(i));
+            l.kind = c.kinds[i];
+            m.addLoop(l);
+        }
+        m.setFocusedLoopID(c.focused);
+        m.closeLoop(c.closing, "Marked done", false, false);
+        EXPECT_EQ(m.focusedLoopID(), c.expected);
+    }
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,94 @@
+// The first values of the model's source and account fields, and the JSON
+// forms of the records they hold.
+
+#include "model/AppModel.h"
+#include "service/BrenvixAccount.h"
+#include "service/MailJudged.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace brx;
+
+namespace {
+
+class SourcesFields : public test::TempHome {};
+
+struct FirstValue {
+    const char* field;
+    std::function<bool(const AppModel&)> holds;
+};
+
+} // namespace
+
+// A fresh model on a clean machine: nothing connected, nothing signed in,
+// Slack "Not set up", and the lists that are absent until first filled are
+// absent rather than empty.
+TEST_F(SourcesFields, FreshModelStartsAsGiven) {
+    AppModel model(test::modelEnv(home()));
+    const std::vector<FirstValue> table = {
+        {"googleAccounts", [](const AppModel& m) { return m.googleAccounts().empty(); }},
+        {"slackStatus", [](const AppModel& m) { return m.slackStatus() == QStringLiteral("Not set up"); }},
+        {"secrets", [](const AppModel& m) { return m.secrets().empty(); }},
+        {"processedIDs", [](const AppModel& m) { return m.processedIDs.limit() == 20000 && m.processedIDs.count() == 0; }},
+        {"threadBriefs",
+         [](const AppModel& m) {
+             return m.threadBriefs().briefs.empty() && m.threadBriefs().day == 0 && m.threadBriefs().written == 0;
+         }},
+        {"brenvixConnectionsReported", [](const AppModel& m) { return !m.brenvixConnectionsReported.has_value(); }},
+        {"slackOwnNames", [](const AppModel& m) { return !m.slackOwnNames.has_value(); }},
+        {"brenvixAccount", [](const AppModel& m) { return !m.brenvixAccount().has_value(); }},
+        {"remindersStore", [](const AppModel& m) { return m.remindersStore == nullptr && !m.remindersConnected(); }},
+        {"running tasks", [](const AppModel& m) { return !m.brenvixRenewing && !m.slackTask && m.connectorWrites.empty(); }},
+        {"attempt counters",
+         [](const AppModel& m) { return m.googleSignInAttempt == 0 && m.brenvixSignInAttempt == 0; }},
+        {"busy flags",
+         [](const AppModel& m) { return !m.syncing() && !m.readingFirstInbox() && !m.signingInToGoogle(); }},
+    };
+    for (const auto& row : table)
+        EXPECT_TRUE(row.holds(model)) << row.field;
+}
+
+// Other Macs read a judgement's outcome by its raw text.
+TEST(SourcesRecords, MailJudgedOutcomeIsItsRawText) {
+    MailJudged judged;
+    judged.outcome = MailJudged::Outcome::noReply;
+    judged.starred = true;
+    const auto text = encodeJson(judged);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, QByteArray(R"({"outcome":"no_reply","starred":true})"));
+
+    EXPECT_TRUE(decodeJson<MailJudged>(R"({"outcome":"elsewhere","starred":false})").has_value());
+    EXPECT_FALSE(decodeJson<MailJudged>(R"({"outcome":"noReply","starred":false})").has_value());
+    EXPECT_FALSE(decodeJson<MailJudged>(R"({"outcome":"card"})").has_value());
+}
+
+// The account answer: the three required keys suffice; a missing required key
+// anywhere, also inside a list element, fails the whole account.
+TEST(SourcesRecords, BrenvixAccountRequiredKeys) {
+    const char* counts = R"("usage":{"sort":12,"draft":3},"limits":{"sort":200,"draft":50})";
+    const auto withCounts = [&](const char* rest) {
+        return QByteArray("{\"email\":\"a@b.c\",") + counts + rest + "}";
+    };
+    const auto minimal = decodeJson<BrenvixAccount>(withCounts(""));
+    ASSERT_TRUE(minimal.has_value());
+    EXPECT_FALSE(minimal->devices.has_value());
+    EXPECT_FALSE(minimal->serverReads.has_value());
+    EXPECT_EQ(minimal->limits.draft, 50);
+
+    const auto withNullReads = decodeJson<BrenvixAccount>(withCounts(R"(,"serverReads":null)"));
+    ASSERT_TRUE(withNullReads.has_value());
+    EXPECT_FALSE(withNullReads->serverReads.has_value());
+
+    const QByteArray failing[] = {
+        R"({"email":"a@b.c","usage":{"sort":1,"draft":1}})",
+        R"({"email":"a@b.c","usage":{"sort":1},"limits":{"sort":1,"draft":1}})",
+        withCounts(R"(,"devices":[{"id":"d","name":"Mac","platform":"mac","lastSeenAt":1,"current":true}])"),
+        withCounts(R"(,"connections":[{"provider":"slack","externalId":"T1","label":"Acme"}])"),
+    };
+    for (const auto& json : failing)
+        EXPECT_FALSE(decodeJson<BrenvixAccount>(json).has_value()) << json.constData();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// What an invitation clashes with on the user's calendar.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+
+#include <optional>
+
+namespace brx {
+
+// `title`: the clashing entry's title, when it has one; `time`: when it is;
+// `eventID`: its calendar event, when known (an entry the user can move).
+//
+// Still missing: finding the clash of an invitation comes with the
+// invitation finder.
+struct InviteClash {
+#define BRX_INVITECLASH_FIELDS(F)                                                                            \
+    F(std::optional<QString>, title) F(DateInterval, time) F(std::optional<QString>, eventID)
+    BRX_FIELDS(BRX_INVITECLASH_FIELDS)
+};
+BRX_RECORD(InviteClash)
+
+} // namespace brx

@@ -1,0 +1,9 @@
+#include "triage/KnownAddressChoice.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(KnownAddressChoice, BRX_KNOWNADDRESSCHOICE_FIELDS)
+
+} // namespace brx
