@@ -21,6 +21,7 @@ AppModel::AppModel(Env env, QObject* parent) : AppModelFields(parent), env_(std:
     }
     // Send claims count on the model's continuous clock.
     sendClock = [clock = env_.clock] { return clock->continuousNow(); };
+    loadHookToken();
     pillRefreshHeld = false;
 }
 

@@ -48,6 +48,10 @@ class AppModel : public AppModelFields {
 
     const Env& env() const { return env_; }
 
+    // Reads the hooks' token from the keychain item "hook_token", or makes a
+    // new one and stores it there (agents/AppModelHookToken.cpp).
+    void loadHookToken();
+
     // ---- The list (model/AppModelLoops.cpp)
     // Appends a new loop (its addedAt becomes now when absent) and reports the
     // new card; schedules no save.
@@ -92,6 +96,9 @@ class AppModel : public AppModelFields {
     const std::vector<PromiseLens::Group>& promiseGroups();
     const std::vector<PeopleBook::Entry>& peopleEntries();
     std::vector<PeopleBook::Entry> computePeopleEntries();
+    // The history indexed by person, built again when the history's length
+    // differs from the one it was built from.
+    const HistoryByPerson& historyByPerson();
     std::vector<Loop> computeNeedsYou() const;
     std::vector<PromiseLens::Group> computePromiseGroups();
     Pill computePill(const std::vector<Loop>& needsYou) const;

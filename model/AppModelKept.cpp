@@ -2,6 +2,8 @@
 
 #include "model/SortOrders.h"
 
+#include <algorithm>
+
 namespace brx {
 
 const std::vector<Loop>& AppModel::needsYou() {
@@ -14,6 +16,13 @@ const std::vector<PromiseLens::Group>& AppModel::promiseGroups() {
 
 const std::vector<PeopleBook::Entry>& AppModel::peopleEntries() {
     return keptPeopleEntries.valueOrCompute([this] { return computePeopleEntries(); });
+}
+
+const HistoryByPerson& AppModel::historyByPerson() {
+    const std::vector<Activity>& history = activity();
+    if (!keptHistoryByPerson || keptHistoryByPerson->count != qint64(history.size()))
+        keptHistoryByPerson = HistoryByPerson::build(history);
+    return *keptHistoryByPerson;
 }
 
 std::vector<PromiseLens::Group> AppModel::computePromiseGroups() {
@@ -44,19 +53,30 @@ std::vector<Loop> AppModel::activeLoops() const {
 // the list is the open replies, then the open reviews, each by rank.
 std::vector<Loop> AppModel::computeNeedsYou() const {
     (void)shownNow(); // the list changes when the shown time moves on
-    std::vector<Loop> replies, reviews;
-    for (Loop& loop : activeLoops()) {
+    // Ordered by pointer first, so each loop is copied once, into the result.
+    std::vector<const Loop*> replies, reviews;
+    for (const Loop& loop : loops()) {
         if (loop.status != Loop::Status::open)
             continue;
+        if (loop.snoozedUntil && *loop.snoozedUntil > exactNow)
+            continue;
+        if (loop.reminder && !loop.reminder->cameAt)
+            continue;
         if (loop.kind == Loop::Kind::reply)
-            replies.push_back(std::move(loop));
+            replies.push_back(&loop);
         else if (loop.kind == Loop::Kind::review)
-            reviews.push_back(std::move(loop));
+            reviews.push_back(&loop);
     }
-    sortStably(replies, rankOrder);
-    sortStably(reviews, rankOrder);
-    replies.insert(replies.end(), std::make_move_iterator(reviews.begin()), std::make_move_iterator(reviews.end()));
-    return replies;
+    const auto byRank = [](const Loop* a, const Loop* b) { return rankOrder(*a, *b); };
+    std::stable_sort(replies.begin(), replies.end(), byRank);
+    std::stable_sort(reviews.begin(), reviews.end(), byRank);
+    std::vector<Loop> out;
+    out.reserve(replies.size() + reviews.size());
+    for (const Loop* l : replies)
+        out.push_back(*l);
+    for (const Loop* l : reviews)
+        out.push_back(*l);
+    return out;
 }
 
 // Still missing: the start-up's pill (its symbols, the new-item mark and the

@@ -4,14 +4,16 @@
 // ledgers in a row does not scan the whole history each time. A cache of the
 // model: never saved.
 //
-// Still missing: building the index from the history, and the plain-bytes
-// copy of each reply-to address that the ledger's byte search reads.
+// Still missing: the plain-bytes copy of each reply-to address that the
+// ledger's byte search reads.
 
 #include "foundation/Codec.h"
 
 #include <vector>
 
 namespace brx {
+
+struct Activity;
 
 struct HistoryByPerson {
     // One history entry that carries a Gmail reference: its position in the
@@ -29,6 +31,10 @@ struct HistoryByPerson {
     F(TextMap<HistoryByPerson::Positions>, byName)                                                           \
     F(qint64, count)
     BRX_FIELDS(BRX_HISTORYBYPERSON_FIELDS)
+
+    // The index of a whole history: each entry with a Gmail reference by its
+    // reply-to address, each entry by its counterpart (both lowercased).
+    static HistoryByPerson build(const std::vector<Activity>& history);
 };
 BRX_RECORD(HistoryByPerson::ReplyTo)
 BRX_RECORD(HistoryByPerson)

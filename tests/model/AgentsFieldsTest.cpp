@@ -3,12 +3,14 @@
 
 #include "model/AgentDecision.h"
 #include "model/AppModel.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 #include "trackers/GitHubConnecting.h"
 
 #include <QSignalSpy>
 #include <QUrl>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -119,3 +121,35 @@ TEST(AgentDecisionEquality, SameCaseAndPayload) {
     for (const auto& c : cases)
         EXPECT_EQ(c.a == c.b, c.equal) << c.name;
 }
+
+namespace brx {
+namespace {
+
+TEST(HookToken, MadeOnceThenReadBackAndNeverReplacedWhileTheKeyringIsLocked) {
+    test::FakeSecretStore secrets;
+    AppModel::Env env = test::modelEnv();
+    env.secrets = &secrets;
+    QString first;
+    {
+        AppModel model(env);
+        first = model.hookToken;
+        EXPECT_EQ(first, first.toUpper());
+        EXPECT_FALSE(QUuid::fromString(first).isNull());
+    }
+    EXPECT_EQ(secrets.items().at("hook_token"), first.toUtf8());
+    {
+        AppModel model(env);
+        EXPECT_EQ(model.hookToken, first);
+    }
+    secrets.setUnavailable(true);
+    {
+        AppModel model(env);
+        EXPECT_NE(model.hookToken, first);
+        EXPECT_FALSE(model.hookToken.isEmpty());
+    }
+    secrets.setUnavailable(false);
+    EXPECT_EQ(secrets.items().at("hook_token"), first.toUtf8());
+}
+
+} // namespace
+} // namespace brx

@@ -200,3 +200,26 @@ TEST(AfterChangeWork, FollowsTheWrittenField) {
 
 } // namespace
 } // namespace brx
+
+namespace brx {
+namespace {
+
+TEST(KeptCaches, HistoryByPersonIsRebuiltAfterTheLogChanges) {
+    AppModel model(test::modelEnv());
+    Activity entry;
+    entry.counterpart = "Ana Lima";
+    model.setActivity({entry});
+    const HistoryByPerson* first = &model.historyByPerson();
+    EXPECT_EQ(first->count, 1);
+    EXPECT_EQ(first->byName.at("ana lima"), (HistoryByPerson::Positions{0}));
+    // A second read without a change reuses the index.
+    EXPECT_EQ(&model.historyByPerson(), first);
+    EXPECT_EQ(model.keptHistoryByPerson->count, 1);
+
+    model.mutateActivity([&](std::vector<Activity>& log) { log.push_back(entry); });
+    EXPECT_FALSE(model.keptHistoryByPerson); // dropped by the write
+    EXPECT_EQ(model.historyByPerson().byName.at("ana lima"), (HistoryByPerson::Positions{0, 1}));
+}
+
+} // namespace
+} // namespace brx
