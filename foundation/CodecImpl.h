@@ -59,6 +59,17 @@ template <class T>
 inline void writeValue(JsonWriter& w, const T& v) {
     jsonWrite(w, v);
 }
+// A set of texts: an array in the set's order.
+inline void writeValue(JsonWriter& w, const TextSet& v) {
+    w.beginArray();
+    qsizetype i = 0;
+    for (const QString& s : v) {
+        w.pushIndex(i++);
+        w.string(s);
+        w.pop();
+    }
+    w.endArray();
+}
 template <class T> void writeValue(JsonWriter& w, const std::vector<T>& v);
 template <class T> void writeValue(JsonWriter& w, const std::map<QString, T>& v);
 
@@ -147,6 +158,22 @@ template <class T>
 inline bool readValue(JsonReader& r, T& v, DecodeContext& c) {
     return jsonRead(r, v, c);
 }
+inline bool readValue(JsonReader& r, TextSet& v, DecodeContext& c) {
+    if (!r.beginArray(c))
+        return false;
+    v.clear();
+    qsizetype i = 0;
+    while (r.nextElement(c)) {
+        c.pushIndex(i++);
+        QString s;
+        const bool ok = r.readString(s, c);
+        c.pop();
+        if (!ok)
+            return false;
+        v.insert(std::move(s));
+    }
+    return !c.failed();
+}
 template <class T> bool readValue(JsonReader& r, std::vector<T>& v, DecodeContext& c);
 template <class T> bool readValue(JsonReader& r, std::map<QString, T>& v, DecodeContext& c);
 
@@ -224,6 +251,7 @@ inline bool fieldEquals(Timestamp a, Timestamp b) { return a == b; }
 inline bool fieldEquals(const Url& a, const Url& b) { return a.text == b.text; }
 inline bool fieldEquals(const DateInterval& a, const DateInterval& b) { return a == b; }
 template <TextEnum E> inline bool fieldEquals(E a, E b) { return a == b; }
+inline bool fieldEquals(const TextSet& a, const TextSet& b) { return a == b; }
 template <class T>
     requires requires(const T& a) { jsonWrite(std::declval<JsonWriter&>(), a); }
 inline bool fieldEquals(const T& a, const T& b) {
@@ -284,6 +312,11 @@ template <class T>
     requires requires(Hasher& h, const T& v) { hashInto(h, v); }
 inline void hashValue(Hasher& h, const T& v) {
     hashInto(h, v);
+}
+inline void hashValue(Hasher& h, const TextSet& v) {
+    h.feedWord(v.size());
+    for (const QString& s : v)
+        h.feedText(s);
 }
 template <class T> void hashValue(Hasher& h, const std::vector<T>& v);
 template <class T> void hashValue(Hasher& h, const std::map<QString, T>& v);

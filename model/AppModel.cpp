@@ -49,16 +49,7 @@ void AppModel::afterEditingLoopIDChange(const std::optional<QString>& old) {
         return;
     // Editing of `old` ended or moved on: a copy that came meanwhile is
     // merged now.
-    if (!deferredIncoming().contains(*old))
-        return;
-    std::optional<Loop> held;
-    mutateDeferredIncoming([&](TextMap<Loop>& map) {
-        auto it = map.find(*old);
-        if (it == map.end())
-            return;
-        held = std::move(it->second);
-        map.erase(it);
-    });
+    std::optional<Loop> held = takeHeldCopy(*old);
     if (held)
         takeIncomingLoop(std::move(*held));
 }

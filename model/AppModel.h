@@ -67,6 +67,9 @@ class AppModel : public AppModelFields {
     void closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
                    std::optional<Interaction::Outcome> outcome = std::nullopt, bool byJudgment = false,
                    bool quiet = false, std::optional<QString> toastText = std::nullopt);
+    // Removes the copy held back for the loop `id` (an in-place change of
+    // the held copies) and gives it, if there was one.
+    std::optional<Loop> takeHeldCopy(const QString& id);
     // Puts a loop back to open after its send was cancelled or failed.
     void releaseLoopState(const QString& id);
     // Moves the keyboard focus off the card `id` when it has it.

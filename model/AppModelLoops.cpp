@@ -24,6 +24,20 @@ const Loop* AppModel::findLoop(const QString& id) const {
     return i < 0 ? nullptr : &list[std::size_t(i)];
 }
 
+std::optional<Loop> AppModel::takeHeldCopy(const QString& id) {
+    if (!deferredIncoming().contains(id))
+        return std::nullopt;
+    std::optional<Loop> held;
+    mutateDeferredIncoming([&](TextMap<Loop>& map) {
+        auto it = map.find(id);
+        if (it == map.end())
+            return;
+        held = std::move(it->second);
+        map.erase(it);
+    });
+    return held;
+}
+
 void AppModel::changeLoop(const QString& id, const std::function<void(Loop&)>& change) {
     if (indexOfLoop(loops(), id) < 0)
         return;
@@ -116,16 +130,7 @@ void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, 
     if (holdPreview() && holdPreview()->loopID == id)
         setHoldPreview(std::nullopt);
     // 6. A copy held back while the user worked on it.
-    std::optional<Loop> held;
-    if (deferredIncoming().contains(id)) {
-        mutateDeferredIncoming([&](TextMap<Loop>& map) {
-            auto it = map.find(id);
-            if (it == map.end())
-                return;
-            held = std::move(it->second);
-            map.erase(it);
-        });
-    }
+    std::optional<Loop> held = takeHeldCopy(id);
     // 7-9. Notifications, the Slack relay and the phone.
     removeDeliveredNotifications(id);
     if (auto relay = agentRelays.find(id); relay != agentRelays.end() && !relay->second.settled)
@@ -179,16 +184,7 @@ void AppModel::releaseLoopState(const QString& id) {
     if (handOffSends().contains(id))
         mutateHandOffSends([&](auto& map) { map.erase(id); });
     resetLoopSending(id);
-    std::optional<Loop> held;
-    if (deferredIncoming().contains(id)) {
-        mutateDeferredIncoming([&](TextMap<Loop>& map) {
-            auto it = map.find(id);
-            if (it == map.end())
-                return;
-            held = std::move(it->second);
-            map.erase(it);
-        });
-    }
+    std::optional<Loop> held = takeHeldCopy(id);
     if (held)
         takeIncomingLoop(std::move(*held));
     replaySlackRepliesDuringSend(id);
