@@ -2,10 +2,8 @@
 
 // One entry of the activity log: what was done to one of the user's items (or
 // to several at once), by the user or by the app on its own. The model keeps
-// the entries of the last 90 days, in the order they were added.
-//
-// Still missing: the entry's line and symbol, the person-page line, the search
-// test, the kept copy of an item, the 90-day pruning and the activity file.
+// the entries of the last 90 days, in the order they were added (the file is
+// model/ActivityFile.h).
 
 #include "foundation/Box.h"
 #include "foundation/Codec.h"
@@ -16,6 +14,7 @@
 #include "model/MailRefs.h"
 
 #include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -65,7 +64,51 @@ struct Activity {
     F(std::optional<Activity::AllowedRule>, allowedRule)                                                     \
     F(std::optional<QString>, prepFor)
     BRX_FIELDS(BRX_ACTIVITY_FIELDS)
+
+    // How long entries are kept: 90 days.
+    static constexpr double kKeptSeconds = 7776000;
+    // Messages of kept cards are cut to this many characters.
+    static constexpr qsizetype kKeptMessageLength = 2000;
+
+    // The entry's line in the history.
+    QString sentence() const;
+    // The line on a person's page; `domain` is the page's domain, if any.
+    QString pageLine(const std::optional<QString>& domain) const;
+    // The system symbol name of the kind.
+    QString symbol() const;
+    // True for a single item with a person (not a coding agent) behind it.
+    bool namesPerson() const;
+    // True when every word occurs in the entry's lowercased search text
+    // (line, title, text and place); the words are used as given.
+    bool matches(const TextList& words) const;
+    // True when a reply or send went to more people, or other people, than
+    // the card's counterpart: the line then reads just "Sent".
+    bool readsAsSent() const;
+
+    // The copy of an item an entry keeps: its message cut to 2,000
+    // characters and "…", and its draft, send, hold, judgment and agent
+    // work emptied.
+    static Loop keptCard(const Loop& item);
+    // The entries whose `at` lies after `now` minus 90 days, in their order.
+    static std::vector<Activity> keepRecent(const std::vector<Activity>& entries, Timestamp now);
 };
+
+// What a recorder may add to the entry of one card beside its kind and text.
+struct ActivityDetails {
+    // When the item comes back (a snooze).
+    std::optional<Timestamp> until;
+    // References other than the card's own; none keeps the card's.
+    std::optional<GmailRef> gmail;
+    std::optional<SlackRef> slack;
+    // The item had been judged by the AI.
+    bool judged = false;
+    // Why a card was dismissed (0 to 4), for the usage report.
+    std::optional<qint64> reason;
+};
+
+// ", back " and `until` as a short weekday with hour and minute in the user's
+// locale and time zone.
+QString activityBackPhrase(Timestamp until);
 
 BRX_ENUM(Activity::Kind, "replied", "nudged", "allowed", "denied", "answered", "markedDone", "stoppedWaiting",
          "snoozed", "dismissed", "recapped", "closedOnItsOwn", "movedToLinear", "sent", "fixStarted",

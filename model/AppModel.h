@@ -10,7 +10,9 @@
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "google/EmailMessage.h"
 #include "list/Interaction.h"
+#include "model/MailScan.h"
 #include "triage/KnownAddressChoice.h"
 
 #include <QUrl>
@@ -196,6 +198,13 @@ class AppModel : public AppModelFields {
 
 #include "model/AppModelLoopChanges.inc"
 #include "model/AppModelMoment.inc"
+#include "model/AppModelActivity.inc"
+#include "model/AppModelProblems.inc"
+#include "model/AppModelAboutYou.inc"
+#include "model/AppModelMailAndClosing.inc"
+#include "model/AppModelAnswers.inc"
+#include "model/AppModelActions.inc"
+#include "model/AppModelDecisions.inc"
 
   signals:
     // The main action on an entry is to be done (actOnFocused).

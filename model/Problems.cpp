@@ -8,6 +8,7 @@ namespace brx {
 BRX_RECORD_IMPL(ErrorSource, BRX_ERRORSOURCE_FIELDS)
 BRX_RECORD_IMPL(SourceHealth, BRX_SOURCEHEALTH_FIELDS)
 BRX_RECORD_IMPL(DismissedProblem, BRX_DISMISSEDPROBLEM_FIELDS)
+BRX_RECORD_IMPL(Problem, BRX_PROBLEM_FIELDS)
 
 bool operator<(const ErrorSource& a, const ErrorSource& b) {
     if (a.kind != b.kind) return a.kind < b.kind;

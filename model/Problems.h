@@ -1,10 +1,8 @@
 #pragma once
 
 // Where a failure came from, the health of each source, and the problem the
-// user dismissed. None of it is saved: it lives for one run.
-//
-// Still missing: recording problems and successes, the current problem with
-// its time windows, dismissing, and the failure sentence builder.
+// user dismissed. None of it is saved: it lives for one run. The model's
+// operations over them are in model/AppModelProblems.cpp.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
@@ -62,6 +60,10 @@ struct SourceHealth {
     F(std::optional<QString>, reason)                                                                        \
     F(std::optional<Timestamp>, reportedAt)
     BRX_FIELDS(BRX_SOURCEHEALTH_FIELDS)
+
+    bool isFailing() const {
+        return failingSince.has_value();
+    }
 };
 BRX_RECORD(SourceHealth)
 
@@ -72,5 +74,29 @@ struct DismissedProblem {
     BRX_FIELDS(BRX_DISMISSEDPROBLEM_FIELDS)
 };
 BRX_RECORD(DismissedProblem)
+
+// One problem of a failing source, for the connection-trouble lines: its
+// sentence and when it was reported.
+struct Problem {
+#define BRX_PROBLEM_FIELDS(F) F(QString, text) F(Timestamp, at)
+    BRX_FIELDS(BRX_PROBLEM_FIELDS)
+};
+BRX_RECORD(Problem)
+
+// Gmail's Sent folder could not be read to find out whether an earlier send
+// went.
+struct CantCheckSent {
+    friend bool operator==(const CantCheckSent&, const CantCheckSent&) = default;
+};
+
+// The time to pass to AppModel::recordHealth for "the source works now,
+// whatever was reported before": 4001-01-01 00:00:00 UTC.
+inline constexpr Timestamp kDistantFuture{63113904000.0};
+
+// A failure sentence for the user: the headline, then the detail (trimmed,
+// with a full stop when it ends in none of ".", "?" and "!"), then
+// " Try again." unless the detail already points to a fix or says to try
+// again. Without a detail (or a blank one): the headline and " Try again.".
+QString tryAgainMessage(const QString& headline, const std::optional<QString>& detail);
 
 } // namespace brx

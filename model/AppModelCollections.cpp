@@ -1,0 +1,160 @@
+#include "model/AppModel.h"
+
+#include "foundation/Text.h"
+#include "google/EmailMessage.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+// The connected account a loop belongs to: none without a Gmail reference;
+// the first account when the reference names none; else the first account
+// whose address is the one it names.
+//
+// Still missing: the Google connection's own lookup of a card's account;
+// this one follows the same rule until it exists.
+const GoogleAccount* accountOfLoop(const std::vector<GoogleAccount>& accounts, const Loop& loop) {
+    if (!loop.gmail) return nullptr;
+    if (!loop.gmail->account) return accounts.empty() ? nullptr : &accounts.front();
+    for (const GoogleAccount& account : accounts) {
+        if (account.email && textEquals(*account.email, *loop.gmail->account)) return &account;
+    }
+    return nullptr;
+}
+
+// A set of texts compared by canonical equality.
+QSet<QString> canonicalSet(const TextSet& texts) {
+    QSet<QString> out;
+    out.reserve(qsizetype(texts.size()));
+    for (const QString& text : texts)
+        out.insert(canonicalText(text));
+    return out;
+}
+
+} // namespace
+
+TextList AppModel::aliasSearchTerms(const TextList& aliases) {
+    TextList out;
+    out.reserve(aliases.size());
+    for (const QString& alias : aliases)
+        out.push_back(QStringLiteral("to:") + alias + QStringLiteral(" cc:") + alias);
+    return out;
+}
+
+TextList AppModel::lowercasedAddresses(const TextList& addresses) {
+    TextList out;
+    out.reserve(addresses.size());
+    for (const QString& address : addresses)
+        out.push_back(lowercased(address));
+    return out;
+}
+
+TextList AppModel::lowercasedAddresses(const TextSet& addresses) {
+    return lowercasedAddresses(TextList(addresses.begin(), addresses.end()));
+}
+
+TextList AppModel::listedMessageIDs() const {
+    TextList out;
+    for (const Loop& loop : loops()) {
+        if (loop.gmail) out.push_back(loop.gmail->messageId);
+    }
+    return out;
+}
+
+TextList AppModel::loggedMessageIDs() const {
+    TextList out;
+    for (const Activity& entry : activity()) {
+        if (entry.gmail)
+            out.push_back(entry.gmail->messageId);
+        else if (entry.card && entry.card->gmail)
+            out.push_back(entry.card->gmail->messageId);
+    }
+    return out;
+}
+
+TextList AppModel::accountEmails() const {
+    TextList out;
+    for (const GoogleAccount& account : googleAccounts()) {
+        if (account.email) out.push_back(*account.email);
+    }
+    return out;
+}
+
+bool AppModel::hasLoop(const QString& id) const {
+    const auto& list = loops();
+    return std::any_of(list.begin(), list.end(), [&](const Loop& loop) { return textEquals(loop.id, id); });
+}
+
+bool AppModel::isHeldByOtherAccount(const QString& rfcMessageId, const QString& account) const {
+    const auto& accounts = googleAccounts();
+    for (const Loop& loop : loops()) {
+        if (!loop.gmail || !loop.gmail->rfcMessageId || !textEquals(*loop.gmail->rfcMessageId, rfcMessageId))
+            continue;
+        const GoogleAccount* owner = accountOfLoop(accounts, loop);
+        if (!owner || !owner->email || !textEquals(*owner->email, account)) return true;
+    }
+    return false;
+}
+
+bool AppModel::hasMessageFromOwnAddress(const std::vector<EmailMessage>& messages,
+                                        const QString& address) const {
+    // The user's own addresses as stored (not lowercased): each connected
+    // account's address and its aliases.
+    TextSet own{address};
+    for (const GoogleAccount& account : googleAccounts()) {
+        if (account.email) own.insert(*account.email);
+        own.insert(account.aliases.begin(), account.aliases.end());
+    }
+    const QSet<QString> ownSet = canonicalSet(own);
+    return std::any_of(messages.begin(), messages.end(), [&](const EmailMessage& message) {
+        return ownSet.contains(canonicalText(lowercased(message.from.email)));
+    });
+}
+
+TextMap<ThreadBrief> AppModel::briefsWithout(const TextSet& loopIds) const {
+    const QSet<QString> drop = canonicalSet(loopIds);
+    TextMap<ThreadBrief> out;
+    for (const auto& [key, brief] : threadBriefs().briefs) {
+        if (!drop.contains(canonicalText(key))) out.emplace_hint(out.end(), key, brief);
+    }
+    return out;
+}
+
+TextMap<TextList> AppModel::voiceSamplesWithout(const QString& account) const {
+    const QString prefix = canonicalText(account + u'|');
+    TextMap<TextList> out;
+    for (const auto& [key, samples] : voiceSamples) {
+        if (!canonicalText(key).startsWith(prefix)) out.emplace_hint(out.end(), key, samples);
+    }
+    return out;
+}
+
+TextMap<FollowUpWait> AppModel::followUpWaitsWithout(const QString& account) const {
+    TextMap<FollowUpWait> out;
+    for (const auto& [key, wait] : followUpWaits) {
+        if (!textEquals(wait.account, account)) out.emplace_hint(out.end(), key, wait);
+    }
+    return out;
+}
+
+TextMap<FollowUpWait> AppModel::dueFollowUpWaits(const QString& account) const {
+    TextMap<FollowUpWait> out;
+    for (const auto& [key, wait] : followUpWaits) {
+        if (textEquals(wait.account, account) && wait.until <= exactNow)
+            out.emplace_hint(out.end(), key, wait);
+    }
+    return out;
+}
+
+TextMap<SlackPendingChange> AppModel::freshSlackPendingChanges() const {
+    TextMap<SlackPendingChange> out;
+    for (const auto& [key, change] : slackPendingChanges) {
+        if (exactNow - change.at < 600) out.emplace_hint(out.end(), key, change);
+    }
+    return out;
+}
+
+} // namespace brx

@@ -1,0 +1,64 @@
+// The demo mode switch: the sample day in or out, and what belonged to the
+// other mode reset.
+
+#include "day/CalendarDayNumber.h"
+#include "model/AppModel.h"
+#include "platform/UserDefaults.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+namespace brx {
+
+void AppModel::setDemoMode(bool on) {
+    // The settings' after-change work applies the managed settings, the pill
+    // and the context-index gate again.
+    mutatePrefs([&](Preferences& p) { p.demoMode = on; });
+    if (env().defaults)
+        prefs().save(*env().defaults);
+
+    // The sample cards and every meeting go in both directions; the user's
+    // own cards stay, in their order.
+    mutateLoops([](std::vector<Loop>& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Loop& l) { return l.isDemo; }), list.end());
+    });
+    setMeetings({});
+    setLinearDue({});
+    linearDueReadAt = std::nullopt;
+    setCalendarRead(false);
+    setGoogleSyncedAt(std::nullopt);
+
+    if (on) {
+        loadDemoData();
+        return;
+    }
+
+    // A plan started today on the sample day is forgotten, so the real
+    // day's plan can start.
+    if (planStartedDay() && *planStartedDay() == Calendar::current().dayNumber(exactNow) &&
+        planStartedWithSamples) {
+        setPlanStartedDay(std::nullopt);
+        if (env().defaults)
+            env().defaults->remove(QStringLiteral("planStartedDay"));
+    }
+    if (const std::optional<QString> editing = editingLoopID(); editing && !findLoop(*editing))
+        setEditingLoopID(std::nullopt);
+    if (const std::optional<QString> focused = focusedLoopID(); focused && !findLoop(*focused))
+        setFocusedLoopID(std::nullopt);
+
+    // The user's own data is read at once rather than at the next cycle.
+    QMetaObject::invokeMethod(this, [this] { runSyncCycle(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { runTrackerCycle(); }, Qt::QueuedConnection);
+}
+
+// Still missing: the sample day's cards and meetings come with the app
+// model's start-up; until then the sample day is empty.
+void AppModel::loadDemoData() {}
+
+// Still missing: the 60-second sync cycle and the 120-second GitHub and
+// Linear cycle come with the app model's start-up; until then a pass does
+// nothing.
+void AppModel::runSyncCycle() {}
+void AppModel::runTrackerCycle() {}
+
+} // namespace brx

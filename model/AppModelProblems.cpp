@@ -1,0 +1,138 @@
+#include "model/AppModel.h"
+
+#include "foundation/Text.h"
+
+#include <QThread>
+
+namespace brx {
+
+namespace {
+
+// A problem is shown for 15 minutes after its last report; a dismissal hides
+// the same problem for a day.
+constexpr double kProblemShownFor = 900;
+constexpr double kDismissalLasts = 86400;
+
+const SourceHealth* healthOf(const std::map<ErrorSource, SourceHealth>& table, const ErrorSource& source) {
+    const auto it = table.find(source);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+bool sameSource(const std::optional<ErrorSource>& a, const std::optional<ErrorSource>& b) {
+    if (!a || !b) return !a && !b;
+    return *a == *b;
+}
+
+// Whether a connection problem can only be fixed by the user.
+//
+// Still missing: the sentences that name a source (the Slack, GitHub and
+// Linear texts), Google sign-in problems and problems for which a link to
+// turn on a Google API can be built count as well once the connection
+// trouble lines are built.
+bool connectionTroubleNeedsUser(const QString& sentence) {
+    if (sentence.endsWith(QLatin1String("try again shortly."))) return false;
+    return sentence.contains(QLatin1String("needs renewing")) ||
+           sentence.contains(QLatin1String("didn't accept")) || sentence.contains(QLatin1String("Reconnect"));
+}
+
+} // namespace
+
+void AppModel::recordProblem(const QString& text, const ErrorSource& source) {
+    const std::optional<DismissedProblem>& dismissed = dismissedProblem();
+    if (dismissed && dismissed->source && *dismissed->source == source && !textEquals(dismissed->text, text))
+        setDismissedProblem(std::nullopt);
+    setLastError(text);
+    lastErrorSource = source;
+    recordFailure(source, text);
+}
+
+void AppModel::recordProblemWithoutSource(const QString& text) {
+    const std::optional<DismissedProblem>& dismissed = dismissedProblem();
+    if (dismissed && !dismissed->source && !textEquals(dismissed->text, text))
+        setDismissedProblem(std::nullopt);
+    setLastError(text);
+    lastErrorSource.reset();
+}
+
+void AppModel::recordFailure(const ErrorSource& source, const QString& reason) {
+    const SourceHealth* stored = healthOf(health(), source);
+    SourceHealth record = stored ? *stored : SourceHealth{};
+    if (!record.failingSince) record.failingSince = exactNow;
+    record.reason = reason;
+    record.reportedAt = exactNow;
+    mutateHealth([&](std::map<ErrorSource, SourceHealth>& table) { table.insert_or_assign(source, record); });
+}
+
+void AppModel::recordHealth(const ErrorSource& source, Timestamp at) {
+    const SourceHealth* stored = healthOf(health(), source);
+    SourceHealth record = stored ? *stored : SourceHealth{};
+    if (record.reportedAt && *record.reportedAt < at) {
+        record.failingSince.reset();
+        record.reason.reset();
+        record.reportedAt.reset();
+    }
+    if (!record.isFailing()) record.lastGood = exactNow;
+    if (!stored || !(*stored == record))
+        mutateHealth(
+            [&](std::map<ErrorSource, SourceHealth>& table) { table.insert_or_assign(source, record); });
+
+    if (!record.isFailing()) {
+        const std::optional<DismissedProblem>& dismissed = dismissedProblem();
+        if (dismissed && dismissed->source && *dismissed->source == source) setDismissedProblem(std::nullopt);
+    }
+    if (lastErrorSource && *lastErrorSource == source && lastErrorAt && *lastErrorAt < at)
+        setLastError(std::nullopt);
+}
+
+bool AppModel::anySourceFailedSince(const std::vector<ErrorSource>& sources, Timestamp since) const {
+    const auto& table = health();
+    for (const ErrorSource& source : sources) {
+        Q_ASSERT(QThread::currentThread() == thread());
+        const SourceHealth* record = healthOf(table, source);
+        if (record && record->reportedAt && *record->reportedAt >= since) return true;
+    }
+    return false;
+}
+
+std::optional<QString> AppModel::currentProblem() const {
+    const std::optional<QString>& text = lastError();
+    if (!text || !lastErrorAt) return std::nullopt;
+    if (exactNow - *lastErrorAt >= kProblemShownFor) return std::nullopt;
+    if (problemDismissedRecently()) return std::nullopt;
+    return text;
+}
+
+bool AppModel::problemDismissedRecently() const {
+    return problemIsDismissed() && exactNow - dismissedProblem()->at < kDismissalLasts;
+}
+
+bool AppModel::problemIsDismissed() const {
+    const std::optional<DismissedProblem>& dismissed = dismissedProblem();
+    const std::optional<QString>& text = lastError();
+    if (!dismissed || !text) return false;
+    return textEquals(dismissed->text, *text) && sameSource(dismissed->source, lastErrorSource);
+}
+
+void AppModel::dismissProblem() {
+    if (const std::optional<QString>& text = lastError())
+        setDismissedProblem(DismissedProblem{*text, lastErrorSource, exactNow});
+    setLastError(std::nullopt);
+}
+
+bool AppModel::pointsToAFix(const QString& sentence) {
+    return connectionTroubleNeedsUser(sentence) || sentence.contains(QLatin1String("Settings")) ||
+           sentence.startsWith(QLatin1String("Sign in")) || sentence.startsWith(QLatin1String("Connect ")) ||
+           sentence.contains(QLatin1String("isn't connected"));
+}
+
+QString tryAgainMessage(const QString& headline, const std::optional<QString>& detail) {
+    static const QString tryAgain = QStringLiteral(" Try again.");
+    QString text = detail ? trimmedText(*detail) : QString();
+    if (text.isEmpty()) return headline + tryAgain;
+    if (!text.endsWith(u'.') && !text.endsWith(u'?') && !text.endsWith(u'!')) text += u'.';
+    if (AppModel::pointsToAFix(text) || text.contains(QLatin1String("Try again")))
+        return headline + u' ' + text;
+    return headline + u' ' + text + tryAgain;
+}
+
+} // namespace brx

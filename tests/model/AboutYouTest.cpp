@@ -1,0 +1,366 @@
+#include "model/AboutYouFile.h"
+#include "model/AppModel.h"
+
+#include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace brx;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+std::string show(const std::optional<QString>& t) {
+    return t ? t->toStdString() : std::string("<none>");
+}
+
+// The template with `text` written two lines under "## My role".
+QString templateWithRole(const QString& text) {
+    QStringList lines = aboutYouTemplate().split(QLatin1Char('\n'));
+    lines[6] = text; // line 7
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(AboutYouTemplate, HasItsShapeAndCleansToNothing) {
+    const QString& t = aboutYouTemplate();
+    EXPECT_EQ(t.size(), 406);
+    const QStringList lines = t.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 18);
+    EXPECT_EQ(lines[0], q("# About me"));
+    EXPECT_EQ(lines[16], q("## How I like to come across"));
+    EXPECT_TRUE(lines[17].isEmpty());
+
+    EXPECT_EQ(AboutYouFile::cleaned(t), std::nullopt);
+    EXPECT_FALSE(AboutYouFile::isFilledIn(t));
+    QString crlf = t;
+    crlf.replace(q("\n"), q("\r\n"));
+    EXPECT_FALSE(AboutYouFile::isFilledIn(crlf));
+    EXPECT_FALSE(AboutYouFile::isFilledIn(q("  \n\t ")));
+    EXPECT_TRUE(AboutYouFile::isFilledIn(templateWithRole(q("Engineer"))));
+
+    const QString filled = templateWithRole(q("I lead the platform team."));
+    EXPECT_EQ(show(AboutYouFile::cleaned(filled)), "# About me\n## My role\nI lead the platform team.");
+}
+
+TEST(AboutYouFile, Cleans) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* cleaned; // nullptr: none
+    };
+    const Case cases[] = {
+        {"whitespace only", "  \n\t\r\n \n", nullptr},
+        {"deeper headings with content keep the chain", "# A\n## B\n### C\ntext", "# A\n## B\n### C\ntext"},
+        {"same level replaces a pending heading", "## A\n\n\n## B\nx", "## B\nx"},
+        {"a shallower heading replaces deeper ones", "# T\n## A\n\n# B\nx", "# B\nx"},
+        {"sibling replaces only its level", "# A\n## B\n\n## C\nx", "# A\n## C\nx"},
+        {"blank lines under a pending heading vanish", "# T\n\n\ntext", "# T\ntext"},
+        {"headings after a paragraph get a blank line", "intro\n## H\nx\n## Empty\n", "intro\n\n## H\nx"},
+        {"runs of blank lines become one", "\n\none\n\n\n\ntwo\n\n", "one\n\ntwo"},
+        {"heading inside a fence is content", "## H\n```\n# not a heading\n```\n## Empty",
+         "## H\n```\n# not a heading\n```"},
+        {"blank lines inside a fence are kept", "```\na\n\n\nb\n```", "```\na\n\n\nb\n```"},
+        {"tildes don't close a backtick fence", "```\n~~~\n\n## Code\n```\n\n## Empty",
+         "```\n~~~\n\n## Code\n```"},
+        {"a longer run closes", "```\ncode\n````\n## Empty\n", "```\ncode\n````"},
+        {"a shorter run doesn't close", "```\n``\n## Inside\n", "```\n``\n## Inside"},
+        {"a run with text after it doesn't close", "````\n```` x\n## Inside", "````\n```` x\n## Inside"},
+        {"a fence under a pending heading brings it", "# Code\n~~~ sh\nls\n~~~", "# Code\n~~~ sh\nls\n~~~"},
+        {"an unclosed comment removes the rest", "Keep\n<!-- never closed\n## Later\ntext", "Keep"},
+        {"a comment across lines joins what is around it", "a<!-- x\ny -->b", "ab"},
+        {"shortest comment only", "a<!-- 1 -->b<!-- 2 -->c", "abc"},
+        {"comments inside fences go too", "```\n<!-- c -->code\n```", "```\ncode\n```"},
+        {"a lone carriage return ends a line", "# T\rtext\r\n\r\n\r\nmore", "# T\ntext\n\nmore"},
+        {"not headings", "#word\n####### seven\n    # indented", "#word\n####### seven\n    # indented"},
+        {"lines are kept unchanged", "# T\n  indented  \n", "# T\n  indented"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = AboutYouFile::cleaned(q(c.text));
+        EXPECT_EQ(show(got), c.cleaned ? std::string(c.cleaned) : std::string("<none>"));
+    }
+}
+
+TEST(AboutYouFile, HeadingAndFenceLines) {
+    const std::pair<const char*, std::optional<int>> headings[] = {
+        {"# a", 1},
+        {"###### a", 6},
+        {"####### a", std::nullopt},
+        {"#a", std::nullopt},
+        {"   # a", 1},
+        {"    # a", std::nullopt},
+        {"#", 1},
+        {"##\tx", 2},
+        {"", std::nullopt},
+        {" x # a", std::nullopt},
+    };
+    for (const auto& [line, level] : headings)
+        EXPECT_EQ(AboutYouFile::headingLevel(q(line)), level) << line;
+
+    struct Fence {
+        const char* line;
+        const char* open;
+        bool closes;
+    };
+    const Fence fences[] = {
+        {"```", "```", true},    {"````", "```", true},    {"``", "```", false},    {"~~~", "```", false},
+        {"``` x", "```", false}, {"```  \t", "```", true}, {"   ```", "```", true}, {"    ```", "```", false},
+        {"```", "````", false},  {"~~~~", "~~~", true},
+    };
+    for (const Fence& f : fences)
+        EXPECT_EQ(AboutYouFile::closesFence(q(f.line), q(f.open)), f.closes) << f.line << " / " << f.open;
+}
+
+TEST(AboutYouFile, ReadsUnicodeFilesAndRefusesOthers) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(q("about-you.md"));
+    const QString text = q("# Café ☕ 𝄞\r\nline\n");
+
+    {
+        test::LogCapture log;
+        EXPECT_EQ(AboutYouFile::read(path).kind, AboutYouRead::Kind::missing);
+        EXPECT_TRUE(log.empty());
+    }
+
+    const auto encoded = [&](QStringConverter::Encoding e) {
+        QStringEncoder enc(e, QStringConverter::Flag::WriteBom);
+        return QByteArray(enc.encode(text));
+    };
+    const std::pair<const char*, QByteArray> readable[] = {
+        {"utf-8", text.toUtf8()},
+        {"utf-8 with mark", encoded(QStringConverter::Utf8)},
+        {"utf-16le", encoded(QStringConverter::Utf16LE)},
+        {"utf-16be", encoded(QStringConverter::Utf16BE)},
+        {"utf-32le", encoded(QStringConverter::Utf32LE)},
+        {"utf-32be", encoded(QStringConverter::Utf32BE)},
+    };
+    for (const auto& [name, bytes] : readable) {
+        SCOPED_TRACE(name);
+        test::put(path, bytes);
+        const AboutYouRead r = AboutYouFile::read(path);
+        EXPECT_EQ(r.kind, AboutYouRead::Kind::text);
+        EXPECT_EQ(r.text, text);
+    }
+
+    QByteArray oddUtf16 = encoded(QStringConverter::Utf16LE);
+    oddUtf16.chop(1);
+    const std::pair<const char*, QByteArray> unreadable[] = {
+        {"latin-1", QByteArray("caf\xe9\n")},
+        // UTF-16 without a mark reads as (broken) UTF-8: "é" is E9 00.
+        {"utf-16 without a mark", QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
+        {"cut utf-16", oddUtf16},
+        {"lone surrogate in utf-16", QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6)},
+    };
+    for (const auto& [name, bytes] : unreadable) {
+        SCOPED_TRACE(name);
+        test::put(path, bytes);
+        test::LogCapture log;
+        EXPECT_EQ(AboutYouFile::read(path).kind, AboutYouRead::Kind::unreadable);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.all().contains(q("Brenvix: couldn't read about-you.md: ")));
+    }
+
+    // A folder where the file should be cannot be read either.
+    const QString folderPath = dir.filePath(q("folder.md"));
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    {
+        test::LogCapture log;
+        EXPECT_EQ(AboutYouFile::read(folderPath).kind, AboutYouRead::Kind::unreadable);
+    }
+}
+
+TEST(AboutYouFile, WritesUtf8MakingFoldersAndReportsFailure) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(q("a/b/about-you.md"));
+    const QString text = q("# Me\nCafé ☕\n");
+    ASSERT_TRUE(AboutYouFile::write(text, path));
+    EXPECT_EQ(test::contents(path), text.toUtf8());
+
+    test::put(dir.filePath(q("blocker")), "x");
+    test::LogCapture log;
+    EXPECT_FALSE(AboutYouFile::write(text, dir.filePath(q("blocker/about-you.md"))));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.all().contains(q("Brenvix: couldn't save about-you.md: ")));
+    EXPECT_EQ(test::contents(dir.filePath(q("blocker"))), QByteArray("x"));
+}
+
+TEST(AboutYouFact, EncodesItsText) {
+    EXPECT_EQ(encodeJson(AboutYouFact{q("# Me")}), QByteArray(R"({"text":"# Me"})"));
+    EXPECT_EQ(decodeJson<AboutYouFact>(QByteArray(R"({"text":"x"})")), AboutYouFact{q("x")});
+}
+
+// ---- The profile in the app model
+
+class AboutYouModel : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString filePath() const { return dir.filePath(q("about-you.md")); }
+    QByteArray onDisk() const { return test::contents(filePath()); }
+
+    QTemporaryDir dir;
+    test::ModelWorld world{dir.path()};
+    AppModel model{world.env()};
+    test::LogCapture log;
+};
+
+TEST_F(AboutYouModel, MissingFileShowsTheTemplateWithoutWritingIt) {
+    EXPECT_EQ(model.aboutYouPath(), filePath());
+    model.loadAboutYou();
+    EXPECT_EQ(model.aboutYou(), aboutYouTemplate());
+    EXPECT_EQ(model.aboutYouOnDisk, std::nullopt);
+    EXPECT_TRUE(model.aboutYouLoaded);
+    EXPECT_FALSE(QFile::exists(filePath()));
+
+    // The first edit creates the file.
+    model.editAboutYou(q("# Me\nhello"));
+    EXPECT_EQ(onDisk(), QByteArray("# Me\nhello"));
+    EXPECT_EQ(model.aboutYouOnDisk, q("# Me\nhello"));
+    EXPECT_FALSE(model.aboutYouSaveFailed());
+}
+
+TEST_F(AboutYouModel, EditsSaveUntilTheFileChangesUnderThem) {
+    test::put(filePath(), "one");
+    model.loadAboutYou();
+    EXPECT_EQ(model.aboutYou(), q("one"));
+    EXPECT_EQ(model.aboutYouOnDisk, q("one"));
+
+    model.editAboutYou(q("two"));
+    EXPECT_EQ(onDisk(), QByteArray("two"));
+
+    // Another editor saves over it; the next keystroke keeps the file's
+    // version and sets the typed text aside.
+    test::put(filePath(), "theirs");
+    model.editAboutYou(q("twos"));
+    EXPECT_EQ(model.aboutYou(), q("theirs"));
+    EXPECT_EQ(model.aboutYouSetAside(), q("twos"));
+    EXPECT_EQ(onDisk(), QByteArray("theirs"));
+
+    // While a version is set aside, edits are ignored.
+    model.editAboutYou(q("ignored"));
+    EXPECT_EQ(model.aboutYou(), q("theirs"));
+    EXPECT_EQ(model.aboutYouSetAside(), q("twos"));
+
+    // Keeping what was typed puts it back over the file.
+    model.keepAboutYouSetAside();
+    EXPECT_EQ(model.aboutYou(), q("twos"));
+    EXPECT_EQ(model.aboutYouSetAside(), std::nullopt);
+    EXPECT_EQ(onDisk(), QByteArray("twos"));
+    EXPECT_EQ(model.aboutYouOnDisk, q("twos"));
+
+    // A change on disk is picked up by the next load, nothing set aside.
+    test::put(filePath(), "later");
+    model.loadAboutYou();
+    EXPECT_EQ(model.aboutYou(), q("later"));
+    EXPECT_EQ(model.aboutYouSetAside(), std::nullopt);
+}
+
+TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
+    const QByteArray latin1("caf\xe9 notes");
+    test::put(filePath(), latin1);
+    model.loadAboutYou();
+    EXPECT_TRUE(model.aboutYouUnreadable());
+    EXPECT_FALSE(model.aboutYouLoaded);
+
+    model.editAboutYou(q("typed"));
+    EXPECT_EQ(model.aboutYou(), q("typed"));
+    EXPECT_TRUE(model.aboutYouUnsaved);
+    EXPECT_TRUE(model.aboutYouUnreadable());
+    EXPECT_EQ(onDisk(), latin1);
+    model.loadAboutYou();
+    EXPECT_EQ(onDisk(), latin1);
+
+    // Saved again as UTF-8 by the user: the file's version wins and what was
+    // typed meanwhile is set aside.
+    test::put(filePath(), "café notes");
+    model.loadAboutYou();
+    EXPECT_FALSE(model.aboutYouUnreadable());
+    EXPECT_EQ(model.aboutYou(), q("café notes"));
+    EXPECT_EQ(model.aboutYouSetAside(), q("typed"));
+    EXPECT_FALSE(model.aboutYouUnsaved);
+}
+
+TEST_F(AboutYouModel, TextTypedOverAnUnreadableFileMakesTheFileOnceItIsGone) {
+    test::put(filePath(), QByteArray("\xff\xff\xff"));
+    model.loadAboutYou();
+    model.editAboutYou(q("typed"));
+    ASSERT_TRUE(QFile::remove(filePath()));
+    model.loadAboutYou();
+    EXPECT_FALSE(model.aboutYouUnreadable());
+    EXPECT_EQ(model.aboutYou(), q("typed"));
+    EXPECT_EQ(onDisk(), QByteArray("typed"));
+    EXPECT_FALSE(model.aboutYouUnsaved);
+}
+
+TEST_F(AboutYouModel, FailedSaveKeepsTheTextAndIsRetried) {
+    const QString blocker = dir.filePath(q("blocker"));
+    test::put(blocker, "x");
+    model.aboutYouURL = Url(blocker + q("/about-you.md"));
+    model.loadAboutYou();
+    model.editAboutYou(q("mine"));
+    EXPECT_EQ(model.aboutYou(), q("mine"));
+    EXPECT_TRUE(model.aboutYouSaveFailed());
+    EXPECT_TRUE(model.aboutYouUnsaved);
+
+    ASSERT_TRUE(QFile::remove(blocker));
+    model.loadAboutYou();
+    EXPECT_FALSE(model.aboutYouSaveFailed());
+    EXPECT_FALSE(model.aboutYouUnsaved);
+    EXPECT_EQ(test::contents(blocker + q("/about-you.md")), QByteArray("mine"));
+    EXPECT_EQ(model.aboutYou(), q("mine"));
+}
+
+TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
+    QStringList opened;
+    const auto opener = [&](const QString& p) {
+        opened << p;
+        return true;
+    };
+    model.openAboutYouFile(opener);
+    EXPECT_EQ(opened, QStringList{filePath()});
+    EXPECT_EQ(onDisk(), aboutYouTemplate().toUtf8());
+    EXPECT_EQ(model.aboutYouOnDisk, aboutYouTemplate());
+
+    test::put(filePath(), "kept");
+    model.setAboutYou(q("other"));
+    model.openAboutYouFile(opener);
+    EXPECT_EQ(onDisk(), QByteArray("kept"));
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST(SharedAboutYou, OnlyWithDataSharingAgreedAtVersionEight) {
+    AppModel model(test::modelEnv());
+    model.setAboutYou(templateWithRole(q("Engineer")));
+    const std::optional<QString> cleaned = q("# About me\n## My role\nEngineer");
+    struct Case {
+        bool agreed;
+        std::optional<qint64> version;
+        bool shared;
+    };
+    const Case cases[] = {
+        {false, 8, false}, {true, std::nullopt, false}, {true, 7, false}, {true, 8, true}, {true, 9, true},
+    };
+    for (const Case& c : cases) {
+        model.mutatePrefs([&](Preferences& p) {
+            p.dataSharingAgreedAt = c.agreed ? std::optional<Timestamp>(Timestamp{100}) : std::nullopt;
+            p.dataSharingVersion = c.version;
+        });
+        EXPECT_EQ(model.sharedAboutYou(), c.shared ? cleaned : std::nullopt)
+            << c.agreed << " " << c.version.value_or(-1);
+    }
+    model.setAboutYou(aboutYouTemplate());
+    EXPECT_EQ(model.sharedAboutYou(), std::nullopt);
+}

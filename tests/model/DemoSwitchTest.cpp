@@ -1,0 +1,139 @@
+// The demo mode switch: sample cards and meetings out, the user's own cards
+// kept, and what belonged to the sample day reset.
+
+#include "day/CalendarDayNumber.h"
+#include "foundation/Preferences.h"
+#include "model/AppModel.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+Loop card(const QString& id, bool demo) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    l.isDemo = demo;
+    return l;
+}
+
+QStringList ids(const std::vector<Loop>& loops) {
+    QStringList out;
+    for (const Loop& l : loops)
+        out << l.id;
+    return out;
+}
+
+class DemoSwitch : public test::TempHome {
+protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        defaults = std::make_unique<UserDefaults>(configHome() + QStringLiteral("/Brenvix/defaults.json"));
+        freshModel();
+    }
+    // A new model with own and sample cards, a meeting, Linear due issues and
+    // the calendar and Google marked as read.
+    void freshModel() {
+        model.reset();
+        AppModel::Env env = test::modelEnv();
+        env.defaults = defaults.get();
+        model = std::make_unique<AppModel>(env);
+        model->exactNow = Timestamp{780000000};
+        for (const Loop& l : {card("own1", false), card("demo1", true), card("own2", false), card("demo2", true)})
+            model->addLoop(l);
+        model->setMeetings({Meeting{}});
+        model->setLinearDue({LinearClient::DueIssue{}});
+        model->linearDueReadAt = Timestamp{779000000};
+        model->setCalendarRead(true);
+        model->setGoogleSyncedAt(Timestamp{779000000});
+    }
+    void TearDown() override {
+        model.reset();
+        defaults.reset();
+        TempHome::TearDown();
+    }
+    void expectSampleDataReset() {
+        EXPECT_EQ(ids(model->loops()), (QStringList{"own1", "own2"}));
+        EXPECT_TRUE(model->meetings().empty());
+        EXPECT_TRUE(model->linearDue().empty());
+        EXPECT_FALSE(model->linearDueReadAt.has_value());
+        EXPECT_FALSE(model->calendarRead());
+        EXPECT_FALSE(model->googleSyncedAt().has_value());
+    }
+    qint64 today() const { return Calendar::current().dayNumber(model->exactNow); }
+
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<AppModel> model;
+};
+
+TEST_F(DemoSwitch, EitherWayRemovesSampleCardsAndMeetingsKeepsOwnCardsAndSavesTheSetting) {
+    for (bool on : {false, true, true}) {
+        SCOPED_TRACE(on);
+        model->setDemoMode(on);
+        expectSampleDataReset();
+        EXPECT_EQ(model->prefs().demoMode, on);
+        EXPECT_EQ(Preferences::load(*defaults).demoMode, on);
+        // Put the sample data back for the next round.
+        model->addLoop(card("demo3", true));
+        model->setMeetings({Meeting{}});
+        model->setCalendarRead(true);
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST_F(DemoSwitch, SwitchingOffClearsEditingAndFocusOnlyForRemovedCards) {
+    struct Case {
+        const char* editing;
+        const char* focused;
+        bool editingKept;
+        bool focusedKept;
+    };
+    const Case cases[] = {
+        {"demo1", "own1", false, true},
+        {"own2", "demo2", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editing);
+        freshModel();
+        model->setEditingLoopID(QString(c.editing));
+        model->setFocusedLoopID(QString(c.focused));
+        model->setDemoMode(false);
+        EXPECT_EQ(model->editingLoopID().has_value(), c.editingKept);
+        EXPECT_EQ(model->focusedLoopID().has_value(), c.focusedKept);
+    }
+}
+
+TEST_F(DemoSwitch, APlanStartedTodayOnSamplesIsForgottenWhenSwitchingOff) {
+    struct Case {
+        const char* name;
+        qint64 dayFromToday;
+        bool withSamples;
+        bool on;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"today on samples", 0, true, false, false},
+        {"yesterday on samples", -1, true, false, true},
+        {"today without samples", 0, false, false, true},
+        {"today on samples, switching on", 0, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshModel();
+        const qint64 day = today() + c.dayFromToday;
+        model->setPlanStartedDay(day);
+        model->planStartedWithSamples = c.withSamples;
+        ASSERT_TRUE(defaults->set(QStringLiteral("planStartedDay"), day));
+        model->setDemoMode(c.on);
+        EXPECT_EQ(model->planStartedDay().has_value(), c.kept);
+        EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")).has_value(), c.kept);
+    }
+}
+
+} // namespace
+} // namespace brx
