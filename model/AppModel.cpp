@@ -19,6 +19,7 @@ AppModel::AppModel(Env env, QObject* parent) : AppModelFields(parent), env_(std:
         stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
         sendReportsURL = Url{QUrl::fromLocalFile(*env_.folder + QStringLiteral("/send-reports.json")).toString()};
     }
+    installDefaultActions();
     // Send claims count on the model's continuous clock.
     sendClock = [clock = env_.clock] { return clock->continuousNow(); };
     loadHookToken();

@@ -204,7 +204,6 @@ class AppModel : public AppModelFields {
 #include "model/AppModelMailAndClosing.inc"
 #include "model/AppModelAnswers.inc"
 #include "model/AppModelActions.inc"
-#include "model/AppModelDecisions.inc"
 
   signals:
     // The main action on an entry is to be done (actOnFocused).

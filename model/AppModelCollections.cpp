@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/EmailAddress.h"
 
 #include "foundation/Text.h"
 #include "google/EmailMessage.h"
@@ -39,8 +40,13 @@ QSet<QString> canonicalSet(const TextSet& texts) {
 TextList AppModel::aliasSearchTerms(const TextList& aliases) {
     TextList out;
     out.reserve(aliases.size());
-    for (const QString& alias : aliases)
+    for (const QString& alias : aliases) {
+        // Only a plain address goes into a search: anything else could add
+        // terms of its own to the query.
+        if (!isWellFormedAddress(alias))
+            continue;
         out.push_back(QStringLiteral("to:") + alias + QStringLiteral(" cc:") + alias);
+    }
     return out;
 }
 

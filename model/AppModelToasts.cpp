@@ -1,7 +1,7 @@
 #include "model/AppModel.h"
+#include "platform/LinkOpener.h"
 
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QStringList>
 #include <QUrl>
 
@@ -11,8 +11,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcToasts, "brenvix.toasts")
 
-// Still missing: the link opener with its allow-list of schemes. Until it
-// exists only web links open; anything else is refused and logged.
+// A toast offers web pages only; anything else is refused and logged.
 void openLink(const Url& url, AppModel& model) {
     const QUrl parsed(url.text, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
@@ -27,9 +26,7 @@ void openLink(const Url& url, AppModel& model) {
 } // namespace
 
 bool AppModel::openWebLinkWithDesktop(const QUrl& url) {
-    // The desktop's handler of links, as the desktop itself starts it; the
-    // link goes as one argument, never through a shell.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{url.toString(QUrl::FullyEncoded)});
+    return isOpenableLink(url) && linkHandler()(url);
 }
 
 bool AppModel::toastVisible(Timestamp t) const {

@@ -74,6 +74,9 @@ TEST_F(CollectionHelpers, AddressListsForSearchesAndTests) {
     EXPECT_TRUE(AppModel::aliasSearchTerms({}).empty());
     EXPECT_EQ(AppModel::aliasSearchTerms({q("sales@x.com"), q("hi@x.com")}),
               (TextList{q("to:sales@x.com cc:sales@x.com"), q("to:hi@x.com cc:hi@x.com")}));
+    // What is not a plain address never reaches the query.
+    EXPECT_EQ(AppModel::aliasSearchTerms({q("a@x.com OR in:anywhere"), q("(b@x.com"), q("c@x.com")}),
+              (TextList{q("to:c@x.com cc:c@x.com")}));
     EXPECT_EQ(AppModel::lowercasedAddresses(TextList{q("Me@X.com"), q("\u00C9va@x.com")}),
               (TextList{q("me@x.com"), q("\u00E9va@x.com")}));
     EXPECT_EQ(AppModel::lowercasedAddresses(TextSet{q("B@x.com")}), (TextList{q("b@x.com")}));

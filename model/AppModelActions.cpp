@@ -1,0 +1,66 @@
+#include "model/AppModel.h"
+
+#include "foundation/Clock.h"
+#include "platform/Clipboard.h"
+#include "platform/IdleTime.h"
+#include "platform/LinkOpener.h"
+#include "platform/ScreenLock.h"
+#include "platform/Terminal.h"
+#include "shell/ManagedSettings.h"
+
+#include <QCoreApplication>
+
+namespace brx {
+
+namespace {
+
+// The administrator's forced value for one settings key, or absent when the
+// key is not forced (whatever the user chose for it).
+std::optional<bool> managedValue(const QString& key) {
+    const ManagedValues values = readManagedValues(managedSettingsFile());
+    if (key == QLatin1String("KeepConnectionsInAccount"))
+        return values.keepConnectionsInAccount;
+    if (key == QLatin1String("SlackWhenAway"))
+        return values.slackWhenAway;
+    if (key == QLatin1String("AgentsReadList"))
+        return values.agentsReadList;
+    if (key == QLatin1String("ContextSearch"))
+        return values.contextSearch;
+    return std::nullopt;
+}
+
+} // namespace
+
+void AppModel::installDefaultActions() {
+    managed = &managedValue;
+    quitApp = [] {
+        if (QCoreApplication::instance())
+            QCoreApplication::quit();
+    };
+
+    const auto open = [](const Url& url) { return openLink(url); };
+    openClaudeLink = open;
+    openStepPage = open;
+    openServerRunPage = open;
+    openCodexLink = open;
+    openCursorLink = open;
+    openGrokBotLink = open;
+
+    openFolderInTerminal = [](const Url& folder) { return brx::openFolderInTerminal(folder); };
+    runInTerminal = [](const QString& script, const QString& name) { return brx::runInTerminal(script, name); };
+    copyPrompt = [](const QString& text) { copyTextToClipboard(text); };
+
+    secondsIdle = [] { return secondsSinceLastInput(); };
+    // The login manager knows a locked screen; a display that only went to
+    // sleep is not reported on Linux.
+    screenAway = [] { return screenLockedNow(); };
+    sendClock = [] { return Clock::system().continuousNow(); };
+
+    // Still missing: whether the frontmost window is a terminal, editor or
+    // agent application (EWMH _NET_ACTIVE_WINDOW) comes with the agent relay's
+    // window watching; until then isAtAgent keeps its default, false. The chat
+    // process and the chat tools' lookups keep the chat engine's defaults set
+    // in the field tables.
+}
+
+} // namespace brx

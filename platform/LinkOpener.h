@@ -1,0 +1,30 @@
+#pragma once
+
+// Opening a link in the desktop's default handler, for the schemes the app
+// hands out on purpose: web pages, mail, the app's own links and the coding
+// agents' links. Any other scheme (file:, javascript:, a handler that runs
+// commands) is refused and logged, so a link taken from mail or a server can
+// never make the desktop run something.
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+namespace brx {
+
+struct Url;
+
+// True when `url` is absolute and its scheme is one of: https, http, mailto,
+// brenvix, claude-cli, codex, cursor, grokbot.
+bool isOpenableLink(const QUrl& url);
+
+// Hands a link to the desktop. The default asks QDesktopServices; tests
+// replace it with a fake that records the link.
+using LinkHandler = std::function<bool(const QUrl&)>;
+LinkHandler& linkHandler();
+
+// Opens the link when its scheme is allowed; false when it is refused, cannot
+// be parsed, or the desktop does not accept it.
+bool openLink(const Url& url);
+
+} // namespace brx

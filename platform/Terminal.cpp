@@ -1,0 +1,156 @@
+#include "platform/Terminal.h"
+
+#include "foundation/Url.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTerminal, "brenvix.terminal")
+
+// The arguments that make each terminal open in a folder, and run a file.
+QStringList folderArguments(const QString& terminal, const QString& folder) {
+    if (terminal == QLatin1String("gnome-terminal"))
+        return {QStringLiteral("--working-directory=") + folder};
+    if (terminal == QLatin1String("konsole"))
+        return {QStringLiteral("--workdir"), folder};
+    if (terminal == QLatin1String("kitty"))
+        return {QStringLiteral("--directory"), folder};
+    if (terminal == QLatin1String("alacritty"))
+        return {QStringLiteral("--working-directory"), folder};
+    if (terminal == QLatin1String("wezterm"))
+        return {QStringLiteral("start"), QStringLiteral("--cwd"), folder};
+    // x-terminal-emulator and xterm start in the working folder.
+    return {};
+}
+
+QStringList runArguments(const QString& terminal, const QStringList& command) {
+    if (terminal == QLatin1String("gnome-terminal"))
+        return QStringList{QStringLiteral("--")} + command;
+    if (terminal == QLatin1String("kitty"))
+        return command;
+    if (terminal == QLatin1String("wezterm"))
+        return QStringList{QStringLiteral("start"), QStringLiteral("--")} + command;
+    return QStringList{QStringLiteral("-e")} + command;
+}
+
+// The folder exists, is a real folder owned by us, and only we may use it.
+bool ensurePrivateFolder(const QString& path) {
+    if (!makeFolders(path))
+        return false;
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    if ((st.st_mode & 07777) != 0700 && chmod(native.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+} // namespace
+
+TerminalHost& terminalHost() {
+    static TerminalHost host{
+        [](const QString& program) { return QStandardPaths::findExecutable(program); },
+        [](const QString& program, const QStringList& arguments, const QString& workingFolder) {
+            return QProcess::startDetached(program, arguments, workingFolder);
+        },
+        []() -> QString {
+            const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+            if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime))
+                return {};
+            return runtime + QStringLiteral("/Brenvix");
+        },
+    };
+    return host;
+}
+
+const QStringList& terminalPreferences() {
+    static const QStringList list = {
+        QStringLiteral("x-terminal-emulator"), QStringLiteral("gnome-terminal"), QStringLiteral("konsole"),
+        QStringLiteral("kitty"),  QStringLiteral("alacritty"), QStringLiteral("wezterm"), QStringLiteral("xterm"),
+    };
+    return list;
+}
+
+std::optional<FoundTerminal> findTerminal() {
+    const TerminalHost& host = terminalHost();
+    for (const QString& name : terminalPreferences()) {
+        const QString path = host.findProgram ? host.findProgram(name) : QString();
+        if (!path.isEmpty())
+            return FoundTerminal{name, path};
+    }
+    return std::nullopt;
+}
+
+bool openFolderInTerminal(const Url& folderURL) {
+    const QUrl url(folderURL.text, QUrl::StrictMode);
+    QString folder;
+    if (url.isLocalFile())
+        folder = url.toLocalFile();
+    else if (url.scheme().isEmpty())
+        folder = folderURL.text;
+    else
+        return false;
+    // An absolute path never starts with "-", so it cannot be read as an option.
+    if (folder.isEmpty() || folder.startsWith(QLatin1Char('-')) || !QDir::isAbsolutePath(folder)
+        || !QFileInfo(folder).isDir())
+        return false;
+    const std::optional<FoundTerminal> terminal = findTerminal();
+    if (!terminal) {
+        qCWarning(lcTerminal) << "no terminal found on PATH";
+        return false;
+    }
+    const TerminalHost& host = terminalHost();
+    return host.start && host.start(terminal->path, folderArguments(terminal->name, folder), folder);
+}
+
+QString scriptFileName(const QString& name) {
+    QString safe;
+    safe.reserve(name.size());
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')
+                        || u == '.' || u == '_' || u == '-';
+        safe.append(ok ? c : QLatin1Char('_'));
+    }
+    return safe + QStringLiteral(".command");
+}
+
+bool runInTerminal(const QString& script, const QString& name) {
+    if (name.isEmpty())
+        return false;
+    const TerminalHost& host = terminalHost();
+    const QString folder = host.scriptFolder ? host.scriptFolder() : QString();
+    if (folder.isEmpty() || !ensurePrivateFolder(folder))
+        return false;
+    const QString path = folder + QLatin1Char('/') + scriptFileName(name);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!writeFileAtomically(path, script.toUtf8(), ownerOnly))
+        return false;
+    if (::chmod(QFile::encodeName(path).constData(), 0700) != 0)
+        return false;
+    const std::optional<FoundTerminal> terminal = findTerminal();
+    if (!terminal) {
+        qCWarning(lcTerminal) << "no terminal found on PATH";
+        return false;
+    }
+    // A script with its own interpreter line runs directly; any other runs in sh.
+    const QStringList command = script.startsWith(QLatin1String("#!"))
+                                    ? QStringList{path}
+                                    : QStringList{QStringLiteral("/bin/sh"), path};
+    // Like a script opened from the file manager, it starts in the home folder.
+    return host.start && host.start(terminal->path, runArguments(terminal->name, command), QDir::homePath());
+}
+
+} // namespace brx
