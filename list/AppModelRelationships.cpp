@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/SaveJSONFile.h"
+#include "people/LoopPerson.h"
 
 namespace brx {
 
@@ -19,8 +21,18 @@ TextMap<Relationship> AppModel::relationshipsFromInteractions(const std::vector<
     return out;
 }
 
-// Still missing: the item reasons and relationships record how a loop ended
-// for its person (and save interactions.json).
-void AppModel::recordInteractionOutcome(const Loop&, Interaction::Outcome) {}
+void AppModel::recordInteractionOutcome(const Loop& loop, Interaction::Outcome outcome) {
+    if (loop.isDemo)
+        return;
+    const std::optional<Person> person = personOfLoop(loop);
+    if (!person)
+        return;
+    std::vector<Interaction> list = interactions();
+    list.push_back(Interaction{loop.id, person->key(), person->name, loop.source, loop.kind, outcome, loop.receivedAt,
+                               exactNow, loop.gmail ? loop.gmail->account : std::nullopt});
+    setInteractions(Interaction::trimmed(std::move(list), exactNow));
+    if (env().folder)
+        saveJSONFile(interactions(), *env().folder + QStringLiteral("/interactions.json"), QStringLiteral("interactions"));
+}
 
 } // namespace brx

@@ -9,6 +9,7 @@
 #include "model/LoopEnums.h"
 
 #include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -26,6 +27,10 @@ struct Interaction {
     F(Timestamp, closedAt)                                                                              \
     F(std::optional<QString>, account)
     BRX_FIELDS(BRX_INTERACTION_FIELDS)
+
+    // The interactions of the last 365 days before `now`, oldest first by
+    // when they closed, at most the newest 5000.
+    static std::vector<Interaction> trimmed(std::vector<Interaction> list, Timestamp now);
 };
 BRX_RECORD(Interaction)
 BRX_ENUM(Interaction::Outcome, "answered", "dismissed", "done", "theyAnswered", "gaveUp")

@@ -1,6 +1,7 @@
 // Mark done and dismiss: what each answer to a card means beyond closing it.
 
 #include "model/AppModel.h"
+#include "people/LoopPerson.h"
 
 #include "foundation/Text.h"
 #include "google/FirstName.h"
@@ -20,22 +21,7 @@ bool standsForNoRequest(const QString& id) {
     return false;
 }
 
-// Still missing: the people book's own reading of the person behind a card.
-// Until it exists: none for coding agents and recaps or when the
-// counterpart's trimmed name is empty; else that name with the address
-// lowercased and no company.
-std::optional<Person> personOf(const Loop& loop) {
-    if (loop.isFromCodingAgent() || loop.kind == Loop::Kind::recap)
-        return std::nullopt;
-    const QString name = trimmedText(loop.counterpart);
-    if (name.isEmpty())
-        return std::nullopt;
-    Person p;
-    p.name = name;
-    if (loop.counterpartEmail && !trimmedText(*loop.counterpartEmail).isEmpty())
-        p.email = lowercased(trimmedText(*loop.counterpartEmail));
-    return p;
-}
+std::optional<Person> personOf(const Loop& loop) { return personOfLoop(loop); }
 
 // The first name of the person behind the card; none without a person, for
 // health cards, or when it comes out empty.

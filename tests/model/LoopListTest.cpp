@@ -10,6 +10,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -274,6 +275,48 @@ TEST_F(LoopList, FocusMovesOnlyWhenTheFocusedCardLeaves) {
         m.closeLoop(c.closing, "Marked done", false, false);
         EXPECT_EQ(m.focusedLoopID(), c.expected);
     }
+}
+
+} // namespace
+} // namespace brx
+
+namespace brx {
+namespace {
+
+TEST_F(LoopList, ClosingWithAnOutcomeRecordsItForThePerson) {
+    Loop ana = reply("a");
+    ana.counterpartEmail = "Ana@Example.com";
+    Loop sample = reply("s");
+    sample.isDemo = true;
+    model->addLoop(ana);
+    model->addLoop(sample);
+    model->closeLoop("a", "Marked done", false, false, Interaction::Outcome::answered);
+    model->closeLoop("s", "Marked done", false, false, Interaction::Outcome::answered);
+    // A loop closed again records nothing more.
+    model->closeLoop("a", "Marked done", false, false, Interaction::Outcome::answered);
+    ASSERT_EQ(model->interactions().size(), 1u);
+    const Interaction& i = model->interactions()[0];
+    EXPECT_EQ(i.person, "ana@example.com");
+    EXPECT_EQ(i.closedAt, model->exactNow);
+    EXPECT_EQ(model->relationships().at("ana@example.com").answered, 1);
+    EXPECT_TRUE(QFile::exists(home() + "/interactions.json"));
+}
+
+TEST(Interactions, TrimmedKeepsAYearAndTheNewestFiveThousand) {
+    const Timestamp now{800000000};
+    auto at = [](Timestamp t) {
+        return Interaction{"l", "p", "P", LoopSource::gmail, LoopKind::reply, Interaction::Outcome::done, t, t, std::nullopt};
+    };
+    std::vector<Interaction> list{at(now - 10), at(now - 31536000), at(now - 20)};
+    const auto kept = Interaction::trimmed(list, now);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].closedAt, now - 20); // oldest first
+    std::vector<Interaction> many;
+    for (int n = 0; n < 5003; ++n)
+        many.push_back(at(now - 5003 + n));
+    const auto cut = Interaction::trimmed(many, now);
+    ASSERT_EQ(cut.size(), 5000u);
+    EXPECT_EQ(cut.front().closedAt, now - 5000);
 }
 
 } // namespace
