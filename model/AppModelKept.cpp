@@ -34,17 +34,25 @@ std::vector<PromiseLens::Group> AppModel::computePromiseGroups() {
     return PromiseLens::groups(loops);
 }
 
+namespace {
+
+// On the open list at `now`: not done, not snoozed past now, and no reminder
+// whose moment has not come.
+bool isActiveAt(const Loop& loop, Timestamp now) {
+    if (loop.status == Loop::Status::done)
+        return false;
+    if (loop.snoozedUntil && *loop.snoozedUntil > now)
+        return false;
+    return !(loop.reminder && !loop.reminder->cameAt);
+}
+
+} // namespace
+
 std::vector<Loop> AppModel::activeLoops() const {
     std::vector<Loop> out;
-    for (const Loop& loop : loops()) {
-        if (loop.status == Loop::Status::done)
-            continue;
-        if (loop.snoozedUntil && *loop.snoozedUntil > exactNow)
-            continue;
-        if (loop.reminder && !loop.reminder->cameAt)
-            continue;
-        out.push_back(loop);
-    }
+    for (const Loop& loop : loops())
+        if (isActiveAt(loop, exactNow))
+            out.push_back(loop);
     return out;
 }
 
@@ -56,11 +64,7 @@ std::vector<Loop> AppModel::computeNeedsYou() const {
     // Ordered by pointer first, so each loop is copied once, into the result.
     std::vector<const Loop*> replies, reviews;
     for (const Loop& loop : loops()) {
-        if (loop.status != Loop::Status::open)
-            continue;
-        if (loop.snoozedUntil && *loop.snoozedUntil > exactNow)
-            continue;
-        if (loop.reminder && !loop.reminder->cameAt)
+        if (loop.status != Loop::Status::open || !isActiveAt(loop, exactNow))
             continue;
         if (loop.kind == Loop::Kind::reply)
             replies.push_back(&loop);
