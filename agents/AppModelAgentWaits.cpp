@@ -2,8 +2,10 @@
 
 namespace brx {
 
-// Still missing: the coding-agent bridge's waits for the user's answer.
-void AppModel::resolveAgentWait(const QString&) {}
+// An agent session's wait is stored under "agent-wait:" and its session id.
+void AppModel::resolveAgentWait(const QString& sessionId) {
+    resumeAgentWait(QLatin1String(LoopIdPrefix::agentWait) + sessionId, std::nullopt);
+}
 
 // Still missing: the coding-agent bridge posts the settlement into the
 // relay's Slack thread; here the relay is only marked settled.

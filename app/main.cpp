@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     env.folder = brx::appSupportFolder();
     env.secrets = &brx::secretStore();
     env.defaults = &defaults;
+    env.start = true;
     brx::AppModel model(env);
 
     QMainWindow window;

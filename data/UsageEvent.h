@@ -2,16 +2,24 @@
 
 // A usage event and the surfaces the list is opened in.
 //
-// Still missing: the event itself (its name and properties) and the named
-// events the app reports.
+// Still missing: the event itself (its name and properties) and the other
+// named events the app reports.
 
+#include "foundation/APIError.h"
 #include "foundation/Enum.h"
+
+#include <QString>
 
 namespace brx {
 
 struct UsageEvent {
     // Where the list was opened: the floating panel or the main window.
     enum class Surface { panel, window };
+
+    // The short code of an error's kind sent with failure events: "http_"
+    // and the status, "no_key", "refused", "not_connected", "timed_out",
+    // "declined", "bad_response", or "network" for a failure on the way.
+    static QString errorReason(const RequestError& error);
 };
 BRX_ENUM(UsageEvent::Surface, "panel", "window")
 

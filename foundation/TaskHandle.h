@@ -1,12 +1,11 @@
 #pragma once
 
 // The handle of a long-running piece of work the model keeps (a work loop, a
-// sign-in, a read). Cancelling asks the work to stop at its next wait; the
-// work itself reports when it has ended.
-//
-// Still missing: the task machinery of the start-up (a cancellable sleep on
-// the model clock and the tasks that run on it) drives these handles; until
-// then a handle is only a shared flag pair.
+// sign-in, a read). Cancelling asks the work to stop: a wait on the model's
+// clock under the handle's token ends at once, and the work ends at its next
+// check. The work itself reports when it has ended.
+
+#include "foundation/Clock.h"
 
 #include <memory>
 #include <optional>
@@ -18,8 +17,10 @@ public:
     TaskHandle() : state_(std::make_shared<State>()) {}
 
     // Asks the work to stop.
-    void cancel() { state_->cancelled = true; }
-    bool isCancelled() const { return state_->cancelled; }
+    void cancel() { state_->token.cancel(); }
+    bool isCancelled() const { return state_->token.isCancelled(); }
+    // The token the work waits under.
+    const CancelToken& token() const { return state_->token; }
     // True until the work marks itself finished.
     bool isRunning() const { return !state_->finished; }
     void markFinished() { state_->finished = true; }
@@ -29,7 +30,7 @@ public:
 
 private:
     struct State {
-        bool cancelled = false;
+        CancelToken token;
         bool finished = false;
     };
     std::shared_ptr<State> state_;

@@ -56,6 +56,20 @@ QString uppercased(QStringView s) {
 
 bool equalsIgnoringCase(QStringView a, QStringView b) { return textEquals(lowercased(a), lowercased(b)); }
 
+QString cutText(QStringView text, qsizetype limit) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype characters = 0;
+    qsizetype cutAt = 0;
+    for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
+        if (at == 0)
+            continue;
+        if (++characters > limit)
+            return trimmedText(text.first(cutAt)) + QChar(0x2026);
+        cutAt = at;
+    }
+    return text.toString();
+}
+
 QString upperFirst(QStringView s) {
     if (s.isEmpty())
         return {};

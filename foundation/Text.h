@@ -33,6 +33,11 @@ QStringView trimSpacesAndTabs(QStringView s);
 // White space and line breaks trimmed from both ends (Unicode White_Space).
 QString trimmedText(QStringView s);
 
+// The text itself when it has at most `limit` user-perceived characters;
+// otherwise its first `limit` of them, trimmed of white space at both ends,
+// followed by "…".
+QString cutText(QStringView text, qsizetype limit);
+
 // The value of a hexadecimal digit (either case), or -1.
 constexpr int hexDigitValue(char32_t c) {
     if (c >= '0' && c <= '9')

@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 
+#include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "model/LookFirst.h"
 
@@ -12,21 +13,17 @@ AppModel::AppModel(QObject* parent) : AppModel(Env{}, parent) {}
 AppModel::AppModel(Env env, QObject* parent) : AppModelFields(parent), env_(std::move(env)) {
     if (!env_.clock)
         env_.clock = &Clock::system();
-    // The fields hold their first values; the pill stays as it is until the
-    // model is built, so nothing is published from a half-made state.
-    pillRefreshHeld = true;
-    if (env_.folder) {
-        stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
-        sendReportsURL = Url{QUrl::fromLocalFile(*env_.folder + QStringLiteral("/send-reports.json")).toString()};
-    }
-    installDefaultActions();
-    // Send claims count on the model's continuous clock.
-    sendClock = [clock = env_.clock] { return clock->continuousNow(); };
-    loadHookToken();
-    pillRefreshHeld = false;
+    if (!env_.http)
+        env_.http = &HttpClient::shared();
+    construct();
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel() {
+    // The tasks end at their next wait, and every agent still waiting gets
+    // no answer rather than waiting for good.
+    stopTasks();
+    giveUpAgentWaits();
+}
 
 void AppModel::afterPrefsChange() {
     applyManagedSettings();

@@ -7,12 +7,20 @@
 
 #include "model/AppModelFields.h"
 
+#include "ai/DecisionsClient.h"
+#include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
+#include "foundation/Endpoints.h"
 #include "foundation/Timestamp.h"
 #include "google/EmailMessage.h"
+#include "google/GmailClient.h"
+#include "google/GoogleAccount.h"
 #include "list/Interaction.h"
+#include "model/AgentDecision.h"
 #include "model/MailScan.h"
+#include "sending/MayHaveGone.h"
+#include "slack/SlackClient.h"
 #include "triage/KnownAddressChoice.h"
 
 #include <QUrl>
@@ -23,6 +31,7 @@
 
 namespace brx {
 
+class HttpClient;
 class PowerAssertions;
 class PowerSource;
 class SecretStore;
@@ -42,6 +51,13 @@ class AppModel : public AppModelFields {
         // The keychain and the user defaults; none reads and stores nothing.
         SecretStore* secrets = nullptr;
         UserDefaults* defaults = nullptr;
+        // The addresses of the outside services and the client that calls
+        // them (none: the process's client).
+        Endpoints endpoints = Endpoints::live();
+        HttpClient* http = nullptr;
+        // Starts the model (its tasks, servers and observers) at the end of
+        // construction: the program does; tests start what they test.
+        bool start = false;
     };
 
     explicit AppModel(QObject* parent = nullptr);
@@ -204,6 +220,17 @@ class AppModel : public AppModelFields {
 #include "model/AppModelMailAndClosing.inc"
 #include "model/AppModelAnswers.inc"
 #include "model/AppModelActions.inc"
+#include "model/AppModelAgentAsks.inc"
+#include "model/AppModelDecisions.inc"
+#include "model/AppModelSentCheck.inc"
+#include "model/AppModelSlackPartner.inc"
+#include "model/AppModelConstruction.inc"
+#include "model/AppModelStart.inc"
+#include "model/AppModelTasks.inc"
+#include "model/AppModelToday.inc"
+#include "model/AppModelClosing.inc"
+#include "model/AppModelAIPause.inc"
+#include "model/AppModelSyncCycles.inc"
 
   signals:
     // The main action on an entry is to be done (actOnFocused).

@@ -138,8 +138,7 @@ void AppModel::openAboutYouFile(const std::function<bool(const QString& path)>& 
 
 std::optional<QString> AppModel::sharedAboutYou() const {
     const Preferences& p = prefs();
-    const bool agreed = p.dataSharingAgreedAt.has_value();
-    if (!agreed || !p.dataSharingVersion || *p.dataSharingVersion < aboutYouSharingVersion)
+    if (!dataSharingAgreed() || !p.dataSharingVersion || *p.dataSharingVersion < aboutYouSharingVersion)
         return std::nullopt;
     return AboutYouFile::cleaned(aboutYou());
 }

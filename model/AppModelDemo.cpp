@@ -47,18 +47,9 @@ void AppModel::setDemoMode(bool on) {
         setFocusedLoopID(std::nullopt);
 
     // The user's own data is read at once rather than at the next cycle.
-    QMetaObject::invokeMethod(this, [this] { runSyncCycle(); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, [this] { runTrackerCycle(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { startSyncPass(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { startGitHubStep(); }, Qt::QueuedConnection);
 }
 
-// Still missing: the sample day's cards and meetings come with the app
-// model's start-up; until then the sample day is empty.
-void AppModel::loadDemoData() {}
-
-// Still missing: the 60-second sync cycle and the 120-second GitHub and
-// Linear cycle come with the app model's start-up; until then a pass does
-// nothing.
-void AppModel::runSyncCycle() {}
-void AppModel::runTrackerCycle() {}
 
 } // namespace brx

@@ -35,18 +35,13 @@ std::vector<Loop> AppModel::snoozedLoops() const {
 }
 
 Timestamp AppModel::shutdownToday() const {
+    (void)shownNow(); // a read of now
     const Preferences& p = prefs();
     return windDownTime(exactNow, p.shutdownHour, p.shutdownMinute, Calendar::current());
 }
 
 std::vector<Meeting> AppModel::meetingsLeftToday() const {
-    const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(exactNow);
-    std::vector<Meeting> out;
-    for (const Meeting& meeting : meetings())
-        if (calendar.dayNumber(meeting.start) == today && meeting.end > exactNow)
-            out.push_back(meeting);
-    return out;
+    return leftOnDay(meetings(), exactNow, Calendar::current());
 }
 
 std::optional<QString> AppModel::dueNotice(bool withLinks) {
@@ -283,6 +278,7 @@ TextList AppModel::connectedSourceNames() const {
 TextList AppModel::sourceFreshnessLines() const { return {}; }
 
 std::optional<bool> AppModel::shutdownOverrideForToday() const {
+    (void)shownNow(); // a read of now
     const std::optional<qint64>& day = shutdownOverrideDay();
     if (!day || *day != Calendar::current().dayNumber(exactNow))
         return std::nullopt;

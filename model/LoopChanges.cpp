@@ -81,16 +81,6 @@ void offerSlots(Loop& l, const std::vector<DateInterval>& offered) {
     l.offeredSlots = offered;
 }
 
-QString cutText(QStringView text, qsizetype limit) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype characters = 0;
-    qsizetype cutAt = 0;
-    for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
-        if (++characters > limit) return trimmedText(text.first(cutAt)) + kEllipsis;
-        cutAt = at;
-    }
-    return text.toString();
-}
 
 QString titleFromText(QStringView text) {
     for (QStringView line : text.tokenize(u'\n', Qt::SkipEmptyParts))

@@ -7,6 +7,7 @@
 // The app model applies them through changeLoop (model/AppModelLoopChanges.cpp),
 // which does the after-change work once per change.
 
+#include "foundation/Text.h"
 #include "model/Loop.h"
 #include "triage/KnownAddressChoice.h"
 
@@ -43,11 +44,8 @@ void editStamp(Loop& l, Timestamp now);
 // slots, both absent for an empty list.
 void offerSlots(Loop& l, const std::vector<DateInterval>& offered);
 
-// `text` cut to its first `limit` user-perceived characters, trimmed of white
-// space and line breaks and ended with "…" when it is longer; unchanged
-// otherwise. A character made of several code points (an emoji sequence, a
-// letter with marks) is never split.
-QString cutText(QStringView text, qsizetype limit);
+// Texts are cut by user-perceived characters (foundation/Text.h).
+using brx::cutText;
 // The title a message's text gives: its first non-empty line (the whole text
 // when there is none), cut at 140 characters.
 QString titleFromText(QStringView text);

@@ -2,9 +2,37 @@
 
 #include "day/LocalTime.h"
 
+#include <set>
+
 namespace brx {
 
-Timestamp windDownTime(Timestamp now, qint64 hour, qint64 minute, const Calendar& calendar) {
+namespace {
+
+bool onDay(Timestamp t, qint64 day, const Calendar& calendar) { return day != 0 && calendar.dayNumber(t) == day; }
+
+template <class Entry>
+std::vector<Entry> entriesLeftOnDay(const std::vector<Entry>& entries, Timestamp now, const Calendar& calendar) {
+    const qint64 today = calendar.dayNumber(now);
+    std::vector<Entry> out;
+    for (const Entry& entry : entries)
+        if (onDay(entry.start, today, calendar) && entry.end > now)
+            out.push_back(entry);
+    return out;
+}
+
+template <class Entry> std::vector<Entry> firstOfEachID(const std::vector<std::vector<Entry>>& perAccount) {
+    std::set<QString> taken;
+    std::vector<Entry> out;
+    for (const std::vector<Entry>& entries : perAccount)
+        for (const Entry& entry : entries)
+            if (taken.insert(entry.id).second)
+                out.push_back(entry);
+    return out;
+}
+
+} // namespace
+
+Timestamp todayAt(Timestamp now, qint64 hour, qint64 minute, const Calendar& calendar) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return now;
     const QDate day = localDate(now, calendar.timeZone);
@@ -26,6 +54,63 @@ std::optional<QString> dueWordsFor(std::optional<Timestamp> date, Timestamp now,
     if (days == 1)
         return QStringLiteral("Due tomorrow");
     return std::nullopt;
+}
+
+int weekdayNumber(Timestamp t, const Calendar& calendar) {
+    const QDate day = localDate(t, calendar.timeZone);
+    if (!day.isValid())
+        return 0;
+    return day.dayOfWeek() % 7 + 1; // Qt counts Monday 1 to Sunday 7
+}
+
+bool isWorkDay(Timestamp now, const std::vector<qint64>& workDays, const Calendar& calendar) {
+    std::set<qint64> days;
+    for (qint64 d : workDays)
+        if (d >= 1 && d <= 7)
+            days.insert(d);
+    if (days.empty())
+        days = {2, 3, 4, 5, 6};
+    return days.contains(weekdayNumber(now, calendar));
+}
+
+std::optional<Meeting> nextMeetingOnDay(const std::vector<Meeting>& meetings, Timestamp now,
+                                        const Calendar& calendar) {
+    const qint64 today = calendar.dayNumber(now);
+    for (const Meeting& meeting : meetings)
+        if (meeting.start > now && onDay(meeting.start, today, calendar))
+            return meeting;
+    return std::nullopt;
+}
+
+std::optional<Timestamp> nextStartWhenFree(const std::vector<Meeting>& meetings, Timestamp now,
+                                           const Calendar& calendar) {
+    for (const Meeting& meeting : meetings)
+        if (meeting.start <= now && meeting.end > now) // tentative ones count here
+            return std::nullopt;
+    const std::optional<Meeting> next = nextMeetingOnDay(meetings, now, calendar);
+    if (!next || next->start - now <= 900)
+        return std::nullopt;
+    return next->start;
+}
+
+std::vector<HeldTime> leftOnDay(const std::vector<HeldTime>& entries, Timestamp now, const Calendar& calendar) {
+    return entriesLeftOnDay(entries, now, calendar);
+}
+
+std::vector<BusyBlock> leftOnDay(const std::vector<BusyBlock>& entries, Timestamp now, const Calendar& calendar) {
+    return entriesLeftOnDay(entries, now, calendar);
+}
+
+std::vector<Meeting> leftOnDay(const std::vector<Meeting>& entries, Timestamp now, const Calendar& calendar) {
+    return entriesLeftOnDay(entries, now, calendar);
+}
+
+std::vector<HeldTime> mergedByID(const std::vector<std::vector<HeldTime>>& perAccount) {
+    return firstOfEachID(perAccount);
+}
+
+std::vector<BusyBlock> mergedByID(const std::vector<std::vector<BusyBlock>>& perAccount) {
+    return firstOfEachID(perAccount);
 }
 
 } // namespace brx

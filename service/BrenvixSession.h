@@ -5,7 +5,11 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 
+#include <optional>
+
 namespace brx {
+
+class SecretStore;
 
 // `accessToken`: the bearer token of every call that needs a session;
 // `refreshToken`: renews it; `expiresAt`: when the access token stops being
@@ -16,6 +20,24 @@ namespace brx {
 // session keeping stores the access token and the renewal record apart (a
 // session is never stored whole).
 struct BrenvixSession {
+    // What is kept to renew the session, as JSON text in the keychain item
+    // "brenvix_renewal": the refresh token, the access token's expiry, the
+    // account's id, and the addresses that signed in to that account from
+    // this computer (lower-case, sorted, each once).
+    struct Renewal {
+#define BRX_BRENVIXSESSION_RENEWAL_FIELDS(F)                                                                 \
+    F(QString, refreshToken)                                                                                 \
+    F(Timestamp, expiresAt)                                                                                  \
+    F(QString, accountID)                                                                                    \
+    F(TextList, signInEmails)
+        BRX_FIELDS(BRX_BRENVIXSESSION_RENEWAL_FIELDS)
+
+        // The stored record: none without a store, when the item is missing,
+        // empty or unreadable, or when its text is not a whole record. Its
+        // presence means the user is signed in to the service.
+        static std::optional<Renewal> loadStored(SecretStore* store);
+    };
+
 #define BRX_BRENVIXSESSION_FIELDS(F)                                                                         \
     F(QString, accessToken)                                                                                  \
     F(QString, refreshToken)                                                                                 \
@@ -25,5 +47,6 @@ struct BrenvixSession {
     BRX_FIELDS(BRX_BRENVIXSESSION_FIELDS)
 };
 BRX_RECORD(BrenvixSession)
+BRX_RECORD(BrenvixSession::Renewal)
 
 } // namespace brx

@@ -271,9 +271,13 @@ TEST_F(AboutYouModel, EditsSaveUntilTheFileChangesUnderThem) {
 TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
     const QByteArray latin1("caf\xe9 notes");
     test::put(filePath(), latin1);
+    // A model built over the file reads it at construction and keeps it.
+    AppModel fresh(world.env());
+    EXPECT_TRUE(fresh.aboutYouUnreadable());
+    EXPECT_FALSE(fresh.aboutYouLoaded);
+    EXPECT_EQ(onDisk(), latin1);
     model.loadAboutYou();
     EXPECT_TRUE(model.aboutYouUnreadable());
-    EXPECT_FALSE(model.aboutYouLoaded);
 
     model.editAboutYou(q("typed"));
     EXPECT_EQ(model.aboutYou(), q("typed"));

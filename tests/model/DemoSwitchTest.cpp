@@ -75,7 +75,18 @@ TEST_F(DemoSwitch, EitherWayRemovesSampleCardsAndMeetingsKeepsOwnCardsAndSavesTh
     for (bool on : {false, true, true}) {
         SCOPED_TRACE(on);
         model->setDemoMode(on);
-        expectSampleDataReset();
+        if (on) {
+            // Switching on brings in a fresh sample day: the old sample cards
+            // are gone, the user's own cards stay first and in order.
+            const QStringList got = ids(model->loops());
+            ASSERT_GE(got.size(), 2);
+            EXPECT_EQ(got.mid(0, 2), (QStringList{"own1", "own2"}));
+            for (const Loop& l : model->loops())
+                EXPECT_TRUE(l.isDemo || l.id.startsWith(QStringLiteral("own"))) << l.id.toStdString();
+            EXPECT_FALSE(got.contains(QStringLiteral("demo1")) || got.contains(QStringLiteral("demo3")));
+        } else {
+            expectSampleDataReset();
+        }
         EXPECT_EQ(model->prefs().demoMode, on);
         EXPECT_EQ(Preferences::load(*defaults).demoMode, on);
         // Put the sample data back for the next round.

@@ -1,5 +1,6 @@
 // The first values of the model's list, window, notice and writing fields.
 
+#include "model/AboutYouFile.h"
 #include "model/AppModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -54,8 +55,9 @@ TEST_F(ListFields, FreshModelStartsAsGiven) {
          }},
         {"aboutYou",
          [](const AppModel& m) {
-             return m.aboutYou().isEmpty() && !m.aboutYouUnreadable() && !m.aboutYouSaveFailed() &&
-                    !m.aboutYouSetAside() && !m.aboutYouLoaded && !m.aboutYouUnsaved;
+             // Construction has read the missing file: the template, not written.
+             return m.aboutYou() == aboutYouTemplate() && !m.aboutYouUnreadable() && !m.aboutYouSaveFailed() &&
+                    !m.aboutYouSetAside() && m.aboutYouLoaded && !m.aboutYouUnsaved && !m.aboutYouOnDisk;
          }},
         {"settingsTab", [](const AppModel& m) { return m.settingsTab() == QStringLiteral("general"); }},
         {"service objects", [](const AppModel& m) { return m.notifier != nullptr && m.usage != nullptr; }},

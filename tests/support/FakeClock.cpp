@@ -1,5 +1,6 @@
 #include "tests/support/FakeClock.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace brx::test {
@@ -22,6 +23,9 @@ void FakeClock::advance(double seconds) {
         continuous_ = w.due;
         if (w.context)
             w.done();
+        // What the wait's end queued (a cancelled wait, a resumed task) runs
+        // before the clock moves on.
+        QCoreApplication::sendPostedEvents();
     }
     now_ = now_ + (end - continuous_);
     continuous_ = end;

@@ -16,7 +16,9 @@ public:
     double continuousNow() const override { return continuous_; }
     void callAfter(double seconds, QObject* context, std::function<void()> done) override;
 
-    // Moves both clocks forward, ending every wait that falls due on the way.
+    // Moves both clocks forward, ending every wait that falls due on the way
+    // in the order they fall due (waits made on the way included), with the
+    // clocks at each wait's time while it ends.
     void advance(double seconds);
     // Waits not ended yet.
     int pendingWaits() const { return int(waits_.size()); }

@@ -1,0 +1,13 @@
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: the agent bridge's tests of a destructive command. Until they
+// exist every shell command an agent asks to run counts as destructive, so
+// that it is never allowed without a look at its card.
+bool AppModel::agentCommandIsDestructive(const Loop& card) const {
+    return card.kind == Loop::Kind::approval && card.agent && card.agent->tool &&
+           *card.agent->tool == QLatin1String("Bash") && card.agent->detail.has_value();
+}
+
+} // namespace brx

@@ -1,0 +1,9 @@
+#include "ai/WritingMemoryFile.h"
+
+namespace brx::WritingMemoryFile {
+
+WritingMemory load(const QString&) {
+    return WritingMemory{};
+}
+
+} // namespace brx::WritingMemoryFile

@@ -1,0 +1,8 @@
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: starting the user's own connectors at the service start.
+QCoro::Task<> AppModel::startCustomConnectors() { co_return; }
+
+} // namespace brx

@@ -1,0 +1,18 @@
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: the usage reporter's sharing test and its queue sent to the
+// service. Until they exist an event only waits in memory (the newest
+// kUsageKept), where nothing leaves the machine.
+void AppModel::trackUsage(const QString& name, UsageProperties properties) {
+    usageTracked.push_back(TrackedUsage{name, std::move(properties)});
+    if (usageTracked.size() > kUsageKept) usageTracked.erase(usageTracked.begin());
+}
+
+// Still missing: sending the queued events to the service.
+QCoro::Task<> AppModel::sendPendingUsage() {
+    co_return;
+}
+
+} // namespace brx

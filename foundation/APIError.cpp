@@ -1,0 +1,229 @@
+#include "foundation/APIError.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "foundation/Text.h"
+
+namespace brx {
+
+namespace {
+
+// The settings place a sentence sends the user to.
+QString settingsPlace(const QString& service) {
+    return service.startsWith(u"Google") ? QStringLiteral("Settings → Accounts") : QStringLiteral("Settings → Advanced");
+}
+
+bool containsAny(const QString& body, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (body.contains(QLatin1String(w)))
+            return true;
+    return false;
+}
+
+// The "message" string of a JSON object body, if any.
+std::optional<QString> messageOf(const QString& body) {
+    const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8());
+    if (!doc.isObject() || !doc.object().value("message").isString())
+        return std::nullopt;
+    return doc.object().value("message").toString();
+}
+
+std::optional<QString> slackSentence(const QString& body) {
+    if (containsAny(body, {"invalid_auth", "not_authed", "token_revoked", "token_expired", "account_inactive"}))
+        return QStringLiteral("Lost connection to Slack.");
+    if (body.contains(u"missing_scope"))
+        return QStringLiteral("The Slack app is missing a permission. Update it with the manifest from Settings → "
+                              "Accounts → Slack → Change…, then reinstall it.");
+    if (body.contains(u"not_allowed_token_type"))
+        return QStringLiteral("That Slack token is the wrong kind. Use the User OAuth Token (xoxp-…) and an "
+                              "app-level token (xapp-…).");
+    if (body.contains(u"ratelimited"))
+        return QStringLiteral("Slack asked Brenvix to slow down. It will try again shortly.");
+    return std::nullopt;
+}
+
+std::optional<QString> brenvixSentence(int status, const QString& body) {
+    const std::optional<QString> message = messageOf(body);
+    const QString trouble = QStringLiteral("Brenvix's server is having trouble. It will try again shortly.");
+    if (status == 401)
+        return QStringLiteral("Sign in to Brenvix again: reconnect Google in Settings → Accounts.");
+    if (status == 429)
+        return message;
+    if (status == 503)
+        return message ? *message : trouble;
+    if (status >= 500)
+        return trouble;
+    return message;
+}
+
+std::optional<QString> linearSentence(int status, const QString& body) {
+    if (body.contains(u"rate", Qt::CaseInsensitive) && body.contains(u"limit", Qt::CaseInsensitive))
+        return QStringLiteral("Linear asked Brenvix to slow down. It will try again shortly.");
+    if (status == 401 || body.contains(u"authentication", Qt::CaseInsensitive))
+        return QStringLiteral("Linear didn't accept Brenvix's key. Connect it again in Settings → Accounts → Linear.");
+    if (status >= 500)
+        return QStringLiteral("Linear is having trouble. Brenvix will try again shortly.");
+    return std::nullopt;
+}
+
+// A Google answer with status 403, 401 or 400; none for other statuses.
+std::optional<QString> googleSentence(const QString& service, int status, const QString& body, bool* decided) {
+    *decided = true;
+    const QString renew = QStringLiteral("Google sign-in needs renewing. Reconnect in ") + settingsPlace(service) +
+                          QLatin1Char('.');
+    if (status == 403) {
+        if (containsAny(body, {"SERVICE_DISABLED", "accessNotConfigured"})) {
+            const QString api = body.contains(u"calendar") ? QStringLiteral("Google Calendar API")
+                                : body.contains(u"gmail")  ? QStringLiteral("Gmail API")
+                                                           : QStringLiteral("API Brenvix needs");
+            return QStringLiteral("The ") + api + QStringLiteral(" is turned off in your Google Cloud project.");
+        }
+        if (containsAny(body, {"ACCESS_TOKEN_SCOPE_INSUFFICIENT", "insufficientPermissions"})) {
+            const QString what = body.contains(u"calendar") ? QStringLiteral("your Google Calendar")
+                                 : body.contains(u"gmail")  ? QStringLiteral("your Gmail")
+                                                            : QStringLiteral("your Google account");
+            return QStringLiteral("Brenvix can't read ") + what +
+                   QStringLiteral(". That permission wasn't ticked when you connected Google. Reconnect in ") +
+                   settingsPlace(service) + QStringLiteral(" and tick it.");
+        }
+        if (body.contains(u"ratelimitexceeded", Qt::CaseInsensitive))
+            return QStringLiteral("Google asked Brenvix to slow down. It will try again shortly.");
+        const QJsonObject error = QJsonDocument::fromJson(body.toUtf8()).object().value("error").toObject();
+        if (error.value("message").isString())
+            return QStringLiteral("Google refused a request: ") + error.value("message").toString();
+        return std::nullopt;
+    }
+    if (status == 401)
+        return renew;
+    if (status == 400)
+        return body.contains(u"invalid_grant") ? std::optional<QString>(renew) : std::nullopt;
+    *decided = false;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> APIError::serviceSentence(const QString& service, int status, const QString& body) {
+    if (service == u"Slack")
+        return slackSentence(body);
+    if (service == u"Brenvix")
+        return brenvixSentence(status, body);
+    if (service == u"Linear")
+        return linearSentence(status, body);
+    if (service == u"GitHub") {
+        if (body.contains(u"rate limit", Qt::CaseInsensitive))
+            return QStringLiteral("GitHub asked Brenvix to slow down. It will try again shortly.");
+        if (status == 401)
+            return QStringLiteral("GitHub didn't accept Brenvix's token. It may have expired.");
+    }
+    // Still missing: the built-in to-do connectors' renewal sentence, which
+    // comes with the connectors.
+    if (service.startsWith(u"Granola")) {
+        const QString renew = QStringLiteral("Granola sign-in needs renewing. Reconnect in Settings → Accounts.");
+        if (status == 429)
+            return QStringLiteral("Granola asked Brenvix to slow down. It will try again shortly.");
+        if (status == 401)
+            return renew;
+        if (status == 400)
+            return body.contains(u"invalid_grant") ? std::optional<QString>(renew) : std::nullopt;
+    }
+    if (service.startsWith(u"Google")) {
+        bool decided = false;
+        std::optional<QString> sentence = googleSentence(service, status, body, &decided);
+        if (decided)
+            return sentence;
+    } else if (status == 401 || status == 403) {
+        return service + QStringLiteral(" didn't accept the key. Check it in ") + settingsPlace(service) +
+               QLatin1Char('.');
+    }
+    if (status == 429)
+        return service + QStringLiteral(" is busy right now. Brenvix will try again shortly.");
+    if (status >= 500 && status <= 599)
+        return service + QStringLiteral(" is having trouble. Brenvix will try again shortly.");
+    return std::nullopt;
+}
+
+std::optional<QString> APIError::dailyLimitPurpose() const {
+    if (kind != Kind::http || service != u"Brenvix" || status != 429 || !body.contains(u"daily_limit"))
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8());
+    if (!doc.isObject() || !doc.object().value("purpose").isString())
+        return std::nullopt;
+    return doc.object().value("purpose").toString();
+}
+
+APIError APIError::http(QString service, int status, QString body) {
+    APIError e;
+    e.kind = Kind::http;
+    e.service = std::move(service);
+    e.status = status;
+    e.body = std::move(body);
+    return e;
+}
+
+APIError APIError::of(Kind kind, QString text) {
+    APIError e;
+    e.kind = kind;
+    e.text = std::move(text);
+    return e;
+}
+
+QString APIError::description() const {
+    switch (kind) {
+    case Kind::http:
+        if (std::optional<QString> sentence = serviceSentence(service, status, body))
+            return *sentence;
+        return service + QStringLiteral(" returned ") + QString::number(status) + QStringLiteral(": ") +
+               cutText(body, 160);
+    case Kind::missingKey:
+        return QStringLiteral("Add your ") + text + QStringLiteral(" in Settings.");
+    case Kind::refused:
+        return text + QStringLiteral(" declined to draft this one.");
+    case Kind::notConnected:
+        return QStringLiteral("Connect ") + text + QStringLiteral(" in Settings.");
+    case Kind::timedOut:
+        return QStringLiteral("Timed out waiting for ") + text + QStringLiteral(" sign-in.");
+    case Kind::signInDeclined:
+        if (text == u"Google")
+            return QStringLiteral("Google didn't sign that account in. If it said the app is for testers only, add "
+                                  "the address under Audience → Test users in your Google Cloud project, then try "
+                                  "again.");
+        return text + QStringLiteral(" sign-in didn't finish. Try again when you're ready.");
+    case Kind::badResponse:
+        return QStringLiteral("Unexpected response: ") + text;
+    }
+    return text;
+}
+
+QString describe(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error))
+        return api->description();
+    return std::get<HttpError>(error).description;
+}
+
+bool isTransientError(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error))
+        return api->kind == APIError::Kind::http && api->status > 499;
+    switch (std::get<HttpError>(error).kind) {
+    case HttpError::Kind::timedOut:
+    case HttpError::Kind::connectionLost:
+    case HttpError::Kind::badServerResponse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isHttpError(const RequestError& error, const QString& service, int status) {
+    const auto* api = std::get_if<APIError>(&error);
+    return api && api->kind == APIError::Kind::http && api->service == service && api->status == status;
+}
+
+std::optional<APIError> errorOfAnswer(const QString& service, const HttpResponse& response) {
+    if (response.isSuccess())
+        return std::nullopt;
+    return APIError::http(service, response.status, QString::fromUtf8(response.body));
+}
+
+} // namespace brx

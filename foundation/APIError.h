@@ -1,0 +1,53 @@
+#pragma once
+
+// Why a call to an outside API failed: the API's own refusal or a failure on
+// the way there. Every REST client (Google, Slack, the model APIs, the
+// system's own service) fails with a `RequestError`.
+
+#include "foundation/HttpClient.h"
+
+#include <QString>
+#include <optional>
+#include <variant>
+
+namespace brx {
+
+struct APIError {
+    enum class Kind { http, missingKey, refused, notConnected, timedOut, signInDeclined, badResponse };
+    Kind kind = Kind::http;
+    // `http`: the service's name, the status and the answer's body; the
+    // other kinds carry one text.
+    QString service;
+    int status = 0;
+    QString body;
+    QString text;
+
+    static APIError http(QString service, int status, QString body);
+    static APIError of(Kind kind, QString text);
+
+    // The sentence shown to the user.
+    QString description() const;
+    // The sentence particular to a service and status, if one fits.
+    static std::optional<QString> serviceSentence(const QString& service, int status, const QString& body);
+    // What the system's own service says is used up when it refuses for a
+    // daily limit ("purpose" of a 429 whose body holds "daily_limit").
+    std::optional<QString> dailyLimitPurpose() const;
+};
+
+using RequestError = std::variant<APIError, HttpError>;
+
+// The sentence of either kind of failure.
+QString describe(const RequestError& error);
+
+// A failure after which the request may still have been carried out: a
+// server error (status above 499), a time-out, a lost connection or an
+// unreadable answer.
+bool isTransientError(const RequestError& error);
+
+// The API error of that service with that status, if the failure is one.
+bool isHttpError(const RequestError& error, const QString& service, int status);
+
+// An answer other than 2xx as an API error of `service`; none for success.
+std::optional<APIError> errorOfAnswer(const QString& service, const HttpResponse& response);
+
+} // namespace brx

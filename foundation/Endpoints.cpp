@@ -1,0 +1,28 @@
+#include "foundation/Endpoints.h"
+
+#include "BuildConfig.h"
+
+namespace brx {
+
+namespace {
+QUrl withPath(QUrl base, const QString& path) {
+    base.setPath(path);
+    return base;
+}
+} // namespace
+
+Endpoints Endpoints::live() {
+    return Endpoints{
+        QUrl(QStringLiteral(BRENVIX_SERVICE_URL)),
+        QUrl(QStringLiteral(BRENVIX_OPENAI_URL)),
+        QUrl(QStringLiteral("https://gmail.googleapis.com/gmail/v1/users/me")),
+        QUrl(QStringLiteral("https://slack.com/api")),
+    };
+}
+
+Endpoints Endpoints::under(const QUrl& base) {
+    return Endpoints{withPath(base, QStringLiteral("/brenvix")), withPath(base, QStringLiteral("/openai")),
+                     withPath(base, QStringLiteral("/gmail/v1/users/me")), withPath(base, QStringLiteral("/slack/api"))};
+}
+
+} // namespace brx

@@ -1,0 +1,27 @@
+#pragma once
+
+// Where the app's outside services are. The running app uses the real
+// addresses; tests point every one of them at a fake server on this machine.
+
+#include <QUrl>
+
+namespace brx {
+
+struct Endpoints {
+    // The system's own service.
+    QUrl brenvixService;
+    // OpenAI's API host (the decisions endpoint is "/v1/decisions" on it).
+    QUrl openAI;
+    // The Gmail API base of the signed-in user ("…/gmail/v1/users/me").
+    QUrl gmail;
+    // Slack's Web API base ("…/api"); a method name follows it.
+    QUrl slack;
+
+    // The real services.
+    static Endpoints live();
+    // Every service under one base address, each under its own path:
+    // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api".
+    static Endpoints under(const QUrl& base);
+};
+
+} // namespace brx

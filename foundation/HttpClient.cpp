@@ -1,0 +1,235 @@
+#include "foundation/HttpClient.h"
+
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
+
+namespace brx {
+
+Q_LOGGING_CATEGORY(lcHttp, "brenvix.http")
+
+namespace {
+
+constexpr int kMostRedirects = 5;
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == u"https" ? 443 : 80) == b.port(b.scheme() == u"https" ? 443 : 80);
+}
+
+bool isWebScheme(const QUrl& url) { return url.scheme() == u"https" || url.scheme() == u"http"; }
+
+QString hostOf(const QUrl& url) { return url.host().isEmpty() ? QStringLiteral("the server") : url.host(); }
+
+HttpError failure(HttpError::Kind kind, const QUrl& url) {
+    const QString host = hostOf(url);
+    QString text;
+    switch (kind) {
+    case HttpError::Kind::timedOut:
+        text = QStringLiteral("The request to %1 timed out.").arg(host);
+        break;
+    case HttpError::Kind::cancelled:
+        text = QStringLiteral("The request to %1 was stopped.").arg(host);
+        break;
+    case HttpError::Kind::connectionLost:
+        text = QStringLiteral("The connection to %1 was lost.").arg(host);
+        break;
+    case HttpError::Kind::cannotConnect:
+        text = QStringLiteral("Couldn't connect to %1.").arg(host);
+        break;
+    case HttpError::Kind::badServerResponse:
+        text = QStringLiteral("%1 sent an answer that couldn't be read.").arg(host);
+        break;
+    case HttpError::Kind::refused:
+        text = QStringLiteral("Refused to send a request to %1.").arg(host);
+        break;
+    }
+    return HttpError{kind, text};
+}
+
+HttpError::Kind kindOf(QNetworkReply::NetworkError e, bool timedOut) {
+    switch (e) {
+    case QNetworkReply::OperationCanceledError:
+        return timedOut ? HttpError::Kind::timedOut : HttpError::Kind::cancelled;
+    case QNetworkReply::TimeoutError:
+        return HttpError::Kind::timedOut;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+        return HttpError::Kind::cannotConnect;
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return HttpError::Kind::badServerResponse;
+    default:
+        // Anything else that broke the exchange midway: the request may
+        // have arrived.
+        return HttpError::Kind::connectionLost;
+    }
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
+HttpRequest& HttpRequest::header(const QByteArray& name, const QByteArray& value) {
+    for (auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
+            h.second = value;
+            return *this;
+        }
+    headers.append({name, value});
+    return *this;
+}
+
+QByteArray HttpResponse::header(QByteArrayView name) const {
+    for (const auto& h : headers)
+        if (QByteArrayView(h.first).compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+bool isSafeServiceAddress(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    const QString host = url.host();
+    if (host == u"localhost")
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+std::optional<QUrl> appendingPathSegments(const QUrl& base, const QStringList& segments) {
+    QString path = base.path(QUrl::FullyDecoded);
+    for (const QString& s : segments) {
+        if (s.isEmpty() || s == u"." || s == u".." || s.contains(u'/'))
+            return std::nullopt;
+        if (!path.endsWith(u'/'))
+            path += u'/';
+        path += s;
+    }
+    QUrl url = base;
+    // Decoded mode: QUrl encodes "?", "#", "%" and the like itself, so each
+    // segment stays one segment.
+    url.setPath(path, QUrl::DecodedMode);
+    return url;
+}
+
+QUrl withQuery(QUrl url, const QList<QPair<QString, QString>>& items) {
+    QByteArray query;
+    for (const auto& [key, value] : items) {
+        if (!query.isEmpty())
+            query += '&';
+        query += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return url;
+}
+
+HttpClient::HttpClient(Clock& clock) : clock_(clock), manager_(std::make_unique<QNetworkAccessManager>()) {
+    manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+HttpClient::~HttpClient() = default;
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client;
+    return client;
+}
+
+QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
+    bool secret = request.carriesSecret;
+    for (const auto& h : request.headers)
+        if (h.first.compare("Authorization", Qt::CaseInsensitive) == 0)
+            secret = true;
+    QUrl url = request.url;
+    if (!isWebScheme(url) || url.host().isEmpty() || (secret && !isSafeServiceAddress(url))) {
+        qCWarning(lcHttp).noquote() << "refused a request to" << hostOf(url) << "over" << url.scheme();
+        co_return HttpResult(std::unexpected(failure(HttpError::Kind::refused, url)));
+    }
+
+    struct Exchange {
+        QPointer<QNetworkReply> reply;
+        bool timedOut = false;
+    };
+    auto exchange = std::make_shared<Exchange>();
+    // Lives as long as this request: the time-out does nothing once it is gone.
+    QObject guard;
+    clock_.callAfter(request.timeoutSeconds, &guard, [exchange] {
+        exchange->timedOut = true;
+        if (exchange->reply)
+            exchange->reply->abort();
+    });
+
+    QByteArray method = request.method;
+    QByteArray body = request.body;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest nr(url);
+        nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        for (const auto& [name, value] : request.headers)
+            nr.setRawHeader(name, value);
+        qCDebug(lcHttp).noquote() << method << url.host() << url.path();
+        QNetworkReply* reply = manager_->sendCustomRequest(nr, method, body);
+        exchange->reply = reply;
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply,
+                                                                     [](QNetworkReply* r) { r->deleteLater(); });
+        if (exchange->timedOut)
+            reply->abort();
+        if (!reply->isFinished())
+            co_await qCoro(reply, &QNetworkReply::finished);
+
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        // Errors below 200 are the transport's; above, Qt only labels an
+        // HTTP status, which is an answer like any other.
+        const bool transportFailed = error != QNetworkReply::NoError && int(error) < 200;
+        if (transportFailed || !statusAttribute.isValid()) {
+            const HttpError::Kind kind = transportFailed ? kindOf(error, exchange->timedOut)
+                                                         : HttpError::Kind::badServerResponse;
+            qCInfo(lcHttp).noquote() << method << url.host() << url.path() << "failed:" << failure(kind, url).description;
+            co_return HttpResult(std::unexpected(failure(kind, url)));
+        }
+
+        HttpResponse response;
+        response.status = statusAttribute.toInt();
+        for (const auto& pair : reply->rawHeaderPairs())
+            response.headers.append(pair);
+        response.body = reply->readAll();
+
+        if (!isRedirect(response.status) || response.header("Location").isEmpty())
+            co_return HttpResult(std::move(response));
+
+        const QUrl next = url.resolved(QUrl::fromEncoded(response.header("Location")));
+        if (hop + 1 >= kMostRedirects || !isWebScheme(next)) {
+            qCWarning(lcHttp).noquote() << "gave up following redirects from" << url.host();
+            co_return HttpResult(std::unexpected(failure(HttpError::Kind::badServerResponse, url)));
+        }
+        if (secret && !sameOrigin(url, next)) {
+            // The key would go along to another host.
+            qCWarning(lcHttp).noquote() << "refused a redirect from" << url.host() << "to" << next.host();
+            co_return HttpResult(std::unexpected(failure(HttpError::Kind::refused, next)));
+        }
+        if (response.status == 303 || ((response.status == 301 || response.status == 302) && method != "GET" &&
+                                       method != "HEAD")) {
+            method = "GET";
+            body.clear();
+        }
+        url = next;
+    }
+}
+
+} // namespace brx

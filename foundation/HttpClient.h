@@ -1,0 +1,103 @@
+#pragma once
+
+// The one HTTP client of the app. Every call to Google, Slack, GitHub,
+// Linear, the model APIs and the system's own service goes through it, so
+// that these rules hold once for all of them:
+// - an HTTP answer is an answer, whatever its status; only transport
+//   failures are errors;
+// - a request carrying a key or token goes only to https (or to this
+//   machine), and a redirect is followed only to the same origin;
+// - a time-out is told apart from a cancel, so "maybe sent" and "surely not
+//   sent" are never confused;
+// - no secret ends up in a URL, a log line or an error text.
+
+#include "foundation/Clock.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+
+namespace brx {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    // The whole exchange, redirects included, must end within this time.
+    double timeoutSeconds = 60;
+
+    // Sets (or replaces) one header.
+    HttpRequest& header(const QByteArray& name, const QByteArray& value);
+    // A request carries a secret when it has an Authorization header or the
+    // caller says so.
+    bool carriesSecret = false;
+};
+
+struct HttpResponse {
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+
+    // The first header of that name (case-insensitive), or empty.
+    QByteArray header(QByteArrayView name) const;
+    bool isSuccess() const { return status >= 200 && status < 300; }
+};
+
+struct HttpError {
+    enum class Kind {
+        timedOut,          // no answer in time: the request may have arrived
+        cancelled,         // stopped by the app
+        connectionLost,    // the connection broke during the exchange
+        cannotConnect,     // no connection was made: nothing was sent
+        badServerResponse, // the answer could not be read as HTTP
+        refused,           // the client would not send it (unsafe address or redirect)
+    };
+    Kind kind = Kind::cannotConnect;
+    // A sentence for logs and problems; names the host, never a secret.
+    QString description;
+};
+
+using HttpResult = std::expected<HttpResponse, HttpError>;
+
+class HttpClient {
+public:
+    explicit HttpClient(Clock& clock = Clock::system());
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Sends one request on the calling (main) thread's event loop.
+    QCoro::Task<HttpResult> send(HttpRequest request);
+
+    // The process's client on the system clock.
+    static HttpClient& shared();
+
+private:
+    Clock& clock_;
+    std::unique_ptr<QNetworkAccessManager> manager_;
+};
+
+// True for https addresses and for http on this machine (tests' servers).
+bool isSafeServiceAddress(const QUrl& url);
+
+// `base` with each segment appended as one percent-encoded path segment.
+// None when a segment is empty, "." or "..", or holds "/": an id from
+// outside must never name another resource.
+std::optional<QUrl> appendingPathSegments(const QUrl& base, const QStringList& segments);
+
+// `url` with these query items, each value percent-encoded in full (a "+"
+// stays a plus, never a space).
+QUrl withQuery(QUrl url, const QList<QPair<QString, QString>>& items);
+
+} // namespace brx

@@ -1,0 +1,10 @@
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: the connected Google accounts read from their keychain
+// tokens at the service start; until the Google connection exists none is
+// loaded.
+QCoro::Task<> AppModel::loadGoogleAccounts() { co_return; }
+
+} // namespace brx

@@ -1,0 +1,46 @@
+// Google's part of the sync pass: the per-account read, the merge of the
+// accounts' meetings, and the pass's end.
+
+#include "model/AppModel.h"
+
+#include <set>
+
+namespace brx {
+
+// Still missing: the whole per-account read (tokens, calendar, inbox and
+// sent mail with their triage, the per-account finders, the first-read
+// notice), under the account's own "google:" lease.
+QCoro::Task<void> AppModel::syncGoogleAccount(std::shared_ptr<GoogleAuth> auth) {
+    Q_UNUSED(auth);
+    co_return;
+}
+
+// Still missing: merging the copies of one meeting held by several
+// calendars; until then the lists are joined in account order and a meeting
+// whose id was already taken is left out.
+std::vector<Meeting> AppModel::mergeAccountMeetings(const TextMap<std::vector<Meeting>>& byAccount,
+                                                    const TextList& ownAddresses) const {
+    Q_UNUSED(ownAddresses);
+    std::vector<Meeting> merged;
+    std::set<QString> seen;
+    for (const auto& [account, meetings] : byAccount)
+        for (const Meeting& meeting : meetings)
+            if (seen.insert(meeting.id).second)
+                merged.push_back(meeting);
+    return merged;
+}
+
+// Still missing: checking the recent open follow-up cards for bulk-mail
+// footers.
+void AppModel::checkUnsubscribeFooters() {}
+
+// Still missing: handling again the Slack message events put off during a
+// pause of AI sorting.
+QCoro::Task<void> AppModel::retrySlackEvents() { co_return; }
+
+void AppModel::endSyncPass() {
+    setSyncing(false);
+    setReadingFirstInbox(false);
+}
+
+} // namespace brx

@@ -1,0 +1,202 @@
+// Building the model: first values, settings, user-defaults values, the hook
+// token, the stored secrets and the restore of the saved state, in order.
+
+#include "model/AppModel.h"
+
+#include "ai/WritingMemoryFile.h"
+#include "day/CalendarDayNumber.h"
+#include "foundation/Keychain.h"
+#include "foundation/Text.h"
+#include "list/InteractionsFile.h"
+#include "model/ModelDefaults.h"
+#include "platform/SecretStore.h"
+#include "platform/UserDefaults.h"
+#include "sending/PrepStepsFile.h"
+
+#include <QLoggingCategory>
+#include <QStringDecoder>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcConstruction, "brenvix.model")
+
+// The model's user-defaults values; each one is empty when it is missing or
+// of another type.
+struct DefaultsReader {
+    const UserDefaults* defaults;
+
+    TextSet textSet(const QString& key) const {
+        if (!defaults) return {};
+        const std::optional<TextList> list = ModelDefaults::textList(*defaults, key);
+        return list ? TextSet(list->begin(), list->end()) : TextSet{};
+    }
+    std::optional<Timestamp> date(const QString& key) const {
+        if (!defaults) return std::nullopt;
+        const DefaultsRead<double> v = defaults->doubleValue(key);
+        return v ? std::optional<Timestamp>(Timestamp{*v}) : std::nullopt;
+    }
+    std::optional<qint64> integer(const QString& key) const {
+        if (!defaults) return std::nullopt;
+        const DefaultsRead<qint64> v = defaults->integerValue(key);
+        return v ? std::optional<qint64>(*v) : std::nullopt;
+    }
+    bool flag(const QString& key) const {
+        if (!defaults) return false;
+        return defaults->boolValue(key).value_or(false);
+    }
+    std::vector<qint64> integers(const QString& key) const {
+        if (!defaults) return {};
+        return ModelDefaults::integerList(*defaults, key).value_or(std::vector<qint64>{});
+    }
+    template <class T> std::optional<T> record(const QString& key) const {
+        if (!defaults) return std::nullopt;
+        const DefaultsRead<QByteArray> data = defaults->dataValue(key);
+        if (!data) return std::nullopt;
+        auto decoded = decodeJson<T>(*data);
+        return decoded ? std::optional<T>(std::move(*decoded)) : std::nullopt;
+    }
+};
+
+// UTF-8 text, or none when the bytes are not UTF-8.
+std::optional<QString> utf8Text(const QByteArray& bytes) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError()) return std::nullopt;
+    return text;
+}
+
+// Still missing: usage milestones are kept by the usage reporter, which has
+// no analytics key in this build; with no key, marking a milestone does
+// nothing.
+void markUsageMilestone(const QString&) {}
+
+} // namespace
+
+void AppModel::construct() {
+    // The pill stays as it is until the model is built, so nothing is
+    // published from a half-made state.
+    pillRefreshHeld = true;
+    const DefaultsReader stored{env_.defaults};
+    const Timestamp now = env_.clock->now();
+
+    // 1. The settings, and the platform's seams (the reader of managed
+    // settings among them).
+    setPrefs(env_.defaults ? Preferences::load(*env_.defaults) : Preferences{});
+    installDefaultActions();
+    // Send claims count on the model's own continuous clock.
+    sendClock = [clock = env_.clock] { return clock->continuousNow(); };
+
+    // 2. The clock fields.
+    exactNow = now;
+    setShownNow(now);
+    setNowMinute(now.flooredToMinute());
+
+    // 4. The remaining first values.
+    setBottlesOpened(stored.textSet(QStringLiteral("bottlesOpened")));
+    setLastLookedAt(stored.date(QStringLiteral("lastLookedAt")));
+    holdsKept = stored.textSet(QStringLiteral("holdsKeptInPlace"));
+    brenvixSoundDay = stored.integer(QStringLiteral("brenvixSoundDay"));
+    setClearedAt(stored.date(QStringLiteral("clearedAt")));
+    brenvixServer = BrenvixServer(Url(env_.endpoints.brenvixService.toString()));
+    if (env_.folder) {
+        stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
+        sendReportsURL =
+            Url{QUrl::fromLocalFile(*env_.folder + QStringLiteral("/send-reports.json")).toString()};
+    }
+    // Still missing: the Google sign-in client of the service itself comes
+    // from the build's information keys, which this build does not define;
+    // `brenvixClient` stays none and only a client typed into the settings
+    // can sign in.
+
+    // 5.
+    setMainWindowIsOpen(false);
+    quitting = false;
+
+    // 7. The hooks' token.
+    loadHookToken();
+
+    // 8-12.
+    setPlanStartedDay(stored.integer(QStringLiteral("planStartedDay")));
+    setPlanStartedAt(stored.date(QStringLiteral("planStartedAt")));
+    planStartedWithSamples = stored.flag(QStringLiteral("planStartedWithSamples"));
+    setBrenvixDays(stored.integers(QStringLiteral("brenvixDays")));
+    setFirstThing(stored.record<FirstThing>(QStringLiteral("firstThing")));
+
+    // 13. Only today's day notes count as posted.
+    const QString today = QLatin1Char(':') + QString::number(Calendar::current().dayNumber(exactNow));
+    TextSet posted;
+    for (const QString& id : stored.textSet(QStringLiteral("dayNotesPosted")))
+        if (id.endsWith(today)) posted.insert(id);
+    notified = std::move(posted);
+
+    // 14. The stored secrets, trimmed; an empty one counts as none. A store
+    // that cannot answer is noted, so that no one takes the missing names for
+    // secrets the user removed.
+    TextMap<QString> found;
+    secretsUnavailable = false;
+    if (SecretStore* store = env_.secrets) {
+        for (QLatin1StringView name : Keychain::startupSecretNames) {
+            const SecretRead read = store->read(QString(name));
+            if (read.outcome == SecretRead::Outcome::unavailable) {
+                secretsUnavailable = true;
+                continue;
+            }
+            if (read.outcome != SecretRead::Outcome::found) continue;
+            const std::optional<QString> text = utf8Text(read.value);
+            if (!text) continue;
+            QString value = trimmedText(*text);
+            if (!value.isEmpty()) found.emplace(QString(name), std::move(value));
+        }
+    }
+    if (secretsUnavailable)
+        qCWarning(lcConstruction)
+            << "Brenvix: the keyring is unavailable; stored secrets are unknown for now";
+    setSecrets(std::move(found));
+
+    // 15.
+    applyManagedSettings();
+
+    // 16. The saved state; the empty state when there is none or it cannot
+    // be read.
+    applySnapshot(stateFile.url ? StateFile::load(*stateFile.url) : Snapshot::empty());
+
+    // 17. The activity of the last 90 days, then the two history passes.
+    loadActivityLog();
+    linkHistoryToCards();
+    backfillClosedCardHistory();
+
+    // 18-19. The side files.
+    if (env_.folder) {
+        setInteractions(
+            Interaction::trimmed(InteractionsFile::load(InteractionsFile::location(*env_.folder)), now));
+        setWriting(WritingMemoryFile::load(*env_.folder));
+    }
+    if (env_.folder) {
+        loadAboutYou();
+        setPrepSteps(PrepStepsFile::load(*env_.folder));
+    }
+    // Before start records the running version.
+    settleDataSharingConsent();
+
+    // 20. Still missing: the usage reporter's sharing test (the setting
+    // `shareUsage`, false once the model is gone) comes with the usage
+    // reporter.
+
+    // 21. The first real card of a user who had none before.
+    for (const Loop& loop : loops()) {
+        if (!loop.isDemo) {
+            markUsageMilestone(QStringLiteral("first_card"));
+            break;
+        }
+    }
+
+    pillRefreshHeld = false;
+
+    // 22. The start-up of the tasks, servers and observers: the program asks
+    // for it; tests build models without it.
+    if (env_.start) start();
+}
+
+} // namespace brx

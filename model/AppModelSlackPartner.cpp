@@ -1,0 +1,68 @@
+#include "model/AppModel.h"
+
+#include "foundation/HttpClient.h"
+#include "foundation/Text.h"
+#include "slack/SlackClient.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+// The entry of `map` for `key`, or none.
+template <class T> std::optional<T> entry(const TextMap<T>& map, const QString& key) {
+    const auto it = map.find(key);
+    if (it == map.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// Stores `value` under `key`, or removes the entry when there is none.
+template <class T> void store(TextMap<T>& map, const QString& key, const std::optional<T>& value) {
+    if (value)
+        map[key] = *value;
+    else
+        map.erase(key);
+}
+
+} // namespace
+
+QCoro::Task<AppModel::SlackDMPartner> AppModel::slackDMPartner(QString channel) {
+    const std::optional<QString> token = slackUserToken();
+    if (!token || token->isEmpty())
+        co_return SlackDMPartner{};
+    QPointer<AppModel> self(this);
+    const SlackClient slack(env().http ? *env().http : HttpClient::shared(), env().endpoints.slack);
+
+    if (!slackDMPartners.contains(channel)) {
+        const auto user = co_await slack.channelUser(*token, channel);
+        if (!self)
+            co_return SlackDMPartner{};
+        if (user && *user && !(*user)->isEmpty())
+            slackDMPartners[channel] = **user;
+    }
+    const std::optional<QString> partner = entry(slackDMPartners, channel);
+    if (!partner)
+        co_return SlackDMPartner{};
+
+    if (!slackNames.contains(*partner)) {
+        const auto person = co_await slack.person(*token, *partner);
+        if (!self)
+            co_return SlackDMPartner{};
+        if (person) {
+            slackNames[*partner] = person->name;
+            store(slackEmails, *partner, person->email);
+            store(slackZones, *partner, person->timeZone);
+            store(slackPhotos, *partner, person->photo);
+        }
+    }
+
+    SlackDMPartner result;
+    result.name = entry(slackNames, *partner);
+    if (const std::optional<QString> email = entry(slackEmails, *partner))
+        result.email = lowercased(*email);
+    co_return result;
+}
+
+} // namespace brx

@@ -1,0 +1,9 @@
+#include "sending/PrepStepsFile.h"
+
+namespace brx::PrepStepsFile {
+
+TextMap<PrepSteps> load(const QString&) {
+    return {};
+}
+
+} // namespace brx::PrepStepsFile

@@ -1,0 +1,55 @@
+#include "shell/NotificationDelegate.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+void NotificationDelegate::notePosted(quint32 number, const QString& identifier) {
+    if (number == 0 || identifier.isEmpty()) return;
+    posted_.insert_or_assign(number, identifier);
+}
+
+void NotificationDelegate::noteClosed(quint32 number) {
+    posted_.erase(number);
+}
+
+QString NotificationDelegate::identifierOf(quint32 number) const {
+    const auto it = posted_.find(number);
+    return it == posted_.end() ? QString() : it->second;
+}
+
+bool NotificationDelegate::actionInvoked(const QString& sender, quint32 number, const QString& actionKey) {
+    if (server_.isEmpty() || sender != server_) return false;
+    const QString id = identifierOf(number);
+    if (id.isEmpty()) return false;
+    if (actionKey == QLatin1String(kOpen)) {
+        if (onOpenLoop) onOpenLoop(id);
+        return true;
+    }
+    const auto decide = [&](AgentDecision decision) {
+        if (onAgentDecision) onAgentDecision(id, decision);
+        return true;
+    };
+    if (actionKey == QLatin1String(kAllow)) return decide(AgentDecision::allow());
+    if (actionKey == QLatin1String(kAllowAlways)) return decide(AgentDecision::allowAlways());
+    if (actionKey == QLatin1String(kDeny)) return decide(AgentDecision::deny());
+    if (actionKey.startsWith(QLatin1String(kChoicePrefix))) {
+        const QStringView digits = QStringView(actionKey).mid(qsizetype(qstrlen(kChoicePrefix)));
+        // Only plain decimal digits: no sign, no spaces, nothing after.
+        if (digits.isEmpty() || digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), isAsciiDigit))
+            return false;
+        if (onAgentChoice) onAgentChoice(id, qsizetype(digits.toUInt()));
+        return true;
+    }
+    return false;
+}
+
+} // namespace brx

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the desktop's notification service reports back when the user acts on
+// one of our notifications, routed to the app's three answers: open the
+// notification's card, answer a coding agent, or pick one of a question's
+// options.
+//
+// Any program on the session bus can send a signal that looks like the
+// notification service's, so an action is taken only when it comes from the
+// bus name that owns the notification service and names a notification this
+// app posted and that is still out.
+//
+// Still missing: the notifier that posts over the desktop's notification
+// service records here what it posted (notePosted) and the service's bus
+// name, and hands each ActionInvoked signal to actionInvoked.
+
+#include "model/AgentDecision.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <map>
+
+namespace brx {
+
+class NotificationDelegate {
+  public:
+    // The action keys our notifications carry: "default" (the notification
+    // itself was clicked), "allow", "allow-always", "deny", and "choice:" with
+    // the option's position from 0.
+    static inline const char* const kOpen = "default";
+    static inline const char* const kAllow = "allow";
+    static inline const char* const kAllowAlways = "allow-always";
+    static inline const char* const kDeny = "deny";
+    static inline const char* const kChoicePrefix = "choice:";
+
+    std::function<void(const QString& id)> onOpenLoop;
+    std::function<void(const QString& id, const AgentDecision& decision)> onAgentDecision;
+    std::function<void(const QString& id, qsizetype index)> onAgentChoice;
+
+    // The unique bus name (":1.42") that owns the notification service now;
+    // empty while it is unknown, and then nothing is accepted.
+    void setServerName(const QString& uniqueName) { server_ = uniqueName; }
+    const QString& serverName() const { return server_; }
+
+    // The service numbered our notification `identifier` `number`; a later
+    // notification under the same number replaces it.
+    void notePosted(quint32 number, const QString& identifier);
+    // The notification `number` is gone (closed, or replaced by the service).
+    void noteClosed(quint32 number);
+    // Our identifier of the notification `number`, or empty.
+    QString identifierOf(quint32 number) const;
+
+    // The user acted on notification `number` with `actionKey`, as reported by
+    // `sender`. Routes the action to its callback and tells whether it was
+    // taken: false for another sender, a notification we did not post, an
+    // unknown action key or a choice that is not a number.
+    bool actionInvoked(const QString& sender, quint32 number, const QString& actionKey);
+
+  private:
+    QString server_;
+    std::map<quint32, QString> posted_;
+};
+
+} // namespace brx

@@ -1,0 +1,12 @@
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: the Slack socket session (connecting with the app token,
+// reading events with the user token, the lease and the catch-up). Until it
+// exists the task only waits to be cancelled.
+QCoro::Task<> AppModel::runSlackSocket(QString, QString, bool, CancelToken token) {
+    co_await sleepFor(*env().clock, 1e9, token);
+}
+
+} // namespace brx

@@ -1,0 +1,9 @@
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: the dictation key watch (dictation is not built yet, so
+// there is nothing to start or stop).
+void AppModel::startDictationKeyWatch() {}
+
+} // namespace brx

@@ -1,0 +1,68 @@
+#include "foundation/APIError.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+TEST(APIErrorTest, SentenceByServiceStatusAndBody) {
+    const QString longBody = QString(158, u'x') + QStringLiteral("  yyyy");
+    struct Case {
+        const char* service;
+        int status;
+        QString body;
+        QString sentence;
+    } cases[] = {
+        {"Google", 401, "{}", "Google sign-in needs renewing. Reconnect in Settings → Accounts."},
+        {"Google sign-in", 400, R"({"error":"invalid_grant"})",
+         "Google sign-in needs renewing. Reconnect in Settings → Accounts."},
+        {"Google sign-in", 400, "bad", "Google sign-in returned 400: bad"},
+        {"Google", 403, "SERVICE_DISABLED for calendar",
+         "The Google Calendar API is turned off in your Google Cloud project."},
+        {"Google", 403, "insufficientPermissions gmail",
+         "Brenvix can't read your Gmail. That permission wasn't ticked when you connected Google. Reconnect in "
+         "Settings → Accounts and tick it."},
+        {"Google", 403, R"({"error":{"message":"Nope"}})", "Google refused a request: Nope"},
+        {"Google", 502, "", "Google is having trouble. Brenvix will try again shortly."},
+        {"Google", 429, "", "Google is busy right now. Brenvix will try again shortly."},
+        {"Slack", 200, R"({"ok":false,"error":"token_revoked"})", "Lost connection to Slack."},
+        {"Slack", 500, "oops", "Slack returned 500: oops"},
+        {"Brenvix", 401, "{}", "Sign in to Brenvix again: reconnect Google in Settings → Accounts."},
+        {"Brenvix", 429, R"({"error":"daily_limit"})", "Brenvix returned 429: {\"error\":\"daily_limit\"}"},
+        {"Brenvix", 429, R"({"message":"Daily limit reached"})", "Daily limit reached"},
+        {"Brenvix", 503, R"({"message":"Down for upkeep"})", "Down for upkeep"},
+        {"Brenvix", 502, R"({"message":"ignored"})", "Brenvix's server is having trouble. It will try again shortly."},
+        {"Linear", 400, "Rate LIMIT hit", "Linear asked Brenvix to slow down. It will try again shortly."},
+        {"GitHub", 401, "", "GitHub didn't accept Brenvix's token. It may have expired."},
+        {"GitHub", 403, "", "GitHub didn't accept the key. Check it in Settings → Advanced."},
+        {"Cursor", 403, "x", "Cursor didn't accept the key. Check it in Settings → Advanced."},
+        {"Decisions API", 401, "", "Decisions API didn't accept the key. Check it in Settings → Advanced."},
+        {"PostHog", 404, longBody, "PostHog returned 404: " + QString(158, u'x') + QStringLiteral("…")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(APIError::http(c.service, c.status, c.body).description(), c.sentence)
+            << c.service << " " << c.status;
+
+    EXPECT_EQ(APIError::of(APIError::Kind::signInDeclined, "Slack").description(),
+              "Slack sign-in didn't finish. Try again when you're ready.");
+    EXPECT_EQ(APIError::of(APIError::Kind::notConnected, "Google").description(), "Connect Google in Settings.");
+}
+
+TEST(APIErrorTest, DailyLimitAndTransientFailures) {
+    const QString limited = R"({"error":"daily_limit","purpose":"extra"})";
+    EXPECT_EQ(APIError::http("Brenvix", 429, limited).dailyLimitPurpose(), "extra");
+    EXPECT_EQ(APIError::http("Brenvix", 503, limited).dailyLimitPurpose(), std::nullopt);
+    EXPECT_EQ(APIError::http("OpenAI", 429, limited).dailyLimitPurpose(), std::nullopt);
+
+    EXPECT_TRUE(isTransientError(APIError::http("Gmail", 500, "")));
+    EXPECT_FALSE(isTransientError(APIError::http("Gmail", 499, "")));
+    EXPECT_TRUE(isTransientError(HttpError{HttpError::Kind::timedOut, {}}));
+    EXPECT_TRUE(isTransientError(HttpError{HttpError::Kind::connectionLost, {}}));
+    EXPECT_TRUE(isTransientError(HttpError{HttpError::Kind::badServerResponse, {}}));
+    // Nothing left the machine: sending again is safe.
+    EXPECT_FALSE(isTransientError(HttpError{HttpError::Kind::cannotConnect, {}}));
+    EXPECT_FALSE(isTransientError(HttpError{HttpError::Kind::refused, {}}));
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,184 @@
+#include "foundation/HttpClient.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeHttpServer.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+
+QUrl at(const FakeHttpServer& server, const QString& path) {
+    QUrl url = server.baseUrl();
+    url.setPath(path);
+    return url;
+}
+
+TEST(HttpClientTest, EveryHttpStatusIsAnAnswerWithItsBody) {
+    FakeHttpServer server;
+    test::FakeClock clock;
+    HttpClient client(clock);
+    for (int status : {200, 404, 429, 503}) {
+        server.on("POST", "/x", FakeHttpServer::Reply::json(status, "{\"n\":" + QByteArray::number(status) + "}"));
+        HttpRequest request;
+        request.method = "POST";
+        request.url = at(server, "/x");
+        request.body = "{}";
+        request.header("Content-Type", "application/json");
+        const HttpResult result = test::finish(client.send(request));
+        ASSERT_TRUE(result.has_value()) << status;
+        EXPECT_EQ(result->status, status);
+        EXPECT_EQ(result->body, "{\"n\":" + QByteArray::number(status) + "}");
+        EXPECT_EQ(result->header("content-type"), "application/json");
+    }
+    EXPECT_EQ(server.requests().back().header("Content-Type"), "application/json");
+}
+
+TEST(HttpClientTest, TransportFailuresAreToldApart) {
+    FakeHttpServer server;
+    test::FakeClock clock;
+    HttpClient client(clock);
+
+    // No answer: the client's own time-out, on its clock, ends the request.
+    server.on("GET", "/hang", FakeHttpServer::Reply::hang());
+    HttpRequest slow;
+    slow.url = at(server, "/hang");
+    slow.timeoutSeconds = 30;
+    auto pending = client.send(slow);
+    ASSERT_TRUE(test::spinUntil([&] { return server.count("/hang") == 1; }));
+    clock.advance(29);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pending.isReady());
+    clock.advance(1);
+    const HttpResult timedOut = test::finish(std::move(pending));
+    ASSERT_FALSE(timedOut.has_value());
+    EXPECT_EQ(timedOut.error().kind, HttpError::Kind::timedOut);
+    EXPECT_EQ(timedOut.error().description, "The request to 127.0.0.1 timed out.");
+
+    // The connection dropped after the request went out.
+    server.on("POST", "/drop", FakeHttpServer::Reply::close());
+    HttpRequest dropped;
+    dropped.method = "POST";
+    dropped.url = at(server, "/drop");
+    const HttpResult lost = test::finish(client.send(dropped));
+    ASSERT_FALSE(lost.has_value());
+    EXPECT_EQ(lost.error().kind, HttpError::Kind::connectionLost);
+
+    // Nothing listens: nothing was sent.
+    quint16 freePort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        freePort = probe.serverPort();
+    }
+    HttpRequest nowhere;
+    nowhere.url = QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(freePort));
+    const HttpResult refused = test::finish(client.send(nowhere));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, HttpError::Kind::cannotConnect);
+}
+
+TEST(HttpClientTest, KeysGoOnlyOverHttpsOrToThisMachineAndNeverFollowARedirectElsewhere) {
+    FakeHttpServer server;
+    FakeHttpServer other;
+    test::FakeClock clock;
+    HttpClient client(clock);
+    other.on("GET", "/landing", FakeHttpServer::Reply::json(200, "{}"));
+    QUrl elsewhere = other.baseUrl();
+    elsewhere.setHost("localhost"); // another origin than 127.0.0.1
+    elsewhere.setPath("/landing");
+    FakeHttpServer::Reply away;
+    away.status = 302;
+    away.headers.append(qMakePair(QByteArray("Location"), elsewhere.toEncoded()));
+    server.on("GET", "/away", away);
+    FakeHttpServer::Reply home;
+    home.status = 307;
+    home.headers.append(qMakePair(QByteArray("Location"), QByteArray("/here")));
+    server.on("POST", "/home", home);
+    server.on("POST", "/here", FakeHttpServer::Reply::json(201, "{}"));
+
+    HttpRequest keyed;
+    keyed.url = at(server, "/away");
+    keyed.header("Authorization", "Bearer sk-secret");
+    const HttpResult redirected = test::finish(client.send(keyed));
+    ASSERT_FALSE(redirected.has_value());
+    EXPECT_EQ(redirected.error().kind, HttpError::Kind::refused);
+    EXPECT_FALSE(redirected.error().description.contains("sk-secret"));
+    EXPECT_TRUE(other.requests().empty());
+
+    HttpRequest plain;
+    plain.url = at(server, "/away");
+    const HttpResult followed = test::finish(client.send(plain));
+    ASSERT_TRUE(followed.has_value());
+    EXPECT_EQ(followed->status, 200);
+    EXPECT_EQ(other.count("/landing"), 1);
+
+    // Same origin: followed with the method, body and key kept.
+    HttpRequest same;
+    same.method = "POST";
+    same.url = at(server, "/home");
+    same.body = "{\"a\":1}";
+    same.header("Authorization", "Bearer sk-secret");
+    const HttpResult kept = test::finish(client.send(same));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->status, 201);
+    EXPECT_EQ(server.requests().back().body, "{\"a\":1}");
+    EXPECT_EQ(server.requests().back().header("Authorization"), "Bearer sk-secret");
+
+    // A key never goes out over plain http to another machine.
+    HttpRequest insecure;
+    insecure.url = QUrl("http://example.invalid/api");
+    insecure.header("Authorization", "Bearer sk-secret");
+    const HttpResult blocked = test::finish(client.send(insecure));
+    ASSERT_FALSE(blocked.has_value());
+    EXPECT_EQ(blocked.error().kind, HttpError::Kind::refused);
+}
+
+TEST(HttpClientTest, AddressesAreBuiltSegmentBySegment) {
+    const QUrl base("https://api.example.com/v1");
+    struct Case {
+        QStringList segments;
+        const char* expected; // null: refused
+    } cases[] = {
+        {{"users", "a b"}, "https://api.example.com/v1/users/a%20b"},
+        {{"events", "x?y#z"}, "https://api.example.com/v1/events/x%3Fy%23z"},
+        {{"events", ".."}, nullptr},
+        {{"events", "."}, nullptr},
+        {{"events", "a/b"}, nullptr},
+        {{"events", ""}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QUrl> url = appendingPathSegments(base, c.segments);
+        if (!c.expected) {
+            EXPECT_FALSE(url.has_value()) << c.segments.join('|').toStdString();
+            continue;
+        }
+        ASSERT_TRUE(url.has_value());
+        EXPECT_EQ(url->toEncoded(), QByteArray(c.expected));
+    }
+    EXPECT_EQ(appendingPathSegments(QUrl("https://svc.example.com/"), {"api", "ai", "decisions"})->toString(),
+              "https://svc.example.com/api/ai/decisions");
+
+    FakeHttpServer server;
+    test::FakeClock clock;
+    HttpClient client(clock);
+    server.on("GET", "/q", FakeHttpServer::Reply::json(200, "{}"));
+    HttpRequest request;
+    request.url = withQuery(at(server, "/q"), {{"q", "from:a+b@x.com & more"}, {"n", "1"}});
+    ASSERT_TRUE(test::finish(client.send(request)).has_value());
+    EXPECT_EQ(server.requests().back().query.queryItemValue("q", QUrl::FullyDecoded), "from:a+b@x.com & more");
+    EXPECT_TRUE(server.requests().back().rawQuery.contains("%2B"));
+
+    EXPECT_TRUE(isSafeServiceAddress(QUrl("https://svc.example.com")));
+    EXPECT_TRUE(isSafeServiceAddress(QUrl("http://127.0.0.1:8080")));
+    EXPECT_TRUE(isSafeServiceAddress(QUrl("http://[::1]:8080")));
+    EXPECT_FALSE(isSafeServiceAddress(QUrl("http://svc.example.com")));
+    EXPECT_FALSE(isSafeServiceAddress(QUrl("ftp://svc.example.com")));
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,66 @@
+#include "google/GmailClient.h"
+
+#include "foundation/Endpoints.h"
+#include "foundation/HttpClient.h"
+#include "google/GoogleAuth.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeHttpServer.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+
+const QString kSend = QStringLiteral("/gmail/v1/users/me/messages/send");
+const QString kList = QStringLiteral("/gmail/v1/users/me/messages");
+
+class GmailClientTest : public ::testing::Test {
+protected:
+    GmailClientTest() : http(clock), gmail(http, Endpoints::under(server.baseUrl()).gmail) {}
+
+    FakeHttpServer server;
+    test::FakeClock clock;
+    HttpClient http;
+    GmailClient gmail;
+    GoogleAuth auth;
+};
+
+TEST_F(GmailClientTest, WithoutATokenNothingIsSent) {
+    for (const std::optional<QString>& token : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        auth.accessToken = token;
+        const auto sent = test::finish(gmail.sendRaw(auth, QStringLiteral("cmF3"), std::nullopt));
+        const auto listed = test::finish(gmail.listMessages(auth, QStringLiteral("in:sent"), 1));
+        for (const RequestError* error : {&sent.error(), &listed.error()}) {
+            const auto* api = std::get_if<APIError>(error);
+            ASSERT_TRUE(api);
+            EXPECT_EQ(api->kind, APIError::Kind::notConnected);
+            EXPECT_EQ(api->text, "Gmail");
+        }
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(GmailClientTest, ASendWithoutThreadLeavesTheKeyOutAndAnUnreadableAnswerFails) {
+    auth.accessToken = QStringLiteral("ya29-secret");
+    server.on("POST", kSend, Reply::json(200, R"({"id":"s1"})"));
+    const auto sent = test::finish(gmail.sendRaw(auth, QStringLiteral("cmF3"), std::nullopt));
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(*sent, (GmailClient::Sent{QStringLiteral("s1"), std::nullopt}));
+    EXPECT_EQ(server.requests().back().body, R"({"raw":"cmF3"})");
+    EXPECT_EQ(server.requests().back().header("Content-Type"), "application/json");
+
+    // A listed message without its thread is not a message reference.
+    server.on("GET", kList, Reply::json(200, R"({"messages":[{"id":"m1"}]})"));
+    const auto listed = test::finish(gmail.listMessages(auth, QStringLiteral("in:sent"), 1));
+    ASSERT_FALSE(listed.has_value());
+    const auto* api = std::get_if<APIError>(&listed.error());
+    ASSERT_TRUE(api);
+    EXPECT_EQ(api->kind, APIError::Kind::badResponse);
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,524 @@
+// Building the model from what is stored (settings, user defaults, secrets,
+// the hook token, state.json and its side files), and saving its state.
+
+#include "day/CalendarDayNumber.h"
+#include "day/DayClosed.h"
+#include "foundation/LocalCipher.h"
+#include "foundation/StateFile.h"
+#include "model/AppModel.h"
+#include "model/ModelDefaults.h"
+#include "model/SaveJSONFile.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+Loop loopWithId(const QString& id) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    return l;
+}
+
+class Construction : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        secrets.install();
+        LocalCipher::resetKeyCacheForTesting();
+        folder = dataHome() + QStringLiteral("/Brenvix");
+        QDir().mkpath(folder);
+        defaults = std::make_unique<UserDefaults>(configHome() + QStringLiteral("/Brenvix/defaults.json"));
+        world = std::make_unique<test::ModelWorld>(folder);
+    }
+    void TearDown() override {
+        world.reset();
+        LocalCipher::resetKeyCacheForTesting();
+        TempHome::TearDown();
+    }
+    std::unique_ptr<AppModel> build() {
+        AppModel::Env env = world->env();
+        env.secrets = &secrets;
+        env.defaults = defaults.get();
+        return std::make_unique<AppModel>(env);
+    }
+    // Schedules a save and lets its half second pass.
+    void save(AppModel& model) {
+        model.scheduleSave();
+        world->clock.advance(0.5);
+    }
+    QString statePath() const { return folder + QStringLiteral("/state.json"); }
+
+    test::FakeSecretStore secrets;
+    QString folder;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<test::ModelWorld> world;
+};
+
+TEST_F(Construction, FirstRunMakesTokenAndDefaultsAndARestartGivesThemBack) {
+    QString token;
+    {
+        auto model = build();
+        static const QRegularExpression uuid(
+            QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+        token = model->hookToken;
+        EXPECT_TRUE(uuid.match(token).hasMatch()) << token.toStdString();
+        EXPECT_EQ(secrets.items().at(QStringLiteral("hook_token")), token.toUtf8());
+        EXPECT_TRUE(model->prefs().demoMode);
+        EXPECT_EQ(model->hookStatus(), QStringLiteral("Starting\u2026"));
+        EXPECT_EQ(model->slackStatus(), QStringLiteral("Not set up"));
+        EXPECT_TRUE(model->notified.empty());
+        EXPECT_TRUE(model->secrets().empty());
+        EXPECT_EQ(model->exactNow, world->clock.now());
+        EXPECT_FALSE(QFile::exists(statePath())); // nothing written by building
+
+        model->addLoop(loopWithId(QStringLiteral("gmail:kept")));
+        model->processedIDs.insert(QStringLiteral("m1"));
+        save(*model);
+        EXPECT_EQ(model->stateFile.writes, 1);
+        EXPECT_TRUE(LocalCipher::isSealed(fileBytes(statePath())));
+    }
+    auto again = build();
+    EXPECT_EQ(again->hookToken, token);
+    ASSERT_EQ(again->loops().size(), 1u);
+    EXPECT_EQ(again->loops()[0].id, QStringLiteral("gmail:kept"));
+    EXPECT_TRUE(again->processedIDs.contains(QStringLiteral("m1")));
+    // The first save of a run writes even an unchanged state.
+    save(*again);
+    EXPECT_EQ(again->stateFile.writes, 1);
+}
+
+TEST_F(Construction, ReadsTheUserDefaultsKeys) {
+    const qint64 today = Calendar::current().dayNumber(world->clock.now());
+    const QString todayNote = QStringLiteral("morning:%1").arg(today);
+    ModelDefaults::setTextList(*defaults, QStringLiteral("dayNotesPosted"),
+                               {todayNote, QStringLiteral("midday:%1").arg(today - 1),
+                                QStringLiteral("lastcall:%1").arg(today * 10 + 1)});
+    ModelDefaults::setIntegerList(*defaults, QStringLiteral("brenvixDays"), {today - 2, today - 1});
+    ModelDefaults::setTextList(*defaults, QStringLiteral("bottlesOpened"),
+                               {QStringLiteral("b1"), QStringLiteral("b1")});
+    ModelDefaults::setTextList(*defaults, QStringLiteral("holdsKeptInPlace"), {QStringLiteral("h1")});
+    defaults->set(QStringLiteral("lastLookedAt"), 790000000.5);
+    defaults->set(QStringLiteral("planStartedDay"), today);
+    defaults->set(QStringLiteral("planStartedWithSamples"), true);
+    defaults->set(QStringLiteral("brenvixSoundDay"), today);
+    defaults->set(QStringLiteral("firstThing"),
+                  QByteArray(R"({"day":5,"loopID":"gmail:x","suggested":true})"));
+
+    auto model = build();
+    EXPECT_EQ(model->notified, TextSet{todayNote});
+    EXPECT_EQ(model->brenvixDays(), (std::vector<qint64>{today - 2, today - 1}));
+    EXPECT_EQ(model->bottlesOpened(), TextSet{QStringLiteral("b1")});
+    EXPECT_EQ(model->holdsKept, TextSet{QStringLiteral("h1")});
+    EXPECT_EQ(model->lastLookedAt(), Timestamp{790000000.5});
+    EXPECT_EQ(model->planStartedDay(), today);
+    EXPECT_TRUE(model->planStartedWithSamples);
+    EXPECT_EQ(model->brenvixSoundDay, today);
+    ASSERT_TRUE(model->firstThing());
+    EXPECT_EQ(model->firstThing()->loopID, QStringLiteral("gmail:x"));
+    EXPECT_EQ(model->firstThing()->suggested, true);
+}
+
+TEST_F(Construction, UserDefaultsOfTheWrongKindGiveEmptyValues) {
+    defaults->set(QStringLiteral("brenvixDays"), QByteArray(R"([1, "2", 3])"));
+    defaults->set(QStringLiteral("dayNotesPosted"), QStringLiteral("morning:1"));
+    defaults->set(QStringLiteral("lastLookedAt"), QStringLiteral("yesterday"));
+    defaults->set(QStringLiteral("planStartedDay"), 5.5);
+    defaults->set(QStringLiteral("planStartedWithSamples"), qint64(1));
+    defaults->set(QStringLiteral("firstThing"), QByteArray(R"({"day":"five","loopID":"x"})"));
+
+    auto model = build();
+    EXPECT_TRUE(model->brenvixDays().empty());
+    EXPECT_TRUE(model->notified.empty());
+    EXPECT_FALSE(model->lastLookedAt());
+    EXPECT_FALSE(model->planStartedDay());
+    EXPECT_FALSE(model->planStartedWithSamples);
+    EXPECT_FALSE(model->firstThing());
+}
+
+TEST_F(Construction, SecretsAreTrimmedAndBlankOrBadOnesLeftOut) {
+    secrets.put(QStringLiteral("openai_api_key"), " sk-one \n");
+    secrets.put(QStringLiteral("github_token"), " \n\t");
+    secrets.put(QStringLiteral("linear_api_key"), QByteArray("\xff\xfe", 2));
+    secrets.put(QStringLiteral("brenvix_renewal"), R"({"r":1})");
+    secrets.put(QStringLiteral("cursor_api_key"), "not read at start");
+
+    auto model = build();
+    const TextMap<QString> expected{{QStringLiteral("openai_api_key"), QStringLiteral("sk-one")},
+                                    {QStringLiteral("brenvix_renewal"), QStringLiteral(R"({"r":1})")}};
+    EXPECT_EQ(model->secrets(), expected);
+    EXPECT_FALSE(model->secretsUnavailable);
+}
+
+// A locked or absent keyring is not "no secrets": it is noted, and the
+// stored hook token is not replaced by a new one.
+TEST_F(Construction, AnUnavailableKeyringIsNotedAndNothingIsOverwritten) {
+    secrets.put(QStringLiteral("hook_token"), "STORED-TOKEN");
+    secrets.put(QStringLiteral("github_token"), "gh");
+    secrets.setUnavailable(true);
+
+    auto model = build();
+    EXPECT_TRUE(model->secretsUnavailable);
+    EXPECT_TRUE(model->secrets().empty());
+    EXPECT_NE(model->hookToken, QStringLiteral("STORED-TOKEN"));
+    EXPECT_EQ(secrets.writeCount(), 0);
+    EXPECT_EQ(secrets.items().at(QStringLiteral("hook_token")), QByteArray("STORED-TOKEN"));
+}
+
+// F1: a state file sealed under a key that cannot be had now is left as it
+// is, and no save of this run writes over it.
+TEST_F(Construction, StateUnderAnUnavailableKeyIsNeverSavedOver) {
+    {
+        auto model = build();
+        model->addLoop(loopWithId(QStringLiteral("gmail:precious")));
+        save(*model);
+        ASSERT_EQ(model->stateFile.writes, 1);
+    }
+    const QByteArray before = fileBytes(statePath());
+    LocalCipher::resetKeyCacheForTesting();
+    secrets.setUnavailable(true);
+
+    auto model = build();
+    EXPECT_TRUE(model->loops().empty());
+    model->addLoop(loopWithId(QStringLiteral("gmail:new")));
+    save(*model);
+    EXPECT_EQ(model->stateFile.writes, 0);
+    EXPECT_EQ(fileBytes(statePath()), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1); // nothing moved aside
+}
+
+TEST_F(Construction, AnUndecodableStateIsSetAsideAndTheSideFilesStillLoad) {
+    ASSERT_TRUE(writeFile(statePath(), R"({"loops":[]})")); // no processedMessageIDs
+    Interaction i{QStringLiteral("gmail:1"),
+                  QStringLiteral("ana@x.com"),
+                  QStringLiteral("Ana"),
+                  LoopSource::gmail,
+                  LoopKind::reply,
+                  Interaction::Outcome::answered,
+                  world->clock.now() - 100,
+                  world->clock.now() - 50,
+                  std::nullopt};
+    // Written as the model writes it.
+    ASSERT_TRUE(saveJSONFile(std::vector<Interaction>{i}, folder + QStringLiteral("/interactions.json"),
+                             QStringLiteral("interactions")));
+
+    auto model = build();
+    EXPECT_FALSE(QFile::exists(statePath()));
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("state-unreadable-*")}, QDir::Files);
+    EXPECT_EQ(aside.size(), 1);
+    ASSERT_EQ(model->interactions().size(), 1u);
+    EXPECT_EQ(model->interactions()[0].loopID, QStringLiteral("gmail:1"));
+}
+
+// ---- The snapshot
+
+class SnapshotTest : public ::testing::Test {
+  protected:
+    SnapshotTest() : model(test::modelEnv()) { model.exactNow = Timestamp{800000000}; }
+    AppModel model;
+};
+
+TEST_F(SnapshotTest, AnEmptyModelSavesOnlyTheThreeRequiredLists) {
+    EXPECT_EQ(*encodeJson(model.makeSnapshot()),
+              QByteArray(R"({"loops":[],"processedMessageIDs":[],"leftOut":[]})"));
+}
+
+TEST_F(SnapshotTest, KeepRuleForLoops) {
+    const Timestamp now = model.exactNow;
+    struct Case {
+        const char* name;
+        std::function<void(Loop&)> set;
+        bool kept;
+    };
+    const auto closed = [](Loop& l, Timestamp at) {
+        l.status = LoopStatus::done;
+        l.closedAt = at;
+    };
+    const auto linearPromise = [&](Loop& l, double agoDays, bool doneThere) {
+        l.kind = LoopKind::promise;
+        closed(l, now - agoDays * 86400);
+        PromiseRef& p = l.promise.emplace();
+        p.linearIssue =
+            LinearIssueRef{QStringLiteral("i"), QStringLiteral("ENG-1"), Url(QStringLiteral("https://l/i"))};
+        if (doneThere) p.doneInLinear = now - 10;
+    };
+    const std::vector<Case> cases = {
+        {"open", [](Loop&) {}, true},
+        {"sample", [](Loop& l) { l.isDemo = true; }, false},
+        {"agent question",
+         [](Loop& l) {
+             l.source = LoopSource::claudeCode;
+             l.kind = LoopKind::question;
+         },
+         false},
+        {"agent hand-off",
+         [](Loop& l) {
+             l.source = LoopSource::codex;
+             l.kind = LoopKind::handoff;
+         },
+         true},
+        {"closed just under two days", [&](Loop& l) { closed(l, now - 172799); }, true},
+        {"closed two days ago", [&](Loop& l) { closed(l, now - 172800); }, false},
+        {"github closed a year ago",
+         [&](Loop& l) {
+             l.source = LoopSource::github;
+             closed(l, now - 3.2e7);
+         },
+         true},
+        {"calendar closed a year ago",
+         [&](Loop& l) {
+             l.source = LoopSource::calendar;
+             closed(l, now - 3.2e7);
+         },
+         true},
+        {"awaiting Linear, 29 days", [&](Loop& l) { linearPromise(l, 29, false); }, true},
+        {"awaiting Linear, 31 days", [&](Loop& l) { linearPromise(l, 31, false); }, false},
+        {"done in Linear", [&](Loop& l) { linearPromise(l, 29, true); }, false},
+        {"connector item",
+         [&](Loop& l) {
+             closed(l, now - 3.2e7);
+             l.connector.emplace();
+         },
+         true},
+    };
+    std::vector<Loop> loops;
+    for (const Case& c : cases) {
+        Loop l = loopWithId(QString::fromLatin1(c.name));
+        c.set(l);
+        loops.push_back(l);
+    }
+    model.setLoops(loops);
+    const Snapshot s = model.makeSnapshot();
+    for (const Case& c : cases) {
+        const bool saved = std::any_of(s.loops.begin(), s.loops.end(),
+                                       [&](const Loop& l) { return l.id == QString::fromLatin1(c.name); });
+        EXPECT_EQ(saved, c.kept) << c.name;
+    }
+}
+
+TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
+    model.savedReadThrough = {{QStringLiteral("a@x.com"), Timestamp{1}},
+                              {QStringLiteral("b@x.com"), Timestamp{2}},
+                              {QStringLiteral("c@x.com"), Timestamp{3}}};
+    model.legacyReadThrough = Timestamp{7};
+    model.mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+        list.resize(3);
+        list[0].email = QStringLiteral("a@x.com");
+        list[0].readThrough = Timestamp{5};
+        list[1].email = QStringLiteral("b@x.com");
+    });
+    Loop sample = loopWithId(QStringLiteral("z-sample"));
+    sample.isDemo = true;
+    model.setDeferredIncoming({{QStringLiteral("b"), loopWithId(QStringLiteral("b"))},
+                               {QStringLiteral("a"), loopWithId(QStringLiteral("a"))},
+                               {QStringLiteral("z-sample"), sample}});
+
+    Snapshot s = model.makeSnapshot();
+    const TimestampMap expected{{QStringLiteral("a@x.com"), Timestamp{5}},
+                                {QStringLiteral("c@x.com"), Timestamp{3}}};
+    EXPECT_EQ(s.readThrough, expected);
+    EXPECT_EQ(s.inboxReadThrough, Timestamp{7}); // an account still has no address
+    ASSERT_TRUE(s.heldLoops);
+    ASSERT_EQ(s.heldLoops->size(), 2u);
+    EXPECT_EQ((*s.heldLoops)[0].id, QStringLiteral("a"));
+
+    model.mutateGoogleAccounts([](std::vector<GoogleAccount>& list) { list.pop_back(); });
+    EXPECT_FALSE(model.makeSnapshot().inboxReadThrough);
+}
+
+TEST_F(SnapshotTest, ApplyingRepairsLoopsAndRebuildsTheBookkeeping) {
+    Snapshot s;
+    Loop interrupted = loopWithId(QStringLiteral("sending-started"));
+    interrupted.status = LoopStatus::sending;
+    interrupted.sendAt = Timestamp{5};
+    interrupted.sendStartedAt = Timestamp{4};
+    Loop queued = loopWithId(QStringLiteral("sending-queued"));
+    queued.status = LoopStatus::sending;
+    queued.sendAt = Timestamp{5};
+    queued.sendInterrupted = false;
+    Loop noReply = loopWithId(QStringLiteral("noreply"));
+    noReply.gmail.emplace().replyTo = QStringLiteral("no-reply@x.com");
+    noReply.draft = QStringLiteral("Thanks!");
+    noReply.timesOffered = Timestamp{9};
+    Loop edited = noReply;
+    edited.id = QStringLiteral("noreply-edited");
+    edited.draftEditedAt = Timestamp{8};
+    s.loops = {interrupted, queued, noReply, edited};
+    s.processedMessageIDs = {QStringLiteral("m1"), QStringLiteral("star:m1"), QStringLiteral("m2")};
+    s.readingNow = TextList{QStringLiteral("m1")};
+    SlackQuestion q1{QStringLiteral("C1"), QStringLiteral("1"), QStringLiteral("first"), Timestamp{1}};
+    q1.thread = QStringLiteral("T");
+    SlackQuestion q2 = q1;
+    q2.text = QStringLiteral("second");
+    SlackQuestion q3{QStringLiteral("C1"), QStringLiteral("2"), QStringLiteral("no thread"), Timestamp{2}};
+    s.slackQuestions = SlackQuestionList{q1, q2, q3};
+    s.heldLoops = LossyList<Loop>{loopWithId(QStringLiteral("held"))};
+    model.setDeferredIncoming({{QStringLiteral("old"), loopWithId(QStringLiteral("old"))}});
+    model.stateFile.written = StateFile::Written{Snapshot{}, {}};
+
+    model.applySnapshot(s);
+
+    EXPECT_FALSE(model.stateFile.written);
+    const auto find = [&](const char* id) { return *model.findLoop(QString::fromLatin1(id)); };
+    EXPECT_EQ(find("sending-started").status, LoopStatus::open);
+    EXPECT_FALSE(find("sending-started").sendAt);
+    EXPECT_EQ(find("sending-started").sendInterrupted, true);
+    EXPECT_EQ(find("sending-queued").status, LoopStatus::open);
+    EXPECT_EQ(find("sending-queued").sendInterrupted, false);
+    EXPECT_FALSE(find("noreply").draft);
+    EXPECT_FALSE(find("noreply").timesOffered);
+    EXPECT_EQ(find("noreply-edited").draft, QStringLiteral("Thanks!"));
+    EXPECT_FALSE(model.processedIDs.contains(QStringLiteral("m1")));
+    EXPECT_FALSE(model.processedIDs.contains(QStringLiteral("star:m1")));
+    EXPECT_TRUE(model.processedIDs.contains(QStringLiteral("m2")));
+    ASSERT_EQ(model.slackQuestions.size(), 2u);
+    EXPECT_EQ(model.slackQuestions.at(QStringLiteral("C1:T")).text, QStringLiteral("second"));
+    EXPECT_EQ(model.slackQuestions.at(QStringLiteral("C1")).text, QStringLiteral("no thread"));
+    // The held copy went through the intake; the old hold is gone.
+    EXPECT_TRUE(model.findLoop(QStringLiteral("held")));
+    EXPECT_FALSE(model.deferredIncoming().contains(QStringLiteral("old")));
+    EXPECT_FALSE(model.findLoop(QStringLiteral("old")));
+}
+
+TEST_F(SnapshotTest, OneAccountTakesTheOldReadThroughDateTwoDoNot) {
+    Snapshot s;
+    s.inboxReadThrough = Timestamp{7};
+    model.mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+        list.resize(1);
+        list[0].email = QStringLiteral("a@x.com");
+    });
+    model.applySnapshot(s);
+    EXPECT_EQ(model.googleAccounts()[0].readThrough, Timestamp{7});
+
+    model.mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+        list.resize(2);
+        list[1].email = QStringLiteral("b@x.com");
+    });
+    model.applySnapshot(s);
+    EXPECT_FALSE(model.googleAccounts()[0].readThrough);
+    EXPECT_FALSE(model.googleAccounts()[1].readThrough);
+}
+
+TEST_F(SnapshotTest, AfterSavingStoppedNothingIsWritten) {
+    QTemporaryDir dir;
+    model.stateFile.url = dir.path() + QStringLiteral("/state.json");
+    model.savingStopped = true;
+    model.scheduleSave();
+    model.saveScheduled = true;
+    model.saveNow();
+    EXPECT_EQ(model.stateFile.writes, 0);
+    EXPECT_FALSE(QFile::exists(*model.stateFile.url));
+}
+
+// An install from before versions were recorded counts as having agreed to
+// data sharing only when onboarded, undecided, and with an own AI key or a
+// Google account.
+TEST(DataSharingConsent, SettledOnlyForUndecidedEarlierInstallsWithAKeyOrAccount) {
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&, TextMap<QString>&)> set;
+        bool agreed;
+    };
+    const auto onboarded = [](Preferences& p) { p.hasOnboarded = true; };
+    const std::vector<Case> cases = {
+        {"own OpenAI key",
+         [&](Preferences& p, TextMap<QString>& s) {
+             onboarded(p);
+             s[QStringLiteral("openai_api_key")] = QStringLiteral("k");
+         },
+         true},
+        {"own Anthropic key",
+         [&](Preferences& p, TextMap<QString>& s) {
+             onboarded(p);
+             s[QStringLiteral("anthropic_api_key")] = QStringLiteral("k");
+         },
+         true},
+        {"Google account",
+         [&](Preferences& p, TextMap<QString>&) {
+             onboarded(p);
+             p.googleAccounts = {QStringLiteral("a@x.com")};
+         },
+         true},
+        {"nothing connected", [&](Preferences& p, TextMap<QString>&) { onboarded(p); }, false},
+        {"not onboarded",
+         [](Preferences&, TextMap<QString>& s) { s[QStringLiteral("openai_api_key")] = QStringLiteral("k"); },
+         false},
+        {"version recorded",
+         [&](Preferences& p, TextMap<QString>& s) {
+             onboarded(p);
+             p.lastVersionRun = QStringLiteral("1.0");
+             s[QStringLiteral("openai_api_key")] = QStringLiteral("k");
+         },
+         false},
+        {"withdrawn",
+         [&](Preferences& p, TextMap<QString>& s) {
+             onboarded(p);
+             p.dataSharingWithdrawnAt = Timestamp{1};
+             s[QStringLiteral("openai_api_key")] = QStringLiteral("k");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        AppModel model(test::modelEnv());
+        Preferences p = model.prefs();
+        TextMap<QString> stored;
+        c.set(p, stored);
+        model.setPrefs(p);
+        model.setSecrets(stored);
+        model.settleDataSharingConsent();
+        EXPECT_EQ(model.prefs().dataSharingAgreedAt.has_value(), c.agreed) << c.name;
+        if (c.agreed) {
+            EXPECT_EQ(model.prefs().dataSharingAgreedAt, model.exactNow) << c.name;
+        }
+    }
+}
+
+// ---- Change detection
+
+TEST(ChangeDetection, EqualValuesTellNoOneAndEveryRealChangeIsAnnounced) {
+    AppModel model(test::modelEnv());
+    QSignalSpy toasts(&model, &AppModel::toastChanged);
+    QSignalSpy closings(&model, &AppModel::dayClosedChanged);
+    Toast toast;
+    toast.id = QStringLiteral("t1");
+    toast.text = QStringLiteral("Done");
+
+    model.setToast(std::nullopt); // absent to absent
+    model.setToast(toast);
+    model.setToast(toast); // a copy, same id
+    Toast sameWords = toast;
+    sameWords.id = QStringLiteral("t2");
+    model.setToast(sameWords);
+    model.setToast(std::nullopt);
+    EXPECT_EQ(toasts.count(), 3);
+
+    DayClosed closed{Timestamp{1}, Timestamp{2}, Timestamp{3}, toast};
+    model.setDayClosed(closed);
+    model.setDayClosed(closed);
+    closed.undo.newerTookOver = true; // only the undo toast differs
+    model.setDayClosed(closed);
+    EXPECT_EQ(closings.count(), 2);
+}
+
+} // namespace
+} // namespace brx

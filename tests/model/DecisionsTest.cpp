@@ -1,0 +1,194 @@
+#include "model/AppModel.h"
+
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+
+const QString kOwnPath = QStringLiteral("/openai/v1/decisions");
+const QString kRelayPath = QStringLiteral("/brenvix/api/ai/decisions");
+
+// A model whose outside services are one fake server, on the world's clock.
+struct DecisionsWorld {
+    test::ModelWorld world;
+    FakeHttpServer server;
+    HttpClient http{world.clock};
+    std::unique_ptr<AppModel> model;
+
+    DecisionsWorld() {
+        AppModel::Env env = world.env();
+        env.endpoints = Endpoints::under(server.baseUrl());
+        env.http = &http;
+        model = std::make_unique<AppModel>(env);
+        model->exactNow = world.clock.now();
+    }
+
+    void agree(bool agreed) {
+        model->mutatePrefs([&](Preferences& p) {
+            p.dataSharingAgreedAt = agreed ? std::optional<Timestamp>(Timestamp{1}) : std::nullopt;
+        });
+    }
+    void keys(std::optional<QString> own, std::optional<QString> session) {
+        TextMap<QString> s;
+        if (own)
+            s[QString(Keychain::openaiApiKey)] = *own;
+        if (session)
+            s[QString(Keychain::brenvixSession)] = *session;
+        model->setSecrets(s);
+    }
+    std::optional<DecisionsClient::Outcome> ask() {
+        DecisionsClient::Question q{"predicate", "needs_reply", "The sender waits for an answer.", {}, {}};
+        return test::finish(model->askDecisions("Can you send the deck?", {q}));
+    }
+};
+
+TEST(DecisionsTest, TheClientIsTheOwnKeyElseTheServiceAndNoneWithoutConsent) {
+    struct Case {
+        bool agreed;
+        std::optional<QString> own;
+        std::optional<QString> session;
+        bool hostedOff;
+        const char* key; // null: no client
+        QString path;
+        const char* service;
+    } cases[] = {
+        {true, "sk-own", "sess", false, "sk-own", kOwnPath, "Decisions API"},
+        {true, std::nullopt, "sess", false, "sess", kRelayPath, "Brenvix"},
+        {true, std::nullopt, "sess", true, nullptr, {}, nullptr},
+        {true, std::nullopt, "", false, nullptr, {}, nullptr},
+        {true, std::nullopt, std::nullopt, false, nullptr, {}, nullptr},
+        {false, "sk-own", "sess", false, nullptr, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        DecisionsWorld w;
+        w.agree(c.agreed);
+        w.keys(c.own, c.session);
+        w.model->managed = [&](const QString& key) -> std::optional<bool> {
+            if (key == u"HostedAI" && c.hostedOff)
+                return false;
+            return std::nullopt;
+        };
+        const std::optional<DecisionsClient> client = w.model->decisionsClient();
+        if (!c.key) {
+            EXPECT_FALSE(client.has_value());
+            continue;
+        }
+        ASSERT_TRUE(client.has_value());
+        EXPECT_EQ(client->apiKey, c.key);
+        EXPECT_EQ(client->model, "gpt-6-luna");
+        EXPECT_EQ(client->endpoint.path(), c.path);
+        EXPECT_EQ(client->service, c.service);
+    }
+}
+
+TEST(DecisionsTest, OneRequestWithTheKeyInItsHeaderAndTheAnswersSplit) {
+    DecisionsWorld w;
+    w.agree(true);
+    w.keys("sk-own", std::nullopt);
+    w.server.on("POST", kOwnPath,
+                FakeHttpServer::Reply::json(200, R"({"answers":[
+                    {"type":"predicate","name":"needs_reply","probability":0.8,"extra":1},
+                    {"type":"refusal","name":"kind"},
+                    {"type":"predicate","name":"needs_reply","probability":0.1,"choice":null}]})"));
+    w.model->exactNow = Timestamp{w.world.clock.now().seconds + 5};
+    DecisionsClient::Question choice{"choice", "kind", "What is it?", std::vector<DecisionsClient::Choice>{{"ask", "An ask"}, {"fyi", "News"}}, {}};
+    const auto outcome = test::finish(w.model->askDecisions("text", {
+        {"predicate", "needs_reply", "Waits for an answer.", {}, {}}, choice}));
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_EQ(outcome->answers.size(), 1u);
+    EXPECT_EQ(outcome->answers.at("needs_reply").probability, 0.8);
+    EXPECT_EQ(outcome->refused, std::set<QString>{"kind"});
+    EXPECT_EQ(w.model->modelAnsweredAt, w.model->exactNow);
+
+    ASSERT_EQ(w.server.requests().size(), 1u);
+    const FakeHttpServer::Request& sent = w.server.requests().front();
+    EXPECT_EQ(sent.header("Authorization"), "Bearer sk-own");
+    EXPECT_EQ(sent.header("Content-Type"), "application/json");
+    EXPECT_EQ(sent.body,
+              R"({"model":"gpt-6-luna","input":"text","questions":[{"type":"predicate","name":"needs_reply",)"
+              R"("instructions":"Waits for an answer."},{"type":"choice","name":"kind","instructions":"What is it?",)"
+              R"("choices":[{"value":"ask","description":"An ask"},{"value":"fyi","description":"News"}]}]})");
+
+    // An answer missing its name fails the whole answer; a bad answer is no
+    // outage and pauses nothing.
+    w.server.on("POST", kOwnPath, FakeHttpServer::Reply::json(200, R"({"answers":[{"type":"predicate"}]})"));
+    EXPECT_FALSE(w.ask().has_value());
+    w.server.on("POST", kOwnPath, FakeHttpServer::Reply::json(200, R"({"answers":[]})"));
+    const auto empty = w.ask();
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->answers.empty() && empty->refused.empty());
+    EXPECT_FALSE(w.model->modelPaused());
+}
+
+QDateTime utc(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate); }
+Timestamp at(const char* text) { return Timestamp::fromUnixSeconds(double(utc(text).toSecsSinceEpoch())); }
+
+TEST(DecisionsTest, OutagesPauseTheRequestsAndBadAnswersDoNot) {
+    struct Case {
+        const char* name;
+        bool ownKey;
+        FakeHttpServer::Reply reply;
+        std::optional<Timestamp> pausedUntil; // from 2026-12-16T23:30:00Z
+    } cases[] = {
+        {"daily limit", false, FakeHttpServer::Reply::json(429, R"({"error":"daily_limit"})"), at("2026-12-17T00:00:00Z")},
+        {"server error", false, FakeHttpServer::Reply::json(503, "{}"), at("2026-12-16T23:45:00Z")},
+        {"busy", false, FakeHttpServer::Reply::json(429, R"({"error":"busy"})"), at("2026-12-16T23:45:00Z")},
+        {"signed out", false, FakeHttpServer::Reply::json(401, "{}"), std::nullopt},
+        {"refused", false, FakeHttpServer::Reply::json(400, "{}"), std::nullopt},
+        {"own key outage", true, FakeHttpServer::Reply::json(503, "{}"), std::nullopt},
+        {"connection lost", false, FakeHttpServer::Reply::close(), at("2026-12-16T23:45:00Z")},
+    };
+    for (const Case& c : cases) {
+        DecisionsWorld w;
+        w.agree(true);
+        w.keys(c.ownKey ? std::optional<QString>("sk-own") : std::nullopt, "sess");
+        w.server.on("POST", c.ownKey ? kOwnPath : kRelayPath, c.reply);
+        w.model->exactNow = at("2026-12-16T23:30:00Z");
+        EXPECT_FALSE(w.ask().has_value()) << c.name;
+        EXPECT_EQ(w.model->modelPausedUntil, c.pausedUntil) << c.name;
+        if (c.pausedUntil) {
+            EXPECT_EQ(w.model->modelPausedAt, w.model->exactNow) << c.name;
+            EXPECT_EQ(w.model->lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}})) << c.name;
+        } else {
+            EXPECT_FALSE(w.model->lastError().has_value()) << c.name;
+        }
+    }
+}
+
+TEST(DecisionsTest, NoRequestWhilePausedAndTheTimeOutIsThirtySeconds) {
+    DecisionsWorld w;
+    w.agree(true);
+    w.keys(std::nullopt, "sess");
+    w.server.on("POST", kRelayPath, FakeHttpServer::Reply::json(200, R"({"answers":[]})"));
+    w.model->modelPausedUntil = Timestamp{w.model->exactNow.seconds + 1};
+    EXPECT_FALSE(w.ask().has_value());
+    EXPECT_EQ(w.server.count(kRelayPath), 0);
+    w.model->exactNow = Timestamp{w.model->exactNow.seconds + 1};
+    EXPECT_TRUE(w.ask().has_value());
+    EXPECT_EQ(w.server.count(kRelayPath), 1);
+
+    // No answer: given up after 30 seconds, and counted as an outage.
+    w.server.on("POST", kRelayPath, FakeHttpServer::Reply::hang());
+    DecisionsClient::Question q{"predicate", "done", "It is done.", {}, {}};
+    auto pending = w.model->askDecisions("x", {q});
+    ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kRelayPath) == 2; }));
+    w.world.clock.advance(29.9);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pending.isReady());
+    w.world.clock.advance(0.1);
+    EXPECT_FALSE(test::finish(std::move(pending)).has_value());
+    EXPECT_TRUE(w.model->modelPaused());
+    EXPECT_EQ(w.model->lastError(), "The request to 127.0.0.1 timed out.");
+}
+
+} // namespace
+} // namespace brx

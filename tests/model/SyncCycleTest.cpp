@@ -1,0 +1,296 @@
+// The sync cycles: the pass's steps, their order and conditions, its guards,
+// the Google stamp, and the GitHub and Linear steps with and without a token.
+
+#include "foundation/APIError.h"
+#include "foundation/Preferences.h"
+#include "model/AppModel.h"
+#include "model/Problems.h"
+#include "tests/support/Async.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace brx {
+namespace {
+
+using Names = std::vector<QString>;
+
+// Every step of a pass, in order.
+const Names kPassOrder = {
+    "rejudgeAfterModelPause", "renewBrenvixSession", "recoverLapsedSession", "reportConnectionsToService",
+    "syncConnections",        "refreshSourceLeases", "checkSlackLease",      "pullGraph",
+    "readSharedSlackText",    "syncGoogleAccounts",  "mergeAccountMeetings", "findGoneQuiet",
+    "checkCandidates",        "readConnectors",      "applyMeetingMoves",    "stampGoogleSynced",
+    "checkUnsubscribeFooters", "letGoQuietWaits",    "findMeetingPromises",  "readPendingMeetingNotes",
+    "planPromises",           "readSlackFollowUps",  "retrySlackEvents",     "pushGraph",
+    "scheduleSave",           "endSyncPass"};
+
+const Names kGitHubOrder = {"reviewRequests",      "refreshPullDetails", "awaitedReviews", "changesRequested",
+                            "refreshPullRequests", "checkFixRuns",       "recordHealth",   "checkGitHubConnection"};
+
+Names without(const Names& all, const std::set<QString>& skipped) {
+    Names out;
+    for (const QString& n : all)
+        if (!skipped.contains(n))
+            out.push_back(n);
+    return out;
+}
+
+Loop card(const QString& id, Loop::Source source, bool demo) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    l.source = source;
+    l.isDemo = demo;
+    return l;
+}
+
+GoogleAccount account(const QString& email) {
+    GoogleAccount a;
+    a.email = email;
+    return a;
+}
+
+// A model out of demo mode whose steps are recorded as they run, with
+// whether `syncing` was set at each.
+struct Harness {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    Names steps;
+    std::vector<bool> syncingDuring;
+
+    Harness() {
+        model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model.exactNow = world.clock.now();
+        model.onSyncStep = [this](QLatin1StringView name) {
+            steps.push_back(QString(name));
+            syncingDuring.push_back(model.syncing());
+        };
+    }
+
+    // The list is shared through the service: a session, its renewal and
+    // data sharing agreed under consent version 4.
+    void shareList() {
+        model.mutateSecrets([](TextMap<QString>& s) {
+            s["brenvix_session"] = "session";
+            s["brenvix_renewal"] = "{}";
+        });
+        model.mutatePrefs([&](Preferences& p) {
+            p.dataSharingAgreedAt = model.exactNow;
+            p.dataSharingVersion = 4;
+        });
+    }
+    void lease(const QString& key, bool mine, double secondsLeft) {
+        BrenvixServer::SourceLease l;
+        l.mine = mine;
+        l.holder = QStringLiteral("Other Mac");
+        l.expiresAt = model.exactNow + secondsLeft;
+        model.mutateSourceLeases([&](TextMap<BrenvixServer::SourceLease>& all) { all[key] = l; });
+    }
+    void setGitHubToken() { model.mutateSecrets([](TextMap<QString>& s) { s["github_token"] = "gh-token"; }); }
+};
+
+// Which conditional steps run: a lapsed session, a shared list, a read
+// calendar, and the leases of the first Google address and of the meeting
+// notes held by this or another computer.
+TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> setup;
+        std::set<QString> skipped;
+    };
+    const std::vector<Case> cases = {
+        {"nothing set", [](Harness&) {}, {"recoverLapsedSession", "readSharedSlackText", "applyMeetingMoves"}},
+        {"lapsed, shared, calendar read, leases elsewhere",
+         [](Harness& t) {
+             t.model.brenvixLapsed = true;
+             t.model.setCalendarRead(true);
+             t.shareList();
+             // The first address in ascending order decides, whatever the case.
+             t.model.setGoogleAccounts({account("Zed@x.com"), account("Amy@x.com")});
+             t.lease("google:amy@x.com", false, 300);
+             t.lease("granola", false, 300);
+         },
+         {"findGoneQuiet", "checkCandidates", "findMeetingPromises"}},
+        {"shared, this computer's lease and an expired one",
+         [](Harness& t) {
+             t.shareList();
+             t.model.setGoogleAccounts({account("amy@x.com"), account("zed@x.com")});
+             t.lease("google:amy@x.com", true, 300);
+             t.lease("google:zed@x.com", false, 300);
+             t.lease("granola", false, -1);
+         },
+         {"recoverLapsedSession", "applyMeetingMoves"}},
+        {"not shared: other computers' leases do not count",
+         [](Harness& t) {
+             t.model.setGoogleAccounts({account("amy@x.com")});
+             t.lease("google:amy@x.com", false, 300);
+             t.lease("granola", false, 300);
+         },
+         {"recoverLapsedSession", "readSharedSlackText", "applyMeetingMoves"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness t;
+        c.setup(t);
+        test::finish(t.model.runSyncPass());
+        EXPECT_EQ(t.steps, without(kPassOrder, c.skipped));
+        // Every step but the last runs while `syncing` is set; it is clear
+        // after the pass, and so is `readingFirstInbox`.
+        EXPECT_EQ(std::ranges::count(t.syncingDuring, false), 0);
+        EXPECT_FALSE(t.model.syncing());
+        EXPECT_FALSE(t.model.readingFirstInbox());
+    }
+}
+
+TEST(SyncCycle, NoPassInDemoModeOrWhileOneRuns) {
+    struct Case {
+        const char* name;
+        bool demo, syncing;
+    };
+    for (const Case& c : {Case{"demo mode", true, false}, Case{"a pass running", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Harness t;
+        AppModel& model = t.model;
+        model.mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        model.setSyncing(c.syncing);
+        model.setReadingFirstInbox(true);
+        model.saveScheduled = false;
+        test::finish(model.runSyncPass());
+        EXPECT_TRUE(t.steps.empty());
+        EXPECT_EQ(model.syncing(), c.syncing);
+        EXPECT_TRUE(model.readingFirstInbox());
+        EXPECT_FALSE(model.saveScheduled);
+    }
+}
+
+// `googleSyncedAt` is stamped only when every account connected at the end
+// was read in this pass, by its own authorisation.
+TEST(SyncCycle, GoogleIsStampedOnlyWhenEveryAccountWasRead) {
+    struct Case {
+        const char* name;
+        int accounts;
+        std::function<void(AppModel&)> duringPass; // after the accounts were read
+        bool stamped;
+    };
+    const std::vector<Case> cases = {
+        {"no account", 0, {}, false},
+        {"two accounts", 2, {}, true},
+        {"an account added meanwhile", 1,
+         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list.push_back(account("new@x.com")); }); },
+         false},
+        {"an account connected again meanwhile", 1,
+         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list[0] = account("a0@x.com"); }); }, false},
+        {"an account removed meanwhile", 2,
+         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list.pop_back(); }); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness t;
+        AppModel& model = t.model;
+        std::vector<GoogleAccount> accounts;
+        for (int i = 0; i < c.accounts; ++i)
+            accounts.push_back(account(QStringLiteral("a%1@x.com").arg(i)));
+        model.setGoogleAccounts(accounts);
+        model.onSyncStep = [&](QLatin1StringView name) {
+            if (name == QLatin1StringView("mergeAccountMeetings") && c.duringPass)
+                c.duringPass(model);
+        };
+        test::finish(model.runSyncPass());
+        EXPECT_EQ(model.googleSyncedAt(), c.stamped ? std::optional<Timestamp>(model.exactNow) : std::nullopt);
+    }
+}
+
+// The first failing read ends the GitHub step: later sub-steps, the health
+// record among them, wait for the next run, and the failure is GitHub's
+// problem.
+TEST(SyncCycle, GitHubStopsAtTheFirstError) {
+    const ErrorSource github{ErrorSource::Kind::github, {}};
+    const RequestError failure = APIError::http(QStringLiteral("GitHub"), 502, QStringLiteral("Bad gateway"));
+    struct Case {
+        QString failing; // empty: none fails
+        size_t ran;
+    };
+    for (const Case& c : {Case{"", 8}, Case{"reviewRequests", 1}, Case{"awaitedReviews", 3},
+                          Case{"changesRequested", 4}}) {
+        SCOPED_TRACE(c.failing.toStdString());
+        Harness t;
+        AppModel& m = t.model;
+        t.setGitHubToken();
+        for (AppModel::GitHubStep& step : m.gitHubSteps)
+            if (step.name == c.failing)
+                step.run = [failure](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
+                    co_return failure;
+                };
+        m.recordFailure(github, QStringLiteral("earlier failure"));
+        test::finish(m.syncGitHub());
+        EXPECT_EQ(t.steps, Names(kGitHubOrder.begin(), kGitHubOrder.begin() + c.ran));
+        const bool failing = m.health().contains(github) && m.health().at(github).isFailing();
+        EXPECT_EQ(failing, !c.failing.isEmpty());
+        if (!c.failing.isEmpty()) {
+            EXPECT_EQ(m.lastError(), describe(failure));
+        }
+    }
+}
+
+TEST(SyncCycle, GitHubReadsNothingUnderAnotherComputersLeaseOrInDemoMode) {
+    Harness t;
+    t.setGitHubToken();
+    t.shareList();
+    t.lease("github", false, 300);
+    test::finish(t.model.syncGitHub());
+    EXPECT_TRUE(t.steps.empty());
+
+    t.model.setSourceLeases({});
+    t.model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    test::finish(t.model.syncGitHub());
+    EXPECT_TRUE(t.steps.empty());
+
+    // The lease gone and demo mode off, the step reads.
+    t.model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    test::finish(t.model.syncGitHub());
+    EXPECT_EQ(t.steps, kGitHubOrder);
+}
+
+// Without a token (or key) the source's own cards go, samples stay, unless
+// the list is shared or the keychain could not be read at all: a locked
+// keyring must not read as "no token". Demo mode stops the GitHub step only.
+TEST(SyncCycle, NoTokenRemovesTheSourcesCardsUnlessSharedOrKeychainUnavailable) {
+    struct Case {
+        const char* name;
+        bool shared, unavailable, demo;
+        bool removedGitHub, removedLinear;
+    };
+    const std::vector<Case> cases = {
+        {"not shared", false, false, false, true, true},
+        {"shared", true, false, false, false, false},
+        {"keychain unavailable", false, true, false, false, false},
+        {"demo mode", false, false, true, false, true},
+    };
+    for (const Loop::Source source : {Loop::Source::github, Loop::Source::linear}) {
+        for (const Case& c : cases) {
+            const bool github = source == Loop::Source::github;
+            SCOPED_TRACE(testing::Message() << (github ? "GitHub: " : "Linear: ") << c.name);
+            Harness t;
+            AppModel& m = t.model;
+            m.setLoops({card("own", source, false), card("sample", source, true),
+                        card("mail", Loop::Source::gmail, false)});
+            m.mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+            if (c.shared)
+                t.shareList();
+            m.secretsUnavailable = c.unavailable;
+            m.saveScheduled = false;
+            test::finish(github ? m.syncGitHub() : m.syncLinear());
+            const bool removed = github ? c.removedGitHub : c.removedLinear;
+            QStringList left;
+            for (const Loop& l : m.loops())
+                left << l.id;
+            EXPECT_EQ(left, removed ? QStringList({"sample", "mail"}) : QStringList({"own", "sample", "mail"}));
+            EXPECT_EQ(m.saveScheduled, removed);
+        }
+    }
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,146 @@
+#include "model/AppModel.h"
+
+#include "foundation/Keychain.h"
+#include "foundation/TaskHandle.h"
+#include "tests/support/Async.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+TEST(TasksTest, SleepsEndWhenTheirTimeHasPassedOrTheirTokenIsCancelled) {
+    test::FakeClock clock;
+    CancelToken token;
+    std::vector<std::pair<int, bool>> ended;
+    auto sleeper = [&](int n, double seconds, CancelToken t) -> QCoro::Task<> {
+        ended.emplace_back(n, co_await sleepFor(clock, seconds, t));
+    };
+    sleeper(1, 10, token);
+    sleeper(2, 5, CancelToken());
+    clock.advance(5);
+    EXPECT_EQ(ended, (std::vector<std::pair<int, bool>>{{2, true}}));
+    token.cancel();
+    EXPECT_EQ(ended.size(), 1u) << "a cancelled wait ends through the event loop, not inside cancel()";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended.back(), std::make_pair(1, false));
+    clock.advance(10); // the old time-out finds its wait ended
+    EXPECT_EQ(ended.size(), 2u);
+    sleeper(3, 1, token); // already cancelled: at once
+    EXPECT_EQ(ended.back(), std::make_pair(3, false));
+}
+
+TEST(TasksTest, EachTaskKeepsItsDelayAndItsPeriodCountedFromTheEndOfItsWork) {
+    test::ModelWorld world;
+    auto model = std::make_unique<AppModel>(world.env());
+    test::FakeClock& clock = world.clock;
+    const double t0 = clock.continuousNow();
+    std::vector<std::pair<QString, double>> log;
+    auto note = [&](const char* what) { log.emplace_back(QString::fromLatin1(what), clock.continuousNow() - t0); };
+    int ticks = 0;
+    model->taskBeats.menuBarCheck = [&](AppModel&) -> QCoro::Task<> { note("menu"); co_return; };
+    model->taskBeats.serviceStart = [&](AppModel&) -> QCoro::Task<> { note("services"); co_return; };
+    model->taskBeats.tick = [&](AppModel&) -> QCoro::Task<> { ++ticks; co_return; };
+    model->taskBeats.syncPass = [&](AppModel&) -> QCoro::Task<> {
+        note("sync");
+        co_await sleepFor(clock, 50); // a slow pass
+        note("sync done");
+    };
+    model->taskBeats.trackers = [&](AppModel&) -> QCoro::Task<> { note("trackers"); co_return; };
+    model->startTasks();
+    EXPECT_EQ(model->tasks.size(), 5u);
+    EXPECT_EQ(ticks, 1) << "the first tick does not wait";
+
+    clock.advance(200);
+    const std::vector<std::pair<QString, double>> expected = {
+        {"services", 0}, {"sync", 2}, {"trackers", 3}, {"menu", 8}, {"sync done", 52},
+        {"sync", 112}, {"trackers", 123}, {"sync done", 162}};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(ticks, 201);
+    EXPECT_FALSE(model->tasks[0].isRunning()) << "the menu-bar check runs once";
+    EXPECT_TRUE(model->tasks[2].isRunning());
+
+    // Once the model is gone its tasks do nothing more.
+    model.reset();
+    const size_t before = log.size();
+    const int ticksBefore = ticks;
+    clock.advance(300);
+    EXPECT_EQ(log.size(), before);
+    EXPECT_EQ(ticks, ticksBefore);
+}
+
+TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    EXPECT_EQ(model.hookStatus(), "Starting\u2026");
+
+    QTcpServer holder; // another program holds the port
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    model.mutatePrefs([&](Preferences& p) { p.hookPort = holder.serverPort(); });
+    test::finish(model.startServices());
+    EXPECT_TRUE(model.hookStatus().startsWith(
+        QStringLiteral("Couldn't listen on port %1: ").arg(holder.serverPort())))
+        << model.hookStatus().toStdString();
+    EXPECT_GT(model.hookStatus().size(), QStringLiteral("Couldn't listen on port %1: ").arg(holder.serverPort()).size());
+    EXPECT_FALSE(model.hookServer);
+    EXPECT_EQ(model.slackStatus(), "Not set up") << "the rest of the start goes on";
+
+    const quint16 port = holder.serverPort();
+    holder.close();
+    AppModel second(world.env());
+    second.mutatePrefs([&](Preferences& p) { p.hookPort = port; });
+    test::finish(second.startHookServer());
+    EXPECT_EQ(second.hookStatus(), "Ready");
+    ASSERT_TRUE(second.hookServer);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(test::spinUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write("POST /hooks/claude HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n");
+    ASSERT_TRUE(test::spinUntil([&] { return client.bytesAvailable() > 0; }));
+    EXPECT_TRUE(client.readAll().startsWith("HTTP/1.1 503"));
+}
+
+TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    const QString user = QString(Keychain::slackUserToken);
+    const QString app = QString(Keychain::slackAppToken);
+
+    model.setSecrets({{user, "xoxp-1"}});
+    model.restartSlack(false);
+    EXPECT_EQ(model.slackStatus(), "Not set up");
+    EXPECT_FALSE(model.slackTask.has_value());
+
+    model.setSecrets({{user, "xoxp-1"}, {app, "xapp-1"}});
+    model.slackIdentity = SlackClient::Identity{"U1", "T1", "https://x.slack.com"};
+    model.slackCatchUpTries = 3;
+    model.restartSlack(false);
+    EXPECT_EQ(model.slackStatus(), "Connecting\u2026");
+    ASSERT_TRUE(model.slackTask.has_value());
+    const TaskHandle first = *model.slackTask;
+    EXPECT_FALSE(model.slackIdentity.has_value());
+    EXPECT_EQ(model.slackCatchUpTries, 0);
+
+    model.restartSlack(true);
+    EXPECT_TRUE(first.isCancelled());
+    ASSERT_TRUE(model.slackTask.has_value());
+    EXPECT_FALSE(model.slackTask->isCancelled());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first.isRunning()) << "the cancelled socket task has ended";
+    EXPECT_TRUE(model.slackTask->isRunning());
+
+    // A keychain that could not be read is no reason to drop the connection.
+    const TaskHandle running = *model.slackTask;
+    model.secretsUnavailable = true;
+    model.setSecrets({});
+    model.restartSlack(false);
+    EXPECT_EQ(model.slackStatus(), "Connecting\u2026");
+    EXPECT_FALSE(running.isCancelled());
+}
+
+} // namespace
+} // namespace brx

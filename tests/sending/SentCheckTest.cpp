@@ -1,0 +1,367 @@
+#include "model/AppModel.h"
+
+#include "foundation/HttpClient.h"
+#include "foundation/LocalCipher.h"
+#include "google/GmailClient.h"
+#include "service/BrenvixSession.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+using Result = std::expected<GmailClient::Sent, AppModel::SendCheckError>;
+
+const QString kSend = QStringLiteral("/gmail/v1/users/me/messages/send");
+const QString kList = QStringLiteral("/gmail/v1/users/me/messages");
+const QString kMessageId = QStringLiteral("<m1+x@brenvix.local>");
+const QString kWhat = QStringLiteral("reply");
+const QByteArray kRenewal =
+    R"({"refreshToken":"r","expiresAt":800000000,"accountID":"acct-1","signInEmails":["me@example.com"]})";
+constexpr double kNow = 800000000;
+
+Reply listed(const QByteArray& id) {
+    return Reply::json(200, R"({"messages":[{"id":")" + id + R"(","threadId":"t-)" + id + R"("}]})");
+}
+Reply nothingListed() { return Reply::json(200, R"({"resultSizeEstimate":0})"); }
+
+MayHaveGone entry(std::optional<QString> account, double age, std::optional<QString> what = kWhat) {
+    MayHaveGone e;
+    e.card = QStringLiteral("gmail:required");
+    e.account = std::move(account);
+    e.rfcMessageId = kMessageId;
+    e.since = Timestamp{kNow - age};
+    e.what = std::move(what);
+    return e;
+}
+
+class SentCheck : public test::TempHome {
+protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        LocalCipher::resetKeyCacheForTesting();
+        secrets.install();
+        secrets.put(QStringLiteral("brenvix_renewal"), kRenewal);
+        folder = dataHome() + QStringLiteral("/Brenvix");
+        QDir().mkpath(folder);
+        world = std::make_unique<test::ModelWorld>(folder);
+        client = std::make_unique<HttpClient>(world->clock);
+        model = makeModel();
+        card = test::requiredOnlyLoop();
+        card.status = LoopStatus::sending;
+        model->addLoop(card);
+        account.auth->accessToken = QStringLiteral("ya29-secret");
+    }
+    void TearDown() override {
+        model.reset();
+        LocalCipher::resetKeyCacheForTesting();
+        TempHome::TearDown();
+    }
+
+    std::unique_ptr<AppModel> makeModel() {
+        AppModel::Env env = world->env();
+        env.endpoints = Endpoints::under(server.baseUrl());
+        env.http = client.get();
+        env.secrets = &secrets;
+        auto m = std::make_unique<AppModel>(env);
+        m->exactNow = Timestamp{kNow};
+        return m;
+    }
+
+    QCoro::Task<Result> startSend() {
+        return model->sendCheckingSent(card, QStringLiteral("cmF3"), QStringLiteral("thread-9"), kMessageId, account,
+                                       kWhat);
+    }
+    // A send whose request hangs: the client's time-out (60 s) ends it.
+    Result sendTimingOut() {
+        server.on("POST", kSend, Reply::hang());
+        auto pending = startSend();
+        EXPECT_TRUE(test::spinUntil([&] { return server.count(kSend) == 1; }));
+        world->clock.advance(60);
+        return test::finish(std::move(pending));
+    }
+    Result send() { return test::finish(startSend()); }
+    const std::vector<MayHaveGone>& entries() { return model->loadedSendReports().mayHaveGone; }
+
+    test::FakeSecretStore secrets;
+    QString folder;
+    FakeHttpServer server;
+    std::unique_ptr<test::ModelWorld> world;
+    std::unique_ptr<HttpClient> client;
+    std::unique_ptr<AppModel> model;
+    Loop card;
+    GoogleAccount account;
+};
+
+TEST_F(SentCheck, ATimedOutSendFoundInSentIsTheSentMessage) {
+    server.on("GET", kList, listed("found-1"));
+    const Result result = sendTimingOut();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, (GmailClient::Sent{QStringLiteral("found-1"), QStringLiteral("t-found-1")}));
+    EXPECT_TRUE(entries().empty());
+    // The search looked for this message in Sent, once.
+    ASSERT_EQ(server.count(kList), 1);
+    const FakeHttpServer::Request& search = server.requests().back();
+    EXPECT_EQ(search.query.queryItemValue("q", QUrl::FullyDecoded), "in:sent rfc822msgid:" + kMessageId);
+    EXPECT_EQ(search.query.queryItemValue("maxResults"), "1");
+    EXPECT_EQ(search.header("Authorization"), "Bearer ya29-secret");
+}
+
+TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
+    server.on("GET", kList, nothingListed());
+    const Result result = sendTimingOut();
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(std::holds_alternative<GmailClient::SendUnconfirmed>(result.error()));
+    MayHaveGone expected = entry(QStringLiteral("acct-1"), 0);
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0], expected);
+
+    model->sendFailureMessage(card.id, QStringLiteral("Ana"), result.error());
+    EXPECT_EQ(model->lastError(),
+              "Didn't send to Ana. It may have gone already. Check Sent, then press Send again to send it anyway.");
+    EXPECT_EQ(model->lastErrorSource, (ErrorSource{ErrorSource::Kind::sending, QString()}));
+    const Loop* back = model->findLoop(card.id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->status, LoopStatus::open);
+    EXPECT_EQ(back->sendFailedAt, Timestamp{kNow});
+
+    // The next run reads the entry from the sealed file.
+    model = makeModel();
+    EXPECT_EQ(model->mayHaveGone(card.id, kWhat), expected);
+}
+
+// Every failure after which the message may have gone ends in a search.
+TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
+    struct Case {
+        const char* name;
+        Reply send;
+        Reply search;
+        bool unconfirmed; // else the send's own error comes back
+        int searches;
+    };
+    const Case cases[] = {
+        {"server error, nothing in Sent", Reply::json(503, "{}"), nothingListed(), true, 1},
+        {"connection lost, Sent unreadable", Reply::close(), Reply::json(500, "{}"), true, 1},
+        {"refused message", Reply::json(400, R"({"error":{"message":"Invalid To header"}})"), nothingListed(), false,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        model->loadedSendReports().mayHaveGone.clear();
+        server.on("POST", kSend, c.send);
+        server.on("GET", kList, c.search);
+        const Result result = send();
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(server.count(kList), c.searches);
+        EXPECT_EQ(entries().size(), c.unconfirmed ? 1u : 0u);
+        if (c.unconfirmed) {
+            EXPECT_TRUE(std::holds_alternative<GmailClient::SendUnconfirmed>(result.error()));
+        } else {
+            const auto* request = std::get_if<RequestError>(&result.error());
+            ASSERT_TRUE(request);
+            EXPECT_TRUE(isHttpError(*request, QStringLiteral("Gmail"), 400));
+        }
+    }
+}
+
+TEST_F(SentCheck, ASuccessfulSendClearsTheEntryOfItsCard) {
+    model->recordMayHaveGone(entry(QStringLiteral("acct-1"), 10, QStringLiteral("other")));
+    server.on("POST", kSend, Reply::json(200, R"({"id":"s1","threadId":"thread-9","labelIds":["SENT"]})"));
+    server.on("GET", kList, nothingListed());
+    const Result result = send();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, (GmailClient::Sent{QStringLiteral("s1"), QStringLiteral("thread-9")}));
+    EXPECT_EQ(server.count(kList), 0); // no earlier send of this `what`
+    EXPECT_EQ(entries().size(), 1u);   // the other key's entry stays
+    const FakeHttpServer::Request& sent = server.requests().back();
+    EXPECT_EQ(sent.json().value("raw").toString(), "cmF3");
+    EXPECT_EQ(sent.json().value("threadId").toString(), "thread-9");
+    EXPECT_EQ(sent.header("Authorization"), "Bearer ya29-secret");
+}
+
+TEST_F(SentCheck, ARetryLooksInSentFirst) {
+    struct Case {
+        const char* name;
+        Reply search;
+        bool sends;
+        bool entryStays;
+        std::optional<QString> result; // the message id; none for CantCheckSent
+    };
+    const Case cases[] = {
+        {"the first copy went", listed("first"), false, false, QStringLiteral("first")},
+        {"the first copy did not go", nothingListed(), true, false, QStringLiteral("s2")},
+        {"Sent can't be read", Reply::json(500, "{}"), false, true, std::nullopt},
+    };
+    server.on("POST", kSend, Reply::json(200, R"({"id":"s2"})"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        model->recordMayHaveGone(entry(QStringLiteral("acct-1"), 3600));
+        server.on("GET", kList, c.search);
+        const Result result = send();
+        EXPECT_EQ(server.count(kSend), c.sends ? 1 : 0);
+        ASSERT_EQ(server.count(kList), 1);
+        EXPECT_EQ(server.requests().front().query.queryItemValue("q", QUrl::FullyDecoded),
+                  "in:sent rfc822msgid:" + kMessageId);
+        EXPECT_EQ(entries().size(), c.entryStays ? 1u : 0u);
+        if (c.result) {
+            ASSERT_TRUE(result.has_value());
+            EXPECT_EQ(result->id, *c.result);
+            if (!c.sends) {
+                EXPECT_FALSE(result->threadId);
+            }
+        } else {
+            ASSERT_FALSE(result.has_value());
+            EXPECT_TRUE(std::holds_alternative<CantCheckSent>(result.error()));
+            model->sendFailureMessage(card.id, QStringLiteral("Ana"), result.error());
+            EXPECT_EQ(model->lastError(), "Didn't send to Ana. It may have gone already, and Gmail's Sent couldn't "
+                                          "be read to check. Try again.");
+            model->clearMayHaveGone(card.id, kWhat);
+        }
+    }
+}
+
+// Signed out of the service, an unconfirmed send is kept with no account and
+// the next attempt, still signed out, checks it rather than sending again.
+TEST_F(SentCheck, SignedOutARecordWithoutAccountStillGuardsTheRetry) {
+    secrets.remove(QStringLiteral("brenvix_renewal"));
+    server.on("POST", kSend, Reply::json(502, "{}"));
+    server.on("GET", kList, nothingListed());
+    ASSERT_FALSE(send().has_value());
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_FALSE(entries()[0].account);
+
+    server.clearRequests();
+    server.on("GET", kList, listed("first"));
+    const Result retry = send();
+    ASSERT_TRUE(retry.has_value());
+    EXPECT_EQ(retry->id, "first");
+    EXPECT_EQ(server.count(kSend), 0);
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(SentCheck, OnlyAFreshEntryOfTheSameAccountAndKeyMatches) {
+    struct Case {
+        const char* name;
+        bool signedIn;
+        MayHaveGone stored;
+        std::optional<QString> asked;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"same account", true, entry(QStringLiteral("acct-1"), 0), kWhat, true},
+        {"a second under seven days", true, entry(QStringLiteral("acct-1"), 604799), kWhat, true},
+        {"seven days old", true, entry(QStringLiteral("acct-1"), 604800), kWhat, false},
+        {"another account", true, entry(QStringLiteral("acct-2"), 0), kWhat, false},
+        {"no account while signed in", true, entry(std::nullopt, 0), kWhat, false},
+        {"another key", true, entry(QStringLiteral("acct-1"), 0), QStringLiteral("other"), false},
+        {"both keys absent", true, entry(QStringLiteral("acct-1"), 0, std::nullopt), std::nullopt, true},
+        {"one key absent", true, entry(QStringLiteral("acct-1"), 0, std::nullopt), kWhat, false},
+        {"signed out, no account", false, entry(std::nullopt, 0), kWhat, true},
+        {"signed out, an account", false, entry(QStringLiteral("acct-1"), 0), kWhat, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.signedIn)
+            secrets.put(QStringLiteral("brenvix_renewal"), kRenewal);
+        else
+            secrets.remove(QStringLiteral("brenvix_renewal"));
+        model->loadedSendReports().mayHaveGone = {c.stored};
+        EXPECT_EQ(model->mayHaveGone(card.id, c.asked).has_value(), c.matches);
+    }
+}
+
+TEST_F(SentCheck, RecordingReplacesTheCardsEntryOfThatAccountAndDropsOldOnes) {
+    model->loadedSendReports().mayHaveGone = {
+        entry(QStringLiteral("acct-1"), 100, QStringLiteral("older send")),
+        entry(QStringLiteral("acct-2"), 100),
+        entry(QStringLiteral("acct-1"), 604800),
+    };
+    model->loadedSendReports().mayHaveGone[2].card = QStringLiteral("another card");
+    model->recordMayHaveGone(entry(QStringLiteral("acct-1"), 0));
+    ASSERT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries()[0].account, "acct-2");
+    EXPECT_EQ(entries()[1], entry(QStringLiteral("acct-1"), 0));
+}
+
+TEST_F(SentCheck, ASecondSendOfTheSameCardIsRefusedWhileTheFirstRuns) {
+    server.on("POST", kSend, Reply::hang());
+    server.on("GET", kList, listed("found-1"));
+    auto first = startSend();
+    ASSERT_TRUE(test::spinUntil([&] { return server.count(kSend) == 1; }));
+    auto second = startSend();
+    EXPECT_TRUE(second.isReady()); // refused at once
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.count(kSend), 1);
+
+    world->clock.advance(60);
+    EXPECT_TRUE(test::finish(std::move(first)).has_value());
+    const Result refused = test::finish(std::move(second));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(std::holds_alternative<AppModel::SendUnderWay>(refused.error()));
+    // Once the first is over, the card can be sent again.
+    server.on("POST", kSend, Reply::json(200, R"({"id":"s3"})"));
+    EXPECT_TRUE(send().has_value());
+    EXPECT_EQ(server.count(kSend), 2);
+}
+
+TEST_F(SentCheck, FailureSentences) {
+    struct Case {
+        const char* firstName;
+        AppModel::SendCheckError error;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"", GmailClient::SendUnconfirmed{},
+         "Didn't send. It may have gone already. Check Sent, then press Send again to send it anyway."},
+        {"", CantCheckSent{},
+         "Didn't send. It may have gone already, and Gmail's Sent couldn't be read to check. Try again."},
+        {"Bo", GmailClient::SendUnconfirmed{},
+         "Didn't send to Bo. It may have gone already. Check Sent, then press Send again to send it anyway."},
+    };
+    for (const Case& c : cases) {
+        model->sendFailureMessage(card.id, QString::fromUtf8(c.firstName), c.error);
+        EXPECT_EQ(model->lastError(), QString::fromUtf8(c.sentence));
+    }
+    model->sendFailed(card.id, std::nullopt);
+    EXPECT_EQ(model->lastError(), "Gmail didn't confirm this went · Check Sent");
+}
+
+TEST(BrenvixRenewal, OnlyAWholeStoredRecordCounts) {
+    test::FakeSecretStore store;
+    EXPECT_FALSE(BrenvixSession::Renewal::loadStored(nullptr));
+    EXPECT_FALSE(BrenvixSession::Renewal::loadStored(&store)); // missing
+    const std::pair<QByteArray, bool> cases[] = {
+        {kRenewal, true},
+        {"", false},
+        {"not json", false},
+        {R"({"refreshToken":"r","expiresAt":800000000,"signInEmails":[]})", false}, // no accountID
+        {R"({"refreshToken":"r","expiresAt":"2026-01-01","accountID":"a","signInEmails":[]})", false},
+    };
+    for (const auto& [text, found] : cases) {
+        store.put(QStringLiteral("brenvix_renewal"), text);
+        const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(&store);
+        EXPECT_EQ(renewal.has_value(), found) << text.toStdString();
+        if (renewal) {
+            EXPECT_EQ(renewal->accountID, "acct-1");
+            EXPECT_EQ(renewal->expiresAt, Timestamp{800000000});
+            EXPECT_EQ(renewal->signInEmails, TextList{QStringLiteral("me@example.com")});
+        }
+    }
+    store.setUnavailable(true);
+    EXPECT_FALSE(BrenvixSession::Renewal::loadStored(&store));
+}
+
+} // namespace
+} // namespace brx

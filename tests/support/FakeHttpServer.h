@@ -1,0 +1,78 @@
+#pragma once
+
+// A small HTTP/1.1 server on 127.0.0.1 that stands in for Google, Slack, the
+// model APIs and the system's own service in tests. Each route answers from
+// a handler; every request is recorded.
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+#include <vector>
+
+namespace brx::test {
+
+class FakeHttpServer : public QObject {
+public:
+    struct Request {
+        QByteArray method;
+        QString path;  // decoded
+        QUrlQuery query; // values fully decoded with `value(key, QUrl::FullyDecoded)`
+        QByteArray rawQuery;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        QByteArray header(QByteArrayView name) const;
+        // The body read as a JSON object (empty when it is none).
+        QVariantMap json() const;
+    };
+
+    struct Reply {
+        enum class Behaviour {
+            answer,   // send the reply
+            hang,     // never answer (the client's time-out decides)
+            close,    // close the connection without answering
+        };
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        Behaviour behaviour = Behaviour::answer;
+
+        static Reply json(int status, const QByteArray& body);
+        static Reply hang();
+        static Reply close();
+    };
+
+    using Handler = std::function<Reply(const Request&)>;
+
+    FakeHttpServer();
+    ~FakeHttpServer() override;
+
+    // "http://127.0.0.1:<port>" with no path.
+    QUrl baseUrl() const;
+    // Answers `method` + `path` (exact path); a later route of the same key
+    // replaces the earlier one. Anything without a route gets 404.
+    void on(const QByteArray& method, const QString& path, Handler handler);
+    void on(const QByteArray& method, const QString& path, Reply reply);
+
+    const std::vector<Request>& requests() const { return requests_; }
+    int count(const QString& path) const;
+    void clearRequests() { requests_.clear(); }
+
+private:
+    void onConnection();
+    void onData(QTcpSocket* socket);
+
+    QTcpServer server_;
+    QMap<QPair<QByteArray, QString>, Handler> routes_;
+    std::vector<Request> requests_;
+    QMap<QTcpSocket*, QByteArray> buffers_;
+};
+
+} // namespace brx::test

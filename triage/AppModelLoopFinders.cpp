@@ -1,0 +1,18 @@
+// The finders and closers the sync pass runs once Google has been read.
+
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: the gone-quiet finder over the user's sent mail ("quiet:"
+// cards).
+QCoro::Task<void> AppModel::findGoneQuiet() { co_return; }
+
+// Still missing: recruiting candidates waiting on a next step ("candidate:"
+// cards).
+QCoro::Task<void> AppModel::checkCandidates() { co_return; }
+
+// Still missing: letting go of waits that stayed quiet for weeks.
+void AppModel::letGoQuietWaits() {}
+
+} // namespace brx

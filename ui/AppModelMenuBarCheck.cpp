@@ -1,0 +1,9 @@
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: telling the user once that a full menu bar hides the app's
+// item ("Your menu bar is full").
+QCoro::Task<> AppModel::checkMenuBarIconHidden() { co_return; }
+
+} // namespace brx
