@@ -164,7 +164,11 @@ struct SleepAwaiter {
 } // namespace
 
 QCoro::Task<bool> sleepFor(Clock& clock, double seconds, CancelToken token) {
-    co_return co_await SleepAwaiter{clock, seconds, std::move(token)};
+    // A named awaiter: GCC 12 can destroy a temporary awaiter of a co_await
+    // twice, which would release the shared state once too often.
+    SleepAwaiter awaiter{clock, seconds, std::move(token)};
+    const bool elapsed = co_await awaiter;
+    co_return elapsed;
 }
 
 } // namespace brx

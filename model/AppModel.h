@@ -231,6 +231,12 @@ class AppModel : public AppModelFields {
 #include "model/AppModelClosing.inc"
 #include "model/AppModelAIPause.inc"
 #include "model/AppModelSyncCycles.inc"
+#include "model/AppModelNeedsYou.inc"
+#include "model/AppModelPill.inc"
+#include "model/AppModelTickSteps.inc"
+#include "model/AppModelAIClients.inc"
+#include "model/AppModelDrafting.inc"
+#include "model/AppModelSending.inc"
 
   signals:
     // The main action on an entry is to be done (actOnFocused).

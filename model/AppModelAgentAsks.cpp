@@ -189,7 +189,10 @@ QCoro::Task<std::optional<AgentDecision>> AppModel::waitForReview(const QString&
     });
     // Nothing below touches the model: the wait may end after it is gone.
     const ForgetHandleOnExit forget{state};
-    co_return co_await WaitForDecision{state};
+    // A named awaiter: GCC 12 can destroy a temporary awaiter twice.
+    WaitForDecision awaiter{state};
+    std::optional<AgentDecision> decision = co_await awaiter;
+    co_return decision;
 }
 
 void AppModel::answerAgentAsk(const QString& requestId, const AgentDecision& decision) {

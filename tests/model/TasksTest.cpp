@@ -72,6 +72,27 @@ TEST(TasksTest, EachTaskKeepsItsDelayAndItsPeriodCountedFromTheEndOfItsWork) {
     EXPECT_EQ(ticks, ticksBefore);
 }
 
+TEST(TasksTest, TheTickRunsEverySecondForAnHourOneSecondAtATime) {
+    // Many short sleeps in a row, each resumed from the clock while the model
+    // moves its own clock: every wait's state must outlive its last use.
+    test::ModelWorld world;
+    auto model = std::make_unique<AppModel>(world.env());
+    int ticks = 0;
+    const auto nothing = [](AppModel&) -> QCoro::Task<> { co_return; };
+    model->taskBeats = {nothing, nothing, [&](AppModel& m) -> QCoro::Task<> {
+                            ++ticks;
+                            m.tick();
+                            co_return;
+                        },
+                        nothing, nothing};
+    model->startTasks();
+    for (int i = 0; i < 3600; ++i)
+        world.clock.advance(1);
+    EXPECT_EQ(ticks, 3601);
+    EXPECT_EQ(model->exactNow, world.clock.now());
+    model->stopTasks();
+}
+
 TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     test::ModelWorld world;
     AppModel model(world.env());
