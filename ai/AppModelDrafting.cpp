@@ -1,15 +1,128 @@
+// Drafting requests of a card: whether a card may be drafted now, one draft
+// request per card at a time, and the look for a follow-up's proof.
+
 #include "model/AppModel.h"
+
+#include "ai/Drafter.h"
+#include "foundation/Text.h"
+#include "sending/DraftResult.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
 
 namespace brx {
 
-// Still missing: the drafting rules and the draft writer; until they exist
-// no card is drafted.
-bool AppModel::canDraft(const Loop&) const { return false; }
+namespace {
 
-QCoro::Task<> AppModel::requestDraft(QString) { co_return; }
+Q_LOGGING_CATEGORY(lcDrafting, "brenvix.ai.drafting")
 
-void AppModel::draftCard(const QString& id) { requestDraft(id); }
+// The connected Google account a card's mail belongs to: none without a Gmail
+// reference; the first account when the reference names none; else the
+// account of that address.
+const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const Loop& card) {
+    if (!card.gmail)
+        return nullptr;
+    if (!card.gmail->account)
+        return accounts.empty() ? nullptr : &accounts.front();
+    for (const GoogleAccount& account : accounts)
+        if (account.email == card.gmail->account)
+            return &account;
+    return nullptr;
+}
 
-void AppModel::openFollowUpProof(const QString&) {}
+std::optional<QString> messageIdOf(const Loop& card) {
+    return card.gmail ? std::optional<QString>(card.gmail->messageId) : std::nullopt;
+}
+
+std::optional<QString> slackTsOf(const Loop& card) {
+    return card.slack ? std::optional<QString>(card.slack->ts) : std::nullopt;
+}
+
+// Runs a task whose caller does not wait for it; its failure is only logged.
+QCoro::Task<> runUnattached(QCoro::Task<> task, const char* name) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        qCWarning(lcDrafting) << name << "failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcDrafting) << name << "failed";
+    }
+}
+
+QCoro::Task<> openProof(QPointer<AppModel> model, QString id) {
+    if (!model)
+        co_return;
+    const std::optional<QUrl> proof = co_await model->checkPromise(id, true);
+    if (!model || !proof)
+        co_return;
+    model->openWebLink(*proof);
+}
+
+} // namespace
+
+bool AppModel::canDraft(const Loop& card) const {
+    if (!drafter() || isStillPaused(draftsPausedUntil))
+        return false;
+    // An empty draft is a draft too.
+    if (card.draft || card.status != LoopStatus::open || card.isDemo)
+        return false;
+    if (card.kind != LoopKind::reply && card.kind != LoopKind::followUp)
+        return false;
+    if (card.repliesToNoReply())
+        return false;
+    if (card.slack)
+        return true;
+    const GoogleAccount* account = googleAccountOf(googleAccounts(), card);
+    return account && account->email && !account->email->isEmpty();
+}
+
+QCoro::Task<> AppModel::requestDraft(QString id) {
+    std::optional<Drafter> chosen = drafter();
+    if (!chosen || draftingLoopIDs().contains(id))
+        co_return;
+    const Loop* found = findLoop(id);
+    if (!found || !canDraft(*found))
+        co_return;
+    const Loop card = *found;
+
+    mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    const QPointer<AppModel> self(this);
+    std::optional<std::expected<std::optional<DraftResult>, RequestError>> outcome;
+    try {
+        outcome = co_await writeDraft(card, std::move(*chosen));
+    } catch (const std::exception& e) {
+        qCWarning(lcDrafting) << "draft writer failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcDrafting) << "draft writer failed";
+    }
+    if (!self)
+        co_return;
+
+    if (outcome && !outcome->has_value()) {
+        qCInfo(lcDrafting).noquote() << "draft request failed:" << describe(outcome->error());
+        // The daily limit pauses drafting until the next reset, like every
+        // other failed draft request.
+        aiErrorNote(outcome->error());
+    } else if (outcome && outcome->value()) {
+        const DraftResult& result = *outcome->value();
+        // The card must not have changed meanwhile: closed or sent, drafted
+        // by the user, or answered again (a newer message on its thread).
+        const Loop* now = findLoop(id);
+        if (now && now->status == LoopStatus::open && !now->draft && messageIdOf(*now) == messageIdOf(card) &&
+            slackTsOf(*now) == slackTsOf(card))
+            putModelDraft(id, result.text, result.gist, result.stance, result.offered);
+        trackUsage(QStringLiteral("draft_requested"),
+                   {{QStringLiteral("source"), enumText(card.source)},
+                    {QStringLiteral("kind"), enumText(card.kind)},
+                    {QStringLiteral("has_draft"), card.draft && !trimmedText(*card.draft).isEmpty()}});
+    }
+    mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
+}
+
+void AppModel::draftCard(const QString& id) { runUnattached(requestDraft(id), "draft request"); }
+
+void AppModel::openFollowUpProof(const QString& id) {
+    runUnattached(openProof(QPointer<AppModel>(this), id), "follow-up proof");
+}
 
 } // namespace brx

@@ -1,10 +1,16 @@
 // The app model with a long list: one change of one loop with everything it
 // sets off (the change notices, the needs-you list computed again for the
-// pill), and one computation of the needs-you list by itself.
+// pill), one computation of the needs-you list by itself, and the ordered
+// list with the pill over a list of every kind.
 #include "model/AppModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include "day/CalendarDayNumber.h"
+#include "day/FirstThing.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -65,6 +71,69 @@ void BM_ComputeNeedsYou(benchmark::State& state) {
         benchmark::DoNotOptimize(model.computeNeedsYou());
 }
 BENCHMARK(BM_ComputeNeedsYou)->Unit(benchmark::kMicrosecond);
+
+// A list of every kind: agent cards, replies (some due), reviews, promises,
+// recaps, hand-offs and follow-ups, one in `kOpenEvery` open; today's next
+// meeting 20 minutes ahead with people some cards are owed to, and a first
+// thing, so that every step of the order runs.
+void fillMixed(AppModel& model) {
+    const Timestamp now = model.exactNow;
+    std::vector<Loop> loops;
+    loops.reserve(std::size_t(kLoops));
+    const Loop::Kind kinds[] = {Loop::Kind::reply,   Loop::Kind::review, Loop::Kind::promise, Loop::Kind::reply,
+                                Loop::Kind::recap,   Loop::Kind::handoff, Loop::Kind::followUp, Loop::Kind::reply,
+                                Loop::Kind::question, Loop::Kind::waiting};
+    for (int i = 0; i < kLoops; ++i) {
+        Loop l = test::fullLoop(i);
+        l.status = i % kOpenEvery == 0 ? Loop::Status::open : Loop::Status::done;
+        l.kind = kinds[(i / kOpenEvery) % 10];
+        l.source = l.kind == Loop::Kind::question || l.kind == Loop::Kind::waiting ? Loop::Source::claudeCode
+                                                                                   : Loop::Source::gmail;
+        l.snoozedUntil.reset();
+        l.reminder.reset();
+        l.prepFor.reset();
+        l.rank = double(i % 97) / 97.0;
+        l.askedBy = now + double((i % 5) - 2) * 86400;
+        l.counterpartEmail = QStringLiteral("person%1@client.example").arg(i % 50);
+        if (l.recap)
+            l.recap->meetingEnd = now - 3600;
+        loops.push_back(std::move(l));
+    }
+    model.setLoops(std::move(loops));
+    Meeting next;
+    next.id = QStringLiteral("next");
+    next.title = QStringLiteral("Quarterly review with the client");
+    next.start = now + 1200;
+    next.end = now + 3000;
+    for (int i = 0; i < 3; ++i) {
+        Meeting::Attendee a;
+        a.email = QStringLiteral("Person%1@client.example").arg(40 + i);
+        next.attendees.push_back(a);
+    }
+    model.setMeetings({next});
+    model.setFirstThing(FirstThing{Calendar::current().dayNumber(now), model.loops()[std::size_t(kOpenEvery * 3)].id,
+                                   std::nullopt, std::nullopt});
+}
+
+// What every change of the list costs on top of the change: the ordered
+// needs-you list computed afresh, then the pill from it.
+void BM_NeedsYouAndPill(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    model.savingStopped = true;
+    // Ten in the morning of an ordinary day, in working hours.
+    model.exactNow = Timestamp::fromUnixSeconds(
+        double(QDateTime(QDate(2024, 6, 12), QTime(10, 0), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+    model.setShownNow(model.exactNow);
+    fillMixed(model);
+    for (auto _ : state) {
+        model.keptNeedsYou.invalidate();
+        const std::vector<Loop>& list = model.needsYou();
+        benchmark::DoNotOptimize(model.computePill(list));
+    }
+    state.counters["listed"] = double(model.needsYou().size());
+}
+BENCHMARK(BM_NeedsYouAndPill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

@@ -115,14 +115,17 @@ void BM_ConstructAndRestore(benchmark::State& state) {
 }
 BENCHMARK(BM_ConstructAndRestore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One day of one-second ticks on the fake clock: each iteration is one second
-// of the running model, its tick and the waits of the other tasks included.
+// One day of one-second ticks on the fake clock, with nothing due: each
+// iteration is one second of the running model, its tick and the waits of the
+// other tasks included.
 // The sync cycles themselves are left out; only the rhythm of the tasks runs.
 void BM_OneSecondTick(benchmark::State& state) {
     Setup& s = setup();
     test::ModelWorld world(s.folder);
     AppModel model(s.env(world));
     model.savingStopped = true;
+    // The user's own day, not the samples: every turn of the tick runs.
+    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model.taskBeats.menuBarCheck = [](AppModel&) -> QCoro::Task<> { co_return; };
     model.taskBeats.serviceStart = [](AppModel&) -> QCoro::Task<> { co_return; };
     model.taskBeats.syncPass = [](AppModel&) -> QCoro::Task<> { co_return; };

@@ -17,12 +17,14 @@ Endpoints Endpoints::live() {
         QUrl(QStringLiteral(BRENVIX_OPENAI_URL)),
         QUrl(QStringLiteral("https://gmail.googleapis.com/gmail/v1/users/me")),
         QUrl(QStringLiteral("https://slack.com/api")),
+        QUrl(QStringLiteral(BRENVIX_ANTHROPIC_URL)),
     };
 }
 
 Endpoints Endpoints::under(const QUrl& base) {
     return Endpoints{withPath(base, QStringLiteral("/brenvix")), withPath(base, QStringLiteral("/openai")),
-                     withPath(base, QStringLiteral("/gmail/v1/users/me")), withPath(base, QStringLiteral("/slack/api"))};
+                     withPath(base, QStringLiteral("/gmail/v1/users/me")), withPath(base, QStringLiteral("/slack/api")),
+                     withPath(base, QStringLiteral("/anthropic"))};
 }
 
 } // namespace brx

@@ -16,11 +16,13 @@ struct Endpoints {
     QUrl gmail;
     // Slack's Web API base ("…/api"); a method name follows it.
     QUrl slack;
+    // Anthropic's API host (the Messages API is "/v1/messages" on it).
+    QUrl anthropic;
 
     // The real services.
     static Endpoints live();
     // Every service under one base address, each under its own path:
-    // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api".
+    // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic".
     static Endpoints under(const QUrl& base);
 };
 

@@ -43,6 +43,10 @@ struct Meeting {
     F(bool, confirmedByMe)                                                                              \
     F(bool, maybeByMe)
     BRX_FIELDS(BRX_MEETING_FIELDS)
+
+    // The title for small places (the menu-bar pill): up to 28 characters
+    // whole, longer ones shortened (MeetingShortTitle.cpp).
+    QString shortTitle() const;
 };
 BRX_ENUM(Meeting::Answer, "accepted", "tentative", "declined", "needsAction")
 BRX_RECORD(Meeting::Attendee)

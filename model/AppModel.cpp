@@ -2,6 +2,7 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
+#include "google/FirstName.h"
 #include "model/LookFirst.h"
 
 #include <algorithm>
@@ -53,25 +54,122 @@ void AppModel::afterEditingLoopIDChange(const std::optional<QString>& old) {
 }
 
 void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString title) {
-    // Still missing: the focused entry of the list; without an entry given
-    // there is nothing to act on yet.
-    if (!loop)
+    // The first press of a day whose plan is due starts the day, nothing more.
+    if (isPlanDue()) {
+        markPlanStarted();
+        trackUsage(QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("return")}});
         return;
-    if (!confirmed) {
-        if (!prefs().classicLook) {
-            if (loop->status == Loop::Status::open && !LookFirst::reasons(*loop, std::nullopt, *this).empty()) {
-                LookFirst::toast(*loop, title, std::nullopt, *this);
-                return;
-            }
-        } else if (loop->draft && !trimmedText(*loop->draft).isEmpty() &&
-                   !LookFirst::recipientReasons(*loop, *this).empty()) {
-            setEditingLoopID(loop->id);
+    }
+    if (!loop) {
+        const std::vector<Loop> shown = listLoops();
+        const std::optional<QString> focused = focusedLoopID();
+        const auto current =
+            focused ? std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; })
+                    : shown.end();
+        if (current == shown.end()) {
+            // Nothing focused: the key focuses the first item that is not a follow-up.
+            const std::vector<Loop> candidates = loopsInChosenSource(shown);
+            const auto first = std::find_if(candidates.begin(), candidates.end(),
+                                            [](const Loop& l) { return l.kind != Loop::Kind::followUp; });
+            setFocusedLoopID(first != candidates.end() ? std::optional(first->id) : std::nullopt);
+            return;
+        }
+        loop = *current;
+    }
+    const Loop item = std::move(*loop);
+    const bool isOpen = item.status == Loop::Status::open;
+
+    // Look first: an open item with a reason to look gets the notice; its
+    // second press comes back confirmed. The classic look never asks.
+    if (!confirmed && !prefs().classicLook && isOpen && !LookFirst::reasons(item, std::nullopt, *this).empty()) {
+        LookFirst::toast(item, title, std::nullopt, *this);
+        return;
+    }
+    if (item.agentDraft) {
+        if (isOpen)
+            setEditingLoopID(item.id);
+        return;
+    }
+    if (isOpen) {
+        if (const auto note = handOffNotes().find(item.id); note != handOffNotes().end()) {
+            const Person& person = note->second.person;
+            const QString name = person.domain ? person.name : firstName(person.name, person.email.value_or(QString()));
+            focusLoop(item.id);
+            setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
+                                      QStringLiteral(" to hand it on, or Back to reply"),
+                                  exactNow));
             return;
         }
     }
-    // Still missing: the actions themselves come with the app model's
-    // start-up; until then they are asked for by this signal.
-    emit mainActionRequested(loop->id, title);
+
+    const bool busy = item.status == Loop::Status::sending || rewritingLoopID() == item.id;
+    switch (item.kind) {
+    case Loop::Kind::review:
+        openInSource(item.id);
+        return;
+    case Loop::Kind::approval:
+        answerAgentAsk(item.id, AgentDecision::allow());
+        return;
+    case Loop::Kind::question:
+        return;
+    case Loop::Kind::waiting:
+        if (!heldForPrompt().contains(item.id))
+            markDone(item.id);
+        return;
+    case Loop::Kind::promise:
+        if (item.hasDraft() && !(item.promise && item.promise->writingSince)) {
+            if (!busy)
+                sendLoop(item.id);
+        } else {
+            markDone(item.id);
+        }
+        return;
+    case Loop::Kind::reminder:
+        markDone(item.id);
+        return;
+    case Loop::Kind::handoff:
+        continueHandoff(item.id);
+        return;
+    case Loop::Kind::recap:
+        if (!busy && item.hasDraft() && item.recap && !item.recap->to.empty() && !item.recap->emailSent.value_or(false))
+            setEditingLoopID(item.id);
+        return;
+    case Loop::Kind::reply:
+    case Loop::Kind::followUp:
+        break;
+    }
+
+    if (busy)
+        return;
+    const bool calendarFollowUp =
+        item.kind == Loop::Kind::followUp && item.source == Loop::Source::calendar && item.counterpartEmail;
+    if (item.isBareFollowUp() || calendarFollowUp) {
+        openFollowUpProof(item.id);
+        return;
+    }
+    if (item.bouncedFrom) {
+        openInSource(item.id);
+        return;
+    }
+    if (item.repliesToNoReply()) {
+        markDone(item.id);
+        return;
+    }
+    if (item.hasDraft()) {
+        // The classic look opens a card that shows warnings instead of
+        // sending it; a confirmed press (the second one) sends all the same.
+        if (prefs().classicLook && !confirmed && !LookFirst::recipientReasons(item, *this).empty()) {
+            if (isOpen)
+                setEditingLoopID(item.id);
+            return;
+        }
+        sendLoop(item.id);
+        return;
+    }
+    if (canDraft(item))
+        draftCard(item.id);
+    else
+        openInSource(item.id);
 }
 
 TextList AppModel::ownAddresses() const {

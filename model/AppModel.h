@@ -8,6 +8,7 @@
 #include "model/AppModelFields.h"
 
 #include "ai/DecisionsClient.h"
+#include "day/ClosedItem.h"
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
@@ -159,7 +160,9 @@ class AppModel : public AppModelFields {
     // send the recap), titled `title`. Unless `confirmed`, an open entry that
     // needs a look first gets the look-first toast instead; with the classic
     // look a reply with a draft and reasons about its recipients is opened
-    // for editing instead. Without an entry, the focused one is meant.
+    // for editing instead. Without an entry, the focused one is meant; with
+    // nothing focused, the first item is focused. A press while the day's
+    // plan is due only starts the day.
     void actOnFocused(bool confirmed, std::optional<Loop> loop, QString title);
 
     // The lowercased addresses of the connected Google accounts and their
@@ -200,8 +203,6 @@ class AppModel : public AppModelFields {
     void resolveAgentWait(const QString& sessionId);
     void settleAgentRelay(const QString& id, const QString& text);
     void settlePhoneAsk(const QString& id, const QString& text);
-    // True when the day is over for the list and the needs-you list is empty.
-    bool dayIsOverAndClear();
     void removeDeliveredNotifications(const QString& id);
     // Takes a hold that has not started off the calendar; tells whether it did.
     bool releaseHold(const Loop& loop);
@@ -237,10 +238,6 @@ class AppModel : public AppModelFields {
 #include "model/AppModelAIClients.inc"
 #include "model/AppModelDrafting.inc"
 #include "model/AppModelSending.inc"
-
-  signals:
-    // The main action on an entry is to be done (actOnFocused).
-    void mainActionRequested(QString loopId, QString title);
 
   protected:
     // After-change work of the observed fields.

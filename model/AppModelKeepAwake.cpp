@@ -11,8 +11,7 @@ constexpr double kAgentWorkCounts = 28800; // seconds: 8 hours
 
 } // namespace
 
-// Still missing: the model's one-second tick, which calls this once on every
-// tick, comes with the app model's start-up.
+// Called by the one-second tick.
 void AppModel::updateKeepAwake() {
     if (!powerCheckedAt || exactNow - *powerCheckedAt >= kPowerCheckEvery) {
         powerCheckedAt = exactNow;

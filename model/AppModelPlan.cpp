@@ -1,15 +1,60 @@
+// The day's plan: whether it is due to start, and its start.
+
 #include "model/AppModel.h"
+
+#include "day/CalendarDayNumber.h"
+#include "platform/UserDefaults.h"
+
+#include <QDateTime>
+#include <cmath>
 
 namespace brx {
 
-// Still missing: the start-up's day plan (wind-down, the plan's start stamps
-// and the morning's items). Until then the plan is never due.
-bool AppModel::isPlanDue() { return false; }
+namespace {
 
-void AppModel::markPlanStarted() {}
+constexpr int kPlanDueFromHour = 5;
 
-// Still missing: the start-up's end of the day (wind-down time and its
-// override for today); until then the day is never over.
-bool AppModel::dayIsOverAndClear() { return false; }
+// The hour of the day of `t` on the calendar's clocks; none when the moment
+// cannot be shown as a local time.
+std::optional<int> localHour(Timestamp t, const Calendar& calendar) {
+    const double ms = std::floor(t.unixSeconds() * 1000.0);
+    if (!std::isfinite(ms) || std::fabs(ms) > 8.64e15)
+        return std::nullopt;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(qint64(ms), calendar.timeZone);
+    if (!local.isValid())
+        return std::nullopt;
+    return local.time().hour();
+}
+
+} // namespace
+
+bool AppModel::isPlanDue() {
+    if (dayHasWoundDown())
+        return false;
+    const Calendar calendar = Calendar::current();
+    const std::optional<qint64>& started = planStartedDay();
+    if (started && *started == calendar.dayNumber(exactNow))
+        return false;
+    const std::optional<int> hour = localHour(exactNow, calendar);
+    if (!hour || *hour < kPlanDueFromHour)
+        return false;
+    return !needsYou().empty() || !meetingsLeftToday().empty() || !followUpsNeedingYou().empty();
+}
+
+void AppModel::markPlanStarted() {
+    const qint64 day = Calendar::current().dayNumber(exactNow);
+    const bool samples = prefs().demoMode;
+    setPlanStartedDay(day);
+    planStartedWithSamples = samples;
+    if (!samples)
+        setPlanStartedAt(exactNow);
+    if (UserDefaults* stored = env().defaults) {
+        std::vector<std::pair<QString, DefaultsValue>> values{{QStringLiteral("planStartedDay"), day},
+                                                              {QStringLiteral("planStartedWithSamples"), samples}};
+        if (!samples)
+            values.emplace_back(QStringLiteral("planStartedAt"), exactNow.seconds);
+        stored->set(values);
+    }
+}
 
 } // namespace brx

@@ -126,10 +126,12 @@ void AppModel::start() {
     // 9. Global hot keys, dictation key, meeting reminder, note taking.
     registerHotKeys();
 
-    // 10. The notifier's answers, then the application's activation and end.
-    // Still missing: the notifier's own questions (in a meeting, the muted
-    // kinds) are asked of the model once the notifier posts; the main window
-    // reports its closing through mainWindowWillClose.
+    // 10. The notifier's questions and answers, then the application's
+    // activation and end.
+    // Still missing: the main window reports its closing through
+    // mainWindowWillClose.
+    notifier->inMeeting = [self] { return self && self->isInMeeting(); };
+    notifier->muted = [self] { return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{}; };
     NotificationDelegate& answers = notificationAnswers();
     answers.onOpenLoop = [self](const QString& id) {
         if (self) self->openFromNotification(id);

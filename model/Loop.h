@@ -143,6 +143,9 @@ struct Loop {
     bool repliesToNoReply() const;
     bool replyGoesElsewhere() const;
     bool asksAboutPayment() const;
+    // How long the item will take the user, in minutes (halves occur): the
+    // one estimate every sum of minutes adds up (LoopMinutes.cpp).
+    double estimatedMinutes() const;
 
     // One line of what the entry is about, and the order that puts what the
     // user waits on last (LoopSummary.cpp).

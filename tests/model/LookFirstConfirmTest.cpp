@@ -1,4 +1,5 @@
 #include "model/LookFirstConfirm.h"
+#include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
@@ -52,11 +53,28 @@ Loop approval(const char* command, const char* id = "agent:1") {
 // The model's signals of one test.
 struct Spies {
     explicit Spies(AppModel& m)
-        : acted(&m, &AppModel::mainActionRequested), pressed(&m, &AppModel::lookFirstPressedChanged),
+        : pressed(&m, &AppModel::lookFirstPressedChanged),
           asked(&m, &AppModel::lookFirstAskedChanged), toasted(&m, &AppModel::toastChanged),
           editing(&m, &AppModel::editingLoopIDChanged) {}
-    QSignalSpy acted, pressed, asked, toasted, editing;
+    QSignalSpy pressed, asked, toasted, editing;
 };
+
+// A model holding `loops`, with a Google account connected so that mail
+// replies can be sent from it.
+void holdLoops(AppModel& model, std::vector<Loop> loops) {
+    GoogleAccount account;
+    account.email = QStringLiteral("me@acme.com");
+    model.setGoogleAccounts({account});
+    // Today's plan has started, whatever the time zone: the keys act at once.
+    model.setPlanStartedDay(Calendar::current().dayNumber(t0));
+    model.setLoops(std::move(loops));
+}
+
+// The status of the model's entry `id`.
+Loop::Status statusOf(const AppModel& model, const QString& id) {
+    const Loop* loop = model.findLoop(id);
+    return loop ? loop->status : Loop::Status::open;
+}
 
 TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
     for (double gap : {2.9, 3.0}) {
@@ -64,7 +82,7 @@ TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
         AppModel model;
         Spies spies(model);
         const Loop loop = paymentReply();
-        model.setLoops({loop});
+        holdLoops(model, {loop});
 
         model.exactNow = t0;
         EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
@@ -73,19 +91,18 @@ TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
         EXPECT_EQ(model.lookFirstAsked()->id, loop.id);
         EXPECT_EQ(model.lookFirstAsked()->confirmWith, q("Ctrl+\u21A9 again"));
         EXPECT_FALSE(model.toast());
-        EXPECT_EQ(spies.acted.count(), 0);
+        EXPECT_EQ(statusOf(model, loop.id), Loop::Status::open);
 
+        // The second press sends: the reply waits out its undo window.
         model.exactNow = t0 + gap;
         EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
         EXPECT_FALSE(model.lookFirstPressed());
-        ASSERT_EQ(spies.acted.count(), 1);
-        EXPECT_EQ(spies.acted[0][0].toString(), loop.id);
-        EXPECT_EQ(spies.acted[0][1].toString(), q("Send"));
+        EXPECT_EQ(statusOf(model, loop.id), Loop::Status::sending);
         EXPECT_EQ(spies.asked.count(), 1);
 
-        // The press was used up: the next one asks again.
+        // The press was used up, and the entry being sent is left alone.
         EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-        EXPECT_EQ(spies.acted.count(), 1);
+        EXPECT_EQ(spies.asked.count(), 1);
     }
 }
 
@@ -93,6 +110,7 @@ TEST(LookFirstPress, LatePressOnlyAsksAgainAndStartsANewWindow) {
     AppModel model;
     Spies spies(model);
     const Loop loop = paymentReply();
+    holdLoops(model, {loop});
 
     model.exactNow = t0;
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
@@ -100,12 +118,12 @@ TEST(LookFirstPress, LatePressOnlyAsksAgainAndStartsANewWindow) {
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
     EXPECT_EQ(model.lookFirstPressed(), (LookFirstPress{loop.id, t0 + 3.1}));
     EXPECT_EQ(spies.asked.count(), 2);
-    EXPECT_EQ(spies.acted.count(), 0);
+    EXPECT_EQ(statusOf(model, loop.id), Loop::Status::open);
 
     // 2.9 s after the second press but 6 s after the first.
     model.exactNow = t0 + 6.0;
     EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
-    EXPECT_EQ(spies.acted.count(), 1);
+    EXPECT_EQ(statusOf(model, loop.id), Loop::Status::sending);
 }
 
 TEST(LookFirstPress, PressOnAnotherEntryInBetweenActsOnNeither) {
@@ -113,6 +131,7 @@ TEST(LookFirstPress, PressOnAnotherEntryInBetweenActsOnNeither) {
     Spies spies(model);
     const Loop first = paymentReply("gmail:1");
     const Loop second = paymentReply("gmail:2");
+    holdLoops(model, {first, second});
 
     model.exactNow = t0;
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
@@ -121,7 +140,8 @@ TEST(LookFirstPress, PressOnAnotherEntryInBetweenActsOnNeither) {
     EXPECT_EQ(model.lookFirstAsked()->id, second.id);
     model.exactNow = t0 + 2;
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
-    EXPECT_EQ(spies.acted.count(), 0);
+    EXPECT_EQ(statusOf(model, first.id), Loop::Status::open);
+    EXPECT_EQ(statusOf(model, second.id), Loop::Status::open);
     EXPECT_EQ(model.lookFirstPressed(), (LookFirstPress{first.id, t0 + 2}));
 }
 
@@ -142,7 +162,7 @@ TEST(LookFirstPress, EntryNotOpenIsLeftAlone) {
         EXPECT_FALSE(model.lookFirstPressed());
         EXPECT_FALSE(model.lookFirstAsked());
         EXPECT_FALSE(model.toast());
-        EXPECT_EQ(spies.pressed.count() + spies.asked.count() + spies.toasted.count() + spies.acted.count(), 0);
+        EXPECT_EQ(spies.pressed.count() + spies.asked.count() + spies.toasted.count(), 0);
     }
 }
 
@@ -236,22 +256,28 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
         AppModel model;
         model.exactNow = t0;
         model.mutatePrefs([&](Preferences& p) { p.classicLook = c.classicLook; });
+        holdLoops(model, {c.loop});
+        int opened = 0;
+        model.openWebLink = [&](const QUrl&) { return ++opened > 0; };
         Spies spies(model);
 
         model.actOnFocused(c.confirmed, c.loop, QStringLiteral("Allow"));
-        EXPECT_EQ(spies.acted.count(), c.outcome == Outcome::acts ? 1 : 0);
-        EXPECT_EQ(bool(model.toast()), c.outcome == Outcome::toast);
+        // Acting sends the reply, allows the command (closing the entry) or,
+        // for a reply with nothing to send, opens it in Gmail.
+        const bool acted = statusOf(model, c.loop.id) != c.loop.status || opened > 0;
+        EXPECT_EQ(acted, c.outcome == Outcome::acts);
+        const bool lookFirstToast = model.toast() && model.toast()->text.endsWith(q(" when it looks right"));
+        EXPECT_EQ(lookFirstToast, c.outcome == Outcome::toast);
         EXPECT_EQ(model.editingLoopID(), c.outcome == Outcome::edits ? std::optional(c.loop.id) : std::optional<QString>());
         if (c.outcome == Outcome::toast) {
             EXPECT_EQ(model.toast()->text, q("Reaches the network: Allow when it looks right"));
         }
     }
 
-    // Without an entry (the focused one) nothing happens yet.
+    // Without an entry and with nothing focused or listed, nothing is focused.
     AppModel model;
-    Spies spies(model);
     model.actOnFocused(true, std::nullopt, QStringLiteral("Send"));
-    EXPECT_EQ(spies.acted.count(), 0);
+    EXPECT_FALSE(model.focusedLoopID());
 }
 
 TEST(LookFirstButton, LabelDuringTheWindow) {

@@ -34,6 +34,9 @@ protected:
         world = std::make_unique<test::ModelWorld>(home());
         model = std::make_unique<AppModel>(world->env());
         model->exactNow = Timestamp{780000000};
+        // The pill shows the bare count: the day is kept open (the time is
+        // after the usual wind-down).
+        model->setShutdownOverride(false);
     }
     void TearDown() override {
         model.reset();

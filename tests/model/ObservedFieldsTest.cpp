@@ -41,6 +41,7 @@ TEST(ObservedFields, ConstructionNotifiesNobodyAndGivesTheFirstValues) {
 
 TEST(ObservedFields, EqualWriteIsSilentButStillDoesItsWork) {
     AppModel model(test::modelEnv());
+    model.setShutdownOverride(false); // the pill shows the bare count at any hour
     model.setPillRefreshHeld(true);
     model.addLoop(reply("a"));
     model.pillRefreshHeld = false; // no refresh on giving back

@@ -444,10 +444,13 @@ TEST_F(Start, AChoiceAnswersOnlyASingleQuestionWithinItsOptions) {
         SCOPED_TRACE(c.name);
         model = makeModel();
         model->setLoops({c.loop});
-        std::optional<AgentDecision> got;
-        model->pending["q"] = [&](std::optional<AgentDecision> d) { got = d; };
+        // The wait outlives the case: a model replaced with its wait still
+        // open gives it up later, through the event loop.
+        auto answer = std::make_shared<std::optional<AgentDecision>>();
+        model->pending["q"] = [answer](std::optional<AgentDecision> d) { *answer = d; };
         model->agentChoiceFromNotification("q", c.index);
-        if (c.answered) test::spinUntil([&] { return got.has_value(); });
+        if (c.answered) test::spinUntil([&] { return answer->has_value(); });
+        const std::optional<AgentDecision>& got = *answer;
         EXPECT_EQ(find("q")->status == Loop::Status::done, c.answered);
         if (c.answered) {
             ASSERT_TRUE(got);

@@ -1,0 +1,54 @@
+#include "model/AppModel.h"
+
+#include "day/CalendarDayNumber.h"
+#include "foundation/Text.h"
+
+namespace brx {
+
+namespace {
+
+// "Due today" or "Overdue": the date's day is today or before it.
+bool dueByToday(const std::optional<Timestamp>& date, qint64 today, const Calendar& calendar) {
+    if (!date || today == 0)
+        return false;
+    const qint64 day = calendar.dayNumber(*date);
+    return day != 0 && day <= today;
+}
+
+} // namespace
+
+bool AppModel::leadsTheMorning(const Loop& loop) const {
+    (void)shownNow(); // a read of now
+    return leadsTheMorningOn(loop, Calendar::current().dayNumber(exactNow));
+}
+
+bool AppModel::leadsTheMorningOn(const Loop& loop, qint64 today) const {
+    switch (loop.kind) {
+    case Loop::Kind::approval:
+    case Loop::Kind::question: return true;
+    case Loop::Kind::reply:
+        if (dueByToday(loop.askedBy, today, Calendar::current()) || (loop.judgment && loop.judgment->urgency >= 1.5) ||
+            loop.timesAsked.value_or(0) >= 2)
+            return true;
+        break;
+    case Loop::Kind::promise:
+        if (loop.agentDraft || (loop.promise && dueByToday(loop.promise->dueDate, today, Calendar::current())))
+            return true;
+        break;
+    default: break;
+    }
+    // Still missing: the people book's priority people (their name forms and
+    // its own priority test); until then a card leads when its counterpart's
+    // address is one of the priority people set in the settings.
+    if (!loop.counterpartEmail)
+        return false;
+    const QString address = lowercased(trimmedText(*loop.counterpartEmail));
+    if (address.isEmpty())
+        return false;
+    for (const QString& entry : prefs().priorityPeople)
+        if (textEquals(lowercased(trimmedText(entry)), address))
+            return true;
+    return false;
+}
+
+} // namespace brx

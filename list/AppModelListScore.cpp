@@ -1,0 +1,34 @@
+#include "model/AppModel.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace brx {
+
+// Still missing: the weight from the card's rank and the factors about its
+// person and kind (the item reasons); until then a card weighs its rank. The
+// day's first thing weighs the most, and a recap card weighs at least as
+// much as the promises shown inside it.
+double AppModel::listScore(const Loop& loop) const {
+    std::optional<QString> firstID;
+    if (const std::optional<Loop> first = firstThingLoop())
+        firstID = first->id;
+    double score = listScoreWith(loop, firstID);
+    if (loop.kind != Loop::Kind::recap)
+        return score;
+    for (const Loop* promise : activePointers()) {
+        if (promise->kind != Loop::Kind::promise)
+            continue;
+        const std::optional<Loop> recap = recapCard(*promise);
+        if (recap && recap->id == loop.id)
+            score = std::max(score, listScoreWith(*promise, firstID));
+    }
+    return score;
+}
+
+// The card's own weight, without the promises a recap card shows.
+double AppModel::listScoreWith(const Loop& loop, const std::optional<QString>& firstThingID) const {
+    return firstThingID && loop.id == *firstThingID ? std::numeric_limits<double>::max() : loop.rank;
+}
+
+} // namespace brx

@@ -1,0 +1,64 @@
+#include "model/AppModel.h"
+
+#include "google/ShortDuration.h"
+
+#include <cmath>
+
+namespace brx {
+
+namespace {
+
+const QString kMark = QStringLiteral("brenvix.mark");
+
+} // namespace
+
+Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
+    (void)shownNow(); // a read of now
+    const Timestamp now = exactNow;
+
+    // 1. A meeting that starts within ten minutes or started under a minute
+    // ago; the first in stored order wins.
+    for (const Meeting& meeting : meetings()) {
+        const double s = meeting.start - now;
+        if (!(s > -60 && s <= 600))
+            continue;
+        const qint64 n = qint64(std::ceil(s));
+        const QString when = n < 1 ? QStringLiteral(" now") : QStringLiteral(" in ") + shortDuration(n);
+        return Pill{QStringLiteral("video"), meeting.shortTitle() + when, false};
+    }
+
+    // 2. Approvals and questions waiting on the user, whatever their source.
+    qint64 asking = 0;
+    for (const Loop* loop : activePointers())
+        if (loop->kind == Loop::Kind::approval || loop->kind == Loop::Kind::question)
+            ++asking;
+    if (asking > 0) {
+        const QString text =
+            asking == 1 ? QStringLiteral("Agent needs you") : QString::number(asking) + QStringLiteral(" agents need you");
+        return Pill{QStringLiteral("terminal"), text, false};
+    }
+
+    // 3. After the working day: what is left.
+    const qsizetype count = qsizetype(needsYou.size());
+    if (dayHasWoundDown()) {
+        if (count > 0)
+            return Pill{QStringLiteral("moon"), QString::number(count) + QStringLiteral(" left"), false};
+        return Pill{kMark, QStringLiteral("All clear"), false};
+    }
+
+    // 4. Working hours: the count, and whether something came since the user
+    // last looked.
+    if (count == 0)
+        return Pill{kMark, QString(), false};
+    bool hasNew = false;
+    if (const std::optional<Timestamp> looked = lastLookedAt()) {
+        for (const Loop& loop : needsYou)
+            if (loop.addedAt && !loop.isDemo && *loop.addedAt > *looked) {
+                hasNew = true;
+                break;
+            }
+    }
+    return Pill{kMark, QString::number(count), hasNew};
+}
+
+} // namespace brx

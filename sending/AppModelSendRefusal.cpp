@@ -1,0 +1,79 @@
+#include "model/AppModel.h"
+
+#include "foundation/Text.h"
+#include "google/FirstName.h"
+#include "model/LookFirst.h"
+#include "model/LoopProperties.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+const QString& notConnectedHere() {
+    static const QString text = QStringLiteral(
+        "isn't connected on this Mac. Connect it in Settings \u2192 Accounts, or send this from a device that has it.");
+    return text;
+}
+
+bool hasAccount(const std::vector<GoogleAccount>& accounts, const QString& address) {
+    return std::any_of(accounts.begin(), accounts.end(),
+                       [&](const GoogleAccount& a) { return a.email && *a.email == address; });
+}
+
+// The connected account of a mail item: the first account when its Gmail
+// reference names none, else the one with that address.
+//
+// Still missing: the Google connection's own lookup of an item's account;
+// this follows the same rule until it exists.
+bool itemAccountConnected(const std::vector<GoogleAccount>& accounts, const Loop& item) {
+    if (!item.gmail)
+        return false;
+    if (!item.gmail->account)
+        return !accounts.empty();
+    return std::any_of(accounts.begin(), accounts.end(), [&](const GoogleAccount& a) {
+        return a.email && textEquals(*a.email, *item.gmail->account);
+    });
+}
+
+} // namespace
+
+// Still missing: a reply the service sends on its own (it holds the lease of
+// the item's source) needs no account here; until the service's leases are
+// read, a reply whose account is not connected here is refused.
+std::optional<QString> AppModel::sendRefusal(const Loop& item) const {
+    if (item.isDemo)
+        return std::nullopt;
+    const std::vector<GoogleAccount>& accounts = googleAccounts();
+    if (item.recap) {
+        const RecapRef& recap = *item.recap;
+        if (!recap.to.empty() && !recap.emailSent.value_or(false) && item.hasDraft()) {
+            if (hasAccount(accounts, recap.account))
+                return std::nullopt;
+            TextList names;
+            for (const RecapRef::Recipient& r : recap.to) {
+                const QString name = firstName(r.name, r.email);
+                if (!name.isEmpty())
+                    names.push_back(name);
+            }
+            const QString joined = listPhrase(names);
+            const QString headline = joined.isEmpty() ? QStringLiteral("Didn't send the recap.")
+                                                      : QStringLiteral("Didn't send the recap to ") + joined + u'.';
+            return tryAgainMessage(headline, recap.account + u' ' + notConnectedHere());
+        }
+    }
+    if ((item.kind == Loop::Kind::reply || item.kind == Loop::Kind::followUp) && item.source == Loop::Source::gmail &&
+        item.gmail) {
+        if (item.agentDraft || itemAccountConnected(accounts, item))
+            return std::nullopt;
+        const QString name = firstName(item.counterpart, QString());
+        const QString headline =
+            name.isEmpty() ? QStringLiteral("Didn't send.") : QStringLiteral("Didn't send to ") + name + u'.';
+        const QString account = item.gmail->account.value_or(QStringLiteral("The Google account it came to"));
+        return tryAgainMessage(headline, account + u' ' + notConnectedHere());
+    }
+    return std::nullopt;
+}
+
+} // namespace brx

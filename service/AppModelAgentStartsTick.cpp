@@ -1,0 +1,36 @@
+// Agent starts asked for from the phone: the one-second tick's turn.
+
+#include "model/AppModel.h"
+
+#include "foundation/Keychain.h"
+#include "model/TickGate.h"
+
+namespace brx {
+
+namespace {
+
+constexpr double kAgentStartsEvery = 60; // seconds
+
+bool holdsSecret(const TextMap<QString>& secrets, QLatin1StringView name) {
+    const auto it = secrets.find(QString(name));
+    return it != secrets.end() && !it->second.isEmpty();
+}
+
+} // namespace
+
+void AppModel::agentStartsTick() {
+    if (takingAgentStarts || !intervalHasPassed(agentStartsAskedAt, exactNow, kAgentStartsEvery))
+        return;
+    const TextMap<QString>& stored = secrets();
+    if (!holdsSecret(stored, Keychain::brenvixSession) || !holdsSecret(stored, Keychain::brenvixRenewal))
+        return;
+    agentStartsAskedAt = exactNow;
+    handOff(takeAgentStarts(), "agent starts");
+}
+
+// Still missing: taking from the service the agent starts asked for from the
+// phone and starting those agents; until then nothing is asked of the
+// service and no agent starts.
+QCoro::Task<> AppModel::takeAgentStarts() { co_return; }
+
+} // namespace brx

@@ -1,0 +1,330 @@
+#include "day/CalendarDayNumber.h"
+#include "model/AppModel.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+const Timestamp t0{700000000.25};
+
+// 10:00 local time on a working morning.
+Timestamp morning() {
+    const QDateTime local(QDate(2024, 3, 5), QTime(10, 0), QTimeZone::systemTimeZone());
+    return Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
+}
+const QString kKey = QStringLiteral("\u2318\u21A9");
+
+struct World {
+    World() {
+        model = std::make_unique<AppModel>(world.env());
+        model->exactNow = t0;
+        // Today's plan has started: the keys act at once.
+        model->setPlanStartedDay(Calendar::current().dayNumber(t0));
+        GoogleAccount account;
+        account.email = q("me@acme.com");
+        model->setGoogleAccounts({account});
+        model->openWebLink = [this](const QUrl& url) {
+            opened.push_back(url.toString());
+            return true;
+        };
+    }
+    Loop::Status status(const char* id) const { return model->findLoop(q(id))->status; }
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+    QStringList opened;
+};
+
+// An open item of `kind` from Ann; replies and follow-ups come by Gmail.
+Loop item(const char* id, Loop::Kind kind = Loop::Kind::reply, std::optional<QString> draft = std::nullopt) {
+    Loop loop;
+    loop.id = q(id);
+    loop.kind = kind;
+    loop.title = q("About the launch");
+    loop.counterpart = q("Ann Smith");
+    loop.counterpartEmail = q("ann@acme.com");
+    loop.rank = 1;
+    loop.draft = std::move(draft);
+    if (kind == Loop::Kind::reply || kind == Loop::Kind::followUp) {
+        loop.source = Loop::Source::gmail;
+        GmailRef gmail;
+        gmail.threadId = q("t-") + q(id);
+        gmail.messageId = q("m-") + q(id);
+        gmail.subject = q("About the launch");
+        gmail.replyTo = q("ann@acme.com");
+        gmail.account = q("me@acme.com");
+        loop.gmail = gmail;
+    }
+    return loop;
+}
+
+TEST(FocusLoop, FocusesTheItemAndKeepsItVisible) {
+    World w;
+    Loop team = item("gmail:team");
+    team.gmail->teamInbox = q("support@acme.com");
+    w.model->setLoops({item("gmail:1"), item("gmail:2"), team});
+
+    w.model->setEditingLoopID(q("gmail:2"));
+    w.model->setShownLoopID(q("gmail:2"));
+    w.model->setListSource(ListSource::email);
+    w.model->focusLoop(q("gmail:1"));
+    EXPECT_EQ(w.model->focusedLoopID(), std::optional(q("gmail:1")));
+    EXPECT_FALSE(w.model->editingLoopID());
+    EXPECT_FALSE(w.model->shownLoopID());
+    EXPECT_EQ(w.model->listSource(), std::optional(ListSource::email));
+    EXPECT_FALSE(w.model->teamInboxOpen());
+
+    // Editing the item focused goes on; a filter that hides it goes.
+    w.model->setEditingLoopID(q("gmail:2"));
+    w.model->setListSource(ListSource::slack);
+    w.model->focusLoop(q("gmail:2"));
+    EXPECT_EQ(w.model->editingLoopID(), std::optional(q("gmail:2")));
+    EXPECT_FALSE(w.model->listSource());
+
+    // A card that came through a team inbox opens the team inboxes.
+    w.model->focusLoop(team.id);
+    EXPECT_TRUE(w.model->teamInboxOpen());
+}
+
+TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
+    struct Case {
+        const char* name;
+        std::optional<QString> focused;
+        qint64 step;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"next", q("gmail:a"), 1, q("gmail:b")},
+        {"previous", q("gmail:b"), -1, q("gmail:a")},
+        {"held at the end", q("gmail:c"), 1, q("gmail:c")},
+        {"held at the start", q("gmail:a"), -1, q("gmail:a")},
+        {"a long step", q("gmail:a"), 5, q("gmail:c")},
+        {"nothing focused, back", std::nullopt, -1, q("gmail:c")},
+        {"nothing focused, on", std::nullopt, 1, q("gmail:a")},
+        {"focused item not in the shown list", q("gmail:done"), 1, q("gmail:a")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Loop done = item("gmail:done");
+        done.status = Loop::Status::done;
+        const std::vector<Loop> list{item("gmail:a"), item("gmail:b"), item("gmail:c")};
+        std::vector<Loop> loops = list;
+        loops.push_back(done);
+        w.model->setLoops(loops);
+        w.model->setFocusedLoopID(c.focused);
+        w.model->setEditingLoopID(q("gmail:a"));
+        w.model->setShownLoopID(q("gmail:a"));
+        // The closed item is in the list handed over, not in the shown list.
+        std::vector<Loop> given = list;
+        given.push_back(done);
+        if (c.focused == q("gmail:done"))
+            w.model->moveFocus(c.step, given);
+        else
+            w.model->moveFocus(c.step, list);
+        EXPECT_EQ(w.model->focusedLoopID(), std::optional(c.expected));
+        EXPECT_FALSE(w.model->editingLoopID());
+        EXPECT_FALSE(w.model->shownLoopID());
+    }
+
+    // An empty list moves nothing; without a list the shown list is used.
+    World w;
+    w.model->setLoops({item("gmail:a")});
+    w.model->moveFocus(1, std::vector<Loop>{});
+    EXPECT_FALSE(w.model->focusedLoopID());
+    w.model->moveFocus(-1);
+    EXPECT_EQ(w.model->focusedLoopID(), std::optional(q("gmail:a")));
+}
+
+TEST(MainKey, WithNothingFocusedFocusesTheFirstItemThatIsNoFollowUp) {
+    World w;
+    Loop followUp = item("gmail:f", Loop::Kind::followUp);
+    followUp.rank = 5;
+    w.model->setLoops({followUp, item("gmail:r")});
+    w.model->actOnFocused(false, std::nullopt, kKey);
+    EXPECT_EQ(w.model->focusedLoopID(), std::optional(q("gmail:r")));
+    EXPECT_EQ(w.status("gmail:r"), Loop::Status::open);
+
+    // Only follow-ups: the focus (on an item no longer listed) is cleared.
+    w.model->setLoops({followUp});
+    w.model->setFocusedLoopID(q("gmail:r"));
+    w.model->actOnFocused(false, std::nullopt, kKey);
+    EXPECT_FALSE(w.model->focusedLoopID());
+}
+
+TEST(MainKey, LooksFirstThenSends) {
+    const Loop amount = item("gmail:1", Loop::Kind::reply, q("That's $500 for the year."));
+    {
+        World w;
+        w.model->setLoops({amount});
+        w.model->setFocusedLoopID(amount.id);
+        w.model->actOnFocused(false, std::nullopt, kKey);
+        ASSERT_TRUE(w.model->toast());
+        EXPECT_EQ(w.model->toast()->text, q("Names an amount: ") + kKey + q(" when it looks right"));
+        EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
+
+        w.model->actOnFocused(true, std::nullopt, kKey);
+        EXPECT_EQ(w.status("gmail:1"), Loop::Status::sending);
+    }
+    {
+        // The classic look never asks.
+        World w;
+        w.model->mutatePrefs([](Preferences& p) { p.classicLook = true; });
+        w.model->setLoops({amount});
+        w.model->actOnFocused(false, amount, kKey);
+        EXPECT_FALSE(w.model->toast());
+        EXPECT_EQ(w.status("gmail:1"), Loop::Status::sending);
+    }
+    {
+        // A closed item skips the look: it is neither asked about nor sent.
+        World w;
+        Loop closed = amount;
+        closed.status = Loop::Status::done;
+        w.model->setLoops({closed});
+        w.model->actOnFocused(false, closed, kKey);
+        EXPECT_FALSE(w.model->toast());
+        EXPECT_EQ(w.status("gmail:1"), Loop::Status::done);
+    }
+}
+
+TEST(MainKey, ActsByKind) {
+    enum class Outcome { nothing, done, sending, editing, opened };
+    struct Case {
+        const char* name;
+        Loop loop;
+        Outcome outcome;
+    };
+    Loop approval = item("agent:1", Loop::Kind::approval);
+    approval.source = Loop::Source::claudeCode;
+    AgentRef agent;
+    agent.tool = q("Bash");
+    agent.detail = q("ls");
+    approval.agent = agent;
+    Loop writing = item("promise:1", Loop::Kind::promise, q("Here is the deck."));
+    PromiseRef beingWritten;
+    beingWritten.writingSince = t0 - 60;
+    writing.promise = beingWritten;
+    Loop recapToEdit = item("recap:1", Loop::Kind::recap, q("Notes"));
+    RecapRef ref;
+    ref.to = {RecapRef::Recipient{q("Ann Smith"), q("ann@acme.com")}};
+    ref.account = q("me@acme.com");
+    recapToEdit.recap = ref;
+    Loop recapSent = recapToEdit;
+    recapSent.recap->emailSent = true;
+    Loop withAgentDraft = item("gmail:agent", Loop::Kind::reply, q("Hi"));
+    AgentDraft draft;
+    draft.text = q("Hello from the agent");
+    withAgentDraft.agentDraft = draft;
+    Loop review = item("github:1", Loop::Kind::review);
+    review.source = Loop::Source::github;
+    review.link = Url(q("https://github.com/acme/app/pull/7"));
+    Loop bounced = item("gmail:bounced", Loop::Kind::reply, q("Hi"));
+    bounced.bouncedFrom = q("ann@old.com");
+    Loop noReply = item("gmail:noreply", Loop::Kind::reply, q("Thanks"));
+    noReply.gmail->replyTo = q("noreply@service.com");
+    Loop rewriting = item("gmail:rewriting", Loop::Kind::reply, q("Thanks"));
+    Loop noDraft = item("gmail:nodraft");
+
+    const Case cases[] = {
+        {"a question waits for its answer", item("agent:2", Loop::Kind::question), Outcome::nothing},
+        {"an approval is allowed at once", approval, Outcome::done},
+        {"a waiting item is done", item("wait:1", Loop::Kind::waiting), Outcome::done},
+        {"a reminder is done", item("added:1", Loop::Kind::reminder), Outcome::done},
+        {"a promise being written is done, draft or not", writing, Outcome::done},
+        {"a recap to e-mail opens for editing", recapToEdit, Outcome::editing},
+        {"a recap already e-mailed: nothing", recapSent, Outcome::nothing},
+        {"an agent's draft opens for editing", withAgentDraft, Outcome::editing},
+        {"a review opens in its source", review, Outcome::opened},
+        {"a bounced reply opens in its source", bounced, Outcome::opened},
+        {"a reply to a no-reply address is done", noReply, Outcome::done},
+        {"a reply being rewritten: nothing", rewriting, Outcome::nothing},
+        {"a reply without a draft that can't be drafted opens", noDraft, Outcome::opened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.model->setLoops({c.loop});
+        if (c.loop.id == q("gmail:rewriting"))
+            w.model->setRewritingLoopID(c.loop.id);
+        w.model->actOnFocused(false, c.loop, kKey);
+        const Loop::Status status = w.model->findLoop(c.loop.id)->status;
+        EXPECT_EQ(status == Loop::Status::done, c.outcome == Outcome::done);
+        EXPECT_EQ(status == Loop::Status::sending, c.outcome == Outcome::sending);
+        EXPECT_EQ(w.model->editingLoopID() == std::optional(c.loop.id), c.outcome == Outcome::editing);
+        EXPECT_EQ(!w.opened.isEmpty(), c.outcome == Outcome::opened);
+    }
+
+    // A waiting card held for the user's next prompt stays.
+    World w;
+    const Loop held = item("agent-wait:1", Loop::Kind::waiting);
+    w.model->setLoops({held});
+    w.model->setHeldForPrompt({held.id});
+    w.model->actOnFocused(false, held, kKey);
+    EXPECT_EQ(w.status("agent-wait:1"), Loop::Status::open);
+}
+
+TEST(MainKey, TheFirstPressOfADayWhosePlanIsDueStartsTheDay) {
+    World w;
+    w.model->exactNow = morning();
+    w.model->setPlanStartedDay(std::nullopt);
+    const Loop loop = item("gmail:1", Loop::Kind::reply, q("See you then."));
+    w.model->setLoops({loop, item("gmail:2")});
+    w.model->setFocusedLoopID(loop.id);
+    ASSERT_TRUE(w.model->isPlanDue());
+
+    w.model->actOnFocused(false, std::nullopt, kKey);
+    EXPECT_EQ(w.model->planStartedDay(), std::optional(Calendar::current().dayNumber(morning())));
+    ASSERT_FALSE(w.model->usageTracked.empty());
+    EXPECT_EQ(w.model->usageTracked.back(),
+              (AppModel::TrackedUsage{q("day_started"), {{q("via"), AppModel::UsageValue(q("return"))}}}));
+    EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
+    EXPECT_EQ(w.model->focusedLoopID(), std::optional(loop.id));
+
+    // The next press acts on the item.
+    w.model->actOnFocused(false, std::nullopt, kKey);
+    EXPECT_EQ(w.status("gmail:1"), Loop::Status::sending);
+
+    // Likewise the first arrow key of the day only starts the plan.
+    World v;
+    v.model->exactNow = morning();
+    v.model->setPlanStartedDay(std::nullopt);
+    v.model->setLoops({item("gmail:1"), item("gmail:2")});
+    v.model->moveFocus(1);
+    EXPECT_FALSE(v.model->focusedLoopID());
+    EXPECT_FALSE(v.model->isPlanDue());
+}
+
+TEST(MainKey, AnItemToHandOnAsksWhichWay) {
+    struct Case {
+        std::optional<QString> domain;
+        QString notice;
+    };
+    const Case cases[] = {
+        {std::nullopt, q("Press Send to Cy to hand it on, or Back to reply")},
+        {q("acme.com"), q("Press Send to Cy Lee to hand it on, or Back to reply")},
+    };
+    for (const Case& c : cases) {
+        World w;
+        const Loop loop = item("gmail:1", Loop::Kind::reply, q("Sure"));
+        w.model->setLoops({loop, item("gmail:2")});
+        HandOffNote note;
+        note.person.name = q("Cy Lee");
+        note.person.email = q("cy@acme.com");
+        note.person.domain = c.domain;
+        note.text = q("Can you take this?");
+        w.model->setHandOffNotes({{loop.id, note}});
+        w.model->actOnFocused(false, loop, kKey);
+        ASSERT_TRUE(w.model->toast());
+        EXPECT_EQ(w.model->toast()->text, c.notice);
+        EXPECT_EQ(w.model->focusedLoopID(), std::optional(loop.id));
+        EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
+    }
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,386 @@
+// What needs the user and in which order: the open list, the per-kind lists,
+// the ordered list with its front and back, the card owed to the next
+// meeting, the kept list, the shown list, the day's closed items and the
+// minutes of an item.
+
+#include "day/CalendarDayNumber.h"
+#include "day/FirstThing.h"
+#include "model/AppModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace brx {
+namespace {
+
+using K = Loop::Kind;
+using S = Loop::Source;
+
+// A moment of the process's own zone, which the model's calendar uses; a
+// Wednesday in June, far from any clock change.
+const QDate kDay(2024, 6, 12);
+Timestamp local(QDate day, int h, int mi, int s = 0) {
+    return Timestamp::fromUnixSeconds(
+        double(QDateTime(day, QTime(h, mi, s), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+}
+
+Loop card(const QString& id, K kind = K::reply, double rank = 0.5, S source = S::gmail) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    l.kind = kind;
+    l.source = source;
+    l.rank = rank;
+    l.status = Loop::Status::open;
+    l.receivedAt = local(kDay, 8, 0);
+    return l;
+}
+
+Meeting meeting(const QString& id, Timestamp start, int attendees = 2) {
+    Meeting m;
+    m.id = id;
+    m.title = id;
+    m.start = start;
+    m.end = start + 1800;
+    for (int i = 0; i < attendees; ++i) {
+        Meeting::Attendee a;
+        a.email = QStringLiteral("guest%1@client.example").arg(i);
+        m.attendees.push_back(a);
+    }
+    return m;
+}
+
+std::vector<QString> ids(const std::vector<Loop>& list) {
+    std::vector<QString> out;
+    for (const Loop& l : list)
+        out.push_back(l.id);
+    return out;
+}
+
+class NeedsYou : public ::testing::Test {
+  protected:
+    void SetUp() override { setNow(local(kDay, 10, 0)); }
+    void setNow(Timestamp t) {
+        model.exactNow = t;
+        model.setShownNow(t);
+    }
+    void makeFirstThing(const QString& id) {
+        model.setFirstThing(FirstThing{Calendar::current().dayNumber(model.exactNow), id, std::nullopt, std::nullopt});
+    }
+
+    test::ModelWorld world;
+    AppModel model{world.env()};
+};
+
+TEST_F(NeedsYou, OpenListFollowsStatusSnoozeAndReminderMoment) {
+    const Timestamp now = model.exactNow;
+    Loop snoozedToNow = card("snoozed-to-now");
+    snoozedToNow.snoozedUntil = now;
+    Loop snoozedLonger = card("snoozed-longer");
+    snoozedLonger.snoozedUntil = now + 1;
+    Loop sending = card("sending");
+    sending.status = Loop::Status::sending;
+    Loop done = card("done");
+    done.status = Loop::Status::done;
+    Loop bareReminder = card("reminder-without-ref", K::reminder);
+    Loop waitingReminder = card("reminder-not-come", K::reminder);
+    waitingReminder.reminder = ReminderRef{};
+    Loop cameReminder = card("reminder-came", K::reminder);
+    cameReminder.reminder = ReminderRef{};
+    cameReminder.reminder->cameAt = now - 60;
+    model.setLoops({snoozedToNow, snoozedLonger, sending, done, bareReminder, waitingReminder, cameReminder});
+
+    const std::vector<QString> open = {"snoozed-to-now", "sending", "reminder-came"};
+    EXPECT_EQ(ids(model.activeLoops()), open);
+    EXPECT_EQ(ids(model.remindersNeedingYou()), std::vector<QString>{"reminder-came"});
+    std::vector<QString> needed = ids(model.needsYou());
+    std::sort(needed.begin(), needed.end());
+    EXPECT_EQ(needed, (std::vector<QString>{"reminder-came", "sending", "snoozed-to-now"}));
+}
+
+TEST_F(NeedsYou, PerKindListsFilterAndOrder) {
+    Loop team = card("team-reply", K::reply, 0.9);
+    team.gmail = GmailRef{};
+    team.gmail->teamInbox = QStringLiteral("support@firm.example");
+    Loop agentAsk = card("agent-old", K::question, 0.1, S::claudeCode);
+    agentAsk.receivedAt = local(kDay, 7, 0);
+    Loop agentNew = card("agent-new", K::approval, 0.1, S::codex);
+    agentNew.receivedAt = local(kDay, 9, 0);
+    Loop agentWait = card("agent-wait", K::waiting, 0.1, S::cursor);
+    agentWait.receivedAt = local(kDay, 9, 30);
+    const Meeting soon = meeting("standup", model.exactNow + 300);
+    model.setMeetings({soon});
+    Loop prep = card("prep-handoff", K::handoff);
+    prep.prepFor = PrepRef{"standup", "standup", soon.start};
+    Loop agentPrep = card("agent-prep", K::question, 0.1, S::claudeCode);
+    agentPrep.prepFor = PrepRef{"standup", "standup", soon.start};
+    model.setLoops({card("low", K::reply, 0.2), team, card("high", K::reply, 0.8), card("tie", K::reply, 0.2),
+                    card("review", K::review, 0.4), card("handoff", K::handoff, 0.3, S::claudeCode), prep,
+                    agentAsk, agentNew, agentWait, agentPrep, card("gmail-approval", K::approval),
+                    card("follow", K::followUp)});
+
+    EXPECT_EQ(ids(model.repliesNeedingYou()), (std::vector<QString>{"high", "low", "tie"}));
+    EXPECT_EQ(ids(model.teamInboxCards()), std::vector<QString>{"team-reply"});
+    EXPECT_EQ(model.teamInboxName(), "support@firm.example");
+    EXPECT_EQ(ids(model.handoffsNeedingYou()), std::vector<QString>{"handoff"});
+    EXPECT_EQ(ids(model.agentCardsNeedingYou()), (std::vector<QString>{"agent-new", "agent-old", "agent-wait"}));
+    EXPECT_EQ(ids(model.prepItems("standup")), (std::vector<QString>{"prep-handoff", "agent-prep"}));
+    // Approvals and questions not from agents, follow-ups and team mail stay
+    // off the needs-you list; agent cards lead it.
+    EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent-new", "agent-old", "agent-wait", "high", "review",
+                                                           "handoff", "low", "tie"}));
+}
+
+TEST_F(NeedsYou, AnAgentCardOfAnyKindIsListedOnce) {
+    model.setLoops({card("agent-review", K::review, 0.9, S::claudeCode), card("mail", K::reply, 0.5)});
+    EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent-review", "mail"}));
+}
+
+// Eleven cards split into the front (what leads the morning, recaps of
+// meetings ended earlier today, the first thing) and the back; ten do not.
+TEST_F(NeedsYou, PastTenCardsWhatLeadsStandsBeforeTheRest) {
+    Loop agent = card("agent", K::question, 0.0, S::claudeCode);
+    Loop due = card("due-today", K::reply, 0.15);
+    due.askedBy = local(kDay, 17, 0);
+    Loop recapToday = card("recap-today", K::recap, 0.1);
+    recapToday.recap = RecapRef{};
+    recapToday.recap->meetingEnd = local(kDay, 9, 0);
+    Loop recapLater = card("recap-later", K::recap, 0.09);
+    recapLater.recap = RecapRef{};
+    recapLater.recap->meetingEnd = local(kDay, 11, 0);
+    Loop recapYesterday = card("recap-yesterday", K::recap, 0.08);
+    recapYesterday.recap = RecapRef{};
+    recapYesterday.recap->meetingEnd = local(kDay.addDays(-1), 15, 0);
+    Loop first = card("first", K::promise, 0.01);
+    std::vector<Loop> loops = {agent, due, recapToday, recapLater, recapYesterday, first};
+    for (int i = 0; i < 4; ++i)
+        loops.push_back(card(QStringLiteral("r%1").arg(i), K::reply, 0.9 - i * 0.1));
+    model.setLoops(loops);
+    makeFirstThing("first");
+    EXPECT_EQ(model.listScore(*model.findLoop("first")), std::numeric_limits<double>::max());
+
+    // Ten: agents, then score order only.
+    EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent", "first", "r0", "r1", "r2", "r3", "due-today",
+                                                           "recap-today", "recap-later", "recap-yesterday"}));
+    EXPECT_EQ(ids(model.needsYouInOrder()), ids(model.needsYou()));
+
+    model.addLoop(card("r4", K::reply, 0.5));
+    EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent", "first", "due-today", "recap-today", "r0", "r1",
+                                                           "r2", "r3", "r4", "recap-later", "recap-yesterday"}));
+}
+
+// While the next meeting today is more than 15 minutes away and nothing is on,
+// the first reply owed to one of its (at most six) people moves up to just
+// after the agent cards and the first thing.
+TEST_F(NeedsYou, CardOwedToTheNextMeetingMovesUp) {
+    struct Case {
+        const char* what;
+        double startsIn;
+        int attendees;
+        bool meetingOnNow;
+        double owedRank;
+        bool moves;
+    };
+    const std::vector<QString> moved = {"agent", "first", "owed", "a", "b"};
+    const std::vector<QString> unmoved = {"agent", "first", "a", "b", "owed"};
+    const std::vector<Case> cases = {
+        {"16 minutes away, six people", 960, 6, false, 0.1, true},
+        {"seven people", 960, 7, false, 0.1, false},
+        {"15 minutes away", 900, 6, false, 0.1, false},
+        {"a meeting under way", 960, 6, true, 0.1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Meeting> meetings;
+        if (c.meetingOnNow)
+            meetings.push_back(meeting("on-now", model.exactNow - 1200));
+        meetings.push_back(meeting("next", model.exactNow + c.startsIn, c.attendees));
+        model.setMeetings(meetings);
+        Loop owed = card("owed", K::reply, c.owedRank);
+        owed.counterpartEmail = QStringLiteral("Guest5@Client.Example");
+        model.setLoops({card("agent", K::approval, 0.0, S::claudeCode), card("first", K::reply, 0.0),
+                        card("a", K::reply, 0.9), card("b", K::reply, 0.8), owed});
+        makeFirstThing("first");
+        EXPECT_EQ(ids(model.needsYou()), c.moves ? moved : unmoved);
+        EXPECT_EQ(ids(model.needsYouInOrder()), unmoved);
+    }
+
+    // A card owed to the meeting that already stands at its place stays.
+    model.setMeetings({meeting("next", model.exactNow + 960, 6)});
+    model.changeLoop("owed", [](Loop& l) { l.rank = 0.95; });
+    EXPECT_EQ(ids(model.needsYou()), moved);
+    EXPECT_EQ(ids(model.needsYouInOrder()), moved);
+}
+
+TEST_F(NeedsYou, CardOwedToAMeetingIsAReplyOrPromiseOrWithFollowUpsAFollowUp) {
+    Meeting m = meeting("m", model.exactNow + 3600, 6);
+    const auto owedTo = [](const QString& id, K kind, const char* address) {
+        Loop l = card(id, kind);
+        l.counterpartEmail = QString::fromLatin1(address);
+        return l;
+    };
+    model.setLoops({owedTo("review", K::review, "guest1@client.example"),
+                    owedTo("stranger", K::reply, "someone@else.example"),
+                    owedTo("follow", K::followUp, "GUEST2@client.example")});
+    EXPECT_FALSE(model.cardOwedToMeeting(m, false));
+    ASSERT_TRUE(model.cardOwedToMeeting(m, true));
+    EXPECT_EQ(model.cardOwedToMeeting(m, true)->id, "follow");
+
+    model.addLoop(owedTo("promise", K::promise, "Guest3@Client.example"));
+    EXPECT_EQ(model.cardOwedToMeeting(m, true)->id, "promise");
+    // A given list is searched instead of the needs-you list.
+    EXPECT_EQ(model.cardOwedToMeeting(m, false, std::vector<Loop>{owedTo("given", K::reply, "guest0@client.example")})->id,
+              "given");
+    m.attendees.push_back(Meeting::Attendee{});
+    EXPECT_FALSE(model.cardOwedToMeeting(m, true));
+}
+
+TEST_F(NeedsYou, KeptListIsDroppedOnlyWhenWhatItReadChanges) {
+    model.setLoops({card("a")});
+    (void)model.needsYou();
+    ASSERT_TRUE(model.keptNeedsYou.hasValue());
+
+    model.exactNow = model.exactNow + 30; // the exact clock alone changes nothing
+    model.setPill(Pill{"x", "y", true});
+    EXPECT_TRUE(model.keptNeedsYou.hasValue());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the loops", [&] { model.addLoop(card("b")); }},
+        {"the shown time", [&] { model.setShownNow(model.exactNow); }},
+        {"the meetings", [&] { model.setMeetings({meeting("m", model.exactNow + 7200)}); }},
+        {"the first thing", [&] { makeFirstThing("a"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)model.needsYou();
+        const qint64 generation = model.keptNeedsYou.generation();
+        change();
+        EXPECT_GT(model.keptNeedsYou.generation(), generation);
+    }
+}
+
+TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
+    Loop follow = card("follow", K::followUp);
+    Loop team = card("team", K::reply);
+    team.gmail = GmailRef{};
+    team.gmail->teamInbox = QStringLiteral("help@firm.example");
+    const Meeting now = meeting("now", model.exactNow + 60);
+    Loop prep = card("prep", K::handoff);
+    prep.prepFor = PrepRef{"now", "now", now.start};
+    model.setMeetings({now});
+    model.setLoops({card("a"), follow, team, prep});
+    model.setTeamInboxOpen(true);
+    // The glass look shows the promise groups (follow-ups only through them).
+    std::vector<QString> glass = ids(model.listLoops());
+    ASSERT_EQ(glass.size(), 4u);
+    EXPECT_EQ(glass.front(), "prep");
+    EXPECT_EQ(glass.back(), "team");
+    EXPECT_TRUE(std::is_permutation(glass.begin() + 1, glass.end() - 1, std::vector<QString>{"a", "follow"}.begin()));
+
+    model.mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    EXPECT_EQ(ids(model.listLoops()), (std::vector<QString>{"prep", "a", "team", "follow"}));
+
+    // After the wind-down with nothing needing the user: no follow-ups.
+    model.setMeetings({});
+    model.setLoops({follow});
+    setNow(local(kDay, 17, 0));
+    EXPECT_TRUE(model.isDoneForToday());
+    EXPECT_TRUE(ids(model.listLoops()).empty());
+    // Keeping the day open for today brings them back.
+    model.setShutdownOverride(false);
+    model.setShutdownOverrideDay(Calendar::current().dayNumber(model.exactNow));
+    EXPECT_FALSE(model.isDoneForToday());
+    EXPECT_EQ(ids(model.listLoops()), std::vector<QString>{"follow"});
+}
+
+TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
+    const auto closed = [](const QString& id, Timestamp at, bool demo) {
+        Loop l = card(id);
+        l.status = Loop::Status::done;
+        l.closedAt = at;
+        l.resolution = QStringLiteral("Sent");
+        l.isDemo = demo;
+        return l;
+    };
+    const Timestamp now = model.exactNow;
+    model.setLoops({closed("early", local(kDay, 8, 0), false), closed("late", local(kDay, 9, 0), false),
+                    closed("yesterday", local(kDay.addDays(-1), 9, 0), false), closed("ahead", now + 60, false),
+                    closed("sample", local(kDay, 9, 30), true), card("open")});
+    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    std::vector<QString> got;
+    for (const ClosedItem& item : model.closedToday())
+        got.push_back(item.id);
+    EXPECT_EQ(got, (std::vector<QString>{"late", "early"}));
+
+    model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    got.clear();
+    for (const ClosedItem& item : model.closedToday())
+        got.push_back(item.id);
+    EXPECT_EQ(got, std::vector<QString>{"sample"});
+}
+
+TEST_F(NeedsYou, BroughtInMailMatchesTheAccountInAnyCase) {
+    LeftOut mine;
+    mine.id = "m1";
+    mine.account = "Ana@Firm.example";
+    LeftOut other;
+    other.id = "m2";
+    other.account = "bo@firm.example";
+    model.setBroughtIn({{"m1", mine}, {"m2", other}});
+    const std::vector<LeftOut> got = model.broughtInMail("ana@firm.EXAMPLE");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, "m1");
+}
+
+TEST(EstimatedMinutes, FollowKindEffortSourceAndOpenSteps) {
+    const auto judged = [](double effort) {
+        Loop l = card("r");
+        l.judgment = Judgment{};
+        l.judgment->effort = effort;
+        return l;
+    };
+    const auto handoff = [](std::optional<std::vector<bool>> done) {
+        Loop l = card("h", K::handoff);
+        if (done) {
+            l.steps = HandoffStepList{};
+            for (bool d : *done) {
+                HandoffStep step;
+                if (d)
+                    step.doneAt = Timestamp{1};
+                l.steps->push_back(step);
+            }
+        }
+        return l;
+    };
+    const std::vector<std::pair<Loop, double>> cases = {
+        {card("r"), 2},
+        {judged(0.2), 1},
+        {judged(0.5), 3},
+        {judged(1.49), 3},
+        {judged(1.5), 8},
+        {card("f", K::followUp), 1},
+        {card("g", K::review, 0, S::github), 10},
+        {card("l", K::review, 0, S::linear), 3},
+        {card("c", K::review, 0, S::calendar), 0.5},
+        {card("a", K::approval), 0.5},
+        {card("q", K::question), 0.5},
+        {card("w", K::waiting), 1},
+        {card("p", K::promise), 5},
+        {handoff(std::nullopt), 3},
+        {handoff(std::vector<bool>{}), 0},
+        {handoff(std::vector<bool>{true, false, false}), 6},
+        {handoff(std::vector<bool>{true, true, true}), 0},
+        {card("rc", K::recap), 2},
+        {card("rm", K::reminder), 2},
+    };
+    for (const auto& [loop, minutes] : cases)
+        EXPECT_EQ(loop.estimatedMinutes(), minutes) << enumText(loop.kind).toStdString();
+}
+
+} // namespace
+} // namespace brx

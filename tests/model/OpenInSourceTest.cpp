@@ -1,0 +1,178 @@
+#include "model/AppModel.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+// A model on a fake clock whose Slack is the fake server, recording the links
+// it opens.
+struct World {
+    World() {
+        AppModel::Env env = world.env();
+        env.endpoints = Endpoints::under(server.baseUrl());
+        model = std::make_unique<AppModel>(env);
+        model->openWebLink = [this](const QUrl& url) {
+            opened.push_back(url.toString());
+            return true;
+        };
+        GoogleAccount account;
+        account.email = q("me@acme.com");
+        model->setGoogleAccounts({account});
+    }
+    test::ModelWorld world;
+    FakeHttpServer server;
+    std::unique_ptr<AppModel> model;
+    QStringList opened;
+};
+
+Loop item(const char* id) {
+    Loop loop;
+    loop.id = q(id);
+    loop.kind = Loop::Kind::review;
+    loop.title = q("Look at this");
+    return loop;
+}
+
+SlackRef slackRef() {
+    SlackRef ref;
+    ref.channel = q("C1");
+    ref.ts = q("1700000000.000100");
+    return ref;
+}
+
+GmailRef gmailRef(std::optional<QString> account) {
+    GmailRef ref;
+    ref.threadId = q("18c2f0a");
+    ref.messageId = q("m1");
+    ref.account = std::move(account);
+    return ref;
+}
+
+TEST(OpenInSource, OpensTheItemsOwnLinkOrWhereItCameFrom) {
+    struct Case {
+        const char* name;
+        Loop loop;
+        QStringList opened;
+    };
+    Loop link = item("github:1");
+    link.link = Url(q("https://github.com/acme/app/pull/7"));
+    Loop linkAndSlack = link;
+    linkAndSlack.id = q("slack:1");
+    linkAndSlack.slack = slackRef();
+    Loop mail = item("gmail:1");
+    mail.gmail = gmailRef(q("me@acme.com"));
+    Loop mailOtherAccount = item("gmail:2");
+    mailOtherAccount.gmail = gmailRef(q("old@acme.com"));
+    Loop nothing = item("added:1");
+    Loop slackOnly = item("slack:2");
+    slackOnly.slack = slackRef();
+
+    const Case cases[] = {
+        {"its own link", link, {q("https://github.com/acme/app/pull/7")}},
+        {"the link before the Slack message", linkAndSlack, {q("https://github.com/acme/app/pull/7")}},
+        {"the Gmail thread for its account", mail, {q("https://mail.google.com/mail/u/?authuser=me@acme.com#all/18c2f0a")}},
+        {"an account not connected here", mailOtherAccount, {q("https://mail.google.com/mail/u/0/#all/18c2f0a")}},
+        {"no link, Slack or Gmail", nothing, {}},
+        {"Slack not connected, no thread", slackOnly, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.model->setLoops({c.loop});
+        w.model->openInSource(c.loop.id);
+        EXPECT_EQ(w.opened, c.opened);
+        EXPECT_FALSE(w.model->toast());
+        EXPECT_FALSE(w.model->lastError());
+    }
+}
+
+TEST(OpenInSource, SamplesOpenNothing) {
+    World w;
+    Loop sample = item("demo:1");
+    sample.isDemo = true;
+    sample.link = Url(q("https://github.com/acme/app/pull/7"));
+    w.model->setLoops({sample});
+    w.model->openInSource(sample.id);
+    EXPECT_TRUE(w.opened.isEmpty());
+    ASSERT_TRUE(w.model->toast());
+    EXPECT_EQ(w.model->toast()->text, q("Sample only. There's nothing real to open."));
+    EXPECT_FALSE(w.model->toast()->needsAttention);
+
+    // No item with the id: nothing at all.
+    w.model->setToast(std::nullopt);
+    w.model->openInSource(q("gone"));
+    EXPECT_FALSE(w.model->toast());
+}
+
+TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
+    for (const char* text : {"file:///home/me/.bashrc", "javascript:alert(1)", "vscode://open?x=1", "ssh://host"}) {
+        SCOPED_TRACE(text);
+        World w;
+        Loop loop = item("github:1");
+        loop.link = Url(q(text));
+        w.model->setLoops({loop});
+        test::LogCapture log;
+        w.model->openInSource(loop.id);
+        EXPECT_TRUE(w.opened.isEmpty());
+        EXPECT_TRUE(log.all().contains(q("refused to open a link"))) << log.all().toStdString();
+    }
+    // The app's and the agents' own schemes and mail links go through.
+    for (const char* text : {"mailto:ann@acme.com", "http://intranet.acme.com/x", "brenvix://card/x"}) {
+        World w;
+        Loop loop = item("github:1");
+        loop.link = Url(q(text));
+        w.model->setLoops({loop});
+        w.model->openInSource(loop.id);
+        EXPECT_EQ(w.opened, QStringList{q(text)});
+    }
+}
+
+TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
+    World w;
+    w.model->setSecrets({{q("slack_user_token"), q("xoxp-test")}});
+    Loop loop = item("slack:1");
+    loop.slack = slackRef();
+    loop.gmail = gmailRef(std::nullopt);
+    w.model->setLoops({loop});
+
+    w.server.on("GET", q("/slack/api/chat.getPermalink"), [](const FakeHttpServer::Request& r) {
+        const QByteArray link = r.query.queryItemValue(q("channel")) == q("C1") &&
+                                        r.query.queryItemValue(q("message_ts")) == q("1700000000.000100")
+                                    ? "https://acme.slack.com/archives/C1/p1700000000000100"
+                                    : "https://wrong.example.com/";
+        return FakeHttpServer::Reply::json(200, R"({"ok":true,"permalink":")" + link + R"("})");
+    });
+    w.model->openInSource(loop.id);
+    ASSERT_TRUE(test::spinUntil([&] { return !w.opened.isEmpty(); }));
+    EXPECT_EQ(w.opened, QStringList{q("https://acme.slack.com/archives/C1/p1700000000000100")});
+
+    // A permalink of another scheme is refused; a failed request is a problem of Slack.
+    w.opened.clear();
+    w.server.on("GET", q("/slack/api/chat.getPermalink"),
+                FakeHttpServer::Reply::json(200, R"({"ok":true,"permalink":"file:///etc/passwd"})"));
+    {
+        test::LogCapture log;
+        w.model->openInSource(loop.id);
+        ASSERT_TRUE(test::spinUntil([&] { return log.all().contains(q("refused to open a link")); }));
+        EXPECT_TRUE(w.opened.isEmpty());
+    }
+
+    w.server.on("GET", q("/slack/api/chat.getPermalink"),
+                FakeHttpServer::Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"));
+    w.model->openInSource(loop.id);
+    ASSERT_TRUE(test::spinUntil([&] { return bool(w.model->lastError()); }));
+    EXPECT_TRUE(w.model->lastError()->startsWith(q("Couldn't open Slack: "))) << w.model->lastError()->toStdString();
+    EXPECT_TRUE(w.opened.isEmpty());
+}
+
+} // namespace
+} // namespace brx

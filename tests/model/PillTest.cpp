@@ -1,0 +1,235 @@
+// The menu-bar pill: its four rules, when it is recomputed, holding it around
+// a batch, and the customer-fix changes that go through the same path.
+
+#include "google/ShortDuration.h"
+#include "model/AppModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using K = Loop::Kind;
+
+const QDate kDay(2024, 6, 12); // a Wednesday in June, far from any clock change
+Timestamp local(int h, int mi) {
+    return Timestamp::fromUnixSeconds(
+        double(QDateTime(kDay, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+}
+
+Loop card(const QString& id, K kind = K::reply, Loop::Source source = Loop::Source::gmail) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    l.kind = kind;
+    l.source = source;
+    l.status = Loop::Status::open;
+    return l;
+}
+
+Meeting meeting(const QString& title, Timestamp start) {
+    Meeting m;
+    m.id = title;
+    m.title = title;
+    m.start = start;
+    m.end = start + 1800;
+    return m;
+}
+
+class PillRules : public ::testing::Test {
+  protected:
+    void SetUp() override { setNow(local(10, 0)); }
+    void setNow(Timestamp t) {
+        model.exactNow = t;
+        model.setShownNow(t);
+    }
+    Pill pill() { return model.computePill(model.needsYou()); }
+
+    test::ModelWorld world;
+    AppModel model{world.env()};
+};
+
+TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
+    struct Case {
+        double startsIn;
+        std::optional<QString> text; // none: the meeting is not shown
+    };
+    const std::vector<Case> cases = {
+        {600, "Design review in 10 min"}, {601, std::nullopt},           {45, "Design review in 45 sec"},
+        {0.4, "Design review in 1 sec"},  {61, "Design review in 2 min"}, {0, "Design review now"},
+        {-59, "Design review now"},       {-60, std::nullopt},
+    };
+    model.setLoops({card("a")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startsIn);
+        model.setMeetings({meeting("Design review", model.exactNow + c.startsIn)});
+        const Pill p = pill();
+        if (c.text) {
+            EXPECT_EQ(p, (Pill{"video", *c.text, false}));
+            EXPECT_EQ(model.pill(), p); // the meetings' change refreshed it
+        } else {
+            EXPECT_EQ(p, (Pill{"brenvix.mark", "1", false}));
+        }
+    }
+    // The meeting stored first wins, not the nearer one; a long title is
+    // shortened.
+    model.setMeetings({meeting("A planning meeting with a very long title", model.exactNow + 500),
+                       meeting("Near", model.exactNow + 30)});
+    EXPECT_EQ(pill().text, QString("A planning meeting with a v") + QChar(0x2026) + " in 9 min");
+}
+
+TEST_F(PillRules, AgentsWaitingComeBeforeTheCountEvenAfterTheWindDown) {
+    std::vector<Loop> loops = {card("ask", K::approval, Loop::Source::claudeCode), card("q", K::question)};
+    for (int i = 0; i < 10; ++i)
+        loops.push_back(card(QStringLiteral("r%1").arg(i)));
+    model.setLoops(loops);
+    EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
+    setNow(local(18, 0));
+    EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
+    model.setMeetings({meeting("Sync", model.exactNow + 120)});
+    EXPECT_EQ(pill().symbol, "video");
+    model.setMeetings({});
+    model.changeLoop("q", [](Loop& l) { l.status = Loop::Status::done; });
+    EXPECT_EQ(model.pill(), (Pill{"terminal", "Agent needs you", false}));
+}
+
+TEST_F(PillRules, WindDownDecidesBetweenCountLeftAndAllClear) {
+    struct Case {
+        const char* what;
+        int hour;
+        std::optional<bool> overridden;
+        int cards;
+        Pill expected;
+    };
+    const std::vector<Case> cases = {
+        {"working, nothing", 10, std::nullopt, 0, {"brenvix.mark", "", false}},
+        {"working, four", 10, std::nullopt, 4, {"brenvix.mark", "4", false}},
+        {"after, nothing", 17, std::nullopt, 0, {"brenvix.mark", "All clear", false}},
+        {"after, four", 17, std::nullopt, 4, {"moon", "4 left", false}},
+        {"after, kept open today", 17, false, 4, {"brenvix.mark", "4", false}},
+        {"working, closed early today", 10, true, 4, {"moon", "4 left", false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setNow(local(c.hour, 0));
+        model.setShutdownOverride(c.overridden);
+        std::vector<Loop> loops;
+        for (int i = 0; i < c.cards; ++i)
+            loops.push_back(card(QStringLiteral("r%1").arg(i)));
+        model.setLoops(loops);
+        EXPECT_EQ(model.pill(), c.expected);
+    }
+}
+
+TEST_F(PillRules, NewMarkNeedsALookAndARealCardAddedSince) {
+    const Timestamp looked = model.exactNow - 600;
+    const auto added = [&](const QString& id, double at, bool demo) {
+        Loop l = card(id);
+        l.addedAt = looked + at;
+        l.isDemo = demo;
+        return l;
+    };
+    model.setLoops({added("before", -60, false), added("sample", 60, true)});
+    EXPECT_FALSE(model.pill().hasNew);
+    model.setLastLookedAt(looked);
+    EXPECT_FALSE(model.pill().hasNew); // only a sample came since
+
+    model.addLoop(added("new", 60, false));
+    EXPECT_TRUE(model.pill().hasNew);
+    model.setLastLookedAt(std::nullopt); // never looked: nothing counts as new
+    EXPECT_FALSE(model.pill().hasNew);
+    model.setLastLookedAt(model.exactNow); // looked now: the mark goes
+    EXPECT_FALSE(model.pill().hasNew);
+    EXPECT_EQ(model.pill().text, "3");
+}
+
+TEST_F(PillRules, EverySingleChangeRecomputesFromTheFreshList) {
+    model.setLoops({card("a"), card("b"), card("c")});
+    ASSERT_EQ(model.pill().text, "3");
+    // Each observer of the pill sees it already matching the list.
+    std::vector<QString> seen;
+    QObject::connect(&model, &AppModel::pillChanged, [&] {
+        seen.push_back(model.pill().text + "/" + QString::number(model.needsYou().size()));
+    });
+    model.changeLoop("a", [&](Loop& l) { l.snoozedUntil = model.exactNow + 3600; });
+    model.changeLoop("b", [](Loop& l) { l.status = Loop::Status::done; });
+    model.changeLoop("a", [](Loop& l) { l.snoozedUntil.reset(); });
+    EXPECT_EQ(seen, (std::vector<QString>{"2/2", "1/1", "2/2"}));
+
+    // The snooze of a card ending as the shown time moves on.
+    model.changeLoop("c", [&](Loop& l) { l.snoozedUntil = model.exactNow + 30; });
+    EXPECT_EQ(model.pill().text, "1");
+    model.advanceClock(model.exactNow + 30);
+    EXPECT_EQ(model.pill().text, "2");
+}
+
+TEST_F(PillRules, HeldRefreshRecomputesOnceWhenReleasedByTheOutermostHolder) {
+    std::vector<Loop> loops;
+    for (int i = 0; i < 100; ++i)
+        loops.push_back(card(QStringLiteral("r%1").arg(i)));
+    model.setLoops(loops);
+    ASSERT_EQ(model.pill().text, "100");
+    QSignalSpy pills(&model, &AppModel::pillChanged);
+
+    const bool outer = model.pillRefreshHeld;
+    model.setPillRefreshHeld(true);
+    const bool inner = model.pillRefreshHeld;
+    model.setPillRefreshHeld(true);
+    for (int i = 0; i < 100; ++i)
+        model.changeLoop(QStringLiteral("r%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
+    model.setPillRefreshHeld(inner); // an outer caller still holds it
+    EXPECT_FALSE(model.keptNeedsYou.hasValue()); // nothing computed the list meanwhile
+    EXPECT_EQ(model.pill().text, "100");
+    model.setPillRefreshHeld(outer);
+    EXPECT_EQ(pills.count(), 1);
+    EXPECT_EQ(model.pill().text, "");
+}
+
+TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
+    Loop fix = card("fix", K::promise);
+    fix.promise = PromiseRef{};
+    fix.promise->fixes = CustomerReport::bug;
+    FixReporter ann;
+    ann.name = "Ann";
+    fix.promise->reporters = FixReporterList{ann};
+    Loop merged = fix;
+    merged.id = "merged";
+    merged.promise->mergedAt = model.exactNow;
+    model.setLoops({fix, merged, card("plain", K::promise)});
+    QSignalSpy loops(&model, &AppModel::loopsChanged);
+
+    model.putFixNoteDraft("fix", "Fixed, thanks");
+    model.putFixNoteDraft("merged", "Fixed, thanks");
+    model.putFixNoteDraft("plain", "Fixed, thanks");
+    EXPECT_EQ(model.findLoop("fix")->draft, "Fixed, thanks");
+    EXPECT_FALSE(model.findLoop("merged")->draft);
+    EXPECT_FALSE(model.findLoop("plain")->draft);
+    model.putFixNoteDraft("fix", "Another");
+    EXPECT_EQ(model.findLoop("fix")->draft, "Fixed, thanks");
+
+    model.setFixReporters("fix", [](const FixReporterList& now) {
+        FixReporterList out = now;
+        FixReporter bo;
+        bo.name = "Bo";
+        out.push_back(bo);
+        return out;
+    });
+    ASSERT_EQ(model.findLoop("fix")->promise->reporters->size(), 2u);
+    EXPECT_EQ(model.findLoop("fix")->promise->reporters->back().name, "Bo");
+    EXPECT_EQ(loops.count(), 5);
+    EXPECT_TRUE(model.saveScheduled);
+}
+
+TEST(ShortDuration, NowSecondsThenMinutesRoundedUp) {
+    const std::vector<std::pair<qint64, QString>> cases = {
+        {-5, "now"}, {0, "now"}, {1, "1 sec"}, {59, "59 sec"}, {60, "1 min"}, {61, "2 min"}, {600, "10 min"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(shortDuration(seconds), text) << seconds;
+}
+
+} // namespace
+} // namespace brx

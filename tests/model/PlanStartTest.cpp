@@ -1,0 +1,149 @@
+// Whether the day's plan is due to start, and marking its start in the model
+// and the user defaults.
+
+#include "day/CalendarDayNumber.h"
+#include "model/AppModel.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/LoopFixtures.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+const QDate kDay(2026, 3, 4); // a Wednesday
+
+// A moment of the process's own zone, which the model's calendar uses.
+Timestamp local(QDate day, int h, int mi) {
+    return Timestamp::fromUnixSeconds(
+        double(QDateTime(day, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+}
+
+class PlanStart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        defaults = std::make_unique<UserDefaults>(dir.path() + QStringLiteral("/defaults.json"));
+        model = build();
+    }
+    std::unique_ptr<AppModel> build() {
+        AppModel::Env env;
+        env.clock = &clock;
+        env.defaults = defaults.get();
+        auto m = std::make_unique<AppModel>(env);
+        m->mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        m->savingStopped = true;
+        return m;
+    }
+    void at(QDate day, int h, int mi) { model->exactNow = local(day, h, mi); }
+    qint64 dayNumber(QDate day) const { return Calendar::current().dayNumber(local(day, 12, 0)); }
+    void meetingAt(QDate day, int h) {
+        Meeting m;
+        m.id = QStringLiteral("m1");
+        m.title = QStringLiteral("Sync");
+        m.start = local(day, h, 0);
+        m.end = m.start + 1800;
+        model->setMeetings({m});
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> defaults;
+    test::FakeClock clock;
+    std::unique_ptr<AppModel> model;
+};
+
+TEST_F(PlanStart, ThePlanIsDueFromFiveUntilItStartsOrTheDayWindsDown) {
+    enum class On { nothing, meeting, followUp, reply };
+    struct Case {
+        const char* name;
+        int hour, minute;
+        On on;
+        std::optional<int> startedDaysAgo;
+        std::optional<bool> windDownOverride;
+        bool due;
+    };
+    const Case cases[] = {
+        {"before five", 4, 59, On::meeting, {}, {}, false},
+        {"at five", 5, 0, On::meeting, {}, {}, true},
+        {"nothing left today", 9, 0, On::nothing, {}, {}, false},
+        {"a follow-up", 9, 0, On::followUp, {}, {}, true},
+        {"a reply", 9, 0, On::reply, {}, {}, true},
+        {"started today", 9, 0, On::meeting, 0, {}, false},
+        {"started yesterday", 9, 0, On::meeting, 1, {}, true},
+        {"after the wind-down", 17, 0, On::meeting, {}, {}, false},
+        {"kept open after the wind-down", 17, 0, On::meeting, {}, false, true},
+        {"wound down early", 9, 0, On::meeting, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = build();
+        at(kDay, c.hour, c.minute);
+        if (c.on == On::meeting)
+            meetingAt(kDay, 18);
+        if (c.on == On::followUp || c.on == On::reply) {
+            Loop l = test::requiredOnlyLoop();
+            l.id = QStringLiteral("l1");
+            l.kind = c.on == On::reply ? Loop::Kind::reply : Loop::Kind::followUp;
+            l.status = Loop::Status::open;
+            l.receivedAt = local(kDay, 8, 0);
+            model->setLoops({l});
+        }
+        if (c.startedDaysAgo)
+            model->setPlanStartedDay(dayNumber(kDay.addDays(-*c.startedDaysAgo)));
+        if (c.windDownOverride) {
+            model->setShutdownOverrideDay(dayNumber(kDay));
+            model->setShutdownOverride(c.windDownOverride);
+        }
+        EXPECT_EQ(model->isPlanDue(), c.due);
+    }
+}
+
+TEST_F(PlanStart, MarkingTheStartKeepsTheDayAndMovesTheMomentOutsideDemoMode) {
+    QSignalSpy dayChanged(model.get(), &AppModel::planStartedDayChanged);
+    meetingAt(kDay, 18);
+    at(kDay, 9, 0);
+    ASSERT_TRUE(model->isPlanDue());
+    model->markPlanStarted();
+    EXPECT_FALSE(model->isPlanDue());
+    EXPECT_EQ(model->planStartedDay(), dayNumber(kDay));
+    EXPECT_EQ(model->planStartedAt(), local(kDay, 9, 0));
+    EXPECT_FALSE(model->planStartedWithSamples);
+    EXPECT_EQ(dayChanged.count(), 1);
+
+    at(kDay, 9, 30);
+    model->markPlanStarted();
+    EXPECT_EQ(dayChanged.count(), 1) << "the same day is not announced again";
+    EXPECT_EQ(model->planStartedAt(), local(kDay, 9, 30));
+    EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kDay));
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kDay, 9, 30).seconds);
+    EXPECT_EQ(defaults->boolValue(QStringLiteral("planStartedWithSamples")), false);
+
+    // With the samples shown the moment of the start stays as it was.
+    model->mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    at(kDay.addDays(1), 9, 0);
+    model->markPlanStarted();
+    EXPECT_EQ(model->planStartedDay(), dayNumber(kDay.addDays(1)));
+    EXPECT_EQ(dayChanged.count(), 2);
+    EXPECT_TRUE(model->planStartedWithSamples);
+    EXPECT_EQ(model->planStartedAt(), local(kDay, 9, 30));
+    EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kDay.addDays(1)));
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kDay, 9, 30).seconds);
+    EXPECT_EQ(defaults->boolValue(QStringLiteral("planStartedWithSamples")), true);
+
+    // After a restart the plan reads as started that day.
+    model = build();
+    at(kDay.addDays(1), 10, 0);
+    meetingAt(kDay.addDays(1), 18);
+    EXPECT_EQ(model->planStartedDay(), dayNumber(kDay.addDays(1)));
+    EXPECT_EQ(model->planStartedAt(), local(kDay, 9, 30));
+    EXPECT_TRUE(model->planStartedWithSamples);
+    EXPECT_FALSE(model->isPlanDue());
+}
+
+} // namespace
+} // namespace brx

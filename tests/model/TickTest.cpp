@@ -1,0 +1,464 @@
+// The one-second tick: meeting reminders, the pending-invite notice, due
+// bookings, held sends, phone captures and the per-second turns it gives,
+// and the open items of a meeting that a reminder names.
+
+#include "day/CalendarDayNumber.h"
+#include "day/SlotStartText.h"
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+Loop card(const QString& id, Loop::Kind kind = Loop::Kind::reply, Loop::Status status = Loop::Status::open) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    l.kind = kind;
+    l.status = status;
+    l.title = QStringLiteral("Send the deck");
+    l.counterpart = QStringLiteral("Ann Lee");
+    return l;
+}
+
+Loop cardFor(const QString& id, const QString& email, Loop::Kind kind = Loop::Kind::reply) {
+    Loop l = card(id, kind);
+    l.counterpartEmail = email;
+    return l;
+}
+
+Meeting meeting(const QString& id, Timestamp start, TextList emails = {}) {
+    Meeting m;
+    m.id = id;
+    m.title = QStringLiteral("Design review");
+    m.start = start;
+    m.end = start + 1800;
+    for (const QString& e : emails)
+        m.attendees.push_back(Meeting::Attendee{QString(), e, std::nullopt, false});
+    return m;
+}
+
+// A model on a fake clock whose notifier, sends, bookings and captures are
+// recorded instead of going out.
+struct Ticking {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    std::vector<Notifier::Notification> posted;
+    TextList sent;
+    std::vector<std::tuple<QString, DateInterval, std::optional<Meeting>>> booked;
+    int captures = 0;
+
+    Ticking() {
+        model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model.savingStopped = true;
+        model.notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        model.tickHandOffs.performSend = [this](AppModel&, QString id) -> QCoro::Task<> {
+            sent.push_back(id);
+            co_return;
+        };
+        model.tickHandOffs.completeBooking = [this](AppModel&, QString c, DateInterval slot,
+                                                    std::optional<Meeting> moving) -> QCoro::Task<> {
+            booked.emplace_back(c, slot, moving);
+            co_return;
+        };
+        model.tickHandOffs.takePhoneCaptures = [this](AppModel&) -> QCoro::Task<> {
+            ++captures;
+            co_return;
+        };
+        model.tick();
+    }
+    Timestamp now() const { return world.clock.now(); }
+    // Moves the clock `seconds` ahead, one tick per second.
+    void run(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            world.clock.advance(1);
+            model.tick();
+        }
+    }
+    const Loop* find(const QString& id) const { return model.findLoop(id); }
+};
+
+// ---------------------------------------------------------------- reminders
+
+TEST(TickTest, AMeetingIsRemindedFromAMinuteBeforeItsStartUntilJustUnderTwoMinutesAfter) {
+    struct Case {
+        double startsIn;
+        bool reminded;
+        const char* title;
+    };
+    const Case cases[] = {
+        {61, false, ""}, {60, true, "Design review in 1 min"}, {0.5, true, "Design review in 1 min"},
+        {0, true, "Design review now"}, {-119, true, "Design review now"}, {-120, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startsIn);
+        Ticking t;
+        Meeting m = meeting(QStringLiteral("m1"), t.now() + c.startsIn,
+                            {QStringLiteral("ann@x.com"), QStringLiteral("bo@x.com")});
+        m.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
+        t.model.setMeetings({m});
+        t.model.setLoops({cardFor(QStringLiteral("r1"), QStringLiteral("ANN@x.com"))});
+        t.model.tick();
+        ASSERT_EQ(t.posted.size(), c.reminded ? 1u : 0u);
+        EXPECT_EQ(t.model.notified.contains(QStringLiteral("meeting:m1")), c.reminded);
+        if (!c.reminded)
+            continue;
+        const Notifier::Notification& n = t.posted.front();
+        EXPECT_EQ(n.identifier, "meeting:m1");
+        EXPECT_EQ(n.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(n.body, "Design review. You owe Ann: Send the deck");
+        EXPECT_EQ(n.weight, Notifier::Weight::needsYou);
+        EXPECT_EQ(n.kind, NotifierKind::meetings);
+        EXPECT_EQ(n.link, m.joinURL);
+    }
+}
+
+TEST(TickTest, EachMeetingIdIsRemindedOnceAndSampleMeetingsNever) {
+    Ticking t;
+    t.model.setMeetings({meeting(QStringLiteral("m1"), t.now() + 30), meeting(QStringLiteral("m1"), t.now() + 50),
+                         meeting(QStringLiteral("demo-1"), t.now() + 30)});
+    t.run(200);
+    ASSERT_EQ(t.posted.size(), 1u);
+    EXPECT_EQ(t.posted.front().identifier, "meeting:m1");
+    EXPECT_FALSE(t.posted.front().link);
+
+    // A tentative meeting is reminded too.
+    Meeting tentative = meeting(QStringLiteral("m2"), t.now() + 10);
+    tentative.isTentative = true;
+    t.model.mutateMeetings([&](std::vector<Meeting>& all) { all.push_back(tentative); });
+    t.model.tick();
+    EXPECT_EQ(t.posted.size(), 2u);
+}
+
+TEST(TickTest, AMutedReminderCountsAsDoneForTheRestOfTheRun) {
+    Ticking t;
+    t.model.notifier->muted = [&] { return mutedNotificationKinds(t.model); };
+    t.model.mutatePrefs([](Preferences& p) { p.mutedNotifications = {QStringLiteral("meetings")}; });
+    t.model.setMeetings({meeting(QStringLiteral("m1"), t.now() + 30)});
+    t.model.tick();
+    EXPECT_TRUE(t.posted.empty());
+    EXPECT_TRUE(t.model.notified.contains(QStringLiteral("meeting:m1")));
+
+    t.model.mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
+    t.run(30);
+    EXPECT_TRUE(t.posted.empty());
+}
+
+TEST(TickTest, InAMeetingOnlyAgentAndMeetingNotificationsAskLoudly) {
+    Notifier notifier;
+    std::vector<Notifier::Notification> out;
+    notifier.deliver = [&](const Notifier::Notification& n) { out.push_back(n); };
+    notifier.inMeeting = [] { return true; };
+    notifier.post("meeting:a", {}, "t", "b", Notifier::Weight::again, std::nullopt, std::nullopt);
+    notifier.post("agent:b", {}, "t", "b", Notifier::Weight::needsYou, std::nullopt, std::nullopt);
+    notifier.post("gmail:c", {}, "t", "b", Notifier::Weight::needsYou, NotifierKind::theyWrote, std::nullopt);
+    notifier.post("meeting:d", {}, "t", "b", Notifier::Weight::news, std::nullopt, std::nullopt);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].weight, Notifier::Weight::needsYou);
+    EXPECT_EQ(out[1].weight, Notifier::Weight::needsYou);
+    EXPECT_EQ(out[2].weight, Notifier::Weight::news);
+    EXPECT_EQ(out[3].weight, Notifier::Weight::news) << "news stays news";
+}
+
+TEST(TickTest, TheReminderNamesRemindersFirstThenWhatTheUserOwesThenWhatTheyWaitOn) {
+    const auto item = [](const QString& title, Loop::Kind kind, const QString& who) {
+        Loop l = card(title, kind);
+        l.title = title;
+        l.counterpart = who;
+        return l;
+    };
+    const Loop reminder1 = item("Ask about the budget", Loop::Kind::reminder, "Ann Lee");
+    const Loop reminder2 = item("Bring the badge", Loop::Kind::reminder, "Ann Lee");
+    const Loop owed1 = item("Send the deck", Loop::Kind::reply, "Bo Chen (Acme)");
+    const Loop owed2 = item("Review the plan", Loop::Kind::promise, "Ann Lee");
+    const Loop waiting = item("The contract", Loop::Kind::followUp, "Cy Diaz");
+    struct Case {
+        std::vector<Loop> open;
+        const char* body;
+    };
+    const Case cases[] = {
+        {{}, "Design review"},
+        {{owed1, reminder1, reminder2}, "Design review. Remember: ask about the budget (and 1 more)"},
+        {{waiting, owed1, owed2}, "Design review. You owe Bo: Send the deck (and 1 more)"},
+        {{waiting}, "Design review. Waiting on Cy: The contract"},
+    };
+    const Meeting group = meeting("m", Timestamp{0}, {"ann@x.com", "bo@x.com"});
+    for (const Case& c : cases) {
+        const Notifier::Text text = Notifier::meetingReminderText(group, c.open, 60);
+        EXPECT_EQ(text.title, "Design review in 1 min");
+        EXPECT_EQ(text.body, QString::fromUtf8(c.body));
+    }
+    Meeting oneOnOne = meeting("m", Timestamp{0}, {"ann.lee@x.com"});
+    EXPECT_EQ(Notifier::meetingReminderText(oneOnOne, {}, -5).title, "Ann now") << "named from the address";
+    oneOnOne.attendees.front().name = QStringLiteral("Bo Chen");
+    EXPECT_EQ(Notifier::meetingReminderText(oneOnOne, {}, 0).title, "Bo now");
+}
+
+TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    model.exactNow = world.clock.now();
+    const Timestamp tomorrow = model.exactNow + 86400;
+
+    Loop snoozed = cardFor("snoozed", "ann@x.com");
+    snoozed.snoozedUntil = tomorrow;
+    Loop promised = cardFor("promised", "ann@x.com", Loop::Kind::followUp);
+    promised.snoozedUntil = tomorrow;
+    promised.promise = PromiseRef{};
+    Loop promisedMail = promised;
+    promisedMail.id = "promised-mail";
+    promisedMail.gmail = test::fullLoop(1).gmail;
+    Loop done = cardFor("done", "ann@x.com");
+    done.status = Loop::Status::done;
+    Loop sending = cardFor("sending", "BO@X.COM");
+    sending.status = Loop::Status::sending;
+    Loop byName = card("by-name");
+    byName.counterpart = "Ann";
+    Loop snoozeOver = cardFor("snooze-over", "ann@x.com");
+    snoozeOver.snoozedUntil = model.exactNow;
+    model.setLoops({cardFor("other", "cy@x.com"), snoozed, promised, promisedMail, done, sending, byName, snoozeOver,
+                    cardFor("upper", "Ann@X.com")});
+
+    Meeting m = meeting("m", model.exactNow, {"ann@x.com", "Bo@x.com"});
+    m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QString(), std::nullopt, false});
+    TextList ids;
+    for (const Loop& l : model.openLoopsForMeeting(m))
+        ids.push_back(l.id);
+    EXPECT_EQ(ids, (TextList{"promised", "sending", "snooze-over", "upper"}));
+    EXPECT_TRUE(model.openLoopsForMeeting(meeting("empty", model.exactNow)).empty());
+}
+
+// ---------------------------------------------------------------- bookings
+
+TEST(TickTest, TheFirstWaitingInviteShowsItsNoticeAndComesBackAfterAnotherNotice) {
+    Ticking t;
+    const DateInterval slot{t.now() + 86400, 1800};
+    t.model.setLoops({card("a"), card("b")});
+    t.model.setBookingAt({{"a", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
+                          {"b", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
+                          {"0-not-waiting", PendingBooking{t.now() + 60, slot, std::nullopt, false}}});
+    t.model.tick();
+    ASSERT_TRUE(t.model.toast());
+    EXPECT_EQ(t.model.toast()->text, "Inviting Ann to " + slotStartText(slot));
+    EXPECT_EQ(t.model.toast()->offer, ToastOffer::cancelInvite("a"));
+    EXPECT_EQ(t.model.toast()->at, t.now());
+    const QString first = t.model.toast()->id;
+    t.run(3);
+    EXPECT_EQ(t.model.toast()->id, first) << "the same notice is not made again";
+
+    t.model.setToast(Toast::plain("Done", t.now()));
+    t.run(1);
+    EXPECT_EQ(t.model.toast()->offer, ToastOffer::cancelInvite("a"));
+    EXPECT_NE(t.model.toast()->id, first);
+
+    // Without its card there is no notice.
+    t.model.setLoops({card("b")});
+    t.model.setToast(std::nullopt);
+    t.run(1);
+    EXPECT_FALSE(t.model.toast());
+}
+
+TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
+    Ticking t;
+    const DateInterval slot{t.now() + 86400, 1800};
+    const Meeting moved = meeting("moved", t.now() + 3600);
+    Loop sending = card("sending", Loop::Kind::reply, Loop::Status::sending);
+    t.model.setLoops({card("open"), sending});
+    t.model.setBookingAt({{"open", PendingBooking{t.now() + 5, slot, moved, false}},
+                          {"sending", PendingBooking{t.now() + 5, slot, std::nullopt, true}},
+                          {"gone", PendingBooking{t.now() + 5, slot, std::nullopt, false}},
+                          {"later", PendingBooking{t.now() + 100, slot, std::nullopt, false}}});
+    t.run(4);
+    EXPECT_TRUE(t.booked.empty());
+    t.run(1);
+    ASSERT_EQ(t.booked.size(), 2u) << "a booking whose card is gone is still carried out";
+    EXPECT_EQ(std::get<0>(t.booked[0]), "gone");
+    EXPECT_EQ(std::get<0>(t.booked[1]), "open");
+    EXPECT_EQ(std::get<1>(t.booked[1]), slot);
+    EXPECT_EQ(std::get<2>(t.booked[1]), moved);
+    EXPECT_EQ(t.model.bookingAt().size(), 2u);
+
+    t.run(30);
+    EXPECT_EQ(t.booked.size(), 2u) << "the reply has not gone yet";
+    t.model.changeLoop("sending", [](Loop& l) { l.status = Loop::Status::done; });
+    t.run(1);
+    ASSERT_EQ(t.booked.size(), 3u);
+    EXPECT_EQ(std::get<0>(t.booked[2]), "sending");
+    t.run(100);
+    EXPECT_EQ(t.booked.size(), 4u);
+    EXPECT_TRUE(t.model.bookingAt().empty());
+}
+
+// ---------------------------------------------------------------- sends
+
+TEST(TickTest, AHeldReplyIsSentOnceWhenItsUndoWindowEnds) {
+    Ticking t;
+    Loop noTime = card("no-time", Loop::Kind::reply, Loop::Status::sending);
+    Loop openWithTime = card("open-with-time");
+    openWithTime.sendAt = t.now();
+    t.model.setLoops({card("held"), noTime, openWithTime});
+    t.model.startSendCountdown("held");
+    t.run(7);
+    EXPECT_TRUE(t.sent.empty());
+    t.run(1);
+    EXPECT_EQ(t.sent, TextList{"held"});
+    EXPECT_FALSE(t.find("held")->sendAt);
+    EXPECT_TRUE(t.find("held")->sendStartedAt);
+    EXPECT_EQ(t.find("held")->status, Loop::Status::sending);
+    t.run(60);
+    EXPECT_EQ(t.sent, TextList{"held"}) << "a card in sending without a send time is never sent by the tick";
+}
+
+// ---------------------------------------------------------------- per-second turns
+
+TEST(TickTest, PhoneCapturesAreAskedForEveryMinuteOnlyWhileTheSettingIsOn) {
+    Ticking t;
+    t.run(120);
+    EXPECT_EQ(t.captures, 0);
+    EXPECT_FALSE(t.model.capturesTakenAt);
+
+    t.model.mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+    t.run(1);
+    EXPECT_EQ(t.captures, 1) << "never asked counts as long ago";
+    EXPECT_EQ(t.model.capturesTakenAt, t.now());
+    t.run(59);
+    EXPECT_EQ(t.captures, 1);
+    t.run(1);
+    EXPECT_EQ(t.captures, 2);
+    t.run(120);
+    EXPECT_EQ(t.captures, 4);
+}
+
+// A wall clock that can be set back.
+class SettableClock final : public Clock {
+  public:
+    Timestamp wall{800000000};
+    Timestamp now() const override { return wall; }
+    double continuousNow() const override { return 0; }
+    void callAfter(double, QObject*, std::function<void()>) override {}
+};
+
+TEST(TickTest, SettingTheClockBackMovesTheShownTimeAtOnceAndStallsNoWork) {
+    SettableClock clock;
+    AppModel::Env env;
+    env.clock = &clock;
+    AppModel model(env);
+    int captures = 0;
+    model.tickHandOffs.takePhoneCaptures = [&](AppModel&) -> QCoro::Task<> {
+        ++captures;
+        co_return;
+    };
+    model.mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+    model.tick();
+    clock.wall = clock.wall + 10;
+    model.tick();
+    EXPECT_EQ(model.shownNow(), Timestamp{800000000}) << "within the minute the shown time stays";
+    EXPECT_EQ(captures, 1);
+
+    clock.wall = clock.wall - 3600;
+    model.tick();
+    EXPECT_EQ(model.shownNow(), clock.wall);
+    EXPECT_EQ(model.exactNow, clock.wall);
+    EXPECT_EQ(captures, 2) << "an ask dated after now does not hold the next one back for an hour";
+}
+
+TEST(TickTest, OtherAreasGetTheirTurnsAtTheirOwnRhythm) {
+    Ticking t;
+    // Phone answers: expired questions go; answers are taken every 2 s while
+    // a question was relayed.
+    t.model.phoneAsks = {{"old", PhoneAskState{t.now() + 1, true}}, {"new", PhoneAskState{t.now() + 600, false}}};
+    t.run(1);
+    EXPECT_EQ(t.model.phoneAsks.size(), 1u);
+    EXPECT_FALSE(t.model.phoneAnswersTakenAt) << "nothing relayed";
+    t.model.phoneAsks["new"].relayed = true;
+    t.run(1);
+    const std::optional<Timestamp> first = t.model.phoneAnswersTakenAt;
+    EXPECT_EQ(first, t.now());
+    t.run(1);
+    EXPECT_EQ(t.model.phoneAnswersTakenAt, first);
+    t.run(1);
+    EXPECT_EQ(t.model.phoneAnswersTakenAt, t.now());
+
+    // Agent starts: only with a service session and its renewal, every 60 s.
+    t.run(5);
+    EXPECT_FALSE(t.model.agentStartsAskedAt);
+    t.model.setSecrets({{QString(Keychain::brenvixSession), "s"}, {QString(Keychain::brenvixRenewal), "{}"}});
+    t.run(1);
+    const std::optional<Timestamp> asked = t.model.agentStartsAskedAt;
+    EXPECT_EQ(asked, t.now());
+    t.run(59);
+    EXPECT_EQ(t.model.agentStartsAskedAt, asked);
+    t.run(1);
+    EXPECT_EQ(t.model.agentStartsAskedAt, t.now());
+
+    // A paused Slack catch-up is retried once its time has come, only while
+    // this Mac holds a live connection.
+    t.model.slackCatchUpRetryAt = t.now() + 2;
+    t.run(5);
+    EXPECT_TRUE(t.model.slackCatchUpRetryAt) << "not holding Slack";
+    t.model.slackHolding = true;
+    t.model.setSlackStatus("Connected");
+    t.model.slackCatchUpRetryAt = t.now() + 2;
+    t.run(1);
+    EXPECT_TRUE(t.model.slackCatchUpRetryAt);
+    t.run(1);
+    EXPECT_FALSE(t.model.slackCatchUpRetryAt);
+}
+
+TEST(TickTest, AnAllClearEndOfTheWorkDayIsRecordedOnce) {
+    Ticking t;
+    t.model.setSecrets({{"github_token", "t"}});
+    const qint64 today = Calendar::current().dayNumber(t.now());
+    std::vector<qint64> sixty;
+    for (qint64 d = today - 60; d < today; ++d)
+        sixty.push_back(d);
+    t.model.setBrenvixDays(sixty);
+    // Wound down by the override for today, with nothing on the list.
+    t.model.setShutdownOverrideDay(today);
+    t.model.setShutdownOverride(true);
+    t.model.setLoops({card("open")});
+    t.run(1);
+    EXPECT_EQ(t.model.brenvixDays(), sixty) << "something still needs the user";
+    t.model.setLoops({});
+    t.run(2);
+    std::vector<qint64> expected(sixty.begin() + 1, sixty.end());
+    expected.push_back(today);
+    EXPECT_EQ(t.model.brenvixDays(), expected) << "the last 60 days are kept";
+
+    t.model.setBrenvixDays({});
+    t.model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    t.run(1);
+    EXPECT_TRUE(t.model.brenvixDays().empty()) << "sample days are not recorded";
+}
+
+// ---------------------------------------------------------------- a whole day
+
+TEST(TickTest, ADayOfTicksRemindsSendsAndBooksEachOnce) {
+    Ticking t;
+    const auto nothing = [](AppModel&) -> QCoro::Task<> { co_return; };
+    t.model.taskBeats.menuBarCheck = nothing;
+    t.model.taskBeats.serviceStart = nothing;
+    t.model.taskBeats.syncPass = nothing;
+    t.model.taskBeats.trackers = nothing;
+    t.model.setMeetings({meeting("noon", t.now() + 43200)});
+    t.model.setLoops({card("reply")});
+    t.model.startSendCountdown("reply");
+    t.model.setBookingAt({{"reply", PendingBooking{t.now() + 600, DateInterval{t.now() + 7200, 1800}, {}, true}}});
+    t.model.startTasks();
+    for (int i = 0; i < 86400; ++i)
+        t.world.clock.advance(1);
+    t.model.stopTasks();
+    EXPECT_EQ(t.posted.size(), 1u);
+    EXPECT_EQ(t.sent, TextList{"reply"});
+    EXPECT_EQ(t.booked.size(), 0u) << "the booking waits while its reply is being sent";
+    t.model.changeLoop("reply", [](Loop& l) { l.status = Loop::Status::done; });
+    t.model.tick();
+    EXPECT_EQ(t.booked.size(), 1u);
+}
+
+} // namespace
+} // namespace brx

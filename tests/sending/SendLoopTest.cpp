@@ -1,0 +1,303 @@
+#include "day/CalendarDayNumber.h"
+#include "model/AppModel.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+const Timestamp t0{700000000.25};
+
+struct World {
+    World() {
+        model = std::make_unique<AppModel>(world.env());
+        model->exactNow = t0;
+        // Today's plan has started.
+        model->setPlanStartedDay(Calendar::current().dayNumber(t0));
+        GoogleAccount account;
+        account.email = q("me@acme.com");
+        model->setGoogleAccounts({account});
+        model->openWebLink = [this](const QUrl& url) {
+            opened.push_back(url.toString());
+            return true;
+        };
+    }
+    const Loop& loop(const QString& id) const { return *model->findLoop(id); }
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+    QStringList opened;
+};
+
+// An open Gmail reply from Ann to the connected account, with a draft.
+Loop reply(const char* id = "gmail:1", const char* draft = "Thanks Ann, see you then.") {
+    Loop loop;
+    loop.id = q(id);
+    loop.source = Loop::Source::gmail;
+    loop.kind = Loop::Kind::reply;
+    loop.title = q("Lunch next week");
+    loop.counterpart = q("Ann Smith");
+    loop.counterpartEmail = q("ann@acme.com");
+    loop.rank = 1;
+    loop.draft = q(draft);
+    GmailRef gmail;
+    gmail.threadId = q("t1");
+    gmail.messageId = q("m1");
+    gmail.subject = q("Lunch next week");
+    gmail.replyTo = q("ann@acme.com");
+    gmail.account = q("me@acme.com");
+    loop.gmail = gmail;
+    return loop;
+}
+
+// A recap of a meeting to Ann whose mail went, with a Slack post.
+Loop recap(const char* postText) {
+    Loop loop;
+    loop.id = q("recap:m1");
+    loop.source = Loop::Source::calendar;
+    loop.kind = Loop::Kind::recap;
+    loop.title = q("Recap: planning");
+    loop.draft = q("Notes from planning");
+    RecapRef ref;
+    ref.meeting = q("Planning");
+    ref.to = {RecapRef::Recipient{q("Ann Smith"), q("ann@acme.com")}};
+    ref.account = q("me@acme.com");
+    ref.emailSent = true;
+    RecapPost post;
+    post.text = q(postText);
+    post.channel = q("C1");
+    ref.slack = post;
+    loop.recap = ref;
+    return loop;
+}
+
+TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
+    World w;
+    const Loop ann = reply("gmail:1");
+    const Loop ben = reply("gmail:2");
+    w.model->setLoops({ann, ben});
+    HandOffNote note;
+    note.person.name = q("Cy Lee");
+    note.text = q("Can you take this?");
+    w.model->setHandOffNotes({{ann.id, note}});
+    w.model->setHandOffSends({{ann.id, note}});
+    w.model->setHandingOff(ann.id);
+    w.model->setFocusedLoopID(ann.id);
+
+    w.model->sendLoop(ann.id);
+    const Loop& queued = w.loop(ann.id);
+    EXPECT_EQ(queued.status, Loop::Status::sending);
+    EXPECT_EQ(queued.sendAt, t0 + 8.0);
+    EXPECT_FALSE(queued.sendFailedAt || queued.sendInterrupted || queued.sendStartedAt);
+    EXPECT_EQ(queued.draft, ann.draft);
+    EXPECT_TRUE(w.model->handOffNotes().empty());
+    EXPECT_TRUE(w.model->handOffSends().empty());
+    EXPECT_FALSE(w.model->handingOff());
+    EXPECT_EQ(w.model->focusedLoopID(), std::optional(ben.id));
+    EXPECT_FALSE(w.model->toast());
+
+    // Pressing Send again while it waits changes nothing.
+    w.model->exactNow = t0 + 3;
+    w.model->sendLoop(ann.id);
+    EXPECT_EQ(w.loop(ann.id).sendAt, t0 + 8.0);
+
+    // Undo within the window: open again, draft kept, and nothing goes when
+    // the window would have ended.
+    QStringList sent;
+    w.model->tickHandOffs.performSend = [&](AppModel&, QString id) -> QCoro::Task<> {
+        sent.push_back(id);
+        co_return;
+    };
+    w.model->undoSend(ann.id);
+    const Loop& back = w.loop(ann.id);
+    EXPECT_EQ(back.status, Loop::Status::open);
+    EXPECT_FALSE(back.sendAt);
+    EXPECT_EQ(back.draft, ann.draft);
+    w.model->exactNow = t0 + 9;
+    w.model->startHeldSends();
+    EXPECT_TRUE(sent.isEmpty());
+
+    // Not undone, it goes once its window has passed, and is then no longer
+    // taken back.
+    w.model->sendLoop(ann.id);
+    w.model->exactNow = t0 + 9 + 7.9;
+    w.model->startHeldSends();
+    EXPECT_TRUE(sent.isEmpty());
+    w.model->exactNow = t0 + 9 + 8;
+    w.model->startHeldSends();
+    EXPECT_EQ(sent, QStringList{ann.id});
+    w.model->undoSend(ann.id);
+    EXPECT_EQ(w.loop(ann.id).status, Loop::Status::sending);
+}
+
+TEST(SendLoop, WhatCanBeSentFromThisMac) {
+    Loop blank = reply("gmail:1", " \n\t ");
+    Loop noReply = reply("gmail:2");
+    noReply.gmail->replyTo = q("no-reply@service.com");
+    Loop slack = reply("slack:1");
+    slack.source = Loop::Source::slack;
+    slack.gmail = std::nullopt;
+    SlackRef ref;
+    ref.channel = q("C1");
+    ref.ts = q("1.1");
+    slack.slack = ref;
+    Loop promise = reply("promise:1");
+    promise.source = Loop::Source::gmail;
+    promise.kind = Loop::Kind::promise;
+    promise.gmail = std::nullopt;
+    PromiseRef kept;
+    kept.account = q("me@acme.com");
+    promise.promise = kept;
+    Loop promiseElsewhere = promise;
+    promiseElsewhere.id = q("promise:2");
+    promiseElsewhere.promise->account = q("other@acme.com");
+    // A no-reply thread still takes a time proposal, from the account it came to.
+    Loop proposal = noReply;
+    proposal.id = q("gmail:4");
+    proposal.proposal = TimeProposal{};
+    Loop done = reply("gmail:3");
+    done.status = Loop::Status::done;
+
+    struct Case {
+        const char* name;
+        Loop loop;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"a mail reply", reply(), true},
+        {"a draft of spaces and line breaks", blank, false},
+        {"a reply to a no-reply address", noReply, false},
+        {"a Slack reply", slack, true},
+        {"a time proposal", proposal, true},
+        {"a promise kept by e-mail", promise, true},
+        {"a promise whose account is not connected", promiseElsewhere, false},
+        {"a recap already e-mailed, blank post", recap(" \n"), false},
+        {"a recap already e-mailed, with a post", recap("Notes: we ship Friday"), true},
+        {"a closed item", done, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.model->setLoops({c.loop});
+        w.model->sendLoop(c.loop.id);
+        EXPECT_EQ(w.loop(c.loop.id).status, c.queued ? Loop::Status::sending : c.loop.status);
+        EXPECT_FALSE(w.model->toast());
+    }
+
+    // An item being rewritten, and an id that no item has: nothing.
+    World w;
+    w.model->setLoops({reply()});
+    w.model->setRewritingLoopID(q("gmail:1"));
+    w.model->sendLoop(q("gmail:1"));
+    EXPECT_EQ(w.loop(q("gmail:1")).status, Loop::Status::open);
+    w.model->sendLoop(q("gmail:404"));
+    EXPECT_FALSE(w.model->toast());
+}
+
+TEST(SendLoop, RefusalsSayWhatToFix) {
+    struct Case {
+        const char* name;
+        Loop loop;
+        QString notice;
+        bool editing;
+    };
+    Loop otherAccount = reply("gmail:1");
+    otherAccount.gmail->account = q("old@acme.com");
+    Loop placeholder = reply("gmail:2", "Dear [Name],\nthe deck is attached.");
+    // A bracketed phrase the user typed over the model's draft is theirs.
+    Loop typed = reply("gmail:3", "See [Ann's note] below");
+    typed.draftEditedAt = t0 - 60;
+    typed.originalDraft = q("See below");
+    // A fix merged with a reporter to tell who has no note yet.
+    Loop fix = reply("promise:fix:1");
+    fix.kind = Loop::Kind::promise;
+    fix.gmail = std::nullopt;
+    SlackRef support;
+    support.channel = q("C1");
+    support.ts = q("1.1");
+    support.place = q("#support");
+    fix.slack = support;
+    PromiseRef fixes;
+    fixes.fixes = CustomerReport::bug;
+    fixes.mergedAt = t0 - 3600;
+    FixReporter reporter;
+    reporter.name = q("Dana Ross");
+    reporter.words = q("It crashes");
+    fixes.reporters = FixReporterList{reporter};
+    fix.promise = fixes;
+
+    const Case cases[] = {
+        {"the account is not connected here", otherAccount,
+         q("Didn't send to Ann. old@acme.com isn't connected on this Mac. Connect it in Settings \u2192 Accounts, or "
+           "send this from a device that has it."),
+         false},
+        {"a placeholder left", placeholder, q("Fill in [Name] before sending"), true},
+        {"a fix note not written", fix, q("Nothing's written to Dana yet. Write to them, or leave them out."), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.model->setLoops({c.loop});
+        w.model->sendLoop(c.loop.id);
+        EXPECT_EQ(w.loop(c.loop.id).status, Loop::Status::open);
+        EXPECT_EQ(w.loop(c.loop.id).draft, c.loop.draft);
+        ASSERT_TRUE(w.model->toast());
+        EXPECT_EQ(w.model->toast()->text, c.notice);
+        EXPECT_TRUE(w.model->toast()->needsAttention);
+        EXPECT_EQ(w.model->focusedLoopID(), std::optional(c.loop.id));
+        EXPECT_EQ(w.model->editingLoopID(), c.editing ? std::optional(c.loop.id) : std::nullopt);
+    }
+
+    World w;
+    w.model->setLoops({typed});
+    w.model->sendLoop(typed.id);
+    EXPECT_EQ(w.loop(typed.id).status, Loop::Status::sending);
+}
+
+TEST(SendLoop, ASendThatPassesTheAccountCheckStartsTheDaysPlan) {
+    const QDateTime local(QDate(2024, 3, 5), QTime(10, 0), QTimeZone::systemTimeZone());
+    const Timestamp morning = Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
+    Loop otherAccount = reply("gmail:1");
+    otherAccount.gmail->account = q("old@acme.com");
+    struct Case {
+        const char* name;
+        Loop loop;
+        bool started;
+    };
+    const Case cases[] = {
+        {"refused for the account: not started", otherAccount, false},
+        {"stopped by a placeholder: started", reply("gmail:2", "Hi [Name]"), true},
+        {"sent: started", reply("gmail:3"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        w.model->exactNow = morning;
+        w.model->setPlanStartedDay(std::nullopt);
+        w.model->setLoops({c.loop});
+        ASSERT_TRUE(w.model->isPlanDue());
+        w.model->sendLoop(c.loop.id);
+        EXPECT_EQ(w.model->planStartedDay().has_value(), c.started);
+    }
+}
+
+TEST(SendLoop, AnInvestorUpdateWithoutItsRecordSaysWhereToSendIt) {
+    World w;
+    Loop update = reply("update:1");
+    update.gmail = std::nullopt;
+    update.kind = Loop::Kind::promise;
+    w.model->setLoops({update});
+    w.model->sendLoop(update.id);
+    EXPECT_EQ(w.loop(update.id).status, Loop::Status::open);
+    EXPECT_TRUE(w.opened.isEmpty());
+    ASSERT_TRUE(w.model->toast());
+    EXPECT_EQ(w.model->toast()->text, q("Open it on the Mac that found it: who it goes to stays there."));
+    EXPECT_FALSE(w.model->toast()->needsAttention);
+}
+
+} // namespace
+} // namespace brx
