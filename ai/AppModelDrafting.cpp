@@ -16,20 +16,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDrafting, "brenvix.ai.drafting")
 
-// The connected Google account a card's mail belongs to: none without a Gmail
-// reference; the first account when the reference names none; else the
-// account of that address.
-const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const Loop& card) {
-    if (!card.gmail)
-        return nullptr;
-    if (!card.gmail->account)
-        return accounts.empty() ? nullptr : &accounts.front();
-    for (const GoogleAccount& account : accounts)
-        if (account.email == card.gmail->account)
-            return &account;
-    return nullptr;
-}
-
 std::optional<QString> messageIdOf(const Loop& card) {
     return card.gmail ? std::optional<QString>(card.gmail->messageId) : std::nullopt;
 }

@@ -9,15 +9,8 @@ namespace brx {
 // account the item's mail came to (the first account when its mail names
 // none).
 std::optional<GoogleAccount> AppModel::accountForProposal(const Loop& item) const {
-    const std::vector<GoogleAccount>& accounts = googleAccounts();
-    if (!item.gmail)
-        return std::nullopt;
-    if (!item.gmail->account)
-        return accounts.empty() ? std::nullopt : std::optional(accounts.front());
-    for (const GoogleAccount& account : accounts)
-        if (account.email && textEquals(*account.email, *item.gmail->account))
-            return account;
-    return std::nullopt;
+    const GoogleAccount* account = googleAccountOf(googleAccounts(), item);
+    return account ? std::optional(*account) : std::nullopt;
 }
 
 } // namespace brx

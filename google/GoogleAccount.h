@@ -9,6 +9,7 @@
 #include "google/GoogleAuth.h"
 
 #include <memory>
+#include <vector>
 #include <optional>
 
 namespace brx {
@@ -28,5 +29,15 @@ struct GoogleAccount {
     std::optional<Timestamp> aliasesReadAt;
     TextMap<QString> signatures;
 };
+
+struct Loop;
+
+// The connected account a loop's mail belongs to: none without a Gmail
+// reference; the first account when the reference names none; else the
+// account whose address is the one it names.
+//
+// Still missing: the Google connection's own lookup, with the accounts'
+// aliases; this rule stands in until it exists.
+const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const Loop& loop);
 
 } // namespace brx

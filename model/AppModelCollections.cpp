@@ -11,21 +11,6 @@ namespace brx {
 
 namespace {
 
-// The connected account a loop belongs to: none without a Gmail reference;
-// the first account when the reference names none; else the first account
-// whose address is the one it names.
-//
-// Still missing: the Google connection's own lookup of a card's account;
-// this one follows the same rule until it exists.
-const GoogleAccount* accountOfLoop(const std::vector<GoogleAccount>& accounts, const Loop& loop) {
-    if (!loop.gmail) return nullptr;
-    if (!loop.gmail->account) return accounts.empty() ? nullptr : &accounts.front();
-    for (const GoogleAccount& account : accounts) {
-        if (account.email && textEquals(*account.email, *loop.gmail->account)) return &account;
-    }
-    return nullptr;
-}
-
 // A set of texts compared by canonical equality.
 QSet<QString> canonicalSet(const TextSet& texts) {
     QSet<QString> out;
@@ -99,7 +84,7 @@ bool AppModel::isHeldByOtherAccount(const QString& rfcMessageId, const QString& 
     for (const Loop& loop : loops()) {
         if (!loop.gmail || !loop.gmail->rfcMessageId || !textEquals(*loop.gmail->rfcMessageId, rfcMessageId))
             continue;
-        const GoogleAccount* owner = accountOfLoop(accounts, loop);
+        const GoogleAccount* owner = googleAccountOf(accounts, loop);
         if (!owner || !owner->email || !textEquals(*owner->email, account)) return true;
     }
     return false;

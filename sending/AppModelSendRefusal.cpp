@@ -22,21 +22,6 @@ bool hasAccount(const std::vector<GoogleAccount>& accounts, const QString& addre
                        [&](const GoogleAccount& a) { return a.email && *a.email == address; });
 }
 
-// The connected account of a mail item: the first account when its Gmail
-// reference names none, else the one with that address.
-//
-// Still missing: the Google connection's own lookup of an item's account;
-// this follows the same rule until it exists.
-bool itemAccountConnected(const std::vector<GoogleAccount>& accounts, const Loop& item) {
-    if (!item.gmail)
-        return false;
-    if (!item.gmail->account)
-        return !accounts.empty();
-    return std::any_of(accounts.begin(), accounts.end(), [&](const GoogleAccount& a) {
-        return a.email && textEquals(*a.email, *item.gmail->account);
-    });
-}
-
 } // namespace
 
 // Still missing: a reply the service sends on its own (it holds the lease of
@@ -65,7 +50,7 @@ std::optional<QString> AppModel::sendRefusal(const Loop& item) const {
     }
     if ((item.kind == Loop::Kind::reply || item.kind == Loop::Kind::followUp) && item.source == Loop::Source::gmail &&
         item.gmail) {
-        if (item.agentDraft || itemAccountConnected(accounts, item))
+        if (item.agentDraft || googleAccountOf(accounts, item))
             return std::nullopt;
         const QString name = firstName(item.counterpart, QString());
         const QString headline =
