@@ -238,6 +238,9 @@ class AppModel : public AppModelFields {
 #include "model/AppModelAIClients.inc"
 #include "model/AppModelDrafting.inc"
 #include "model/AppModelSending.inc"
+#include "model/AppModelDayTexts.inc"
+#include "model/AppModelSecretsAndAccounts.inc"
+#include "model/AppModelDaySummary.inc"
 
   protected:
     // After-change work of the observed fields.

@@ -255,14 +255,13 @@ bool AppModel::usesGlassSea() const {
     return p.glassSea && !p.simpleWindow && !p.classicLook;
 }
 
-// Still missing: the mail the service reads for the user counts for Gmail,
-// and agent hooks heard from count as "coding agents"; until they exist
-// these two are not known here.
+// Gmail counts when an account is connected or the service reads mail for
+// the user; coding agents count once their hooks have been heard from.
 TextList AppModel::connectedSourceNames() const {
     const TextMap<QString>& stored = secrets();
     const auto has = [&](const char* key) { return stored.contains(QLatin1String(key)); };
     TextList names;
-    if (!googleAccounts().empty())
+    if (!googleAccounts().empty() || !prefs().serverGmail.empty())
         names.push_back(QStringLiteral("Gmail"));
     if (has("slack_user_token") && has("slack_app_token"))
         names.push_back(QStringLiteral("Slack"));
@@ -270,6 +269,8 @@ TextList AppModel::connectedSourceNames() const {
         names.push_back(QStringLiteral("GitHub"));
     if (has("linear_api_key"))
         names.push_back(QStringLiteral("Linear"));
+    if (prefs().agentHooksSeen)
+        names.push_back(QStringLiteral("coding agents"));
     return names;
 }
 

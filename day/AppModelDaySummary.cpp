@@ -1,0 +1,337 @@
+#include "model/AppModel.h"
+
+#include "day/CalendarDayNumber.h"
+#include "day/DaySummaryText.h"
+#include "day/LocalTime.h"
+#include "google/FirstName.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+constexpr double kMovedRecentlySeconds = 64800;
+
+// The words as shown in a short list: all of them below four, else the
+// first two and how many more.
+QStringList shortened(const QStringList& words) {
+    if (words.size() < 4)
+        return words;
+    return {words[0], words[1], QString::number(words.size() - 2) + QStringLiteral(" more")};
+}
+
+void collectOnce(QStringList& words, const QString& word) {
+    if (!words.contains(word))
+        words.push_back(word);
+}
+
+// The sentence that opens the summary when the list is short.
+QString firstSentence(qsizetype meetings, qsizetype total, qint64 minutes) {
+    QString things;
+    if (total > 0)
+        things = (total == 1 ? QStringLiteral("1 thing needs you")
+                             : QString::number(total) + QStringLiteral(" things need you")) +
+                 QStringLiteral(" (about ") + QString::number(minutes) + QStringLiteral(" min)");
+    if (meetings == 0)
+        return things.isEmpty() ? QStringLiteral("A clear day.") : things + QLatin1Char('.');
+    const QString head = meetings == 1 ? QStringLiteral("1 meeting") : QString::number(meetings) + QStringLiteral(" meetings");
+    return things.isEmpty() ? head + QStringLiteral(", and nothing needs you.")
+                            : head + QStringLiteral(", and ") + things + QLatin1Char('.');
+}
+
+// The opening of a busy morning: what matters and how much can wait.
+QString busyOpening(qsizetype meetings, const std::vector<Loop>& lead, qsizetype rest) {
+    QString text;
+    if (meetings == 1)
+        text = QStringLiteral("1 meeting. ");
+    else if (meetings > 1)
+        text = QString::number(meetings) + QStringLiteral(" meetings. ");
+    if (lead.empty())
+        return text + QStringLiteral("Nothing pressing; ") + QString::number(rest) + QStringLiteral(" things can wait.");
+    text += lead.size() == 1 ? QStringLiteral("1 thing matters")
+                             : QString::number(lead.size()) + QStringLiteral(" things matter");
+    return text + QStringLiteral(" today (about ") + QString::number(roundedMinutes(lead)) + QStringLiteral(" min); ") +
+           QString::number(rest) + QStringLiteral(" more can wait.");
+}
+
+} // namespace
+
+std::optional<Timestamp> AppModel::morningToday() const {
+    (void)shownNow(); // a read of now
+    const Preferences& p = prefs();
+    if (p.morningHour < 0 || p.morningHour > 23 || p.morningMinute < 0 || p.morningMinute > 59)
+        return std::nullopt;
+    const QTimeZone zone = Calendar::current().timeZone;
+    const QDate day = localDate(exactNow, zone);
+    if (!day.isValid())
+        return std::nullopt;
+    return localMoment(day, QTime(int(p.morningHour), int(p.morningMinute), 0), zone);
+}
+
+bool AppModel::isBackByMorning(const Loop& loop, Timestamp morning) const {
+    (void)shownNow(); // a read of now
+    return loop.status != Loop::Status::done && loop.kind != Loop::Kind::followUp && !loop.isDemo &&
+           loop.snoozedUntil && *loop.snoozedUntil > exactNow && *loop.snoozedUntil <= morning;
+}
+
+QString AppModel::daySummary() {
+    // 1. What comes back from a snooze by the morning time.
+    std::vector<Loop> backSoon;
+    if (const std::optional<Timestamp> morning = morningToday())
+        for (const Loop& loop : loops())
+            if (isBackByMorning(loop, *morning))
+                backSoon.push_back(loop);
+
+    // 2. and 3. Counts and minutes.
+    const std::vector<Loop> needs = needsYou();
+    const qsizetype total = qsizetype(needs.size() + backSoon.size());
+    const std::vector<Meeting> meetings = meetingsLeftToday();
+    const qsizetype m = qsizetype(meetings.size());
+    std::vector<Loop> counted = needs;
+    counted.insert(counted.end(), backSoon.begin(), backSoon.end());
+    const qint64 minutes = roundedMinutes(counted);
+
+    // 4. to 6. The opening: the short form, or what matters on a busy morning.
+    QString text;
+    if (const auto split = morningLeadSplit(needs))
+        text = busyOpening(m, split->first, split->second);
+    else
+        text = firstSentence(m, total, minutes);
+
+    // 7. With Google connected, an unread calendar is said rather than a
+    // day that only looks free.
+    const bool demo = prefs().demoMode;
+    if (!googleAccounts().empty() && !calendarRead() && !demo && meetings.empty())
+        text = (total == 0   ? QStringLiteral("Nothing needs you.")
+                : total == 1 ? QStringLiteral("1 thing needs you.")
+                             : QString::number(total) + QStringLiteral(" things need you.")) +
+               QStringLiteral(" Your calendar couldn't be read.");
+
+    // 8. The first meeting.
+    if (!meetings.empty()) {
+        const Meeting& first = meetings.front();
+        QString moved;
+        if (movedRecently(first))
+            if (const std::optional<QString> from = movedFromText(first))
+                moved = lowercasedFirstInParentheses(*from);
+        text += QStringLiteral(" First up: ") + first.title + QStringLiteral(" at ") + timeOnlyText(first.start) + moved +
+                QLatin1Char('.');
+    }
+
+    // 9. Whose answers are due today.
+    QStringList names;
+    for (const Loop& loop : needs) {
+        if (loop.kind != Loop::Kind::reply)
+            continue;
+        const std::optional<QString> words = dueWords(loop.askedBy);
+        if (words == QStringLiteral("Due today") || words == QStringLiteral("Overdue"))
+            collectOnce(names, firstName(loop.counterpart, QString()));
+    }
+    if (!names.isEmpty())
+        text += QLatin1Char(' ') + localAndList(shortened(names)) +
+                (names.size() == 1 ? QStringLiteral(" needs") : QStringLiteral(" need")) +
+                QStringLiteral(" an answer today.");
+
+    // 10. Meetings still to wrap up.
+    if (const std::optional<QString> wrapUp = wrapUpLine())
+        text += QLatin1Char(' ') + *wrapUp;
+
+    // 11. The next free stretch.
+    if (!demo)
+        if (const std::optional<PlannedStretch> stretch = nextPlannedStretch()) {
+            const QString endText =
+                stretch->end == shutdownToday() ? QStringLiteral("wind-down") : timeOnlyText(stretch->end);
+            const QString head = stretch->start <= exactNow
+                                     ? QStringLiteral("Free until ") + endText
+                                     : QStringLiteral("Free from ") + timeOnlyText(stretch->start) +
+                                           QStringLiteral(" to ") + endText;
+            text += QLatin1Char(' ') + head + QStringLiteral(": ") + freeStretchLine(stretch->cards) + QLatin1Char('.');
+        }
+
+    // 12. The first thing the user chose (or took from the suggestion).
+    if (const std::optional<Loop> first = firstThingLoop()) {
+        text += firstThingWasSuggested()
+                    ? QStringLiteral(" Starting with “") + first->title + QStringLiteral("”, as suggested last night.")
+                    : QStringLiteral(" You picked “") + first->title + QStringLiteral("” to start with.");
+        if (const std::optional<QString> note = firstThingNote()) {
+            text += QStringLiteral(" Your note: “") + *note + QStringLiteral("”");
+            const bool ends = !note->isEmpty() && (note->endsWith(QLatin1Char('.')) || note->endsWith(QLatin1Char('!')) ||
+                                                   note->endsWith(QLatin1Char('?')));
+            if (!ends)
+                text += QLatin1Char('.');
+        }
+    }
+
+    // 13. Connection trouble opens the summary, then what closed meanwhile.
+    if (const std::optional<QString> closed = closedWhileAwayLine())
+        text = *closed + QLatin1Char(' ') + text;
+    if (const std::optional<QString> trouble = connectionTroubleLine())
+        text = *trouble + QLatin1Char(' ') + text;
+
+    // 14. Promises due.
+    qsizetype dueToday = 0;
+    qsizetype overdue = 0;
+    for (const Loop& loop : promisesNeedingYou()) {
+        const std::optional<QString> words = dueWords(loop.promise ? loop.promise->dueDate : std::nullopt);
+        if (words == QStringLiteral("Due today"))
+            ++dueToday;
+        else if (words == QStringLiteral("Overdue"))
+            ++overdue;
+    }
+    QStringList parts;
+    if (dueToday > 0)
+        parts.push_back(QString::number(dueToday) + QStringLiteral(" due today"));
+    if (overdue > 0)
+        parts.push_back(QString::number(overdue) + QStringLiteral(" overdue"));
+    if (!parts.isEmpty())
+        text += QStringLiteral(" Promises: ") + parts.join(QStringLiteral(", ")) + QLatin1Char('.');
+
+    // 15. The lines at the end.
+    for (const std::optional<QString>& line :
+         {dueToYouTodayLine(), movedMeetingsLine(), linearDueLine(), waitingOnYourNextStepLine()})
+        if (line)
+            text += QLatin1Char(' ') + *line;
+
+    // 16.
+    return text;
+}
+
+std::optional<QString> AppModel::wrapUpLine() {
+    QStringList names;
+    for (const Loop& loop : needsYou())
+        if (loop.kind == Loop::Kind::recap)
+            names.push_back(loop.counterpart);
+    if (names.isEmpty())
+        return std::nullopt;
+    if (names.size() == 1)
+        return names.front() + QStringLiteral(" still needs wrapping up.");
+    return QString::number(names.size()) + QStringLiteral(" meetings still need wrapping up: ") +
+           localAndList({names[0], names[1]}) + (names.size() >= 3 ? QStringLiteral(" and more") : QString()) +
+           QLatin1Char('.');
+}
+
+std::optional<QString> AppModel::dueToYouTodayLine() const {
+    QStringList entries;
+    for (const Loop& loop : loops()) {
+        if (!loop.isBareFollowUp() || loop.status != Loop::Status::open || loop.isDemo)
+            continue;
+        if (dueWords(loop.promise ? loop.promise->dueDate : std::nullopt) != QStringLiteral("Due today"))
+            continue;
+        collectOnce(entries, firstName(loop.counterpart, QString()) + QStringLiteral(" to ") + lowerFirst(loop.title));
+    }
+    if (entries.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Due to you today: ") + localAndList(shortened(entries)) + QLatin1Char('.');
+}
+
+std::optional<QString> AppModel::waitingOnYourNextStepLine() const {
+    QStringList entries;
+    for (const Loop& loop : loops()) {
+        if (loop.kind != Loop::Kind::waiting || loop.status != Loop::Status::open || loop.isDemo)
+            continue;
+        QString place = loop.why;
+        QString tests;
+        if (loop.agent) {
+            place = QDir(loop.agent->cwd).dirName();
+            if (loop.agent->work && loop.agent->work->tests == false)
+                tests = QStringLiteral(" (tests failed)");
+        }
+        collectOnce(entries, loop.counterpart + QStringLiteral(" in ") + place + tests);
+    }
+    if (entries.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Waiting on your next step: ") + localAndList(shortened(entries)) + QLatin1Char('.');
+}
+
+// ---- Services of other areas.
+
+std::optional<std::pair<std::vector<Loop>, qsizetype>> AppModel::morningLeadSplit(const std::vector<Loop>& needs) const {
+    if (needs.size() < 11)
+        return std::nullopt;
+    (void)shownNow(); // a read of now
+    const Calendar calendar = Calendar::current();
+    const qint64 today = calendar.dayNumber(exactNow);
+    std::vector<Loop> lead;
+    for (const Loop& loop : needs) {
+        const bool recapOfToday = loop.kind == Loop::Kind::recap && loop.status == Loop::Status::open && loop.recap &&
+                                  loop.recap->meetingEnd <= exactNow && today != 0 &&
+                                  calendar.dayNumber(loop.recap->meetingEnd) == today;
+        if (recapOfToday || leadsTheMorningOn(loop, today))
+            lead.push_back(loop);
+    }
+    const qsizetype rest = qsizetype(needs.size() - lead.size());
+    return std::make_pair(std::move(lead), rest);
+}
+
+std::optional<QString> AppModel::firstThingNote() const {
+    if (!firstThingLoop())
+        return std::nullopt;
+    return firstThing()->note;
+}
+
+bool AppModel::firstThingWasSuggested() const {
+    return firstThingLoop() && firstThing()->suggested == true;
+}
+
+bool AppModel::movedRecently(const Meeting& meeting) const {
+    const auto& moves = meetingMoves();
+    const auto move = moves.find(meeting.id);
+    if (move == moves.end())
+        return false;
+    (void)shownNow(); // a read of now
+    return exactNow - move->second.noticed < kMovedRecentlySeconds;
+}
+
+std::optional<QString> AppModel::movedFromText(const Meeting& meeting) const {
+    const auto& moves = meetingMoves();
+    const auto move = moves.find(meeting.id);
+    if (move == moves.end())
+        return std::nullopt;
+    const Timestamp from = move->second.from;
+    const Calendar calendar = Calendar::current();
+    if (calendar.dayNumber(from) != 0 && calendar.dayNumber(from) == calendar.dayNumber(meeting.start))
+        return QStringLiteral("Moved from ") + timeOnlyText(from);
+    const QLocale locale;
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(from.unixSeconds() * 1000.0)));
+    return QStringLiteral("Moved from ") +
+           locale.toString(when, QStringLiteral("ddd ") + locale.timeFormat(QLocale::ShortFormat));
+}
+
+std::optional<QString> AppModel::movedMeetingsLine() const {
+    const std::vector<Meeting> left = meetingsLeftToday();
+    QStringList moved;
+    for (std::size_t i = 1; i < left.size() && moved.size() < 3; ++i)
+        if (movedRecently(left[i]))
+            moved.push_back(left[i].title + QStringLiteral(", now ") + timeOnlyText(left[i].start));
+    if (moved.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Moved: ") + localAndList(moved) + QLatin1Char('.');
+}
+
+std::optional<AppModel::PlannedStretch> AppModel::nextPlannedStretch() const {
+    // Still missing: the day's free-time plan; without it no stretch is planned.
+    return std::nullopt;
+}
+
+std::optional<QString> AppModel::closedWhileAwayLine() const {
+    // Still missing: the record of what closed on its own while the user was
+    // away; until it is kept there is nothing to say.
+    return std::nullopt;
+}
+
+std::optional<QString> AppModel::connectionTroubleLine() const {
+    // Still missing: the texts of the connection problems in `health`; until
+    // they are written no trouble is named.
+    return std::nullopt;
+}
+
+std::optional<QString> AppModel::linearDueLine() const {
+    // Still missing: the assigned Linear issues and their due dates.
+    return std::nullopt;
+}
+
+} // namespace brx

@@ -1,0 +1,52 @@
+#include "day/DaySummaryText.h"
+
+#include "foundation/Text.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTextBoundaryFinder>
+#include <cmath>
+
+namespace brx {
+
+QString lowerFirst(QStringView text) {
+    if (text.isEmpty())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), text.size());
+    qsizetype first = finder.toNextBoundary();
+    if (first <= 0)
+        first = text.size();
+    return lowercased(text.first(first)) + text.sliced(first).toString();
+}
+
+QString lowercasedFirstInParentheses(const QString& text) {
+    return QStringLiteral(" (") + lowerFirst(text) + QLatin1Char(')');
+}
+
+QString timeOnlyText(Timestamp t) {
+    if (!std::isfinite(t.seconds) || std::abs(t.seconds) > 1e13)
+        return {};
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t.unixSeconds() * 1000.0)));
+    return QLocale().toString(when.time(), QLocale::ShortFormat);
+}
+
+QString localAndList(const QStringList& words) { return QLocale().createSeparatedList(words); }
+
+qint64 roundedMinutes(const std::vector<Loop>& cards) {
+    double sum = 0;
+    for (const Loop& card : cards)
+        sum += card.estimatedMinutes();
+    const double rounded = std::round(sum);
+    return rounded < 1 ? 1 : qint64(rounded);
+}
+
+QString freeStretchLine(const std::vector<Loop>& cards) {
+    // Still missing: the day plan's own wording of what a free stretch is
+    // for; until then the cards' titles, first letters lowercased.
+    QStringList what;
+    for (const Loop& card : cards)
+        what.push_back(lowerFirst(card.title));
+    return QString::number(roundedMinutes(cards)) + QStringLiteral(" min for ") + localAndList(what);
+}
+
+} // namespace brx

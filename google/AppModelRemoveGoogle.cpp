@@ -1,0 +1,239 @@
+// Taking a Google account off this computer: its tokens, all the model read
+// for its address, and (when the user removed it here) its access at Google,
+// the other computers' copy and the service's reading of the mailbox.
+
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "google/GoogleAccount.h"
+#include "model/AppModel.h"
+#include "model/GoogleTexts.h"
+#include "platform/SecretStore.h"
+#include "service/BrenvixSession.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+// Where the user removes an app's access by hand (host and path).
+const QString kPermissionsPage = QStringLiteral("myaccount.google.com/permissions");
+
+// Revokes the account's access at Google; true when Google took it.
+//
+// Still missing: the authorisation's own revocation of its tokens at Google.
+// Until it exists nothing is revoked, and the answer is "not revoked", so the
+// user is told how to remove the access by hand.
+QCoro::Task<bool> revokeAtGoogle(std::shared_ptr<GoogleAuth> auth) {
+    Q_UNUSED(auth);
+    co_return false;
+}
+
+// Asks the service to stop reading the mailbox `address`: a DELETE of
+// "api/google/connect" with the query key "address", under the session.
+// Still missing: the service client's own call; this one stands in for it.
+QCoro::Task<std::optional<RequestError>> disconnectGoogle(HttpClient& http, QUrl base, QString address,
+                                                          QString session) {
+    const QString service = QStringLiteral("Brenvix");
+    // The session goes only to a safe address of the service.
+    const std::optional<QUrl> url =
+        isSafeServiceAddress(base) ? appendingPathSegments(base, {QStringLiteral("api"), QStringLiteral("google"),
+                                                                  QStringLiteral("connect")})
+                                   : std::nullopt;
+    if (!url || session.isEmpty())
+        co_return RequestError{APIError::of(APIError::Kind::notConnected, service)};
+    HttpRequest request;
+    request.method = "DELETE";
+    request.url = withQuery(*url, {{QStringLiteral("address"), address}});
+    request.header("Authorization", "Bearer " + session.toUtf8());
+    QCoro::Task<HttpResult> sent = http.send(std::move(request));
+    const HttpResult result = co_await std::move(sent);
+    if (!result)
+        co_return RequestError{result.error()};
+    if (std::optional<APIError> refused = errorOfAnswer(service, *result))
+        co_return RequestError{std::move(*refused)};
+    co_return std::nullopt;
+}
+
+template <class T> std::vector<T> sortedByStart(const TextMap<std::vector<T>>& byAccount) {
+    std::vector<T> all;
+    for (const auto& [_, list] : byAccount)
+        all.insert(all.end(), list.begin(), list.end());
+    std::ranges::stable_sort(all, [](const T& a, const T& b) { return a.start < b.start; });
+    return all;
+}
+
+} // namespace
+
+QCoro::Task<void> AppModel::removeGoogleAccount(QString address, bool revoke) {
+    QPointer<AppModel> self(this);
+    // Addresses are matched without regard to case: the caller's spelling
+    // may differ from the connected account's. The account's own spelling is
+    // the one its data is kept under.
+    const auto it = std::ranges::find_if(googleAccounts(), [&](const GoogleAccount& a) {
+        return a.email && a.email->compare(address, Qt::CaseInsensitive) == 0;
+    });
+    std::shared_ptr<GoogleAuth> auth;
+    if (it != googleAccounts().end()) {
+        auth = it->auth;
+        address = *it->email;
+    }
+    if (auth) {
+        if (revoke) {
+            QCoro::Task<bool> revoking = revokeAtGoogle(auth);
+            const bool revoked = co_await std::move(revoking);
+            if (!self)
+                co_return;
+            if (!revoked)
+                recordProblem(QStringLiteral("Brenvix couldn't reach Google to remove its access to ") + address +
+                                  QStringLiteral(". You can remove Brenvix at ") + kPermissionsPage + u'.',
+                              ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+        }
+        auth->accessToken = std::nullopt;
+        if (SecretStore* store = env().secrets) {
+            const QString item = Keychain::googleTokensItem(address.toLower());
+            QString error;
+            if (!store->remove(item, &error))
+                qWarning().noquote() << "Couldn't delete the keychain item" << item << "-" << error;
+        }
+    }
+    forgetGoogleAccount(address);
+    if (revoke) {
+        noteConnectionRemoved(QStringLiteral("google"), address);
+        QCoro::Task<void> stopping = stopServerReading(address);
+        co_await std::move(stopping);
+    }
+}
+
+QCoro::Task<void> AppModel::stopServerReading(QString address) {
+    if (!BrenvixSession::Renewal::loadStored(env().secrets))
+        co_return; // not signed in to the service
+    QPointer<AppModel> self(this);
+    co_await renewBrenvixSession();
+    if (!self)
+        co_return;
+    // Arguments are named before the await: GCC 12 mishandles temporaries
+    // of a conditional inside an awaited expression.
+    QString session;
+    if (const auto it = secrets().find(QString(Keychain::brenvixSession)); it != secrets().end())
+        session = it->second;
+    HttpClient& http = env().http ? *env().http : HttpClient::shared();
+    QCoro::Task<std::optional<RequestError>> call =
+        disconnectGoogle(http, env().endpoints.brenvixService, address, session);
+    const std::optional<RequestError> error = co_await std::move(call);
+    if (!self || !error)
+        co_return;
+    if (const auto* api = std::get_if<APIError>(&*error); api && api->kind == APIError::Kind::http && api->status == 503)
+        co_return;
+    recordProblem(QStringLiteral("Brenvix couldn't reach its server to stop it reading ") + address +
+                      QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',
+                  ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+}
+
+bool AppModel::loopBelongsToAccount(const Loop& loop, const QString& address) const {
+    if (loop.isDemo || loop.status == Loop::Status::done)
+        return false;
+    if (loop.promise && loop.promise->account == address)
+        return true;
+    if (loop.recap && loop.recap->account == address)
+        return true;
+    if (loop.source == Loop::Source::gmail && loop.gmail) {
+        const GoogleAccount* account = googleAccountOf(googleAccounts(), loop);
+        return account && account->email == address;
+    }
+    return false;
+}
+
+std::vector<Loop> AppModel::accountLoops(const QString& address) const {
+    std::vector<Loop> out;
+    for (const Loop& l : loops())
+        if (loopBelongsToAccount(l, address))
+            out.push_back(l);
+    return out;
+}
+
+QString AppModel::accountRemovalNote(const QString& address) const {
+    qint64 emails = 0, drafts = 0, meetingCards = 0;
+    for (const Loop& l : accountLoops(address)) {
+        const bool meetingCard = l.source != Loop::Source::gmail &&
+                                 ((l.promise && l.promise->account == address) || (l.recap && l.recap->account == address));
+        if (meetingCard) {
+            ++meetingCards;
+            continue;
+        }
+        ++emails;
+        if (l.source == Loop::Source::gmail && l.draftEditedAt)
+            ++drafts;
+    }
+    return accountRemovalText(emails, drafts, meetingCards);
+}
+
+void AppModel::forgetGoogleAccount(const QString& address) {
+    const std::vector<Loop> gone = accountLoops(address);
+
+    setLastEmails({});
+    setSharedForMeeting({});
+    mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
+        std::erase_if(all, [&](const GoogleAccount& a) { return a.email == address; });
+    });
+    if (std::ranges::find(prefs().googleAccounts, address) != prefs().googleAccounts.end()) {
+        mutatePrefs([&](Preferences& p) { std::erase(p.googleAccounts, address); });
+        if (env().defaults)
+            prefs().save(*env().defaults);
+    }
+
+    savedReadThrough.erase(address);
+    meetingsByAccount.erase(address);
+    calendarDetailsByAccount.erase(address.toLower());
+    setMeetings(mergeAccountMeetings(meetingsByAccount, ownAddresses()));
+    refreshPill();
+
+    heldByAccount.erase(address);
+    blocksByAccount.erase(address);
+    setBusyBlocks(sortedByStart(blocksByAccount));
+    setHeldTimes(sortedByStart(heldByAccount));
+
+    announceFirstRead.erase(address);
+    gmailHistory.erase(address);
+    fullReplyCheckAt.erase(address);
+    recheckThreads.erase(address);
+
+    std::erase_if(followUpWaits, [&](const auto& entry) { return entry.second.account == address; });
+    const QString samplePrefix = address + u'|';
+    std::erase_if(voiceSamples, [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
+
+    // Still missing: the other parts forgetting the address (interactions,
+    // history with the Slack flag off, writing samples, invitations and the
+    // context index's items of the account, in that order).
+
+    const auto forgetRead = [this](const Loop& l) {
+        if (!l.gmail)
+            return;
+        processedIDs.remove(l.kind == Loop::Kind::followUp ? QStringLiteral("sent:") + l.gmail->messageId
+                                                           : l.gmail->messageId);
+    };
+    TextSet ids;
+    for (const Loop& l : gone) {
+        ids.insert(l.id);
+        std::optional<Loop> parked;
+        if (const auto it = deferredIncoming().find(l.id); it != deferredIncoming().end()) {
+            parked = it->second;
+            mutateDeferredIncoming([&](TextMap<Loop>& all) { all.erase(l.id); });
+        }
+        forgetRead(l);
+        if (parked)
+            forgetRead(*parked);
+    }
+    if (std::ranges::any_of(loops(), [&](const Loop& l) { return ids.contains(l.id); }))
+        mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, [&](const Loop& l) { return ids.contains(l.id); }); });
+    if (std::ranges::any_of(threadBriefs().briefs, [&](const auto& e) { return ids.contains(e.first); }))
+        mutateThreadBriefs([&](ThreadBriefs& t) { std::erase_if(t.briefs, [&](const auto& e) { return ids.contains(e.first); }); });
+
+    recordHealth(ErrorSource::google(address), kDistantFuture);
+    scheduleSave();
+}
+
+} // namespace brx

@@ -1,0 +1,86 @@
+#include "model/AppModel.h"
+#include "day/LocalTime.h"
+#include "model/DayTextFormat.h"
+
+#include <QTimeZone>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+bool isCodingAgent(LoopSource source) {
+    return source == LoopSource::claudeCode || source == LoopSource::codex || source == LoopSource::cursor;
+}
+
+} // namespace
+
+bool AppModel::othersNeedYouBesidesEditing() {
+    const std::optional<QString>& editing = editingLoopID();
+    const std::vector<Loop>& list = needsYou();
+    return std::any_of(list.begin(), list.end(), [&](const Loop& loop) {
+        if (loop.status != LoopStatus::open)
+            return false;
+        if (isCodingAgent(loop.source) && loop.kind != LoopKind::handoff)
+            return false;
+        return !editing || loop.id != *editing;
+    });
+}
+
+QString AppModel::tomorrowStartsLine(const Meeting& meeting) const {
+    return QStringLiteral("Tomorrow starts with ") + meeting.title + QStringLiteral(" at ") +
+           shortTimeText(meeting.start) + QStringLiteral(".");
+}
+
+QString AppModel::endOfDayText() {
+    const std::vector<Loop> list = needsYou();
+    const qsizetype n = qsizetype(list.size());
+    double summed = 0;
+    for (const Loop& loop : list)
+        summed += loop.estimatedMinutes();
+    const QString minutes = QString::number(shownMinutes(summed));
+    const bool others = othersNeedYouBesidesEditing();
+
+    TextList sentences;
+    if (n == 0)
+        sentences.push_back(QStringLiteral("You're clear. Nothing is open."));
+    else if (n == 1)
+        sentences.push_back(QStringLiteral("1 thing left, about ") + minutes +
+                            (others ? QStringLiteral(" min. Close it, or leave it for tomorrow.")
+                                    : QStringLiteral(" min. Close it and you're clear.")));
+    else
+        sentences.push_back(QString::number(n) + QStringLiteral(" things left, about ") + minutes +
+                            (others ? QStringLiteral(" min. Close them, or leave them for tomorrow.")
+                                    : QStringLiteral(" min. Close them and you're clear.")));
+
+    if (std::optional<QString> wrapUp = wrapUpLine())
+        sentences.push_back(*wrapUp);
+    if (std::optional<QString> due = dueNotice(false))
+        sentences.push_back(*due);
+
+    (void)shownNow(); // a read of now
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDate today = localDate(exactNow, zone);
+    if (!prefs().demoMode && today.isValid()) {
+        const QDate tomorrow = today.addDays(1);
+        const std::vector<Meeting>& all = meetings();
+        const Meeting* first = nullptr;
+        for (const Meeting& meeting : all)
+            if (localDate(meeting.start, zone) == tomorrow && (!first || meeting.start < first->start))
+                first = &meeting;
+        if (first)
+            sentences.push_back(tomorrowStartsLine(*first));
+    }
+
+    QString text;
+    for (const QString& sentence : sentences) {
+        if (sentence.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char(' ');
+        text += sentence;
+    }
+    return text;
+}
+
+} // namespace brx

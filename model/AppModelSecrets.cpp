@@ -1,0 +1,107 @@
+// Storing a secret, and what a change of one sets off; forgetting Slack and
+// telling the connection sync about a connection removed here.
+
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "platform/SecretStore.h"
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSecrets, "brenvix.secrets")
+
+const QLatin1StringView kSlackKeyPrefix{"slack|"};
+
+} // namespace
+
+void AppModel::saveSecret(const QString& value, const QString& name) {
+    const QString trimmed = value.trimmed();
+    const auto current = secrets().find(name);
+    const bool had = current != secrets().end();
+    const bool changed = trimmed.isEmpty() ? had : !(had && current->second == trimmed);
+
+    // The keychain is written every time, also when nothing changed; the item
+    // is replaced in one step, so a failed write keeps the old one.
+    if (SecretStore* store = env().secrets) {
+        QString error;
+        const bool written = trimmed.isEmpty() ? store->remove(name, &error) : store->write(name, trimmed.toUtf8(), &error);
+        if (!written)
+            qCWarning(lcSecrets).noquote() << "Couldn't write the keychain item" << name << "-" << error;
+    }
+
+    mutateSecrets([&](TextMap<QString>& all) {
+        if (trimmed.isEmpty())
+            all.erase(name);
+        else
+            all[name] = trimmed;
+    });
+    if (!changed)
+        return;
+
+    if (name == Keychain::slackUserToken) {
+        restartSlack(false);
+        if (trimmed.isEmpty()) {
+            forgetSlack();
+            QStringList teams;
+            for (const auto& [key, _] : connectionSync.kept)
+                if (key.startsWith(kSlackKeyPrefix))
+                    teams.append(key.mid(kSlackKeyPrefix.size()));
+            for (const QString& team : teams)
+                noteConnectionRemoved(QStringLiteral("slack"), team);
+        }
+    } else if (name == Keychain::slackAppToken) {
+        restartSlack(false);
+    } else if (name == Keychain::githubToken) {
+        // Read at once, as its own task once this call has returned.
+        QMetaObject::invokeMethod(this, [this] { syncGitHub(); }, Qt::QueuedConnection);
+    } else if (name == Keychain::linearApiKey) {
+        QMetaObject::invokeMethod(this, [this] { syncLinear(); }, Qt::QueuedConnection);
+    } else if (name == Keychain::cursorApiKey) {
+        if (trimmed.isEmpty())
+            noteConnectionRemoved(QStringLiteral("cursor"), QStringLiteral("cursor"));
+        else
+            // The next pass of the connection sync runs in full and reports it.
+            connectionsSyncedAt = std::nullopt;
+    }
+}
+
+void AppModel::noteConnectionRemoved(const QString& kind, const QString& id) {
+    // Slack team ids are case-sensitive; the other ids are addresses or fixed.
+    const QString key = kind + u'|' + (kind == u"slack" ? id : id.toLower());
+    connectionSync.kept.erase(key);
+    if (!connectionSync.versions.contains(key))
+        return;
+    if (std::ranges::find(connectionSync.removals, key) == connectionSync.removals.end())
+        connectionSync.removals.push_back(key);
+    connectionsSyncedAt = std::nullopt;
+    scheduleSave();
+}
+
+void AppModel::forgetSlack() {
+    // Still missing: forgetting the interactions, writing samples and history
+    // entries of source "slack" and the context index's Slack items.
+    slackQuestions.clear();
+    slackDMPartners.clear();
+    slackThreadsJoined = RecentIDs(1000);
+    slackHeard.clear();
+    slackCatchUp.clear();
+    slackCatchUpRetryAt = std::nullopt;
+    slackCatchUpTries = 0;
+    ownDMChannel = std::nullopt;
+    agentRelays.clear();
+    slackPlan = std::nullopt;
+    recordHealth(ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
+    if (prefs().slackWorkspace) {
+        mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
+        if (env().defaults)
+            prefs().save(*env().defaults);
+    }
+    scheduleSave();
+}
+
+} // namespace brx

@@ -1,0 +1,25 @@
+#pragma once
+
+// The small formatting rules of the day's texts: times shown without a date
+// in the user's short time style, and word lists joined the way the user's
+// language joins them ("Ann, Ben, and Cy" in English).
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+
+#include <QString>
+
+namespace brx {
+
+// The moment as a time of day in the short style of the user's locale, in
+// the local time zone ("9:00 AM" in US English).
+QString shortTimeText(Timestamp t);
+
+// The items joined as the user's locale's standard "and" list; the English
+// one when no language is set.
+QString localeAndList(const TextList& items);
+
+// Summed minutes as shown: rounded half away from zero, and never below 1.
+qint64 shownMinutes(double minutes);
+
+} // namespace brx

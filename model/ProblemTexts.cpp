@@ -1,0 +1,86 @@
+#include "model/ProblemTexts.h"
+
+#include "slack/SlackMessageEvent.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+const QString kSendNotTicked = QStringLiteral(
+    "Brenvix can't send from your Gmail. That permission wasn't ticked when you connected Google. "
+    "Reconnect in Settings \u2192 Accounts and tick it.");
+
+bool isDirectChannel(const QString& channelType) {
+    return channelType == u"im" || channelType == u"mpim";
+}
+
+} // namespace
+
+bool isOfflineText(const QString& text) {
+    return text.contains(u"Internet connection appears to be offline") ||
+           text.contains(u"network connection was lost") || text.contains(u"NSURLErrorDomain error -1009") ||
+           text.contains(u"NSURLErrorDomain error -1005");
+}
+
+std::optional<QString> describeGoogleError(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error)) {
+        if (api->kind == APIError::Kind::http && api->status == 403 &&
+            (api->body.contains(u"ACCESS_TOKEN_SCOPE_INSUFFICIENT") || api->body.contains(u"insufficientPermissions")))
+            return kSendNotTicked;
+    }
+    const QString text = describe(error).trimmed();
+    if (isOfflineText(text))
+        return QStringLiteral("You're offline.");
+    if (text.endsWith(u"try again shortly.")) {
+        // The sentence promising a retry goes; the one before it stays.
+        const qsizetype stop = text.lastIndexOf(u". ");
+        if (stop >= 0)
+            return text.left(stop) + u'.';
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<SetupSheet> problemSource(const QString& text) {
+    struct Mark {
+        const char16_t* phrase;
+        SetupSheet sheet;
+    };
+    static constexpr Mark marks[] = {
+        {u"Lost connection to Slack", SetupSheet::slack}, {u"Accounts \u2192 Slack", SetupSheet::slack},
+        {u"GitHub didn't accept", SetupSheet::github},    {u"Accounts \u2192 GitHub", SetupSheet::github},
+        {u"Linear didn't accept", SetupSheet::linear},    {u"Accounts \u2192 Linear", SetupSheet::linear},
+    };
+    for (const Mark& m : marks)
+        if (text.contains(QStringView(m.phrase)))
+            return m.sheet;
+    return std::nullopt;
+}
+
+bool isGoogleSignInProblem(const QString& text) {
+    return text.contains(u"Google sign-in needs renewing") || text.contains(u"wasn't ticked when you connected Google");
+}
+
+QString unsureSendKey(const QString& prefix, const QStringList& addressees) {
+    QStringList lowered;
+    lowered.reserve(addressees.size());
+    for (const QString& a : addressees)
+        lowered.append(a.toLower());
+    std::sort(lowered.begin(), lowered.end());
+    return prefix + u':' + lowered.join(u',');
+}
+
+QString slackConversationKey(const SlackMessageEvent& event) {
+    const QString thread = isDirectChannel(event.channelType) ? QString() : event.threadTs.value_or(event.ts);
+    return QStringLiteral("slack:") + event.channel + u':' + thread;
+}
+
+QString slackReplyKey(const SlackMessageEvent& event) {
+    const QString thread = event.threadTs ? *event.threadTs : isDirectChannel(event.channelType) ? QString() : event.ts;
+    return QStringLiteral("slack:") + event.channel + u':' + thread;
+}
+
+} // namespace brx

@@ -1,0 +1,45 @@
+#pragma once
+
+// Reading and writing the texts of problems, and the keys of sends and Slack
+// conversations that several parts of the app share. All pure.
+
+#include "foundation/APIError.h"
+#include "windows/SetupSheet.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace brx {
+
+struct SlackMessageEvent;
+
+// True for the text of a failure because the computer is offline.
+//
+// Still missing: the shared offline test of the reading loops; this one
+// knows the same four phrases and stands in until it exists.
+bool isOfflineText(const QString& text);
+
+// The sentence the user sees when a Google call failed; none when the
+// failure has nothing to say.
+std::optional<QString> describeGoogleError(const RequestError& error);
+
+// The setup sheet that fixes the problem `text`; none when no sheet does.
+std::optional<SetupSheet> problemSource(const QString& text);
+
+// True when the problem `text` asks for a new Google sign-in.
+bool isGoogleSignInProblem(const QString& text);
+
+// The key of a send with no card of its own: `prefix`, ":", then the
+// addressees lowercased, sorted and joined with ",".
+QString unsureSendKey(const QString& prefix, const QStringList& addressees);
+
+// The conversation a Slack message belongs to: a direct or group direct
+// message channel is one conversation, elsewhere each thread is one.
+QString slackConversationKey(const SlackMessageEvent& event);
+// The key under which the user's last reply in a conversation or thread is
+// kept; unlike the conversation key it names the thread inside a direct
+// message channel too.
+QString slackReplyKey(const SlackMessageEvent& event);
+
+} // namespace brx

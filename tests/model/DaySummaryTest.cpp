@@ -1,0 +1,261 @@
+// The morning paragraph: a table of model states and the exact text each
+// gives, in US English and the process's own time zone.
+
+#include "day/CalendarDayNumber.h"
+#include "day/FirstThing.h"
+#include "model/AppModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace brx {
+namespace {
+
+using K = Loop::Kind;
+
+// A Wednesday in June, far from any clock change.
+const QDate kDay(2024, 6, 12);
+Timestamp local(QDate day, int h, int mi) {
+    return Timestamp::fromUnixSeconds(
+        double(QDateTime(day, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+}
+Timestamp at(int h, int mi = 0) { return local(kDay, h, mi); }
+
+Loop card(const QString& id, K kind = K::reply, const QString& who = QStringLiteral("Zed Roe")) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    l.kind = kind;
+    l.source = Loop::Source::gmail;
+    l.status = Loop::Status::open;
+    l.counterpart = who;
+    l.title = QStringLiteral("Card ") + id;
+    l.receivedAt = at(6);
+    return l;
+}
+
+Loop reply(const QString& id, const QString& who, std::optional<Timestamp> askedBy = std::nullopt) {
+    Loop l = card(id, K::reply, who);
+    l.askedBy = askedBy;
+    return l;
+}
+
+Loop promise(const QString& id, std::optional<Timestamp> due) {
+    Loop l = card(id, K::promise);
+    PromiseRef p;
+    p.dueDate = due;
+    l.promise = p;
+    return l;
+}
+
+Meeting meeting(const QString& title, Timestamp start) {
+    Meeting m;
+    m.id = title;
+    m.title = title;
+    m.start = start;
+    m.end = start + 1800;
+    return m;
+}
+
+struct Row {
+    const char* name;
+    std::function<void(AppModel&)> setUp;
+    QString summary;
+};
+
+class DaySummary : public ::testing::TestWithParam<Row> {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        setNow(at(9));
+        model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void setNow(Timestamp t) {
+        model.exactNow = t;
+        model.setShownNow(t);
+    }
+    test::ModelWorld world;
+    AppModel model{world.env()};
+};
+
+void setNowIn(AppModel& model, Timestamp t) {
+    model.exactNow = t;
+    model.setShownNow(t);
+}
+
+std::vector<Loop> replies(int n, int firstDue = 0) {
+    std::vector<Loop> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(reply(QString::number(i), QStringLiteral("Zed Roe"), i < firstDue ? std::optional(at(17)) : std::nullopt));
+    return out;
+}
+
+GoogleAccount account() {
+    GoogleAccount a;
+    a.email = QStringLiteral("me@work.example");
+    return a;
+}
+
+TEST_P(DaySummary, Paragraph) {
+    GetParam().setUp(model);
+    EXPECT_EQ(model.daySummary(), GetParam().summary);
+}
+
+const Row kRows[] = {
+    {"ClearDay", [](AppModel&) {}, QStringLiteral("A clear day.")},
+    {"OneThingOneMeeting",
+     [](AppModel& m) {
+         m.setLoops({promise(QStringLiteral("p"), std::nullopt)});
+         m.setMeetings({meeting(QStringLiteral("Design review"), at(10, 30))});
+     },
+     QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30 AM.")},
+    {"HalfMinuteRoundsUp",
+     [](AppModel& m) {
+         Loop invite = card(QStringLiteral("i"), K::review);
+         invite.source = Loop::Source::calendar;
+         m.setLoops({invite, reply(QStringLiteral("r"), QStringLiteral("Zed Roe"))});
+     },
+     QStringLiteral("2 things need you (about 3 min).")},
+    {"NothingLeftRaisedToOneMinute",
+     [](AppModel& m) {
+         Loop handoff = card(QStringLiteral("h"), K::handoff);
+         handoff.steps = std::vector<HandoffStep>{};
+         m.setLoops({handoff});
+     },
+     QStringLiteral("1 thing needs you (about 1 min).")},
+    {"BackByMorningCounts",
+     [](AppModel& m) {
+         setNowIn(m, at(7));
+         Loop early = reply(QStringLiteral("early"), QStringLiteral("Zed Roe"));
+         early.snoozedUntil = at(8);
+         Loop late = reply(QStringLiteral("late"), QStringLiteral("Zed Roe"));
+         late.snoozedUntil = at(9);
+         Loop followUp = card(QStringLiteral("f"), K::followUp);
+         followUp.snoozedUntil = at(8);
+         Loop done = reply(QStringLiteral("d"), QStringLiteral("Zed Roe"));
+         done.snoozedUntil = at(8);
+         done.status = Loop::Status::done;
+         Loop demo = reply(QStringLiteral("demo"), QStringLiteral("Zed Roe"));
+         demo.snoozedUntil = at(8);
+         demo.isDemo = true;
+         m.setLoops({early, late, followUp, done, demo});
+     },
+     QStringLiteral("1 thing needs you (about 2 min).")},
+    {"NoMorningTimeNothingBack",
+     [](AppModel& m) {
+         setNowIn(m, at(7));
+         m.mutatePrefs([](Preferences& p) { p.morningHour = 24; });
+         Loop early = reply(QStringLiteral("early"), QStringLiteral("Zed Roe"));
+         early.snoozedUntil = at(8);
+         m.setLoops({early});
+     },
+     QStringLiteral("A clear day.")},
+    {"TenItemsShortForm", [](AppModel& m) { m.setLoops(replies(10)); },
+     QStringLiteral("10 things need you (about 20 min).")},
+    {"ElevenNothingPressing", [](AppModel& m) { m.setLoops(replies(11)); },
+     QStringLiteral("Nothing pressing; 11 things can wait.")},
+    {"ElevenTwoMatter",
+     [](AppModel& m) {
+         std::vector<Loop> list = replies(9);
+         list.push_back(reply(QStringLiteral("a"), QStringLiteral("Ann Lee"), at(17)));
+         list.push_back(reply(QStringLiteral("b"), QStringLiteral("Ben Ode"), at(8)));
+         m.setLoops(list);
+         m.setMeetings({meeting(QStringLiteral("Standup"), at(14))});
+     },
+     QStringLiteral("1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at 2:00 PM. "
+                    "Ann and Ben need an answer today.")},
+    {"CalendarNotRead",
+     [](AppModel& m) {
+         m.setGoogleAccounts({account()});
+         m.setLoops(replies(11));
+     },
+     QStringLiteral("11 things need you. Your calendar couldn't be read.")},
+    {"CalendarNotReadNothing", [](AppModel& m) { m.setGoogleAccounts({account()}); },
+     QStringLiteral("Nothing needs you. Your calendar couldn't be read.")},
+    {"DemoModeNoCalendarWarning",
+     [](AppModel& m) {
+         m.setGoogleAccounts({account()});
+         m.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+     },
+     QStringLiteral("A clear day.")},
+    {"ManyNamesDue",
+     [](AppModel& m) {
+         m.setLoops({reply(QStringLiteral("1"), QStringLiteral("Ann Lee"), at(17)),
+                     reply(QStringLiteral("2"), QStringLiteral("Ben Ode"), at(8)),
+                     reply(QStringLiteral("3"), QStringLiteral("Ann Lee"), at(17)),
+                     reply(QStringLiteral("4"), QStringLiteral("Cy Ray"), at(17)),
+                     reply(QStringLiteral("5"), QStringLiteral("Dee Fox"), local(kDay.addDays(-2), 9, 0)),
+                     reply(QStringLiteral("6"), QStringLiteral("Eve Kim"), local(kDay.addDays(1), 9, 0))});
+     },
+     QStringLiteral("6 things need you (about 12 min). Ann, Ben, and 2 more need an answer today.")},
+    {"MovedMeetings",
+     [](AppModel& m) {
+         m.setMeetings({meeting(QStringLiteral("Design review"), at(10, 30)), meeting(QStringLiteral("Planning"), at(14)),
+                        meeting(QStringLiteral("Retro"), at(16))});
+         m.setMeetingMoves({{QStringLiteral("Design review"), MeetingMove{at(9, 30), at(8)}},
+                            {QStringLiteral("Planning"), MeetingMove{at(11), at(8)}},
+                            {QStringLiteral("Retro"), MeetingMove{at(15), local(kDay.addDays(-1), 14, 0)}}});
+     },
+     QStringLiteral("3 meetings, and nothing needs you. First up: Design review at 10:30 AM (moved from 9:30 AM). "
+                    "Moved: Planning, now 2:00 PM.")},
+    {"WrapUpsPromisesAndFirstThingSuggested",
+     [](AppModel& m) {
+         std::vector<Loop> list;
+         for (const char* name : {"Standup", "Design review", "Planning"}) {
+             Loop recap = card(QString::fromUtf8(name), K::recap, QString::fromUtf8(name));
+             list.push_back(recap);
+         }
+         list.push_back(promise(QStringLiteral("p1"), at(18)));
+         list.push_back(promise(QStringLiteral("p2"), at(12)));
+         list.push_back(promise(QStringLiteral("p3"), local(kDay.addDays(-1), 12, 0)));
+         list.push_back(promise(QStringLiteral("p4"), std::nullopt));
+         m.setLoops(list);
+         m.setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("p4"),
+                                    QStringLiteral("Call Ann?"), true});
+     },
+     QStringLiteral("7 things need you (about 26 min). 3 meetings still need wrapping up: Standup and Design review "
+                    "and more. Starting with “Card p4”, as suggested last night. Your note: “Call Ann?” "
+                    "Promises: 2 due today, 1 overdue.")},
+    {"FirstThingPickedDueToYouAndWaiting",
+     [](AppModel& m) {
+         Loop owed = card(QStringLiteral("f"), K::followUp, QStringLiteral("Ann Lee"));
+         owed.source = Loop::Source::added;
+         owed.title = QStringLiteral("Send the deck");
+         PromiseRef p;
+         p.dueDate = at(17);
+         owed.promise = p;
+         Loop owedTomorrow = owed;
+         owedTomorrow.id = QStringLiteral("f2");
+         owedTomorrow.promise->dueDate = local(kDay.addDays(1), 9, 0);
+         Loop waiting = card(QStringLiteral("w"), K::waiting, QStringLiteral("Ann"));
+         waiting.source = Loop::Source::added;
+         AgentRef agent;
+         agent.cwd = QStringLiteral("/home/me/src/shop");
+         TurnWork work;
+         work.tests = false;
+         agent.work = work;
+         waiting.agent = agent;
+         Loop waitingOnMail = card(QStringLiteral("w2"), K::waiting, QStringLiteral("Ben"));
+         waitingOnMail.source = Loop::Source::added;
+         waitingOnMail.why = QStringLiteral("the contract");
+         Loop pick = reply(QStringLiteral("r"), QStringLiteral("Zed Roe"));
+         m.setLoops({owed, owedTomorrow, waiting, waitingOnMail, pick});
+         m.setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("r"),
+                                    QStringLiteral("Call Ann"), std::nullopt});
+     },
+     QStringLiteral("1 thing needs you (about 2 min). You picked “Card r” to start with. Your note: “Call Ann”. "
+                    "Due to you today: Ann to send the deck. Waiting on your next step: Ann in shop (tests failed) "
+                    "and Ben in the contract.")},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, DaySummary, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,343 @@
+#include "agents/AgentDraft.h"
+#include "model/AppModel.h"
+#include "model/DayTextFormat.h"
+#include "model/GoogleAPIHelp.h"
+#include "model/MailRefs.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/LoopFixtures.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace brx;
+
+namespace {
+
+const QDate kDay(2024, 6, 12); // a Wednesday
+
+// A moment of the process's own zone, which the model's calendar uses.
+Timestamp local(QDate day, int h, int mi) {
+    return Timestamp::fromUnixSeconds(
+        double(QDateTime(day, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+}
+
+Loop makeLoop(const QString& id, LoopSource source, LoopKind kind) {
+    Loop loop = test::requiredOnlyLoop();
+    loop.id = id;
+    loop.source = source;
+    loop.kind = kind;
+    return loop;
+}
+
+Meeting makeMeeting(const QString& id, const QString& title, Timestamp start) {
+    Meeting m;
+    m.id = id;
+    m.title = title;
+    m.start = start;
+    m.end = start + 30 * 60;
+    return m;
+}
+
+GoogleAccount account(const QString& email) {
+    GoogleAccount a;
+    a.email = email;
+    return a;
+}
+
+class DayTexts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Preferences p = model.prefs();
+        p.demoMode = false;
+        p.firstName = QString();
+        p.shutdownHour = 16;
+        p.shutdownMinute = 30;
+        model.setPrefs(p);
+        setNow(local(kDay, 10, 0));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    void setNow(Timestamp t) {
+        model.exactNow = t;
+        model.setShownNow(t);
+        model.setNowMinute(t.flooredToMinute());
+    }
+    template <class F> void changePrefs(F change) {
+        Preferences p = model.prefs();
+        change(p);
+        model.setPrefs(p);
+    }
+
+    test::FakeClock clock{local(kDay, 10, 0)};
+    AppModel model{AppModel::Env{std::nullopt, &clock, nullptr, nullptr}};
+};
+
+// ------------------------------------------------------------------ sync line
+
+TEST_F(DayTexts, SyncLineForEachStateOfTheReading) {
+    struct Case {
+        const char* what;
+        bool demo;
+        std::optional<ReadingProgress> progress;
+        bool google;
+        std::optional<Timestamp> lastSync;
+        std::optional<Timestamp> draftsPausedUntil;
+        TextMap<QString> secrets;
+        QString expected;
+    };
+    using K = ReadingProgress::Kind;
+    const Case cases[] = {
+        {"demo wins over a read", true, ReadingProgress{K::catchUp, 3, 9, false}, true, {}, {}, {},
+         "Demo mode · sample data"},
+        {"catch-up from nothing", false, ReadingProgress{K::catchUp, 0, 0, false}, true, {}, {}, {},
+         "Catching up on your mail… 0 of 0"},
+        {"look-back", false, ReadingProgress{K::lookBack, 12, 40, false}, true, {}, {}, {},
+         "Looking back over the last week… 12 of 40"},
+        {"look-back in the sent mail", false, ReadingProgress{K::lookBack, 12, 40, true}, true, {}, {}, {},
+         "Looking back: checking what you sent…"},
+        {"never synced, drafts paused", false, {}, true, {}, local(kDay, 17, 0), {},
+         "Checking for new mail… · Drafts paused until 5:00 PM (today's limit)"},
+        {"synced", false, {}, true, local(kDay, 9, 5), {}, {}, "Synced 9:05 AM"},
+        {"a pause that has ended", false, {}, true, local(kDay, 9, 5), local(kDay, 9, 59), {}, "Synced 9:05 AM"},
+        {"nothing connected", false, {}, false, {}, {}, {}, "Not connected yet"},
+        {"Slack with only the user token", false, {}, false, {}, {}, {{"slack_user_token", "x"}},
+         "Not connected yet"},
+        {"tokens without Google", false, {}, false, {}, {},
+         {{"slack_user_token", "x"}, {"slack_app_token", "y"}, {"github_token", "g"}, {"linear_api_key", "l"}},
+         "Watching Slack, GitHub, and Linear"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        changePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        model.setReadingProgress(c.progress);
+        model.setGoogleAccounts(c.google ? std::vector<GoogleAccount>{account("me@x.com")} : std::vector<GoogleAccount>{});
+        model.setLastSync(c.lastSync);
+        model.draftsPausedUntil = c.draftsPausedUntil;
+        model.setSecrets(c.secrets);
+        EXPECT_EQ(model.syncStatusText(), c.expected);
+    }
+}
+
+TEST_F(DayTexts, ConnectedSourcesInTheirFixedOrder) {
+    EXPECT_EQ(model.connectedSourceNames(), TextList{});
+    changePrefs([](Preferences& p) {
+        p.agentHooksSeen = true;
+        p.serverGmail = {QStringLiteral("me@x.com")};
+    });
+    model.setSecrets({{"linear_api_key", "l"}, {"slack_app_token", "y"}, {"slack_user_token", "x"}});
+    EXPECT_EQ(model.connectedSourceNames(), (TextList{"Gmail", "Slack", "Linear", "coding agents"}));
+    EXPECT_EQ(model.syncStatusText(), QStringLiteral("Watching Gmail, Slack, Linear, and coding agents"));
+}
+
+TEST(GoogleAPIHelp, NamesTheAPIToTurnOn) {
+    const QString off = QStringLiteral(" is turned off in your Google Cloud project");
+    EXPECT_EQ(googleAPIDisabledHelp(QStringLiteral("Gmail API failed")), std::nullopt);
+    const struct {
+        QString error;
+        QString ids;
+    } cases[] = {
+        {"Drive and Calendar API" + off, "drive.googleapis.com"},
+        {"Google Calendar API" + off, "calendar-json.googleapis.com"},
+        {"Gmail API" + off, "gmail.googleapis.com"},
+        {"gmail and calendar API" + off, "gmail.googleapis.com,calendar-json.googleapis.com"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        const auto help = googleAPIDisabledHelp(c.error);
+        ASSERT_TRUE(help.has_value());
+        EXPECT_EQ(help->first, QStringLiteral("Turn it on"));
+        EXPECT_EQ(help->second.host(), QStringLiteral("console.cloud.google.com"));
+        EXPECT_EQ(help->second.path(), QStringLiteral("/flows/enableapi"));
+        EXPECT_EQ(QUrlQuery(help->second).queryItemValue(QStringLiteral("apiid")), c.ids);
+    }
+}
+
+// ------------------------------------------------------------- needs-you line
+
+TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
+    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("Nothing needs you yet"));
+
+    std::vector<Loop> loops;
+    auto add = [&](LoopSource source, LoopKind kind, int copies) {
+        for (int i = 0; i < copies; ++i)
+            loops.push_back(makeLoop(QString::number(loops.size()), source, kind));
+    };
+    add(LoopSource::gmail, LoopKind::reply, 1);
+    add(LoopSource::github, LoopKind::review, 1);
+    add(LoopSource::linear, LoopKind::review, 1);
+    add(LoopSource::calendar, LoopKind::review, 1);
+    add(LoopSource::gmail, LoopKind::promise, 1);
+    add(LoopSource::slack, LoopKind::review, 1); // reviews from elsewhere are not counted
+    add(LoopSource::gmail, LoopKind::followUp, 1);
+    model.setLoops(loops);
+    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 reply, 1 review, 1 in Linear, 1 invitation, 1 promise"));
+
+    add(LoopSource::gmail, LoopKind::reply, 1);
+    add(LoopSource::github, LoopKind::review, 1);
+    add(LoopSource::linear, LoopKind::review, 1);
+    add(LoopSource::calendar, LoopKind::review, 1);
+    add(LoopSource::gmail, LoopKind::promise, 1);
+    model.setLoops(loops);
+    EXPECT_EQ(model.needsYouSummary(),
+              QStringLiteral("2 replies, 2 reviews, 2 in Linear, 2 invitations, 2 promises"));
+}
+
+TEST_F(DayTexts, NeedsYouSummaryOfCodingAgentsAndHandOffs) {
+    Loop question = makeLoop("q", LoopSource::claudeCode, LoopKind::question);
+    Loop drafted = makeLoop("h1", LoopSource::claudeCode, LoopKind::handoff);
+    drafted.counterpart = QStringLiteral("Claude");
+    drafted.agentDraft = AgentDraft{};
+    drafted.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
+    (*drafted.steps)[1].doneAt = model.exactNow;
+    model.setLoops({question, drafted});
+    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 from coding agents, 1 message to send, 1 step from Claude"));
+
+    Loop other = makeLoop("h2", LoopSource::codex, LoopKind::handoff);
+    other.counterpart = QStringLiteral("Codex");
+    other.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
+    model.setLoops({drafted, other});
+    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 message to send, 3 steps from your agents"));
+}
+
+TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
+    Loop recap = makeLoop("c1", LoopSource::granola, LoopKind::recap);
+    Loop team = makeLoop("t1", LoopSource::gmail, LoopKind::reply);
+    team.gmail = GmailRef{};
+    team.gmail->teamInbox = QStringLiteral("support@x.com");
+    model.setLoops({recap, team});
+    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 recap to send, 1 in support@x.com"));
+
+    Loop recap2 = recap;
+    recap2.id = QStringLiteral("c2");
+    Loop team2 = team;
+    team2.id = QStringLiteral("t2");
+    team2.gmail->teamInbox = QStringLiteral("sales@x.com");
+    model.setLoops({recap, recap2, team, team2});
+    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("2 recaps to send, 2 in Team inboxes"));
+}
+
+// ------------------------------------------------------ greeting, status line
+
+TEST_F(DayTexts, GreetingByTheHour) {
+    const struct {
+        int h, mi;
+        const char* expected;
+    } cases[] = {
+        {4, 59, "Still up"},         {5, 0, "Good morning"},   {11, 59, "Good morning"},
+        {12, 0, "Good afternoon"},  {17, 0, "Good evening"},  {22, 0, "Still up"},
+    };
+    for (const auto& c : cases) {
+        setNow(local(kDay, c.h, c.mi));
+        EXPECT_EQ(model.greeting(), QString::fromUtf8(c.expected)) << c.h << ":" << c.mi;
+    }
+    changePrefs([](Preferences& p) { p.firstName = QStringLiteral("  ");});
+    EXPECT_EQ(model.greeting(), QStringLiteral("Still up"));
+    changePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Ann\n"); });
+    EXPECT_EQ(model.greeting(), QStringLiteral("Still up, Ann"));
+}
+
+TEST_F(DayTexts, StatusLineWithItemsAfterTheWindDown) {
+    const Loop invite = makeLoop("i1", LoopSource::calendar, LoopKind::review); // half a minute each
+    Loop invite2 = invite, invite3 = invite;
+    invite2.id = QStringLiteral("i2");
+    invite3.id = QStringLiteral("i3");
+    model.setLoops({invite, invite2, invite3});
+
+    setNow(local(kDay, 19, 29));
+    EXPECT_EQ(model.statusLine(), QStringLiteral("3 left before you're clear · about 2 min"));
+    setNow(local(kDay, 19, 30));
+    EXPECT_EQ(model.statusLine(), QStringLiteral("3 left for tomorrow"));
+
+    model.setLoops({invite});
+    setNow(local(kDay, 17, 0));
+    EXPECT_EQ(model.statusLine(), QStringLiteral("1 left before you're clear · about 1 min"));
+}
+
+TEST_F(DayTexts, StatusLineWithNothingOnTheList) {
+    EXPECT_EQ(model.statusLine(), QStringLiteral("Connect an account to get started."));
+    changePrefs([](Preferences& p) { p.demoMode = true; });
+    EXPECT_NE(model.statusLine(), QStringLiteral("Connect an account to get started."));
+    changePrefs([](Preferences& p) { p.demoMode = false; });
+
+    model.setGoogleAccounts({account("me@x.com")});
+    model.setReadingFirstInbox(true);
+    EXPECT_EQ(model.statusLine(), QStringLiteral("Getting your day ready…"));
+    model.setReadingFirstInbox(false);
+    EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you right now."));
+
+    model.setMeetings({makeMeeting("m", "Standup", local(kDay, 15, 0))});
+    EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you. Next up: Standup at 3:00 PM."));
+
+    setNow(local(kDay, 16, 30));
+    EXPECT_EQ(model.statusLine(), QStringLiteral("All clear for today."));
+
+    // Slack alone: a first read that runs does not count without Google.
+    model.setGoogleAccounts({});
+    model.setSecrets({{"slack_user_token", "x"}, {"slack_app_token", "y"}});
+    model.setReadingFirstInbox(true);
+    EXPECT_EQ(model.statusLine(), QStringLiteral("All clear for today."));
+}
+
+TEST_F(DayTexts, FirstUpSuffixNamesThePromiseOrThePerson) {
+    Loop promise = makeLoop("p", LoopSource::gmail, LoopKind::promise);
+    promise.promise = PromiseRef{};
+    promise.promise->forMe = true;
+    promise.title = QStringLiteral("Write the quarterly report now"); // 30 characters
+    EXPECT_EQ(model.firstUpSuffix(promise), QStringLiteral(" · first up: Write the quarterly report now"));
+    promise.title = QStringLiteral("Write the quarterly report and send it");
+    EXPECT_EQ(model.firstUpSuffix(promise), QStringLiteral(" · first up: Write the quarterly report and…"));
+
+    Loop reply = makeLoop("r", LoopSource::gmail, LoopKind::reply);
+    reply.counterpart = QStringLiteral("Ann Lee");
+    EXPECT_EQ(model.firstUpSuffix(reply), QStringLiteral(" · first up: Ann"));
+}
+
+// -------------------------------------------------------------- end of the day
+
+TEST_F(DayTexts, EndOfDayTextForEachList) {
+    setNow(local(kDay, 16, 30));
+    EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
+
+    const QDate tomorrow = kDay.addDays(1);
+    model.setMeetings({makeMeeting("a", "Planning", local(tomorrow, 9, 0)),
+                       makeMeeting("b", "Standup", local(tomorrow, 8, 30)),
+                       makeMeeting("c", "Review", local(tomorrow, 8, 30)),
+                       makeMeeting("d", "Earlier today", local(kDay, 8, 0))});
+    EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30 AM."));
+    changePrefs([](Preferences& p) { p.demoMode = true; });
+    model.setLoops({});
+    EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
+    changePrefs([](Preferences& p) { p.demoMode = false; });
+    model.setMeetings({});
+
+    Loop promise = makeLoop("p", LoopSource::gmail, LoopKind::promise); // five minutes
+    model.setLoops({promise});
+    EXPECT_EQ(model.endOfDayText(), QStringLiteral("1 thing left, about 5 min. Close it, or leave it for tomorrow."));
+    model.setEditingLoopID(QStringLiteral("p"));
+    EXPECT_EQ(model.endOfDayText(), QStringLiteral("1 thing left, about 5 min. Close it and you're clear."));
+    model.setEditingLoopID(std::nullopt);
+
+    Loop agent1 = makeLoop("a1", LoopSource::claudeCode, LoopKind::question);
+    Loop agent2 = makeLoop("a2", LoopSource::cursor, LoopKind::question);
+    model.setLoops({agent1, agent2});
+    EXPECT_EQ(model.endOfDayText(), QStringLiteral("2 things left, about 1 min. Close them and you're clear."));
+    agent2.kind = LoopKind::handoff;
+    model.setLoops({agent1, agent2});
+    EXPECT_EQ(model.endOfDayText(), QStringLiteral("2 things left, about 4 min. Close them, or leave them for tomorrow."));
+}
+
+TEST_F(DayTexts, ItemsBeingSentLeaveNothingElseToDo) {
+    Loop sending = makeLoop("s", LoopSource::gmail, LoopKind::reply);
+    sending.status = LoopStatus::sending;
+    model.setLoops({sending});
+    EXPECT_FALSE(model.othersNeedYouBesidesEditing());
+    Loop open = makeLoop("o", LoopSource::gmail, LoopKind::reply);
+    model.setLoops({sending, open});
+    EXPECT_TRUE(model.othersNeedYouBesidesEditing());
+}
+
+} // namespace

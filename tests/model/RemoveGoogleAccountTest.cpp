@@ -1,0 +1,198 @@
+#include "model/AppModel.h"
+#include "model/GoogleTexts.h"
+#include "service/BrenvixSession.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+const QString kA = QStringLiteral("a@x.com");
+const QString kB = QStringLiteral("b@y.com");
+const QString kServerPath = QStringLiteral("/brenvix/api/google/connect");
+
+GoogleAccount account(const QString& email) {
+    GoogleAccount a;
+    a.email = email;
+    return a;
+}
+
+Loop gmailCard(const QString& id, const QString& account, const QString& messageId) {
+    Loop l = test::requiredOnlyLoop();
+    l.id = id;
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::reply;
+    GmailRef g;
+    g.threadId = id + QStringLiteral("-thread");
+    g.messageId = messageId;
+    g.account = account;
+    l.gmail = g;
+    return l;
+}
+
+// A model with the accounts a@x.com and b@y.com on a fake keychain, the
+// service at a local fake server.
+struct RemovalWorld {
+    test::FakeSecretStore store;
+    test::FakeHttpServer server;
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+
+    RemovalWorld() {
+        store.put(QStringLiteral("google_tokens:a@x.com"), "{}");
+        store.put(QStringLiteral("google_tokens:b@y.com"), "{}");
+        AppModel::Env env = world.env();
+        env.secrets = &store;
+        env.endpoints = Endpoints::under(server.baseUrl());
+        model = std::make_unique<AppModel>(env);
+        model->setGoogleAccounts({account(kA), account(kB)});
+        model->mutatePrefs([](Preferences& p) { p.googleAccounts = {kA, kB}; });
+        model->connectionSync.versions = {{"google|a@x.com", 2}};
+    }
+    void signInToService() {
+        BrenvixSession::Renewal r;
+        r.refreshToken = QStringLiteral("refresh");
+        r.accountID = QStringLiteral("acct");
+        store.put(QStringLiteral("brenvix_renewal"), *encodeJson(r));
+        model->mutateSecrets([](TextMap<QString>& s) { s["brenvix_session"] = "session-token"; });
+    }
+};
+
+TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) {
+    RemovalWorld w;
+    AppModel& m = *w.model;
+
+    Loop reply = gmailCard("reply", kA, "m1");
+    Loop followUp = gmailCard("follow", kA, "m2");
+    followUp.kind = Loop::Kind::followUp;
+    Loop recapOnly = test::requiredOnlyLoop(); // promise names b, recap names a: a's
+    recapOnly.id = QStringLiteral("meeting");
+    recapOnly.source = Loop::Source::granola;
+    PromiseRef p;
+    p.account = kB;
+    recapOnly.promise = p;
+    RecapRef r;
+    r.account = kA;
+    recapOnly.recap = r;
+    Loop sample = gmailCard("sample", kA, "m3");
+    sample.isDemo = true;
+    Loop done = gmailCard("done", kA, "m4");
+    done.status = Loop::Status::done;
+    Loop others = gmailCard("other", kB, "m5");
+    m.setLoops({reply, followUp, recapOnly, sample, done, others});
+
+    Loop newer = gmailCard("reply", kA, "m1b"); // arrived while the card was being edited
+    m.setDeferredIncoming({{"reply", newer}});
+    for (const char* id : {"m1", "m1b", "sent:m2", "m2", "m5"})
+        m.processedIDs.insert(id);
+    m.mutateThreadBriefs([](ThreadBriefs& t) { t.briefs = {{"reply", {}}, {"other", {}}}; });
+    m.voiceSamples = {{"a@x.com|ann", {"x"}}, {"b@y.com|ann", {"y"}}};
+    m.followUpWaits = {{"t1", FollowUpWait{"t1", kA, Timestamp{1.0}}}, {"t2", FollowUpWait{"t2", kB, Timestamp{1.0}}}};
+    m.gmailHistory = {{kA, "1"}, {kB, "2"}};
+    m.savedReadThrough = {{kA, Timestamp{5.0}}};
+    m.blocksByAccount = {{kA, {BusyBlock{"a1", "A", Timestamp{10}, Timestamp{11}}}},
+                         {kB, {BusyBlock{"b2", "B", Timestamp{30}, Timestamp{31}}, BusyBlock{"b1", "B", Timestamp{20}, Timestamp{21}}}}};
+    m.heldByAccount = {{kA, {HeldTime{"h1", "A", Timestamp{1}, Timestamp{2}, "x", false}}}};
+
+    // The caller's spelling differs from the connected address.
+    test::finish(m.removeGoogleAccount(QStringLiteral("A@X.com"), false));
+
+    ASSERT_EQ(m.googleAccounts().size(), 1u);
+    EXPECT_EQ(m.googleAccounts()[0].email, kB);
+    EXPECT_EQ(m.prefs().googleAccounts, TextList{kB});
+    EXPECT_FALSE(w.store.items().contains(QStringLiteral("google_tokens:a@x.com")));
+    EXPECT_TRUE(w.store.items().contains(QStringLiteral("google_tokens:b@y.com")));
+
+    std::vector<QString> left;
+    for (const Loop& l : m.loops())
+        left.push_back(l.id);
+    EXPECT_EQ(left, (std::vector<QString>{"sample", "done", "other"}));
+    EXPECT_TRUE(m.deferredIncoming().empty());
+    EXPECT_EQ(m.processedIDs.order(), (TextList{"m2", "m5"})); // read again after reconnecting
+    EXPECT_EQ(m.threadBriefs().briefs.size(), 1u);
+    EXPECT_TRUE(m.threadBriefs().briefs.contains("other"));
+    EXPECT_EQ(m.voiceSamples.size(), 1u);
+    EXPECT_TRUE(m.followUpWaits.contains("t2") && m.followUpWaits.size() == 1);
+    EXPECT_FALSE(m.gmailHistory.contains(kA));
+    EXPECT_TRUE(m.savedReadThrough.empty());
+    std::vector<QString> blocks;
+    for (const BusyBlock& b : m.busyBlocks())
+        blocks.push_back(b.id);
+    EXPECT_EQ(blocks, (std::vector<QString>{"b1", "b2"})); // the other account's, by start
+    EXPECT_TRUE(m.heldTimes().empty());
+
+    // Removed by the connection sync: nothing is told to anyone.
+    EXPECT_FALSE(m.lastError());
+    EXPECT_TRUE(m.connectionSync.removals.empty());
+    EXPECT_TRUE(w.server.requests().empty());
+}
+
+TEST(RemoveGoogleAccount, RemovedHereTellsTheOtherComputersAndTheService) {
+    const QString googleProblem = QStringLiteral(
+        "Brenvix couldn't reach Google to remove its access to a@x.com. You can remove Brenvix at "
+        "myaccount.google.com/permissions.");
+    const QString serverProblem = QStringLiteral(
+        "Brenvix couldn't reach its server to stop it reading a@x.com. You can remove Brenvix's access at "
+        "myaccount.google.com/permissions.");
+    struct Case {
+        const char* what;
+        bool signedIn;
+        int status;
+        int calls;
+        QString lastError;
+    };
+    for (const Case& c : {
+             Case{"not signed in to the service", false, 200, 0, googleProblem},
+             Case{"service stops reading", true, 200, 1, googleProblem},
+             Case{"service busy: silent", true, 503, 1, googleProblem},
+             Case{"service fails", true, 500, 1, serverProblem},
+         }) {
+        SCOPED_TRACE(c.what);
+        RemovalWorld w;
+        if (c.signedIn)
+            w.signInToService();
+        w.server.on("DELETE", kServerPath, test::FakeHttpServer::Reply::json(c.status, "{}"));
+
+        test::finish(w.model->removeGoogleAccount(kA, true));
+
+        EXPECT_EQ(w.model->lastError(), c.lastError);
+        EXPECT_EQ(w.model->connectionSync.removals, TextList{"google|a@x.com"});
+        ASSERT_EQ(w.server.count(kServerPath), c.calls);
+        if (c.calls) {
+            const auto& request = w.server.requests().back();
+            EXPECT_EQ(request.query.queryItemValue("address", QUrl::FullyDecoded), kA);
+            EXPECT_EQ(request.header("Authorization"), QByteArray("Bearer session-token"));
+        }
+    }
+}
+
+TEST(RemoveGoogleAccount, RemovalNoteCountsTheCardsThatGo) {
+    RemovalWorld w;
+    AppModel& m = *w.model;
+    EXPECT_EQ(m.accountRemovalNote(kA), accountRemovalText(0, 0, 0));
+
+    Loop edited = gmailCard("edited", kA, "m1");
+    edited.draftEditedAt = Timestamp{3.0};
+    Loop meeting = test::requiredOnlyLoop();
+    meeting.id = QStringLiteral("meeting");
+    meeting.source = Loop::Source::granola;
+    PromiseRef p;
+    p.account = kA;
+    meeting.promise = p;
+    // The first account stands for a reference that names none.
+    Loop unnamed = gmailCard("unnamed", kA, "m2");
+    GmailRef g = *unnamed.gmail;
+    g.account = std::nullopt;
+    unnamed.gmail = g;
+    m.setLoops({edited, meeting, unnamed, gmailCard("other", kB, "m3")});
+    EXPECT_EQ(m.accountRemovalNote(kA), accountRemovalText(2, 1, 1));
+    EXPECT_EQ(m.accountRemovalNote(kB), accountRemovalText(1, 0, 0));
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,168 @@
+#include "model/AppModel.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+// A model on a fake keychain whose GitHub read only counts its starts.
+struct SecretsWorld {
+    test::FakeSecretStore store;
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+    int gitHubReads = 0;
+
+    using Stored = std::map<QString, QByteArray>;
+    explicit SecretsWorld(Stored stored = {}) {
+        for (const auto& [name, value] : stored)
+            store.put(name, value);
+        AppModel::Env env = world.env();
+        env.secrets = &store;
+        model = std::make_unique<AppModel>(env);
+        model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model->gitHubSteps = {AppModel::GitHubStep{
+            QLatin1StringView("counted"), [this](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
+                ++gitHubReads;
+                co_return std::nullopt;
+            }}};
+    }
+    // Lets the follow-ups started by a save run.
+    void settle() { QCoreApplication::processEvents(); }
+    std::optional<QByteArray> item(const QString& name) const {
+        const auto all = store.items();
+        const auto it = all.find(name);
+        return it == all.end() ? std::nullopt : std::optional<QByteArray>(it->second);
+    }
+    std::optional<QString> secret(const QString& name) const {
+        const auto it = model->secrets().find(name);
+        return it == model->secrets().end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+};
+
+TEST(SaveSecret, TrimsWritesEveryTimeAndFollowsOnlyRealChanges) {
+    struct Case {
+        const char* what;
+        QString name;
+        std::optional<QByteArray> before;
+        QString value;
+        std::optional<QString> after;
+        int reads;
+    };
+    const QString gh = QStringLiteral("github_token");
+    const QString client = QStringLiteral("google_client_secret");
+    for (const Case& c : {
+             Case{"new, padded", gh, std::nullopt, "  gh-1\n", "gh-1", 1},
+             Case{"same again", gh, "gh-1", "gh-1", "gh-1", 0},
+             Case{"same, padded", gh, "gh-1", "\tgh-1 \n", "gh-1", 0},
+             Case{"replaced", gh, "gh-1", "gh-2", "gh-2", 1},
+             Case{"blank with none", gh, std::nullopt, " \n ", std::nullopt, 0},
+             Case{"no follow-up, set", client, std::nullopt, " s \n", "s", 0},
+             Case{"no follow-up, removed", client, "s", "", std::nullopt, 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        SecretsWorld w(c.before ? std::map<QString, QByteArray>{{c.name, *c.before}}
+                                : std::map<QString, QByteArray>{});
+        const int writesBefore = w.store.writeCount();
+        w.model->saveSecret(c.value, c.name);
+        w.settle();
+        EXPECT_EQ(w.secret(c.name), c.after);
+        EXPECT_EQ(w.item(c.name), c.after ? std::optional<QByteArray>(c.after->toUtf8()) : std::nullopt);
+        if (c.after) {
+            EXPECT_EQ(w.store.writeCount(), writesBefore + 1); // rewritten even when unchanged
+        }
+        EXPECT_EQ(w.gitHubReads, c.reads);
+    }
+}
+
+TEST(SaveSecret, RemovingTrackerKeysReadsTheSourceAgain) {
+    // Without its token a source's cards go on the read that follows.
+    struct Case {
+        QString name;
+        Loop::Source source;
+    };
+    for (const Case& c : {Case{"github_token", Loop::Source::github}, Case{"linear_api_key", Loop::Source::linear}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        SecretsWorld w(SecretsWorld::Stored{{c.name, "key"}});
+        Loop card = test::requiredOnlyLoop();
+        card.id = QStringLiteral("c1");
+        card.source = c.source;
+        w.model->setLoops({card});
+
+        w.model->saveSecret(QStringLiteral(" key "), c.name); // unchanged: no read
+        w.settle();
+        EXPECT_EQ(w.model->loops().size(), 1u);
+
+        w.model->saveSecret(QString(), c.name);
+        EXPECT_EQ(w.model->loops().size(), 1u) << "the read runs after the call returns";
+        w.settle();
+        EXPECT_TRUE(w.model->loops().empty());
+    }
+}
+
+TEST(SaveSecret, RemovingTheSlackUserTokenRestartsForgetsAndNotesEachWorkspace) {
+    SecretsWorld w(SecretsWorld::Stored{{"slack_user_token", "xoxp-1"}});
+    AppModel& m = *w.model;
+    m.setSlackStatus(QStringLiteral("Connected"));
+    m.slackQuestions[QStringLiteral("q")] = SlackQuestion{};
+    m.mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("acme"); });
+    m.connectionSync.kept = {{"slack|T1", "Acme"}, {"slack|t2", "Beta"}, {"google|a@x.com", "a@x.com"}};
+    m.connectionSync.versions = {{"slack|T1", 3}, {"slack|t2", 1}};
+
+    m.saveSecret(QString(), QStringLiteral("slack_user_token"));
+
+    EXPECT_EQ(m.slackStatus(), QStringLiteral("Not set up")); // restarted without a token
+    EXPECT_TRUE(m.slackQuestions.empty());
+    EXPECT_FALSE(m.prefs().slackWorkspace);
+    EXPECT_EQ(m.connectionSync.kept, (ConnectionsKept{{"google|a@x.com", "a@x.com"}}));
+    // Team ids keep their case.
+    EXPECT_EQ(m.connectionSync.removals, (TextList{"slack|T1", "slack|t2"}));
+}
+
+TEST(SaveSecret, ANewSlackUserTokenRestartsAndForgetsNothing) {
+    SecretsWorld w(SecretsWorld::Stored{{"slack_user_token", "xoxp-1"}});
+    AppModel& m = *w.model;
+    m.setSlackStatus(QStringLiteral("Connected"));
+    m.slackQuestions[QStringLiteral("q")] = SlackQuestion{};
+    m.connectionSync.kept = {{"slack|T1", "Acme"}};
+
+    m.saveSecret(QStringLiteral("xoxp-2"), QStringLiteral("slack_user_token"));
+
+    EXPECT_EQ(m.slackStatus(), QStringLiteral("Not set up")); // no app token: restarted to "not set up"
+    EXPECT_EQ(m.slackQuestions.size(), 1u);
+    EXPECT_EQ(m.connectionSync.kept.size(), 1u);
+    EXPECT_TRUE(m.connectionSync.removals.empty());
+}
+
+TEST(SaveSecret, CursorKeyTellsTheConnectionSync) {
+    SecretsWorld w;
+    AppModel& m = *w.model;
+    const Timestamp synced{1000.0};
+    m.connectionsSyncedAt = synced;
+    m.saveSecret(QStringLiteral("cur-1"), QStringLiteral("cursor_api_key"));
+    EXPECT_FALSE(m.connectionsSyncedAt); // the next pass runs in full
+
+    m.connectionsSyncedAt = synced;
+    m.connectionSync.kept = {{"cursor|cursor", "Cursor"}};
+    m.saveSecret(QString(), QStringLiteral("cursor_api_key"));
+    EXPECT_TRUE(m.connectionSync.kept.empty());
+    EXPECT_EQ(m.connectionsSyncedAt, synced); // never synced: nothing to tell the other computers
+}
+
+TEST(SaveSecret, AFailedWriteIsLoggedByNameAndKeptForThisRun) {
+    SecretsWorld w;
+    w.store.setWritesFail(true);
+    test::LogCapture log;
+    w.model->saveSecret(QStringLiteral("sk-very-secret"), QStringLiteral("openai_api_key"));
+    EXPECT_EQ(w.secret(QStringLiteral("openai_api_key")), QStringLiteral("sk-very-secret"));
+    EXPECT_FALSE(w.item(QStringLiteral("openai_api_key")));
+    EXPECT_TRUE(log.all().contains(u"openai_api_key"));
+    EXPECT_FALSE(log.all().contains(u"sk-very-secret"));
+}
+
+} // namespace
+} // namespace brx
