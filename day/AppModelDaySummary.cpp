@@ -2,6 +2,7 @@
 
 #include "day/CalendarDayNumber.h"
 #include "day/DaySummaryText.h"
+#include "model/DayTextFormat.h"
 #include "day/LocalTime.h"
 #include "google/FirstName.h"
 
@@ -118,7 +119,7 @@ QString AppModel::daySummary() {
         if (movedRecently(first))
             if (const std::optional<QString> from = movedFromText(first))
                 moved = lowercasedFirstInParentheses(*from);
-        text += QStringLiteral(" First up: ") + first.title + QStringLiteral(" at ") + timeOnlyText(first.start) + moved +
+        text += QStringLiteral(" First up: ") + first.title + QStringLiteral(" at ") + shortTimeText(first.start) + moved +
                 QLatin1Char('.');
     }
 
@@ -132,7 +133,7 @@ QString AppModel::daySummary() {
             collectOnce(names, firstName(loop.counterpart, QString()));
     }
     if (!names.isEmpty())
-        text += QLatin1Char(' ') + localAndList(shortened(names)) +
+        text += QLatin1Char(' ') + localeAndList(shortened(names)) +
                 (names.size() == 1 ? QStringLiteral(" needs") : QStringLiteral(" need")) +
                 QStringLiteral(" an answer today.");
 
@@ -144,10 +145,10 @@ QString AppModel::daySummary() {
     if (!demo)
         if (const std::optional<PlannedStretch> stretch = nextPlannedStretch()) {
             const QString endText =
-                stretch->end == shutdownToday() ? QStringLiteral("wind-down") : timeOnlyText(stretch->end);
+                stretch->end == shutdownToday() ? QStringLiteral("wind-down") : shortTimeText(stretch->end);
             const QString head = stretch->start <= exactNow
                                      ? QStringLiteral("Free until ") + endText
-                                     : QStringLiteral("Free from ") + timeOnlyText(stretch->start) +
+                                     : QStringLiteral("Free from ") + shortTimeText(stretch->start) +
                                            QStringLiteral(" to ") + endText;
             text += QLatin1Char(' ') + head + QStringLiteral(": ") + freeStretchLine(stretch->cards) + QLatin1Char('.');
         }
@@ -210,7 +211,7 @@ std::optional<QString> AppModel::wrapUpLine() {
     if (names.size() == 1)
         return names.front() + QStringLiteral(" still needs wrapping up.");
     return QString::number(names.size()) + QStringLiteral(" meetings still need wrapping up: ") +
-           localAndList({names[0], names[1]}) + (names.size() >= 3 ? QStringLiteral(" and more") : QString()) +
+           localeAndList(QStringList{names[0], names[1]}) + (names.size() >= 3 ? QStringLiteral(" and more") : QString()) +
            QLatin1Char('.');
 }
 
@@ -225,7 +226,7 @@ std::optional<QString> AppModel::dueToYouTodayLine() const {
     }
     if (entries.isEmpty())
         return std::nullopt;
-    return QStringLiteral("Due to you today: ") + localAndList(shortened(entries)) + QLatin1Char('.');
+    return QStringLiteral("Due to you today: ") + localeAndList(shortened(entries)) + QLatin1Char('.');
 }
 
 std::optional<QString> AppModel::waitingOnYourNextStepLine() const {
@@ -244,7 +245,7 @@ std::optional<QString> AppModel::waitingOnYourNextStepLine() const {
     }
     if (entries.isEmpty())
         return std::nullopt;
-    return QStringLiteral("Waiting on your next step: ") + localAndList(shortened(entries)) + QLatin1Char('.');
+    return QStringLiteral("Waiting on your next step: ") + localeAndList(shortened(entries)) + QLatin1Char('.');
 }
 
 // ---- Services of other areas.
@@ -294,7 +295,7 @@ std::optional<QString> AppModel::movedFromText(const Meeting& meeting) const {
     const Timestamp from = move->second.from;
     const Calendar calendar = Calendar::current();
     if (calendar.dayNumber(from) != 0 && calendar.dayNumber(from) == calendar.dayNumber(meeting.start))
-        return QStringLiteral("Moved from ") + timeOnlyText(from);
+        return QStringLiteral("Moved from ") + shortTimeText(from);
     const QLocale locale;
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(from.unixSeconds() * 1000.0)));
     return QStringLiteral("Moved from ") +
@@ -306,10 +307,10 @@ std::optional<QString> AppModel::movedMeetingsLine() const {
     QStringList moved;
     for (std::size_t i = 1; i < left.size() && moved.size() < 3; ++i)
         if (movedRecently(left[i]))
-            moved.push_back(left[i].title + QStringLiteral(", now ") + timeOnlyText(left[i].start));
+            moved.push_back(left[i].title + QStringLiteral(", now ") + shortTimeText(left[i].start));
     if (moved.isEmpty())
         return std::nullopt;
-    return QStringLiteral("Moved: ") + localAndList(moved) + QLatin1Char('.');
+    return QStringLiteral("Moved: ") + localeAndList(moved) + QLatin1Char('.');
 }
 
 std::optional<AppModel::PlannedStretch> AppModel::nextPlannedStretch() const {

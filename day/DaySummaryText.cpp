@@ -1,5 +1,7 @@
 #include "day/DaySummaryText.h"
 
+#include "model/DayTextFormat.h"
+
 #include "foundation/Text.h"
 
 #include <QDateTime>
@@ -23,21 +25,11 @@ QString lowercasedFirstInParentheses(const QString& text) {
     return QStringLiteral(" (") + lowerFirst(text) + QLatin1Char(')');
 }
 
-QString timeOnlyText(Timestamp t) {
-    if (!std::isfinite(t.seconds) || std::abs(t.seconds) > 1e13)
-        return {};
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t.unixSeconds() * 1000.0)));
-    return QLocale().toString(when.time(), QLocale::ShortFormat);
-}
-
-QString localAndList(const QStringList& words) { return QLocale().createSeparatedList(words); }
-
 qint64 roundedMinutes(const std::vector<Loop>& cards) {
     double sum = 0;
     for (const Loop& card : cards)
         sum += card.estimatedMinutes();
-    const double rounded = std::round(sum);
-    return rounded < 1 ? 1 : qint64(rounded);
+    return shownMinutes(sum);
 }
 
 QString freeStretchLine(const std::vector<Loop>& cards) {
@@ -46,7 +38,7 @@ QString freeStretchLine(const std::vector<Loop>& cards) {
     QStringList what;
     for (const Loop& card : cards)
         what.push_back(lowerFirst(card.title));
-    return QString::number(roundedMinutes(cards)) + QStringLiteral(" min for ") + localAndList(what);
+    return QString::number(roundedMinutes(cards)) + QStringLiteral(" min for ") + localeAndList(what);
 }
 
 } // namespace brx

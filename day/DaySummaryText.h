@@ -17,12 +17,6 @@ QString lowercasedFirstInParentheses(const QString& text);
 // The text with its first user-perceived character lowercased.
 QString lowerFirst(QStringView text);
 
-// The moment's local time in the user's locale, short form, no date.
-QString timeOnlyText(Timestamp t);
-
-// The words joined as an "and" list in the user's locale.
-QString localAndList(const QStringList& words);
-
 // The sum of the cards' estimated minutes rounded to a whole number (halves
 // away from zero), at least 1.
 qint64 roundedMinutes(const std::vector<Loop>& cards);

@@ -9,19 +9,25 @@
 namespace brx {
 
 QString shortTimeText(Timestamp t) {
+    if (!std::isfinite(t.seconds) || std::abs(t.seconds) > 1e13)
+        return {};
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t.unixSeconds() * 1000.0)));
     return QLocale().toString(when.time(), QLocale::ShortFormat);
 }
 
-QString localeAndList(const TextList& items) {
+QString localeAndList(const QStringList& items) {
     // The C locale (no language set up) joins with bare commas; English
     // reads better there.
     if (QLocale().language() == QLocale::C)
-        return englishAndList(items);
+        return englishAndList(TextList(items.begin(), items.end()));
+    return QLocale().createSeparatedList(items);
+}
+
+QString localeAndList(const TextList& items) {
     QStringList list;
     for (const QString& item : items)
         list << item;
-    return QLocale().createSeparatedList(list);
+    return localeAndList(list);
 }
 
 qint64 shownMinutes(double minutes) {

@@ -8,16 +8,19 @@
 #include "foundation/Timestamp.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace brx {
 
 // The moment as a time of day in the short style of the user's locale, in
-// the local time zone ("9:00 AM" in US English).
+// the local time zone ("9:00 AM" in US English); empty for a moment that is
+// not a real date.
 QString shortTimeText(Timestamp t);
 
 // The items joined as the user's locale's standard "and" list; the English
 // one when no language is set.
 QString localeAndList(const TextList& items);
+QString localeAndList(const QStringList& items);
 
 // Summed minutes as shown: rounded half away from zero, and never below 1.
 qint64 shownMinutes(double minutes);
