@@ -11,16 +11,6 @@
 
 namespace brx {
 
-QString lowerFirst(QStringView text) {
-    if (text.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), text.size());
-    qsizetype first = finder.toNextBoundary();
-    if (first <= 0)
-        first = text.size();
-    return lowercased(text.first(first)) + text.sliced(first).toString();
-}
-
 QString lowercasedFirstInParentheses(const QString& text) {
     return QStringLiteral(" (") + lowerFirst(text) + QLatin1Char(')');
 }

@@ -2,6 +2,7 @@
 
 // Small pieces of text the day summary is built from.
 
+#include "foundation/Text.h"
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
 
@@ -13,9 +14,6 @@ namespace brx {
 
 // " (" + the text with its first user-perceived character lowercased + ")".
 QString lowercasedFirstInParentheses(const QString& text);
-
-// The text with its first user-perceived character lowercased.
-QString lowerFirst(QStringView text);
 
 // The sum of the cards' estimated minutes rounded to a whole number (halves
 // away from zero), at least 1.

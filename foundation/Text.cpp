@@ -70,14 +70,28 @@ QString cutText(QStringView text, qsizetype limit) {
     return text.toString();
 }
 
+namespace {
+// The length of the first user-perceived character of a text that is not
+// empty.
+qsizetype firstGraphemeLength(QStringView s) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.constData(), s.size());
+    const qsizetype first = finder.toNextBoundary();
+    return first <= 0 ? s.size() : first;
+}
+} // namespace
+
 QString upperFirst(QStringView s) {
     if (s.isEmpty())
         return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.constData(), s.size());
-    qsizetype first = finder.toNextBoundary();
-    if (first <= 0)
-        first = s.size();
+    const qsizetype first = firstGraphemeLength(s);
     return uppercased(s.first(first)) + s.sliced(first).toString();
+}
+
+QString lowerFirst(QStringView s) {
+    if (s.isEmpty())
+        return {};
+    const qsizetype first = firstGraphemeLength(s);
+    return lowercased(s.first(first)) + s.sliced(first).toString();
 }
 
 } // namespace brx

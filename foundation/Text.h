@@ -59,6 +59,8 @@ bool equalsIgnoringCase(QStringView a, QStringView b);
 // The text with its first user-perceived character upper-cased (full
 // mapping), the rest unchanged.
 QString upperFirst(QStringView s);
+// The text with its first user-perceived character lowercased.
+QString lowerFirst(QStringView s);
 
 // The code point at `i` (a surrogate pair read whole); `width` gets its length
 // in UTF-16 units.
