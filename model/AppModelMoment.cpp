@@ -162,27 +162,7 @@ bool AppModel::listIsClearNow(bool flag) {
     return !flag;
 }
 
-std::vector<Loop> AppModel::agentCardsNow() const {
-    const std::optional<Meeting> meeting = meetingNow();
-    std::vector<Loop> out;
-    for (Loop& loop : activeLoops()) {
-        const bool agentSource = loop.source == Loop::Source::claudeCode || loop.source == Loop::Source::codex ||
-                                 loop.source == Loop::Source::cursor;
-        if (!agentSource || loop.kind == Loop::Kind::handoff)
-            continue;
-        if (meeting && loop.prepFor && loop.prepFor->meetingID == meeting->id)
-            continue; // part of the meeting's preparation
-        out.push_back(std::move(loop));
-    }
-    sortStably(out, [](const Loop& a, const Loop& b) {
-        const bool aWaits = a.kind == Loop::Kind::waiting;
-        const bool bWaits = b.kind == Loop::Kind::waiting;
-        if (aWaits != bWaits)
-            return !aWaits;
-        return numberAfter(a.receivedAt.seconds, b.receivedAt.seconds);
-    });
-    return out;
-}
+std::vector<Loop> AppModel::agentCardsNow() const { return agentCardsNeedingYou(); }
 
 std::optional<Loop> AppModel::deferredLoop(const QString& id) const {
     const TextMap<Loop>& held = deferredIncoming();

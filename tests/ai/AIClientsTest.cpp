@@ -6,7 +6,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeHttpServer.h"
+#include "tests/support/ServedModel.h"
 #include "tests/support/ModelEnv.h"
 #include "triage/Triage.h"
 
@@ -21,18 +21,8 @@ using test::FakeHttpServer;
 
 // A model whose outside services are one fake server that answers every
 // model API.
-struct ClientsWorld {
-    test::ModelWorld world;
-    FakeHttpServer server;
-    HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
-
+struct ClientsWorld : test::ServedModel {
     ClientsWorld() {
-        AppModel::Env env = world.env();
-        env.endpoints = Endpoints::under(server.baseUrl());
-        env.http = &http;
-        model = std::make_unique<AppModel>(env);
-        model->exactNow = world.clock.now();
         const QByteArray responses = R"({"output":[{"type":"message","content":[{"type":"output_text","text":"Hi"}]}]})";
         server.on("POST", "/openai/v1/responses", FakeHttpServer::Reply::json(200, responses));
         server.on("POST", "/brenvix/api/ai/responses", FakeHttpServer::Reply::json(200, responses));
@@ -40,11 +30,6 @@ struct ClientsWorld {
                   FakeHttpServer::Reply::json(200, R"({"content":[{"type":"text","text":"Hi"}]})"));
     }
 
-    void agree(bool agreed) {
-        model->mutatePrefs([&](Preferences& p) {
-            p.dataSharingAgreedAt = agreed ? std::optional<Timestamp>(Timestamp{1}) : std::nullopt;
-        });
-    }
 };
 
 TEST(AIClientsTest, TheDrafterIsTheOwnAnthropicKeyThenTheOwnOpenAIKeyThenTheRelayAndNoneWithoutConsent) {

@@ -12,12 +12,6 @@ namespace {
 
 using test::FakeHttpServer;
 
-QUrl at(const FakeHttpServer& server, const QString& path) {
-    QUrl url = server.baseUrl();
-    url.setPath(path);
-    return url;
-}
-
 TEST(HttpClientTest, EveryHttpStatusIsAnAnswerWithItsBody) {
     FakeHttpServer server;
     test::FakeClock clock;
@@ -26,7 +20,7 @@ TEST(HttpClientTest, EveryHttpStatusIsAnAnswerWithItsBody) {
         server.on("POST", "/x", FakeHttpServer::Reply::json(status, "{\"n\":" + QByteArray::number(status) + "}"));
         HttpRequest request;
         request.method = "POST";
-        request.url = at(server, "/x");
+        request.url = server.url("/x");
         request.body = "{}";
         request.header("Content-Type", "application/json");
         const HttpResult result = test::finish(client.send(request));
@@ -46,7 +40,7 @@ TEST(HttpClientTest, TransportFailuresAreToldApart) {
     // No answer: the client's own time-out, on its clock, ends the request.
     server.on("GET", "/hang", FakeHttpServer::Reply::hang());
     HttpRequest slow;
-    slow.url = at(server, "/hang");
+    slow.url = server.url("/hang");
     slow.timeoutSeconds = 30;
     auto pending = client.send(slow);
     ASSERT_TRUE(test::spinUntil([&] { return server.count("/hang") == 1; }));
@@ -63,7 +57,7 @@ TEST(HttpClientTest, TransportFailuresAreToldApart) {
     server.on("POST", "/drop", FakeHttpServer::Reply::close());
     HttpRequest dropped;
     dropped.method = "POST";
-    dropped.url = at(server, "/drop");
+    dropped.url = server.url("/drop");
     const HttpResult lost = test::finish(client.send(dropped));
     ASSERT_FALSE(lost.has_value());
     EXPECT_EQ(lost.error().kind, HttpError::Kind::connectionLost);
@@ -102,7 +96,7 @@ TEST(HttpClientTest, KeysGoOnlyOverHttpsOrToThisMachineAndNeverFollowARedirectEl
     server.on("POST", "/here", FakeHttpServer::Reply::json(201, "{}"));
 
     HttpRequest keyed;
-    keyed.url = at(server, "/away");
+    keyed.url = server.url("/away");
     keyed.header("Authorization", "Bearer sk-secret");
     const HttpResult redirected = test::finish(client.send(keyed));
     ASSERT_FALSE(redirected.has_value());
@@ -111,7 +105,7 @@ TEST(HttpClientTest, KeysGoOnlyOverHttpsOrToThisMachineAndNeverFollowARedirectEl
     EXPECT_TRUE(other.requests().empty());
 
     HttpRequest plain;
-    plain.url = at(server, "/away");
+    plain.url = server.url("/away");
     const HttpResult followed = test::finish(client.send(plain));
     ASSERT_TRUE(followed.has_value());
     EXPECT_EQ(followed->status, 200);
@@ -120,7 +114,7 @@ TEST(HttpClientTest, KeysGoOnlyOverHttpsOrToThisMachineAndNeverFollowARedirectEl
     // Same origin: followed with the method, body and key kept.
     HttpRequest same;
     same.method = "POST";
-    same.url = at(server, "/home");
+    same.url = server.url("/home");
     same.body = "{\"a\":1}";
     same.header("Authorization", "Bearer sk-secret");
     const HttpResult kept = test::finish(client.send(same));
@@ -168,7 +162,7 @@ TEST(HttpClientTest, AddressesAreBuiltSegmentBySegment) {
     HttpClient client(clock);
     server.on("GET", "/q", FakeHttpServer::Reply::json(200, "{}"));
     HttpRequest request;
-    request.url = withQuery(at(server, "/q"), {{"q", "from:a+b@x.com & more"}, {"n", "1"}});
+    request.url = withQuery(server.url("/q"), {{"q", "from:a+b@x.com & more"}, {"n", "1"}});
     ASSERT_TRUE(test::finish(client.send(request)).has_value());
     EXPECT_EQ(server.requests().back().query.queryItemValue("q", QUrl::FullyDecoded), "from:a+b@x.com & more");
     EXPECT_TRUE(server.requests().back().rawQuery.contains("%2B"));

@@ -53,15 +53,6 @@ Loop promise(const QString& id, std::optional<Timestamp> due) {
     return l;
 }
 
-Meeting meeting(const QString& title, Timestamp start) {
-    Meeting m;
-    m.id = title;
-    m.title = title;
-    m.start = start;
-    m.end = start + 1800;
-    return m;
-}
-
 struct Row {
     const char* name;
     std::function<void(AppModel&)> setUp;
@@ -112,7 +103,7 @@ const Row kRows[] = {
     {"OneThingOneMeeting",
      [](AppModel& m) {
          m.setLoops({promise(QStringLiteral("p"), std::nullopt)});
-         m.setMeetings({meeting(QStringLiteral("Design review"), at(10, 30))});
+         m.setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30))});
      },
      QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30 AM.")},
     {"HalfMinuteRoundsUp",
@@ -166,7 +157,7 @@ const Row kRows[] = {
          list.push_back(reply(QStringLiteral("a"), QStringLiteral("Ann Lee"), at(17)));
          list.push_back(reply(QStringLiteral("b"), QStringLiteral("Ben Ode"), at(8)));
          m.setLoops(list);
-         m.setMeetings({meeting(QStringLiteral("Standup"), at(14))});
+         m.setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), at(14))});
      },
      QStringLiteral("1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at 2:00 PM. "
                     "Ann and Ben need an answer today.")},
@@ -196,8 +187,8 @@ const Row kRows[] = {
      QStringLiteral("6 things need you (about 12 min). Ann, Ben, and 2 more need an answer today.")},
     {"MovedMeetings",
      [](AppModel& m) {
-         m.setMeetings({meeting(QStringLiteral("Design review"), at(10, 30)), meeting(QStringLiteral("Planning"), at(14)),
-                        meeting(QStringLiteral("Retro"), at(16))});
+         m.setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30)), test::halfHourMeeting(QStringLiteral("Planning"), at(14)),
+                        test::halfHourMeeting(QStringLiteral("Retro"), at(16))});
          m.setMeetingMoves({{QStringLiteral("Design review"), MeetingMove{at(9, 30), at(8)}},
                             {QStringLiteral("Planning"), MeetingMove{at(11), at(8)}},
                             {QStringLiteral("Retro"), MeetingMove{at(15), local(kDay.addDays(-1), 14, 0)}}});

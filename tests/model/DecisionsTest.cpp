@@ -3,7 +3,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeHttpServer.h"
+#include "tests/support/ServedModel.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QDateTime>
@@ -17,26 +17,8 @@ using test::FakeHttpServer;
 const QString kOwnPath = QStringLiteral("/openai/v1/decisions");
 const QString kRelayPath = QStringLiteral("/brenvix/api/ai/decisions");
 
-// A model whose outside services are one fake server, on the world's clock.
-struct DecisionsWorld {
-    test::ModelWorld world;
-    FakeHttpServer server;
-    HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
-
-    DecisionsWorld() {
-        AppModel::Env env = world.env();
-        env.endpoints = Endpoints::under(server.baseUrl());
-        env.http = &http;
-        model = std::make_unique<AppModel>(env);
-        model->exactNow = world.clock.now();
-    }
-
-    void agree(bool agreed) {
-        model->mutatePrefs([&](Preferences& p) {
-            p.dataSharingAgreedAt = agreed ? std::optional<Timestamp>(Timestamp{1}) : std::nullopt;
-        });
-    }
+// The served model, with its stored keys and one decisions question.
+struct DecisionsWorld : test::ServedModel {
     void keys(std::optional<QString> own, std::optional<QString> session) {
         TextMap<QString> s;
         if (own)

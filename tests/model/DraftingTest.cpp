@@ -3,7 +3,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
-#include "tests/support/FakeHttpServer.h"
+#include "tests/support/ServedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -51,18 +51,8 @@ Loop slackCard() {
 
 // A model that drafts through the service's relay (a fake server), with one
 // connected Google account and a Gmail and a Slack card.
-struct DraftWorld {
-    test::ModelWorld world;
-    FakeHttpServer server;
-    HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
-
+struct DraftWorld : test::ServedModel {
     DraftWorld() {
-        AppModel::Env env = world.env();
-        env.endpoints = Endpoints::under(server.baseUrl());
-        env.http = &http;
-        model = std::make_unique<AppModel>(env);
-        model->exactNow = world.clock.now();
         model->mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
         model->setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
         GoogleAccount account;

@@ -1,5 +1,6 @@
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
+#include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QDateTime>
@@ -20,24 +21,9 @@ Timestamp morning() {
 }
 const QString kKey = QStringLiteral("\u2318\u21A9");
 
-struct World {
-    World() {
-        model = std::make_unique<AppModel>(world.env());
-        model->exactNow = t0;
-        // Today's plan has started: the keys act at once.
-        model->setPlanStartedDay(Calendar::current().dayNumber(t0));
-        GoogleAccount account;
-        account.email = q("me@acme.com");
-        model->setGoogleAccounts({account});
-        model->openWebLink = [this](const QUrl& url) {
-            opened.push_back(url.toString());
-            return true;
-        };
-    }
+struct World : test::ActingModel {
+    World() : ActingModel(t0) {}
     Loop::Status status(const char* id) const { return model->findLoop(q(id))->status; }
-    test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
-    QStringList opened;
 };
 
 // An open item of `kind` from Ann; replies and follow-ups come by Gmail.

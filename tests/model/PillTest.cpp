@@ -31,15 +31,6 @@ Loop card(const QString& id, K kind = K::reply, Loop::Source source = Loop::Sour
     return l;
 }
 
-Meeting meeting(const QString& title, Timestamp start) {
-    Meeting m;
-    m.id = title;
-    m.title = title;
-    m.start = start;
-    m.end = start + 1800;
-    return m;
-}
-
 class PillRules : public ::testing::Test {
   protected:
     void SetUp() override { setNow(local(10, 0)); }
@@ -66,7 +57,7 @@ TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
     model.setLoops({card("a")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startsIn);
-        model.setMeetings({meeting("Design review", model.exactNow + c.startsIn)});
+        model.setMeetings({test::halfHourMeeting("Design review", model.exactNow + c.startsIn)});
         const Pill p = pill();
         if (c.text) {
             EXPECT_EQ(p, (Pill{"video", *c.text, false}));
@@ -77,8 +68,8 @@ TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
     }
     // The meeting stored first wins, not the nearer one; a long title is
     // shortened.
-    model.setMeetings({meeting("A planning meeting with a very long title", model.exactNow + 500),
-                       meeting("Near", model.exactNow + 30)});
+    model.setMeetings({test::halfHourMeeting("A planning meeting with a very long title", model.exactNow + 500),
+                       test::halfHourMeeting("Near", model.exactNow + 30)});
     EXPECT_EQ(pill().text, QString("A planning meeting with a v") + QChar(0x2026) + " in 9 min");
 }
 
@@ -90,7 +81,7 @@ TEST_F(PillRules, AgentsWaitingComeBeforeTheCountEvenAfterTheWindDown) {
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
     setNow(local(18, 0));
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
-    model.setMeetings({meeting("Sync", model.exactNow + 120)});
+    model.setMeetings({test::halfHourMeeting("Sync", model.exactNow + 120)});
     EXPECT_EQ(pill().symbol, "video");
     model.setMeetings({});
     model.changeLoop("q", [](Loop& l) { l.status = Loop::Status::done; });

@@ -1,5 +1,6 @@
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
+#include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QDateTime>
@@ -13,24 +14,9 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 const Timestamp t0{700000000.25};
 
-struct World {
-    World() {
-        model = std::make_unique<AppModel>(world.env());
-        model->exactNow = t0;
-        // Today's plan has started.
-        model->setPlanStartedDay(Calendar::current().dayNumber(t0));
-        GoogleAccount account;
-        account.email = q("me@acme.com");
-        model->setGoogleAccounts({account});
-        model->openWebLink = [this](const QUrl& url) {
-            opened.push_back(url.toString());
-            return true;
-        };
-    }
+struct World : test::ActingModel {
+    World() : ActingModel(t0) {}
     const Loop& loop(const QString& id) const { return *model->findLoop(id); }
-    test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
-    QStringList opened;
 };
 
 // An open Gmail reply from Ann to the connected account, with a draft.

@@ -46,6 +46,12 @@ QUrl FakeHttpServer::baseUrl() const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()));
 }
 
+QUrl FakeHttpServer::url(const QString& path) const {
+    QUrl address = baseUrl();
+    address.setPath(path);
+    return address;
+}
+
 void FakeHttpServer::on(const QByteArray& method, const QString& path, Handler handler) {
     routes_.insert({method, path}, std::move(handler));
 }

@@ -56,6 +56,8 @@ public:
 
     // "http://127.0.0.1:<port>" with no path.
     QUrl baseUrl() const;
+    // The address of `path` on this server.
+    QUrl url(const QString& path) const;
     // Answers `method` + `path` (exact path); a later route of the same key
     // replaces the earlier one. Anything without a route gets 404.
     void on(const QByteArray& method, const QString& path, Handler handler);

@@ -385,4 +385,13 @@ Loop fullLoop(int seed) {
     return l;
 }
 
+Meeting halfHourMeeting(const QString& title, Timestamp start) {
+    Meeting m;
+    m.id = title;
+    m.title = title;
+    m.start = start;
+    m.end = start + 1800;
+    return m;
+}
+
 } // namespace brx::test

@@ -2,6 +2,7 @@
 
 // Entries for tests, benchmarks and fuzz seeds.
 
+#include "meetings/Meeting.h"
 #include "model/Loop.h"
 
 namespace brx::test {
@@ -13,5 +14,8 @@ Loop requiredOnlyLoop();
 // optionals included), lists of two elements and some non-ASCII text. The
 // same seed gives the same entry; ids and times differ from seed to seed.
 Loop fullLoop(int seed);
+
+// A half-hour meeting whose id is its title.
+Meeting halfHourMeeting(const QString& title, Timestamp start);
 
 } // namespace brx::test
