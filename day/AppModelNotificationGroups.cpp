@@ -2,9 +2,14 @@
 
 namespace brx {
 
-// Still missing: the notifier's record of the cards behind each grouped
-// notification; until it exists no group has an open card.
-std::optional<QString> AppModel::firstOpenCardOfGroup(const QString&) const {
+std::optional<QString> AppModel::firstOpenCardOfGroup(const QString& groupId) const {
+    if (!notifier) return std::nullopt;
+    const auto group = notifier->groups.find(groupId);
+    if (group == notifier->groups.end()) return std::nullopt;
+    for (const QString& member : group->second) {
+        const Loop* card = findLoop(member);
+        if (card && card->status == Loop::Status::open) return member;
+    }
     return std::nullopt;
 }
 

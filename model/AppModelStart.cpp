@@ -97,6 +97,7 @@ void AppModel::start() {
         askNotificationPermission();
 
     // 5. The version of this build.
+    static_assert(sizeof(BRENVIX_VERSION) > 1, "the build sets the version");
     noteVersionRun(QStringLiteral(BRENVIX_VERSION));
 
     // 6. The launch, with what is connected.
@@ -133,6 +134,7 @@ void AppModel::start() {
     notifier->inMeeting = [self] { return self && self->isInMeeting(); };
     notifier->muted = [self] { return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{}; };
     NotificationDelegate& answers = notificationAnswers();
+    notifier->setAnswers(notificationDelegate);
     answers.onOpenLoop = [self](const QString& id) {
         if (self) self->openFromNotification(id);
     };

@@ -6,8 +6,8 @@ namespace brx {
 // (skipping unchanged content) once the shell's widget writer exists.
 void AppModel::publishWidgetSnapshot(const std::vector<Loop>&) {}
 
-// Still missing: the notifier removes the delivered notifications of a card
-// once the shell's notifications exist.
-void AppModel::removeDeliveredNotifications(const QString&) {}
+void AppModel::removeDeliveredNotifications(const QString& id) {
+    if (notifier) notifier->removeDelivered(id);
+}
 
 } // namespace brx

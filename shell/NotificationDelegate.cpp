@@ -1,5 +1,8 @@
 #include "shell/NotificationDelegate.h"
 
+#include "platform/LinkOpener.h"
+
+#include <QUrl>
 #include <algorithm>
 
 namespace brx {
@@ -13,8 +16,17 @@ bool isAsciiDigit(QChar c) {
 } // namespace
 
 void NotificationDelegate::notePosted(quint32 number, const QString& identifier) {
+    notePosted(number, identifier, std::nullopt);
+}
+
+void NotificationDelegate::notePosted(quint32 number, const QString& identifier, std::optional<Url> link) {
     if (number == 0 || identifier.isEmpty()) return;
-    posted_.insert_or_assign(number, identifier);
+    // A text that does not make an absolute URL counts as no link.
+    if (link) {
+        const QUrl parsed(link->text, QUrl::StrictMode);
+        if (!parsed.isValid() || parsed.isRelative()) link.reset();
+    }
+    posted_.insert_or_assign(number, Posted{identifier, std::move(link)});
 }
 
 void NotificationDelegate::noteClosed(quint32 number) {
@@ -23,15 +35,21 @@ void NotificationDelegate::noteClosed(quint32 number) {
 
 QString NotificationDelegate::identifierOf(quint32 number) const {
     const auto it = posted_.find(number);
-    return it == posted_.end() ? QString() : it->second;
+    return it == posted_.end() ? QString() : it->second.identifier;
 }
 
 bool NotificationDelegate::actionInvoked(const QString& sender, quint32 number, const QString& actionKey) {
     if (server_.isEmpty() || sender != server_) return false;
-    const QString id = identifierOf(number);
-    if (id.isEmpty()) return false;
+    const auto posted = posted_.find(number);
+    if (posted == posted_.end()) return false;
+    // Copies: a callback may post or close notifications.
+    const QString id = posted->second.identifier;
+    const std::optional<Url> link = posted->second.link;
     if (actionKey == QLatin1String(kOpen)) {
-        if (onOpenLoop) onOpenLoop(id);
+        if (link)
+            openLink(*link);
+        else if (onOpenLoop)
+            onOpenLoop(id);
         return true;
     }
     const auto decide = [&](AgentDecision decision) {

@@ -10,16 +10,18 @@
 // bus name that owns the notification service and names a notification this
 // app posted and that is still out.
 //
-// Still missing: the notifier that posts over the desktop's notification
-// service records here what it posted (notePosted) and the service's bus
-// name, and hands each ActionInvoked signal to actionInvoked.
+// The notifier records here what it posted (notePosted), what closed
+// (noteClosed) and the service's bus name, and hands each ActionInvoked
+// signal to actionInvoked.
 
+#include "foundation/Url.h"
 #include "model/AgentDecision.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace brx {
 
@@ -46,6 +48,10 @@ class NotificationDelegate {
     // The service numbered our notification `identifier` `number`; a later
     // notification under the same number replaces it.
     void notePosted(quint32 number, const QString& identifier);
+    // The same, for a notification that carries a link: a click on it opens
+    // the link (through the link opener's allow-list) instead of the card;
+    // its other actions still answer as usual.
+    void notePosted(quint32 number, const QString& identifier, std::optional<Url> link);
     // The notification `number` is gone (closed, or replaced by the service).
     void noteClosed(quint32 number);
     // Our identifier of the notification `number`, or empty.
@@ -58,8 +64,12 @@ class NotificationDelegate {
     bool actionInvoked(const QString& sender, quint32 number, const QString& actionKey);
 
   private:
+    struct Posted {
+        QString identifier;
+        std::optional<Url> link;
+    };
     QString server_;
-    std::map<quint32, QString> posted_;
+    std::map<quint32, Posted> posted_;
 };
 
 } // namespace brx

@@ -2,17 +2,23 @@
 
 // Posts the app's desktop notifications and receives their actions.
 //
-// Still missing: posting over the desktop's notification service, accepting
-// actions only for notifications we posted, and removing delivered ones.
-// Until then a post that is not muted goes to `deliver` when one is set, and
-// nowhere otherwise.
+// Notifications go to the desktop's notification server (over the session
+// bus); a later post under the same identifier replaces the earlier one. The
+// user's actions on them come back through the answers (NotificationDelegate),
+// which take an action only from the server's own bus name and only for a
+// notification posted here. Without a server, posts are dropped silently.
+// When `deliver` is set (tests), posts go there instead and nothing reaches
+// the bus.
 
 #include "foundation/Url.h"
 #include "shell/NotifierKind.h"
 
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <set>
 #include <vector>
 
@@ -20,6 +26,8 @@ namespace brx {
 
 struct Loop;
 struct Meeting;
+class DesktopNotifications;
+class NotificationDelegate;
 
 class Notifier {
   public:
@@ -44,7 +52,11 @@ class Notifier {
         QString body;
     };
 
-    Notifier() = default;
+    // Whether the user lets the app notify.
+    enum class Authorization { notDetermined, denied, authorized, provisional, ephemeral };
+
+    Notifier();
+    ~Notifier();
     Notifier(const Notifier&) = delete;
     Notifier& operator=(const Notifier&) = delete;
 
@@ -52,15 +64,46 @@ class Notifier {
     // the kinds the user turned off. Unset: not in a meeting, nothing muted.
     std::function<bool()> inMeeting;
     std::function<std::set<NotifierKind>()> muted;
-    // Where a post goes (tests record here).
+    // Where a post goes (tests record here); unset, posts go to the
+    // desktop's notification server.
     std::function<void(const Notification&)> deliver;
+    // Tests: what notificationSettings answers, without asking the bus.
+    std::function<Authorization()> authorization;
+
+    // For each group notification (by its identifier), the identifiers of the
+    // cards it stands for.
+    std::map<QString, std::vector<QString>> groups;
+
+    // Where the user's answers go (the model owns them). Until set, actions
+    // on notifications are ignored.
+    void setAnswers(std::shared_ptr<NotificationDelegate> answers);
+    // The notification server to use in place of the session bus's (tests
+    // give one on a private bus). Forgets what was posted before.
+    void setDesktop(std::unique_ptr<DesktopNotifications> desktop);
 
     // Posts a notification at once under `identifier`: nothing when its kind
     // is muted. Unless it is news, a notification posted while the user is in
     // a meeting asks loudly only when it is about an agent or a meeting
     // ("agent:…", "meeting:…") and passively otherwise.
+    // The notification's user info keeps the identifier and the link: a
+    // click on a notification with a link opens the link, else the card.
+    // With a `group`, the delivered notifications of the group's other
+    // identifiers are removed and the group is remembered under `identifier`.
     void post(const QString& identifier, const std::vector<QString>& group, const QString& title, const QString& body,
               Weight weight, std::optional<NotifierKind> kind, std::optional<Url> link);
+    // One notification standing for several cards (`members`), under its own
+    // identifier; the members' own notifications go. Nothing at all when
+    // its kind is muted.
+    void postGroup(const QString& identifier, const std::vector<QString>& members, const QString& title,
+                   const QString& body, Weight weight, std::optional<NotifierKind> kind);
+    // Takes the notification of `identifier` off the screen and out of every
+    // group; a group left without members loses its record and its own
+    // notification.
+    void removeDelivered(const QString& identifier);
+
+    // Whether notifications reach the user: authorized when a notification
+    // server answers on the session bus, denied when none does.
+    QCoro::Task<Authorization> notificationSettings();
 
     // The reminder of a meeting that starts in `secondsToStart` (negative
     // once begun), naming what is still open with its people (full look and
@@ -68,6 +111,14 @@ class Notifier {
     static Text meetingReminderText(const Meeting& meeting, const std::vector<Loop>& open, double secondsToStart);
     static Text meetingReminderTextSimple(const Meeting& meeting, const std::vector<Loop>& open,
                                           double secondsToStart);
+
+  private:
+    struct Desktop;
+    Desktop& desktop();
+    void closeDelivered(const QString& identifier);
+
+    std::shared_ptr<NotificationDelegate> answers_;
+    std::unique_ptr<Desktop> desktop_; // made at the first post that needs it
 };
 
 } // namespace brx

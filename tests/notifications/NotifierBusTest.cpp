@@ -1,0 +1,401 @@
+// The notifier against a notification server on a session bus of the test's
+// own (tests/run-with-session-bus.sh): a fake server that the tests serve on
+// that bus and, in the script's daemon mode, a real daemon (dunst). Run any
+// other way, every test skips, so nothing reaches the user's own desktop.
+
+#include "platform/DesktopNotifications.h"
+#include "platform/LinkOpener.h"
+#include "shell/NotificationDelegate.h"
+#include "shell/Notifier.h"
+#include "tests/support/Async.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QObject>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brx {
+namespace {
+
+using Weight = Notifier::Weight;
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+bool onTestBus() {
+    const QByteArray bus = qgetenv("BRENVIX_SESSION_BUS_TEST");
+    return !bus.isEmpty() && bus == qgetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+bool withRealDaemon() {
+    return onTestBus() && !qEnvironmentVariableIsEmpty("BRENVIX_NOTIFICATION_DAEMON");
+}
+
+// A connection of its own to the test's bus (or to `address`), closed at the
+// end.
+class Connection {
+  public:
+    explicit Connection(const char* role, const QString& address = {})
+        : name_(QStringLiteral("%1-%2").arg(QLatin1String(role)).arg(++made_)),
+          bus_(address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)
+                                 : QDBusConnection::connectToBus(address, name_)) {}
+    ~Connection() { QDBusConnection::disconnectFromBus(name_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QDBusConnection& bus() { return bus_; }
+    QString uniqueName() const { return bus_.baseService(); }
+
+    // Sends the notification server's signal `name` from this connection, to
+    // every listener or, with `to`, to that bus name alone.
+    void emitSignal(const QString& name, const QVariantList& arguments, const QString& to = {}) {
+        QDBusMessage signal = to.isEmpty() ? QDBusMessage::createSignal(kPath, kInterface, name)
+                                           : QDBusMessage::createTargetedSignal(to, kPath, kInterface, name);
+        signal.setArguments(arguments);
+        bus_.send(signal);
+    }
+    // A round trip to the bus: whatever this connection sent before has been
+    // routed once it returns.
+    void flush() { bus_.interface()->isServiceRegistered(kService); }
+
+  private:
+    static inline int made_ = 0;
+    QString name_;
+    QDBusConnection bus_;
+};
+
+// A notification server on its own connection, recording what it is asked.
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+  public:
+    struct Notified {
+        QString appName;
+        uint replacesId;
+        QString appIcon, summary, body;
+        QStringList actions;
+        QVariantMap hints;
+        int expireTimeout;
+        uint number; // what the server answered
+    };
+
+    FakeNotificationServer() : connection_("fake-server") {
+        serving = connection_.bus().registerObject(kPath, this, QDBusConnection::ExportAllSlots) &&
+                  connection_.bus().registerService(kService);
+    }
+    ~FakeNotificationServer() override {
+        connection_.bus().unregisterService(kService);
+        connection_.bus().unregisterObject(kPath);
+    }
+
+    QString uniqueName() const { return connection_.uniqueName(); }
+    void invoke(uint number, const QString& actionKey) {
+        connection_.emitSignal(QStringLiteral("ActionInvoked"), {number, actionKey});
+    }
+    void closed(uint number, uint reason) {
+        connection_.emitSignal(QStringLiteral("NotificationClosed"), {number, reason});
+    }
+
+    bool serving = false;
+    std::vector<Notified> notified;
+    std::vector<uint> closeCalls;
+
+  public slots:
+    uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout) {
+        const uint number = replacesId != 0 ? replacesId : next_++;
+        notified.push_back({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout, number});
+        return number;
+    }
+    void CloseNotification(uint number) { closeCalls.push_back(number); }
+    QStringList GetCapabilities() {
+        return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+    }
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+        vendor = QStringLiteral("tests");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("fake");
+    }
+
+  private:
+    Connection connection_;
+    uint next_ = 40;
+};
+
+// The notifier posting to a fake server, its answers recording which cards
+// and links a click opens.
+class NotifierOnBus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!onTestBus() || withRealDaemon())
+            GTEST_SKIP() << "runs on a bus of its own: tests/run-with-session-bus.sh";
+        client.emplace("client");
+        server = std::make_unique<FakeNotificationServer>();
+        ASSERT_TRUE(server->serving);
+        answers->onOpenLoop = [this](const QString& id) { opened.push_back(id); };
+        previousLinkHandler = linkHandler();
+        linkHandler() = [this](const QUrl& url) {
+            links.push_back(url.toString());
+            return true;
+        };
+        notifier.setAnswers(answers);
+        notifier.setDesktop(std::make_unique<DesktopNotifications>(client->bus()));
+        ASSERT_TRUE(test::spinUntil([&] { return answers->serverName() == server->uniqueName(); }));
+    }
+    void TearDown() override {
+        if (previousLinkHandler) linkHandler() = previousLinkHandler;
+        notifier.setDesktop(nullptr);
+    }
+
+    // Posts and waits until the answer is back; the server's number.
+    uint postAndWait(const QString& id, Weight weight = Weight::needsYou, std::optional<Url> link = {}) {
+        const std::size_t before = server->notified.size();
+        notifier.post(id, {}, QStringLiteral("Title"), QStringLiteral("Body"), weight, std::nullopt, std::move(link));
+        const bool numbered = test::spinUntil([&] {
+            return server->notified.size() > before && answers->identifierOf(server->notified.back().number) == id;
+        });
+        return numbered ? server->notified.back().number : 0;
+    }
+
+    std::optional<Connection> client;
+    std::unique_ptr<FakeNotificationServer> server;
+    std::shared_ptr<NotificationDelegate> answers = std::make_shared<NotificationDelegate>();
+    Notifier notifier;
+    std::vector<QString> opened;
+    std::vector<QString> links;
+    LinkHandler previousLinkHandler;
+};
+
+TEST_F(NotifierOnBus, NotifyCarriesTheAppTheOpenActionAndTheWeight) {
+    struct Case {
+        const char* name;
+        QString id;
+        Weight weight;
+        bool inMeeting;
+        std::optional<uchar> urgency; // none: no urgency hint
+        bool sound;                   // the default sound, else suppressed
+    };
+    const Case cases[] = {
+        {"needs you: the default sound", "gmail:a", Weight::needsYou, false, 1, true},
+        {"news: low and quiet", "gmail:b", Weight::news, false, 0, false},
+        {"again: quiet at the server's urgency", "gmail:c", Weight::again, false, std::nullopt, false},
+        {"a day note in a meeting: low and quiet", "morning:2025-01-06", Weight::needsYou, true, 0, false},
+        {"an agent in a meeting stays loud", "agent:d", Weight::again, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier.inMeeting = [&] { return c.inMeeting; };
+        const std::size_t before = server->notified.size();
+        notifier.post(c.id, {}, QStringLiteral("Ana & Bo"), QStringLiteral("Tom & <b>Jerry</b>"), c.weight,
+                      std::nullopt, std::nullopt);
+        ASSERT_TRUE(test::spinUntil([&] { return server->notified.size() > before; }));
+        const FakeNotificationServer::Notified& n = server->notified.back();
+        EXPECT_EQ(n.appName, "Brenvix");
+        EXPECT_EQ(n.replacesId, 0u);
+        EXPECT_EQ(n.expireTimeout, -1);
+        EXPECT_EQ(n.summary, "Ana & Bo");
+        // The server reads markup in bodies: outside text is escaped.
+        EXPECT_EQ(n.body, "Tom &amp; &lt;b&gt;Jerry&lt;/b&gt;");
+        ASSERT_EQ(n.actions.size() % 2, 0);
+        EXPECT_EQ(n.actions.value(0), "default");
+
+        const QVariant urgency = n.hints.value(QStringLiteral("urgency"));
+        if (c.urgency) {
+            ASSERT_EQ(urgency.metaType().id(), QMetaType::UChar); // a byte on the wire
+            EXPECT_EQ(urgency.value<uchar>(), *c.urgency);
+        } else {
+            EXPECT_FALSE(urgency.isValid());
+        }
+        EXPECT_EQ(n.hints.value(QStringLiteral("sound-name")).toString(),
+                  c.sound ? QStringLiteral("message-new-instant") : QString());
+        EXPECT_EQ(n.hints.value(QStringLiteral("suppress-sound")).toBool(), !c.sound);
+    }
+    EXPECT_EQ(test::finish(notifier.notificationSettings()), Notifier::Authorization::authorized);
+}
+
+TEST_F(NotifierOnBus, ALaterPostReplacesTheEarlierAndRemovalClosesIt) {
+    // Two posts in a row: the second waits for the first one's number.
+    notifier.post("agent:a", {}, "t", "first", Weight::needsYou, std::nullopt, std::nullopt);
+    notifier.post("agent:a", {}, "t", "second", Weight::needsYou, std::nullopt, std::nullopt);
+    ASSERT_TRUE(test::spinUntil([&] { return server->notified.size() == 2; }));
+    const uint number = server->notified[0].number;
+    EXPECT_EQ(server->notified[0].replacesId, 0u);
+    EXPECT_EQ(server->notified[1].replacesId, number);
+    EXPECT_EQ(server->notified[1].body, "second");
+    EXPECT_EQ(postAndWait("agent:a"), number);
+    EXPECT_EQ(server->notified.back().replacesId, number);
+
+    notifier.removeDelivered("agent:a");
+    ASSERT_TRUE(test::spinUntil([&] { return !server->closeCalls.empty(); }));
+    EXPECT_EQ(server->closeCalls, std::vector<uint>{number});
+    EXPECT_TRUE(answers->identifierOf(number).isEmpty());
+
+    // Removed while its post is still out: closed once it is numbered.
+    notifier.post("agent:b", {}, "t", "b", Weight::needsYou, std::nullopt, std::nullopt);
+    notifier.removeDelivered("agent:b");
+    ASSERT_TRUE(test::spinUntil([&] { return server->closeCalls.size() == 2; }));
+    EXPECT_EQ(server->closeCalls.back(), server->notified.back().number);
+
+    // Closed by the user: the next post is a new notification.
+    const uint c = postAndWait("agent:c");
+    server->closed(c, 2);
+    ASSERT_TRUE(test::spinUntil([&] { return answers->identifierOf(c).isEmpty(); }));
+    postAndWait("agent:c");
+    EXPECT_EQ(server->notified.back().replacesId, 0u);
+}
+
+TEST_F(NotifierOnBus, AGroupRetiresItsMembersAndGoesWithTheLast) {
+    const uint a = postAndWait("gmail:a");
+    const uint b = postAndWait("gmail:b");
+    const uint c = postAndWait("gmail:c");
+    notifier.postGroup("they-wrote:x", {"gmail:a", "gmail:b"}, "t", "b", Weight::needsYou, NotifierKind::theyWrote);
+    ASSERT_TRUE(test::spinUntil([&] { return answers->identifierOf(server->notified.back().number) == "they-wrote:x"; }));
+    const uint group = server->notified.back().number;
+    EXPECT_EQ(server->closeCalls, (std::vector<uint>{a, b}));
+    EXPECT_EQ(notifier.groups.at("they-wrote:x"), (std::vector<QString>{"gmail:a", "gmail:b"}));
+
+    // A muted group does nothing at all: no record, no removal.
+    notifier.muted = [] { return std::set<NotifierKind>{NotifierKind::theyWrote}; };
+    notifier.postGroup("they-wrote:y", {"gmail:c"}, "t", "b", Weight::needsYou, NotifierKind::theyWrote);
+    EXPECT_FALSE(notifier.groups.contains("they-wrote:y"));
+
+    notifier.removeDelivered("gmail:a");
+    EXPECT_EQ(notifier.groups.at("they-wrote:x"), std::vector<QString>{"gmail:b"});
+    notifier.removeDelivered("gmail:b");
+    EXPECT_FALSE(notifier.groups.contains("they-wrote:x"));
+    notifier.removeDelivered("gmail:c");
+    ASSERT_TRUE(test::spinUntil([&] { return server->closeCalls.size() == 4; }));
+    // Only the group's own notification and c's: a and b were closed already.
+    EXPECT_EQ(server->closeCalls, (std::vector<uint>{a, b, group, c}));
+}
+
+TEST_F(NotifierOnBus, ActionsAreTakenOnlyFromTheServerAndForOurNotifications) {
+    const uint a = postAndWait("gmail:a");
+    const uint b = postAndWait("gmail:b");
+    const uint c = postAndWait("gmail:c", Weight::needsYou, Url("https://example.com/thread/1"));
+
+    // Look-alike signals from another program on the bus, sent to all and
+    // to us alone.
+    Connection impostor("impostor");
+    impostor.emitSignal(QStringLiteral("ActionInvoked"), {a, QStringLiteral("default")});
+    impostor.emitSignal(QStringLiteral("ActionInvoked"), {a, QStringLiteral("default")}, client->uniqueName());
+    impostor.flush();
+    server->invoke(999, QStringLiteral("default")); // not ours
+    server->invoke(b, QStringLiteral("default"));
+    ASSERT_TRUE(test::spinUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<QString>{"gmail:b"});
+
+    // A click on a notification with a link opens the link, not the card.
+    server->invoke(c, QStringLiteral("default"));
+    ASSERT_TRUE(test::spinUntil([&] { return !links.empty(); }));
+    EXPECT_EQ(links, std::vector<QString>{"https://example.com/thread/1"});
+
+    // A notification the server closed takes no more actions.
+    server->closed(a, 2);
+    server->invoke(a, QStringLiteral("default"));
+    server->invoke(b, QStringLiteral("default"));
+    ASSERT_TRUE(test::spinUntil([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened, (std::vector<QString>{"gmail:b", "gmail:b"}));
+
+    // Another server takes the name: it numbers its own notifications, and
+    // the old numbers are not ours there.
+    server.reset();
+    auto next = std::make_unique<FakeNotificationServer>();
+    ASSERT_TRUE(next->serving);
+    ASSERT_TRUE(test::spinUntil([&] { return answers->serverName() == next->uniqueName(); }));
+    server = std::move(next);
+    server->invoke(b, QStringLiteral("default"));
+    const uint d = postAndWait("gmail:d");
+    EXPECT_EQ(d, a); // the new server starts its numbers afresh
+    server->invoke(d, QStringLiteral("default"));
+    ASSERT_TRUE(test::spinUntil([&] { return opened.size() == 3; }));
+    EXPECT_EQ(opened.back(), "gmail:d");
+}
+
+TEST(NoNotificationServer, SettingsSayDeniedAndPostsAreDropped) {
+    if (!onTestBus() || withRealDaemon()) GTEST_SKIP() << "runs on a bus of its own: tests/run-with-session-bus.sh";
+    struct Case {
+        const char* name;
+        QString address; // empty: the test's bus, with no server on it
+    };
+    const Case cases[] = {
+        {"no server on the bus", {}},
+        {"no bus", QStringLiteral("unix:path=/nonexistent/brenvix-test-bus")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection connection("no-server", c.address);
+        auto answers = std::make_shared<NotificationDelegate>();
+        Notifier notifier;
+        notifier.setAnswers(answers);
+        notifier.setDesktop(std::make_unique<DesktopNotifications>(connection.bus()));
+        notifier.post("agent:a", {"agent:b"}, "t", "b", Weight::needsYou, std::nullopt, std::nullopt);
+        notifier.post("agent:a", {}, "t", "b", Weight::news, std::nullopt, std::nullopt);
+        notifier.removeDelivered("agent:b");
+        // The settings call goes out after the posts: their failures are in.
+        EXPECT_EQ(test::finish(notifier.notificationSettings()), Notifier::Authorization::denied);
+        EXPECT_TRUE(answers->serverName().isEmpty());
+        notifier.removeDelivered("agent:a");
+    }
+}
+
+// One run against a real daemon, started by the script's daemon mode.
+TEST(RealServer, DunstNumbersAPostAndClosesIt) {
+    if (!withRealDaemon())
+        GTEST_SKIP() << "needs a real notification daemon: tests/run-with-session-bus.sh --notification-daemon";
+    Connection connection("client");
+    DesktopNotifications desktop(connection.bus());
+    ASSERT_TRUE(test::spinUntil([&] { return !desktop.serverName().isEmpty(); }));
+    EXPECT_EQ(desktop.serverName(), connection.bus().interface()->serviceOwner(kService).value());
+    EXPECT_TRUE(test::finish(desktop.serverAnswers()));
+    EXPECT_TRUE(test::finish(desktop.capabilities()).contains(QStringLiteral("actions")));
+
+    std::vector<std::pair<quint32, quint32>> closed;
+    desktop.onClosed = [&](quint32 number, quint32 reason) { closed.emplace_back(number, reason); };
+    std::optional<quint32> number;
+    DesktopNotifications::Request request;
+    request.summary = QStringLiteral("Brenvix test");
+    request.body = QStringLiteral("A notification from the tests");
+    request.actions = {QStringLiteral("default"), QStringLiteral("Open")};
+    desktop.notify(request, [&](quint32 n) { number = n; });
+    ASSERT_TRUE(test::spinUntil([&] { return number.has_value(); }));
+    ASSERT_GT(*number, 0u);
+
+    const quint32 first = *number;
+    number.reset();
+    request.replacesId = first;
+    desktop.notify(request, [&](quint32 n) { number = n; });
+    ASSERT_TRUE(test::spinUntil([&] { return number.has_value(); }));
+    EXPECT_EQ(*number, first);
+
+    desktop.close(first);
+    ASSERT_TRUE(test::spinUntil([&] { return !closed.empty(); }));
+    EXPECT_EQ(closed.front(), (std::pair<quint32, quint32>{first, 3})); // closed by a call
+
+    // The notifier's own post and removal reach the daemon too.
+    auto answers = std::make_shared<NotificationDelegate>();
+    Notifier notifier;
+    notifier.setAnswers(answers);
+    notifier.setDesktop(std::make_unique<DesktopNotifications>(connection.bus()));
+    EXPECT_EQ(test::finish(notifier.notificationSettings()), Notifier::Authorization::authorized);
+    notifier.post("agent:a", {}, "Brenvix test", "Another one", Weight::needsYou, std::nullopt, std::nullopt);
+    notifier.removeDelivered("agent:a");
+    ASSERT_TRUE(test::spinUntil([&] { return closed.size() == 2; }));
+    EXPECT_GT(closed.back().first, first);
+    EXPECT_EQ(closed.back().second, 3u);
+}
+
+} // namespace
+} // namespace brx
+
+#include "NotifierBusTest.moc"
