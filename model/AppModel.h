@@ -241,6 +241,9 @@ class AppModel : public AppModelFields {
 #include "model/AppModelDayTexts.inc"
 #include "model/AppModelSecretsAndAccounts.inc"
 #include "model/AppModelDaySummary.inc"
+#include "model/AppModelDayNotes.inc"
+#include "model/AppModelOnboarding.inc"
+#include "model/AppModelGoogleConnect.inc"
 
   protected:
     // After-change work of the observed fields.

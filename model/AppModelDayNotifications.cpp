@@ -1,9 +1,253 @@
+// The day's notifications: on a work day the morning "Your day is ready",
+// the midday check-in, the last call before the end of the day and "Time to
+// wind down". The tick asks every second; each note decides for itself
+// whether it is due, goes at most once a day, and waits a while for the
+// morning's reads to catch up so that it never describes a stale list.
+
 #include "model/AppModel.h"
+
+#include "day/CalendarDayNumber.h"
+#include "model/ModelDefaults.h"
+#include "model/TickGate.h"
+#include "shell/Notifier.h"
+
+#include <QPointer>
+#include <algorithm>
 
 namespace brx {
 
-// Still missing: the day's notifications (the morning, midday, last-call and
-// wind-down notes of each work day); until then none is posted.
-void AppModel::postDayNotifications() {}
+namespace {
+
+constexpr double kEarlyMeetingLead = 15 * 60;     // the note goes this long before an early meeting
+constexpr double kEarliestBeforeMorning = 2 * 3600; // but never earlier than this before the morning
+constexpr double kStartWithin = 3600;             // a note not started within an hour of its time never starts
+constexpr double kMorningGivenUpAfter = 2 * 3600;
+constexpr double kWindDownGivenUpAfter = 3 * 3600;
+constexpr double kLastCallLookEvery = 60;
+constexpr double kLastCallWindow = 3600; // the last call comes in the last hour of the day
+
+const QString kMorningTitle = QStringLiteral("Your day is ready");
+const QString kWindDownTitle = QStringLiteral("Time to wind down");
+
+QString dayNoteID(const char* prefix, qint64 day) {
+    return QLatin1String(prefix) + QString::number(day);
+}
+
+bool fullLook(const Preferences& p) {
+    return !p.simpleWindow || p.classicLook;
+}
+
+} // namespace
+
+void AppModel::postDayNotifications() {
+    if (!isWorkDayToday())
+        return;
+    const qint64 day = Calendar::current().dayNumber(exactNow);
+
+    postMorningNote(day);
+
+    const QString midday = dayNoteID("midday:", day);
+    if (!notified.contains(midday))
+        if (const std::optional<DayNote> note = middayCheckInNote()) {
+            postDayNote(midday, note->title, note->body);
+            markDayNotePosted(midday);
+        }
+
+    const QString lastCall = dayNoteID("lastcall:", day);
+    if (!notified.contains(lastCall) && intervalHasPassed(lastCallCheckedAt, exactNow, kLastCallLookEvery)) {
+        lastCallCheckedAt = exactNow;
+        if (const std::optional<DayNote> note = lastCallNote()) {
+            postDayNote(lastCall, note->title, note->body);
+            markDayNotePosted(lastCall);
+        }
+    }
+
+    postWindDownNote(day);
+}
+
+void AppModel::postMorningNote(qint64 day) {
+    const QString id = dayNoteID("morning:", day);
+    const std::optional<Timestamp> at = morningNotificationTime();
+    const std::optional<Timestamp> morning = morningToday();
+    if (!at || !morning || exactNow < *at)
+        return;
+    if (planStartedDay() == day || notified.contains(id))
+        return;
+    const double sinceMorning = exactNow - *morning;
+    if (sinceMorning >= kStartWithin && !waitingNotes.contains(id))
+        return;
+    if (!readingCaughtUp(*at)) {
+        waitingNotes.insert(id);
+        return;
+    }
+    if (sinceMorning >= kMorningGivenUpAfter) {
+        waitingNotes.erase(id);
+        return;
+    }
+
+    const Preferences& p = prefs();
+    const MorningSummaryChannel channel = p.morningSummary();
+    if (fullLook(p)) {
+        postDayNote(id, kMorningTitle, daySummary());
+        markDayNotePosted(id);
+        handOff(morningSummaryAfterNote(), "morning summary");
+    } else if (channel == MorningSummaryChannel::off) {
+        postDayNote(id, kMorningTitle, daySummary());
+        markDayNotePosted(id);
+        handOff(morningPlanAfterNote(), "morning plan");
+    } else {
+        // The summary goes by the chosen channel; the note only when it could
+        // not.
+        markDayNotePosted(id);
+        handOff(morningSummaryOrNote(), "morning summary");
+    }
+    waitingNotes.erase(id);
+}
+
+void AppModel::postWindDownNote(qint64 day) {
+    if (!fullLook(prefs()))
+        return;
+    const QString id = dayNoteID("shutdown:", day);
+    const Timestamp windDown = shutdownToday();
+    if (exactNow < windDown || shutdownOverrideForToday().has_value() || notified.contains(id))
+        return;
+    const double since = exactNow - windDown;
+    if (since >= kStartWithin && !waitingNotes.contains(id))
+        return;
+    if (!readingCaughtUp(windDown)) {
+        waitingNotes.insert(id);
+        return;
+    }
+    if (since >= kWindDownGivenUpAfter) {
+        waitingNotes.erase(id);
+        return;
+    }
+    postDayNote(id, kWindDownTitle, endOfDayText());
+    markDayNotePosted(id);
+    waitingNotes.erase(id);
+}
+
+void AppModel::postDayNote(const QString& identifier, const QString& title, const QString& body) {
+    // No kind: the user's muted kinds never silence a day note. In a meeting
+    // the notifier delivers it quietly.
+    notifier->post(identifier, {}, title, body, Notifier::Weight::needsYou, std::nullopt, std::nullopt);
+}
+
+std::optional<Timestamp> AppModel::morningNotificationTime() const {
+    const std::optional<Timestamp> morning = morningToday();
+    if (!morning)
+        return std::nullopt;
+    std::optional<Timestamp> earliest;
+    for (const Meeting& m : meetings()) {
+        if (m.isTentative || m.id.startsWith(QLatin1String("demo-")))
+            continue;
+        if (m.start <= *morning && m.start >= *morning - kEarliestBeforeMorning)
+            earliest = earliest ? std::min(*earliest, m.start) : m.start;
+    }
+    if (!earliest)
+        return morning;
+    return std::max(*earliest - kEarlyMeetingLead, *morning - kEarliestBeforeMorning);
+}
+
+bool AppModel::readingCaughtUp(Timestamp since) const {
+    if (prefs().demoMode)
+        return false;
+    const bool hasGoogle = !googleAccounts().empty();
+    if (hasGoogle && readingFirstInbox())
+        return false;
+    if (slackCatchingUp)
+        return false;
+    if (slackHolding && slackCatchUpRetryAt)
+        return false;
+    if (!hasGoogle)
+        return true;
+    const std::optional<Timestamp> synced = googleSyncedAt();
+    return synced && *synced >= since;
+}
+
+void AppModel::markDayNotePosted(const QString& identifier) {
+    notified.insert(identifier);
+    const QString suffix = QLatin1Char(':') + QString::number(Calendar::current().dayNumber(exactNow));
+    TextList today;
+    for (const QString& id : notified)
+        if (isTodaysDayNote(id, suffix))
+            today.push_back(id);
+    std::sort(today.begin(), today.end());
+    if (UserDefaults* defaults = env().defaults)
+        ModelDefaults::setTextList(*defaults, QStringLiteral("dayNotesPosted"), today);
+}
+
+bool AppModel::isTodaysDayNote(const QString& identifier, const QString& suffix) {
+    static const char* const prefixes[] = {"morning:", "midday:", "lastcall:", "shutdown:"};
+    if (!identifier.endsWith(suffix))
+        return false;
+    return std::any_of(std::begin(prefixes), std::end(prefixes),
+                       [&](const char* prefix) { return identifier.startsWith(QLatin1String(prefix)); });
+}
+
+// Still missing: the day rhythm's midday check-in (due when a free stretch of
+// the day begins, with its own wording); until it exists none is due.
+std::optional<AppModel::DayNote> AppModel::middayCheckInNote() {
+    return std::nullopt;
+}
+
+std::optional<AppModel::DayNote> AppModel::lastCallNote() {
+    if (!isWorkDayToday())
+        return std::nullopt;
+    const std::optional<bool> ended = shutdownOverrideForToday();
+    if (ended == true)
+        return std::nullopt;
+    // Only in the last hour before the end-of-day time, which also holds a
+    // day extended by hand to the last call before its usual end.
+    const Timestamp windDown = shutdownToday();
+    if (exactNow < windDown - kLastCallWindow || exactNow >= windDown)
+        return std::nullopt;
+    // Still missing: the loop finders' own wording of the last call; the due
+    // sentence of the day stands in for its body.
+    const std::optional<QString> due = dueNotice(false);
+    if (!due)
+        return std::nullopt;
+    return DayNote{QStringLiteral("Before you wind down"), *due};
+}
+
+// Still missing: the morning summary by Slack or e-mail; until it exists
+// nothing is sent, so the note and the Slack plan always follow.
+QCoro::Task<bool> AppModel::sendMorningSummary() {
+    co_return false;
+}
+
+// Still missing: the morning plan posted to the user's Slack; until the
+// Slack client can post, nothing is posted.
+QCoro::Task<bool> AppModel::postMorningPlanToSlack() {
+    co_return false;
+}
+
+QCoro::Task<> AppModel::morningSummaryAfterNote() {
+    const QPointer<AppModel> self(this);
+    QCoro::Task<bool> summary = tickHandOffs.sendMorningSummary(*this);
+    const bool sent = co_await summary;
+    if (!self || sent)
+        co_return;
+    QCoro::Task<bool> plan = tickHandOffs.postMorningPlanToSlack(*this);
+    co_await plan;
+}
+
+QCoro::Task<> AppModel::morningPlanAfterNote() {
+    QCoro::Task<bool> plan = tickHandOffs.postMorningPlanToSlack(*this);
+    co_await plan;
+}
+
+QCoro::Task<> AppModel::morningSummaryOrNote() {
+    const QPointer<AppModel> self(this);
+    QCoro::Task<bool> summary = tickHandOffs.sendMorningSummary(*this);
+    const bool sent = co_await summary;
+    if (!self || sent)
+        co_return;
+    const QString id = dayNoteID("morning:", Calendar::current().dayNumber(exactNow));
+    postDayNote(id, kMorningTitle, daySummary());
+    markDayNotePosted(id);
+    QCoro::Task<bool> plan = tickHandOffs.postMorningPlanToSlack(*this);
+    co_await plan;
+}
 
 } // namespace brx

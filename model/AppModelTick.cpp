@@ -25,7 +25,9 @@ AppModel::TickHandOffs AppModel::defaultTickHandOffs() {
         [](AppModel& m, QString card, DateInterval slot, std::optional<Meeting> moving) {
             return m.completeBooking(std::move(card), slot, std::move(moving));
         },
-        [](AppModel& m) { return m.takePhoneCaptures(); }};
+        [](AppModel& m) { return m.takePhoneCaptures(); },
+        [](AppModel& m) { return m.sendMorningSummary(); },
+        [](AppModel& m) { return m.postMorningPlanToSlack(); }};
 }
 
 void AppModel::tick() {

@@ -10,6 +10,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempHome.h"
 
 #include <QDir>
@@ -54,23 +55,11 @@ Activity replyEntry(Kind kind, const QString& replyTo, std::optional<QString> co
 // Local time as UTC and US English, for the back phrase.
 class FixedLocale {
   public:
-    FixedLocale() : saved_(std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt) {
-        locale_ = QLocale();
-        qputenv("TZ", "UTC");
-        tzset();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    ~FixedLocale() {
-        if (saved_)
-            qputenv("TZ", QByteArray::fromStdString(*saved_));
-        else
-            qunsetenv("TZ");
-        tzset();
-        QLocale::setDefault(locale_);
-    }
+    FixedLocale() : locale_(QLocale()) { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~FixedLocale() { QLocale::setDefault(locale_); }
 
   private:
-    std::optional<std::string> saved_;
+    test::ScopedTimeZone zone_{"UTC"};
     QLocale locale_;
 };
 
