@@ -18,13 +18,19 @@ Endpoints Endpoints::live() {
         QUrl(QStringLiteral("https://gmail.googleapis.com/gmail/v1/users/me")),
         QUrl(QStringLiteral("https://slack.com/api")),
         QUrl(QStringLiteral(BRENVIX_ANTHROPIC_URL)),
+        QUrl(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth")),
+        QUrl(QStringLiteral("https://oauth2.googleapis.com/token")),
+        QUrl(QStringLiteral("https://oauth2.googleapis.com/revoke")),
     };
 }
 
 Endpoints Endpoints::under(const QUrl& base) {
     return Endpoints{withPath(base, QStringLiteral("/brenvix")), withPath(base, QStringLiteral("/openai")),
                      withPath(base, QStringLiteral("/gmail/v1/users/me")), withPath(base, QStringLiteral("/slack/api")),
-                     withPath(base, QStringLiteral("/anthropic"))};
+                     withPath(base, QStringLiteral("/anthropic")),
+                     withPath(base, QStringLiteral("/google/oauth2/auth")),
+                     withPath(base, QStringLiteral("/google/oauth2/token")),
+                     withPath(base, QStringLiteral("/google/oauth2/revoke"))};
 }
 
 } // namespace brx

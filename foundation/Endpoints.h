@@ -18,11 +18,17 @@ struct Endpoints {
     QUrl slack;
     // Anthropic's API host (the Messages API is "/v1/messages" on it).
     QUrl anthropic;
+    // Google's OAuth addresses: the authorisation page the browser opens, the
+    // token endpoint the code is exchanged at, and the revocation endpoint.
+    QUrl googleAuthorization;
+    QUrl googleToken;
+    QUrl googleRevoke;
 
     // The real services.
     static Endpoints live();
     // Every service under one base address, each under its own path:
-    // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic".
+    // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic",
+    // "/google/oauth2/auth", "/google/oauth2/token", "/google/oauth2/revoke".
     static Endpoints under(const QUrl& base);
 };
 

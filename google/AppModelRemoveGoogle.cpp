@@ -22,16 +22,6 @@ namespace {
 // Where the user removes an app's access by hand (host and path).
 const QString kPermissionsPage = QStringLiteral("myaccount.google.com/permissions");
 
-// Revokes the account's access at Google; true when Google took it.
-//
-// Still missing: the authorisation's own revocation of its tokens at Google.
-// Until it exists nothing is revoked, and the answer is "not revoked", so the
-// user is told how to remove the access by hand.
-QCoro::Task<bool> revokeAtGoogle(std::shared_ptr<GoogleAuth> auth) {
-    Q_UNUSED(auth);
-    co_return false;
-}
-
 // Asks the service to stop reading the mailbox `address`: a DELETE of
 // "api/google/connect" with the query key "address", under the session.
 // Still missing: the service client's own call; this one stands in for it.
@@ -83,7 +73,7 @@ QCoro::Task<void> AppModel::removeGoogleAccount(QString address, bool revoke) {
     }
     if (auth) {
         if (revoke) {
-            QCoro::Task<bool> revoking = revokeAtGoogle(auth);
+            QCoro::Task<bool> revoking = auth->revoke();
             const bool revoked = co_await std::move(revoking);
             if (!self)
                 co_return;
@@ -92,9 +82,12 @@ QCoro::Task<void> AppModel::removeGoogleAccount(QString address, bool revoke) {
                                   QStringLiteral(". You can remove Brenvix at ") + kPermissionsPage + u'.',
                               ErrorSource{ErrorSource::Kind::googleSignIn, {}});
         }
-        auth->accessToken = std::nullopt;
+        // The tokens go, and with them their keychain item. The item name
+        // stays on the authorisation; one that was never given a name has
+        // its tokens under the address's usual item.
+        auth->setTokens(std::nullopt);
         if (SecretStore* store = env().secrets) {
-            const QString item = Keychain::googleTokensItem(address.toLower());
+            const QString item = auth->secretKey().value_or(Keychain::googleTokensItem(address.toLower()));
             QString error;
             if (!store->remove(item, &error))
                 qWarning().noquote() << "Couldn't delete the keychain item" << item << "-" << error;

@@ -20,6 +20,14 @@ struct SendBody {
 BRX_RECORD(SendBody)
 BRX_RECORD_IMPL(SendBody, BRX_GMAIL_SENDBODY_FIELDS)
 
+// The mailbox's profile; only its address is read.
+struct ProfileAnswer {
+#define BRX_GMAIL_PROFILEANSWER_FIELDS(F) F(QString, emailAddress)
+    BRX_FIELDS(BRX_GMAIL_PROFILEANSWER_FIELDS)
+};
+BRX_RECORD(ProfileAnswer)
+BRX_RECORD_IMPL(ProfileAnswer, BRX_GMAIL_PROFILEANSWER_FIELDS)
+
 // A search's answer; Gmail leaves `messages` out when nothing matched.
 struct ListAnswer {
 #define BRX_GMAIL_LISTANSWER_FIELDS(F) F(std::optional<std::vector<GmailClient::MessageRef>>, messages)
@@ -33,6 +41,7 @@ BRX_RECORD_IMPL(ListAnswer, BRX_GMAIL_LISTANSWER_FIELDS)
 namespace {
 
 using gmailwire::ListAnswer;
+using gmailwire::ProfileAnswer;
 using gmailwire::SendBody;
 
 APIError notConnected() { return APIError::of(APIError::Kind::notConnected, GmailClient::serviceName()); }
@@ -61,12 +70,13 @@ GmailClient::GmailClient(HttpClient& http, QUrl base) : http_(&http), base_(std:
 
 QString GmailClient::serviceName() { return QStringLiteral("Gmail"); }
 
-// Both calls take what they need before their first suspension, so the client
+// The calls take what they need before their first suspension, so the client
 // and the authorisation may go away while a request runs.
 QCoro::Task<std::expected<GmailClient::Sent, RequestError>>
 GmailClient::sendRaw(const GoogleAuth& auth, QString raw, std::optional<QString> threadId) const {
     using Result = std::expected<Sent, RequestError>;
-    if (!auth.accessToken || auth.accessToken->isEmpty())
+    const std::optional<QString> token = auth.accessToken();
+    if (!token || token->isEmpty())
         co_return Result(std::unexpected(notConnected()));
     const std::optional<QUrl> url = appendingPathSegments(base_, {QStringLiteral("messages"), QStringLiteral("send")});
     const std::expected<QByteArray, EncodeError> body = encodeJson(SendBody{std::move(raw), std::move(threadId)});
@@ -78,13 +88,14 @@ GmailClient::sendRaw(const GoogleAuth& auth, QString raw, std::optional<QString>
     request.url = *url;
     request.header("Content-Type", "application/json");
     request.body = *body;
-    co_return co_await call<Sent>(http_, std::move(request), *auth.accessToken);
+    co_return co_await call<Sent>(http_, std::move(request), *token);
 }
 
 QCoro::Task<std::expected<std::vector<GmailClient::MessageRef>, RequestError>>
 GmailClient::listMessages(const GoogleAuth& auth, QString query, qint64 max) const {
     using Result = std::expected<std::vector<MessageRef>, RequestError>;
-    if (!auth.accessToken || auth.accessToken->isEmpty())
+    const std::optional<QString> token = auth.accessToken();
+    if (!token || token->isEmpty())
         co_return Result(std::unexpected(notConnected()));
     const std::optional<QUrl> url = appendingPathSegments(base_, {QStringLiteral("messages")});
     if (!url)
@@ -92,10 +103,30 @@ GmailClient::listMessages(const GoogleAuth& auth, QString query, qint64 max) con
     HttpRequest request;
     request.url = withQuery(*url, {{QStringLiteral("q"), query}, {QStringLiteral("maxResults"), QString::number(max)}});
     std::expected<ListAnswer, RequestError> answer =
-        co_await call<ListAnswer>(http_, std::move(request), *auth.accessToken);
+        co_await call<ListAnswer>(http_, std::move(request), *token);
     if (!answer)
         co_return Result(std::unexpected(std::move(answer.error())));
     co_return Result(std::move(answer->messages).value_or(std::vector<MessageRef>{}));
+}
+
+QCoro::Task<std::expected<QString, RequestError>> GmailClient::profileEmail(const GoogleAuth& auth) const {
+    using Result = std::expected<QString, RequestError>;
+    const std::optional<QString> token = auth.accessToken();
+    if (!token || token->isEmpty())
+        co_return Result(std::unexpected(notConnected()));
+    const std::optional<QUrl> url = appendingPathSegments(base_, {QStringLiteral("profile")});
+    if (!url)
+        co_return Result(std::unexpected(badResponse(QStringLiteral("no Gmail address"))));
+    HttpRequest request;
+    request.url = *url;
+    QCoro::Task<std::expected<ProfileAnswer, RequestError>> reading =
+        call<ProfileAnswer>(http_, std::move(request), *token);
+    std::expected<ProfileAnswer, RequestError> answer = co_await std::move(reading);
+    if (!answer)
+        co_return Result(std::unexpected(std::move(answer.error())));
+    if (answer->emailAddress.trimmed().isEmpty())
+        co_return Result(std::unexpected(badResponse(QStringLiteral("Gmail's profile has no address"))));
+    co_return Result(std::move(answer->emailAddress));
 }
 
 } // namespace brx

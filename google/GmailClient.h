@@ -57,6 +57,9 @@ public:
                                                                                    QString query,
                                                                                    qint64 max) const;
 
+    // The signed-in mailbox's address, as Gmail's profile gives it.
+    QCoro::Task<std::expected<QString, RequestError>> profileEmail(const GoogleAuth& auth) const;
+
 private:
     HttpClient* http_;
     QUrl base_;

@@ -18,8 +18,7 @@ namespace brx {
 // read; `aliases`: the account's send-as addresses; `signatures`: signature
 // by send-as address.
 //
-// Still missing: the Google connection adds and removes accounts and loads
-// them from the keychain at service start.
+// Still missing: loading the accounts from the keychain at service start.
 struct GoogleAccount {
     std::shared_ptr<GoogleAuth> auth = std::make_shared<GoogleAuth>();
     std::optional<QString> email;

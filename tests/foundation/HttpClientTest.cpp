@@ -1,5 +1,7 @@
 #include "foundation/HttpClient.h"
 
+#include "foundation/Endpoints.h"
+
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
@@ -172,6 +174,12 @@ TEST(HttpClientTest, AddressesAreBuiltSegmentBySegment) {
     EXPECT_TRUE(isSafeServiceAddress(QUrl("http://[::1]:8080")));
     EXPECT_FALSE(isSafeServiceAddress(QUrl("http://svc.example.com")));
     EXPECT_FALSE(isSafeServiceAddress(QUrl("ftp://svc.example.com")));
+    // Every built-in address is a safe one (the build refuses another
+    // service or AI host).
+    const Endpoints live = Endpoints::live();
+    for (const QUrl& url : {live.brenvixService, live.openAI, live.gmail, live.slack, live.anthropic,
+                            live.googleAuthorization, live.googleToken, live.googleRevoke})
+        EXPECT_TRUE(isSafeServiceAddress(url)) << url.toString().toStdString();
 }
 
 } // namespace

@@ -17,6 +17,7 @@ using Reply = FakeHttpServer::Reply;
 
 const QString kSend = QStringLiteral("/gmail/v1/users/me/messages/send");
 const QString kList = QStringLiteral("/gmail/v1/users/me/messages");
+const QString kProfile = QStringLiteral("/gmail/v1/users/me/profile");
 
 class GmailClientTest : public ::testing::Test {
 protected:
@@ -31,10 +32,11 @@ protected:
 
 TEST_F(GmailClientTest, WithoutATokenNothingIsSent) {
     for (const std::optional<QString>& token : {std::optional<QString>(), std::optional<QString>(QString())}) {
-        auth.accessToken = token;
+        auth.setTokens(token ? std::optional(GoogleAuth::Tokens{*token}) : std::nullopt);
         const auto sent = test::finish(gmail.sendRaw(auth, QStringLiteral("cmF3"), std::nullopt));
         const auto listed = test::finish(gmail.listMessages(auth, QStringLiteral("in:sent"), 1));
-        for (const RequestError* error : {&sent.error(), &listed.error()}) {
+        const auto profile = test::finish(gmail.profileEmail(auth));
+        for (const RequestError* error : {&sent.error(), &listed.error(), &profile.error()}) {
             const auto* api = std::get_if<APIError>(error);
             ASSERT_TRUE(api);
             EXPECT_EQ(api->kind, APIError::Kind::notConnected);
@@ -45,7 +47,7 @@ TEST_F(GmailClientTest, WithoutATokenNothingIsSent) {
 }
 
 TEST_F(GmailClientTest, ASendWithoutThreadLeavesTheKeyOutAndAnUnreadableAnswerFails) {
-    auth.accessToken = QStringLiteral("ya29-secret");
+    auth.setTokens(GoogleAuth::Tokens{QStringLiteral("ya29-secret")});
     server.on("POST", kSend, Reply::json(200, R"({"id":"s1"})"));
     const auto sent = test::finish(gmail.sendRaw(auth, QStringLiteral("cmF3"), std::nullopt));
     ASSERT_TRUE(sent.has_value());
@@ -60,6 +62,31 @@ TEST_F(GmailClientTest, ASendWithoutThreadLeavesTheKeyOutAndAnUnreadableAnswerFa
     const auto* api = std::get_if<APIError>(&listed.error());
     ASSERT_TRUE(api);
     EXPECT_EQ(api->kind, APIError::Kind::badResponse);
+}
+
+TEST_F(GmailClientTest, ProfileGivesTheMailboxAddress) {
+    auth.setTokens(GoogleAuth::Tokens{QStringLiteral("ya29-secret")});
+    struct Case {
+        const char* what;
+        int status;
+        QByteArray body;
+        std::optional<QString> address; // none: fails
+    };
+    for (const Case& c : {
+             Case{"address", 200, R"({"emailAddress":"Ann@X.com","messagesTotal":3})", QStringLiteral("Ann@X.com")},
+             Case{"no address", 200, R"({"messagesTotal":3})", std::nullopt},
+             Case{"empty address", 200, R"({"emailAddress":" "})", std::nullopt},
+             Case{"refused", 401, R"({"error":{}})", std::nullopt},
+         }) {
+        SCOPED_TRACE(c.what);
+        server.on("GET", kProfile, Reply::json(c.status, c.body));
+        const auto profile = test::finish(gmail.profileEmail(auth));
+        EXPECT_EQ(server.requests().back().header("Authorization"), "Bearer ya29-secret");
+        if (c.address)
+            EXPECT_EQ(profile, *c.address);
+        else
+            EXPECT_FALSE(profile.has_value());
+    }
 }
 
 } // namespace

@@ -16,9 +16,11 @@ const QString kA = QStringLiteral("a@x.com");
 const QString kB = QStringLiteral("b@y.com");
 const QString kServerPath = QStringLiteral("/brenvix/api/google/connect");
 
+// Signed in, with an authorisation that reaches no Google: revoking fails.
 GoogleAccount account(const QString& email) {
     GoogleAccount a;
     a.email = email;
+    a.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh")});
     return a;
 }
 

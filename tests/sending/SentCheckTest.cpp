@@ -60,7 +60,7 @@ protected:
         card = test::requiredOnlyLoop();
         card.status = LoopStatus::sending;
         model->addLoop(card);
-        account.auth->accessToken = QStringLiteral("ya29-secret");
+        account.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("ya29-secret")});
     }
     void TearDown() override {
         model.reset();

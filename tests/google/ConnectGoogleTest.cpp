@@ -1,0 +1,385 @@
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+using Tokens = GoogleAuth::Tokens;
+
+const QString kProfile = QStringLiteral("/gmail/v1/users/me/profile");
+const QString kAnn = QStringLiteral("ann@x.com");
+const GoogleOAuthClient kServiceClient{QStringLiteral("service.apps"), QStringLiteral("service-secret")};
+
+GoogleAuth::SignInResult declined() {
+    return GoogleAuth::SignInResult(
+        std::unexpected(APIError::of(APIError::Kind::signInDeclined, QStringLiteral("Google"))));
+}
+
+// A model that has the user's agreement to share data, out of demo mode,
+// with Google's Gmail profile on a local fake server, a fake keychain, and a
+// sign-in that gives the new authorisation tokens as the browser would. A
+// sync pass only counts itself.
+struct ConnectWorld {
+    test::FakeSecretStore store;
+    FakeHttpServer server;
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+    QString profileAddress = QStringLiteral("Ann@X.com");
+    int passes = 0;
+    int signIns = 0;
+    std::optional<QString> hintSeen;
+    QString clientSeen;
+
+    ConnectWorld() {
+        AppModel::Env env = world.env();
+        env.secrets = &store;
+        env.endpoints = Endpoints::under(server.baseUrl());
+        model = std::make_unique<AppModel>(env);
+        model->mutatePrefs([](Preferences& p) {
+            p.dataSharingAgreedAt = Timestamp{1};
+            p.demoMode = false;
+        });
+        model->brenvixClient = kServiceClient;
+        server.on("GET", kProfile, [this](const FakeHttpServer::Request& r) {
+            if (r.header("Authorization") != "Bearer new-access") return Reply::json(401, "{}");
+            return Reply::json(200, R"({"emailAddress":")" + profileAddress.toUtf8() + R"("})");
+        });
+        model->syncSteps = {AppModel::SyncStep{
+            QLatin1StringView("count"), {}, [this](AppModel& m, AppModel::SyncPass&) -> QCoro::Task<void> {
+                ++passes;
+                m.setSyncing(false);
+                co_return;
+            }}};
+        signInWith([] { return GoogleAuth::SignInResult(QStringLiteral("id-token")); });
+    }
+
+    // The sign-in gives the tokens and then `outcome`.
+    void signInWith(std::function<GoogleAuth::SignInResult()> outcome, bool givesTokens = true) {
+        model->googleBrowserSignInForTesting =
+            [this, outcome, givesTokens](
+                GoogleAuth& auth, std::optional<QString> hint) -> QCoro::Task<GoogleAuth::SignInResult> {
+            ++signIns;
+            hintSeen = hint;
+            clientSeen = auth.clientID + u'/' + auth.clientSecret;
+            if (givesTokens)
+                auth.setTokens(Tokens{QStringLiteral("new-access"), QStringLiteral("new-refresh")});
+            co_return outcome();
+        };
+    }
+    void useOwnClient() {
+        model->mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("  own.apps \n"); });
+        model->mutateSecrets(
+            [](TextMap<QString>& s) { s[QString(Keychain::googleClientSecret)] = "own-secret"; });
+    }
+    // Connects and lets the tasks it started run.
+    void connect(std::optional<QString> hint = kAnn, bool alsoService = false) {
+        test::finish(model->connectGoogle(hint, alsoService));
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    // A connected account with its own authorisation and stored tokens.
+    std::shared_ptr<GoogleAuth> connected(const QString& email) {
+        std::shared_ptr<GoogleAuth> auth = model->makeGoogleAuth();
+        auth->setSecretKey(Keychain::googleTokensItem(email));
+        auth->setTokens(Tokens{QStringLiteral("old-access"), QStringLiteral("old-refresh")});
+        GoogleAccount account;
+        account.auth = auth;
+        account.email = email;
+        model->mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.push_back(account); });
+        model->mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
+        return auth;
+    }
+    std::vector<AppModel::TrackedUsage> usage(const QString& name) const {
+        std::vector<AppModel::TrackedUsage> found;
+        for (const AppModel::TrackedUsage& u : model->usageTracked)
+            if (u.name == name) found.push_back(u);
+        return found;
+    }
+    QString tokensKept(const QString& email) const {
+        const std::map<QString, QByteArray> items = store.items();
+        const auto it = items.find(Keychain::googleTokensItem(email));
+        if (it == items.end()) return {};
+        return decodeJson<Tokens>(it->second).value_or(Tokens{}).accessToken;
+    }
+};
+
+AppModel::UsageProperties props(std::initializer_list<std::pair<const char*, const char*>> list) {
+    AppModel::UsageProperties p;
+    for (const auto& [k, v] : list)
+        p[QString::fromLatin1(k)] = QString::fromLatin1(v);
+    return p;
+}
+
+TEST(ConnectGoogle, ANewAddressIsAddedAndReadFromWhereItStopped) {
+    ConnectWorld w;
+    AppModel& m = *w.model;
+    m.savedReadThrough = {{kAnn, Timestamp{42}}};
+    m.setCalendarRead(true);
+    m.setGoogleSyncedAt(Timestamp{7});
+    m.recordProblem(QStringLiteral("Google sign-in failed before."),
+                    ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+    m.recordProblem(QStringLiteral("Ann's inbox failed."), ErrorSource::google(kAnn));
+
+    w.connect();
+
+    EXPECT_EQ(w.hintSeen, kAnn);
+    ASSERT_EQ(m.googleAccounts().size(), 1u);
+    const GoogleAccount& account = m.googleAccounts()[0];
+    EXPECT_EQ(account.email, kAnn); // Google's "Ann@X.com", lowercased
+    EXPECT_EQ(account.readThrough, Timestamp{42});
+    EXPECT_FALSE(account.syncedAt);
+    EXPECT_EQ(account.auth->secretKey(), QStringLiteral("google_tokens:ann@x.com"));
+    EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
+    EXPECT_EQ(m.prefs().googleAccounts, TextList{kAnn});
+    EXPECT_FALSE(m.calendarRead());
+    EXPECT_FALSE(m.googleSyncedAt());
+    EXPECT_TRUE(m.announceFirstRead.contains(kAnn));
+    EXPECT_TRUE(m.readingFirstInbox());
+    EXPECT_FALSE(m.signingInToGoogle());
+    EXPECT_FALSE(m.lastError());
+    for (const ErrorSource& source :
+         {ErrorSource{ErrorSource::Kind::googleSignIn, {}}, ErrorSource::google(kAnn)})
+        EXPECT_FALSE(m.health().at(source).isFailing());
+    ASSERT_EQ(w.usage(QStringLiteral("account_connected")).size(), 1u);
+    EXPECT_EQ(w.usage(QStringLiteral("account_connected"))[0].properties,
+              props({{"service", "google"}, {"route", "brenvix"}}));
+    EXPECT_EQ(w.passes, 1);
+}
+
+TEST(ConnectGoogle, AnAddressAlreadyConnectedGetsTheNewTokensAndNoSecondEntry) {
+    ConnectWorld w;
+    AppModel& m = *w.model;
+    const std::shared_ptr<GoogleAuth> known = w.connected(kAnn);
+    w.profileAddress = QStringLiteral("ANN@x.COM");
+
+    w.connect();
+
+    ASSERT_EQ(m.googleAccounts().size(), 1u);
+    EXPECT_EQ(m.googleAccounts()[0].auth, known);
+    EXPECT_EQ(known->accessToken(), QStringLiteral("new-access"));
+    EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
+    EXPECT_EQ(m.prefs().googleAccounts, TextList{kAnn});
+    EXPECT_TRUE(m.announceFirstRead.empty());
+    EXPECT_FALSE(m.readingFirstInbox());
+    EXPECT_FALSE(m.signingInToGoogle());
+    EXPECT_EQ(w.passes, 1);
+
+    // A sign-in that leaves the new authorisation without tokens never
+    // wipes the working account's.
+    w.signInWith([] { return GoogleAuth::SignInResult(std::nullopt); }, false);
+    w.connect();
+    EXPECT_EQ(known->accessToken(), QStringLiteral("new-access"));
+    EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
+    EXPECT_EQ(m.googleAccounts().size(), 1u);
+}
+
+TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
+    ConnectWorld w;
+    AppModel& m = *w.model;
+    // The first sign-in is still in the browser when the second starts; the
+    // first fails after 10 seconds, the second goes through after 20.
+    int started = 0;
+    m.googleBrowserSignInForTesting = [&](GoogleAuth& auth,
+                                          std::optional<QString>) -> QCoro::Task<GoogleAuth::SignInResult> {
+        const bool first = started++ == 0;
+        QCoro::Task<bool> waiting = sleepFor(w.world.clock, first ? 10 : 20);
+        co_await std::move(waiting);
+        if (first) co_return declined();
+        auth.setTokens(Tokens{QStringLiteral("new-access")});
+        co_return GoogleAuth::SignInResult(std::nullopt);
+    };
+
+    QCoro::Task<void> firstTry = m.connectGoogle(kAnn, false);
+    QCoro::Task<void> secondTry = m.connectGoogle(kAnn, false);
+    EXPECT_TRUE(m.signingInToGoogle());
+    EXPECT_EQ(m.googleSignInAttempt, 2);
+
+    w.world.clock.advance(10);
+    test::finish(std::move(firstTry));
+    EXPECT_FALSE(m.lastError());
+    EXPECT_TRUE(w.usage(QStringLiteral("account_connect_failed")).empty());
+    EXPECT_TRUE(m.signingInToGoogle());
+
+    w.world.clock.advance(10);
+    test::finish(std::move(secondTry));
+    EXPECT_FALSE(m.signingInToGoogle());
+    EXPECT_EQ(m.googleAccounts().size(), 1u);
+}
+
+TEST(ConnectGoogle, InDemoModeTheDemoEndsAndNoExtraPassStarts) {
+    ConnectWorld w;
+    AppModel& m = *w.model;
+    m.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+
+    w.connect();
+
+    EXPECT_FALSE(m.prefs().demoMode);
+    EXPECT_EQ(m.googleAccounts().size(), 1u);
+    EXPECT_EQ(w.passes, 1); // the one the end of the demo starts
+}
+
+TEST(ConnectGoogle, TheServiceSignInFollowsOnlyTheServiceClientWithoutASession) {
+    struct Case {
+        const char* what;
+        bool ownClient;
+        bool alsoService;
+        bool session;
+        const char* route;
+        const char* client;
+        bool serviceSignIn;
+    };
+    for (const Case& c : {
+             Case{"service client, asked", false, true, false, "brenvix", "service.apps/service-secret",
+                  true},
+             Case{"service client, not asked", false, false, false, "brenvix", "service.apps/service-secret",
+                  false},
+             Case{"service client, session stored", false, true, true, "brenvix",
+                  "service.apps/service-secret", false},
+             Case{"own client, asked", true, true, false, "own_client", "own.apps/own-secret", false},
+         }) {
+        SCOPED_TRACE(c.what);
+        ConnectWorld w;
+        AppModel& m = *w.model;
+        if (c.ownClient) w.useOwnClient();
+        if (c.session)
+            m.mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::brenvixSession)] = "session"; });
+        test::LogCapture log;
+
+        w.connect(kAnn, c.alsoService);
+
+        EXPECT_EQ(w.clientSeen, QString::fromLatin1(c.client));
+        EXPECT_EQ(m.brenvixSignInAttempt, c.alsoService ? 1 : 0);
+        ASSERT_EQ(w.usage(QStringLiteral("account_connected")).size(), 1u);
+        EXPECT_EQ(w.usage(QStringLiteral("account_connected"))[0].properties,
+                  props({{"service", "google"}, {"route", c.route}}));
+        EXPECT_EQ(log.all().contains(QStringLiteral("service sign-in 1 not run")), c.serviceSignIn)
+            << log.all().toStdString();
+        EXPECT_FALSE(log.all().contains(QStringLiteral("id-token"))); // no token in a log line
+    }
+}
+
+TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
+    const QString invite =
+        QStringLiteral("Brenvix is invite-only for now. Ask for an invite at invites@brenvix.app.");
+    struct Case {
+        const char* what;
+        std::function<void(ConnectWorld&)> setUp;
+        QString problem;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"declined through the service's client", [](ConnectWorld& w) { w.signInWith(declined); }, invite,
+         "declined"},
+        {"declined through the user's client",
+         [](ConnectWorld& w) {
+             w.useOwnClient();
+             w.signInWith(declined);
+         },
+         APIError::of(APIError::Kind::signInDeclined, QStringLiteral("Google")).description(), "declined"},
+        {"timed out",
+         [](ConnectWorld& w) {
+             w.signInWith([] {
+                 return GoogleAuth::SignInResult(
+                     std::unexpected(APIError::of(APIError::Kind::timedOut, QStringLiteral("Google"))));
+             });
+         },
+         QStringLiteral("Google didn't finish signing in. Try again."), "timed_out"},
+        {"profile unreadable", [](ConnectWorld& w) { w.server.on("GET", kProfile, Reply::json(500, "{}")); },
+         QStringLiteral("Gmail is having trouble. Brenvix will try again shortly."), "other"},
+        {"no Google client at all: the browser sign-in refuses",
+         [](ConnectWorld& w) {
+             w.model->brenvixClient = std::nullopt;
+             w.model->googleBrowserSignInForTesting = nullptr;
+         },
+         QStringLiteral("Add your Google OAuth client ID and secret in Settings."), "other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConnectWorld w;
+        AppModel& m = *w.model;
+        c.setUp(w);
+
+        w.connect();
+
+        EXPECT_EQ(m.lastError(), c.problem);
+        EXPECT_EQ(m.lastErrorSource, (ErrorSource{ErrorSource::Kind::googleSignIn, {}}));
+        ASSERT_EQ(w.usage(QStringLiteral("account_connect_failed")).size(), 1u);
+        EXPECT_EQ(w.usage(QStringLiteral("account_connect_failed"))[0].properties,
+                  props({{"service", "google"}, {"reason", c.reason}}));
+        EXPECT_TRUE(w.usage(QStringLiteral("account_connected")).empty());
+        EXPECT_FALSE(m.signingInToGoogle());
+        EXPECT_TRUE(m.googleAccounts().empty());
+        EXPECT_EQ(w.tokensKept(kAnn), QString());
+        EXPECT_EQ(w.passes, 0);
+    }
+}
+
+TEST(ConnectGoogle, WithoutTheDataSharingAgreementNothingHappens) {
+    ConnectWorld w;
+    AppModel& m = *w.model;
+    m.mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
+
+    w.connect(kAnn, true);
+
+    EXPECT_EQ(w.signIns, 0);
+    EXPECT_EQ(m.googleSignInAttempt, 0);
+    EXPECT_EQ(m.brenvixSignInAttempt, 0);
+    EXPECT_FALSE(m.signingInToGoogle());
+    EXPECT_TRUE(m.usageTracked.empty());
+    EXPECT_TRUE(m.googleAccounts().empty());
+    EXPECT_FALSE(m.lastError());
+}
+
+TEST(ConnectGoogle, TheClientIsTheOneTypedIntoTheSettingsElseTheServices) {
+    ConnectWorld w;
+    AppModel& m = *w.model;
+    EXPECT_EQ(m.googleOAuthClient()->id, kServiceClient.id);
+    w.useOwnClient();
+    const std::optional<GoogleOAuthClient> own = m.googleOAuthClient();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->id, QStringLiteral("own.apps"));
+    EXPECT_EQ(own->secret, QStringLiteral("own-secret"));
+    // A typed identifier without its secret is still the client to use.
+    m.mutateSecrets([](TextMap<QString>& s) { s.clear(); });
+    EXPECT_EQ(m.googleOAuthClient()->secret, QString());
+    m.mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral(" "); });
+    m.brenvixClient = std::nullopt;
+    EXPECT_FALSE(m.googleOAuthClient());
+}
+
+TEST(ConnectGoogle, AConnectedAccountRemovedHereIsRevokedAndItsItemDeleted) {
+    ConnectWorld w;
+    AppModel& m = *w.model;
+    w.connect();
+    ASSERT_EQ(m.googleAccounts().size(), 1u);
+    const std::shared_ptr<GoogleAuth> auth = m.googleAccounts()[0].auth;
+    const QString revokePath = QStringLiteral("/google/oauth2/revoke");
+    w.server.on("POST", revokePath, Reply::json(200, "{}"));
+
+    test::finish(m.removeGoogleAccount(kAnn, true));
+
+    ASSERT_EQ(w.server.count(revokePath), 1);
+    EXPECT_EQ(w.server.requests().back().body, "token=new-refresh");
+    EXPECT_FALSE(m.lastError()); // Google took the access back
+    EXPECT_FALSE(auth->tokens());
+    EXPECT_EQ(auth->secretKey(), QStringLiteral("google_tokens:ann@x.com"));
+    EXPECT_EQ(w.tokensKept(kAnn), QString());
+    EXPECT_FALSE(w.store.items().contains(QStringLiteral("google_tokens:ann@x.com")));
+    EXPECT_TRUE(m.googleAccounts().empty());
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,310 @@
+#include "google/GoogleAuth.h"
+
+#include "foundation/Endpoints.h"
+#include "foundation/HttpClient.h"
+#include "google/GoogleSignIn.h"
+#include "platform/LinkOpener.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+
+const QString kToken = QStringLiteral("/google/oauth2/token");
+const QString kRevoke = QStringLiteral("/google/oauth2/revoke");
+const QString kReadingPage = QStringLiteral(
+    "Brenvix is reading your inbox now. You can close this tab; Brenvix lives in your menu bar.");
+const QString kReturnPage = QStringLiteral("You can return to Brenvix now.");
+
+QString param(const QUrlQuery& q, const char* key) {
+    return q.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+}
+
+// An authorisation wired to a fake Google, a fake clock and a fake keychain.
+class GoogleAuthTest : public ::testing::Test {
+  public:
+    GoogleAuthTest() : http(clock), browserHttp(clock) {
+        const Endpoints endpoints = Endpoints::under(server.baseUrl());
+        GoogleAuth::Services services;
+        services.http = &http;
+        services.clock = &clock;
+        services.authorizationPage = endpoints.googleAuthorization;
+        services.tokenEndpoint = endpoints.googleToken;
+        services.revokeEndpoint = endpoints.googleRevoke;
+        services.keychain = &keychain;
+        auth = std::make_shared<GoogleAuth>(services);
+        auth->clientID = QStringLiteral("client-1.apps");
+        auth->clientSecret = QStringLiteral("client-secret");
+        savedHandler = linkHandler();
+        linkHandler() = [this](const QUrl& url) {
+            opened.push_back(url);
+            if (onOpen) onOpen(url);
+            return true;
+        };
+    }
+    ~GoogleAuthTest() override {
+        linkHandler() = savedHandler;
+        test::spinUntil([this] { return browsing == 0; });
+    }
+
+    // The fake browser goes to each address in turn and keeps what it got.
+    struct Visit {
+        int status = 0;
+        QString body;
+    };
+    QCoro::Task<void> browse(std::vector<QUrl> urls) {
+        ++browsing;
+        for (const QUrl& url : urls) {
+            HttpRequest request;
+            request.url = url;
+            QCoro::Task<HttpResult> going = browserHttp.send(std::move(request));
+            const HttpResult got = co_await std::move(going);
+            visits.push_back(got ? Visit{got->status, QString::fromUtf8(got->body)} : Visit{});
+        }
+        --browsing;
+    }
+    // The address Google would send the browser back to, with these
+    // query items.
+    static QUrl redirect(const QUrl& page, const QList<QPair<QString, QString>>& items) {
+        QUrl back(param(QUrlQuery(page), "redirect_uri"));
+        back.setPath(QStringLiteral("/"));
+        return withQuery(back, items);
+    }
+    static QString stateOf(const QUrl& page) { return param(QUrlQuery(page), "state"); }
+
+    FakeHttpServer server;
+    test::FakeClock clock;
+    HttpClient http;
+    HttpClient browserHttp;
+    test::FakeSecretStore keychain;
+    std::shared_ptr<GoogleAuth> auth;
+    LinkHandler savedHandler;
+    std::function<void(const QUrl&)> onOpen;
+    std::vector<QUrl> opened;
+    std::vector<Visit> visits;
+    int browsing = 0;
+};
+
+TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
+    auth->setSecretKey(QStringLiteral("google_tokens:ann@x.com"));
+    bool verifierMatches = false;
+    server.on("POST", kToken, [&](const FakeHttpServer::Request& r) {
+        const QUrlQuery form(QString::fromLatin1(r.body));
+        const QUrlQuery page(opened.at(0));
+        verifierMatches = r.header("Content-Type") == "application/x-www-form-urlencoded" &&
+                          param(form, "grant_type") == u"authorization_code" &&
+                          param(form, "code") == u"4/code+1" &&
+                          param(form, "client_id") == u"client-1.apps" &&
+                          param(form, "client_secret") == u"client-secret" &&
+                          param(form, "redirect_uri") == param(page, "redirect_uri") &&
+                          pkceChallenge(param(form, "code_verifier")) == param(page, "code_challenge");
+        return Reply::json(
+            200, R"({"access_token":"ya29.a","refresh_token":"1//r","expires_in":3599,)"
+                 R"("scope":"openid https://www.googleapis.com/auth/gmail.send","id_token":"id.jwt"})");
+    });
+    onOpen = [&](const QUrl& page) {
+        browse({redirect(page, {{QStringLiteral("code"), QStringLiteral("4/code+1")},
+                                {QStringLiteral("state"), stateOf(page)}})});
+    };
+
+    const GoogleAuth::SignInResult result =
+        test::finish(auth->signIn(QStringLiteral("ann@x.com"), {QStringLiteral("extra")}, false));
+
+    ASSERT_TRUE(result.has_value()) << describe(result.error()).toStdString();
+    EXPECT_EQ(*result, QStringLiteral("id.jwt"));
+    ASSERT_EQ(opened.size(), 1u);
+    const QUrl page = opened[0];
+    const QUrlQuery q(page);
+    EXPECT_EQ(page.path(), QStringLiteral("/google/oauth2/auth"));
+    EXPECT_EQ(param(q, "client_id"), u"client-1.apps");
+    EXPECT_EQ(param(q, "response_type"), u"code");
+    EXPECT_EQ(param(q, "code_challenge_method"), u"S256");
+    EXPECT_EQ(param(q, "code_challenge").size(), 43);
+    EXPECT_GE(param(q, "state").size(), 32);
+    EXPECT_EQ(param(q, "login_hint"), u"ann@x.com");
+    EXPECT_EQ(param(q, "access_type"), u"offline");
+    const QStringList scopes = param(q, "scope").split(u' ');
+    for (const QString& s : googleScopes())
+        EXPECT_TRUE(scopes.contains(s)) << s.toStdString();
+    EXPECT_TRUE(scopes.contains(QStringLiteral("extra")));
+    const QUrl back(param(q, "redirect_uri"));
+    EXPECT_EQ(back.scheme(), u"http");
+    EXPECT_EQ(back.host(), u"127.0.0.1");
+    EXPECT_GT(back.port(), 0);
+    EXPECT_TRUE(verifierMatches);
+
+    ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_EQ(visits[0].status, 200);
+    EXPECT_TRUE(visits[0].body.contains(kReadingPage.toHtmlEscaped()));
+
+    ASSERT_TRUE(auth->tokens());
+    EXPECT_EQ(auth->accessToken(), QStringLiteral("ya29.a"));
+    EXPECT_EQ(auth->tokens()->refreshToken, QStringLiteral("1//r"));
+    EXPECT_EQ(auth->tokens()->expiry, clock.now() + 3599);
+    EXPECT_EQ(auth->tokens()->scopes.size(), 2u);
+    const auto kept =
+        decodeJson<GoogleAuth::Tokens>(keychain.items().at(QStringLiteral("google_tokens:ann@x.com")));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, *auth->tokens());
+
+    // The listener took one redirect and is gone.
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, quint16(back.port()));
+    EXPECT_FALSE(late.waitForConnected(1000));
+}
+
+TEST_F(GoogleAuthTest, RedirectsOfAnotherSignInAreRefusedAndTheWaitGoesOn) {
+    server.on("POST", kToken, Reply::json(200, R"({"access_token":"ya29.b"})"));
+    onOpen = [&](const QUrl& page) {
+        const QString code = QStringLiteral("c");
+        browse({redirect(page, {{QStringLiteral("code"), code}}),
+                redirect(page, {{QStringLiteral("code"), code},
+                                {QStringLiteral("state"), QStringLiteral("forged")}}),
+                redirect(page, {{QStringLiteral("error"), QStringLiteral("access_denied")},
+                                {QStringLiteral("state"), QStringLiteral("forged")}}),
+                redirect(page, {{QStringLiteral("code"), code}, {QStringLiteral("state"), stateOf(page)}})});
+    };
+
+    const GoogleAuth::SignInResult result = test::finish(auth->signIn(std::nullopt, {}, true));
+
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value()); // no ID token in the answer
+    EXPECT_FALSE(QUrlQuery(opened.at(0)).hasQueryItem(QStringLiteral("login_hint")));
+    ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    ASSERT_EQ(visits.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(visits[i].status, 400) << i;
+    EXPECT_EQ(visits[3].status, 200);
+    EXPECT_TRUE(visits[3].body.contains(kReturnPage));
+    EXPECT_EQ(server.count(kToken), 1);
+    EXPECT_EQ(auth->accessToken(), QStringLiteral("ya29.b"));
+    EXPECT_TRUE(keychain.items().empty()); // no item named: kept in memory only
+}
+
+TEST_F(GoogleAuthTest, RefusedUnfinishedAndUnconfiguredSignInsFail) {
+    struct Case {
+        const char* what;
+        std::function<void(GoogleAuthTest&)> setUp;
+        APIError::Kind kind;
+        QString text;
+        bool pageOpened;
+    };
+    const std::vector<Case> cases = {
+        {"user refused",
+         [](GoogleAuthTest& t) {
+             t.onOpen = [&t](const QUrl& page) {
+                 t.browse({redirect(page, {{QStringLiteral("error"), QStringLiteral("access_denied")},
+                                           {QStringLiteral("state"), stateOf(page)}})});
+             };
+         },
+         APIError::Kind::signInDeclined, QStringLiteral("Google"), true},
+        {"browser never came back",
+         [](GoogleAuthTest& t) {
+             t.onOpen = [&t](const QUrl&) { t.clock.advance(GoogleAuth::kSignInWaitSeconds); };
+         },
+         APIError::Kind::timedOut, QStringLiteral("Google"), true},
+        {"no client secret", [](GoogleAuthTest& t) { t.auth->clientSecret.clear(); },
+         APIError::Kind::missingKey, QStringLiteral("Google OAuth client ID and secret"), false},
+        {"no client id", [](GoogleAuthTest& t) { t.auth->clientID.clear(); }, APIError::Kind::missingKey,
+         QStringLiteral("Google OAuth client ID and secret"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opened.clear();
+        onOpen = nullptr;
+        auth->clientID = QStringLiteral("client-1.apps");
+        auth->clientSecret = QStringLiteral("client-secret");
+        c.setUp(*this);
+
+        const GoogleAuth::SignInResult result = test::finish(auth->signIn(std::nullopt, {}, false));
+
+        ASSERT_FALSE(result.has_value());
+        const auto* api = std::get_if<APIError>(&result.error());
+        ASSERT_TRUE(api);
+        EXPECT_EQ(api->kind, c.kind);
+        EXPECT_EQ(api->text, c.text);
+        EXPECT_EQ(opened.size(), c.pageOpened ? 1u : 0u);
+        EXPECT_FALSE(auth->tokens());
+        ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    }
+    EXPECT_EQ(server.count(kToken), 0);
+    // Only the refusal came back through the browser; its page doesn't say
+    // the inbox is being read.
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_TRUE(visits[0].body.contains(kReturnPage));
+}
+
+TEST_F(GoogleAuthTest, SignInWaitsFiveMinutesForTheBrowser) {
+    QCoro::Task<GoogleAuth::SignInResult> signingIn = auth->signIn(std::nullopt, {}, false);
+    clock.advance(GoogleAuth::kSignInWaitSeconds - 1);
+    EXPECT_FALSE(signingIn.isReady());
+    clock.advance(1);
+    const GoogleAuth::SignInResult result = test::finish(std::move(signingIn));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(describe(result.error()), QStringLiteral("Timed out waiting for Google sign-in."));
+}
+
+TEST_F(GoogleAuthTest, TokensFollowTheKeychainItemName) {
+    const GoogleAuth::Tokens tokens{
+        QStringLiteral("a"), QStringLiteral("r"), Timestamp{5}, {QStringLiteral("s")}};
+    auth->setTokens(tokens); // no name: nothing kept
+    EXPECT_TRUE(keychain.items().empty());
+
+    auth->setSecretKey(QStringLiteral("google_tokens:old"));
+    auth->setSecretKey(QStringLiteral("google_tokens:new"));
+    ASSERT_EQ(keychain.items().size(), 1u);
+    EXPECT_EQ(decodeJson<GoogleAuth::Tokens>(keychain.items().at(QStringLiteral("google_tokens:new"))),
+              tokens);
+
+    auth->setTokens(std::nullopt);
+    EXPECT_TRUE(keychain.items().empty());
+    EXPECT_EQ(auth->secretKey(), QStringLiteral("google_tokens:new"));
+}
+
+TEST_F(GoogleAuthTest, RevokeTellsWhetherTheAccessIsGone) {
+    // Nothing to revoke: done, without asking Google.
+    EXPECT_TRUE(test::finish(auth->revoke()));
+    EXPECT_EQ(server.count(kRevoke), 0);
+
+    struct Case {
+        int status;
+        bool revoked;
+    };
+    for (const Case& c : {Case{200, true}, Case{400, true}, Case{500, false}, Case{503, false}}) {
+        SCOPED_TRACE(c.status);
+        server.clearRequests();
+        server.on("POST", kRevoke, Reply::json(c.status, "{}"));
+        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("1//refresh")});
+        EXPECT_EQ(test::finish(auth->revoke()), c.revoked);
+        ASSERT_EQ(server.count(kRevoke), 1);
+        EXPECT_EQ(server.requests().back().body, "token=1%2F%2Frefresh");
+    }
+
+    // Without a refresh token the access token is revoked.
+    auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access")});
+    server.on("POST", kRevoke, Reply::json(200, "{}"));
+    EXPECT_TRUE(test::finish(auth->revoke()));
+    EXPECT_EQ(server.requests().back().body, "token=access");
+
+    // Google that doesn't answer in 15 seconds: not revoked.
+    server.on("POST", kRevoke, Reply::hang());
+    const int asked = server.count(kRevoke);
+    QCoro::Task<bool> revoking = auth->revoke();
+    ASSERT_TRUE(test::spinUntil([&] { return server.count(kRevoke) == asked + 1; }));
+    clock.advance(GoogleAuth::kRevokeTimeoutSeconds);
+    EXPECT_FALSE(test::finish(std::move(revoking)));
+}
+
+} // namespace
+} // namespace brx
