@@ -6,7 +6,44 @@
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMainWindow>
+
+namespace {
+
+// Tells the model when the main window shows and goes: its task-bar presence
+// follows, and the first close explains that the app stays in the tray.
+class MainWindowWatch : public QObject {
+  public:
+    explicit MainWindowWatch(brx::AppModel& model) : model_(model) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+            model_.setMainWindowIsOpen(true);
+            model_.updateActivationPolicy();
+            break;
+        case QEvent::Hide:
+            // A minimised window hides spontaneously and is still open.
+            if (!event->spontaneous())
+                model_.mainWindowClosed();
+            break;
+        case QEvent::Close:
+            if (!model_.quitting)
+                model_.explainWindowCloseSoon();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    brx::AppModel& model_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,6 +63,8 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Brenvix"));
     window.resize(900, 640);
+    MainWindowWatch watch(model);
+    window.installEventFilter(&watch);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,90 @@
+#include "day/CalendarDayNumber.h"
+#include "model/AppModel.h"
+#include "model/TickGate.h"
+#include "platform/UserDefaults.h"
+#include "shell/ActivationPolicy.h"
+#include "shell/Notifier.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+const QString kStillHereID = QStringLiteral("still-here");
+const QString kStillHereTitle = QStringLiteral("Brenvix is still in your menu bar");
+const QString kStillHereWithShortcut =
+    QStringLiteral("Click its icon for a quick look, or press ⌃⌥Space to bring the window back.");
+const QString kStillHereWithoutShortcut =
+    QStringLiteral("Click its icon for a quick look, or open Brenvix again to bring the window back.");
+} // namespace
+
+void AppModel::finishOnboarding() {
+    trackUsage(QStringLiteral("onboarding_finished"), {{QStringLiteral("samples"), UsageValue(prefs().demoMode)}});
+    mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
+    mutatePrefs([](Preferences& p) { p.onboardingStep = std::nullopt; });
+    if (!prefs().firstDay) {
+        const qint64 today = Calendar::current().dayNumber(exactNow);
+        mutatePrefs([&](Preferences& p) { p.firstDay = today; });
+    }
+    if (env().defaults)
+        prefs().save(*env().defaults);
+}
+
+void AppModel::finishSampleCard(const QString& id) {
+    for (const Loop& loop : loops()) {
+        if (loop.id != id || !loop.isDemo || loop.status != Loop::Status::open)
+            continue;
+        // Samples teach nothing: no interaction is recorded for them.
+        const QString resolution = loop.kind == Loop::Kind::reply ? QStringLiteral("Sent") : QStringLiteral("Done");
+        closeLoop(id, resolution, /*undoable=*/true, /*toast=*/true);
+        return;
+    }
+}
+
+void AppModel::updateActivationPolicy() {
+    setActivationPolicy(prefs().showInDock || mainWindowIsOpen() ? ActivationPolicy::regular
+                                                                 : ActivationPolicy::accessory);
+}
+
+void AppModel::mainWindowClosed() {
+    setMainWindowIsOpen(false);
+    setListSource(std::nullopt);
+    if (!quitting)
+        updateActivationPolicy();
+}
+
+void AppModel::explainWindowCloseSoon() {
+    const QPointer<AppModel> self(this);
+    handOff(
+        [](QPointer<AppModel> model) -> QCoro::Task<> {
+            if (!model)
+                co_return;
+            QCoro::Task<> explain = model->explainWindowClose();
+            co_await explain;
+        }(self),
+        "window close note");
+}
+
+// The tray icon of the Linux desktop never sits behind a notch, so only the
+// setting and the notification permission decide.
+QCoro::Task<> AppModel::explainWindowClose() {
+    if (prefs().windowCloseExplained)
+        co_return;
+    const QPointer<AppModel> self(this);
+    QCoro::Task<Notifier::Authorization> settings = notifier->notificationSettings();
+    const Notifier::Authorization authorization = co_await settings;
+    if (!self || prefs().windowCloseExplained)
+        co_return;
+    if (authorization != Notifier::Authorization::authorized &&
+        authorization != Notifier::Authorization::provisional)
+        co_return;
+    mutatePrefs([](Preferences& p) { p.windowCloseExplained = true; });
+    if (env().defaults)
+        prefs().save(*env().defaults);
+    const QString& body = prefs().globalShortcut && shortcutRegistered() ? kStillHereWithShortcut
+                                                                         : kStillHereWithoutShortcut;
+    // Quiet and without a kind: the user's muted kinds do not apply.
+    notifier->post(kStillHereID, {}, kStillHereTitle, body, Notifier::Weight::news, std::nullopt, std::nullopt);
+}
+
+} // namespace brx
