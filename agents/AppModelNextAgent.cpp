@@ -11,31 +11,21 @@ void AppModel::showNextWaitingAgent() {
     // The cards of the needs-you list a coding agent waits on: open cards
     // from an agent, or cards carrying an agent's draft.
     const std::vector<Loop>& list = needsYou();
-    std::vector<const Loop*> waiting;
-    for (const Loop& loop : list) {
-        const bool fromAgent = loop.source == Loop::Source::claudeCode || loop.source == Loop::Source::codex ||
-                               loop.source == Loop::Source::cursor;
-        if ((loop.status == Loop::Status::open && fromAgent) || loop.agentDraft)
-            waiting.push_back(&loop);
-    }
-    if (waiting.empty()) {
-        showToast(Toast::plain(QStringLiteral("No coding agent is waiting on you"), exactNow));
-        return;
-    }
+    const auto waits = [](const Loop& loop) {
+        return (loop.status == Loop::Status::open && loop.isFromCodingAgent()) || loop.agentDraft;
+    };
     // The first waiting card after the focused one, in list order, going
     // round to the first one at the end.
     const std::optional<QString>& focused = focusedLoopID();
-    const auto positionOf = [&](const QString& id) -> qsizetype {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == id; });
-        return it == list.end() ? -1 : qsizetype(it - list.begin());
-    };
-    const qsizetype current = focused ? positionOf(*focused) : -1;
-    const Loop* next = waiting.front();
-    for (const Loop* loop : waiting)
-        if (positionOf(loop->id) > current) {
-            next = loop;
-            break;
-        }
+    const auto current =
+        focused ? std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == *focused; }) : list.end();
+    auto next = current == list.end() ? list.end() : std::find_if(std::next(current), list.end(), waits);
+    if (next == list.end())
+        next = std::find_if(list.begin(), list.end(), waits);
+    if (next == list.end()) {
+        showToast(Toast::plain(QStringLiteral("No coding agent is waiting on you"), exactNow));
+        return;
+    }
     const QString id = next->id; // the list may be computed again on the change
     setFocusedLoopID(id);
 }

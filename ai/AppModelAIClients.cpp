@@ -2,6 +2,7 @@
 // afresh for every use.
 
 #include "model/AppModel.h"
+#include "model/TickGate.h"
 
 #include "ai/ClaudeClient.h"
 #include "ai/Drafter.h"
@@ -11,14 +12,11 @@
 #include "foundation/Keychain.h"
 #include "triage/Triage.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 namespace brx {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcAIClients, "brenvix.ai.clients")
 
 const QString kDraftEffort = QStringLiteral("low");
 
@@ -28,27 +26,7 @@ QCoro::Task<std::optional<QString>> currentAboutYou(QPointer<const AppModel> mod
     co_return model->sharedAboutYou();
 }
 
-QCoro::Task<> resumeSessionOf(QPointer<AppModel> model) {
-    if (!model)
-        co_return;
-    try {
-        co_await model->resumeBrenvixSession();
-    } catch (const std::exception& e) {
-        qCWarning(lcAIClients) << "session resume failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcAIClients) << "session resume failed";
-    }
-}
-
 } // namespace
-
-std::optional<QString> AppModel::secret(const QString& name) const {
-    const TextMap<QString>& stored = secrets();
-    const auto it = stored.find(name);
-    if (it == stored.end())
-        return std::nullopt;
-    return it->second;
-}
 
 std::optional<QString> AppModel::workRoleSentence(const std::optional<QString>& role) {
     if (!role)
@@ -70,19 +48,13 @@ std::optional<Drafter> AppModel::drafter() const {
     if (!dataSharingAgreed())
         return std::nullopt;
     const Preferences& settings = prefs();
-    // An empty value is no key: stored secrets are never empty, but a key
-    // must not be sent blank should one slip through.
-    const auto stored = [&](QLatin1StringView name) {
-        std::optional<QString> value = secret(QString(name));
-        return value && !value->isEmpty() ? value : std::nullopt;
-    };
 
     std::shared_ptr<const TextModel> model;
-    if (const std::optional<QString> key = stored(Keychain::anthropicApiKey)) {
+    if (const std::optional<QString> key = secret(Keychain::anthropicApiKey)) {
         const std::optional<QUrl> endpoint = appendingPathSegments(env().endpoints.anthropic, {"v1", "messages"});
         if (endpoint)
             model = std::make_shared<ClaudeClient>(*key, settings.draftModel, *endpoint);
-    } else if (const std::optional<QString> key = stored(Keychain::openaiApiKey)) {
+    } else if (const std::optional<QString> key = secret(Keychain::openaiApiKey)) {
         const std::optional<QUrl> endpoint = appendingPathSegments(env().endpoints.openAI, {"v1", "responses"});
         if (endpoint)
             model = std::make_shared<OpenAIClient>(*key, settings.openAIDraftModel, kDraftEffort, *endpoint,
@@ -117,7 +89,12 @@ Triage AppModel::makeTriage() {
         if (!self)
             return;
         QMetaObject::invokeMethod(
-            self.data(), [self] { resumeSessionOf(self); }, Qt::QueuedConnection);
+            self.data(),
+            [self] {
+                if (self)
+                    handOff(self->resumeBrenvixSession(), "session resume");
+            },
+            Qt::QueuedConnection);
     };
     t.unavailable = [self](const RequestError& error) {
         if (self)

@@ -2,6 +2,7 @@
 // request per card at a time, and the look for a follow-up's proof.
 
 #include "model/AppModel.h"
+#include "model/TickGate.h"
 
 #include "ai/Drafter.h"
 #include "foundation/Text.h"
@@ -22,17 +23,6 @@ std::optional<QString> messageIdOf(const Loop& card) {
 
 std::optional<QString> slackTsOf(const Loop& card) {
     return card.slack ? std::optional<QString>(card.slack->ts) : std::nullopt;
-}
-
-// Runs a task whose caller does not wait for it; its failure is only logged.
-QCoro::Task<> runUnattached(QCoro::Task<> task, const char* name) {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& e) {
-        qCWarning(lcDrafting) << name << "failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcDrafting) << name << "failed";
-    }
 }
 
 QCoro::Task<> openProof(QPointer<AppModel> model, QString id) {
@@ -105,10 +95,10 @@ QCoro::Task<> AppModel::requestDraft(QString id) {
     mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
 }
 
-void AppModel::draftCard(const QString& id) { runUnattached(requestDraft(id), "draft request"); }
+void AppModel::draftCard(const QString& id) { handOff(requestDraft(id), "draft request"); }
 
 void AppModel::openFollowUpProof(const QString& id) {
-    runUnattached(openProof(QPointer<AppModel>(this), id), "follow-up proof");
+    handOff(openProof(QPointer<AppModel>(this), id), "follow-up proof");
 }
 
 } // namespace brx

@@ -72,8 +72,8 @@ QCoro::Task<std::expected<QString, RequestError>> ClaudeClient::send(HttpClient&
     const HttpResult answer = co_await http.send(std::move(request));
     if (!answer)
         co_return Result(std::unexpected(answer.error()));
-    if (!answer->isSuccess())
-        co_return Result(std::unexpected(answerError(kServiceName, *answer, self.apiKey)));
+    if (std::optional<APIError> failed = errorOfAnswer(kServiceName, *answer, self.apiKey))
+        co_return Result(std::unexpected(std::move(*failed)));
     co_return self.answerText(answer->body);
 }
 

@@ -39,10 +39,11 @@ DecisionsClient::ask(HttpClient& http, QString input, std::vector<Question> ques
     request.header("Content-Type", "application/json");
     request.body = *body;
     const QString serviceName = service;
+    const QString key = apiKey;
     const HttpResult answer = co_await http.send(std::move(request));
     if (!answer)
         co_return Result(std::unexpected(answer.error()));
-    if (std::optional<APIError> failed = errorOfAnswer(serviceName, *answer))
+    if (std::optional<APIError> failed = errorOfAnswer(serviceName, *answer, key))
         co_return Result(std::unexpected(*failed));
     const std::expected<Response, DecodeError> decoded = decodeJson<Response>(answer->body);
     if (!decoded)

@@ -48,8 +48,8 @@ QCoro::Task<std::expected<QString, RequestError>> OpenAIClient::post(HttpClient&
     const HttpResult answer = co_await http.send(std::move(request));
     if (!answer)
         co_return Result(std::unexpected(answer.error()));
-    if (!answer->isSuccess())
-        co_return Result(std::unexpected(answerError(serviceName, *answer, credential)));
+    if (std::optional<APIError> failed = errorOfAnswer(serviceName, *answer, credential))
+        co_return Result(std::unexpected(std::move(*failed)));
     co_return outputText(answer->body);
 }
 

@@ -28,8 +28,4 @@ public:
                                                                       QString input, AIFeature feature) const = 0;
 };
 
-// The answer's body as an API error of `service`, with the credential the
-// request carried cut out should the server have echoed it back.
-APIError answerError(const QString& service, const HttpResponse& response, const QString& credential);
-
 } // namespace brx

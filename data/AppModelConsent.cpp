@@ -18,7 +18,7 @@ void AppModel::settleDataSharingConsent() {
     }
     if (!agreed) return;
     mutatePrefs([&](Preferences& q) { q.dataSharingAgreedAt = exactNow; });
-    if (env().defaults) prefs().save(*env().defaults);
+    savePrefs();
 }
 
 } // namespace brx

@@ -26,12 +26,14 @@ bool AppModel::isBrenvixNow() {
 }
 
 void AppModel::recordAllClearDay() {
-    if (prefs().demoMode || !isBrenvixNow())
+    if (prefs().demoMode)
         return;
+    // The cheap test first: once today is recorded, the tick does nothing.
     const qint64 today = Calendar::current().dayNumber(exactNow);
-    std::vector<qint64> days = brenvixDays();
-    if (std::find(days.begin(), days.end(), today) != days.end())
+    const std::vector<qint64>& recorded = brenvixDays();
+    if (std::find(recorded.begin(), recorded.end(), today) != recorded.end() || !isBrenvixNow())
         return;
+    std::vector<qint64> days = brenvixDays();
     days.push_back(today);
     if (days.size() > kAllClearDaysKept)
         days.erase(days.begin(), days.end() - kAllClearDaysKept);

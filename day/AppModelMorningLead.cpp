@@ -2,6 +2,7 @@
 
 #include "day/CalendarDayNumber.h"
 #include "foundation/Text.h"
+#include "model/EmailAddress.h"
 
 namespace brx {
 
@@ -40,15 +41,7 @@ bool AppModel::leadsTheMorningOn(const Loop& loop, qint64 today) const {
     // Still missing: the people book's priority people (their name forms and
     // its own priority test); until then a card leads when its counterpart's
     // address is one of the priority people set in the settings.
-    if (!loop.counterpartEmail)
-        return false;
-    const QString address = lowercased(trimmedText(*loop.counterpartEmail));
-    if (address.isEmpty())
-        return false;
-    for (const QString& entry : prefs().priorityPeople)
-        if (textEquals(lowercased(trimmedText(entry)), address))
-            return true;
-    return false;
+    return isPriorityAddress(prefs().priorityPeople, loop.counterpartEmail);
 }
 
 } // namespace brx

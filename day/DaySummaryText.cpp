@@ -15,13 +15,6 @@ QString lowercasedFirstInParentheses(const QString& text) {
     return QStringLiteral(" (") + lowerFirst(text) + QLatin1Char(')');
 }
 
-qint64 roundedMinutes(const std::vector<Loop>& cards) {
-    double sum = 0;
-    for (const Loop& card : cards)
-        sum += card.estimatedMinutes();
-    return shownMinutes(sum);
-}
-
 QString freeStretchLine(const std::vector<Loop>& cards) {
     // Still missing: the day plan's own wording of what a free stretch is
     // for; until then the cards' titles, first letters lowercased.

@@ -220,10 +220,14 @@ bool isHttpError(const RequestError& error, const QString& service, int status) 
     return api && api->kind == APIError::Kind::http && api->service == service && api->status == status;
 }
 
-std::optional<APIError> errorOfAnswer(const QString& service, const HttpResponse& response) {
+std::optional<APIError> errorOfAnswer(const QString& service, const HttpResponse& response,
+                                      const QString& credential) {
     if (response.isSuccess())
         return std::nullopt;
-    return APIError::http(service, response.status, QString::fromUtf8(response.body));
+    QString body = QString::fromUtf8(response.body);
+    if (!credential.isEmpty())
+        body.replace(credential, QStringLiteral("…"));
+    return APIError::http(service, response.status, body);
 }
 
 } // namespace brx

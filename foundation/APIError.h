@@ -48,6 +48,9 @@ bool isTransientError(const RequestError& error);
 bool isHttpError(const RequestError& error, const QString& service, int status);
 
 // An answer other than 2xx as an API error of `service`; none for success.
-std::optional<APIError> errorOfAnswer(const QString& service, const HttpResponse& response);
+// The `credential` the request carried is cut out of the body, should the
+// server have echoed it back: a key never reaches a problem or a log.
+std::optional<APIError> errorOfAnswer(const QString& service, const HttpResponse& response,
+                                      const QString& credential = {});
 
 } // namespace brx

@@ -131,6 +131,9 @@ struct SleepState {
     std::coroutine_handle<> waiting;
     bool ended = false;
     bool elapsed = false;
+    // The wait's context on the clock: gone with a cancel, which ends the
+    // clock's wait (and frees its timer) at once.
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
 };
 
 struct SleepAwaiter {
@@ -146,10 +149,10 @@ struct SleepAwaiter {
             if (s->ended)
                 return;
             s->ended = true;
+            s->context.reset();
             s->waiting.resume();
         });
-        // The application object outlives every wait of the program.
-        clock.callAfter(seconds, QCoreApplication::instance(), [s = state, token = token, id] {
+        clock.callAfter(seconds, state->context.get(), [s = state, token = token, id] {
             if (s->ended)
                 return;
             s->ended = true;

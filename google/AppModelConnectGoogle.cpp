@@ -52,8 +52,7 @@ QString failureReason(SignInFailure::Kind kind) {
 std::optional<GoogleOAuthClient> AppModel::googleOAuthClient() const {
     const QString typed = prefs().googleClientID.trimmed();
     if (!typed.isEmpty()) {
-        const auto secret = secrets().find(QString(Keychain::googleClientSecret));
-        return GoogleOAuthClient{typed, secret != secrets().end() ? secret->second : QString()};
+        return GoogleOAuthClient{typed, secret(QString(Keychain::googleClientSecret)).value_or(QString())};
     }
     return brenvixClient;
 }
@@ -112,15 +111,13 @@ QCoro::Task<void> AppModel::connectGoogle(std::optional<QString> loginHint, bool
     }
 
     const std::optional<QString> idToken = *signedIn;
-    const auto session = secrets().find(QString(Keychain::brenvixSession));
-    const bool hasSession = session != secrets().end() && !session->second.isEmpty();
+    const bool hasSession = hasSecret(Keychain::brenvixSession);
     if (alsoSignInToService && idToken && viaServiceClient && !hasSession)
         QMetaObject::invokeMethod(
             this, [this, token = *idToken, serviceAttempt] { signInWithGoogleToken(token, serviceAttempt); },
             Qt::QueuedConnection);
 
-    HttpClient& http = env().http ? *env().http : HttpClient::shared();
-    const GmailClient gmail(http, env().endpoints.gmail);
+    const GmailClient gmail(*env().http, env().endpoints.gmail);
     QCoro::Task<std::expected<QString, RequestError>> reading = gmail.profileEmail(*auth);
     const std::expected<QString, RequestError> profile = co_await std::move(reading);
     if (!self) co_return;
@@ -132,9 +129,7 @@ QCoro::Task<void> AppModel::connectGoogle(std::optional<QString> loginHint, bool
 
     // From here on a sign-in that another overtook still goes through; only
     // the flag is the latest one's to clear.
-    const auto known =
-        std::ranges::find_if(googleAccounts(), [&](const GoogleAccount& a) { return a.email == address; });
-    if (known != googleAccounts().end()) {
+    if (const GoogleAccount* known = googleAccountNamed(googleAccounts(), address)) {
         // A new authorisation without tokens must not wipe the tokens of an
         // account that works.
         if (auth->tokens()) {
@@ -177,7 +172,7 @@ QCoro::Task<void> AppModel::addGoogleAccount(std::shared_ptr<GoogleAuth> auth, Q
 
     if (std::ranges::find(prefs().googleAccounts, email) == prefs().googleAccounts.end()) {
         mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
-        if (env().defaults) prefs().save(*env().defaults);
+        savePrefs();
     }
 
     announceFirstRead.insert(email);

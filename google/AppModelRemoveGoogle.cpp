@@ -110,16 +110,13 @@ QCoro::Task<void> AppModel::stopServerReading(QString address) {
         co_return;
     // Arguments are named before the await: GCC 12 mishandles temporaries
     // of a conditional inside an awaited expression.
-    QString session;
-    if (const auto it = secrets().find(QString(Keychain::brenvixSession)); it != secrets().end())
-        session = it->second;
-    HttpClient& http = env().http ? *env().http : HttpClient::shared();
+    const QString session = secret(QString(Keychain::brenvixSession)).value_or(QString());
     QCoro::Task<std::optional<RequestError>> call =
-        disconnectGoogle(http, env().endpoints.brenvixService, address, session);
+        disconnectGoogle(*env().http, env().endpoints.brenvixService, address, session);
     const std::optional<RequestError> error = co_await std::move(call);
     if (!self || !error)
         co_return;
-    if (const auto* api = std::get_if<APIError>(&*error); api && api->kind == APIError::Kind::http && api->status == 503)
+    if (isHttpError(*error, QStringLiteral("Brenvix"), 503))
         co_return;
     recordProblem(QStringLiteral("Brenvix couldn't reach its server to stop it reading ") + address +
                       QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',
@@ -174,8 +171,7 @@ void AppModel::forgetGoogleAccount(const QString& address) {
     });
     if (std::ranges::find(prefs().googleAccounts, address) != prefs().googleAccounts.end()) {
         mutatePrefs([&](Preferences& p) { std::erase(p.googleAccounts, address); });
-        if (env().defaults)
-            prefs().save(*env().defaults);
+        savePrefs();
     }
 
     savedReadThrough.erase(address);

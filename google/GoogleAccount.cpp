@@ -16,4 +16,11 @@ const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts,
     return nullptr;
 }
 
+const GoogleAccount* googleAccountNamed(const std::vector<GoogleAccount>& accounts, const QString& address) {
+    for (const GoogleAccount& account : accounts)
+        if (account.email && *account.email == address)
+            return &account;
+    return nullptr;
+}
+
 } // namespace brx

@@ -39,4 +39,8 @@ struct Loop;
 // aliases; this rule stands in until it exists.
 const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const Loop& loop);
 
+// The connected account whose address is exactly `address` (an address
+// spelt differently is another account); none when no account has it.
+const GoogleAccount* googleAccountNamed(const std::vector<GoogleAccount>& accounts, const QString& address);
+
 } // namespace brx

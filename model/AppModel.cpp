@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "platform/UserDefaults.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
@@ -189,6 +190,11 @@ TextMap<QString> AppModel::displayNamesByAddress() const {
     for (const auto& [address, name] : knownDisplayNames)
         out.try_emplace(lowercased(address), name);
     return out;
+}
+
+void AppModel::savePrefs() const {
+    if (env_.defaults)
+        prefs().save(*env_.defaults);
 }
 
 } // namespace brx

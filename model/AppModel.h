@@ -97,6 +97,8 @@ class AppModel : public AppModelFields {
     void refreshPill();
     // Asks for one save of the state file half a second from now.
     void scheduleSave();
+    // Writes the settings to the user defaults now; nothing without them.
+    void savePrefs() const;
     // Writes the state file when a save is pending and saving goes on.
     void saveIfScheduled();
     // Holds (true) or gives back (false, refreshing the pill once) the pill.

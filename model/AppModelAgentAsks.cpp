@@ -105,7 +105,7 @@ QString closingText(const AgentDecision& decision, const Loop* card) {
     }
     case AgentDecision::Case::next:
         return QStringLiteral("Sent “") +
-               LoopChanges::cutText(decision.as<AgentDecision::Next>()->prompt, kShownInstructionCharacters) +
+               cutText(decision.as<AgentDecision::Next>()->prompt, kShownInstructionCharacters) +
                QStringLiteral("”");
     case AgentDecision::Case::allow:
         return QStringLiteral("Allowed");
@@ -124,7 +124,7 @@ QString closingText(const AgentDecision& decision, const Loop* card) {
 std::optional<QString> loggedDetail(const Loop& card) {
     if (!card.agent || !card.agent->detail)
         return std::nullopt;
-    return LoopChanges::cutText(*card.agent->detail, kLoggedDetailCharacters);
+    return cutText(*card.agent->detail, kLoggedDetailCharacters);
 }
 
 // The logged text of answers: the one answer, or "question answer" lines in

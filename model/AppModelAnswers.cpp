@@ -5,6 +5,7 @@
 
 #include "foundation/Text.h"
 #include "google/FirstName.h"
+#include "model/EmailAddress.h"
 #include "people/Person.h"
 
 #include <QStringList>
@@ -68,17 +69,6 @@ bool listedPerson(const Person& person, const TextList& keys) {
         if (textEquals(entry, key) || textEquals(entry, byName))
             return true;
     }
-    return false;
-}
-
-// The stored address `address` belongs to one of the priority people.
-bool isPriorityAddress(const TextList& priorityPeople, const std::optional<QString>& address) {
-    if (!address || trimmedText(*address).isEmpty())
-        return false;
-    const QString wanted = lowercased(trimmedText(*address));
-    for (const QString& k : priorityPeople)
-        if (textEquals(lowercased(trimmedText(k)), wanted))
-            return true;
     return false;
 }
 
@@ -343,8 +333,7 @@ void AppModel::dismissLoop(const QString& id, qint64 reason) {
                     t->text = word + QStringLiteral(". You rarely answer ") + name + QStringLiteral(", so fewer will show.");
             });
         noteLearned(*this, key, name, Learned::Kind::fewer);
-        if (env().defaults)
-            prefs().save(*env().defaults);
+        savePrefs();
         return;
     }
     for (const QString& k : prefs().fewerFromPeople)

@@ -67,11 +67,6 @@ std::optional<QString> utf8Text(const QByteArray& bytes) {
     return text;
 }
 
-// Still missing: usage milestones are kept by the usage reporter, which has
-// no analytics key in this build; with no key, marking a milestone does
-// nothing.
-void markUsageMilestone(const QString&) {}
-
 } // namespace
 
 void AppModel::construct() {
@@ -172,8 +167,6 @@ void AppModel::construct() {
         setInteractions(
             Interaction::trimmed(InteractionsFile::load(InteractionsFile::location(*env_.folder)), now));
         setWriting(WritingMemoryFile::load(*env_.folder));
-    }
-    if (env_.folder) {
         loadAboutYou();
         setPrepSteps(PrepStepsFile::load(*env_.folder));
     }
@@ -184,13 +177,9 @@ void AppModel::construct() {
     // `shareUsage`, false once the model is gone) comes with the usage
     // reporter.
 
-    // 21. The first real card of a user who had none before.
-    for (const Loop& loop : loops()) {
-        if (!loop.isDemo) {
-            markUsageMilestone(QStringLiteral("first_card"));
-            break;
-        }
-    }
+    // 21. Still missing: the usage milestone of the first real card; the
+    // milestones are kept by the usage reporter, which has no analytics key
+    // in this build.
 
     pillRefreshHeld = false;
 

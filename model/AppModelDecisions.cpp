@@ -21,12 +21,11 @@ const QString kDecisionsModel = QStringLiteral("gpt-6-luna");
 std::optional<DecisionsClient> AppModel::decisionsClient() const {
     if (!dataSharingAgreed())
         return std::nullopt;
-    const TextMap<QString>& stored = secrets();
-    if (auto own = stored.find(QString(Keychain::openaiApiKey)); own != stored.end() && !own->second.isEmpty()) {
+    if (const std::optional<QString> own = secret(Keychain::openaiApiKey)) {
         const std::optional<QUrl> endpoint = appendingPathSegments(env().endpoints.openAI, {"v1", "decisions"});
         if (!endpoint)
             return std::nullopt;
-        return DecisionsClient{own->second, kDecisionsModel, *endpoint, QStringLiteral("Decisions API")};
+        return DecisionsClient{*own, kDecisionsModel, *endpoint, QStringLiteral("Decisions API")};
     }
     const std::optional<QString> token = hostedAISessionToken();
     if (!token)

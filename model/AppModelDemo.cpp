@@ -14,8 +14,7 @@ void AppModel::setDemoMode(bool on) {
     // The settings' after-change work applies the managed settings, the pill
     // and the context-index gate again.
     mutatePrefs([&](Preferences& p) { p.demoMode = on; });
-    if (env().defaults)
-        prefs().save(*env().defaults);
+    savePrefs();
 
     // The sample cards and every meeting go in both directions; the user's
     // own cards stay, in their order.

@@ -7,21 +7,13 @@
 
 namespace brx {
 
-namespace {
-
-bool isCodingAgent(LoopSource source) {
-    return source == LoopSource::claudeCode || source == LoopSource::codex || source == LoopSource::cursor;
-}
-
-} // namespace
-
 bool AppModel::othersNeedYouBesidesEditing() {
     const std::optional<QString>& editing = editingLoopID();
     const std::vector<Loop>& list = needsYou();
     return std::any_of(list.begin(), list.end(), [&](const Loop& loop) {
         if (loop.status != LoopStatus::open)
             return false;
-        if (isCodingAgent(loop.source) && loop.kind != LoopKind::handoff)
+        if (loop.isCodingAgentTurn())
             return false;
         return !editing || loop.id != *editing;
     });
@@ -35,10 +27,7 @@ QString AppModel::tomorrowStartsLine(const Meeting& meeting) const {
 QString AppModel::endOfDayText() {
     const std::vector<Loop> list = needsYou();
     const qsizetype n = qsizetype(list.size());
-    double summed = 0;
-    for (const Loop& loop : list)
-        summed += loop.estimatedMinutes();
-    const QString minutes = QString::number(shownMinutes(summed));
+    const QString minutes = QString::number(roundedMinutes(list));
     const bool others = othersNeedYouBesidesEditing();
 
     TextList sentences;

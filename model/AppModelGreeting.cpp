@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "foundation/Text.h"
 #include "google/FirstName.h"
 #include "model/DayTextFormat.h"
 #include "model/MomentDue.h"
@@ -16,8 +17,6 @@ constexpr double kLeftForTomorrowAfter = 3 * 3600;
 // The longest promise title the first-up tail shows whole.
 constexpr qsizetype kFirstUpTitleLength = 30;
 
-QString trimmed(const QString& text) { return text.trimmed(); }
-
 } // namespace
 
 QString AppModel::greeting() const {
@@ -34,16 +33,14 @@ QString AppModel::greeting() const {
         word = QStringLiteral("Good evening");
     else
         word = QStringLiteral("Still up");
-    const QString name = trimmed(prefs().firstName);
+    const QString name = trimmedText(prefs().firstName);
     return name.isEmpty() ? word : word + QStringLiteral(", ") + name;
 }
 
 QString AppModel::firstUpSuffix(const Loop& loop) const {
     QString who;
     if (loop.promiseForMe()) {
-        who = loop.title;
-        if (who.size() > kFirstUpTitleLength)
-            who = trimmed(who.left(kFirstUpTitleLength)) + QStringLiteral("…");
+        who = cutText(loop.title, kFirstUpTitleLength);
     } else {
         who = firstName(loop.counterpart, QString());
     }
@@ -64,10 +61,7 @@ QString AppModel::statusLine() {
                     text += firstUpSuffix(*first);
                 return text;
             }
-            double minutes = 0;
-            for (const Loop& loop : list)
-                minutes += loop.estimatedMinutes();
-            return n + QStringLiteral(" left before you're clear · about ") + QString::number(shownMinutes(minutes)) +
+            return n + QStringLiteral(" left before you're clear · about ") + QString::number(roundedMinutes(list)) +
                    QStringLiteral(" min");
         }
         if (nextMeetingStartWhenFree()) {
@@ -119,11 +113,8 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> AppModel::glanceLeadSplit
 // Still missing: the wording of the day plan's lead line; this names the
 // counts only.
 QString AppModel::morningLeadLine(const std::vector<Loop>& lead, qsizetype rest) const {
-    double minutes = 0;
-    for (const Loop& loop : lead)
-        minutes += loop.estimatedMinutes();
     return QString::number(lead.size()) + QStringLiteral(" matter today · about ") +
-           QString::number(shownMinutes(minutes)) + QStringLiteral(" min · ") + QString::number(rest) +
+           QString::number(roundedMinutes(lead)) + QStringLiteral(" min · ") + QString::number(rest) +
            QStringLiteral(" can wait");
 }
 

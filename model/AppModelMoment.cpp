@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 
 #include "day/CalendarDayNumber.h"
+#include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
@@ -81,11 +82,7 @@ std::optional<QString> AppModel::dueNotice(bool withLinks) {
 }
 
 std::optional<QString> AppModel::slackUserToken() const {
-    const TextMap<QString>& stored = secrets();
-    const auto it = stored.find(QStringLiteral("slack_user_token"));
-    if (it == stored.end())
-        return std::nullopt;
-    return it->second;
+    return secret(Keychain::slackUserToken);
 }
 
 // ---- Views of the moment

@@ -22,9 +22,10 @@ qint64 countFrom(const std::vector<Loop>& loops, LoopSource source) {
 QString AppModel::needsYouSummary() const {
     TextList phrases;
     addCount(phrases, qint64(repliesNeedingYou().size()), "1 reply", " replies");
-    addCount(phrases, countFrom(reviewsNeedingYou(), LoopSource::github), "1 review", " reviews");
-    addCount(phrases, countFrom(reviewsNeedingYou(), LoopSource::linear), "1 in Linear", " in Linear");
-    addCount(phrases, countFrom(reviewsNeedingYou(), LoopSource::calendar), "1 invitation", " invitations");
+    const std::vector<Loop> reviews = reviewsNeedingYou();
+    addCount(phrases, countFrom(reviews, LoopSource::github), "1 review", " reviews");
+    addCount(phrases, countFrom(reviews, LoopSource::linear), "1 in Linear", " in Linear");
+    addCount(phrases, countFrom(reviews, LoopSource::calendar), "1 invitation", " invitations");
     addCount(phrases, qint64(promisesNeedingYou().size()), "1 promise", " promises");
     addCount(phrases, qint64(recapsNeedingYou().size()), "1 recap to send", " recaps to send");
     addCount(phrases, qint64(remindersNeedingYou().size()), "1 to bring up", " to bring up");
@@ -33,22 +34,21 @@ QString AppModel::needsYouSummary() const {
     if (teamInbox > 0)
         phrases.push_back(QString::number(teamInbox) + QStringLiteral(" in ") + teamInboxName());
 
-    const std::vector<Loop> drafted = handoffsNeedingYou();
-    addCount(phrases, std::count_if(drafted.begin(), drafted.end(), [](const Loop& l) { return l.agentDraft.has_value(); }),
+    const std::vector<Loop> handoffs = handoffsNeedingYou();
+    addCount(phrases,
+             std::count_if(handoffs.begin(), handoffs.end(), [](const Loop& l) { return l.agentDraft.has_value(); }),
              "1 message to send", " messages to send");
 
-    const std::vector<Loop> handoffs = handoffsNeedingYou();
     qint64 steps = 0;
     for (const Loop& card : handoffs)
         if (card.steps)
             steps += std::count_if(card.steps->begin(), card.steps->end(),
                                    [](const HandoffStep& s) { return !s.doneAt.has_value(); });
     if (steps > 0) {
-        const std::vector<Loop> all = handoffsNeedingYou();
-        const bool oneCounterpart = std::all_of(all.begin(), all.end(), [&](const Loop& l) {
-            return l.counterpart == all.front().counterpart;
+        const bool oneCounterpart = std::all_of(handoffs.begin(), handoffs.end(), [&](const Loop& l) {
+            return l.counterpart == handoffs.front().counterpart;
         });
-        const QString ending = oneCounterpart ? all.front().counterpart : QStringLiteral("your agents");
+        const QString ending = oneCounterpart ? handoffs.front().counterpart : QStringLiteral("your agents");
         phrases.push_back((steps == 1 ? QStringLiteral("1 step") : QString::number(steps) + QStringLiteral(" steps")) +
                           QStringLiteral(" from ") + ending);
     }

@@ -26,8 +26,7 @@ void AppModel::finishOnboarding() {
         const qint64 today = Calendar::current().dayNumber(exactNow);
         mutatePrefs([&](Preferences& p) { p.firstDay = today; });
     }
-    if (env().defaults)
-        prefs().save(*env().defaults);
+    savePrefs();
 }
 
 void AppModel::finishSampleCard(const QString& id) {
@@ -79,8 +78,7 @@ QCoro::Task<> AppModel::explainWindowClose() {
         authorization != Notifier::Authorization::provisional)
         co_return;
     mutatePrefs([](Preferences& p) { p.windowCloseExplained = true; });
-    if (env().defaults)
-        prefs().save(*env().defaults);
+    savePrefs();
     const QString& body = prefs().globalShortcut && shortcutRegistered() ? kStillHereWithShortcut
                                                                          : kStillHereWithoutShortcut;
     // Quiet and without a kind: the user's muted kinds do not apply.

@@ -19,6 +19,20 @@ const QLatin1StringView kSlackKeyPrefix{"slack|"};
 
 } // namespace
 
+std::optional<QString> AppModel::secret(const QString& name) const {
+    const TextMap<QString>& stored = secrets();
+    const auto it = stored.find(name);
+    // Stored secrets are never empty; should one slip through, it is no
+    // secret, and it is never sent blank.
+    if (it == stored.end() || it->second.isEmpty())
+        return std::nullopt;
+    return it->second;
+}
+
+bool AppModel::hasSecret(const QString& name) const {
+    return secret(name).has_value();
+}
+
 void AppModel::saveSecret(const QString& value, const QString& name) {
     const QString trimmed = value.trimmed();
     const auto current = secrets().find(name);
@@ -98,8 +112,7 @@ void AppModel::forgetSlack() {
     recordHealth(ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
     if (prefs().slackWorkspace) {
         mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
-        if (env().defaults)
-            prefs().save(*env().defaults);
+        savePrefs();
     }
     scheduleSave();
 }

@@ -19,8 +19,7 @@ std::optional<QString> AppModel::sendAccountNote(const Loop& loop) const {
     if (!account)
         return std::nullopt;
     // Exact: an address written differently on the card is another account.
-    const bool connected = std::ranges::any_of(googleAccounts(), [&](const GoogleAccount& a) { return a.email == *account; });
-    if (connected)
+    if (googleAccountNamed(googleAccounts(), *account))
         return std::nullopt;
     return QStringLiteral("Connect ") + *account + QStringLiteral(" to send this.");
 }

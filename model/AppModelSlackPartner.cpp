@@ -33,7 +33,7 @@ QCoro::Task<AppModel::SlackDMPartner> AppModel::slackDMPartner(QString channel) 
     if (!token || token->isEmpty())
         co_return SlackDMPartner{};
     QPointer<AppModel> self(this);
-    const SlackClient slack(env().http ? *env().http : HttpClient::shared(), env().endpoints.slack);
+    const SlackClient slack(*env().http, env().endpoints.slack);
 
     if (!slackDMPartners.contains(channel)) {
         const auto user = co_await slack.channelUser(*token, channel);

@@ -10,6 +10,7 @@
 #include "day/DemoDay.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "model/TickGate.h"
 #include "platform/ApplicationActive.h"
 #include "platform/QuitSignals.h"
 #include "platform/UserDefaults.h"
@@ -17,7 +18,6 @@
 #include "shell/NotificationDelegate.h"
 #include "shell/ShowMainWindow.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <algorithm>
 #include <exception>
@@ -25,20 +25,6 @@
 namespace brx {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcStart, "brenvix.start")
-
-// Runs `task` to its end with nobody waiting on it; a failure is logged
-// rather than lost.
-QCoro::Task<> runUnattached(QCoro::Task<> task, const char* name) {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& e) {
-        qCWarning(lcStart) << name << "failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcStart) << name << "failed";
-    }
-}
 
 bool startsWithAny(const QString& id, std::initializer_list<const char*> prefixes) {
     return std::any_of(prefixes.begin(), prefixes.end(),
@@ -70,10 +56,6 @@ std::optional<QString> sourceGroup(Loop::Source source) {
     return std::nullopt;
 }
 
-bool hasSecret(const TextMap<QString>& secrets, QLatin1StringView name) {
-    return secrets.contains(QString(name));
-}
-
 } // namespace
 
 void AppModel::start() {
@@ -88,9 +70,8 @@ void AppModel::start() {
     startWhereYouAreWatch();
 
     // 3. A stored session is renewed (and a lapsed one recovered) on its own.
-    if (const auto it = secrets().find(QString(Keychain::brenvixSession));
-        it != secrets().end() && !it->second.isEmpty())
-        runUnattached(resumeBrenvixSession(), "session resume");
+    if (hasSecret(Keychain::brenvixSession))
+        handOff(resumeBrenvixSession(), "session resume");
 
     // 4. The answer is not used.
     if (prefs().hasOnboarded && !prefs().notificationsDeclined && askNotificationPermission)
@@ -101,27 +82,26 @@ void AppModel::start() {
     noteVersionRun(QStringLiteral(BRENVIX_VERSION));
 
     // 6. The launch, with what is connected.
-    const TextMap<QString>& stored = secrets();
     QString ai = QStringLiteral("none");
     if (hostedAISessionToken())
         ai = QStringLiteral("hosted");
-    else if (hasSecret(stored, Keychain::openaiApiKey) || hasSecret(stored, Keychain::anthropicApiKey))
+    else if (hasSecret(Keychain::openaiApiKey) || hasSecret(Keychain::anthropicApiKey))
         ai = QStringLiteral("own_key");
     trackUsage(QStringLiteral("app_launched"),
                {{QStringLiteral("google_accounts"), qint64(prefs().googleAccounts.size())},
-                {QStringLiteral("slack"), hasSecret(stored, Keychain::slackUserToken)},
-                {QStringLiteral("github"), hasSecret(stored, Keychain::githubToken)},
-                {QStringLiteral("linear"), hasSecret(stored, Keychain::linearApiKey)},
+                {QStringLiteral("slack"), hasSecret(Keychain::slackUserToken)},
+                {QStringLiteral("github"), hasSecret(Keychain::githubToken)},
+                {QStringLiteral("linear"), hasSecret(Keychain::linearApiKey)},
                 {QStringLiteral("ai"), ai}});
 
     // 7. Usage events still queued go out on their own.
-    runUnattached(sendPendingUsage(), "usage flush");
+    handOff(sendPendingUsage(), "usage flush");
 
     // 8. The first day of use, once onboarded.
     if (prefs().hasOnboarded && !prefs().firstDay) {
         const qint64 today = Calendar::current().dayNumber(exactNow);
         mutatePrefs([&](Preferences& p) { p.firstDay = today; });
-        if (env().defaults) prefs().save(*env().defaults);
+        savePrefs();
     }
 
     // 9. Global hot keys, dictation key, meeting reminder, note taking.
@@ -169,7 +149,7 @@ void AppModel::noteVersionRun(const QString& version) {
         trackUsage(QStringLiteral("app_installed"));
     }
     mutatePrefs([&](Preferences& p) { p.lastVersionRun = version; });
-    if (env().defaults) prefs().save(*env().defaults);
+    savePrefs();
 }
 
 GlobalHotKey& AppModel::globalHotKeys() {

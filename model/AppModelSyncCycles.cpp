@@ -180,8 +180,8 @@ QCoro::Task<void> AppModel::runSyncPass() {
 QCoro::Task<void> AppModel::syncGitHub() {
     if (prefs().demoMode)
         co_return;
-    const auto token = secrets().find(QString(Keychain::githubToken));
-    if (token == secrets().end() || token->second.isEmpty()) {
+    const QString key = secret(QString(Keychain::githubToken)).value_or(QString());
+    if (key.isEmpty()) {
         // Without a token the GitHub cards go, unless another Mac may read
         // GitHub for the shared list, or the keychain could not be read and
         // the token may well be there.
@@ -191,7 +191,6 @@ QCoro::Task<void> AppModel::syncGitHub() {
     }
     if (!mayReadSource(QStringLiteral("github")))
         co_return;
-    const QString key = token->second;
     QPointer<AppModel> self(this);
     const std::vector<GitHubStep> steps = gitHubSteps;
     for (const GitHubStep& step : steps) {

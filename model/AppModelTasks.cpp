@@ -5,6 +5,7 @@
 #include "agents/LocalHTTPServer.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
+#include "model/TickGate.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -20,11 +21,8 @@ using Beat = std::function<QCoro::Task<>(AppModel&)>;
 
 // One beat's work, with a failure logged rather than lost.
 QCoro::Task<> runBeat(const Beat& beat, AppModel& model, const char* name) {
-    try {
-        co_await beat(model);
-    } catch (const std::exception& e) {
-        qCWarning(lcTasks) << name << "failed:" << e.what();
-    }
+    QCoro::Task<> work = runLogged(beat(model), name);
+    co_await work;
 }
 
 // A task that acts once, after `first` seconds (cancelling ends that wait,
@@ -127,9 +125,12 @@ QCoro::Task<> AppModel::startHookServer() {
 }
 
 void AppModel::restartSlack(bool afterLease) {
-    if (secretsUnavailable) {
-        // A keyring that could not be read says nothing about the tokens:
-        // the connection is left as it is.
+    const QString userToken = secret(QString(Keychain::slackUserToken)).value_or(QString());
+    const QString appToken = secret(QString(Keychain::slackAppToken)).value_or(QString());
+    const bool tokensHeld = !userToken.isEmpty() && !appToken.isEmpty();
+    if (!tokensHeld && secretsUnavailable) {
+        // A keyring that could not be read says nothing about the missing
+        // tokens: the connection is left as it is.
         qCWarning(lcTasks) << "Slack left as it is: the keychain could not be read";
         return;
     }
@@ -142,10 +143,7 @@ void AppModel::restartSlack(bool afterLease) {
     slackIdentity.reset();
     slackOwnNames.reset();
 
-    const TextMap<QString>& stored = secrets();
-    const auto user = stored.find(QString(Keychain::slackUserToken));
-    const auto app = stored.find(QString(Keychain::slackAppToken));
-    if (user == stored.end() || app == stored.end() || user->second.isEmpty() || app->second.isEmpty()) {
+    if (!tokensHeld) {
         setSlackStatus(QStringLiteral("Not set up"));
         setSlackHeldBy(std::nullopt);
         return;
@@ -157,7 +155,7 @@ void AppModel::restartSlack(bool afterLease) {
         if (model)
             co_await model->runSlackSocket(std::move(userToken), std::move(appToken), lease, h.token());
         h.markFinished();
-    }(QPointer<AppModel>(this), handle, user->second, app->second, afterLease);
+    }(QPointer<AppModel>(this), handle, userToken, appToken, afterLease);
 }
 
 } // namespace brx

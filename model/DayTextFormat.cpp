@@ -1,4 +1,5 @@
 #include "model/DayTextFormat.h"
+#include "model/Loop.h"
 #include "model/MomentDue.h"
 
 #include <QDateTime>
@@ -33,6 +34,13 @@ QString localeAndList(const TextList& items) {
 qint64 shownMinutes(double minutes) {
     const double rounded = std::round(minutes); // halves go away from zero
     return rounded < 1 ? 1 : qint64(rounded);
+}
+
+qint64 roundedMinutes(const std::vector<Loop>& cards) {
+    double sum = 0;
+    for (const Loop& card : cards)
+        sum += card.estimatedMinutes();
+    return shownMinutes(sum);
 }
 
 } // namespace brx

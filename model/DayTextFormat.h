@@ -9,8 +9,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace brx {
+
+struct Loop;
 
 // The moment as a time of day in the short style of the user's locale, in
 // the local time zone ("9:00 AM" in US English); empty for a moment that is
@@ -24,5 +27,7 @@ QString localeAndList(const QStringList& items);
 
 // Summed minutes as shown: rounded half away from zero, and never below 1.
 qint64 shownMinutes(double minutes);
+// The cards' estimated minutes summed and shown that way.
+qint64 roundedMinutes(const std::vector<Loop>& cards);
 
 } // namespace brx

@@ -283,4 +283,14 @@ std::optional<Url> gmailWebURL(const QString& threadId, const std::optional<QStr
     return Url(text);
 }
 
+bool isPriorityAddress(const TextList& priorityPeople, const std::optional<QString>& address) {
+    if (!address || trimmedText(*address).isEmpty())
+        return false;
+    const QString wanted = lowercased(trimmedText(*address));
+    for (const QString& k : priorityPeople)
+        if (textEquals(lowercased(trimmedText(k)), wanted))
+            return true;
+    return false;
+}
+
 } // namespace brx

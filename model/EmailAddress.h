@@ -29,6 +29,9 @@ QString addressDomain(QStringView address);
 QString displayAddress(QStringView address);
 // True for no-reply and do-not-reply local parts and display names.
 bool isNoReplyAddress(QStringView text);
+// Whether the address is one of the priority people's addresses (trimmed,
+// without regard to case); false for none or a blank one.
+bool isPriorityAddress(const TextList& priorityPeople, const std::optional<QString>& address);
 // The Gmail web link of a thread, for an account when one is given.
 std::optional<Url> gmailWebURL(const QString& threadId, const std::optional<QString>& account);
 

@@ -6,7 +6,6 @@
 #include "foundation/Text.h"
 #include "model/LoopProperties.h"
 
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <charconv>
@@ -18,8 +17,6 @@
 namespace brx::LoopChanges {
 
 namespace {
-
-const QChar kEllipsis(0x2026);
 
 // The index of the first reporter of the loop's promise whose key is `key`,
 // or -1. Reads only, so that a change that finds nobody copies nothing.

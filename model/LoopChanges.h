@@ -44,8 +44,6 @@ void editStamp(Loop& l, Timestamp now);
 // slots, both absent for an empty list.
 void offerSlots(Loop& l, const std::vector<DateInterval>& offered);
 
-// Texts are cut by user-perceived characters (foundation/Text.h).
-using brx::cutText;
 // The title a message's text gives: its first non-empty line (the whole text
 // when there is none), cut at 140 characters.
 QString titleFromText(QStringView text);

@@ -31,7 +31,10 @@ std::optional<QString> describeGoogleError(const RequestError& error) {
             return kSendNotTicked;
     }
     const QString text = describe(error).trimmed();
-    if (isOfflineText(text))
+    // Here a dropped network shows as a lost connection rather than in the
+    // error's words.
+    const auto* http = std::get_if<HttpError>(&error);
+    if (isOfflineText(text) || (http && http->kind == HttpError::Kind::connectionLost))
         return QStringLiteral("You're offline.");
     if (text.endsWith(u"try again shortly.")) {
         // The sentence promising a retry goes; the one before it stays.

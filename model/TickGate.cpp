@@ -7,20 +7,20 @@ namespace brx {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTick, "brenvix.tick")
-
-QCoro::Task<> runHandedOff(QCoro::Task<> task, const char* name) {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& e) {
-        qCWarning(lcTick) << name << "failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcTick) << name << "failed";
-    }
-}
+Q_LOGGING_CATEGORY(lcTasks, "brenvix.tasks")
 
 } // namespace
 
-void handOff(QCoro::Task<> task, const char* name) { runHandedOff(std::move(task), name); }
+QCoro::Task<> runLogged(QCoro::Task<> task, const char* name) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        qCWarning(lcTasks) << name << "failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcTasks) << name << "failed";
+    }
+}
+
+void handOff(QCoro::Task<> task, const char* name) { runLogged(std::move(task), name); }
 
 } // namespace brx

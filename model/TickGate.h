@@ -18,6 +18,9 @@ inline bool intervalHasPassed(const std::optional<Timestamp>& last, Timestamp no
     return !last || now < *last || now - *last >= interval;
 }
 
+// Runs `task` to its end; a failure is logged under `name` rather than lost.
+QCoro::Task<> runLogged(QCoro::Task<> task, const char* name);
+
 // Lets `task` run to its end on the main thread with nobody waiting on it;
 // a failure is logged under `name` rather than lost.
 void handOff(QCoro::Task<> task, const char* name);

@@ -168,10 +168,6 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection& bus)
 
 DesktopNotifications::~DesktopNotifications() = default;
 
-bool DesktopNotifications::connected() const {
-    return d->bus.isConnected();
-}
-
 void DesktopNotifications::notify(const Request& request, std::function<void(quint32)> done) {
     d->notify(request, std::move(done));
 }

@@ -45,9 +45,6 @@ class DesktopNotifications {
     DesktopNotifications(const DesktopNotifications&) = delete;
     DesktopNotifications& operator=(const DesktopNotifications&) = delete;
 
-    // Whether the bus connection is up.
-    bool connected() const;
-
     // Sends the notification ("Brenvix" as the app's name, the server's own
     // expiry). `done` later gets the server's number for it, or 0 when there
     // is no bus or server or the server refused; it is never called once

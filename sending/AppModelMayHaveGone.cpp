@@ -78,7 +78,10 @@ void AppModel::recordMayHaveGone(MayHaveGone entry) {
 
 void AppModel::clearMayHaveGone(const QString& cardId, const std::optional<QString>& what) {
     std::vector<MayHaveGone>& list = loadedSendReports().mayHaveGone;
-    std::erase_if(list, [&](const MayHaveGone& e) { return textEquals(e.card, cardId) && sameText(e.what, what); });
+    const auto cleared =
+        std::erase_if(list, [&](const MayHaveGone& e) { return textEquals(e.card, cardId) && sameText(e.what, what); });
+    if (cleared == 0)
+        return;
     if (const std::optional<QString> path = sendReportsPath(sendReportsURL))
         saveJSONFile(*sendReports, *path, sendReportsLabel());
 }

@@ -17,11 +17,6 @@ const QString& notConnectedHere() {
     return text;
 }
 
-bool hasAccount(const std::vector<GoogleAccount>& accounts, const QString& address) {
-    return std::any_of(accounts.begin(), accounts.end(),
-                       [&](const GoogleAccount& a) { return a.email && *a.email == address; });
-}
-
 } // namespace
 
 // Still missing: a reply the service sends on its own (it holds the lease of
@@ -34,7 +29,7 @@ std::optional<QString> AppModel::sendRefusal(const Loop& item) const {
     if (item.recap) {
         const RecapRef& recap = *item.recap;
         if (!recap.to.empty() && !recap.emailSent.value_or(false) && item.hasDraft()) {
-            if (hasAccount(accounts, recap.account))
+            if (googleAccountNamed(accounts, recap.account))
                 return std::nullopt;
             TextList names;
             for (const RecapRef::Recipient& r : recap.to) {

@@ -11,18 +11,12 @@ namespace {
 
 constexpr double kAgentStartsEvery = 60; // seconds
 
-bool holdsSecret(const TextMap<QString>& secrets, QLatin1StringView name) {
-    const auto it = secrets.find(QString(name));
-    return it != secrets.end() && !it->second.isEmpty();
-}
-
 } // namespace
 
 void AppModel::agentStartsTick() {
     if (takingAgentStarts || !intervalHasPassed(agentStartsAskedAt, exactNow, kAgentStartsEvery))
         return;
-    const TextMap<QString>& stored = secrets();
-    if (!holdsSecret(stored, Keychain::brenvixSession) || !holdsSecret(stored, Keychain::brenvixRenewal))
+    if (!hasSecret(Keychain::brenvixSession) || !hasSecret(Keychain::brenvixRenewal))
         return;
     agentStartsAskedAt = exactNow;
     handOff(takeAgentStarts(), "agent starts");

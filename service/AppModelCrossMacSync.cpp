@@ -11,11 +11,6 @@ namespace {
 // The service's first consent version under which the list is shared.
 constexpr qint64 kSharedListConsentVersion = 4;
 
-bool holdsSecret(const TextMap<QString>& secrets, QLatin1StringView name) {
-    const auto it = secrets.find(QString(name));
-    return it != secrets.end() && !it->second.trimmed().isEmpty();
-}
-
 } // namespace
 
 // Still missing: matching the stored renewal record against the live
@@ -23,7 +18,7 @@ bool holdsSecret(const TextMap<QString>& secrets, QLatin1StringView name) {
 // counts as live and matching.
 bool AppModel::sharesListWithService() const {
     const Preferences& p = prefs();
-    return holdsSecret(secrets(), Keychain::brenvixSession) && holdsSecret(secrets(), Keychain::brenvixRenewal) &&
+    return hasSecret(Keychain::brenvixSession) && hasSecret(Keychain::brenvixRenewal) &&
            dataSharingAgreed() && p.dataSharingVersion && *p.dataSharingVersion >= kSharedListConsentVersion;
 }
 

@@ -3,21 +3,25 @@
 #include "foundation/Keychain.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace brx {
 
 QCoro::Task<> AppModel::resumeBrenvixSession() {
-    const auto it = secrets().find(QString(Keychain::brenvixSession));
-    if (it == secrets().end() || it->second.isEmpty() || renewingBrenvix) co_return;
+    if (!hasSecret(Keychain::brenvixSession) || renewingBrenvix) co_return;
     QPointer<AppModel> self(this);
     renewingBrenvix = true;
-    co_await renewBrenvixSession();
-    if (!self) co_return;
-    if (brenvixLapsed) co_await recoverLapsedSession();
-    if (!self) co_return;
+    // Down again on every way out, a failure included.
+    const auto done = qScopeGuard([self] {
+        if (self) self->renewingBrenvix = false;
+    });
+    QCoro::Task<> renewing = renewBrenvixSession();
+    co_await renewing;
+    if (!self || !brenvixLapsed) co_return;
+    QCoro::Task<> recovering = recoverLapsedSession();
+    co_await recovering;
     // Still missing: checking the account with the service, and one more
     // recovery when that check fails.
-    renewingBrenvix = false;
 }
 
 } // namespace brx

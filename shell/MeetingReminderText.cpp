@@ -2,6 +2,7 @@
 
 #include "shell/Notifier.h"
 
+#include "foundation/Text.h"
 #include "google/FirstName.h"
 #include "meetings/Meeting.h"
 #include "model/Loop.h"
@@ -9,12 +10,6 @@
 namespace brx {
 
 namespace {
-
-QString lowerFirst(QString text) {
-    if (!text.isEmpty())
-        text[0] = text[0].toLower();
-    return text;
-}
 
 QString andMore(size_t further) {
     return further == 0 ? QString() : QStringLiteral(" (and %1 more)").arg(further);

@@ -15,10 +15,6 @@ bool isAsciiDigit(QChar c) {
 
 } // namespace
 
-void NotificationDelegate::notePosted(quint32 number, const QString& identifier) {
-    notePosted(number, identifier, std::nullopt);
-}
-
 void NotificationDelegate::notePosted(quint32 number, const QString& identifier, std::optional<Url> link) {
     if (number == 0 || identifier.isEmpty()) return;
     // A text that does not make an absolute URL counts as no link.

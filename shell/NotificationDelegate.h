@@ -46,12 +46,10 @@ class NotificationDelegate {
     const QString& serverName() const { return server_; }
 
     // The service numbered our notification `identifier` `number`; a later
-    // notification under the same number replaces it.
-    void notePosted(quint32 number, const QString& identifier);
-    // The same, for a notification that carries a link: a click on it opens
-    // the link (through the link opener's allow-list) instead of the card;
-    // its other actions still answer as usual.
-    void notePosted(quint32 number, const QString& identifier, std::optional<Url> link);
+    // notification under the same number replaces it. With a `link`, a click
+    // on the notification opens the link (through the link opener's
+    // allow-list) instead of the card; its other actions answer as usual.
+    void notePosted(quint32 number, const QString& identifier, std::optional<Url> link = std::nullopt);
     // The notification `number` is gone (closed, or replaced by the service).
     void noteClosed(quint32 number);
     // Our identifier of the notification `number`, or empty.

@@ -214,11 +214,6 @@ void Notifier::post(const QString& identifier, const std::vector<QString>& group
     d.send(identifier, std::move(sending));
 }
 
-void Notifier::postGroup(const QString& identifier, const std::vector<QString>& members, const QString& title,
-                         const QString& body, Weight weight, std::optional<NotifierKind> kind) {
-    post(identifier, members, title, body, weight, kind, std::nullopt);
-}
-
 void Notifier::removeDelivered(const QString& identifier) {
     closeDelivered(identifier);
     std::vector<QString> emptied;

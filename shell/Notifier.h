@@ -91,11 +91,6 @@ class Notifier {
     // identifiers are removed and the group is remembered under `identifier`.
     void post(const QString& identifier, const std::vector<QString>& group, const QString& title, const QString& body,
               Weight weight, std::optional<NotifierKind> kind, std::optional<Url> link);
-    // One notification standing for several cards (`members`), under its own
-    // identifier; the members' own notifications go. Nothing at all when
-    // its kind is muted.
-    void postGroup(const QString& identifier, const std::vector<QString>& members, const QString& title,
-                   const QString& body, Weight weight, std::optional<NotifierKind> kind);
     // Takes the notification of `identifier` off the screen and out of every
     // group; a group left without members loses its record and its own
     // notification.

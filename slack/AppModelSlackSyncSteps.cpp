@@ -6,8 +6,12 @@
 namespace brx {
 
 // Still missing: asking the service which computer holds the Slack
-// connection (`slackHolding`, `slackLeaseCheckedAt`).
-QCoro::Task<void> AppModel::checkSlackLease() { co_return; }
+// connection (`slackHolding`). Until then the check only stamps its time,
+// so that the tick asks again a minute later and not every second.
+QCoro::Task<void> AppModel::checkSlackLease() {
+    slackLeaseCheckedAt = exactNow;
+    co_return;
+}
 
 // Still missing: reading the Slack threads of the "slack:followup:" cards
 // and updating or closing those cards.

@@ -18,9 +18,7 @@ constexpr double kSlackLeaseEvery = 60; // seconds
 void AppModel::slackLeaseTick() {
     if (!slackIdentity || prefs().demoMode || !intervalHasPassed(slackLeaseCheckedAt, exactNow, kSlackLeaseEvery))
         return;
-    const TextMap<QString>& stored = secrets();
-    const auto renewal = stored.find(QString(Keychain::brenvixRenewal));
-    if (renewal == stored.end() || renewal->second.isEmpty())
+    if (!hasSecret(Keychain::brenvixRenewal))
         return;
     handOff(checkSlackLease(), "Slack lease");
 }

@@ -55,9 +55,8 @@ SlackClient::Result<JSONValue> SlackClient::get(QString token, QString method, P
     if (!answer) {
         // A page that is not JSON (a proxy's error page, say): a refusal
         // keeps its status so a server error still reads as one.
-        if (!result->isSuccess())
-            co_return std::unexpected(
-                RequestError(APIError::http(kService, result->status, QString::fromUtf8(result->body))));
+        if (std::optional<APIError> refused = errorOfAnswer(kService, *result, token))
+            co_return std::unexpected(RequestError(std::move(*refused)));
         co_return std::unexpected(RequestError(APIError::of(APIError::Kind::badResponse, kService)));
     }
     const JSONValue* ok = answer->find(QStringLiteral("ok"));

@@ -6,8 +6,7 @@
 namespace brx {
 
 QCoro::Task<void> AppModel::syncLinear() {
-    const auto key = secrets().find(QString(Keychain::linearApiKey));
-    if (key == secrets().end() || key->second.isEmpty()) {
+    if (!hasSecret(Keychain::linearApiKey)) {
         // Without a key the Linear cards go, unless another computer may
         // read Linear for the shared list, or the keychain could not be read
         // and the key may well be there.

@@ -5,9 +5,8 @@ namespace brx {
 std::optional<GoogleAccount> AppModel::googleAccountForPromise(const Loop& item) const {
     if (!item.promise || !item.promise->account)
         return std::nullopt;
-    for (const GoogleAccount& account : googleAccounts())
-        if (account.email && *account.email == *item.promise->account)
-            return account;
+    if (const GoogleAccount* account = googleAccountNamed(googleAccounts(), *item.promise->account))
+        return *account;
     return std::nullopt;
 }
 

@@ -64,5 +64,17 @@ TEST(APIErrorTest, DailyLimitAndTransientFailures) {
     EXPECT_FALSE(isTransientError(HttpError{HttpError::Kind::refused, {}}));
 }
 
+TEST(APIErrorTest, AnAnswerOtherThan2xxIsAnErrorWithoutTheCredential) {
+    HttpResponse ok{200, {}, "{}"};
+    EXPECT_FALSE(errorOfAnswer(QStringLiteral("OpenAI"), ok, QStringLiteral("sk-1")));
+    HttpResponse echoed{401, {}, R"({"error":"bad key sk-1, sk-1"})"};
+    const std::optional<APIError> error = errorOfAnswer(QStringLiteral("OpenAI"), echoed, QStringLiteral("sk-1"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->status, 401);
+    EXPECT_EQ(error->body, QStringLiteral(R"({"error":"bad key …, …"})"));
+    // Without a credential the body stays as it came.
+    EXPECT_EQ(errorOfAnswer(QStringLiteral("OpenAI"), echoed)->body, QString::fromUtf8(echoed.body));
+}
+
 } // namespace
 } // namespace brx

@@ -23,6 +23,8 @@ TEST(ProblemTexts, DescribeGoogleError) {
              Case{"permission marker", APIError::http("Gmail", 403, "insufficientPermissions"), kNotTicked},
              Case{"offline", other("  The Internet connection appears to be offline.\n"), "You're offline."},
              Case{"lost", other("The network connection was lost."), "You're offline."},
+             Case{"connection lost", RequestError{HttpError{HttpError::Kind::connectionLost, "The connection to x was lost."}},
+                  "You're offline."},
              Case{"retry sentence dropped", other("Google asked Brenvix to slow down. It will try again shortly."),
                   "Google asked Brenvix to slow down."},
              Case{"busy service", other("Gmail is busy right now. Brenvix will try again shortly."),

@@ -111,9 +111,11 @@ class FakeNotificationServer : public QObject {
 
   public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout) {
+                const QString& body, const QStringList& actions, const QVariantMap& hints,
+                int expireTimeout) {
         const uint number = replacesId != 0 ? replacesId : next_++;
-        notified.push_back({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout, number});
+        notified.push_back(
+            {appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout, number});
         return number;
     }
     void CloseNotification(uint number) { closeCalls.push_back(number); }
@@ -160,9 +162,11 @@ class NotifierOnBus : public ::testing::Test {
     // Posts and waits until the answer is back; the server's number.
     uint postAndWait(const QString& id, Weight weight = Weight::needsYou, std::optional<Url> link = {}) {
         const std::size_t before = server->notified.size();
-        notifier.post(id, {}, QStringLiteral("Title"), QStringLiteral("Body"), weight, std::nullopt, std::move(link));
+        notifier.post(id, {}, QStringLiteral("Title"), QStringLiteral("Body"), weight, std::nullopt,
+                      std::move(link));
         const bool numbered = test::spinUntil([&] {
-            return server->notified.size() > before && answers->identifierOf(server->notified.back().number) == id;
+            return server->notified.size() > before &&
+                   answers->identifierOf(server->notified.back().number) == id;
         });
         return numbered ? server->notified.back().number : 0;
     }
@@ -258,15 +262,18 @@ TEST_F(NotifierOnBus, AGroupRetiresItsMembersAndGoesWithTheLast) {
     const uint a = postAndWait("gmail:a");
     const uint b = postAndWait("gmail:b");
     const uint c = postAndWait("gmail:c");
-    notifier.postGroup("they-wrote:x", {"gmail:a", "gmail:b"}, "t", "b", Weight::needsYou, NotifierKind::theyWrote);
-    ASSERT_TRUE(test::spinUntil([&] { return answers->identifierOf(server->notified.back().number) == "they-wrote:x"; }));
+    notifier.post("they-wrote:x", {"gmail:a", "gmail:b"}, "t", "b", Weight::needsYou, NotifierKind::theyWrote,
+                  std::nullopt);
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return answers->identifierOf(server->notified.back().number) == "they-wrote:x"; }));
     const uint group = server->notified.back().number;
     EXPECT_EQ(server->closeCalls, (std::vector<uint>{a, b}));
     EXPECT_EQ(notifier.groups.at("they-wrote:x"), (std::vector<QString>{"gmail:a", "gmail:b"}));
 
     // A muted group does nothing at all: no record, no removal.
     notifier.muted = [] { return std::set<NotifierKind>{NotifierKind::theyWrote}; };
-    notifier.postGroup("they-wrote:y", {"gmail:c"}, "t", "b", Weight::needsYou, NotifierKind::theyWrote);
+    notifier.post("they-wrote:y", {"gmail:c"}, "t", "b", Weight::needsYou, NotifierKind::theyWrote,
+                  std::nullopt);
     EXPECT_FALSE(notifier.groups.contains("they-wrote:y"));
 
     notifier.removeDelivered("gmail:a");
@@ -288,7 +295,8 @@ TEST_F(NotifierOnBus, ActionsAreTakenOnlyFromTheServerAndForOurNotifications) {
     // to us alone.
     Connection impostor("impostor");
     impostor.emitSignal(QStringLiteral("ActionInvoked"), {a, QStringLiteral("default")});
-    impostor.emitSignal(QStringLiteral("ActionInvoked"), {a, QStringLiteral("default")}, client->uniqueName());
+    impostor.emitSignal(QStringLiteral("ActionInvoked"), {a, QStringLiteral("default")},
+                        client->uniqueName());
     impostor.flush();
     server->invoke(999, QStringLiteral("default")); // not ours
     server->invoke(b, QStringLiteral("default"));
@@ -323,7 +331,8 @@ TEST_F(NotifierOnBus, ActionsAreTakenOnlyFromTheServerAndForOurNotifications) {
 }
 
 TEST(NoNotificationServer, SettingsSayDeniedAndPostsAreDropped) {
-    if (!onTestBus() || withRealDaemon()) GTEST_SKIP() << "runs on a bus of its own: tests/run-with-session-bus.sh";
+    if (!onTestBus() || withRealDaemon())
+        GTEST_SKIP() << "runs on a bus of its own: tests/run-with-session-bus.sh";
     struct Case {
         const char* name;
         QString address; // empty: the test's bus, with no server on it
@@ -352,7 +361,8 @@ TEST(NoNotificationServer, SettingsSayDeniedAndPostsAreDropped) {
 // One run against a real daemon, started by the script's daemon mode.
 TEST(RealServer, DunstNumbersAPostAndClosesIt) {
     if (!withRealDaemon())
-        GTEST_SKIP() << "needs a real notification daemon: tests/run-with-session-bus.sh --notification-daemon";
+        GTEST_SKIP()
+            << "needs a real notification daemon: tests/run-with-session-bus.sh --notification-daemon";
     Connection connection("client");
     DesktopNotifications desktop(connection.bus());
     ASSERT_TRUE(test::spinUntil([&] { return !desktop.serverName().isEmpty(); }));
