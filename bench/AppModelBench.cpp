@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 
 #include "day/CalendarDayNumber.h"
 #include "day/FirstThing.h"
@@ -122,8 +123,7 @@ void BM_NeedsYouAndPill(benchmark::State& state) {
     AppModel model(world.env());
     model.savingStopped = true;
     // Ten in the morning of an ordinary day, in working hours.
-    model.exactNow = Timestamp::fromUnixSeconds(
-        double(QDateTime(QDate(2024, 6, 12), QTime(10, 0), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+    model.exactNow = test::local(QDate(2024, 6, 12), 10, 0);
     model.setShownNow(model.exactNow);
     fillMixed(model);
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,14 +55,12 @@ Loop openFullLoop(int i) {
 // everyday cards in `folder`, cards with every field filled in `fullFolder`.
 struct Setup {
     QTemporaryDir home;
+    test::ScopedHome scopedHome{home.path()};
     test::FakeSecretStore secrets;
     QString folder;
     QString fullFolder;
     std::unique_ptr<UserDefaults> defaults;
     Setup() {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
         secrets.install();
         LocalCipher::resetKeyCacheForTesting();
         folder = home.path() + QStringLiteral("/.local/share/Brenvix");
@@ -126,10 +125,7 @@ void BM_OneSecondTick(benchmark::State& state) {
     model.savingStopped = true;
     // The user's own day, not the samples: every turn of the tick runs.
     model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.taskBeats.menuBarCheck = [](AppModel&) -> QCoro::Task<> { co_return; };
-    model.taskBeats.serviceStart = [](AppModel&) -> QCoro::Task<> { co_return; };
-    model.taskBeats.syncPass = [](AppModel&) -> QCoro::Task<> { co_return; };
-    model.taskBeats.trackers = [](AppModel&) -> QCoro::Task<> { co_return; };
+    test::quietTaskBeats(model);
     model.startTasks();
     const std::clock_t cpuStart = std::clock();
     for (auto _ : state)

@@ -17,8 +17,6 @@ namespace {
 
 using test::FakeHttpServer;
 
-QJsonObject jsonOf(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
-
 // The failure's sentence, or the text when there was none.
 QString outcomeText(const std::expected<QString, RequestError>& r) { return r ? *r : describe(r.error()); }
 
@@ -114,7 +112,7 @@ TEST(DraftClientsTest, TheRelayAloneIsToldTheFeatureAndItsPurpose) {
         const FakeHttpServer::Request& sent = server.requests().back();
         EXPECT_EQ(sent.header("Authorization"), "Bearer tok-1");
         EXPECT_EQ(sent.header("Content-Type"), "application/json");
-        const QJsonObject body = jsonOf(sent.body);
+        const QJsonObject body = sent.json();
         EXPECT_EQ(body.value("model"), "gpt-draft");
         EXPECT_EQ(body.value("instructions"), "Be brief.");
         EXPECT_EQ(body.value("input"), "Can we meet?");
@@ -147,7 +145,7 @@ TEST(DraftClientsTest, MessagesRequestsCarryTheKeyInItsHeaderAndAskForFallbackOn
         EXPECT_EQ(sent.header("Authorization"), "");
         EXPECT_EQ(sent.header("anthropic-version"), "2023-06-01");
         EXPECT_EQ(sent.header("anthropic-beta"), fallback ? "server-side-fallback-2026-07-01" : "") << model;
-        const QJsonObject body = jsonOf(sent.body);
+        const QJsonObject body = sent.json();
         EXPECT_EQ(body.value("model"), model);
         EXPECT_EQ(body.value("max_tokens"), 16000);
         EXPECT_EQ(body.value("system").toArray(),
@@ -213,9 +211,7 @@ TEST(DraftClientsTest, KeysTravelInHeadersOnlyAndNeverFollowARedirectToAnotherHo
     QUrl elsewhere = other.baseUrl();
     elsewhere.setHost("localhost"); // another origin than 127.0.0.1
     elsewhere.setPath("/steal");
-    FakeHttpServer::Reply away;
-    away.status = 307;
-    away.headers.append(qMakePair(QByteArray("Location"), elsewhere.toEncoded()));
+    const FakeHttpServer::Reply away = FakeHttpServer::Reply::redirect(307, elsewhere.toEncoded());
     server.on("POST", "/v1/messages", away);
     server.on("POST", "/v1/responses", away);
 

@@ -87,14 +87,8 @@ TEST(HttpClientTest, KeysGoOnlyOverHttpsOrToThisMachineAndNeverFollowARedirectEl
     QUrl elsewhere = other.baseUrl();
     elsewhere.setHost("localhost"); // another origin than 127.0.0.1
     elsewhere.setPath("/landing");
-    FakeHttpServer::Reply away;
-    away.status = 302;
-    away.headers.append(qMakePair(QByteArray("Location"), elsewhere.toEncoded()));
-    server.on("GET", "/away", away);
-    FakeHttpServer::Reply home;
-    home.status = 307;
-    home.headers.append(qMakePair(QByteArray("Location"), QByteArray("/here")));
-    server.on("POST", "/home", home);
+    server.on("GET", "/away", FakeHttpServer::Reply::redirect(302, elsewhere.toEncoded()));
+    server.on("POST", "/home", FakeHttpServer::Reply::redirect(307, "/here"));
     server.on("POST", "/here", FakeHttpServer::Reply::json(201, "{}"));
 
     HttpRequest keyed;

@@ -5,6 +5,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -29,11 +30,7 @@ GoogleAuth::SignInResult declined() {
 // with Google's Gmail profile on a local fake server, a fake keychain, and a
 // sign-in that gives the new authorisation tokens as the browser would. A
 // sync pass only counts itself.
-struct ConnectWorld {
-    test::FakeSecretStore store;
-    FakeHttpServer server;
-    test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+struct ConnectWorld : test::ServedModelWithSecrets {
     QString profileAddress = QStringLiteral("Ann@X.com");
     int passes = 0;
     int signIns = 0;
@@ -41,10 +38,6 @@ struct ConnectWorld {
     QString clientSeen;
 
     ConnectWorld() {
-        AppModel::Env env = world.env();
-        env.secrets = &store;
-        env.endpoints = Endpoints::under(server.baseUrl());
-        model = std::make_unique<AppModel>(env);
         model->mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.demoMode = false;

@@ -3,6 +3,7 @@
 #include "foundation/Keychain.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 #include "triage/Triage.h"
 
 #include <QDateTime>
@@ -11,10 +12,7 @@
 namespace brx {
 namespace {
 
-Timestamp at(const char* text) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toMSecsSinceEpoch()) / 1000);
-}
+using test::utc;
 
 const ErrorSource kAI{ErrorSource::Kind::ai, {}};
 
@@ -26,7 +24,7 @@ RequestError connectionLost() { return HttpError{HttpError::Kind::connectionLost
 struct PauseWorld {
     test::ModelWorld world;
     AppModel model{world.env()};
-    explicit PauseWorld(const char* now = "2026-12-16T23:30:00Z") { model.exactNow = at(now); }
+    explicit PauseWorld(const char* now = "2026-12-16T23:30:00Z") { model.exactNow = utc(now); }
     std::optional<Timestamp> aiReportedAt() const {
         const auto it = model.health().find(kAI);
         return it == model.health().end() ? std::nullopt : it->second.reportedAt;
@@ -45,7 +43,7 @@ TEST(AIPauseTest, TheDailyResetIsTheNextMidnightUTCStrictlyAfter) {
         {"1999-12-31T12:00:00Z", "2000-01-01T00:00:00Z"}, // before the clock's origin
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AppModel::nextDailyReset(at(c.from)), at(c.reset)) << c.from;
+        EXPECT_EQ(AppModel::nextDailyReset(utc(c.from)), utc(c.reset)) << c.from;
 }
 
 TEST(AIPauseTest, AnOutagePausesSortingFifteenMinutesAndTheDailyLimitUntilMidnight) {
@@ -54,13 +52,13 @@ TEST(AIPauseTest, AnOutagePausesSortingFifteenMinutesAndTheDailyLimitUntilMidnig
         RequestError error;
         std::optional<Timestamp> until; // from 23:59:30 UTC
     } cases[] = {
-        {"daily limit", serviceAnswer(429, R"({"error":"daily_limit"})"), at("2026-12-17T00:00:00Z")},
-        {"busy", serviceAnswer(429, R"({"error":"busy"})"), at("2026-12-17T00:14:30Z")},
-        {"server error", serviceAnswer(503, "{}"), at("2026-12-17T00:14:30Z")},
-        {"network", connectionLost(), at("2026-12-17T00:14:30Z")},
-        {"other daily limit", serviceAnswer(429, "daily_limit", "OpenAI"), at("2026-12-17T00:14:30Z")},
+        {"daily limit", serviceAnswer(429, R"({"error":"daily_limit"})"), utc("2026-12-17T00:00:00Z")},
+        {"busy", serviceAnswer(429, R"({"error":"busy"})"), utc("2026-12-17T00:14:30Z")},
+        {"server error", serviceAnswer(503, "{}"), utc("2026-12-17T00:14:30Z")},
+        {"network", connectionLost(), utc("2026-12-17T00:14:30Z")},
+        {"other daily limit", serviceAnswer(429, "daily_limit", "OpenAI"), utc("2026-12-17T00:14:30Z")},
         {"signed out", serviceAnswer(401, "{}"), std::nullopt},
-        {"other's 401", serviceAnswer(401, "{}", "OpenAI"), at("2026-12-17T00:14:30Z")},
+        {"other's 401", serviceAnswer(401, "{}", "OpenAI"), utc("2026-12-17T00:14:30Z")},
     };
     for (const auto& c : cases) {
         PauseWorld w("2026-12-16T23:59:30Z");
@@ -126,7 +124,7 @@ TEST(AIPauseTest, AnAnswerClearsOnlyTheSortingDownProblem) {
 }
 
 TEST(AIPauseTest, ADraftFailurePausesDraftingOrExtrasByPurposeOrReportsTheError) {
-    const Timestamp reset = at("2026-12-17T00:00:00Z");
+    const Timestamp reset = utc("2026-12-17T00:00:00Z");
     const struct {
         const char* name;
         RequestError error;
@@ -173,19 +171,19 @@ TEST(AIPauseTest, TheDailyLimitOfDraftingIsReportedOncePerPause) {
     w.model.exactNow = first + 600;
     w.model.aiErrorNote(limit);
     EXPECT_EQ(w.aiReportedAt(), first);
-    EXPECT_EQ(w.model.draftsPausedUntil, at("2026-12-17T00:00:00Z"));
+    EXPECT_EQ(w.model.draftsPausedUntil, utc("2026-12-17T00:00:00Z"));
 
     // The next day's limit is a new pause with its problem.
-    w.model.exactNow = at("2026-12-17T09:00:00Z");
+    w.model.exactNow = utc("2026-12-17T09:00:00Z");
     EXPECT_FALSE(w.model.isAIPaused());
     w.model.aiErrorNote(limit);
     EXPECT_EQ(w.aiReportedAt(), w.model.exactNow);
-    EXPECT_EQ(w.model.draftsPausedUntil, at("2026-12-18T00:00:00Z"));
+    EXPECT_EQ(w.model.draftsPausedUntil, utc("2026-12-18T00:00:00Z"));
 }
 
 // Two accounts with rule-judged mail; "m1" of a@x has its card.
 struct RejudgeWorld : PauseWorld {
-    const Timestamp t = at("2026-12-16T12:00:00Z");
+    const Timestamp t = utc("2026-12-16T12:00:00Z");
     RejudgeWorld() {
         model.mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
         model.setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});

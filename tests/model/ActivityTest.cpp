@@ -10,6 +10,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempHome.h"
 
@@ -53,14 +54,9 @@ Activity replyEntry(Kind kind, const QString& replyTo, std::optional<QString> co
 }
 
 // Local time as UTC and US English, for the back phrase.
-class FixedLocale {
-  public:
-    FixedLocale() : locale_(QLocale()) { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    ~FixedLocale() { QLocale::setDefault(locale_); }
-
-  private:
-    test::ScopedTimeZone zone_{"UTC"};
-    QLocale locale_;
+struct FixedLocale {
+    test::ScopedTimeZone zone{"UTC"};
+    test::ScopedLocale usEnglish;
 };
 
 TEST(ActivityLine, ReadsByKind) {

@@ -15,9 +15,7 @@ const Timestamp kNow{790000000};
 Loop card(const QString& id, LoopKind kind, const QString& title = QStringLiteral("Lunch on Friday?"),
           const QString& counterpart = QStringLiteral("Ana Lima"),
           std::optional<QString> email = QStringLiteral("Ana@Example.com")) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.kind = kind;
+    Loop l = test::loop(id, kind);
     l.title = title;
     l.counterpart = counterpart;
     l.counterpartEmail = std::move(email);

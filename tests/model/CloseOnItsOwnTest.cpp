@@ -14,9 +14,7 @@ const Timestamp kEvidence{780000000};
 
 Loop card(const QString& id, std::optional<Timestamp> broughtBackAt = std::nullopt,
           LoopSource source = LoopSource::gmail) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.source = source;
+    Loop l = test::loop(id, Loop::Kind::reply, source);
     l.broughtBackAt = broughtBackAt;
     return l;
 }

@@ -11,11 +11,7 @@ using namespace brx;
 namespace {
 
 Loop card(const QString& id, LoopSource source, double rank = 1) {
-    Loop loop = test::requiredOnlyLoop();
-    loop.id = id;
-    loop.source = source;
-    loop.kind = LoopKind::reply;
-    loop.status = LoopStatus::open;
+    Loop loop = test::loop(id, LoopKind::reply, source);
     loop.rank = rank;
     return loop;
 }

@@ -10,6 +10,7 @@
 #include "model/SaveJSONFile.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/Files.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -24,21 +25,6 @@
 namespace brx {
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-Loop loopWithId(const QString& id) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    return l;
-}
 
 class Construction : public test::TempHome {
   protected:
@@ -92,11 +78,11 @@ TEST_F(Construction, FirstRunMakesTokenAndDefaultsAndARestartGivesThemBack) {
         EXPECT_EQ(model->exactNow, world->clock.now());
         EXPECT_FALSE(QFile::exists(statePath())); // nothing written by building
 
-        model->addLoop(loopWithId(QStringLiteral("gmail:kept")));
+        model->addLoop(test::loop(QStringLiteral("gmail:kept")));
         model->processedIDs.insert(QStringLiteral("m1"));
         save(*model);
         EXPECT_EQ(model->stateFile.writes, 1);
-        EXPECT_TRUE(LocalCipher::isSealed(fileBytes(statePath())));
+        EXPECT_TRUE(LocalCipher::isSealed(test::contents(statePath())));
     }
     auto again = build();
     EXPECT_EQ(again->hookToken, token);
@@ -190,25 +176,25 @@ TEST_F(Construction, AnUnavailableKeyringIsNotedAndNothingIsOverwritten) {
 TEST_F(Construction, StateUnderAnUnavailableKeyIsNeverSavedOver) {
     {
         auto model = build();
-        model->addLoop(loopWithId(QStringLiteral("gmail:precious")));
+        model->addLoop(test::loop(QStringLiteral("gmail:precious")));
         save(*model);
         ASSERT_EQ(model->stateFile.writes, 1);
     }
-    const QByteArray before = fileBytes(statePath());
+    const QByteArray before = test::contents(statePath());
     LocalCipher::resetKeyCacheForTesting();
     secrets.setUnavailable(true);
 
     auto model = build();
     EXPECT_TRUE(model->loops().empty());
-    model->addLoop(loopWithId(QStringLiteral("gmail:new")));
+    model->addLoop(test::loop(QStringLiteral("gmail:new")));
     save(*model);
     EXPECT_EQ(model->stateFile.writes, 0);
-    EXPECT_EQ(fileBytes(statePath()), before);
+    EXPECT_EQ(test::contents(statePath()), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1); // nothing moved aside
 }
 
 TEST_F(Construction, AnUndecodableStateIsSetAsideAndTheSideFilesStillLoad) {
-    ASSERT_TRUE(writeFile(statePath(), R"({"loops":[]})")); // no processedMessageIDs
+    ASSERT_NO_FATAL_FAILURE(test::put(statePath(), R"({"loops":[]})")); // no processedMessageIDs
     Interaction i{QStringLiteral("gmail:1"),
                   QStringLiteral("ana@x.com"),
                   QStringLiteral("Ana"),
@@ -303,7 +289,7 @@ TEST_F(SnapshotTest, KeepRuleForLoops) {
     };
     std::vector<Loop> loops;
     for (const Case& c : cases) {
-        Loop l = loopWithId(QString::fromLatin1(c.name));
+        Loop l = test::loop(QString::fromLatin1(c.name));
         c.set(l);
         loops.push_back(l);
     }
@@ -327,10 +313,10 @@ TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
         list[0].readThrough = Timestamp{5};
         list[1].email = QStringLiteral("b@x.com");
     });
-    Loop sample = loopWithId(QStringLiteral("z-sample"));
+    Loop sample = test::loop(QStringLiteral("z-sample"));
     sample.isDemo = true;
-    model.setDeferredIncoming({{QStringLiteral("b"), loopWithId(QStringLiteral("b"))},
-                               {QStringLiteral("a"), loopWithId(QStringLiteral("a"))},
+    model.setDeferredIncoming({{QStringLiteral("b"), test::loop(QStringLiteral("b"))},
+                               {QStringLiteral("a"), test::loop(QStringLiteral("a"))},
                                {QStringLiteral("z-sample"), sample}});
 
     Snapshot s = model.makeSnapshot();
@@ -348,15 +334,15 @@ TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
 
 TEST_F(SnapshotTest, ApplyingRepairsLoopsAndRebuildsTheBookkeeping) {
     Snapshot s;
-    Loop interrupted = loopWithId(QStringLiteral("sending-started"));
+    Loop interrupted = test::loop(QStringLiteral("sending-started"));
     interrupted.status = LoopStatus::sending;
     interrupted.sendAt = Timestamp{5};
     interrupted.sendStartedAt = Timestamp{4};
-    Loop queued = loopWithId(QStringLiteral("sending-queued"));
+    Loop queued = test::loop(QStringLiteral("sending-queued"));
     queued.status = LoopStatus::sending;
     queued.sendAt = Timestamp{5};
     queued.sendInterrupted = false;
-    Loop noReply = loopWithId(QStringLiteral("noreply"));
+    Loop noReply = test::loop(QStringLiteral("noreply"));
     noReply.gmail.emplace().replyTo = QStringLiteral("no-reply@x.com");
     noReply.draft = QStringLiteral("Thanks!");
     noReply.timesOffered = Timestamp{9};
@@ -372,8 +358,8 @@ TEST_F(SnapshotTest, ApplyingRepairsLoopsAndRebuildsTheBookkeeping) {
     q2.text = QStringLiteral("second");
     SlackQuestion q3{QStringLiteral("C1"), QStringLiteral("2"), QStringLiteral("no thread"), Timestamp{2}};
     s.slackQuestions = SlackQuestionList{q1, q2, q3};
-    s.heldLoops = LossyList<Loop>{loopWithId(QStringLiteral("held"))};
-    model.setDeferredIncoming({{QStringLiteral("old"), loopWithId(QStringLiteral("old"))}});
+    s.heldLoops = LossyList<Loop>{test::loop(QStringLiteral("held"))};
+    model.setDeferredIncoming({{QStringLiteral("old"), test::loop(QStringLiteral("old"))}});
     model.stateFile.written = StateFile::Written{Snapshot{}, {}};
 
     model.applySnapshot(s);

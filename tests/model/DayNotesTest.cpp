@@ -7,6 +7,7 @@
 #include "model/ModelDefaults.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
 
 #include <QDateTime>
@@ -20,14 +21,9 @@ namespace {
 const QDate kWednesday(2024, 6, 12);
 const QDate kSaturday(2024, 6, 15);
 
-Timestamp at(QDate day, int h, int mi, int s = 0) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime(day, QTime(h, mi, s), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
-}
+Timestamp at(QDate day, int h, int mi, int s = 0) { return test::local(day, h, mi, s); }
 
-Timestamp utc(QDate day, int h, int mi) {
-    return Timestamp::fromUnixSeconds(double(QDateTime(day, QTime(h, mi), QTimeZone::utc()).toSecsSinceEpoch()));
-}
+Timestamp utc(QDate day, int h, int mi) { return test::utc(day.year(), day.month(), day.day(), h, mi); }
 
 Meeting meeting(const QString& id, Timestamp start, bool tentative = false) {
     Meeting m;
@@ -89,9 +85,7 @@ struct Day {
     }
     // Google connected and read at `syncedAt` (none: not read yet).
     void connectGoogle(std::optional<Timestamp> syncedAt) {
-        GoogleAccount a;
-        a.email = QStringLiteral("me@example.com");
-        model.setGoogleAccounts({a});
+        model.setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
         model.setGoogleSyncedAt(syncedAt);
     }
     qsizetype count(const QString& prefix) const {

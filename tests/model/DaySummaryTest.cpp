@@ -6,6 +6,8 @@
 #include "model/AppModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -21,18 +23,11 @@ using K = Loop::Kind;
 
 // A Wednesday in June, far from any clock change.
 const QDate kDay(2024, 6, 12);
-Timestamp local(QDate day, int h, int mi) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime(day, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
-}
+using test::local;
 Timestamp at(int h, int mi = 0) { return local(kDay, h, mi); }
 
 Loop card(const QString& id, K kind = K::reply, const QString& who = QStringLiteral("Zed Roe")) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.kind = kind;
-    l.source = Loop::Source::gmail;
-    l.status = Loop::Status::open;
+    Loop l = test::loop(id, kind);
     l.counterpart = who;
     l.title = QStringLiteral("Card ") + id;
     l.receivedAt = at(6);
@@ -62,23 +57,14 @@ struct Row {
 class DaySummary : public ::testing::TestWithParam<Row> {
   protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        setNow(at(9));
+        test::setNow(model, at(9));
         model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-    void setNow(Timestamp t) {
-        model.exactNow = t;
-        model.setShownNow(t);
     }
     test::ModelWorld world;
     AppModel model{world.env()};
+    test::ScopedLocale usEnglish;
 };
 
-void setNowIn(AppModel& model, Timestamp t) {
-    model.exactNow = t;
-    model.setShownNow(t);
-}
 
 std::vector<Loop> replies(int n, int firstDue = 0) {
     std::vector<Loop> out;
@@ -87,11 +73,7 @@ std::vector<Loop> replies(int n, int firstDue = 0) {
     return out;
 }
 
-GoogleAccount account() {
-    GoogleAccount a;
-    a.email = QStringLiteral("me@work.example");
-    return a;
-}
+GoogleAccount account() { return test::googleAccount(QStringLiteral("me@work.example")); }
 
 TEST_P(DaySummary, Paragraph) {
     GetParam().setUp(model);
@@ -122,7 +104,7 @@ const Row kRows[] = {
      QStringLiteral("1 thing needs you (about 1 min).")},
     {"BackByMorningCounts",
      [](AppModel& m) {
-         setNowIn(m, at(7));
+         test::setNow(m, at(7));
          Loop early = reply(QStringLiteral("early"), QStringLiteral("Zed Roe"));
          early.snoozedUntil = at(8);
          Loop late = reply(QStringLiteral("late"), QStringLiteral("Zed Roe"));
@@ -140,7 +122,7 @@ const Row kRows[] = {
      QStringLiteral("1 thing needs you (about 2 min).")},
     {"NoMorningTimeNothingBack",
      [](AppModel& m) {
-         setNowIn(m, at(7));
+         test::setNow(m, at(7));
          m.mutatePrefs([](Preferences& p) { p.morningHour = 24; });
          Loop early = reply(QStringLiteral("early"), QStringLiteral("Zed Roe"));
          early.snoozedUntil = at(8);

@@ -5,6 +5,9 @@
 #include "model/MailRefs.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -18,62 +21,23 @@ namespace {
 
 const QDate kDay(2024, 6, 12); // a Wednesday
 
-// A moment of the process's own zone, which the model's calendar uses.
-Timestamp local(QDate day, int h, int mi) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime(day, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
-}
-
-Loop makeLoop(const QString& id, LoopSource source, LoopKind kind) {
-    Loop loop = test::requiredOnlyLoop();
-    loop.id = id;
-    loop.source = source;
-    loop.kind = kind;
-    return loop;
-}
-
-Meeting makeMeeting(const QString& id, const QString& title, Timestamp start) {
-    Meeting m;
-    m.id = id;
-    m.title = title;
-    m.start = start;
-    m.end = start + 30 * 60;
-    return m;
-}
-
-GoogleAccount account(const QString& email) {
-    GoogleAccount a;
-    a.email = email;
-    return a;
-}
+using test::local;
 
 class DayTexts : public ::testing::Test {
   protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Preferences p = model.prefs();
         p.demoMode = false;
         p.firstName = QString();
         p.shutdownHour = 16;
         p.shutdownMinute = 30;
         model.setPrefs(p);
-        setNow(local(kDay, 10, 0));
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
-
-    void setNow(Timestamp t) {
-        model.exactNow = t;
-        model.setShownNow(t);
-        model.setNowMinute(t.flooredToMinute());
-    }
-    template <class F> void changePrefs(F change) {
-        Preferences p = model.prefs();
-        change(p);
-        model.setPrefs(p);
+        test::setNow(model, local(kDay, 10, 0));
     }
 
-    test::FakeClock clock{local(kDay, 10, 0)};
-    AppModel model{AppModel::Env{std::nullopt, &clock, nullptr, nullptr}};
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    test::ScopedLocale usEnglish;
 };
 
 // ------------------------------------------------------------------ sync line
@@ -112,9 +76,9 @@ TEST_F(DayTexts, SyncLineForEachStateOfTheReading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        changePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        model.mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
         model.setReadingProgress(c.progress);
-        model.setGoogleAccounts(c.google ? std::vector<GoogleAccount>{account("me@x.com")} : std::vector<GoogleAccount>{});
+        model.setGoogleAccounts(c.google ? std::vector<GoogleAccount>{test::googleAccount("me@x.com")} : std::vector<GoogleAccount>{});
         model.setLastSync(c.lastSync);
         model.draftsPausedUntil = c.draftsPausedUntil;
         model.setSecrets(c.secrets);
@@ -124,7 +88,7 @@ TEST_F(DayTexts, SyncLineForEachStateOfTheReading) {
 
 TEST_F(DayTexts, ConnectedSourcesInTheirFixedOrder) {
     EXPECT_EQ(model.connectedSourceNames(), TextList{});
-    changePrefs([](Preferences& p) {
+    model.mutatePrefs([](Preferences& p) {
         p.agentHooksSeen = true;
         p.serverGmail = {QStringLiteral("me@x.com")};
     });
@@ -164,7 +128,7 @@ TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
     std::vector<Loop> loops;
     auto add = [&](LoopSource source, LoopKind kind, int copies) {
         for (int i = 0; i < copies; ++i)
-            loops.push_back(makeLoop(QString::number(loops.size()), source, kind));
+            loops.push_back(test::loop(QString::number(loops.size()), kind, source));
     };
     add(LoopSource::gmail, LoopKind::reply, 1);
     add(LoopSource::github, LoopKind::review, 1);
@@ -187,8 +151,8 @@ TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
 }
 
 TEST_F(DayTexts, NeedsYouSummaryOfCodingAgentsAndHandOffs) {
-    Loop question = makeLoop("q", LoopSource::claudeCode, LoopKind::question);
-    Loop drafted = makeLoop("h1", LoopSource::claudeCode, LoopKind::handoff);
+    Loop question = test::loop("q", LoopKind::question, LoopSource::claudeCode);
+    Loop drafted = test::loop("h1", LoopKind::handoff, LoopSource::claudeCode);
     drafted.counterpart = QStringLiteral("Claude");
     drafted.agentDraft = AgentDraft{};
     drafted.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
@@ -196,7 +160,7 @@ TEST_F(DayTexts, NeedsYouSummaryOfCodingAgentsAndHandOffs) {
     model.setLoops({question, drafted});
     EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 from coding agents, 1 message to send, 1 step from Claude"));
 
-    Loop other = makeLoop("h2", LoopSource::codex, LoopKind::handoff);
+    Loop other = test::loop("h2", LoopKind::handoff, LoopSource::codex);
     other.counterpart = QStringLiteral("Codex");
     other.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
     model.setLoops({drafted, other});
@@ -204,8 +168,8 @@ TEST_F(DayTexts, NeedsYouSummaryOfCodingAgentsAndHandOffs) {
 }
 
 TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
-    Loop recap = makeLoop("c1", LoopSource::granola, LoopKind::recap);
-    Loop team = makeLoop("t1", LoopSource::gmail, LoopKind::reply);
+    Loop recap = test::loop("c1", LoopKind::recap, LoopSource::granola);
+    Loop team = test::loop("t1");
     team.gmail = GmailRef{};
     team.gmail->teamInbox = QStringLiteral("support@x.com");
     model.setLoops({recap, team});
@@ -231,48 +195,48 @@ TEST_F(DayTexts, GreetingByTheHour) {
         {12, 0, "Good afternoon"},  {17, 0, "Good evening"},  {22, 0, "Still up"},
     };
     for (const auto& c : cases) {
-        setNow(local(kDay, c.h, c.mi));
+        test::setNow(model, local(kDay, c.h, c.mi));
         EXPECT_EQ(model.greeting(), QString::fromUtf8(c.expected)) << c.h << ":" << c.mi;
     }
-    changePrefs([](Preferences& p) { p.firstName = QStringLiteral("  ");});
+    model.mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  ");});
     EXPECT_EQ(model.greeting(), QStringLiteral("Still up"));
-    changePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Ann\n"); });
+    model.mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Ann\n"); });
     EXPECT_EQ(model.greeting(), QStringLiteral("Still up, Ann"));
 }
 
 TEST_F(DayTexts, StatusLineWithItemsAfterTheWindDown) {
-    const Loop invite = makeLoop("i1", LoopSource::calendar, LoopKind::review); // half a minute each
+    const Loop invite = test::loop("i1", LoopKind::review, LoopSource::calendar); // half a minute each
     Loop invite2 = invite, invite3 = invite;
     invite2.id = QStringLiteral("i2");
     invite3.id = QStringLiteral("i3");
     model.setLoops({invite, invite2, invite3});
 
-    setNow(local(kDay, 19, 29));
+    test::setNow(model, local(kDay, 19, 29));
     EXPECT_EQ(model.statusLine(), QStringLiteral("3 left before you're clear · about 2 min"));
-    setNow(local(kDay, 19, 30));
+    test::setNow(model, local(kDay, 19, 30));
     EXPECT_EQ(model.statusLine(), QStringLiteral("3 left for tomorrow"));
 
     model.setLoops({invite});
-    setNow(local(kDay, 17, 0));
+    test::setNow(model, local(kDay, 17, 0));
     EXPECT_EQ(model.statusLine(), QStringLiteral("1 left before you're clear · about 1 min"));
 }
 
 TEST_F(DayTexts, StatusLineWithNothingOnTheList) {
     EXPECT_EQ(model.statusLine(), QStringLiteral("Connect an account to get started."));
-    changePrefs([](Preferences& p) { p.demoMode = true; });
+    model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_NE(model.statusLine(), QStringLiteral("Connect an account to get started."));
-    changePrefs([](Preferences& p) { p.demoMode = false; });
+    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
 
-    model.setGoogleAccounts({account("me@x.com")});
+    model.setGoogleAccounts({test::googleAccount("me@x.com")});
     model.setReadingFirstInbox(true);
     EXPECT_EQ(model.statusLine(), QStringLiteral("Getting your day ready…"));
     model.setReadingFirstInbox(false);
     EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you right now."));
 
-    model.setMeetings({makeMeeting("m", "Standup", local(kDay, 15, 0))});
+    model.setMeetings({test::halfHourMeeting("Standup", local(kDay, 15, 0))});
     EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you. Next up: Standup at 3:00 PM."));
 
-    setNow(local(kDay, 16, 30));
+    test::setNow(model, local(kDay, 16, 30));
     EXPECT_EQ(model.statusLine(), QStringLiteral("All clear for today."));
 
     // Slack alone: a first read that runs does not count without Google.
@@ -283,7 +247,7 @@ TEST_F(DayTexts, StatusLineWithNothingOnTheList) {
 }
 
 TEST_F(DayTexts, FirstUpSuffixNamesThePromiseOrThePerson) {
-    Loop promise = makeLoop("p", LoopSource::gmail, LoopKind::promise);
+    Loop promise = test::loop("p", LoopKind::promise, LoopSource::gmail);
     promise.promise = PromiseRef{};
     promise.promise->forMe = true;
     promise.title = QStringLiteral("Write the quarterly report now"); // 30 characters
@@ -291,7 +255,7 @@ TEST_F(DayTexts, FirstUpSuffixNamesThePromiseOrThePerson) {
     promise.title = QStringLiteral("Write the quarterly report and send it");
     EXPECT_EQ(model.firstUpSuffix(promise), QStringLiteral(" · first up: Write the quarterly report and…"));
 
-    Loop reply = makeLoop("r", LoopSource::gmail, LoopKind::reply);
+    Loop reply = test::loop("r");
     reply.counterpart = QStringLiteral("Ann Lee");
     EXPECT_EQ(model.firstUpSuffix(reply), QStringLiteral(" · first up: Ann"));
 }
@@ -299,30 +263,30 @@ TEST_F(DayTexts, FirstUpSuffixNamesThePromiseOrThePerson) {
 // -------------------------------------------------------------- end of the day
 
 TEST_F(DayTexts, EndOfDayTextForEachList) {
-    setNow(local(kDay, 16, 30));
+    test::setNow(model, local(kDay, 16, 30));
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
 
     const QDate tomorrow = kDay.addDays(1);
-    model.setMeetings({makeMeeting("a", "Planning", local(tomorrow, 9, 0)),
-                       makeMeeting("b", "Standup", local(tomorrow, 8, 30)),
-                       makeMeeting("c", "Review", local(tomorrow, 8, 30)),
-                       makeMeeting("d", "Earlier today", local(kDay, 8, 0))});
+    model.setMeetings({test::halfHourMeeting("Planning", local(tomorrow, 9, 0)),
+                       test::halfHourMeeting("Standup", local(tomorrow, 8, 30)),
+                       test::halfHourMeeting("Review", local(tomorrow, 8, 30)),
+                       test::halfHourMeeting("Earlier today", local(kDay, 8, 0))});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30 AM."));
-    changePrefs([](Preferences& p) { p.demoMode = true; });
+    model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
     model.setLoops({});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
-    changePrefs([](Preferences& p) { p.demoMode = false; });
+    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model.setMeetings({});
 
-    Loop promise = makeLoop("p", LoopSource::gmail, LoopKind::promise); // five minutes
+    Loop promise = test::loop("p", LoopKind::promise, LoopSource::gmail); // five minutes
     model.setLoops({promise});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("1 thing left, about 5 min. Close it, or leave it for tomorrow."));
     model.setEditingLoopID(QStringLiteral("p"));
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("1 thing left, about 5 min. Close it and you're clear."));
     model.setEditingLoopID(std::nullopt);
 
-    Loop agent1 = makeLoop("a1", LoopSource::claudeCode, LoopKind::question);
-    Loop agent2 = makeLoop("a2", LoopSource::cursor, LoopKind::question);
+    Loop agent1 = test::loop("a1", LoopKind::question, LoopSource::claudeCode);
+    Loop agent2 = test::loop("a2", LoopKind::question, LoopSource::cursor);
     model.setLoops({agent1, agent2});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("2 things left, about 1 min. Close them and you're clear."));
     agent2.kind = LoopKind::handoff;
@@ -331,11 +295,11 @@ TEST_F(DayTexts, EndOfDayTextForEachList) {
 }
 
 TEST_F(DayTexts, ItemsBeingSentLeaveNothingElseToDo) {
-    Loop sending = makeLoop("s", LoopSource::gmail, LoopKind::reply);
+    Loop sending = test::loop("s");
     sending.status = LoopStatus::sending;
     model.setLoops({sending});
     EXPECT_FALSE(model.othersNeedYouBesidesEditing());
-    Loop open = makeLoop("o", LoopSource::gmail, LoopKind::reply);
+    Loop open = test::loop("o");
     model.setLoops({sending, open});
     EXPECT_TRUE(model.othersNeedYouBesidesEditing());
 }

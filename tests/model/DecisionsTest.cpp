@@ -3,8 +3,9 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
-#include "tests/support/ServedModel.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ServedModel.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -111,8 +112,7 @@ TEST(DecisionsTest, OneRequestWithTheKeyInItsHeaderAndTheAnswersSplit) {
     EXPECT_FALSE(w.model->modelPaused());
 }
 
-QDateTime utc(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate); }
-Timestamp at(const char* text) { return Timestamp::fromUnixSeconds(double(utc(text).toSecsSinceEpoch())); }
+using test::utc;
 
 TEST(DecisionsTest, OutagesPauseTheRequestsAndBadAnswersDoNot) {
     struct Case {
@@ -121,20 +121,20 @@ TEST(DecisionsTest, OutagesPauseTheRequestsAndBadAnswersDoNot) {
         FakeHttpServer::Reply reply;
         std::optional<Timestamp> pausedUntil; // from 2026-12-16T23:30:00Z
     } cases[] = {
-        {"daily limit", false, FakeHttpServer::Reply::json(429, R"({"error":"daily_limit"})"), at("2026-12-17T00:00:00Z")},
-        {"server error", false, FakeHttpServer::Reply::json(503, "{}"), at("2026-12-16T23:45:00Z")},
-        {"busy", false, FakeHttpServer::Reply::json(429, R"({"error":"busy"})"), at("2026-12-16T23:45:00Z")},
+        {"daily limit", false, FakeHttpServer::Reply::json(429, R"({"error":"daily_limit"})"), utc("2026-12-17T00:00:00Z")},
+        {"server error", false, FakeHttpServer::Reply::json(503, "{}"), utc("2026-12-16T23:45:00Z")},
+        {"busy", false, FakeHttpServer::Reply::json(429, R"({"error":"busy"})"), utc("2026-12-16T23:45:00Z")},
         {"signed out", false, FakeHttpServer::Reply::json(401, "{}"), std::nullopt},
         {"refused", false, FakeHttpServer::Reply::json(400, "{}"), std::nullopt},
         {"own key outage", true, FakeHttpServer::Reply::json(503, "{}"), std::nullopt},
-        {"connection lost", false, FakeHttpServer::Reply::close(), at("2026-12-16T23:45:00Z")},
+        {"connection lost", false, FakeHttpServer::Reply::close(), utc("2026-12-16T23:45:00Z")},
     };
     for (const Case& c : cases) {
         DecisionsWorld w;
         w.agree(true);
         w.keys(c.ownKey ? std::optional<QString>("sk-own") : std::nullopt, "sess");
         w.server.on("POST", c.ownKey ? kOwnPath : kRelayPath, c.reply);
-        w.model->exactNow = at("2026-12-16T23:30:00Z");
+        w.model->exactNow = utc("2026-12-16T23:30:00Z");
         EXPECT_FALSE(w.ask().has_value()) << c.name;
         EXPECT_EQ(w.model->modelPausedUntil, c.pausedUntil) << c.name;
         if (c.pausedUntil) {

@@ -16,8 +16,7 @@ namespace brx {
 namespace {
 
 Loop card(const QString& id, bool demo) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
+    Loop l = test::loop(id);
     l.isDemo = demo;
     return l;
 }

@@ -3,9 +3,9 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
-#include "tests/support/ServedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 
 #include <QJsonDocument>
 #include <functional>
@@ -55,9 +55,7 @@ struct DraftWorld : test::ServedModel {
     DraftWorld() {
         model->mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
         model->setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        GoogleAccount account;
-        account.email = QStringLiteral("me@example.com");
-        model->setGoogleAccounts({account});
+        model->setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
         model->setLoops({gmailCard(), slackCard()});
         server.on("POST", kRelay, draftAnswer("Friday works."));
     }
@@ -132,7 +130,7 @@ TEST(DraftingTest, ADraftRequestPutsTheAnswerOnTheCardAndReportsIt) {
     EXPECT_FALSE(w.card().timesOffered.has_value());
     EXPECT_TRUE(w.model->draftingLoopIDs().empty());
     ASSERT_EQ(w.server.count(kRelay), 1);
-    const QVariantMap body = w.server.requests().back().json();
+    const QJsonObject body = w.server.requests().back().json();
     EXPECT_EQ(body.value("feature"), "reply");
     EXPECT_EQ(body.value("purpose"), "draft");
     EXPECT_EQ(w.server.requests().back().header("Authorization"), "Bearer sess-1");

@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
+#include "tests/support/ActingModel.h"
 #include "windows/SimpleAction.h"
 
 #include <QSignalSpy>
@@ -15,25 +16,15 @@ QString q(const char* s) {
     return QString::fromUtf8(s);
 }
 
-const Timestamp t0{700000000.25};
+using test::t0;
 
 // A reply whose only reason to look first is "Asks about payment details";
 // its check has that reason as its note.
 Loop paymentReply(const char* id = "gmail:1") {
-    Loop loop;
-    loop.id = q(id);
-    loop.kind = Loop::Kind::reply;
+    Loop loop = test::gmailReply(q(id), QStringLiteral("Thanks, noted."));
     loop.title = QStringLiteral("Invoice");
+    loop.gmail->subject = loop.title;
     loop.message = QStringLiteral("Please note our bank details have been updated.");
-    loop.counterpart = QStringLiteral("Ann Smith");
-    loop.counterpartEmail = QStringLiteral("ann@acme.com");
-    loop.draft = QStringLiteral("Thanks, noted.");
-    GmailRef gmail;
-    gmail.threadId = QStringLiteral("t1");
-    gmail.messageId = QStringLiteral("m1");
-    gmail.subject = QStringLiteral("Invoice");
-    gmail.replyTo = QStringLiteral("ann@acme.com");
-    loop.gmail = gmail;
     return loop;
 }
 
@@ -59,17 +50,6 @@ struct Spies {
     QSignalSpy pressed, asked, toasted, editing;
 };
 
-// A model holding `loops`, with a Google account connected so that mail
-// replies can be sent from it.
-void holdLoops(AppModel& model, std::vector<Loop> loops) {
-    GoogleAccount account;
-    account.email = QStringLiteral("me@acme.com");
-    model.setGoogleAccounts({account});
-    // Today's plan has started, whatever the time zone: the keys act at once.
-    model.setPlanStartedDay(Calendar::current().dayNumber(t0));
-    model.setLoops(std::move(loops));
-}
-
 // The status of the model's entry `id`.
 Loop::Status statusOf(const AppModel& model, const QString& id) {
     const Loop* loop = model.findLoop(id);
@@ -79,10 +59,11 @@ Loop::Status statusOf(const AppModel& model, const QString& id) {
 TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
     for (double gap : {2.9, 3.0}) {
         SCOPED_TRACE(gap);
-        AppModel model;
+        test::ActingModel acting;
+        AppModel& model = *acting.model;
         Spies spies(model);
         const Loop loop = paymentReply();
-        holdLoops(model, {loop});
+        model.setLoops({loop});
 
         model.exactNow = t0;
         EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
@@ -107,10 +88,11 @@ TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
 }
 
 TEST(LookFirstPress, LatePressOnlyAsksAgainAndStartsANewWindow) {
-    AppModel model;
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
     Spies spies(model);
     const Loop loop = paymentReply();
-    holdLoops(model, {loop});
+    model.setLoops({loop});
 
     model.exactNow = t0;
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
@@ -127,11 +109,12 @@ TEST(LookFirstPress, LatePressOnlyAsksAgainAndStartsANewWindow) {
 }
 
 TEST(LookFirstPress, PressOnAnotherEntryInBetweenActsOnNeither) {
-    AppModel model;
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
     Spies spies(model);
     const Loop first = paymentReply("gmail:1");
     const Loop second = paymentReply("gmail:2");
-    holdLoops(model, {first, second});
+    model.setLoops({first, second});
 
     model.exactNow = t0;
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
@@ -253,18 +236,17 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppModel model;
+        test::ActingModel acting;
+        AppModel& model = *acting.model;
         model.exactNow = t0;
         model.mutatePrefs([&](Preferences& p) { p.classicLook = c.classicLook; });
-        holdLoops(model, {c.loop});
-        int opened = 0;
-        model.openWebLink = [&](const QUrl&) { return ++opened > 0; };
+        model.setLoops({c.loop});
         Spies spies(model);
 
         model.actOnFocused(c.confirmed, c.loop, QStringLiteral("Allow"));
         // Acting sends the reply, allows the command (closing the entry) or,
         // for a reply with nothing to send, opens it in Gmail.
-        const bool acted = statusOf(model, c.loop.id) != c.loop.status || opened > 0;
+        const bool acted = statusOf(model, c.loop.id) != c.loop.status || !acting.opened.isEmpty();
         EXPECT_EQ(acted, c.outcome == Outcome::acts);
         const bool lookFirstToast = model.toast() && model.toast()->text.endsWith(q(" when it looks right"));
         EXPECT_EQ(lookFirstToast, c.outcome == Outcome::toast);

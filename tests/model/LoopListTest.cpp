@@ -18,8 +18,7 @@ namespace brx {
 namespace {
 
 Loop reply(const QString& id, double rank = 0.5, Timestamp received = Timestamp{760000000}) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
+    Loop l = test::loop(id);
     l.rank = rank;
     l.receivedAt = received;
     return l;

@@ -2,6 +2,7 @@
 #include "model/AppModel.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 
 #include <QDateTime>
 
@@ -12,39 +13,21 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-const Timestamp t0{700000000.25};
+using test::t0;
 
 // 10:00 local time on a working morning.
-Timestamp morning() {
-    const QDateTime local(QDate(2024, 3, 5), QTime(10, 0), QTimeZone::systemTimeZone());
-    return Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
-}
+Timestamp morning() { return test::local(QDate(2024, 3, 5), 10, 0); }
 const QString kKey = QStringLiteral("\u2318\u21A9");
 
-struct World : test::ActingModel {
-    World() : ActingModel(t0) {}
-    Loop::Status status(const char* id) const { return model->findLoop(q(id))->status; }
-};
+using World = test::ActingModel;
 
 // An open item of `kind` from Ann; replies and follow-ups come by Gmail.
 Loop item(const char* id, Loop::Kind kind = Loop::Kind::reply, std::optional<QString> draft = std::nullopt) {
-    Loop loop;
-    loop.id = q(id);
+    Loop loop = test::gmailReply(q(id), std::move(draft));
     loop.kind = kind;
-    loop.title = q("About the launch");
-    loop.counterpart = q("Ann Smith");
-    loop.counterpartEmail = q("ann@acme.com");
-    loop.rank = 1;
-    loop.draft = std::move(draft);
-    if (kind == Loop::Kind::reply || kind == Loop::Kind::followUp) {
-        loop.source = Loop::Source::gmail;
-        GmailRef gmail;
-        gmail.threadId = q("t-") + q(id);
-        gmail.messageId = q("m-") + q(id);
-        gmail.subject = q("About the launch");
-        gmail.replyTo = q("ann@acme.com");
-        gmail.account = q("me@acme.com");
-        loop.gmail = gmail;
+    if (kind != Loop::Kind::reply && kind != Loop::Kind::followUp) {
+        loop.source = Loop().source;
+        loop.gmail.reset();
     }
     return loop;
 }

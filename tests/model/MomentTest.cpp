@@ -4,6 +4,8 @@
 #include "model/MomentDue.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -18,21 +20,11 @@ const QTimeZone& newYork() {
     return zone;
 }
 
-Timestamp utc(int y, int mo, int d, int h, int mi, int s = 0) {
-    return Timestamp::fromUnixSeconds(double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc()).toSecsSinceEpoch()));
-}
-
-// A moment of the process's own zone, which the model's calendar uses.
-Timestamp local(QDate day, int h, int mi) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime(day, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
-}
+using test::local;
+using test::utc;
 
 Loop makeLoop(const QString& id, LoopSource source, LoopKind kind, double receivedAt = 0) {
-    Loop loop = test::requiredOnlyLoop();
-    loop.id = id;
-    loop.source = source;
-    loop.kind = kind;
+    Loop loop = test::loop(id, kind, source);
     loop.receivedAt = Timestamp{receivedAt};
     return loop;
 }
@@ -48,12 +40,6 @@ Meeting makeMeeting(const QString& id, Timestamp start, double minutes = 30, Tex
     return m;
 }
 
-QStringList idsOf(const std::vector<Loop>& loops) {
-    QStringList ids;
-    for (const Loop& l : loops)
-        ids << l.id;
-    return ids;
-}
 
 // ---------------------------------------------------------------- local time
 
@@ -221,14 +207,8 @@ constexpr double kMinute0 = 60.0 * 13'333'333; // a whole minute
 
 class Moment : public ::testing::Test {
   protected:
-    void SetUp() override { setNow(Timestamp{kMinute0}); }
+    void SetUp() override { test::setNow(model, Timestamp{kMinute0}); }
 
-    // Puts every clock of the model at `t`.
-    void setNow(Timestamp t) {
-        model.exactNow = t;
-        model.setShownNow(t);
-        model.setNowMinute(t.flooredToMinute());
-    }
     // One tick of the clock, `seconds` after the last.
     void tick(double seconds = 1) {
         clock.advance(seconds);
@@ -271,7 +251,7 @@ TEST_F(Moment, ClockStepMovesTheShownTimeOnlyWhenSomethingVisibleChanges) {
 
 TEST_F(Moment, ClockStepMovesWhenANoticeRunsOut) {
     const Timestamp shown{kMinute0 + 10};
-    setNow(shown);
+    test::setNow(model, shown);
     model.setToast(Toast(QStringLiteral("t"), QStringLiteral("Done"), shown - 3)); // up for 5 seconds
     markPill();
     model.advanceClock(shown + 1); // 4 seconds since it was made: still up
@@ -391,7 +371,7 @@ TEST_F(Moment, PageIsOpen) {
 TEST_F(Moment, ListIsClearNow) {
     model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model.setSecrets({{"github_token", "t"}}); // one connected source
-    setNow(local(QDate(2024, 6, 12), 12, 0));
+    test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
     const Timestamp windDown = model.shutdownToday();
     const qint64 today = Calendar::current().dayNumber(model.exactNow);
 
@@ -447,7 +427,7 @@ TEST_F(Moment, ListIsClearNow) {
 
 TEST_F(Moment, ListIsClearWhileTheFirstInboxIsRead) {
     model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    setNow(local(QDate(2024, 6, 12), 12, 0));
+    test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
     model.exactNow = model.shutdownToday() - 3600;
     model.setGoogleAccounts({GoogleAccount{}});
     model.setMeetings({makeMeeting("m", model.exactNow + 60)});
@@ -470,11 +450,11 @@ TEST_F(Moment, AgentCardsOfTheMoment) {
     prep.prepFor = PrepRef{QStringLiteral("m1"), QStringLiteral("Sync"), Timestamp{0}};
     model.setLoops({codexQuestion, claudeWaiting, cursorApproval, handoff, mail, done, prep});
 
-    EXPECT_EQ(idsOf(model.agentCardsNow()), (QStringList{"prep", "cursor", "codex", "claude-wait"}));
+    EXPECT_EQ(test::ids(model.agentCardsNow()), (std::vector<QString>{"prep", "cursor", "codex", "claude-wait"}));
     // While its meeting is the meeting of the moment, the prep card belongs
     // to the meeting.
     model.setMeetings({makeMeeting("m1", model.exactNow + 60)});
-    EXPECT_EQ(idsOf(model.agentCardsNow()), (QStringList{"cursor", "codex", "claude-wait"}));
+    EXPECT_EQ(test::ids(model.agentCardsNow()), (std::vector<QString>{"cursor", "codex", "claude-wait"}));
 }
 
 TEST_F(Moment, SnoozedAndFollowUpLists) {
@@ -496,13 +476,13 @@ TEST_F(Moment, SnoozedAndFollowUpLists) {
     snoozedFollowUp.snoozedUntil = now + 200;
     model.setLoops({reminder, later, woke, f2, doneSnoozed, sooner, f1, snoozedFollowUp});
 
-    EXPECT_EQ(idsOf(model.snoozedLoops()), (QStringList{"sooner", "later", "f-snoozed", "reminder"}));
-    EXPECT_EQ(idsOf(model.followUpsNeedingYou()), (QStringList{"f1", "f2", "woke"}));
+    EXPECT_EQ(test::ids(model.snoozedLoops()), (std::vector<QString>{"sooner", "later", "f-snoozed", "reminder"}));
+    EXPECT_EQ(test::ids(model.followUpsNeedingYou()), (std::vector<QString>{"f1", "f2", "woke"}));
 }
 
 TEST_F(Moment, WindDownAndMeetingsLeftTodayUseTheLocalDay) {
     const QDate day(2024, 6, 12);
-    setNow(local(day, 9, 30));
+    test::setNow(model, local(day, 9, 30));
     EXPECT_EQ(model.shutdownToday(), local(day, 16, 30));
     model.mutatePrefs([](Preferences& p) {
         p.shutdownHour = 18;
@@ -525,7 +505,7 @@ TEST_F(Moment, WindDownAndMeetingsLeftTodayUseTheLocalDay) {
 }
 
 TEST_F(Moment, DueNoticeFromTheNeedsYouList) {
-    setNow(local(QDate(2024, 6, 12), 12, 0));
+    test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
     EXPECT_EQ(model.dueNotice(false), std::nullopt);
 
     Loop annToday = makeLoop("r1", LoopSource::gmail, LoopKind::reply);

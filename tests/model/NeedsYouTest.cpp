@@ -8,6 +8,7 @@
 #include "model/AppModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -22,53 +23,30 @@ namespace {
 using K = Loop::Kind;
 using S = Loop::Source;
 
-// A moment of the process's own zone, which the model's calendar uses; a
-// Wednesday in June, far from any clock change.
+// A Wednesday in June, far from any clock change.
 const QDate kDay(2024, 6, 12);
-Timestamp local(QDate day, int h, int mi, int s = 0) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime(day, QTime(h, mi, s), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
-}
+using test::local;
 
 Loop card(const QString& id, K kind = K::reply, double rank = 0.5, S source = S::gmail) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.kind = kind;
-    l.source = source;
+    Loop l = test::loop(id, kind, source);
     l.rank = rank;
-    l.status = Loop::Status::open;
     l.receivedAt = local(kDay, 8, 0);
     return l;
 }
 
+// A half-hour meeting with `attendees` guests.
 Meeting meeting(const QString& id, Timestamp start, int attendees = 2) {
-    Meeting m;
-    m.id = id;
-    m.title = id;
-    m.start = start;
-    m.end = start + 1800;
-    for (int i = 0; i < attendees; ++i) {
-        Meeting::Attendee a;
-        a.email = QStringLiteral("guest%1@client.example").arg(i);
-        m.attendees.push_back(a);
-    }
-    return m;
+    TextList guests;
+    for (int i = 0; i < attendees; ++i)
+        guests.push_back(QStringLiteral("guest%1@client.example").arg(i));
+    return test::halfHourMeeting(id, start, guests);
 }
 
-std::vector<QString> ids(const std::vector<Loop>& list) {
-    std::vector<QString> out;
-    for (const Loop& l : list)
-        out.push_back(l.id);
-    return out;
-}
+using test::ids;
 
 class NeedsYou : public ::testing::Test {
   protected:
-    void SetUp() override { setNow(local(kDay, 10, 0)); }
-    void setNow(Timestamp t) {
-        model.exactNow = t;
-        model.setShownNow(t);
-    }
+    void SetUp() override { test::setNow(model, local(kDay, 10, 0)); }
     void makeFirstThing(const QString& id) {
         model.setFirstThing(FirstThing{Calendar::current().dayNumber(model.exactNow), id, std::nullopt, std::nullopt});
     }
@@ -288,7 +266,7 @@ TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
     // After the wind-down with nothing needing the user: no follow-ups.
     model.setMeetings({});
     model.setLoops({follow});
-    setNow(local(kDay, 17, 0));
+    test::setNow(model, local(kDay, 17, 0));
     EXPECT_TRUE(model.isDoneForToday());
     EXPECT_TRUE(ids(model.listLoops()).empty());
     // Keeping the day open for today brings them back.

@@ -12,8 +12,7 @@ namespace brx {
 namespace {
 
 Loop reply(const QString& id, double rank = 0.5) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
+    Loop l = test::loop(id);
     l.rank = rank;
     return l;
 }

@@ -34,9 +34,7 @@ struct Onboarding {
 };
 
 Loop card(const QString& id, Loop::Kind kind, bool sample, Loop::Status status = Loop::Status::open) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.kind = kind;
+    Loop l = test::loop(id, kind);
     l.isDemo = sample;
     l.status = status;
     return l;

@@ -3,6 +3,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,14 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 // A model on a fake clock whose Slack is the fake server, recording the links
 // it opens.
-struct World {
+struct World : test::ServedModel {
     World() {
-        AppModel::Env env = world.env();
-        env.endpoints = Endpoints::under(server.baseUrl());
-        model = std::make_unique<AppModel>(env);
         model->openWebLink = [this](const QUrl& url) {
             opened.push_back(url.toString());
             return true;
         };
-        GoogleAccount account;
-        account.email = q("me@acme.com");
-        model->setGoogleAccounts({account});
+        model->setGoogleAccounts({test::googleAccount(q("me@acme.com"))});
     }
-    test::ModelWorld world;
-    FakeHttpServer server;
-    std::unique_ptr<AppModel> model;
     QStringList opened;
 };
 

@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -17,27 +18,12 @@ namespace {
 using K = Loop::Kind;
 
 const QDate kDay(2024, 6, 12); // a Wednesday in June, far from any clock change
-Timestamp local(int h, int mi) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime(kDay, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
-}
-
-Loop card(const QString& id, K kind = K::reply, Loop::Source source = Loop::Source::gmail) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.kind = kind;
-    l.source = source;
-    l.status = Loop::Status::open;
-    return l;
-}
+using test::local;
+using test::loop;
 
 class PillRules : public ::testing::Test {
   protected:
-    void SetUp() override { setNow(local(10, 0)); }
-    void setNow(Timestamp t) {
-        model.exactNow = t;
-        model.setShownNow(t);
-    }
+    void SetUp() override { test::setNow(model, local(kDay, 10, 0)); }
     Pill pill() { return model.computePill(model.needsYou()); }
 
     test::ModelWorld world;
@@ -54,7 +40,7 @@ TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
         {0.4, "Design review in 1 sec"},  {61, "Design review in 2 min"}, {0, "Design review now"},
         {-59, "Design review now"},       {-60, std::nullopt},
     };
-    model.setLoops({card("a")});
+    model.setLoops({loop("a")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startsIn);
         model.setMeetings({test::halfHourMeeting("Design review", model.exactNow + c.startsIn)});
@@ -74,12 +60,12 @@ TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
 }
 
 TEST_F(PillRules, AgentsWaitingComeBeforeTheCountEvenAfterTheWindDown) {
-    std::vector<Loop> loops = {card("ask", K::approval, Loop::Source::claudeCode), card("q", K::question)};
+    std::vector<Loop> loops = {loop("ask", K::approval, Loop::Source::claudeCode), loop("q", K::question)};
     for (int i = 0; i < 10; ++i)
-        loops.push_back(card(QStringLiteral("r%1").arg(i)));
+        loops.push_back(loop(QStringLiteral("r%1").arg(i)));
     model.setLoops(loops);
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
-    setNow(local(18, 0));
+    test::setNow(model, local(kDay, 18, 0));
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
     model.setMeetings({test::halfHourMeeting("Sync", model.exactNow + 120)});
     EXPECT_EQ(pill().symbol, "video");
@@ -106,11 +92,11 @@ TEST_F(PillRules, WindDownDecidesBetweenCountLeftAndAllClear) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setNow(local(c.hour, 0));
+        test::setNow(model, local(kDay, c.hour, 0));
         model.setShutdownOverride(c.overridden);
         std::vector<Loop> loops;
         for (int i = 0; i < c.cards; ++i)
-            loops.push_back(card(QStringLiteral("r%1").arg(i)));
+            loops.push_back(loop(QStringLiteral("r%1").arg(i)));
         model.setLoops(loops);
         EXPECT_EQ(model.pill(), c.expected);
     }
@@ -119,7 +105,7 @@ TEST_F(PillRules, WindDownDecidesBetweenCountLeftAndAllClear) {
 TEST_F(PillRules, NewMarkNeedsALookAndARealCardAddedSince) {
     const Timestamp looked = model.exactNow - 600;
     const auto added = [&](const QString& id, double at, bool demo) {
-        Loop l = card(id);
+        Loop l = loop(id);
         l.addedAt = looked + at;
         l.isDemo = demo;
         return l;
@@ -139,7 +125,7 @@ TEST_F(PillRules, NewMarkNeedsALookAndARealCardAddedSince) {
 }
 
 TEST_F(PillRules, EverySingleChangeRecomputesFromTheFreshList) {
-    model.setLoops({card("a"), card("b"), card("c")});
+    model.setLoops({loop("a"), loop("b"), loop("c")});
     ASSERT_EQ(model.pill().text, "3");
     // Each observer of the pill sees it already matching the list.
     std::vector<QString> seen;
@@ -161,7 +147,7 @@ TEST_F(PillRules, EverySingleChangeRecomputesFromTheFreshList) {
 TEST_F(PillRules, HeldRefreshRecomputesOnceWhenReleasedByTheOutermostHolder) {
     std::vector<Loop> loops;
     for (int i = 0; i < 100; ++i)
-        loops.push_back(card(QStringLiteral("r%1").arg(i)));
+        loops.push_back(loop(QStringLiteral("r%1").arg(i)));
     model.setLoops(loops);
     ASSERT_EQ(model.pill().text, "100");
     QSignalSpy pills(&model, &AppModel::pillChanged);
@@ -181,7 +167,7 @@ TEST_F(PillRules, HeldRefreshRecomputesOnceWhenReleasedByTheOutermostHolder) {
 }
 
 TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
-    Loop fix = card("fix", K::promise);
+    Loop fix = loop("fix", K::promise);
     fix.promise = PromiseRef{};
     fix.promise->fixes = CustomerReport::bug;
     FixReporter ann;
@@ -190,7 +176,7 @@ TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
     Loop merged = fix;
     merged.id = "merged";
     merged.promise->mergedAt = model.exactNow;
-    model.setLoops({fix, merged, card("plain", K::promise)});
+    model.setLoops({fix, merged, loop("plain", K::promise)});
     QSignalSpy loops(&model, &AppModel::loopsChanged);
 
     model.putFixNoteDraft("fix", "Fixed, thanks");

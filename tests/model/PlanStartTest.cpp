@@ -4,8 +4,9 @@
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
 #include "platform/UserDefaults.h"
-#include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -18,11 +19,7 @@ namespace {
 
 const QDate kDay(2026, 3, 4); // a Wednesday
 
-// A moment of the process's own zone, which the model's calendar uses.
-Timestamp local(QDate day, int h, int mi) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime(day, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
-}
+using test::local;
 
 class PlanStart : public ::testing::Test {
   protected:
@@ -32,8 +29,7 @@ class PlanStart : public ::testing::Test {
         model = build();
     }
     std::unique_ptr<AppModel> build() {
-        AppModel::Env env;
-        env.clock = &clock;
+        AppModel::Env env = world.env();
         env.defaults = defaults.get();
         auto m = std::make_unique<AppModel>(env);
         m->mutatePrefs([](Preferences& p) { p.demoMode = false; });
@@ -42,18 +38,11 @@ class PlanStart : public ::testing::Test {
     }
     void at(QDate day, int h, int mi) { model->exactNow = local(day, h, mi); }
     qint64 dayNumber(QDate day) const { return Calendar::current().dayNumber(local(day, 12, 0)); }
-    void meetingAt(QDate day, int h) {
-        Meeting m;
-        m.id = QStringLiteral("m1");
-        m.title = QStringLiteral("Sync");
-        m.start = local(day, h, 0);
-        m.end = m.start + 1800;
-        model->setMeetings({m});
-    }
+    void meetingAt(QDate day, int h) { model->setMeetings({test::halfHourMeeting(QStringLiteral("Sync"), local(day, h, 0))}); }
 
     QTemporaryDir dir;
     std::unique_ptr<UserDefaults> defaults;
-    test::FakeClock clock;
+    test::ModelWorld world;
     std::unique_ptr<AppModel> model;
 };
 
@@ -86,10 +75,7 @@ TEST_F(PlanStart, ThePlanIsDueFromFiveUntilItStartsOrTheDayWindsDown) {
         if (c.on == On::meeting)
             meetingAt(kDay, 18);
         if (c.on == On::followUp || c.on == On::reply) {
-            Loop l = test::requiredOnlyLoop();
-            l.id = QStringLiteral("l1");
-            l.kind = c.on == On::reply ? Loop::Kind::reply : Loop::Kind::followUp;
-            l.status = Loop::Status::open;
+            Loop l = test::loop(QStringLiteral("l1"), c.on == On::reply ? Loop::Kind::reply : Loop::Kind::followUp);
             l.receivedAt = local(kDay, 8, 0);
             model->setLoops({l});
         }

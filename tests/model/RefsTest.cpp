@@ -4,6 +4,7 @@
 #include "model/FixRecords.h"
 #include "model/MailRefs.h"
 #include "model/PromiseRef.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -148,15 +149,16 @@ TEST(Refs, ScoreLine) {
     EXPECT_EQ(str(j.scoreLine()), str(expected));
 
     // Numbers keep the point whatever the user's locale.
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const char* cBefore = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string cSaved = cBefore ? cBefore : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    Judgment k{0.126, 1, 0.05, 2, QStringLiteral("sch\u00e9dule"), {}, {}, {}, {}};
-    const QString line = k.scoreLine();
-    std::setlocale(LC_NUMERIC, cSaved.c_str());
-    QLocale::setDefault(before);
+    QString line;
+    {
+        const test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+        const char* cBefore = std::setlocale(LC_NUMERIC, nullptr);
+        const std::string cSaved = cBefore ? cBefore : "C";
+        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        Judgment k{0.126, 1, 0.05, 2, QStringLiteral("sch\u00e9dule"), {}, {}, {}, {}};
+        line = k.scoreLine();
+        std::setlocale(LC_NUMERIC, cSaved.c_str());
+    }
     EXPECT_EQ(str(line), str(QStringLiteral("needs reply 0.13 \u00b7 asks you 1.00 \u00b7 urgency 0.1/3 "
                                             "\u00b7 effort 2.0/2 \u00b7 sch\u00e9dule")));
 }

@@ -6,6 +6,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,8 @@ const QString kA = QStringLiteral("a@x.com");
 const QString kB = QStringLiteral("b@y.com");
 const QString kServerPath = QStringLiteral("/brenvix/api/google/connect");
 
-// Signed in, with an authorisation that reaches no Google: revoking fails.
-GoogleAccount account(const QString& email) {
-    GoogleAccount a;
-    a.email = email;
-    a.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh")});
-    return a;
-}
-
 Loop gmailCard(const QString& id, const QString& account, const QString& messageId) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.source = Loop::Source::gmail;
-    l.kind = Loop::Kind::reply;
+    Loop l = test::loop(id);
     GmailRef g;
     g.threadId = id + QStringLiteral("-thread");
     g.messageId = messageId;
@@ -39,20 +29,12 @@ Loop gmailCard(const QString& id, const QString& account, const QString& message
 
 // A model with the accounts a@x.com and b@y.com on a fake keychain, the
 // service at a local fake server.
-struct RemovalWorld {
-    test::FakeSecretStore store;
-    test::FakeHttpServer server;
-    test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
-
+struct RemovalWorld : test::ServedModelWithSecrets {
     RemovalWorld() {
         store.put(QStringLiteral("google_tokens:a@x.com"), "{}");
         store.put(QStringLiteral("google_tokens:b@y.com"), "{}");
-        AppModel::Env env = world.env();
-        env.secrets = &store;
-        env.endpoints = Endpoints::under(server.baseUrl());
-        model = std::make_unique<AppModel>(env);
-        model->setGoogleAccounts({account(kA), account(kB)});
+        // Signed in, with an authorisation that reaches no Google: revoking fails.
+        model->setGoogleAccounts({test::googleAccount(kA, true), test::googleAccount(kB, true)});
         model->mutatePrefs([](Preferences& p) { p.googleAccounts = {kA, kB}; });
         model->connectionSync.versions = {{"google|a@x.com", 2}};
     }
@@ -180,9 +162,7 @@ TEST(RemoveGoogleAccount, RemovalNoteCountsTheCardsThatGo) {
 
     Loop edited = gmailCard("edited", kA, "m1");
     edited.draftEditedAt = Timestamp{3.0};
-    Loop meeting = test::requiredOnlyLoop();
-    meeting.id = QStringLiteral("meeting");
-    meeting.source = Loop::Source::granola;
+    Loop meeting = test::loop(QStringLiteral("meeting"), Loop::Kind::reply, Loop::Source::granola);
     PromiseRef p;
     p.account = kA;
     meeting.promise = p;

@@ -24,9 +24,7 @@ PromiseRef promise(std::optional<QString> account) {
 
 TEST(SendAccountNote, NamesTheAccountACardSendsFromWhenItIsNotConnected) {
     AppModel model{test::modelEnv()};
-    GoogleAccount connected;
-    connected.email = QStringLiteral("me@work.com");
-    model.setGoogleAccounts({connected});
+    model.setGoogleAccounts({test::googleAccount(QStringLiteral("me@work.com"))});
 
     const QString home = QStringLiteral("me@home.com");
     const std::optional<QString> homeNote = QStringLiteral("Connect me@home.com to send this.");

@@ -26,20 +26,9 @@
 namespace brx {
 namespace {
 
-QCoro::Task<> nothing(AppModel&) {
-    co_return;
-}
-
-Loop card(const QString& id, Loop::Source source = Loop::Source::gmail, Loop::Kind kind = Loop::Kind::reply) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.source = source;
-    l.kind = kind;
-    return l;
-}
 
 Loop bashApproval(const QString& id, const QString& tool, const QString& command) {
-    Loop l = card(id, Loop::Source::claudeCode, Loop::Kind::approval);
+    Loop l = test::loop(id, Loop::Kind::approval, Loop::Source::claudeCode);
     AgentRef agent;
     agent.sessionId = QStringLiteral("s-") + id;
     agent.cwd = QStringLiteral("/tmp/project");
@@ -75,11 +64,10 @@ class Start : public test::TempHome {
         auto m = std::make_unique<AppModel>(env);
         m->exactNow = Timestamp{780000000};
         // The long-running tasks have their own tests.
-        m->taskBeats = AppModel::TaskBeats{nothing, nothing, nothing, nothing, nothing};
+        test::quietTaskBeats(*m, true);
         m->hotKeys = &keys;
         return m;
     }
-    void setPrefs(const std::function<void(Preferences&)>& change) { model->mutatePrefs(change); }
     const Loop* find(const QString& id) { return model->findLoop(id); }
     std::vector<QString> usageNames() const {
         std::vector<QString> out;
@@ -101,7 +89,7 @@ class Start : public test::TempHome {
 // ---- The version note and the first day
 
 TEST_F(Start, FirstRunNotesTheBuildsVersionOnceAndSavesTheSettings) {
-    setPrefs([](Preferences& p) {
+    model->mutatePrefs([](Preferences& p) {
         p.hasOnboarded = true;
         p.demoMode = false;
     });
@@ -146,7 +134,7 @@ TEST_F(Start, VersionNoteFollowsTheLastVersionRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.last.value_or("<none>") + " -> " + c.version).toStdString());
         model = makeModel();
-        setPrefs([&](Preferences& p) { p.lastVersionRun = c.last; });
+        model->mutatePrefs([&](Preferences& p) { p.lastVersionRun = c.last; });
         model->noteVersionRun(c.version);
         EXPECT_EQ(usageNames(), c.events);
         EXPECT_EQ(model->justUpdatedTo(), c.justUpdatedTo);
@@ -158,7 +146,7 @@ TEST_F(Start, VersionNoteFollowsTheLastVersionRun) {
 }
 
 TEST_F(Start, LaunchEventCountsConnections) {
-    setPrefs([](Preferences& p) {
+    model->mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.googleAccounts = {"a@example.com", "b@example.com"};
     });
@@ -196,7 +184,7 @@ TEST_F(Start, HotKeysFollowTheSettingsAndWhatTheDesktopGrants) {
         SCOPED_TRACE(c.name);
         keys.unregisterKeys();
         refused = c.refused;
-        setPrefs([&](Preferences& p) {
+        model->mutatePrefs([&](Preferences& p) {
             p.globalShortcut = c.globalShortcut;
             p.askAnywhere = c.askAnywhere;
         });
@@ -218,16 +206,10 @@ TEST_F(Start, HotKeysFollowTheSettingsAndWhatTheDesktopGrants) {
 
 TEST_F(Start, SampleCardsFollowTheChosenSources) {
     const std::vector<Loop> samples{
-        card("demo:mail", Loop::Source::gmail), card("demo:slack", Loop::Source::slack),
-        card("demo:code", Loop::Source::codex), card("demo:cal", Loop::Source::calendar),
-        card("demo:added", Loop::Source::added)};
-    const auto ids = [](const std::vector<Loop>& list) {
-        std::vector<QString> out;
-        for (const Loop& l : list)
-            out.push_back(l.id);
-        return out;
-    };
-    const std::vector<QString> all = ids(samples);
+        test::loop("demo:mail"), test::loop("demo:slack", Loop::Kind::reply, Loop::Source::slack),
+        test::loop("demo:code", Loop::Kind::reply, Loop::Source::codex), test::loop("demo:cal", Loop::Kind::reply, Loop::Source::calendar),
+        test::loop("demo:added", Loop::Kind::reply, Loop::Source::added)};
+    const std::vector<QString> all = test::ids(samples);
     struct Case {
         TextList sources;
         std::vector<QString> expected;
@@ -240,13 +222,13 @@ TEST_F(Start, SampleCardsFollowTheChosenSources) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sources.empty() ? std::string("none") : c.sources.front().toStdString());
-        EXPECT_EQ(ids(AppModel::demoLoopsForSources(samples, c.sources)), c.expected);
+        EXPECT_EQ(test::ids(AppModel::demoLoopsForSources(samples, c.sources)), c.expected);
     }
 }
 
 TEST_F(Start, DemoModeBringsTheSampleDayInEachStartAndKeepsTheUsersCards) {
-    setPrefs([](Preferences& p) { p.demoMode = true; });
-    model->setLoops({card("gmail:mine")});
+    model->mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    model->setLoops({test::loop("gmail:mine")});
     model->start();
     const auto countSamples = [&] {
         return std::count_if(model->loops().begin(), model->loops().end(),
@@ -263,7 +245,7 @@ TEST_F(Start, DemoModeBringsTheSampleDayInEachStartAndKeepsTheUsersCards) {
 
     // Outside demo mode the start adds nothing.
     model = makeModel();
-    setPrefs([](Preferences& p) { p.demoMode = false; });
+    model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model->start();
     EXPECT_TRUE(model->loops().empty());
     EXPECT_TRUE(model->meetings().empty());
@@ -395,7 +377,7 @@ TEST_F(Start, RiskyShellCommandsOpenTheCardInsteadOfBeingAllowed) {
 }
 
 TEST_F(Start, NotificationActionsReachTheModelOnlyFromTheServer) {
-    setPrefs([](Preferences& p) { p.demoMode = false; });
+    model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model->setLoops({bashApproval("a", "Read", "/etc/hosts")});
     model->start();
     model->notificationAnswers();
@@ -417,7 +399,7 @@ TEST_F(Start, NotificationActionsReachTheModelOnlyFromTheServer) {
 
 TEST_F(Start, AChoiceAnswersOnlyASingleQuestionWithinItsOptions) {
     const auto question = [](qsizetype options, bool multi) {
-        Loop l = card("q", Loop::Source::claudeCode, Loop::Kind::question);
+        Loop l = test::loop("q", Loop::Kind::question, Loop::Source::claudeCode);
         AgentQuestion q;
         q.question = "Which one?";
         q.multiSelect = multi;
@@ -462,7 +444,7 @@ TEST_F(Start, AChoiceAnswersOnlyASingleQuestionWithinItsOptions) {
 }
 
 TEST_F(Start, OpeningFromANotificationDependsOnItsIdentifier) {
-    Loop done = card("gmail:done");
+    Loop done = test::loop("gmail:done");
     done.status = Loop::Status::done;
     struct Case {
         const char* id;
@@ -479,7 +461,7 @@ TEST_F(Start, OpeningFromANotificationDependsOnItsIdentifier) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         model = makeModel();
-        model->setLoops({card("gmail:open"), done});
+        model->setLoops({test::loop("gmail:open"), done});
         windowShown = 0;
         model->openFromNotification(c.id);
         EXPECT_EQ(model->shownLoopID(), c.shown);
@@ -503,14 +485,14 @@ TEST_F(Start, OnlyTheMainWindowClosingAnimatesAndNotWhileQuitting) {
 
 TEST_F(Start, EveryQuitSignalWritesTheStateOnTheEventLoopThenQuits) {
     ASSERT_TRUE(QuitSignals::instance().isCatching());
-    setPrefs([](Preferences& p) { p.demoMode = false; });
+    model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model->start();
     int quits = 0;
     QuitSignals::instance().quit = [&] { ++quits; };
     int writes = 0;
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(number);
-        model->addLoop(card(QStringLiteral("gmail:%1").arg(number)));
+        model->addLoop(test::loop(QStringLiteral("gmail:%1").arg(number)));
         model->scheduleSave();
         const int quitsBefore = quits;
         ASSERT_EQ(::raise(number), 0);
@@ -541,14 +523,14 @@ TEST(QuitSignalsDeath, ASecondSignalBeforeTheLoopReadsTheFirstEndsTheProcess) {
 }
 
 TEST_F(Start, LogoutAndTheApplicationsQuitWriteTheState) {
-    setPrefs([](Preferences& p) { p.demoMode = false; });
+    model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model->start();
-    model->addLoop(card("gmail:1"));
+    model->addLoop(test::loop("gmail:1"));
     model->scheduleSave();
     QuitSignals::instance().sessionEnding();
     EXPECT_EQ(model->stateFile.writes, 1);
 
-    model->addLoop(card("gmail:2"));
+    model->addLoop(test::loop("gmail:2"));
     model->scheduleSave();
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
     EXPECT_EQ(model->stateFile.writes, 2);
@@ -556,7 +538,7 @@ TEST_F(Start, LogoutAndTheApplicationsQuitWriteTheState) {
 
     // Once saving is stopped (all data deleted), the end writes nothing.
     model->savingStopped = true;
-    model->addLoop(card("gmail:3"));
+    model->addLoop(test::loop("gmail:3"));
     QuitSignals::instance().sessionEnding();
     EXPECT_EQ(model->stateFile.writes, 2);
 }

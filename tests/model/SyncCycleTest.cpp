@@ -39,17 +39,9 @@ Names without(const Names& all, const std::set<QString>& skipped) {
 }
 
 Loop card(const QString& id, Loop::Source source, bool demo) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.source = source;
+    Loop l = test::loop(id, Loop::Kind::reply, source);
     l.isDemo = demo;
     return l;
-}
-
-GoogleAccount account(const QString& email) {
-    GoogleAccount a;
-    a.email = email;
-    return a;
 }
 
 // A model out of demo mode whose steps are recorded as they run, with
@@ -108,7 +100,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
              t.model.setCalendarRead(true);
              t.shareList();
              // The first address in ascending order decides, whatever the case.
-             t.model.setGoogleAccounts({account("Zed@x.com"), account("Amy@x.com")});
+             t.model.setGoogleAccounts({test::googleAccount("Zed@x.com"), test::googleAccount("Amy@x.com")});
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
          },
@@ -116,7 +108,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         {"shared, this computer's lease and an expired one",
          [](Harness& t) {
              t.shareList();
-             t.model.setGoogleAccounts({account("amy@x.com"), account("zed@x.com")});
+             t.model.setGoogleAccounts({test::googleAccount("amy@x.com"), test::googleAccount("zed@x.com")});
              t.lease("google:amy@x.com", true, 300);
              t.lease("google:zed@x.com", false, 300);
              t.lease("granola", false, -1);
@@ -124,7 +116,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
          {"recoverLapsedSession", "applyMeetingMoves"}},
         {"not shared: other computers' leases do not count",
          [](Harness& t) {
-             t.model.setGoogleAccounts({account("amy@x.com")});
+             t.model.setGoogleAccounts({test::googleAccount("amy@x.com")});
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
          },
@@ -178,10 +170,10 @@ TEST(SyncCycle, GoogleIsStampedOnlyWhenEveryAccountWasRead) {
         {"no account", 0, {}, false},
         {"two accounts", 2, {}, true},
         {"an account added meanwhile", 1,
-         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list.push_back(account("new@x.com")); }); },
+         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list.push_back(test::googleAccount("new@x.com")); }); },
          false},
         {"an account connected again meanwhile", 1,
-         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list[0] = account("a0@x.com"); }); }, false},
+         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list[0] = test::googleAccount("a0@x.com"); }); }, false},
         {"an account removed meanwhile", 2,
          [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list.pop_back(); }); }, true},
     };
@@ -191,7 +183,7 @@ TEST(SyncCycle, GoogleIsStampedOnlyWhenEveryAccountWasRead) {
         AppModel& model = t.model;
         std::vector<GoogleAccount> accounts;
         for (int i = 0; i < c.accounts; ++i)
-            accounts.push_back(account(QStringLiteral("a%1@x.com").arg(i)));
+            accounts.push_back(test::googleAccount(QStringLiteral("a%1@x.com").arg(i)));
         model.setGoogleAccounts(accounts);
         model.onSyncStep = [&](QLatin1StringView name) {
             if (name == QLatin1StringView("mergeAccountMeetings") && c.duringPass)

@@ -16,9 +16,7 @@ namespace brx {
 namespace {
 
 Loop card(const QString& id, Loop::Kind kind = Loop::Kind::reply, Loop::Status status = Loop::Status::open) {
-    Loop l = test::requiredOnlyLoop();
-    l.id = id;
-    l.kind = kind;
+    Loop l = test::loop(id, kind);
     l.status = status;
     l.title = QStringLiteral("Send the deck");
     l.counterpart = QStringLiteral("Ann Lee");
@@ -31,14 +29,10 @@ Loop cardFor(const QString& id, const QString& email, Loop::Kind kind = Loop::Ki
     return l;
 }
 
-Meeting meeting(const QString& id, Timestamp start, TextList emails = {}) {
-    Meeting m;
+// A half-hour "Design review" under `id`.
+Meeting meeting(const QString& id, Timestamp start, const TextList& emails = {}) {
+    Meeting m = test::halfHourMeeting(QStringLiteral("Design review"), start, emails);
     m.id = id;
-    m.title = QStringLiteral("Design review");
-    m.start = start;
-    m.end = start + 1800;
-    for (const QString& e : emails)
-        m.attendees.push_back(Meeting::Attendee{QString(), e, std::nullopt, false});
     return m;
 }
 
@@ -439,11 +433,7 @@ TEST(TickTest, AnAllClearEndOfTheWorkDayIsRecordedOnce) {
 
 TEST(TickTest, ADayOfTicksRemindsSendsAndBooksEachOnce) {
     Ticking t;
-    const auto nothing = [](AppModel&) -> QCoro::Task<> { co_return; };
-    t.model.taskBeats.menuBarCheck = nothing;
-    t.model.taskBeats.serviceStart = nothing;
-    t.model.taskBeats.syncPass = nothing;
-    t.model.taskBeats.trackers = nothing;
+    test::quietTaskBeats(t.model);
     t.model.setMeetings({meeting("noon", t.now() + 43200)});
     t.model.setLoops({card("reply")});
     t.model.startSendCountdown("reply");

@@ -1,5 +1,6 @@
 #include "model/Toast.h"
 #include "model/AppModel.h"
+#include "tests/support/Moments.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -25,10 +26,7 @@ Loop card(const char* id) {
 }
 
 // The start of a slot at a local wall-clock time.
-DateInterval localSlot(int y, int mo, int d, int h, int mi) {
-    const QDateTime local(QDate(y, mo, d), QTime(h, mi));
-    return DateInterval{Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch())), 1800};
-}
+DateInterval localSlot(int y, int mo, int d, int h, int mi) { return DateInterval{test::local(QDate(y, mo, d), h, mi), 1800}; }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "model/MomentDay.h"
 #include "shell/NotifierKind.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -11,18 +12,11 @@ using namespace brx;
 
 namespace {
 
-Timestamp utc(int y, int mo, int d, int h, int mi) {
-    return Timestamp::fromUnixSeconds(double(QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc()).toSecsSinceEpoch()));
-}
+using test::local;
+using test::utc;
 
-// A moment of the process's own zone, which the model's calendar uses. The
-// model tests use a day in June, far from any clock change.
-Timestamp local(QDate day, int h, int mi) {
-    return Timestamp::fromUnixSeconds(
-        double(QDateTime(day, QTime(h, mi), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
-}
-
-const QDate kDay(2024, 6, 12); // a Wednesday
+// A Wednesday in June, far from any clock change.
+const QDate kDay(2024, 6, 12);
 
 Meeting meeting(const QString& id, Timestamp start, Timestamp end, bool tentative = false) {
     Meeting m;
@@ -36,10 +30,6 @@ Meeting meeting(const QString& id, Timestamp start, Timestamp end, bool tentativ
 
 class Today : public ::testing::Test {
   protected:
-    void setNow(Timestamp t) {
-        model.exactNow = t;
-        model.setShownNow(t);
-    }
 
     test::ModelWorld world;
     AppModel model{world.env()};
@@ -76,7 +66,7 @@ TEST(TodayTimes, MorningTimeIsTheNextExistingTimeAndTheFirstOfRepeatedOnes) {
 }
 
 TEST_F(Today, MorningAndWindDownFollowTheSettings) {
-    setNow(local(kDay, 12, 0));
+    test::setNow(model, local(kDay, 12, 0));
     EXPECT_EQ(model.morningTimeToday(), local(kDay, 8, 45));
     model.mutatePrefs([](Preferences& p) {
         p.morningHour = 7;
@@ -84,7 +74,7 @@ TEST_F(Today, MorningAndWindDownFollowTheSettings) {
     });
     EXPECT_EQ(model.morningTimeToday(), local(kDay, 7, 5));
     // Late in the evening the morning is still this day's.
-    setNow(local(kDay, 23, 59));
+    test::setNow(model, local(kDay, 23, 59));
     EXPECT_EQ(model.morningTimeToday(), local(kDay, 7, 5));
     EXPECT_EQ(model.shutdownToday(), local(kDay, 16, 30));
 }
@@ -121,7 +111,7 @@ TEST(TodayTimes, WorkDaysCountFromSundayInTheLocalCalendar) {
 }
 
 TEST_F(Today, WorkDayAndWindDownOverrideAreToday) {
-    setNow(local(kDay, 12, 0)); // Wednesday
+    test::setNow(model, local(kDay, 12, 0)); // Wednesday
     EXPECT_TRUE(model.isWorkDayToday());
     model.mutatePrefs([](Preferences& p) { p.workDays = {1, 7}; });
     EXPECT_FALSE(model.isWorkDayToday());
@@ -186,7 +176,7 @@ TEST_F(Today, NextMeetingMeetingUnderWayAndFreeTime) {
          {meeting("maybe", now - 60, now + 60, true), meeting("b", now - 60, now + 60), meeting("c", now - 60, now + 60)},
          "", "b", std::nullopt},
     };
-    setNow(now);
+    test::setNow(model, now);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model.setMeetings(c.meetings);
@@ -202,7 +192,7 @@ TEST_F(Today, NextMeetingMeetingUnderWayAndFreeTime) {
 TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
     // A meeting 20 minutes ahead with an outside guest is the meeting of the
     // moment outside demo mode, so there is no free time before it.
-    setNow(local(kDay, 12, 0));
+    test::setNow(model, local(kDay, 12, 0));
     Meeting m = meeting("brief", model.exactNow + 1200, model.exactNow + 3000);
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QStringLiteral("ann@other.com"), std::nullopt, false});
     model.setMeetings({m});
@@ -214,7 +204,7 @@ TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
 }
 
 TEST_F(Today, NextMeetingAfterMidnightIsNotToday) {
-    setNow(local(kDay, 23, 0));
+    test::setNow(model, local(kDay, 23, 0));
     const Timestamp halfPastMidnight = local(kDay.addDays(1), 0, 30);
     model.setMeetings({meeting("late", halfPastMidnight, halfPastMidnight + 1800)});
     EXPECT_EQ(model.nextMeetingToday(), std::nullopt);
@@ -257,7 +247,7 @@ TEST_F(Today, HoldsAndBusyBlocksLeftToday) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QDateTime::fromSecsSinceEpoch(qint64(c.now.unixSeconds())).toString().toStdString());
-        setNow(c.now);
+        test::setNow(model, c.now);
         QStringList heldIDs, blockIDs;
         for (const HeldTime& h : model.heldTimesToday())
             heldIDs << h.id;

@@ -2,6 +2,7 @@
 #include "model/AppModel.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 
 #include <QDateTime>
 
@@ -12,32 +13,15 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-const Timestamp t0{700000000.25};
+using test::t0;
 
 struct World : test::ActingModel {
-    World() : ActingModel(t0) {}
     const Loop& loop(const QString& id) const { return *model->findLoop(id); }
 };
 
 // An open Gmail reply from Ann to the connected account, with a draft.
 Loop reply(const char* id = "gmail:1", const char* draft = "Thanks Ann, see you then.") {
-    Loop loop;
-    loop.id = q(id);
-    loop.source = Loop::Source::gmail;
-    loop.kind = Loop::Kind::reply;
-    loop.title = q("Lunch next week");
-    loop.counterpart = q("Ann Smith");
-    loop.counterpartEmail = q("ann@acme.com");
-    loop.rank = 1;
-    loop.draft = q(draft);
-    GmailRef gmail;
-    gmail.threadId = q("t1");
-    gmail.messageId = q("m1");
-    gmail.subject = q("Lunch next week");
-    gmail.replyTo = q("ann@acme.com");
-    gmail.account = q("me@acme.com");
-    loop.gmail = gmail;
-    return loop;
+    return test::gmailReply(q(id), q(draft));
 }
 
 // A recap of a meeting to Ann whose mail went, with a Slack post.
@@ -245,8 +229,7 @@ TEST(SendLoop, RefusalsSayWhatToFix) {
 }
 
 TEST(SendLoop, ASendThatPassesTheAccountCheckStartsTheDaysPlan) {
-    const QDateTime local(QDate(2024, 3, 5), QTime(10, 0), QTimeZone::systemTimeZone());
-    const Timestamp morning = Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
+    const Timestamp morning = test::local(QDate(2024, 3, 5), 10, 0);
     Loop otherAccount = reply("gmail:1");
     otherAccount.gmail->account = q("old@acme.com");
     struct Case {

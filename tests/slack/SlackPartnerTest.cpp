@@ -1,10 +1,9 @@
 #include "model/AppModel.h"
 
-#include "foundation/HttpClient.h"
 #include "slack/SlackClient.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
-#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,22 +21,13 @@ Reply channelOf(const QByteArray& user) {
     return Reply::json(200, R"({"ok":true,"channel":{"id":"D1","is_im":true,"user":")" + user + R"("}})");
 }
 
-class SlackPartner : public ::testing::Test {
+class SlackPartner : public ::testing::Test, protected test::ServedModel {
 protected:
-    SlackPartner() : client(world.clock) {
-        AppModel::Env env = world.env();
-        env.endpoints = Endpoints::under(server.baseUrl());
-        env.http = &client;
-        model = std::make_unique<AppModel>(env);
+    SlackPartner() {
         model->setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
     }
 
     AppModel::SlackDMPartner partnerOf(const QString& channel) { return test::finish(model->slackDMPartner(channel)); }
-
-    FakeHttpServer server;
-    test::ModelWorld world;
-    HttpClient client;
-    std::unique_ptr<AppModel> model;
 };
 
 TEST_F(SlackPartner, FillsTheCachesOnceAndSendsTheTokenOnlyInTheHeader) {

@@ -8,13 +8,31 @@ ActingModel::ActingModel(Timestamp start) {
     model = std::make_unique<AppModel>(world.env());
     model->exactNow = start;
     model->setPlanStartedDay(Calendar::current().dayNumber(start));
-    GoogleAccount account;
-    account.email = QStringLiteral("me@acme.com");
-    model->setGoogleAccounts({account});
+    model->setGoogleAccounts({googleAccount(QStringLiteral("me@acme.com"))});
     model->openWebLink = [this](const QUrl& url) {
         opened.push_back(url.toString());
         return true;
     };
+}
+
+Loop gmailReply(const QString& id, std::optional<QString> draft) {
+    Loop loop;
+    loop.id = id;
+    loop.source = Loop::Source::gmail;
+    loop.kind = Loop::Kind::reply;
+    loop.title = QStringLiteral("Lunch next week");
+    loop.counterpart = QStringLiteral("Ann Smith");
+    loop.counterpartEmail = QStringLiteral("ann@acme.com");
+    loop.rank = 1;
+    loop.draft = std::move(draft);
+    GmailRef gmail;
+    gmail.threadId = QStringLiteral("t-") + id;
+    gmail.messageId = QStringLiteral("m-") + id;
+    gmail.subject = loop.title;
+    gmail.replyTo = QStringLiteral("ann@acme.com");
+    gmail.account = QStringLiteral("me@acme.com");
+    loop.gmail = gmail;
+    return loop;
 }
 
 } // namespace brx::test

@@ -9,15 +9,27 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace brx::test {
 
+// Where the acting tests start.
+inline const Timestamp t0{700000000.25};
+
 struct ActingModel {
-    explicit ActingModel(Timestamp start);
+    explicit ActingModel(Timestamp start = t0);
+
+    // The status of the entry `id`, which must be held.
+    Loop::Status status(const QString& id) const { return model->findLoop(id)->status; }
 
     ModelWorld world;
     std::unique_ptr<AppModel> model;
     QStringList opened;
 };
+
+// An open reply ranked 1 to Ann Smith <ann@acme.com>'s mail "Lunch next
+// week" (thread "t-<id>", message "m-<id>") to the connected account, with
+// `draft`.
+Loop gmailReply(const QString& id, std::optional<QString> draft = std::nullopt);
 
 } // namespace brx::test

@@ -13,13 +13,20 @@ QByteArray FakeHttpServer::Request::header(QByteArrayView name) const {
     return {};
 }
 
-QVariantMap FakeHttpServer::Request::json() const { return QJsonDocument::fromJson(body).object().toVariantMap(); }
+QJsonObject FakeHttpServer::Request::json() const { return QJsonDocument::fromJson(body).object(); }
 
 FakeHttpServer::Reply FakeHttpServer::Reply::json(int status, const QByteArray& body) {
     Reply r;
     r.status = status;
     r.body = body;
     r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    return r;
+}
+
+FakeHttpServer::Reply FakeHttpServer::Reply::redirect(int status, const QByteArray& location) {
+    Reply r;
+    r.status = status;
+    r.headers.append(qMakePair(QByteArray("Location"), location));
     return r;
 }
 

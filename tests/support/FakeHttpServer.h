@@ -5,6 +5,7 @@
 // a handler; every request is recorded.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -30,7 +31,7 @@ public:
 
         QByteArray header(QByteArrayView name) const;
         // The body read as a JSON object (empty when it is none).
-        QVariantMap json() const;
+        QJsonObject json() const;
     };
 
     struct Reply {
@@ -45,6 +46,8 @@ public:
         Behaviour behaviour = Behaviour::answer;
 
         static Reply json(int status, const QByteArray& body);
+        // A redirect with status `status` (301, 302, 303, 307, 308) to `location`.
+        static Reply redirect(int status, const QByteArray& location);
         static Reply hang();
         static Reply close();
     };

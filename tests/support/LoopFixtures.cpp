@@ -385,12 +385,34 @@ Loop fullLoop(int seed) {
     return l;
 }
 
-Meeting halfHourMeeting(const QString& title, Timestamp start) {
+Loop loop(const QString& id, Loop::Kind kind, Loop::Source source) {
+    Loop l = requiredOnlyLoop();
+    l.id = id;
+    l.kind = kind;
+    l.source = source;
+    l.status = Loop::Status::open;
+    return l;
+}
+
+std::vector<QString> ids(const std::vector<Loop>& loops) {
+    std::vector<QString> out;
+    out.reserve(loops.size());
+    for (const Loop& l : loops)
+        out.push_back(l.id);
+    return out;
+}
+
+Meeting halfHourMeeting(const QString& title, Timestamp start, const TextList& attendees) {
     Meeting m;
     m.id = title;
     m.title = title;
     m.start = start;
     m.end = start + 1800;
+    for (const QString& email : attendees) {
+        Meeting::Attendee a;
+        a.email = email;
+        m.attendees.push_back(a);
+    }
     return m;
 }
 

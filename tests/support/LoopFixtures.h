@@ -15,7 +15,14 @@ Loop requiredOnlyLoop();
 // same seed gives the same entry; ids and times differ from seed to seed.
 Loop fullLoop(int seed);
 
-// A half-hour meeting whose id is its title.
-Meeting halfHourMeeting(const QString& title, Timestamp start);
+// An open entry with the required fields, under `id`, of `kind` from `source`.
+Loop loop(const QString& id, Loop::Kind kind = Loop::Kind::reply, Loop::Source source = Loop::Source::gmail);
+
+// The ids of `loops`, in order.
+std::vector<QString> ids(const std::vector<Loop>& loops);
+
+// A half-hour meeting whose id is its title, with an attendee for each of
+// `attendees` (their addresses).
+Meeting halfHourMeeting(const QString& title, Timestamp start, const TextList& attendees = {});
 
 } // namespace brx::test

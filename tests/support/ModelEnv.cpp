@@ -1,5 +1,9 @@
 #include "tests/support/ModelEnv.h"
 
+#include "google/GoogleAuth.h"
+
+#include <qcoro/qcorotask.h>
+
 namespace brx::test {
 
 ModelWorld::ModelWorld(QString f) {
@@ -21,6 +25,30 @@ AppModel::Env modelEnv(const QString& folder) {
         e.folder = folder;
     e.clock = &shared;
     return e;
+}
+
+void setNow(AppModel& model, Timestamp t) {
+    model.exactNow = t;
+    model.setShownNow(t);
+    model.setNowMinute(t.flooredToMinute());
+}
+
+void quietTaskBeats(AppModel& model, bool tickToo) {
+    const auto nothing = [](AppModel&) -> QCoro::Task<> { co_return; };
+    model.taskBeats.menuBarCheck = nothing;
+    model.taskBeats.serviceStart = nothing;
+    model.taskBeats.syncPass = nothing;
+    model.taskBeats.trackers = nothing;
+    if (tickToo)
+        model.taskBeats.tick = nothing;
+}
+
+GoogleAccount googleAccount(const QString& email, bool withTokens) {
+    GoogleAccount a;
+    a.email = email;
+    if (withTokens)
+        a.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh")});
+    return a;
 }
 
 } // namespace brx::test

@@ -20,4 +20,16 @@ struct ModelWorld {
 // folder: for tests that only read and change fields.
 AppModel::Env modelEnv(const QString& folder = {});
 
+// Puts every clock of the model at `t`: the exact time, the shown time and
+// the shown minute.
+void setNow(AppModel& model, Timestamp t);
+
+// The long-running tasks do nothing when they beat (they have their own
+// tests); the one-second tick still runs unless `tickToo`.
+void quietTaskBeats(AppModel& model, bool tickToo = false);
+
+// A connected Google account for `email`; `withTokens` signs it in with an
+// authorisation that reaches no Google.
+GoogleAccount googleAccount(const QString& email, bool withTokens = false);
+
 } // namespace brx::test

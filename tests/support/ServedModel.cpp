@@ -4,10 +4,11 @@
 
 namespace brx::test {
 
-ServedModel::ServedModel() {
+ServedModel::ServedModel(SecretStore* secrets, QString folder) : world(std::move(folder)) {
     AppModel::Env env = world.env();
     env.endpoints = Endpoints::under(server.baseUrl());
     env.http = &http;
+    env.secrets = secrets;
     model = std::make_unique<AppModel>(env);
     model->exactNow = world.clock.now();
 }

@@ -1,19 +1,22 @@
 #pragma once
 
 // A model on a fake clock whose outside services (Google, Slack, the model
-// APIs and the system's own service) are one fake server on 127.0.0.1.
+// APIs and the system's own service) are one fake server on 127.0.0.1; its
+// secrets in `secrets` when given, its data in `folder` when given.
 
 #include "foundation/HttpClient.h"
 #include "model/AppModel.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QString>
 #include <memory>
 
 namespace brx::test {
 
 struct ServedModel {
-    ServedModel();
+    explicit ServedModel(SecretStore* secrets = nullptr, QString folder = {});
 
     // Gives (true) or takes back (false) the consent to share data with the
     // AI services.
@@ -23,6 +26,17 @@ struct ServedModel {
     FakeHttpServer server;
     HttpClient http{world.clock};
     std::unique_ptr<AppModel> model;
+};
+
+// The in-memory secret store of a served model, made before the model and
+// gone after it.
+struct WithSecretStore {
+    FakeSecretStore store;
+};
+
+// A served model whose secrets are in the in-memory `store`.
+struct ServedModelWithSecrets : WithSecretStore, ServedModel {
+    explicit ServedModelWithSecrets(QString folder = {}) : ServedModel(&store, std::move(folder)) {}
 };
 
 } // namespace brx::test

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QByteArray>
+#include "tests/support/ScopedHome.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <map>
+#include <optional>
 
 namespace brx::test {
 
@@ -21,7 +22,7 @@ protected:
 
 private:
     QTemporaryDir dir_;
-    std::map<QByteArray, std::pair<bool, QByteArray>> saved_;
+    std::optional<ScopedHome> home_;
 };
 
 } // namespace brx::test
