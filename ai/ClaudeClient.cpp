@@ -16,7 +16,6 @@ BRX_RECORD_IMPL(ClaudeClient::Response, BRX_CLAUDE_RESPONSE_FIELDS)
 namespace {
 
 constexpr int kDraftTokens = 16000;
-constexpr double kTimeoutSeconds = 120;
 const QString kServiceName = QStringLiteral("Claude");
 
 } // namespace

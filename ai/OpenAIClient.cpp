@@ -10,7 +10,6 @@ namespace brx {
 namespace {
 
 constexpr int kMostOutputTokens = 4000;
-constexpr double kTimeoutSeconds = 120;
 
 } // namespace
 

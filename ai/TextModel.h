@@ -19,6 +19,9 @@ class HttpClient;
 
 class TextModel {
 public:
+    // How long one request may take before it counts as failed.
+    static constexpr double kTimeoutSeconds = 120;
+
     virtual ~TextModel() = default;
 
     // Asks the model once, with no retries. The answer is trimmed of white

@@ -2,7 +2,7 @@
 // loading it back (read, open, decode): what the user waits on at start and
 // on every save.
 #include "foundation/LocalCipher.h"
-#include "foundation/StateFile.h"
+#include "state/StateFile.h"
 #include "platform/SecretStore.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"

@@ -25,4 +25,14 @@ void AppModel::cancelBooking(const QString& card) {
     qCInfo(lcBooking) << "Brenvix: booking a time is not built yet";
 }
 
+// Still missing: carrying out a booking (checking that the slot is still
+// free, then sending the invitation or moving the meeting, with their
+// notices); until then nothing is put on the calendar.
+QCoro::Task<> AppModel::completeBooking(QString card, DateInterval slot, std::optional<Meeting> moving) {
+    Q_UNUSED(slot);
+    Q_UNUSED(moving);
+    qCInfo(lcBooking).noquote() << "Brenvix: booking a time is not built yet; card" << card << "was not booked";
+    co_return;
+}
+
 } // namespace brx

@@ -10,6 +10,8 @@ struct Timestamp {
     double seconds = 0;
 
     static constexpr double kUnixOffset = 978307200.0; // 1970 -> 2001
+    // Seconds in a day of 24 hours (a UTC day; local days can differ).
+    static constexpr double kDaySeconds = 86400;
 
     static Timestamp fromUnixSeconds(double s) { return {s - kUnixOffset}; }
     // The system clock's time now, to the microsecond.

@@ -19,8 +19,6 @@ BRX_RECORD_IMPL(Activity, BRX_ACTIVITY_FIELDS)
 
 namespace {
 
-using Kind = Activity::Kind;
-
 // What each kind reads, where the short line is none when the page shows the
 // whole line.
 struct KindWords {
@@ -29,7 +27,7 @@ struct KindWords {
     const char* symbol;
 };
 
-const KindWords& wordsOf(Kind kind) {
+const KindWords& wordsOfKind(Activity::Kind kind) {
     static const KindWords table[] = {
         {"Replied to ", "Replied", "arrowshape.turn.up.left"},
         {"Nudged ", "Nudged", "bell"},
@@ -48,7 +46,7 @@ const KindWords& wordsOf(Kind kind) {
         {"Stopped the fix for ", nullptr, "stop.circle"},
         {"Prepped for ", "Prepped", "sparkles"},
     };
-    static_assert(std::size(table) == std::size_t(Kind::prepped) + 1);
+    static_assert(std::size(table) == std::size_t(Activity::Kind::prepped) + 1);
     return table[std::size_t(kind)];
 }
 
@@ -129,7 +127,7 @@ bool Activity::readsAsSent() const {
 QString Activity::sentence() const {
     if ((kind == Kind::replied || kind == Kind::sent) && readsAsSent()) return QStringLiteral("Sent");
     const QString who = counterpart.isEmpty() ? QStringLiteral("“") + title + QStringLiteral("”") : counterpart;
-    QString line = QLatin1String(wordsOf(kind).prefix) + who;
+    QString line = QLatin1String(wordsOfKind(kind).prefix) + who;
     if (kind == Kind::allowed || kind == Kind::denied) {
         static const QString wantsToRun = QStringLiteral("Wants to run ");
         static const QString wantsTo = QStringLiteral("Wants to ");
@@ -144,14 +142,14 @@ QString Activity::sentence() const {
 }
 
 QString Activity::pageLine(const std::optional<QString>& domain) const {
-    const char* shortLine = wordsOf(kind).shortLine;
+    const char* shortLine = wordsOfKind(kind).shortLine;
     if (domain || counterpart.isEmpty() || !shortLine) return sentence();
     QString line = QLatin1String(shortLine);
     if (kind == Kind::snoozed && until) line += activityBackPhrase(*until);
     return line;
 }
 
-QString Activity::symbol() const { return QLatin1String(wordsOf(kind).symbol); }
+QString Activity::symbol() const { return QLatin1String(wordsOfKind(kind).symbol); }
 
 bool Activity::namesPerson() const { return !count && !isCodingAgent(source) && !counterpart.isEmpty(); }
 

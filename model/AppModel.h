@@ -261,7 +261,7 @@ class AppModel : public AppModelFields {
     void afterActivityChange() override;
     void afterShutdownOverrideChange() override;
     void afterLastLookedAtChange() override;
-    // The chat hub, made on the first read of `chats` (context/AppModelChatHub.cpp).
+    // The chat hub, made on the first read of `chats` (context/StandIns.cpp).
     std::unique_ptr<ChatHub> makeChats() override;
 
   private:

@@ -16,7 +16,7 @@ namespace brx {
 namespace {
 
 constexpr double kOutagePause = 900;
-constexpr double kDay = 86400;
+// A UTC day: the service counts its daily allowance from 00:00:00 UTC.
 const QString kService = QStringLiteral("Brenvix");
 
 ErrorSource aiSource() { return ErrorSource{ErrorSource::Kind::ai, {}}; }
@@ -46,8 +46,8 @@ Timestamp AppModel::nextDailyReset(Timestamp t) {
     // Time counts from 2001-01-01 00:00:00 UTC, and a UTC day has no
     // repeated or missing times, so midnights are the whole days.
     if (!std::isfinite(t.seconds))
-        return t + kDay;
-    return Timestamp{(std::floor(t.seconds / kDay) + 1) * kDay};
+        return t + Timestamp::kDaySeconds;
+    return Timestamp{(std::floor(t.seconds / Timestamp::kDaySeconds) + 1) * Timestamp::kDaySeconds};
 }
 
 bool AppModel::isDailyLimitAnswer(const RequestError& error) {

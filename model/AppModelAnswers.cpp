@@ -114,7 +114,7 @@ std::optional<QString> commonStart(const QString& title, const std::vector<QStri
     return words.mid(0, *smallest).join(QLatin1Char(' '));
 }
 
-void addCount(Relationship& r, Interaction::Outcome outcome) {
+void countOutcome(Relationship& r, Interaction::Outcome outcome) {
     switch (outcome) {
     case Interaction::Outcome::answered: ++r.answered; break;
     case Interaction::Outcome::dismissed: ++r.dismissed; break;
@@ -321,7 +321,7 @@ void AppModel::dismissLoop(const QString& id, qint64 reason) {
     if (outcome && wasOpen && !loop.isDemo) {
         if (!now)
             now = Relationship{};
-        addCount(*now, *outcome);
+        countOutcome(*now, *outcome);
     }
 
     const QString key = person->key();

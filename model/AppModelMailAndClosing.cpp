@@ -13,9 +13,8 @@ namespace brx {
 namespace {
 
 constexpr double kHour = 3600;
-constexpr double kDay = 86400;
-constexpr double kWeek = 7 * kDay;
-constexpr double kTwoWeeks = 14 * kDay;
+constexpr double kWeek = 7 * Timestamp::kDaySeconds;
+constexpr double kTwoWeeks = 14 * Timestamp::kDaySeconds;
 
 // Whole seconds since 1970 for Gmail's "after:"; a fraction is dropped,
 // never rounded up.
@@ -55,7 +54,7 @@ MailScan AppModel::mailScan(std::optional<Timestamp> last, Timestamp now) {
     scan.inboxQuery = query;
     scan.inboxMax = 300;
     scan.sentMax = 20;
-    scan.draftWithin = kDay;
+    scan.draftWithin = Timestamp::kDaySeconds;
     scan.isLookBack = false;
     return scan;
 }

@@ -15,8 +15,6 @@ namespace brx {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTasks, "brenvix.tasks")
-
 using Beat = std::function<QCoro::Task<>(AppModel&)>;
 
 // One beat's work, with a failure logged rather than lost.

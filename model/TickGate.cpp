@@ -5,11 +5,7 @@
 
 namespace brx {
 
-namespace {
-
 Q_LOGGING_CATEGORY(lcTasks, "brenvix.tasks")
-
-} // namespace
 
 QCoro::Task<> runLogged(QCoro::Task<> task, const char* name) {
     try {

@@ -6,10 +6,14 @@
 
 #include "foundation/Timestamp.h"
 
+#include <QLoggingCategory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace brx {
+
+// The log of the program's long-running tasks.
+Q_DECLARE_LOGGING_CATEGORY(lcTasks)
 
 // True when `interval` seconds or more have passed from `last` to `now`. Never
 // having gone counts as long ago, and so does a `last` later than `now` (the

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/ErrorText.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,10 +16,6 @@ namespace {
 
 QString describe(const QString& what, const QString& path, int err) {
     return QStringLiteral("%1 %2: %3").arg(what, path, qt_error_string(err));
-}
-
-void setError(QString* error, QString text) {
-    if (error) *error = std::move(text);
 }
 
 mode_t modeOf(QFile::Permissions p) {

@@ -1,6 +1,7 @@
 #include "platform/SecretStore.h"
 
 #include "BuildConfig.h"
+#include "platform/ErrorText.h"
 
 #include <atomic>
 
@@ -38,11 +39,6 @@ QString takeError(GError* error) {
     QString text = QString::fromUtf8(error->message);
     g_error_free(error);
     return text;
-}
-
-void setError(QString* out, QString text) {
-    if (out)
-        *out = std::move(text);
 }
 
 struct ServiceRef {

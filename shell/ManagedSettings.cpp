@@ -1,7 +1,7 @@
 #include "shell/ManagedSettings.h"
 
 #include "foundation/AppFolder.h"
-#include "foundation/Preferences.h"
+#include "state/Preferences.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -2,6 +2,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "triage/WordSet.h"
 
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -13,13 +14,6 @@
 namespace brx {
 
 namespace {
-
-QSet<QString> wordSet(std::initializer_list<const char16_t*> words) {
-    QSet<QString> set;
-    for (const char16_t* w : words)
-        set.insert(QString::fromUtf16(w));
-    return set;
-}
 
 // Titles skipped before a first name.
 const QSet<QString>& honorifics() {

@@ -4,6 +4,7 @@
 #include "foundation/Text.h"
 #include "model/Loop.h"
 #include "triage/PersonFirstName.h"
+#include "triage/WordSet.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,13 +24,6 @@ WordMap wordMap(std::initializer_list<std::pair<const char16_t*, const char16_t*
     for (const auto& [from, to] : pairs)
         map.insert(QString::fromUtf16(from), QString::fromUtf16(to));
     return map;
-}
-
-QSet<QString> wordSet(std::initializer_list<const char16_t*> words) {
-    QSet<QString> set;
-    for (const char16_t* w : words)
-        set.insert(QString::fromUtf16(w));
-    return set;
 }
 
 const WordMap& firstToYou() {

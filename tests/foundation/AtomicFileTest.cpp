@@ -15,11 +15,8 @@ namespace brx {
 namespace {
 
 using test::contents;
+using test::fileMode;
 
-unsigned modeOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xffffu;
-}
 
 class AtomicFileTest : public test::TempHome {
   protected:
@@ -35,9 +32,9 @@ TEST_F(AtomicFileTest, WritesPrivatelyAndReplacesWithANewFile) {
     ASSERT_TRUE(writeFileAtomically(path, "first", QFile::ReadOwner | QFile::WriteOwner, &error))
         << error.toStdString();
     EXPECT_EQ(contents(path), "first");
-    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(fileMode(path), 0600u);
     for (const QString& folder : {dir(), dir() + QStringLiteral("/b"), dir() + QStringLiteral("/b/c")})
-        EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+        EXPECT_EQ(fileMode(folder), 0700u) << folder.toStdString();
 
     const auto before = fileStamp(path);
     ASSERT_TRUE(before);
@@ -45,7 +42,7 @@ TEST_F(AtomicFileTest, WritesPrivatelyAndReplacesWithANewFile) {
     ASSERT_TRUE(
         writeFileAtomically(path, "second!", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     EXPECT_EQ(contents(path), "second!");
-    EXPECT_EQ(modeOf(path), 0604u);
+    EXPECT_EQ(fileMode(path), 0604u);
     const auto after = fileStamp(path);
     ASSERT_TRUE(after);
     EXPECT_NE(after->file, before->file);

@@ -16,7 +16,7 @@ struct WithExtra {
 BRX_RECORD(WithExtra)
 BRX_RECORD_IMPL(WithExtra, WITHEXTRA_FIELDS)
 
-JSONValue parsed(const char* text) {
+JSONValue parsedValue(const char* text) {
     auto v = JSONValue::parse(QByteArray(text));
     EXPECT_TRUE(v) << text << ": " << v.error().message().toStdString();
     return v ? *v : JSONValue();
@@ -27,8 +27,8 @@ std::string written(const JSONValue& v) {
 }
 
 TEST(JSONValue, ObjectsCompareAndHashRegardlessOfMemberOrderAndNumberSpelling) {
-    const JSONValue a = parsed(R"({"b":[1,true,null],"a":"x"})");
-    const JSONValue b = parsed(R"({"a":"x","b":[1.0,true,null]})");
+    const JSONValue a = parsedValue(R"({"b":[1,true,null],"a":"x"})");
+    const JSONValue b = parsedValue(R"({"a":"x","b":[1.0,true,null]})");
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashOf(a), hashOf(b));
     EXPECT_EQ(a, JSONValue::object(
@@ -37,9 +37,9 @@ TEST(JSONValue, ObjectsCompareAndHashRegardlessOfMemberOrderAndNumberSpelling) {
                                                               JSONValue::null()})}}));
 
     // The same members with one value changed, or one more member, differ.
-    EXPECT_NE(a, parsed(R"({"a":"x","b":[1,true,false]})"));
-    EXPECT_NE(a, parsed(R"({"a":"x","b":[1,true,null],"c":null})"));
-    EXPECT_NE(a, parsed(R"({"a":"x","b":[true,1,null]})")); // lists keep their order
+    EXPECT_NE(a, parsedValue(R"({"a":"x","b":[1,true,false]})"));
+    EXPECT_NE(a, parsedValue(R"({"a":"x","b":[1,true,null],"c":null})"));
+    EXPECT_NE(a, parsedValue(R"({"a":"x","b":[true,1,null]})")); // lists keep their order
 }
 
 TEST(JSONValue, KeysCompareByCanonicalEquivalence) {
@@ -70,8 +70,8 @@ TEST(JSONValue, KeysCompareByCanonicalEquivalence) {
 TEST(JSONValue, ZeroAndMinusZeroAreOneNumber) {
     EXPECT_EQ(JSONValue::number(0.0), JSONValue::number(-0.0));
     EXPECT_EQ(hashOf(JSONValue::number(0.0)), hashOf(JSONValue::number(-0.0)));
-    EXPECT_EQ(parsed("-0"), parsed("0"));
-    EXPECT_EQ(hashOf(parsed("[-0.0]")), hashOf(parsed("[0]")));
+    EXPECT_EQ(parsedValue("-0"), parsedValue("0"));
+    EXPECT_EQ(hashOf(parsedValue("[-0.0]")), hashOf(parsedValue("[0]")));
 }
 
 TEST(JSONValue, EachTokenReadsAsItsOwnCase) {
@@ -87,55 +87,55 @@ TEST(JSONValue, EachTokenReadsAsItsOwnCase) {
         {"{}", JSONValue::Case::Object},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parsed(c.json).kind(), c.kind) << c.json;
+        EXPECT_EQ(parsedValue(c.json).kind(), c.kind) << c.json;
 
-    EXPECT_EQ(parsed(R"("true")").asString(), QStringLiteral("true"));
-    EXPECT_FALSE(parsed(R"("12")").asNumber());
-    EXPECT_FALSE(parsed("1").asBool());
-    EXPECT_NE(parsed("1"), parsed("true"));
-    EXPECT_NE(parsed("12"), parsed(R"("12")"));
-    EXPECT_NE(hashOf(parsed("12")), hashOf(parsed(R"("12")")));
-    EXPECT_EQ(written(parsed(R"(["true","12",12])")), R"(["true","12",12])");
+    EXPECT_EQ(parsedValue(R"("true")").asString(), QStringLiteral("true"));
+    EXPECT_FALSE(parsedValue(R"("12")").asNumber());
+    EXPECT_FALSE(parsedValue("1").asBool());
+    EXPECT_NE(parsedValue("1"), parsedValue("true"));
+    EXPECT_NE(parsedValue("12"), parsedValue(R"("12")"));
+    EXPECT_NE(hashOf(parsedValue("12")), hashOf(parsedValue(R"("12")")));
+    EXPECT_EQ(written(parsedValue(R"(["true","12",12])")), R"(["true","12",12])");
 }
 
 TEST(JSONValue, NullsInsideListsAndObjectsAreKept) {
-    const JSONValue list = parsed("[null,1,null]");
+    const JSONValue list = parsedValue("[null,1,null]");
     ASSERT_NE(list.asArray(), nullptr);
     ASSERT_EQ(list.asArray()->size(), 3u);
     EXPECT_TRUE((*list.asArray())[0].isNull());
     EXPECT_TRUE((*list.asArray())[2].isNull());
     EXPECT_EQ(written(list), "[null,1,null]");
 
-    const JSONValue object = parsed(R"({"a":null})");
+    const JSONValue object = parsedValue(R"({"a":null})");
     const auto a = object.member(QStringLiteral("a"));
     ASSERT_TRUE(a); // present, holding null
     EXPECT_TRUE(a->isNull());
     EXPECT_EQ(written(object), R"({"a":null})");
-    EXPECT_NE(object, parsed("{}"));
-    EXPECT_NE(hashOf(object), hashOf(parsed("{}")));
+    EXPECT_NE(object, parsedValue("{}"));
+    EXPECT_NE(hashOf(object), hashOf(parsedValue("{}")));
 }
 
 TEST(JSONValue, MemberFindsOnlyKeysOfObjects) {
-    const JSONValue request = parsed(R"({"method":"tools/call","params":{"name":"search","n":2}})");
+    const JSONValue request = parsedValue(R"({"method":"tools/call","params":{"name":"search","n":2}})");
     EXPECT_EQ(request.member(QStringLiteral("params"))->member(QStringLiteral("name")),
               JSONValue::string(QStringLiteral("search")));
     EXPECT_FALSE(request.member(QStringLiteral("missing")));
     EXPECT_FALSE(request.member(QStringLiteral("Method"))); // keys are case-sensitive
     EXPECT_FALSE(request.member(QStringLiteral("method"))->member(QStringLiteral("x")));
     for (const char* notObject : {R"(["params"])", R"("params")", "null", "3", "true"})
-        EXPECT_FALSE(parsed(notObject).member(QStringLiteral("params"))) << notObject;
+        EXPECT_FALSE(parsedValue(notObject).member(QStringLiteral("params"))) << notObject;
 
     // Duplicate keys in the text: the later one wins.
-    EXPECT_EQ(parsed(R"({"a":1,"a":2})"), parsed(R"({"a":2})"));
+    EXPECT_EQ(parsedValue(R"({"a":1,"a":2})"), parsedValue(R"({"a":2})"));
 }
 
 TEST(JSONValue, WholeNumbersBeyondTwoToThe53ReadAsTheNearestDouble) {
-    const JSONValue big = parsed("9007199254740993"); // 2^53 + 1
+    const JSONValue big = parsedValue("9007199254740993"); // 2^53 + 1
     EXPECT_EQ(big.asNumber(), 9007199254740992.0);
-    EXPECT_EQ(big, parsed("9007199254740992"));
-    EXPECT_EQ(hashOf(big), hashOf(parsed("9007199254740992")));
-    EXPECT_EQ(parsed("7"), parsed("7.0"));
-    EXPECT_EQ(parsed("7"), parsed("0.7e1"));
+    EXPECT_EQ(big, parsedValue("9007199254740992"));
+    EXPECT_EQ(hashOf(big), hashOf(parsedValue("9007199254740992")));
+    EXPECT_EQ(parsedValue("7"), parsedValue("7.0"));
+    EXPECT_EQ(parsedValue("7"), parsedValue("0.7e1"));
 }
 
 TEST(JSONValue, NonFiniteNumbersAreNeverRead) {

@@ -16,7 +16,7 @@ namespace {
 
 const QString kTwo = QStringLiteral("  ");
 
-OrderedJSON parsed(QByteArrayView text) {
+OrderedJSON parsedOrdered(QByteArrayView text) {
     auto v = OrderedJSON::parse(text);
     EXPECT_TRUE(v) << text.toByteArray().toStdString() << " fails at " << (v ? 0 : v.error().offset);
     return v ? *v : OrderedJSON();
@@ -24,7 +24,7 @@ OrderedJSON parsed(QByteArrayView text) {
 
 QString rendered(const OrderedJSON& v) { return OrderedJSON::render(kTwo, QString(), v); }
 
-QString renderedAgain(QByteArrayView text) { return rendered(parsed(text)); }
+QString renderedAgain(QByteArrayView text) { return rendered(parsedOrdered(text)); }
 
 // A coding agent's settings file as the writer lays it out: hooks nested in
 // arrays of matchers, commands with escaped quotes, non-ASCII text, numbers in
@@ -100,7 +100,7 @@ const char kSettings[] = R"json({
 })json";
 
 TEST(OrderedJSON, SettingsFileRendersBackByteForByte) {
-    const OrderedJSON doc = parsed(kSettings);
+    const OrderedJSON doc = parsedOrdered(kSettings);
     EXPECT_EQ(rendered(doc).toUtf8(), QByteArray(kSettings));
 
     // The escapes are resolved in the value.
@@ -124,7 +124,7 @@ TEST(OrderedJSON, SettingsFileRendersBackByteForByte) {
 
     // Whitespace of any other layout goes; a reparse of the output is equal.
     EXPECT_EQ(renderedAgain("\r\n\t {\"a\" :[ 1 ,{ }] }  \n"), QStringLiteral("{\n  \"a\": [\n    1,\n    {}\n  ]\n}"));
-    EXPECT_EQ(parsed(rendered(doc).toUtf8()), doc);
+    EXPECT_EQ(parsedOrdered(rendered(doc).toUtf8()), doc);
 }
 
 TEST(OrderedJSON, RendersTheWritersLayout) {
@@ -164,22 +164,22 @@ TEST(OrderedJSON, StringsComeBackInTheWritersOwnEscapes) {
     for (const Rewrite& c : cases)
         EXPECT_EQ(renderedAgain(c.input).toUtf8(), QByteArray(c.output)) << c.input;
 
-    EXPECT_EQ(parsed(R"("\ud83d\ude00")").asString()->toUtf8().size(), 4);
+    EXPECT_EQ(parsedOrdered(R"("\ud83d\ude00")").asString()->toUtf8().size(), 4);
     EXPECT_EQ(OrderedJSON::quote(u"tab\tesc\x1b\x7f"), QStringLiteral("\"tab\\tesc\\u001b\x7f\""));
 }
 
 TEST(OrderedJSON, NumbersKeepTheirText) {
     for (const char* text : {"1.50", "1E+3", "-0", "007", "01", "1e-2", "-0.0e00", "99999999999999999999999"}) {
-        const OrderedJSON v = parsed(text);
+        const OrderedJSON v = parsedOrdered(text);
         EXPECT_EQ(v.asNumber(), QString::fromLatin1(text));
         EXPECT_EQ(rendered(v), QString::fromLatin1(text));
     }
     // Equal only as the same text.
-    EXPECT_NE(parsed("1"), parsed("1.0"));
-    EXPECT_NE(parsed("1e2"), parsed("100"));
-    EXPECT_NE(parsed("1"), parsed("\"1\""));
-    EXPECT_EQ(parsed("[1,{\"a\":null}]"), parsed(" [ 1 , { \"a\" : null } ] "));
-    EXPECT_NE(parsed("{\"a\":1,\"b\":2}"), parsed("{\"b\":2,\"a\":1}"));
+    EXPECT_NE(parsedOrdered("1"), parsedOrdered("1.0"));
+    EXPECT_NE(parsedOrdered("1e2"), parsedOrdered("100"));
+    EXPECT_NE(parsedOrdered("1"), parsedOrdered("\"1\""));
+    EXPECT_EQ(parsedOrdered("[1,{\"a\":null}]"), parsedOrdered(" [ 1 , { \"a\" : null } ] "));
+    EXPECT_NE(parsedOrdered("{\"a\":1,\"b\":2}"), parsedOrdered("{\"b\":2,\"a\":1}"));
 }
 
 struct Failure {
@@ -281,41 +281,41 @@ TEST(OrderedJSON, NestingDeeperThanTheLimitFailsAtTheBracket) {
     // At the limit it parses and renders back.
     const int depth = OrderedJSON::kMaxDepth;
     const QByteArray deepest = QByteArray(depth - 1, '[') + "{}" + QByteArray(depth - 1, ']');
-    const OrderedJSON ok = parsed(deepest);
-    EXPECT_EQ(parsed(rendered(ok).toUtf8()), ok);
+    const OrderedJSON ok = parsedOrdered(deepest);
+    EXPECT_EQ(parsedOrdered(rendered(ok).toUtf8()), ok);
 }
 
 TEST(OrderedJSON, MemberOperationsActOnTheFirstMatchingKey) {
-    OrderedJSON doc = parsed(R"({"a": 1, "b": 2, "a": 3})");
-    EXPECT_EQ(doc.member(QStringLiteral("a")), parsed("1"));
+    OrderedJSON doc = parsedOrdered(R"({"a": 1, "b": 2, "a": 3})");
+    EXPECT_EQ(doc.member(QStringLiteral("a")), parsedOrdered("1"));
     EXPECT_EQ(doc.member(QStringLiteral("c")), std::nullopt);
     EXPECT_EQ(rendered(doc), QStringLiteral("{\n  \"a\": 1,\n  \"b\": 2,\n  \"a\": 3\n}"));
 
-    doc.setMember(QStringLiteral("a"), parsed("[]"));
-    EXPECT_EQ(doc, parsed(R"({"a": [], "b": 2, "a": 3})"));
+    doc.setMember(QStringLiteral("a"), parsedOrdered("[]"));
+    EXPECT_EQ(doc, parsedOrdered(R"({"a": [], "b": 2, "a": 3})"));
     doc.setMember(QStringLiteral("a"), std::nullopt);
-    EXPECT_EQ(doc, parsed(R"({"b": 2, "a": 3})"));
-    doc.setMember(QStringLiteral("c"), parsed("true"));
-    EXPECT_EQ(doc, parsed(R"({"b": 2, "a": 3, "c": true})"));
+    EXPECT_EQ(doc, parsedOrdered(R"({"b": 2, "a": 3})"));
+    doc.setMember(QStringLiteral("c"), parsedOrdered("true"));
+    EXPECT_EQ(doc, parsedOrdered(R"({"b": 2, "a": 3, "c": true})"));
     doc.setMember(QStringLiteral("missing"), std::nullopt);
-    EXPECT_EQ(doc, parsed(R"({"b": 2, "a": 3, "c": true})"));
+    EXPECT_EQ(doc, parsedOrdered(R"({"b": 2, "a": 3, "c": true})"));
 
     // Keys compare as text: a composed é finds the decomposed one.
-    OrderedJSON accented = parsed("{\"e\\u0301\": 1}");
-    EXPECT_EQ(accented.member(QStringLiteral("\u00e9")), parsed("1"));
+    OrderedJSON accented = parsedOrdered("{\"e\\u0301\": 1}");
+    EXPECT_EQ(accented.member(QStringLiteral("\u00e9")), parsedOrdered("1"));
 
     // Values that are not objects neither give nor take members.
-    OrderedJSON list = parsed("[1]");
-    list.setMember(QStringLiteral("a"), parsed("2"));
-    EXPECT_EQ(list, parsed("[1]"));
+    OrderedJSON list = parsedOrdered("[1]");
+    list.setMember(QStringLiteral("a"), parsedOrdered("2"));
+    EXPECT_EQ(list, parsedOrdered("[1]"));
     EXPECT_EQ(list.member(QStringLiteral("a")), std::nullopt);
-    EXPECT_EQ(parsed("\"a\"").member(QStringLiteral("a")), std::nullopt);
+    EXPECT_EQ(parsedOrdered("\"a\"").member(QStringLiteral("a")), std::nullopt);
 
     // makeObject keeps the order and repeated keys it is given.
     EXPECT_EQ(OrderedJSON::makeObject({{QStringLiteral("z"), OrderedJSON::null()},
                                        {QStringLiteral("a"), OrderedJSON::null()},
                                        {QStringLiteral("z"), OrderedJSON::boolean(false)}}),
-              parsed(R"({"z": null, "a": null, "z": false})"));
+              parsedOrdered(R"({"z": null, "a": null, "z": false})"));
 }
 
 } // namespace

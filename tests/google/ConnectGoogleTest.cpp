@@ -3,6 +3,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/GooglePaths.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -17,7 +18,8 @@ using test::FakeHttpServer;
 using Reply = FakeHttpServer::Reply;
 using Tokens = GoogleAuth::Tokens;
 
-const QString kProfile = QStringLiteral("/gmail/v1/users/me/profile");
+using test::kGmailProfilePath;
+using test::kGoogleRevokePath;
 const QString kAnn = QStringLiteral("ann@x.com");
 const GoogleOAuthClient kServiceClient{QStringLiteral("service.apps"), QStringLiteral("service-secret")};
 
@@ -43,7 +45,7 @@ struct ConnectWorld : test::ServedModelWithSecrets {
             p.demoMode = false;
         });
         model->brenvixClient = kServiceClient;
-        server.on("GET", kProfile, [this](const FakeHttpServer::Request& r) {
+        server.on("GET", kGmailProfilePath, [this](const FakeHttpServer::Request& r) {
             if (r.header("Authorization") != "Bearer new-access") return Reply::json(401, "{}");
             return Reply::json(200, R"({"emailAddress":")" + profileAddress.toUtf8() + R"("})");
         });
@@ -290,7 +292,8 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
              });
          },
          QStringLiteral("Google didn't finish signing in. Try again."), "timed_out"},
-        {"profile unreadable", [](ConnectWorld& w) { w.server.on("GET", kProfile, Reply::json(500, "{}")); },
+        {"profile unreadable",
+         [](ConnectWorld& w) { w.server.on("GET", kGmailProfilePath, Reply::json(500, "{}")); },
          QStringLiteral("Gmail is having trouble. Brenvix will try again shortly."), "other"},
         {"no Google client at all: the browser sign-in refuses",
          [](ConnectWorld& w) {
@@ -359,12 +362,11 @@ TEST(ConnectGoogle, AConnectedAccountRemovedHereIsRevokedAndItsItemDeleted) {
     w.connect();
     ASSERT_EQ(m.googleAccounts().size(), 1u);
     const std::shared_ptr<GoogleAuth> auth = m.googleAccounts()[0].auth;
-    const QString revokePath = QStringLiteral("/google/oauth2/revoke");
-    w.server.on("POST", revokePath, Reply::json(200, "{}"));
+    w.server.on("POST", kGoogleRevokePath, Reply::json(200, "{}"));
 
     test::finish(m.removeGoogleAccount(kAnn, true));
 
-    ASSERT_EQ(w.server.count(revokePath), 1);
+    ASSERT_EQ(w.server.count(kGoogleRevokePath), 1);
     EXPECT_EQ(w.server.requests().back().body, "token=new-refresh");
     EXPECT_FALSE(m.lastError()); // Google took the access back
     EXPECT_FALSE(auth->tokens());

@@ -6,6 +6,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/GooglePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,10 @@ namespace brx {
 namespace {
 
 using test::FakeHttpServer;
-using Reply = FakeHttpServer::Reply;
 
-const QString kSend = QStringLiteral("/gmail/v1/users/me/messages/send");
-const QString kList = QStringLiteral("/gmail/v1/users/me/messages");
-const QString kProfile = QStringLiteral("/gmail/v1/users/me/profile");
+using test::kGmailSendPath;
+using test::kGmailListPath;
+using test::kGmailProfilePath;
 
 class GmailClientTest : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ TEST_F(GmailClientTest, WithoutATokenNothingIsSent) {
 
 TEST_F(GmailClientTest, ASendWithoutThreadLeavesTheKeyOutAndAnUnreadableAnswerFails) {
     auth.setTokens(GoogleAuth::Tokens{QStringLiteral("ya29-secret")});
-    server.on("POST", kSend, Reply::json(200, R"({"id":"s1"})"));
+    server.on("POST", kGmailSendPath, FakeHttpServer::Reply::json(200, R"({"id":"s1"})"));
     const auto sent = test::finish(gmail.sendRaw(auth, QStringLiteral("cmF3"), std::nullopt));
     ASSERT_TRUE(sent.has_value());
     EXPECT_EQ(*sent, (GmailClient::Sent{QStringLiteral("s1"), std::nullopt}));
@@ -56,7 +56,7 @@ TEST_F(GmailClientTest, ASendWithoutThreadLeavesTheKeyOutAndAnUnreadableAnswerFa
     EXPECT_EQ(server.requests().back().header("Content-Type"), "application/json");
 
     // A listed message without its thread is not a message reference.
-    server.on("GET", kList, Reply::json(200, R"({"messages":[{"id":"m1"}]})"));
+    server.on("GET", kGmailListPath, FakeHttpServer::Reply::json(200, R"({"messages":[{"id":"m1"}]})"));
     const auto listed = test::finish(gmail.listMessages(auth, QStringLiteral("in:sent"), 1));
     ASSERT_FALSE(listed.has_value());
     const auto* api = std::get_if<APIError>(&listed.error());
@@ -79,7 +79,7 @@ TEST_F(GmailClientTest, ProfileGivesTheMailboxAddress) {
              Case{"refused", 401, R"({"error":{}})", std::nullopt},
          }) {
         SCOPED_TRACE(c.what);
-        server.on("GET", kProfile, Reply::json(c.status, c.body));
+        server.on("GET", kGmailProfilePath, FakeHttpServer::Reply::json(c.status, c.body));
         const auto profile = test::finish(gmail.profileEmail(auth));
         EXPECT_EQ(server.requests().back().header("Authorization"), "Bearer ya29-secret");
         if (c.address)

@@ -8,6 +8,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/GooglePaths.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -18,10 +19,9 @@ namespace brx {
 namespace {
 
 using test::FakeHttpServer;
-using Reply = FakeHttpServer::Reply;
 
-const QString kToken = QStringLiteral("/google/oauth2/token");
-const QString kRevoke = QStringLiteral("/google/oauth2/revoke");
+using test::kGoogleTokenPath;
+using test::kGoogleRevokePath;
 const QString kReadingPage = QStringLiteral(
     "Brenvix is reading your inbox now. You can close this tab; Brenvix lives in your menu bar.");
 const QString kReturnPage = QStringLiteral("You can return to Brenvix now.");
@@ -98,7 +98,7 @@ class GoogleAuthTest : public ::testing::Test {
 TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
     auth->setSecretKey(QStringLiteral("google_tokens:ann@x.com"));
     bool verifierMatches = false;
-    server.on("POST", kToken, [&](const FakeHttpServer::Request& r) {
+    server.on("POST", kGoogleTokenPath, [&](const FakeHttpServer::Request& r) {
         const QUrlQuery form(QString::fromLatin1(r.body));
         const QUrlQuery page(opened.at(0));
         verifierMatches = r.header("Content-Type") == "application/x-www-form-urlencoded" &&
@@ -108,7 +108,7 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
                           param(form, "client_secret") == u"client-secret" &&
                           param(form, "redirect_uri") == param(page, "redirect_uri") &&
                           pkceChallenge(param(form, "code_verifier")) == param(page, "code_challenge");
-        return Reply::json(
+        return FakeHttpServer::Reply::json(
             200, R"({"access_token":"ya29.a","refresh_token":"1//r","expires_in":3599,)"
                  R"("scope":"openid https://www.googleapis.com/auth/gmail.send","id_token":"id.jwt"})");
     });
@@ -165,7 +165,7 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
 }
 
 TEST_F(GoogleAuthTest, RedirectsOfAnotherSignInAreRefusedAndTheWaitGoesOn) {
-    server.on("POST", kToken, Reply::json(200, R"({"access_token":"ya29.b"})"));
+    server.on("POST", kGoogleTokenPath, FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.b"})"));
     onOpen = [&](const QUrl& page) {
         const QString code = QStringLiteral("c");
         browse({redirect(page, {{QStringLiteral("code"), code}}),
@@ -187,7 +187,7 @@ TEST_F(GoogleAuthTest, RedirectsOfAnotherSignInAreRefusedAndTheWaitGoesOn) {
         EXPECT_EQ(visits[i].status, 400) << i;
     EXPECT_EQ(visits[3].status, 200);
     EXPECT_TRUE(visits[3].body.contains(kReturnPage));
-    EXPECT_EQ(server.count(kToken), 1);
+    EXPECT_EQ(server.count(kGoogleTokenPath), 1);
     EXPECT_EQ(auth->accessToken(), QStringLiteral("ya29.b"));
     EXPECT_TRUE(keychain.items().empty()); // no item named: kept in memory only
 }
@@ -238,7 +238,7 @@ TEST_F(GoogleAuthTest, RefusedUnfinishedAndUnconfiguredSignInsFail) {
         EXPECT_FALSE(auth->tokens());
         ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
     }
-    EXPECT_EQ(server.count(kToken), 0);
+    EXPECT_EQ(server.count(kGoogleTokenPath), 0);
     // Only the refusal came back through the browser; its page doesn't say
     // the inbox is being read.
     ASSERT_EQ(visits.size(), 1u);
@@ -275,7 +275,7 @@ TEST_F(GoogleAuthTest, TokensFollowTheKeychainItemName) {
 TEST_F(GoogleAuthTest, RevokeTellsWhetherTheAccessIsGone) {
     // Nothing to revoke: done, without asking Google.
     EXPECT_TRUE(test::finish(auth->revoke()));
-    EXPECT_EQ(server.count(kRevoke), 0);
+    EXPECT_EQ(server.count(kGoogleRevokePath), 0);
 
     struct Case {
         int status;
@@ -284,24 +284,24 @@ TEST_F(GoogleAuthTest, RevokeTellsWhetherTheAccessIsGone) {
     for (const Case& c : {Case{200, true}, Case{400, true}, Case{500, false}, Case{503, false}}) {
         SCOPED_TRACE(c.status);
         server.clearRequests();
-        server.on("POST", kRevoke, Reply::json(c.status, "{}"));
+        server.on("POST", kGoogleRevokePath, FakeHttpServer::Reply::json(c.status, "{}"));
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("1//refresh")});
         EXPECT_EQ(test::finish(auth->revoke()), c.revoked);
-        ASSERT_EQ(server.count(kRevoke), 1);
+        ASSERT_EQ(server.count(kGoogleRevokePath), 1);
         EXPECT_EQ(server.requests().back().body, "token=1%2F%2Frefresh");
     }
 
     // Without a refresh token the access token is revoked.
     auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access")});
-    server.on("POST", kRevoke, Reply::json(200, "{}"));
+    server.on("POST", kGoogleRevokePath, FakeHttpServer::Reply::json(200, "{}"));
     EXPECT_TRUE(test::finish(auth->revoke()));
     EXPECT_EQ(server.requests().back().body, "token=access");
 
     // Google that doesn't answer in 15 seconds: not revoked.
-    server.on("POST", kRevoke, Reply::hang());
-    const int asked = server.count(kRevoke);
+    server.on("POST", kGoogleRevokePath, FakeHttpServer::Reply::hang());
+    const int asked = server.count(kGoogleRevokePath);
     QCoro::Task<bool> revoking = auth->revoke();
-    ASSERT_TRUE(test::spinUntil([&] { return server.count(kRevoke) == asked + 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return server.count(kGoogleRevokePath) == asked + 1; }));
     clock.advance(GoogleAuth::kRevokeTimeoutSeconds);
     EXPECT_FALSE(test::finish(std::move(revoking)));
 }

@@ -22,12 +22,9 @@ namespace {
 
 using test::LogCapture;
 using test::contents;
+using test::fileMode;
 using test::put;
 
-unsigned modeOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xffffu;
-}
 
 class JSONFileStoreTest : public test::TempHome {
   protected:
@@ -73,9 +70,9 @@ TEST_F(JSONFileStoreTest, MissingFileGivesNothingSilentlyAndAWriteMakesTheFolder
     const QByteArray sealed = contents(deep);
     EXPECT_TRUE(sealed.startsWith("BVE1"));
     EXPECT_EQ(sealed.size(), plain.size() + 32);
-    EXPECT_EQ(modeOf(deep), 0600u);
-    EXPECT_EQ(modeOf(folder_ + QStringLiteral("/meetings/recording-1")), 0700u);
-    EXPECT_EQ(modeOf(folder_), 0700u);
+    EXPECT_EQ(fileMode(deep), 0600u);
+    EXPECT_EQ(fileMode(folder_ + QStringLiteral("/meetings/recording-1")), 0700u);
+    EXPECT_EQ(fileMode(folder_), 0700u);
     EXPECT_EQ(JSONFileStore::read(deep, QStringLiteral("meeting"), true), plain);
     EXPECT_TRUE(log.lines.empty());
 }

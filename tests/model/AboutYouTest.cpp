@@ -4,6 +4,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,7 @@ using namespace brx;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using brx::test::q;
 
 std::string show(const std::optional<QString>& t) {
     return t ? t->toStdString() : std::string("<none>");

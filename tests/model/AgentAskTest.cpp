@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -10,9 +11,7 @@ using namespace brx;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using brx::test::q;
 
 // What a wait ended with, and how often it ended.
 struct Ended {

@@ -6,6 +6,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/Text.h"
 #include "trackers/GitHubConnecting.h"
 
 #include <QSignalSpy>
@@ -21,14 +22,14 @@ namespace {
 
 class AgentsFields : public test::TempHome {};
 
-struct FirstValue {
+// A first value whose check may make one of the fields the model makes on
+// first use, so it takes the model as changeable.
+struct LazyFirstValue {
     const char* field;
     std::function<bool(AppModel&)> holds;
 };
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using brx::test::q;
 
 } // namespace
 
@@ -39,7 +40,7 @@ QString q(const char* s) {
 TEST_F(AgentsFields, FreshModelStartsAsGiven) {
     AppModel model(test::modelEnv(home()));
     const Url link(q("https://example.com/run/1"));
-    const std::vector<FirstValue> table = {
+    const std::vector<LazyFirstValue> table = {
         {"hookStatus", [](AppModel& m) { return m.hookStatus() == q("Starting…"); }},
         {"timings",
          [](AppModel& m) { return m.reviewWait == 50 && m.reviewGrace == 30 && m.agentWaitDelay == 20; }},

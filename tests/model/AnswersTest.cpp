@@ -10,9 +10,9 @@
 namespace brx {
 namespace {
 
-const Timestamp kNow{790000000};
+const Timestamp kAnsweredAt{790000000};
 
-Loop card(const QString& id, LoopKind kind, const QString& title = QStringLiteral("Lunch on Friday?"),
+Loop anaCard(const QString& id, LoopKind kind, const QString& title = QStringLiteral("Lunch on Friday?"),
           const QString& counterpart = QStringLiteral("Ana Lima"),
           std::optional<QString> email = QStringLiteral("Ana@Example.com")) {
     Loop l = test::loop(id, kind);
@@ -32,7 +32,7 @@ Relationship counts(qint64 answered, qint64 done, qint64 dismissed) {
 
 class Answers : public ::testing::Test {
   protected:
-    void SetUp() override { model.exactNow = kNow; }
+    void SetUp() override { model.exactNow = kAnsweredAt; }
     void put(std::vector<Loop> loops) { model.setLoops(std::move(loops)); }
     const Toast& toast() const { return *model.toast(); }
     const Activity& lastEntry() const { return model.activity().back(); }
@@ -51,7 +51,7 @@ struct AnswerCase {
 };
 
 Loop promiseForMe() {
-    Loop l = card(QStringLiteral("promise:me"), LoopKind::promise);
+    Loop l = anaCard(QStringLiteral("promise:me"), LoopKind::promise);
     l.promise = PromiseRef{};
     l.promise->forMe = true;
     return l;
@@ -61,21 +61,21 @@ std::vector<AnswerCase> answerCases() {
     using K = LoopKind;
     using A = Activity::Kind;
     return {
-        {"FollowUpStopsWaiting", false, card("f:1", K::followUp), "Stopped waiting", "Stopped waiting",
+        {"FollowUpStopsWaiting", false, anaCard("f:1", K::followUp), "Stopped waiting", "Stopped waiting",
          A::stoppedWaiting},
-        {"ReplyNamesFirstName", false, card("g:1", K::reply), "Done: Ana", "Marked done", A::markedDone},
-        {"ReviewNamesFirstName", false, card("g:2", K::review), "Done: Ana", "Marked done", A::markedDone},
-        {"QuietCardWithoutPerson", false, card("quiet:1", K::question, "Quiet", "  "), "Done", "Marked done",
+        {"ReplyNamesFirstName", false, anaCard("g:1", K::reply), "Done: Ana", "Marked done", A::markedDone},
+        {"ReviewNamesFirstName", false, anaCard("g:2", K::review), "Done: Ana", "Marked done", A::markedDone},
+        {"QuietCardWithoutPerson", false, anaCard("quiet:1", K::question, "Quiet", "  "), "Done", "Marked done",
          A::markedDone},
-        {"HealthCardNamesNobody", false, card("health:1", K::question), "Done", "Marked done", A::markedDone},
-        {"RecapHasNoPerson", false, card("r:1", K::recap), "Done", "Marked done", A::markedDone},
-        {"DismissReply", true, card("g:3", K::reply), "Not for me: Ana", "Dismissed", A::dismissed},
-        {"DismissReview", true, card("g:4", K::review), "Not for me: Ana", "Dismissed", A::dismissed},
-        {"DismissRecap", true, card("r:2", K::recap), "Skipped", "Dismissed", A::dismissed},
-        {"DismissPromiseNotMine", true, card("p:1", K::promise), "Not mine: Ana", "Dismissed", A::dismissed},
+        {"HealthCardNamesNobody", false, anaCard("health:1", K::question), "Done", "Marked done", A::markedDone},
+        {"RecapHasNoPerson", false, anaCard("r:1", K::recap), "Done", "Marked done", A::markedDone},
+        {"DismissReply", true, anaCard("g:3", K::reply), "Not for me: Ana", "Dismissed", A::dismissed},
+        {"DismissReview", true, anaCard("g:4", K::review), "Not for me: Ana", "Dismissed", A::dismissed},
+        {"DismissRecap", true, anaCard("r:2", K::recap), "Skipped", "Dismissed", A::dismissed},
+        {"DismissPromiseNotMine", true, anaCard("p:1", K::promise), "Not mine: Ana", "Dismissed", A::dismissed},
         {"DismissOwnPromise", true, promiseForMe(), "Dismissed: Ana", "Dismissed", A::dismissed},
-        {"DismissQuestion", true, card("g:5", K::question), "Dismissed: Ana", "Dismissed", A::dismissed},
-        {"DismissWithoutPerson", true, card("g:6", K::question, "Q", ""), "Dismissed", "Dismissed", A::dismissed},
+        {"DismissQuestion", true, anaCard("g:5", K::question), "Dismissed: Ana", "Dismissed", A::dismissed},
+        {"DismissWithoutPerson", true, anaCard("g:6", K::question, "Q", ""), "Dismissed", "Dismissed", A::dismissed},
     };
 }
 
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnswerToasts, ::testing::ValuesIn(answerCases())
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Answers, DemoCardsLeaveNoEntryAndUnknownIdsNothing) {
-    Loop demo = card("d:1", LoopKind::reply);
+    Loop demo = anaCard("d:1", LoopKind::reply);
     demo.isDemo = true;
     put({demo});
     model.markDone(QStringLiteral("nope"));
@@ -122,7 +122,7 @@ TEST_F(Answers, DemoCardsLeaveNoEntryAndUnknownIdsNothing) {
 }
 
 TEST_F(Answers, HandoffIsFinishedWithItsSteps) {
-    Loop l = card("h:1", LoopKind::handoff);
+    Loop l = anaCard("h:1", LoopKind::handoff);
     l.steps = HandoffStepList(2);
     put({l});
     model.markDone(QStringLiteral("h:1"));
@@ -139,7 +139,7 @@ class StopWaitingOffer : public Answers {
     std::optional<ToastOffer> closeFirst(const std::vector<QString>& titles, bool demoOthers = false) {
         std::vector<Loop> loops;
         for (std::size_t i = 0; i < titles.size(); ++i) {
-            Loop l = card(QStringLiteral("f:%1").arg(i), LoopKind::followUp, titles[i]);
+            Loop l = anaCard(QStringLiteral("f:%1").arg(i), LoopKind::followUp, titles[i]);
             l.receivedAt = Timestamp{760000000.0 + double(i)};
             l.isDemo = demoOthers && i > 0;
             loops.push_back(l);
@@ -190,7 +190,7 @@ class FewerFrom : public Answers, public ::testing::WithParamInterface<FewerCase
 TEST_P(FewerFrom, LessonOrOffer) {
     const FewerCase& c = GetParam();
     model.setRelationships({{QStringLiteral("ana@example.com"), c.before}});
-    put({card("x:1", c.kind)});
+    put({anaCard("x:1", c.kind)});
     model.dismissLoop(QStringLiteral("x:1"), 0);
     ASSERT_TRUE(model.toast());
     const std::vector<Learned>& learned = model.prefs().learned;
@@ -200,7 +200,7 @@ TEST_P(FewerFrom, LessonOrOffer) {
         EXPECT_EQ(learned[0].person, QStringLiteral("ana@example.com"));
         EXPECT_EQ(learned[0].name, QStringLiteral("Ana"));
         EXPECT_EQ(learned[0].kind, Learned::Kind::fewer);
-        EXPECT_EQ(learned[0].at, kNow);
+        EXPECT_EQ(learned[0].at, kAnsweredAt);
     } else {
         EXPECT_EQ(toast().text, QStringLiteral("Not for me: Ana"));
         EXPECT_TRUE(learned.empty());
@@ -231,7 +231,7 @@ TEST_F(Answers, PriorityAndFewerFromPeopleAreLeftAlone) {
         p.priorityPeople = priority;
         model.setPrefs(p);
         model.setRelationships({{QStringLiteral("ana@example.com"), counts(0, 0, 4)}});
-        put({card("x:1", LoopKind::reply)});
+        put({anaCard("x:1", LoopKind::reply)});
         model.dismissLoop(QStringLiteral("x:1"), 2);
         EXPECT_EQ(toast().text, QStringLiteral("Not for me: Ana"));
         EXPECT_FALSE(toast().offer);
@@ -243,7 +243,7 @@ TEST_F(Answers, PriorityAndFewerFromPeopleAreLeftAlone) {
     p.fewerFromPeople = {QStringLiteral("ana@example.com")};
     model.setPrefs(p);
     model.setRelationships({{QStringLiteral("ana@example.com"), counts(1, 0, 2)}});
-    put({card("x:2", LoopKind::review)});
+    put({anaCard("x:2", LoopKind::review)});
     model.dismissLoop(QStringLiteral("x:2"), 0);
     EXPECT_FALSE(toast().offer);
 }
@@ -251,11 +251,11 @@ TEST_F(Answers, PriorityAndFewerFromPeopleAreLeftAlone) {
 // ---- Bringing a card back now.
 
 TEST_F(Answers, UnsnoozeBringsTheCardBackAndSaves) {
-    Loop reminder = card("rem:1", LoopKind::reminder);
+    Loop reminder = anaCard("rem:1", LoopKind::reminder);
     reminder.reminder = ReminderRef{};
-    reminder.snoozedUntil = kNow + 3600;
-    reminder.setAsideForThem = kNow;
-    Loop awake = card("g:1", LoopKind::reply);
+    reminder.snoozedUntil = kAnsweredAt + 3600;
+    reminder.setAsideForThem = kAnsweredAt;
+    Loop awake = anaCard("g:1", LoopKind::reply);
     put({reminder, awake});
 
     model.unsnoozeLoop(QStringLiteral("rem:1"));
@@ -263,7 +263,7 @@ TEST_F(Answers, UnsnoozeBringsTheCardBackAndSaves) {
     EXPECT_FALSE(back->snoozedUntil);
     EXPECT_FALSE(back->setAsideForThem);
     ASSERT_TRUE(back->reminder);
-    EXPECT_EQ(back->reminder->cameAt, kNow);
+    EXPECT_EQ(back->reminder->cameAt, kAnsweredAt);
     EXPECT_FALSE(back->reminderPending());
     EXPECT_FALSE(model.toast());
     EXPECT_TRUE(model.activity().empty());

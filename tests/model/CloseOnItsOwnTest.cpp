@@ -12,7 +12,7 @@ namespace {
 
 const Timestamp kEvidence{780000000};
 
-Loop card(const QString& id, std::optional<Timestamp> broughtBackAt = std::nullopt,
+Loop settledCard(const QString& id, std::optional<Timestamp> broughtBackAt = std::nullopt,
           LoopSource source = LoopSource::gmail) {
     Loop l = test::loop(id, Loop::Kind::reply, source);
     l.broughtBackAt = broughtBackAt;
@@ -23,7 +23,7 @@ class CloseOnItsOwn : public ::testing::Test {
 protected:
     void SetUp() override { model.exactNow = kEvidence + 60; }
     void park(const QString& id) {
-        model.mutateDeferredIncoming([&](TextMap<Loop>& m) { m[id] = card(id); });
+        model.mutateDeferredIncoming([&](TextMap<Loop>& m) { m[id] = settledCard(id); });
     }
     std::vector<Activity> entriesOfKind(Activity::Kind kind) const {
         std::vector<Activity> out;
@@ -36,11 +36,11 @@ protected:
 };
 
 TEST_F(CloseOnItsOwn, MayCloseFollowsDoneStateAndBroughtBackTime) {
-    model.addLoop(card("never"));
-    model.addLoop(card("before", kEvidence - 1));
-    model.addLoop(card("same", kEvidence));
-    model.addLoop(card("after", kEvidence + 1));
-    Loop done = card("done");
+    model.addLoop(settledCard("never"));
+    model.addLoop(settledCard("before", kEvidence - 1));
+    model.addLoop(settledCard("same", kEvidence));
+    model.addLoop(settledCard("after", kEvidence + 1));
+    Loop done = settledCard("done");
     done.status = Loop::Status::done;
     model.addLoop(done);
     struct Case {
@@ -60,7 +60,7 @@ TEST_F(CloseOnItsOwn, MayCloseFollowsDoneStateAndBroughtBackTime) {
 }
 
 TEST_F(CloseOnItsOwn, CardBroughtBackAfterTheEvidenceStaysOpenWithItsParkedCopy) {
-    model.addLoop(card("a", kEvidence + 30));
+    model.addLoop(settledCard("a", kEvidence + 30));
     park("a");
     model.closeOnItsOwn("a", "Replied in Gmail", kEvidence, Interaction::Outcome::answered);
     EXPECT_EQ(model.findLoop("a")->status, Loop::Status::open);
@@ -69,8 +69,8 @@ TEST_F(CloseOnItsOwn, CardBroughtBackAfterTheEvidenceStaysOpenWithItsParkedCopy)
 }
 
 TEST_F(CloseOnItsOwn, ClosesQuietlyDropsTheParkedCopyAndWritesOneEntry) {
-    model.addLoop(card("a", kEvidence - 30));
-    model.addLoop(card("b"));
+    model.addLoop(settledCard("a", kEvidence - 30));
+    model.addLoop(settledCard("b"));
     park("a");
     park("b");
     model.closeOnItsOwn("a", "Replied in Gmail", kEvidence, Interaction::Outcome::answered);
@@ -94,7 +94,7 @@ TEST_F(CloseOnItsOwn, ClosesQuietlyDropsTheParkedCopyAndWritesOneEntry) {
 TEST_F(CloseOnItsOwn, CodingAgentCardClosesWithoutAnEntry) {
     for (LoopSource source : {LoopSource::claudeCode, LoopSource::codex, LoopSource::cursor}) {
         const QString id = QStringLiteral("agent-%1").arg(int(source));
-        model.addLoop(card(id, std::nullopt, source));
+        model.addLoop(settledCard(id, std::nullopt, source));
         model.closeOnItsOwn(id, "Archived in Gmail", kEvidence, std::nullopt);
         EXPECT_EQ(model.findLoop(id)->status, Loop::Status::done);
     }
@@ -102,7 +102,7 @@ TEST_F(CloseOnItsOwn, CodingAgentCardClosesWithoutAnEntry) {
 }
 
 TEST_F(CloseOnItsOwn, UnknownCardChangesNothing) {
-    model.addLoop(card("a"));
+    model.addLoop(settledCard("a"));
     park("gone");
     model.closeOnItsOwn("gone", "Archived in Gmail", kEvidence, std::nullopt);
     EXPECT_TRUE(model.deferredIncoming().contains("gone"));

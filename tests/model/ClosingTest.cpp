@@ -10,7 +10,7 @@ using namespace brx;
 
 namespace {
 
-Loop card(const QString& id, LoopSource source, double rank = 1) {
+Loop rankedCard(const QString& id, LoopSource source, double rank = 1) {
     Loop loop = test::loop(id, LoopKind::reply, source);
     loop.rank = rank;
     return loop;
@@ -19,7 +19,7 @@ Loop card(const QString& id, LoopSource source, double rank = 1) {
 Toast toastAt(const char* text, Timestamp at, bool undo, bool offer = false) {
     Toast t = Toast::plain(QString::fromLatin1(text), at);
     if (undo)
-        t.undo = card(QStringLiteral("undone"), LoopSource::gmail);
+        t.undo = rankedCard(QStringLiteral("undone"), LoopSource::gmail);
     if (offer)
         t.offer = ToastOffer::open(QStringLiteral("Open"), Url(QStringLiteral("https://example.com")));
     return t;
@@ -70,11 +70,12 @@ TEST_F(Closing, ANewToastNeverHidesAnUndoStillOnOffer) {
 }
 
 TEST_F(Closing, ClosingACardStampsItAndKeepsTheEarlierUndo) {
-    Loop scheduled = card(QStringLiteral("scheduled"), LoopSource::gmail);
+    Loop scheduled = rankedCard(QStringLiteral("scheduled"), LoopSource::gmail);
     scheduled.sendAt = model.exactNow + 8;
     scheduled.closedByJudgment = false;
-    model.setLoops({card(QStringLiteral("a"), LoopSource::gmail), card(QStringLiteral("b"), LoopSource::gmail),
-                    card(QStringLiteral("c"), LoopSource::gmail), scheduled});
+    model.setLoops({rankedCard(QStringLiteral("a"), LoopSource::gmail),
+                    rankedCard(QStringLiteral("b"), LoopSource::gmail),
+                    rankedCard(QStringLiteral("c"), LoopSource::gmail), scheduled});
 
     const Timestamp start = model.exactNow;
     model.closeLoop(QStringLiteral("a"), QStringLiteral("Done"), /*undoable*/ true, /*toast*/ true);
@@ -113,7 +114,7 @@ TEST_F(Closing, ClosingACardStampsItAndKeepsTheEarlierUndo) {
 TEST_F(Closing, NextAgentKeyWithNoAgentWaiting) {
     int shown = 0;
     setMainWindowShower([&] { ++shown; });
-    model.setLoops({card(QStringLiteral("mail"), LoopSource::gmail)});
+    model.setLoops({rankedCard(QStringLiteral("mail"), LoopSource::gmail)});
     model.setPaletteOpen(true);
     model.setHistoryOpen(true);
     model.setShortcutsOpen(true);
@@ -133,9 +134,9 @@ TEST_F(Closing, NextAgentKeyWithNoAgentWaiting) {
 }
 
 TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
-    model.setLoops({card(QStringLiteral("claude"), LoopSource::claudeCode, 3),
-                    card(QStringLiteral("mail"), LoopSource::gmail, 2),
-                    card(QStringLiteral("codex"), LoopSource::codex, 1)});
+    model.setLoops({rankedCard(QStringLiteral("claude"), LoopSource::claudeCode, 3),
+                    rankedCard(QStringLiteral("mail"), LoopSource::gmail, 2),
+                    rankedCard(QStringLiteral("codex"), LoopSource::codex, 1)});
     QStringList waiting;
     for (const Loop& l : model.needsYou())
         if (l.source != LoopSource::gmail)

@@ -7,15 +7,14 @@
 #include "google/EmailMessage.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
 namespace brx {
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using test::q;
 
 Loop mailLoop(const char* id, const char* messageId, std::optional<QString> rfc = std::nullopt,
               std::optional<QString> account = std::nullopt) {

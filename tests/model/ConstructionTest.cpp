@@ -4,7 +4,7 @@
 #include "day/CalendarDayNumber.h"
 #include "day/DayClosed.h"
 #include "foundation/LocalCipher.h"
-#include "foundation/StateFile.h"
+#include "state/StateFile.h"
 #include "model/AppModel.h"
 #include "model/ModelDefaults.h"
 #include "model/SaveJSONFile.h"

@@ -7,6 +7,7 @@
 #include "meetings/MeetingNotes.h"
 #include "model/AppModel.h"
 #include "sending/PrepTarget.h"
+#include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 
@@ -21,10 +22,7 @@ namespace {
 
 class DayFields : public test::TempHome {};
 
-struct FirstValue {
-    const char* field;
-    std::function<bool(const AppModel&)> holds;
-};
+using brx::test::FirstValue;
 
 } // namespace
 

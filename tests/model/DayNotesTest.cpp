@@ -18,14 +18,13 @@
 namespace brx {
 namespace {
 
-const QDate kWednesday(2024, 6, 12);
+using test::kWednesday;
 const QDate kSaturday(2024, 6, 15);
 
-Timestamp at(QDate day, int h, int mi, int s = 0) { return test::local(day, h, mi, s); }
+using test::local;
+using test::utc;
 
-Timestamp utc(QDate day, int h, int mi) { return test::utc(day.year(), day.month(), day.day(), h, mi); }
-
-Meeting meeting(const QString& id, Timestamp start, bool tentative = false) {
+Meeting standup(const QString& id, Timestamp start, bool tentative = false) {
     Meeting m;
     m.id = id;
     m.title = QStringLiteral("Standup");
@@ -102,32 +101,34 @@ TEST(DayNotes, AnEarlyFirmMeetingBringsTheMorningNoteForwardAtMostTwoHours) {
     };
     const Case cases[] = {
         {"no meeting", std::nullopt, QTime(8, 45)},
-        {"meeting at 08:00", meeting(QStringLiteral("m"), at(kWednesday, 8, 0)), QTime(7, 45)},
-        {"meeting at 06:50", meeting(QStringLiteral("m"), at(kWednesday, 6, 50)), QTime(6, 45)},
-        {"meeting at 06:45", meeting(QStringLiteral("m"), at(kWednesday, 6, 45)), QTime(6, 45)},
+        {"meeting at 08:00", standup(QStringLiteral("m"), local(kWednesday, 8, 0)), QTime(7, 45)},
+        {"meeting at 06:50", standup(QStringLiteral("m"), local(kWednesday, 6, 50)), QTime(6, 45)},
+        {"meeting at 06:45", standup(QStringLiteral("m"), local(kWednesday, 6, 45)), QTime(6, 45)},
         // Only meetings within the two hours before the morning count.
-        {"meeting at 06:30", meeting(QStringLiteral("m"), at(kWednesday, 6, 30)), QTime(8, 45)},
-        {"meeting after the morning time", meeting(QStringLiteral("m"), at(kWednesday, 9, 0)), QTime(8, 45)},
-        {"tentative meeting", meeting(QStringLiteral("m"), at(kWednesday, 8, 0), true), QTime(8, 45)},
-        {"sample meeting", meeting(QStringLiteral("demo-1"), at(kWednesday, 8, 0)), QTime(8, 45)},
+        {"meeting at 06:30", standup(QStringLiteral("m"), local(kWednesday, 6, 30)), QTime(8, 45)},
+        {"meeting after the morning time", standup(QStringLiteral("m"), local(kWednesday, 9, 0)),
+         QTime(8, 45)},
+        {"tentative meeting", standup(QStringLiteral("m"), local(kWednesday, 8, 0), true), QTime(8, 45)},
+        {"sample meeting", standup(QStringLiteral("demo-1"), local(kWednesday, 8, 0)), QTime(8, 45)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Day d;
-        d.model.exactNow = at(kWednesday, 5, 0);
+        d.model.exactNow = local(kWednesday, 5, 0);
         if (c.meeting)
             d.model.setMeetings({*c.meeting});
-        EXPECT_EQ(d.model.morningNotificationTime(), at(kWednesday, c.expected.hour(), c.expected.minute()));
+        EXPECT_EQ(d.model.morningNotificationTime(),
+                  local(kWednesday, c.expected.hour(), c.expected.minute()));
     }
 }
 
 TEST(DayNotes, TheMorningNoteGoesOnceAtItsTimeWithTheDaySummaryAndRecordsTodayOnly) {
     Day d;
     d.model.notified.insert(QStringLiteral("meeting:m1")); // not a day note
-    d.lookAt(at(kWednesday, 8, 44, 59));
+    d.lookAt(local(kWednesday, 8, 44, 59));
     EXPECT_TRUE(d.posted.empty());
 
-    d.lookAt(at(kWednesday, 8, 45));
+    d.lookAt(local(kWednesday, 8, 45));
     ASSERT_EQ(d.posted.size(), 1u);
     const QString id = QStringLiteral("morning:") + QString::number(Calendar::current().dayNumber(d.model.exactNow));
     EXPECT_EQ(d.posted[0].identifier, id);
@@ -140,7 +141,7 @@ TEST(DayNotes, TheMorningNoteGoesOnceAtItsTimeWithTheDaySummaryAndRecordsTodayOn
     EXPECT_EQ(d.plansPosted, 1);
     EXPECT_EQ(ModelDefaults::textList(d.defaults, QStringLiteral("dayNotesPosted")), TextList{id});
 
-    d.runMinutes(at(kWednesday, 8, 46), at(kWednesday, 12, 0));
+    d.runMinutes(local(kWednesday, 8, 46), local(kWednesday, 12, 0));
     EXPECT_EQ(d.posted.size(), 1u);
 
     // A restart the same day starts from what went (read back at start);
@@ -149,9 +150,9 @@ TEST(DayNotes, TheMorningNoteGoesOnceAtItsTimeWithTheDaySummaryAndRecordsTodayOn
     const std::optional<TextList> stored = ModelDefaults::textList(d.defaults, QStringLiteral("dayNotesPosted"));
     ASSERT_TRUE(stored);
     again.model.notified.insert(stored->begin(), stored->end());
-    again.lookAt(at(kWednesday, 9, 0));
+    again.lookAt(local(kWednesday, 9, 0));
     EXPECT_TRUE(again.posted.empty());
-    again.lookAt(at(kWednesday.addDays(1), 8, 45));
+    again.lookAt(local(kWednesday.addDays(1), 8, 45));
     EXPECT_EQ(again.count(QStringLiteral("morning:")), 1);
 }
 
@@ -174,12 +175,12 @@ TEST(DayNotes, TheMorningNoteWaitsForFreshMailAndIsGivenUpInTime) {
         SCOPED_TRACE(c.name);
         Day d;
         if (c.planStarted)
-            d.model.setPlanStartedDay(Calendar::current().dayNumber(at(kWednesday, 9, 0)));
-        const Timestamp opened = at(kWednesday, c.opened.hour(), c.opened.minute());
+            d.model.setPlanStartedDay(Calendar::current().dayNumber(local(kWednesday, 9, 0)));
+        const Timestamp opened = local(kWednesday, c.opened.hour(), c.opened.minute());
         if (c.mailReadAt.isValid()) {
             // Connected, last read yesterday: the note waits for today's read.
-            d.connectGoogle(at(kWednesday.addDays(-1), 18, 0));
-            const Timestamp read = at(kWednesday, c.mailReadAt.hour(), c.mailReadAt.minute());
+            d.connectGoogle(local(kWednesday.addDays(-1), 18, 0));
+            const Timestamp read = local(kWednesday, c.mailReadAt.hour(), c.mailReadAt.minute());
             d.runMinutes(opened, read - 60);
             EXPECT_TRUE(d.posted.empty());
             d.model.setGoogleSyncedAt(read);
@@ -188,7 +189,7 @@ TEST(DayNotes, TheMorningNoteWaitsForFreshMailAndIsGivenUpInTime) {
             d.lookAt(opened);
         }
         EXPECT_EQ(d.count(QStringLiteral("morning:")), c.posted ? 1 : 0);
-        d.runMinutes(at(kWednesday, 11, 0), at(kWednesday, 12, 0));
+        d.runMinutes(local(kWednesday, 11, 0), local(kWednesday, 12, 0));
         EXPECT_EQ(d.count(QStringLiteral("morning:")), c.posted ? 1 : 0);
     }
 }
@@ -199,7 +200,7 @@ TEST(DayNotes, ReadsCountAsCaughtUpOnlyWhenEverySourceIs) {
         std::function<void(Day&)> set;
         bool caughtUp;
     };
-    const Timestamp since = at(kWednesday, 8, 45);
+    const Timestamp since = local(kWednesday, 8, 45);
     const Case cases[] = {
         {"nothing connected", [](Day&) {}, true},
         {"demo mode", [](Day& d) { d.model.mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, false},
@@ -250,7 +251,7 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
          QTime(17, 0), true},
         {"day extended by hand",
          [](Day& d) {
-             d.model.exactNow = at(kWednesday, 12, 0); // the override is for the day it is set
+             d.model.exactNow = local(kWednesday, 12, 0); // the override is for the day it is set
              d.model.setShutdownOverride(false);
          },
          QTime(17, 0), false},
@@ -262,7 +263,7 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
         SCOPED_TRACE(c.name);
         Day d;
         c.set(d);
-        d.runMinutes(at(kWednesday, c.from.hour(), c.from.minute()), at(kWednesday, 23, 0));
+        d.runMinutes(local(kWednesday, c.from.hour(), c.from.minute()), local(kWednesday, 23, 0));
         EXPECT_EQ(d.count(QStringLiteral("shutdown:")), c.posted ? 1 : 0);
         if (c.posted) {
             const Notifier::Notification& n = d.posted.back();
@@ -274,9 +275,9 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
     // Waiting for mail from 17:00, read at 19:59 it still goes; at 20:00 not.
     for (const auto& [readAt, posted] : {std::pair{QTime(19, 59), 1}, std::pair{QTime(20, 0), 0}}) {
         Day d;
-        d.connectGoogle(at(kWednesday, 12, 0));
-        const Timestamp read = at(kWednesday, readAt.hour(), readAt.minute());
-        d.runMinutes(at(kWednesday, 17, 0), read - 60);
+        d.connectGoogle(local(kWednesday, 12, 0));
+        const Timestamp read = local(kWednesday, readAt.hour(), readAt.minute());
+        d.runMinutes(local(kWednesday, 17, 0), read - 60);
         d.model.setGoogleSyncedAt(read);
         d.lookAt(read);
         EXPECT_EQ(d.count(QStringLiteral("shutdown:")), posted) << readAt.toString().toStdString();
@@ -285,7 +286,7 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
 
 TEST(DayNotes, NothingGoesOnADayOffAndANoteWaitingAtMidnightIsDropped) {
     Day off;
-    off.runMinutes(at(kSaturday, 6, 0), at(kSaturday, 23, 0));
+    off.runMinutes(local(kSaturday, 6, 0), local(kSaturday, 23, 0));
     EXPECT_TRUE(off.posted.empty());
 
     // The wind-down at 22:30 waits for mail past midnight; the new day's
@@ -295,13 +296,13 @@ TEST(DayNotes, NothingGoesOnADayOffAndANoteWaitingAtMidnightIsDropped) {
         p.shutdownHour = 22;
         p.shutdownMinute = 30;
     });
-    d.connectGoogle(at(kWednesday, 12, 0));
-    d.runMinutes(at(kWednesday, 22, 30), at(kWednesday, 23, 59));
-    d.model.setGoogleSyncedAt(at(kWednesday.addDays(1), 0, 1));
-    d.runMinutes(at(kWednesday.addDays(1), 0, 1), at(kWednesday.addDays(1), 1, 0));
+    d.connectGoogle(local(kWednesday, 12, 0));
+    d.runMinutes(local(kWednesday, 22, 30), local(kWednesday, 23, 59));
+    d.model.setGoogleSyncedAt(local(kWednesday.addDays(1), 0, 1));
+    d.runMinutes(local(kWednesday.addDays(1), 0, 1), local(kWednesday.addDays(1), 1, 0));
     EXPECT_EQ(d.count(QStringLiteral("shutdown:")), 0);
-    d.model.setGoogleSyncedAt(at(kWednesday.addDays(1), 22, 30));
-    d.lookAt(at(kWednesday.addDays(1), 22, 30));
+    d.model.setGoogleSyncedAt(local(kWednesday.addDays(1), 22, 30));
+    d.lookAt(local(kWednesday.addDays(1), 22, 30));
     ASSERT_EQ(d.count(QStringLiteral("shutdown:")), 1);
     EXPECT_EQ(d.posted.back().identifier,
               QStringLiteral("shutdown:") + QString::number(Calendar::current().dayNumber(d.model.exactNow)));
@@ -310,8 +311,8 @@ TEST(DayNotes, NothingGoesOnADayOffAndANoteWaitingAtMidnightIsDropped) {
 TEST(DayNotes, InAMeetingEveryDayNoteArrivesQuietly) {
     Day d;
     d.model.notifier->inMeeting = [] { return true; };
-    d.lookAt(at(kWednesday, 8, 45));
-    d.lookAt(at(kWednesday, 17, 0));
+    d.lookAt(local(kWednesday, 8, 45));
+    d.lookAt(local(kWednesday, 17, 0));
     ASSERT_EQ(d.posted.size(), 2u);
     for (const Notifier::Notification& n : d.posted)
         EXPECT_EQ(n.weight, Notifier::Weight::news) << n.identifier.toStdString();
@@ -340,7 +341,7 @@ TEST(DayNotes, TheSimpleLookSendsTheSummaryByItsChannelAndPostsTheNoteOnlyWhenIt
             p.simpleWindow = true;
             p.morningSummaryChoice = c.channel;
         });
-        d.runMinutes(at(kWednesday, 8, 45), at(kWednesday, 9, 30));
+        d.runMinutes(local(kWednesday, 8, 45), local(kWednesday, 9, 30));
         EXPECT_EQ(d.count(QStringLiteral("morning:")), c.notes);
         EXPECT_EQ(d.summariesAsked, c.summaries);
         EXPECT_EQ(d.plansPosted, c.plans);

@@ -19,14 +19,13 @@
 namespace brx {
 namespace {
 
-using K = Loop::Kind;
-
-// A Wednesday in June, far from any clock change.
-const QDate kDay(2024, 6, 12);
+using test::kWednesday;
 using test::local;
-Timestamp at(int h, int mi = 0) { return local(kDay, h, mi); }
 
-Loop card(const QString& id, K kind = K::reply, const QString& who = QStringLiteral("Zed Roe")) {
+Timestamp at(int h, int mi = 0) { return local(kWednesday, h, mi); }
+
+Loop summaryCard(const QString& id, LoopKind kind = LoopKind::reply,
+                 const QString& who = QStringLiteral("Zed Roe")) {
     Loop l = test::loop(id, kind);
     l.counterpart = who;
     l.title = QStringLiteral("Card ") + id;
@@ -35,13 +34,13 @@ Loop card(const QString& id, K kind = K::reply, const QString& who = QStringLite
 }
 
 Loop reply(const QString& id, const QString& who, std::optional<Timestamp> askedBy = std::nullopt) {
-    Loop l = card(id, K::reply, who);
+    Loop l = summaryCard(id, LoopKind::reply, who);
     l.askedBy = askedBy;
     return l;
 }
 
 Loop promise(const QString& id, std::optional<Timestamp> due) {
-    Loop l = card(id, K::promise);
+    Loop l = summaryCard(id, LoopKind::promise);
     PromiseRef p;
     p.dueDate = due;
     l.promise = p;
@@ -73,7 +72,7 @@ std::vector<Loop> replies(int n, int firstDue = 0) {
     return out;
 }
 
-GoogleAccount account() { return test::googleAccount(QStringLiteral("me@work.example")); }
+GoogleAccount workAccount() { return test::googleAccount(QStringLiteral("me@work.example")); }
 
 TEST_P(DaySummary, Paragraph) {
     GetParam().setUp(model);
@@ -90,14 +89,14 @@ const Row kRows[] = {
      QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30 AM.")},
     {"HalfMinuteRoundsUp",
      [](AppModel& m) {
-         Loop invite = card(QStringLiteral("i"), K::review);
+         Loop invite = summaryCard(QStringLiteral("i"), LoopKind::review);
          invite.source = Loop::Source::calendar;
          m.setLoops({invite, reply(QStringLiteral("r"), QStringLiteral("Zed Roe"))});
      },
      QStringLiteral("2 things need you (about 3 min).")},
     {"NothingLeftRaisedToOneMinute",
      [](AppModel& m) {
-         Loop handoff = card(QStringLiteral("h"), K::handoff);
+         Loop handoff = summaryCard(QStringLiteral("h"), LoopKind::handoff);
          handoff.steps = std::vector<HandoffStep>{};
          m.setLoops({handoff});
      },
@@ -109,7 +108,7 @@ const Row kRows[] = {
          early.snoozedUntil = at(8);
          Loop late = reply(QStringLiteral("late"), QStringLiteral("Zed Roe"));
          late.snoozedUntil = at(9);
-         Loop followUp = card(QStringLiteral("f"), K::followUp);
+         Loop followUp = summaryCard(QStringLiteral("f"), LoopKind::followUp);
          followUp.snoozedUntil = at(8);
          Loop done = reply(QStringLiteral("d"), QStringLiteral("Zed Roe"));
          done.snoozedUntil = at(8);
@@ -145,15 +144,15 @@ const Row kRows[] = {
                     "Ann and Ben need an answer today.")},
     {"CalendarNotRead",
      [](AppModel& m) {
-         m.setGoogleAccounts({account()});
+         m.setGoogleAccounts({workAccount()});
          m.setLoops(replies(11));
      },
      QStringLiteral("11 things need you. Your calendar couldn't be read.")},
-    {"CalendarNotReadNothing", [](AppModel& m) { m.setGoogleAccounts({account()}); },
+    {"CalendarNotReadNothing", [](AppModel& m) { m.setGoogleAccounts({workAccount()}); },
      QStringLiteral("Nothing needs you. Your calendar couldn't be read.")},
     {"DemoModeNoCalendarWarning",
      [](AppModel& m) {
-         m.setGoogleAccounts({account()});
+         m.setGoogleAccounts({workAccount()});
          m.mutatePrefs([](Preferences& p) { p.demoMode = true; });
      },
      QStringLiteral("A clear day.")},
@@ -163,8 +162,10 @@ const Row kRows[] = {
                      reply(QStringLiteral("2"), QStringLiteral("Ben Ode"), at(8)),
                      reply(QStringLiteral("3"), QStringLiteral("Ann Lee"), at(17)),
                      reply(QStringLiteral("4"), QStringLiteral("Cy Ray"), at(17)),
-                     reply(QStringLiteral("5"), QStringLiteral("Dee Fox"), local(kDay.addDays(-2), 9, 0)),
-                     reply(QStringLiteral("6"), QStringLiteral("Eve Kim"), local(kDay.addDays(1), 9, 0))});
+                     reply(QStringLiteral("5"), QStringLiteral("Dee Fox"),
+                           local(kWednesday.addDays(-2), 9, 0)),
+                     reply(QStringLiteral("6"), QStringLiteral("Eve Kim"),
+                           local(kWednesday.addDays(1), 9, 0))});
      },
      QStringLiteral("6 things need you (about 12 min). Ann, Ben, and 2 more need an answer today.")},
     {"MovedMeetings",
@@ -173,7 +174,8 @@ const Row kRows[] = {
                         test::halfHourMeeting(QStringLiteral("Retro"), at(16))});
          m.setMeetingMoves({{QStringLiteral("Design review"), MeetingMove{at(9, 30), at(8)}},
                             {QStringLiteral("Planning"), MeetingMove{at(11), at(8)}},
-                            {QStringLiteral("Retro"), MeetingMove{at(15), local(kDay.addDays(-1), 14, 0)}}});
+                            {QStringLiteral("Retro"),
+                             MeetingMove{at(15), local(kWednesday.addDays(-1), 14, 0)}}});
      },
      QStringLiteral("3 meetings, and nothing needs you. First up: Design review at 10:30 AM (moved from 9:30 AM). "
                     "Moved: Planning, now 2:00 PM.")},
@@ -181,12 +183,12 @@ const Row kRows[] = {
      [](AppModel& m) {
          std::vector<Loop> list;
          for (const char* name : {"Standup", "Design review", "Planning"}) {
-             Loop recap = card(QString::fromUtf8(name), K::recap, QString::fromUtf8(name));
+             Loop recap = summaryCard(QString::fromUtf8(name), LoopKind::recap, QString::fromUtf8(name));
              list.push_back(recap);
          }
          list.push_back(promise(QStringLiteral("p1"), at(18)));
          list.push_back(promise(QStringLiteral("p2"), at(12)));
-         list.push_back(promise(QStringLiteral("p3"), local(kDay.addDays(-1), 12, 0)));
+         list.push_back(promise(QStringLiteral("p3"), local(kWednesday.addDays(-1), 12, 0)));
          list.push_back(promise(QStringLiteral("p4"), std::nullopt));
          m.setLoops(list);
          m.setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("p4"),
@@ -197,7 +199,7 @@ const Row kRows[] = {
                     "Promises: 2 due today, 1 overdue.")},
     {"FirstThingPickedDueToYouAndWaiting",
      [](AppModel& m) {
-         Loop owed = card(QStringLiteral("f"), K::followUp, QStringLiteral("Ann Lee"));
+         Loop owed = summaryCard(QStringLiteral("f"), LoopKind::followUp, QStringLiteral("Ann Lee"));
          owed.source = Loop::Source::added;
          owed.title = QStringLiteral("Send the deck");
          PromiseRef p;
@@ -205,8 +207,8 @@ const Row kRows[] = {
          owed.promise = p;
          Loop owedTomorrow = owed;
          owedTomorrow.id = QStringLiteral("f2");
-         owedTomorrow.promise->dueDate = local(kDay.addDays(1), 9, 0);
-         Loop waiting = card(QStringLiteral("w"), K::waiting, QStringLiteral("Ann"));
+         owedTomorrow.promise->dueDate = local(kWednesday.addDays(1), 9, 0);
+         Loop waiting = summaryCard(QStringLiteral("w"), LoopKind::waiting, QStringLiteral("Ann"));
          waiting.source = Loop::Source::added;
          AgentRef agent;
          agent.cwd = QStringLiteral("/home/me/src/shop");
@@ -214,7 +216,7 @@ const Row kRows[] = {
          work.tests = false;
          agent.work = work;
          waiting.agent = agent;
-         Loop waitingOnMail = card(QStringLiteral("w2"), K::waiting, QStringLiteral("Ben"));
+         Loop waitingOnMail = summaryCard(QStringLiteral("w2"), LoopKind::waiting, QStringLiteral("Ben"));
          waitingOnMail.source = Loop::Source::added;
          waitingOnMail.why = QStringLiteral("the contract");
          Loop pick = reply(QStringLiteral("r"), QStringLiteral("Zed Roe"));

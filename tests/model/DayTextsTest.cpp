@@ -19,8 +19,7 @@ using namespace brx;
 
 namespace {
 
-const QDate kDay(2024, 6, 12); // a Wednesday
-
+using test::kWednesday;
 using test::local;
 
 class DayTexts : public ::testing::Test {
@@ -32,7 +31,7 @@ class DayTexts : public ::testing::Test {
         p.shutdownHour = 16;
         p.shutdownMinute = 30;
         model.setPrefs(p);
-        test::setNow(model, local(kDay, 10, 0));
+        test::setNow(model, local(kWednesday, 10, 0));
     }
 
     test::ModelWorld world;
@@ -63,10 +62,11 @@ TEST_F(DayTexts, SyncLineForEachStateOfTheReading) {
          "Looking back over the last week… 12 of 40"},
         {"look-back in the sent mail", false, ReadingProgress{K::lookBack, 12, 40, true}, true, {}, {}, {},
          "Looking back: checking what you sent…"},
-        {"never synced, drafts paused", false, {}, true, {}, local(kDay, 17, 0), {},
+        {"never synced, drafts paused", false, {}, true, {}, local(kWednesday, 17, 0), {},
          "Checking for new mail… · Drafts paused until 5:00 PM (today's limit)"},
-        {"synced", false, {}, true, local(kDay, 9, 5), {}, {}, "Synced 9:05 AM"},
-        {"a pause that has ended", false, {}, true, local(kDay, 9, 5), local(kDay, 9, 59), {}, "Synced 9:05 AM"},
+        {"synced", false, {}, true, local(kWednesday, 9, 5), {}, {}, "Synced 9:05 AM"},
+        {"a pause that has ended", false, {}, true, local(kWednesday, 9, 5), local(kWednesday, 9, 59), {},
+         "Synced 9:05 AM"},
         {"nothing connected", false, {}, false, {}, {}, {}, "Not connected yet"},
         {"Slack with only the user token", false, {}, false, {}, {}, {{"slack_user_token", "x"}},
          "Not connected yet"},
@@ -195,7 +195,7 @@ TEST_F(DayTexts, GreetingByTheHour) {
         {12, 0, "Good afternoon"},  {17, 0, "Good evening"},  {22, 0, "Still up"},
     };
     for (const auto& c : cases) {
-        test::setNow(model, local(kDay, c.h, c.mi));
+        test::setNow(model, local(kWednesday, c.h, c.mi));
         EXPECT_EQ(model.greeting(), QString::fromUtf8(c.expected)) << c.h << ":" << c.mi;
     }
     model.mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  ");});
@@ -211,13 +211,13 @@ TEST_F(DayTexts, StatusLineWithItemsAfterTheWindDown) {
     invite3.id = QStringLiteral("i3");
     model.setLoops({invite, invite2, invite3});
 
-    test::setNow(model, local(kDay, 19, 29));
+    test::setNow(model, local(kWednesday, 19, 29));
     EXPECT_EQ(model.statusLine(), QStringLiteral("3 left before you're clear · about 2 min"));
-    test::setNow(model, local(kDay, 19, 30));
+    test::setNow(model, local(kWednesday, 19, 30));
     EXPECT_EQ(model.statusLine(), QStringLiteral("3 left for tomorrow"));
 
     model.setLoops({invite});
-    test::setNow(model, local(kDay, 17, 0));
+    test::setNow(model, local(kWednesday, 17, 0));
     EXPECT_EQ(model.statusLine(), QStringLiteral("1 left before you're clear · about 1 min"));
 }
 
@@ -233,10 +233,10 @@ TEST_F(DayTexts, StatusLineWithNothingOnTheList) {
     model.setReadingFirstInbox(false);
     EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you right now."));
 
-    model.setMeetings({test::halfHourMeeting("Standup", local(kDay, 15, 0))});
+    model.setMeetings({test::halfHourMeeting("Standup", local(kWednesday, 15, 0))});
     EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you. Next up: Standup at 3:00 PM."));
 
-    test::setNow(model, local(kDay, 16, 30));
+    test::setNow(model, local(kWednesday, 16, 30));
     EXPECT_EQ(model.statusLine(), QStringLiteral("All clear for today."));
 
     // Slack alone: a first read that runs does not count without Google.
@@ -263,14 +263,14 @@ TEST_F(DayTexts, FirstUpSuffixNamesThePromiseOrThePerson) {
 // -------------------------------------------------------------- end of the day
 
 TEST_F(DayTexts, EndOfDayTextForEachList) {
-    test::setNow(model, local(kDay, 16, 30));
+    test::setNow(model, local(kWednesday, 16, 30));
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
 
-    const QDate tomorrow = kDay.addDays(1);
+    const QDate tomorrow = kWednesday.addDays(1);
     model.setMeetings({test::halfHourMeeting("Planning", local(tomorrow, 9, 0)),
                        test::halfHourMeeting("Standup", local(tomorrow, 8, 30)),
                        test::halfHourMeeting("Review", local(tomorrow, 8, 30)),
-                       test::halfHourMeeting("Earlier today", local(kDay, 8, 0))});
+                       test::halfHourMeeting("Earlier today", local(kWednesday, 8, 0))});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30 AM."));
     model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
     model.setLoops({});

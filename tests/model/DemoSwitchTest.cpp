@@ -2,7 +2,7 @@
 // kept, and what belonged to the sample day reset.
 
 #include "day/CalendarDayNumber.h"
-#include "foundation/Preferences.h"
+#include "state/Preferences.h"
 #include "model/AppModel.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/LoopFixtures.h"
@@ -15,13 +15,13 @@
 namespace brx {
 namespace {
 
-Loop card(const QString& id, bool demo) {
+Loop demoOrOwnCard(const QString& id, bool demo) {
     Loop l = test::loop(id);
     l.isDemo = demo;
     return l;
 }
 
-QStringList ids(const std::vector<Loop>& loops) {
+QStringList idList(const std::vector<Loop>& loops) {
     QStringList out;
     for (const Loop& l : loops)
         out << l.id;
@@ -43,7 +43,8 @@ protected:
         env.defaults = defaults.get();
         model = std::make_unique<AppModel>(env);
         model->exactNow = Timestamp{780000000};
-        for (const Loop& l : {card("own1", false), card("demo1", true), card("own2", false), card("demo2", true)})
+        for (const Loop& l : {demoOrOwnCard("own1", false), demoOrOwnCard("demo1", true),
+                              demoOrOwnCard("own2", false), demoOrOwnCard("demo2", true)})
             model->addLoop(l);
         model->setMeetings({Meeting{}});
         model->setLinearDue({LinearClient::DueIssue{}});
@@ -57,7 +58,7 @@ protected:
         TempHome::TearDown();
     }
     void expectSampleDataReset() {
-        EXPECT_EQ(ids(model->loops()), (QStringList{"own1", "own2"}));
+        EXPECT_EQ(idList(model->loops()), (QStringList{"own1", "own2"}));
         EXPECT_TRUE(model->meetings().empty());
         EXPECT_TRUE(model->linearDue().empty());
         EXPECT_FALSE(model->linearDueReadAt.has_value());
@@ -77,7 +78,7 @@ TEST_F(DemoSwitch, EitherWayRemovesSampleCardsAndMeetingsKeepsOwnCardsAndSavesTh
         if (on) {
             // Switching on brings in a fresh sample day: the old sample cards
             // are gone, the user's own cards stay first and in order.
-            const QStringList got = ids(model->loops());
+            const QStringList got = idList(model->loops());
             ASSERT_GE(got.size(), 2);
             EXPECT_EQ(got.mid(0, 2), (QStringList{"own1", "own2"}));
             for (const Loop& l : model->loops())
@@ -89,7 +90,7 @@ TEST_F(DemoSwitch, EitherWayRemovesSampleCardsAndMeetingsKeepsOwnCardsAndSavesTh
         EXPECT_EQ(model->prefs().demoMode, on);
         EXPECT_EQ(Preferences::load(*defaults).demoMode, on);
         // Put the sample data back for the next round.
-        model->addLoop(card("demo3", true));
+        model->addLoop(demoOrOwnCard("demo3", true));
         model->setMeetings({Meeting{}});
         model->setCalendarRead(true);
     }

@@ -2,13 +2,14 @@
 #include "model/BracketedPhrase.h"
 #include "model/LookBackScan.h"
 #include "model/SlackMentions.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
 namespace brx {
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+using test::q;
 
 std::optional<QString> none() { return std::nullopt; }
 

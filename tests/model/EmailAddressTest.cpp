@@ -1,5 +1,7 @@
 #include "model/EmailAddress.h"
 
+#include "tests/support/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,8 +10,8 @@
 namespace brx {
 namespace {
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
-std::string show(const QString& s) { return s.toStdString(); }
+using test::q;
+using test::str;
 
 struct TextCase {
     const char16_t* input;
@@ -44,7 +46,7 @@ TEST(EmailAddress, WellFormedAddresses) {
         {u"jane\u20dd@acme.com", false},      // enclosing mark
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isWellFormedAddress(q(c.input)), c.expected) << show(q(c.input));
+        EXPECT_EQ(isWellFormedAddress(q(c.input)), c.expected) << str(q(c.input));
 
     for (QChar special : QStringLiteral(",;:<>\"()[]\\"))
         EXPECT_FALSE(isWellFormedAddress(QStringLiteral("ja") + special + QStringLiteral("ne@acme.com")))
@@ -86,7 +88,7 @@ TEST(EmailAddress, TrimHeaderSpaceRemovesOnlyFourCharacters) {
         {u" a b ", u"a b"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(trimHeaderSpace(q(c.input)), q(c.expected)) << show(q(c.input));
+        EXPECT_EQ(trimHeaderSpace(q(c.input)), q(c.expected)) << str(q(c.input));
 }
 
 TEST(EmailAddress, AddressDomain) {
@@ -108,7 +110,7 @@ TEST(EmailAddress, AddressDomain) {
         {u"jane@\u0301\u00fc.de", u"\u0301\u00fc.de"},     // a label that starts with a mark
     };
     for (const auto& c : cases)
-        EXPECT_EQ(addressDomain(q(c.input)), q(c.expected)) << show(q(c.input));
+        EXPECT_EQ(addressDomain(q(c.input)), q(c.expected)) << str(q(c.input));
 }
 
 TEST(EmailAddress, DisplayAddress) {
@@ -127,7 +129,7 @@ TEST(EmailAddress, DisplayAddress) {
          u"\u2066office@x@\ufe0fb\u00fccher.de (office@xn--bcher-kva.de)\u2069"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(displayAddress(q(c.input)), q(c.expected)) << show(q(c.input));
+        EXPECT_EQ(displayAddress(q(c.input)), q(c.expected)) << str(q(c.input));
 }
 
 TEST(EmailAddress, NoReplyAddresses) {
@@ -158,7 +160,7 @@ TEST(EmailAddress, NoReplyAddresses) {
         {u"do not reply\u0301", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isNoReplyAddress(q(c.input)), c.expected) << show(q(c.input));
+        EXPECT_EQ(isNoReplyAddress(q(c.input)), c.expected) << str(q(c.input));
 }
 
 TEST(EmailAddress, GmailWebLink) {
@@ -186,7 +188,7 @@ TEST(EmailAddress, GmailWebLink) {
     };
     for (const auto& c : cases) {
         const auto url = gmailWebURL(q(c.thread), c.account);
-        ASSERT_EQ(url.has_value(), c.expected.has_value()) << show(q(c.thread));
+        ASSERT_EQ(url.has_value(), c.expected.has_value()) << str(q(c.thread));
         if (url) {
             EXPECT_EQ(url->text, *c.expected);
         }

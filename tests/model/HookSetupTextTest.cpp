@@ -1,14 +1,14 @@
 #include "model/HookSetupText.h"
 
+#include "tests/support/Text.h"
+
 #include <gtest/gtest.h>
 
 using namespace brx;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using brx::test::q;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "model/AboutYouFile.h"
 #include "model/AppModel.h"
+#include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 
@@ -15,10 +16,7 @@ namespace {
 
 class ListFields : public test::TempHome {};
 
-struct FirstValue {
-    const char* field;
-    std::function<bool(const AppModel&)> holds;
-};
+using brx::test::FirstValue;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "model/LookFirst.h"
 #include "model/Loop.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/Text.h"
 #include "windows/SimpleAction.h"
 
 #include <QSignalSpy>
@@ -12,9 +13,7 @@
 namespace brx {
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using test::q;
 
 using test::t0;
 
@@ -29,7 +28,7 @@ Loop paymentReply(const char* id = "gmail:1") {
 }
 
 // An agent's request to run a shell command; its check is always empty.
-Loop approval(const char* command, const char* id = "agent:1") {
+Loop shellApproval(const char* command, const char* id = "agent:1") {
     Loop loop;
     loop.id = q(id);
     loop.source = Loop::Source::claudeCode;
@@ -169,7 +168,7 @@ TEST(LookFirstAsk, ApprovalGetsTheToastSinceItsCheckIsEmpty) {
     model.exactNow = t0;
     Spies spies(model);
 
-    EXPECT_FALSE(LookFirst::press(approval("git push origin main"), QStringLiteral("Allow"), model));
+    EXPECT_FALSE(LookFirst::press(shellApproval("git push origin main"), QStringLiteral("Allow"), model));
     EXPECT_FALSE(model.lookFirstAsked());
     ASSERT_TRUE(model.toast());
     EXPECT_EQ(model.toast()->text, q("Pushes or deploys: Ctrl+\u21A9 again when it looks right"));
@@ -177,7 +176,7 @@ TEST(LookFirstAsk, ApprovalGetsTheToastSinceItsCheckIsEmpty) {
     EXPECT_FALSE(model.toast()->id.isEmpty());
 
     // Nothing to look at: no ask and no toast.
-    LookFirst::ask(approval("ls -la"), QStringLiteral("Allow"), model);
+    LookFirst::ask(shellApproval("ls -la"), QStringLiteral("Allow"), model);
     EXPECT_EQ(spies.asked.count() + spies.toasted.count(), 1);
 }
 
@@ -220,15 +219,15 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
     bcc.draft = QStringLiteral("Moving you to bcc");
     Loop bccBlankDraft = bcc;
     bccBlankDraft.draft = QStringLiteral(" \n ");
-    Loop sending = approval("curl https://example.com");
+    Loop sending = shellApproval("curl https://example.com");
     sending.status = Loop::Status::sending;
 
     const Case cases[] = {
-        {"needs a look", approval("curl https://example.com"), false, false, Outcome::toast},
-        {"confirmed", approval("curl https://example.com"), true, false, Outcome::acts},
-        {"nothing to look at", approval("ls"), false, false, Outcome::acts},
+        {"needs a look", shellApproval("curl https://example.com"), false, false, Outcome::toast},
+        {"confirmed", shellApproval("curl https://example.com"), true, false, Outcome::acts},
+        {"nothing to look at", shellApproval("ls"), false, false, Outcome::acts},
         {"not open", sending, false, false, Outcome::acts},
-        {"classic look", approval("curl https://example.com"), false, true, Outcome::acts},
+        {"classic look", shellApproval("curl https://example.com"), false, true, Outcome::acts},
         {"classic look, recipient reason", bcc, false, true, Outcome::edits},
         {"classic look, blank draft", bccBlankDraft, false, true, Outcome::acts},
         {"classic look, payment only", paymentReply(), false, true, Outcome::acts},

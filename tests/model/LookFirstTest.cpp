@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "slack/BroadcastNote.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@ namespace {
 
 using LookFirst::Recipients;
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using test::q;
 
 TextList texts(std::initializer_list<const char*> items) {
     TextList out;
@@ -43,7 +42,7 @@ Loop mailReply(const char* replyTo = "ann@acme.com") {
     return loop;
 }
 
-Loop approval(const char* tool, std::optional<QString> command) {
+Loop toolApproval(const char* tool, std::optional<QString> command) {
     Loop loop;
     loop.id = QStringLiteral("agent:1");
     loop.source = Loop::Source::claudeCode;
@@ -330,18 +329,19 @@ TEST(LookFirst, CommandReasons) {
     };
     for (const auto& [command, reason] : cases) {
         const TextList expected = reason ? TextList{q(reason)} : TextList{};
-        EXPECT_EQ(LookFirst::reasons(approval("Bash", q(command)), std::nullopt, model), expected) << command;
+        EXPECT_EQ(LookFirst::reasons(toolApproval("Bash", q(command)), std::nullopt, model), expected)
+            << command;
     }
 
     // Only an exact "Bash" tool with a command is looked at, and only for approvals.
-    EXPECT_EQ(LookFirst::reasons(approval("bash", q("git push")), std::nullopt, model), TextList{});
-    EXPECT_EQ(LookFirst::reasons(approval("Shell", q("git push")), std::nullopt, model), TextList{});
-    EXPECT_EQ(LookFirst::reasons(approval("Bash", std::nullopt), std::nullopt, model), TextList{});
-    Loop question = approval("Bash", q("git push"));
+    EXPECT_EQ(LookFirst::reasons(toolApproval("bash", q("git push")), std::nullopt, model), TextList{});
+    EXPECT_EQ(LookFirst::reasons(toolApproval("Shell", q("git push")), std::nullopt, model), TextList{});
+    EXPECT_EQ(LookFirst::reasons(toolApproval("Bash", std::nullopt), std::nullopt, model), TextList{});
+    Loop question = toolApproval("Bash", q("git push"));
     question.kind = Loop::Kind::question;
     EXPECT_EQ(LookFirst::reasons(question, std::nullopt, model), TextList{});
     // The approval's check lights up nothing.
-    const auto check = LookFirst::check(approval("Bash", q("git push")), std::nullopt, model);
+    const auto check = LookFirst::check(toolApproval("Bash", q("git push")), std::nullopt, model);
     EXPECT_TRUE(check.marks.empty());
     EXPECT_FALSE(check.note);
 }

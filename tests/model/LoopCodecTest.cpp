@@ -1,5 +1,6 @@
 #include "model/Loop.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/Text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,9 +17,7 @@ namespace {
 using test::fullLoop;
 using test::requiredOnlyLoop;
 
-std::string str(const QString& s) {
-    return s.toStdString();
-}
+using test::str;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();

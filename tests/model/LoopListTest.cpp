@@ -2,7 +2,7 @@
 // the debounced save.
 
 #include "foundation/Kept.h"
-#include "foundation/StateFile.h"
+#include "state/StateFile.h"
 #include "model/AppModel.h"
 #include "foundation/LocalCipher.h"
 #include "tests/support/FakeSecretStore.h"
@@ -17,12 +17,7 @@
 namespace brx {
 namespace {
 
-Loop reply(const QString& id, double rank = 0.5, Timestamp received = Timestamp{760000000}) {
-    Loop l = test::loop(id);
-    l.rank = rank;
-    l.receivedAt = received;
-    return l;
-}
+using test::rankedReply;
 
 class LoopList : public test::TempHome {
 protected:
@@ -49,8 +44,8 @@ protected:
 
 TEST_F(LoopList, BurstOfChangesSavesOnceAfterHalfASecondWithEveryChange) {
     QSignalSpy pills(model.get(), &AppModel::pillChanged);
-    model->addLoop(reply("a"));
-    model->takeIncomingLoop(reply("b"));
+    model->addLoop(rankedReply("a"));
+    model->takeIncomingLoop(rankedReply("b"));
     model->changeLoop("a", [](Loop& l) { l.title = "Changed"; });
     model->closeLoop("b", "Marked done", true, true);
     // One pill per real change of the count: 1, 2, then 1 again.
@@ -78,7 +73,7 @@ TEST_F(LoopList, BurstOfChangesSavesOnceAfterHalfASecondWithEveryChange) {
 }
 
 TEST_F(LoopList, UnknownIdChangesNothingAndSchedulesNoSave) {
-    model->addLoop(reply("a"));
+    model->addLoop(rankedReply("a"));
     QSignalSpy loops(model.get(), &AppModel::loopsChanged);
     model->changeLoop("nope", [](Loop& l) { l.title = "x"; });
     EXPECT_EQ(loops.count(), 0);
@@ -87,7 +82,7 @@ TEST_F(LoopList, UnknownIdChangesNothingAndSchedulesNoSave) {
 
 TEST_F(LoopList, SavingStoppedWritesNothingAgain) {
     model->savingStopped = true;
-    model->addLoop(reply("a"));
+    model->addLoop(rankedReply("a"));
     model->changeLoop("a", [](Loop& l) { l.title = "x"; });
     world->clock.advance(2);
     EXPECT_EQ(model->stateFile.writes, 0);
@@ -95,9 +90,9 @@ TEST_F(LoopList, SavingStoppedWritesNothingAgain) {
 }
 
 TEST_F(LoopList, AddLoopStampsAddedAtOnlyWhenAbsent) {
-    Loop stamped = reply("b");
+    Loop stamped = rankedReply("b");
     stamped.addedAt = Timestamp{1};
-    model->addLoop(reply("a"));
+    model->addLoop(rankedReply("a"));
     model->addLoop(stamped);
     EXPECT_EQ(model->loops()[0].addedAt, model->exactNow);
     EXPECT_EQ(model->loops()[1].addedAt, Timestamp{1});
@@ -152,8 +147,8 @@ TEST_F(LoopList, IncomingCopyMergesTheLocalValues) {
         SCOPED_TRACE(c.name);
         AppModel m(test::modelEnv());
         m.exactNow = now;
-        Loop stored = reply("x");
-        Loop copy = reply("x");
+        Loop stored = rankedReply("x");
+        Loop copy = rankedReply("x");
         copy.title = "From the source";
         c.setUp(stored, copy);
         m.addLoop(stored);
@@ -165,13 +160,13 @@ TEST_F(LoopList, IncomingCopyMergesTheLocalValues) {
 }
 
 TEST_F(LoopList, CopyIsHeldWhileTheUserWorksOnTheLoopAndMergedAfter) {
-    model->addLoop(reply("x"));
+    model->addLoop(rankedReply("x"));
     model->setEditingLoopID(QString("x"));
     QSignalSpy loops(model.get(), &AppModel::loopsChanged);
 
-    Loop first = reply("x");
+    Loop first = rankedReply("x");
     first.title = "First copy";
-    Loop second = reply("x", 0.5, Timestamp{760000100});
+    Loop second = rankedReply("x", 0.5, Timestamp{760000100});
     second.title = "Second copy";
     model->takeIncomingLoop(first);
     model->takeIncomingLoop(second);
@@ -186,24 +181,24 @@ TEST_F(LoopList, CopyIsHeldWhileTheUserWorksOnTheLoopAndMergedAfter) {
     EXPECT_EQ(model->loops()[0].addedAt, model->exactNow); // a newer message
 
     // An edited draft holds a copy of an open loop, not of a done one.
-    Loop edited = reply("y");
+    Loop edited = rankedReply("y");
     edited.draftEditedAt = model->exactNow;
     model->addLoop(edited);
-    model->takeIncomingLoop(reply("y"));
+    model->takeIncomingLoop(rankedReply("y"));
     EXPECT_TRUE(model->deferredIncoming().contains("y"));
-    Loop done = reply("z");
+    Loop done = rankedReply("z");
     done.draftEditedAt = model->exactNow;
     done.status = Loop::Status::done;
     model->addLoop(done);
-    model->takeIncomingLoop(reply("z"));
+    model->takeIncomingLoop(rankedReply("z"));
     EXPECT_FALSE(model->deferredIncoming().contains("z"));
     EXPECT_EQ(model->findLoop("z")->status, Loop::Status::open);
 }
 
 TEST_F(LoopList, ClosingWithANewerCopyHeldBringsTheCardBack) {
-    model->addLoop(reply("x"));
+    model->addLoop(rankedReply("x"));
     model->setEditingLoopID(QString("x"));
-    Loop newer = reply("x", 0.5, Timestamp{760000100});
+    Loop newer = rankedReply("x", 0.5, Timestamp{760000100});
     newer.title = "Newer";
     model->takeIncomingLoop(newer);
     model->closeLoop("x", "Marked done", true, true);
@@ -215,8 +210,8 @@ TEST_F(LoopList, ClosingWithANewerCopyHeldBringsTheCardBack) {
 }
 
 TEST_F(LoopList, CloseStampsTheLoopAndTheToastFollowsTheArguments) {
-    model->addLoop(reply("a"));
-    model->addLoop(reply("b"));
+    model->addLoop(rankedReply("a"));
+    model->addLoop(rankedReply("b"));
     model->closeLoop("a", "Dismissed", false, false);
     const Loop* a = model->findLoop("a");
     EXPECT_EQ(a->status, Loop::Status::done);
@@ -240,8 +235,8 @@ TEST_F(LoopList, CloseStampsTheLoopAndTheToastFollowsTheArguments) {
 TEST_F(LoopList, HeldPillIsRefreshedOnceWhenGivenBack) {
     QSignalSpy pills(model.get(), &AppModel::pillChanged);
     model->setPillRefreshHeld(true);
-    model->addLoop(reply("a"));
-    model->addLoop(reply("b"));
+    model->addLoop(rankedReply("a"));
+    model->addLoop(rankedReply("b"));
     EXPECT_EQ(pills.count(), 0);
     EXPECT_EQ(model->pill(), Pill::initial());
     model->setPillRefreshHeld(false);
@@ -269,7 +264,7 @@ TEST_F(LoopList, FocusMovesOnlyWhenTheFocusedCardLeaves) {
         AppModel m(test::modelEnv());
         for (std::size_t i = 0; i < c.kinds.size(); ++i) {
             // Ranks fall so the shown order is the order added.
-            Loop l = reply(QString(QChar('a' + int(i))), 1.0 - 0.1 * double(i));
+            Loop l = rankedReply(QString(QChar('a' + int(i))), 1.0 - 0.1 * double(i));
             l.kind = c.kinds[i];
             m.addLoop(l);
         }
@@ -286,9 +281,9 @@ namespace brx {
 namespace {
 
 TEST_F(LoopList, ClosingWithAnOutcomeRecordsItForThePerson) {
-    Loop ana = reply("a");
+    Loop ana = rankedReply("a");
     ana.counterpartEmail = "Ana@Example.com";
-    Loop sample = reply("s");
+    Loop sample = rankedReply("s");
     sample.isDemo = true;
     model->addLoop(ana);
     model->addLoop(sample);

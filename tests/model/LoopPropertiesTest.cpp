@@ -2,6 +2,7 @@
 
 #include "model/CodeRefs.h"
 #include "model/Loop.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@
 namespace brx {
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using test::q;
 std::string s(const QString& t) {
     return t.toStdString();
 }
@@ -20,7 +19,7 @@ std::string s(const std::optional<QString>& t) {
     return t ? "\"" + t->toStdString() + "\"" : "(none)";
 }
 
-Loop entry(LoopSource source = LoopSource::gmail, LoopKind kind = LoopKind::reply,
+Loop budgetLoop(LoopSource source = LoopSource::gmail, LoopKind kind = LoopKind::reply,
            const char* id = "gmail:1") {
     Loop loop;
     loop.id = q(id);
@@ -74,7 +73,7 @@ TEST(LoopProperties, SourceNamesLabelsAndSymbols) {
     };
     for (const SourceRow& row : rows) {
         SCOPED_TRACE(row.displayName);
-        const Loop loop = entry(row.source, LoopKind::reply);
+        const Loop loop = budgetLoop(row.source, LoopKind::reply);
         EXPECT_EQ(s(sourceDisplayName(row.source)), row.displayName);
         EXPECT_EQ(s(loop.sourceLabel()), row.label);
         EXPECT_EQ(s(loop.sourceSymbol()), row.symbol);
@@ -98,15 +97,15 @@ TEST(LoopProperties, KindSymbolFollowsKindForAddedAndCodingAgents) {
         {LoopSource::gmail, LoopKind::approval, "envelope"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(s(entry(row.source, row.kind).kindSymbol()), row.symbol)
+        EXPECT_EQ(s(budgetLoop(row.source, row.kind).kindSymbol()), row.symbol)
             << int(row.source) << "/" << int(row.kind);
 
     // The reminder's source symbol stays the source's own.
-    EXPECT_EQ(s(entry(LoopSource::added, LoopKind::reminder).sourceSymbol()), "plus.circle");
+    EXPECT_EQ(s(budgetLoop(LoopSource::added, LoopKind::reminder).sourceSymbol()), "plus.circle");
 }
 
 TEST(LoopProperties, ConnectorNamesTheSourceButNotTheKind) {
-    Loop loop = entry(LoopSource::linear, LoopKind::reply);
+    Loop loop = budgetLoop(LoopSource::linear, LoopKind::reply);
     loop.connector = connector();
     EXPECT_EQ(s(loop.sourceLabel()), "Things");
     EXPECT_EQ(s(loop.sourceSymbol()), "star");
@@ -114,7 +113,7 @@ TEST(LoopProperties, ConnectorNamesTheSourceButNotTheKind) {
 }
 
 TEST(LoopProperties, CounterpartLabelSaysForYouOnlyForOwnPromises) {
-    Loop promise = entry(LoopSource::added, LoopKind::promise, "added:1");
+    Loop promise = budgetLoop(LoopSource::added, LoopKind::promise, "added:1");
     EXPECT_EQ(s(promise.counterpartLabel()), "Jane Doe"); // no PromiseRef
 
     promise.promise = PromiseRef{};
@@ -136,14 +135,14 @@ TEST(LoopProperties, CounterpartLabelSaysForYouOnlyForOwnPromises) {
 TEST(LoopProperties, CodingAgentPredicates) {
     for (LoopSource source : {LoopSource::claudeCode, LoopSource::codex, LoopSource::cursor}) {
         EXPECT_TRUE(isCodingAgent(source));
-        EXPECT_TRUE(entry(source, LoopKind::approval).isCodingAgentTurn());
-        EXPECT_FALSE(entry(source, LoopKind::handoff).isCodingAgentTurn());
-        EXPECT_TRUE(entry(source, LoopKind::handoff).isFromCodingAgent());
+        EXPECT_TRUE(budgetLoop(source, LoopKind::approval).isCodingAgentTurn());
+        EXPECT_FALSE(budgetLoop(source, LoopKind::handoff).isCodingAgentTurn());
+        EXPECT_TRUE(budgetLoop(source, LoopKind::handoff).isFromCodingAgent());
     }
     for (LoopSource source : {LoopSource::gmail, LoopSource::slack, LoopSource::github, LoopSource::granola,
                               LoopSource::linear, LoopSource::calendar, LoopSource::added}) {
         EXPECT_FALSE(isCodingAgent(source));
-        EXPECT_FALSE(entry(source, LoopKind::approval).isCodingAgentTurn());
+        EXPECT_FALSE(budgetLoop(source, LoopKind::approval).isCodingAgentTurn());
     }
 }
 
@@ -153,7 +152,7 @@ TEST(LoopProperties, DraftCountsOnlyWhenItHasText) {
     EXPECT_FALSE(hasNonBlankText(q(" \n\t\u00a0\u2028")));
     EXPECT_TRUE(hasNonBlankText(q(" ok ")));
 
-    Loop loop = entry();
+    Loop loop = budgetLoop();
     EXPECT_FALSE(loop.hasDraft());
     loop.draft = q("\n");
     EXPECT_FALSE(loop.hasDraft());
@@ -162,19 +161,19 @@ TEST(LoopProperties, DraftCountsOnlyWhenItHasText) {
 }
 
 TEST(LoopProperties, ReminderPendingUntilItCame) {
-    Loop reminder = entry(LoopSource::added, LoopKind::reminder, "added:r");
+    Loop reminder = budgetLoop(LoopSource::added, LoopKind::reminder, "added:r");
     EXPECT_TRUE(reminder.reminderPending());
     reminder.reminder = ReminderRef{};
     EXPECT_TRUE(reminder.reminderPending());
     reminder.reminder->cameAt = Timestamp{100};
     EXPECT_FALSE(reminder.reminderPending());
 
-    Loop other = entry(LoopSource::added, LoopKind::promise, "added:p");
+    Loop other = budgetLoop(LoopSource::added, LoopKind::promise, "added:p");
     EXPECT_FALSE(other.reminderPending());
 }
 
 TEST(LoopProperties, BareFollowUpRestsOnAPromiseAlone) {
-    Loop followUp = entry(LoopSource::gmail, LoopKind::followUp, "owed:email:1");
+    Loop followUp = budgetLoop(LoopSource::gmail, LoopKind::followUp, "owed:email:1");
     followUp.gmail = std::nullopt;
     EXPECT_FALSE(followUp.isBareFollowUp()); // no PromiseRef
     followUp.promise = PromiseRef{};
@@ -190,11 +189,11 @@ TEST(LoopProperties, BareFollowUpRestsOnAPromiseAlone) {
 }
 
 TEST(LoopProperties, IdPrefixTests) {
-    EXPECT_TRUE(entry(LoopSource::gmail, LoopKind::reply, "update:x").isUpdate());
-    EXPECT_TRUE(entry(LoopSource::gmail, LoopKind::reply, "circleback:x").isCircleBack());
-    EXPECT_TRUE(entry(LoopSource::gmail, LoopKind::reply, "quiet:x").isQuiet());
-    EXPECT_TRUE(entry(LoopSource::gmail, LoopKind::reply, "nonotes:recap:x").isNoNotes());
-    const Loop plain = entry(LoopSource::gmail, LoopKind::reply, "gmail:update:x");
+    EXPECT_TRUE(budgetLoop(LoopSource::gmail, LoopKind::reply, "update:x").isUpdate());
+    EXPECT_TRUE(budgetLoop(LoopSource::gmail, LoopKind::reply, "circleback:x").isCircleBack());
+    EXPECT_TRUE(budgetLoop(LoopSource::gmail, LoopKind::reply, "quiet:x").isQuiet());
+    EXPECT_TRUE(budgetLoop(LoopSource::gmail, LoopKind::reply, "nonotes:recap:x").isNoNotes());
+    const Loop plain = budgetLoop(LoopSource::gmail, LoopKind::reply, "gmail:update:x");
     EXPECT_FALSE(plain.isUpdate());
     EXPECT_FALSE(plain.isQuiet());
 }
@@ -220,7 +219,7 @@ TEST(LoopProperties, StripReplyPrefixes) {
 }
 
 TEST(LoopProperties, DisplayTitleKeepsATitleThatIsOnlyAPrefix) {
-    Loop loop = entry();
+    Loop loop = budgetLoop();
     loop.title = q("Re:");
     EXPECT_EQ(s(loop.displayTitle()), "Re:");
     loop.title = q("Re: Fwd: Budget ");
@@ -228,7 +227,7 @@ TEST(LoopProperties, DisplayTitleKeepsATitleThatIsOnlyAPrefix) {
 }
 
 TEST(LoopProperties, DisplayTitleIsRewordedInTheEntrysVoice) {
-    Loop loop = entry(LoopSource::gmail, LoopKind::promise, "promise:wrote:abc");
+    Loop loop = budgetLoop(LoopSource::gmail, LoopKind::promise, "promise:wrote:abc");
     loop.promise = PromiseRef{};
     loop.title = q("Re: I'll send you the deck");
     EXPECT_EQ(s(loop.displayTitle()), "You'll send Jane the deck");
@@ -251,7 +250,7 @@ TEST(LoopProperties, SnippetNeverRepeatsTheTitle) {
         {"\tCan we talk?\n", "Other", "Can we talk?"},
     };
     for (const Row& row : rows) {
-        Loop loop = entry();
+        Loop loop = budgetLoop();
         loop.title = q(" Budget ");
         if (row.message) loop.message = q(*row.message);
         if (row.preview) loop.preview = q(*row.preview);
@@ -262,7 +261,7 @@ TEST(LoopProperties, SnippetNeverRepeatsTheTitle) {
     }
 
     // Canonically equal text counts as the title.
-    Loop loop = entry();
+    Loop loop = budgetLoop();
     loop.title = q("Caf\u00e9");
     loop.message = q("Cafe\u0301");
     EXPECT_FALSE(loop.snippet());
@@ -275,7 +274,7 @@ TEST(LoopProperties, NextStepIsTheFirstOpenOne) {
         if (done) st.doneAt = Timestamp{1};
         return st;
     };
-    Loop loop = entry(LoopSource::claudeCode, LoopKind::handoff, "handoff:1");
+    Loop loop = budgetLoop(LoopSource::claudeCode, LoopKind::handoff, "handoff:1");
     EXPECT_FALSE(loop.nextStepIndex());
     loop.steps = HandoffStepList{};
     EXPECT_FALSE(loop.nextStepIndex());
@@ -386,7 +385,7 @@ TEST(LoopProperties, RepliesToNoReply) {
         {LoopKind::review, "noreply@acme.com", false},
     };
     for (const Row& row : rows) {
-        Loop loop = entry(LoopSource::gmail, row.kind);
+        Loop loop = budgetLoop(LoopSource::gmail, row.kind);
         if (row.replyTo) loop.gmail = gmailReplyingTo(*row.replyTo);
         EXPECT_EQ(loop.repliesToNoReply(), row.expected)
             << int(row.kind) << " " << row.replyTo.value_or("(none)");
@@ -417,13 +416,13 @@ TEST(LoopProperties, ReplyGoesElsewhere) {
         {LoopKind::review, "a@other.com", "a@acme.com", false},
     };
     for (const Row& row : rows) {
-        Loop loop = entry(LoopSource::gmail, row.kind);
+        Loop loop = budgetLoop(LoopSource::gmail, row.kind);
         loop.gmail = gmailReplyingTo(row.replyTo);
         if (row.counterpartEmail) loop.counterpartEmail = q(*row.counterpartEmail);
         EXPECT_EQ(loop.replyGoesElsewhere(), row.expected)
             << int(row.kind) << " " << row.replyTo << " / " << row.counterpartEmail.value_or("(none)");
     }
-    Loop noMail = entry(LoopSource::gmail, LoopKind::reply);
+    Loop noMail = budgetLoop(LoopSource::gmail, LoopKind::reply);
     noMail.counterpartEmail = q("a@acme.com");
     EXPECT_FALSE(noMail.replyGoesElsewhere());
 }
@@ -463,7 +462,7 @@ TEST(LoopProperties, PaymentChangeWording) {
 }
 
 TEST(LoopProperties, AsksAboutPaymentReadsTitleThenMessage) {
-    Loop loop = entry();
+    Loop loop = budgetLoop();
     loop.title = q("Invoice 12");
     EXPECT_FALSE(loop.asksAboutPayment());
     loop.message = q("Our bank details have been updated");
@@ -480,7 +479,7 @@ TEST(LoopProperties, AsksAboutPaymentReadsTitleThenMessage) {
 // ----- Summary line and order
 
 TEST(LoopSummary, SummaryLine) {
-    Loop loop = entry();
+    Loop loop = budgetLoop();
     loop.title = q("Re: Budget");
     loop.gist = q(" \n ");
     EXPECT_EQ(s(loop.summaryLine()), "Budget");
@@ -493,20 +492,20 @@ TEST(LoopSummary, SummaryLine) {
     loop.connector = connector();
     EXPECT_EQ(s(loop.summaryLine()), "A message in Things");
 
-    Loop slack = entry(LoopSource::slack, LoopKind::reply, "slack:1");
+    Loop slack = budgetLoop(LoopSource::slack, LoopKind::reply, "slack:1");
     slack.title = QString();
     slack.slack = SlackRef{};
     slack.slack->place = q("#general");
     EXPECT_EQ(s(slack.summaryLine()), "A message in #general");
 
-    Loop added = entry(LoopSource::added, LoopKind::promise, "added:1");
+    Loop added = budgetLoop(LoopSource::added, LoopKind::promise, "added:1");
     added.title = QString();
     EXPECT_EQ(s(added.summaryLine()), "A message in You added");
 }
 
 TEST(LoopSummary, WaitingLastThenNewestFirst) {
     auto at = [](const char* id, LoopKind kind, double hour) {
-        Loop loop = entry(LoopSource::gmail, kind, id);
+        Loop loop = budgetLoop(LoopSource::gmail, kind, id);
         loop.receivedAt = Timestamp{hour * 3600};
         return loop;
     };

@@ -9,15 +9,15 @@
 namespace brx {
 namespace {
 
-constexpr qint64 kNowUnix = 1700000000;
+constexpr qint64 kScanUnix = 1700000000;
 // A fraction of a second, so that rounding up would show.
-const Timestamp kNow = Timestamp::fromUnixSeconds(double(kNowUnix) + 0.75);
+const Timestamp kScanAt = Timestamp::fromUnixSeconds(double(kScanUnix) + 0.75);
 const QString kPrefix = QStringLiteral("in:inbox -from:me -category:promotions -category:social after:");
 
 TEST(MailScan, FirstReadAsksForTheWeekAndTheImportantMailOfTheWeekBefore) {
-    const MailScan scan = AppModel::mailScan(std::nullopt, kNow);
-    EXPECT_EQ(scan.inboxQuery, kPrefix + QString::number(kNowUnix - 14 * 86400) + " {after:" +
-                                   QString::number(kNowUnix - 7 * 86400) + " is:important}");
+    const MailScan scan = AppModel::mailScan(std::nullopt, kScanAt);
+    EXPECT_EQ(scan.inboxQuery, kPrefix + QString::number(kScanUnix - 14 * 86400) + " {after:" +
+                                   QString::number(kScanUnix - 7 * 86400) + " is:important}");
     MailScan expected;
     expected.inboxQuery = scan.inboxQuery;
     expected.inboxMax = 300;
@@ -25,7 +25,7 @@ TEST(MailScan, FirstReadAsksForTheWeekAndTheImportantMailOfTheWeekBefore) {
     expected.draftWithin = 86400;
     expected.isLookBack = false;
     EXPECT_EQ(scan, expected);
-    EXPECT_EQ(AppModel::inboxReadStart(std::nullopt, kNow), kNow - 7 * 86400);
+    EXPECT_EQ(AppModel::inboxReadStart(std::nullopt, kScanAt), kScanAt - 7 * 86400);
 }
 
 TEST(MailScan, LaterReadsStartAnHourBeforeTheLastWithinTwoWeeks) {
@@ -46,10 +46,10 @@ TEST(MailScan, LaterReadsStartAnHourBeforeTheLastWithinTwoWeeks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Timestamp last = kNow + c.lastFromNow;
-        const Timestamp start = AppModel::inboxReadStart(last, kNow);
-        EXPECT_EQ(start, kNow + c.startFromNow);
-        const MailScan scan = AppModel::mailScan(last, kNow);
+        const Timestamp last = kScanAt + c.lastFromNow;
+        const Timestamp start = AppModel::inboxReadStart(last, kScanAt);
+        EXPECT_EQ(start, kScanAt + c.startFromNow);
+        const MailScan scan = AppModel::mailScan(last, kScanAt);
         // Whole seconds, the fraction dropped.
         EXPECT_EQ(scan.inboxQuery, kPrefix + QString::number(qint64(std::floor(start.unixSeconds()))));
         EXPECT_EQ(scan.inboxMax, 300);
@@ -61,9 +61,9 @@ TEST(MailScan, LaterReadsStartAnHourBeforeTheLastWithinTwoWeeks) {
 
 TEST(MailScan, FractionsAreDroppedNeverRoundedUp) {
     // 0.999 of a second past a whole second still reads as that second.
-    const Timestamp now = Timestamp::fromUnixSeconds(double(kNowUnix) + 0.999);
+    const Timestamp now = Timestamp::fromUnixSeconds(double(kScanUnix) + 0.999);
     const MailScan scan = AppModel::mailScan(now - 600, now);
-    EXPECT_EQ(scan.inboxQuery, kPrefix + QString::number(kNowUnix - 4200));
+    EXPECT_EQ(scan.inboxQuery, kPrefix + QString::number(kScanUnix - 4200));
 }
 
 } // namespace

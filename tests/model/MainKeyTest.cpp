@@ -3,6 +3,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "tests/support/Text.h"
 
 #include <QDateTime>
 
@@ -11,7 +12,7 @@
 namespace brx {
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+using test::q;
 
 using test::t0;
 

@@ -23,19 +23,18 @@ namespace {
 using K = Loop::Kind;
 using S = Loop::Source;
 
-// A Wednesday in June, far from any clock change.
-const QDate kDay(2024, 6, 12);
+using test::kWednesday;
 using test::local;
 
 Loop card(const QString& id, K kind = K::reply, double rank = 0.5, S source = S::gmail) {
     Loop l = test::loop(id, kind, source);
     l.rank = rank;
-    l.receivedAt = local(kDay, 8, 0);
+    l.receivedAt = local(kWednesday, 8, 0);
     return l;
 }
 
 // A half-hour meeting with `attendees` guests.
-Meeting meeting(const QString& id, Timestamp start, int attendees = 2) {
+Meeting guestMeeting(const QString& id, Timestamp start, int attendees = 2) {
     TextList guests;
     for (int i = 0; i < attendees; ++i)
         guests.push_back(QStringLiteral("guest%1@client.example").arg(i));
@@ -46,7 +45,7 @@ using test::ids;
 
 class NeedsYou : public ::testing::Test {
   protected:
-    void SetUp() override { test::setNow(model, local(kDay, 10, 0)); }
+    void SetUp() override { test::setNow(model, local(kWednesday, 10, 0)); }
     void makeFirstThing(const QString& id) {
         model.setFirstThing(FirstThing{Calendar::current().dayNumber(model.exactNow), id, std::nullopt, std::nullopt});
     }
@@ -86,12 +85,12 @@ TEST_F(NeedsYou, PerKindListsFilterAndOrder) {
     team.gmail = GmailRef{};
     team.gmail->teamInbox = QStringLiteral("support@firm.example");
     Loop agentAsk = card("agent-old", K::question, 0.1, S::claudeCode);
-    agentAsk.receivedAt = local(kDay, 7, 0);
+    agentAsk.receivedAt = local(kWednesday, 7, 0);
     Loop agentNew = card("agent-new", K::approval, 0.1, S::codex);
-    agentNew.receivedAt = local(kDay, 9, 0);
+    agentNew.receivedAt = local(kWednesday, 9, 0);
     Loop agentWait = card("agent-wait", K::waiting, 0.1, S::cursor);
-    agentWait.receivedAt = local(kDay, 9, 30);
-    const Meeting soon = meeting("standup", model.exactNow + 300);
+    agentWait.receivedAt = local(kWednesday, 9, 30);
+    const Meeting soon = guestMeeting("standup", model.exactNow + 300);
     model.setMeetings({soon});
     Loop prep = card("prep-handoff", K::handoff);
     prep.prepFor = PrepRef{"standup", "standup", soon.start};
@@ -124,16 +123,16 @@ TEST_F(NeedsYou, AnAgentCardOfAnyKindIsListedOnce) {
 TEST_F(NeedsYou, PastTenCardsWhatLeadsStandsBeforeTheRest) {
     Loop agent = card("agent", K::question, 0.0, S::claudeCode);
     Loop due = card("due-today", K::reply, 0.15);
-    due.askedBy = local(kDay, 17, 0);
+    due.askedBy = local(kWednesday, 17, 0);
     Loop recapToday = card("recap-today", K::recap, 0.1);
     recapToday.recap = RecapRef{};
-    recapToday.recap->meetingEnd = local(kDay, 9, 0);
+    recapToday.recap->meetingEnd = local(kWednesday, 9, 0);
     Loop recapLater = card("recap-later", K::recap, 0.09);
     recapLater.recap = RecapRef{};
-    recapLater.recap->meetingEnd = local(kDay, 11, 0);
+    recapLater.recap->meetingEnd = local(kWednesday, 11, 0);
     Loop recapYesterday = card("recap-yesterday", K::recap, 0.08);
     recapYesterday.recap = RecapRef{};
-    recapYesterday.recap->meetingEnd = local(kDay.addDays(-1), 15, 0);
+    recapYesterday.recap->meetingEnd = local(kWednesday.addDays(-1), 15, 0);
     Loop first = card("first", K::promise, 0.01);
     std::vector<Loop> loops = {agent, due, recapToday, recapLater, recapYesterday, first};
     for (int i = 0; i < 4; ++i)
@@ -176,8 +175,8 @@ TEST_F(NeedsYou, CardOwedToTheNextMeetingMovesUp) {
         SCOPED_TRACE(c.what);
         std::vector<Meeting> meetings;
         if (c.meetingOnNow)
-            meetings.push_back(meeting("on-now", model.exactNow - 1200));
-        meetings.push_back(meeting("next", model.exactNow + c.startsIn, c.attendees));
+            meetings.push_back(guestMeeting("on-now", model.exactNow - 1200));
+        meetings.push_back(guestMeeting("next", model.exactNow + c.startsIn, c.attendees));
         model.setMeetings(meetings);
         Loop owed = card("owed", K::reply, c.owedRank);
         owed.counterpartEmail = QStringLiteral("Guest5@Client.Example");
@@ -189,14 +188,14 @@ TEST_F(NeedsYou, CardOwedToTheNextMeetingMovesUp) {
     }
 
     // A card owed to the meeting that already stands at its place stays.
-    model.setMeetings({meeting("next", model.exactNow + 960, 6)});
+    model.setMeetings({guestMeeting("next", model.exactNow + 960, 6)});
     model.changeLoop("owed", [](Loop& l) { l.rank = 0.95; });
     EXPECT_EQ(ids(model.needsYou()), moved);
     EXPECT_EQ(ids(model.needsYouInOrder()), moved);
 }
 
 TEST_F(NeedsYou, CardOwedToAMeetingIsAReplyOrPromiseOrWithFollowUpsAFollowUp) {
-    Meeting m = meeting("m", model.exactNow + 3600, 6);
+    Meeting m = guestMeeting("m", model.exactNow + 3600, 6);
     const auto owedTo = [](const QString& id, K kind, const char* address) {
         Loop l = card(id, kind);
         l.counterpartEmail = QString::fromLatin1(address);
@@ -230,7 +229,7 @@ TEST_F(NeedsYou, KeptListIsDroppedOnlyWhenWhatItReadChanges) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"the loops", [&] { model.addLoop(card("b")); }},
         {"the shown time", [&] { model.setShownNow(model.exactNow); }},
-        {"the meetings", [&] { model.setMeetings({meeting("m", model.exactNow + 7200)}); }},
+        {"the meetings", [&] { model.setMeetings({guestMeeting("m", model.exactNow + 7200)}); }},
         {"the first thing", [&] { makeFirstThing("a"); }},
     };
     for (const auto& [what, change] : changes) {
@@ -247,7 +246,7 @@ TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
     Loop team = card("team", K::reply);
     team.gmail = GmailRef{};
     team.gmail->teamInbox = QStringLiteral("help@firm.example");
-    const Meeting now = meeting("now", model.exactNow + 60);
+    const Meeting now = guestMeeting("now", model.exactNow + 60);
     Loop prep = card("prep", K::handoff);
     prep.prepFor = PrepRef{"now", "now", now.start};
     model.setMeetings({now});
@@ -266,7 +265,7 @@ TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
     // After the wind-down with nothing needing the user: no follow-ups.
     model.setMeetings({});
     model.setLoops({follow});
-    test::setNow(model, local(kDay, 17, 0));
+    test::setNow(model, local(kWednesday, 17, 0));
     EXPECT_TRUE(model.isDoneForToday());
     EXPECT_TRUE(ids(model.listLoops()).empty());
     // Keeping the day open for today brings them back.
@@ -286,9 +285,11 @@ TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
         return l;
     };
     const Timestamp now = model.exactNow;
-    model.setLoops({closed("early", local(kDay, 8, 0), false), closed("late", local(kDay, 9, 0), false),
-                    closed("yesterday", local(kDay.addDays(-1), 9, 0), false), closed("ahead", now + 60, false),
-                    closed("sample", local(kDay, 9, 30), true), card("open")});
+    model.setLoops({closed("early", local(kWednesday, 8, 0), false),
+                    closed("late", local(kWednesday, 9, 0), false),
+                    closed("yesterday", local(kWednesday.addDays(-1), 9, 0), false),
+                    closed("ahead", now + 60, false), closed("sample", local(kWednesday, 9, 30), true),
+                    card("open")});
     model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
     std::vector<QString> got;
     for (const ClosedItem& item : model.closedToday())

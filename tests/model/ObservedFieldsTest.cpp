@@ -11,11 +11,7 @@
 namespace brx {
 namespace {
 
-Loop reply(const QString& id, double rank = 0.5) {
-    Loop l = test::loop(id);
-    l.rank = rank;
-    return l;
-}
+using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
     EXPECT_EQ(kFieldCount, 369);
@@ -42,7 +38,7 @@ TEST(ObservedFields, EqualWriteIsSilentButStillDoesItsWork) {
     AppModel model(test::modelEnv());
     model.setShutdownOverride(false); // the pill shows the bare count at any hour
     model.setPillRefreshHeld(true);
-    model.addLoop(reply("a"));
+    model.addLoop(rankedReply("a"));
     model.pillRefreshHeld = false; // no refresh on giving back
     EXPECT_EQ(model.pill(), Pill::initial());
 
@@ -66,8 +62,8 @@ TEST(ObservedFields, NoticesGoOutAfterTheOutermostChange) {
     QSignalSpy loops(&model, &AppModel::loopsChanged);
     {
         ChangeScope batch;
-        model.addLoop(reply("a"));
-        model.addLoop(reply("b"));
+        model.addLoop(rankedReply("a"));
+        model.addLoop(rankedReply("b"));
         EXPECT_EQ(loops.count(), 0);
     }
     EXPECT_EQ(loops.count(), 1);
@@ -75,12 +71,12 @@ TEST(ObservedFields, NoticesGoOutAfterTheOutermostChange) {
 
 TEST(ObservedFields, ReaderOnTheChangeSignalSeesTheFreshList) {
     AppModel model(test::modelEnv());
-    model.addLoop(reply("a"));
+    model.addLoop(rankedReply("a"));
     EXPECT_EQ(model.needsYou().size(), 1u);
     std::vector<std::size_t> seen;
     QObject::connect(&model.keptNeedsYou, &KeptBase::generationChanged, [&] { seen.push_back(model.needsYou().size()); });
     QObject::connect(&model, &AppModel::loopsChanged, [&] { seen.push_back(model.needsYou().size()); });
-    model.addLoop(reply("b"));
+    model.addLoop(rankedReply("b"));
     ASSERT_FALSE(seen.empty());
     for (std::size_t n : seen)
         EXPECT_EQ(n, 2u);
@@ -93,9 +89,9 @@ TEST(ObservedFields, ReaderOnTheChangeSignalSeesTheFreshList) {
 
 TEST(ObservedFields, EditingAnotherLoopMergesTheHeldCopyOnce) {
     AppModel model(test::modelEnv());
-    model.addLoop(reply("a"));
+    model.addLoop(rankedReply("a"));
     model.setEditingLoopID(QString("a"));
-    Loop copy = reply("a");
+    Loop copy = rankedReply("a");
     copy.title = "Copy";
     model.takeIncomingLoop(copy);
     QSignalSpy loops(&model, &AppModel::loopsChanged);
@@ -110,13 +106,13 @@ TEST(ObservedFields, EditingAnotherLoopMergesTheHeldCopyOnce) {
 TEST(KeptCaches, DroppedOnceByABurstAndOnlyByWhatTheyRead) {
     AppModel model(test::modelEnv());
     model.setPillRefreshHeld(true); // nothing reads the list but the test
-    model.addLoop(reply("a"));
+    model.addLoop(rankedReply("a"));
     (void)model.needsYou();
     (void)model.promiseGroups();
     const qint64 needs = model.keptNeedsYou.generation();
     const qint64 groups = model.keptPromiseGroups.generation();
 
-    model.addLoop(reply("b"));
+    model.addLoop(rankedReply("b"));
     model.changeLoop("b", [](Loop& l) { l.title = "x"; });
     EXPECT_EQ(model.keptNeedsYou.generation(), needs + 1);
     EXPECT_EQ(model.keptPromiseGroups.generation(), groups + 1); // chained
@@ -137,9 +133,9 @@ TEST(KeptCaches, DroppedOnceByABurstAndOnlyByWhatTheyRead) {
 
 TEST(KeptCaches, NonFiniteRankSortsLastWithoutHarm) {
     AppModel model(test::modelEnv());
-    model.addLoop(reply("nan", std::nan("")));
-    model.addLoop(reply("low", 0.1));
-    model.addLoop(reply("high", 0.9));
+    model.addLoop(rankedReply("nan", std::nan("")));
+    model.addLoop(rankedReply("low", 0.1));
+    model.addLoop(rankedReply("high", 0.9));
     const std::vector<Loop>& list = model.needsYou();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].id, "high");

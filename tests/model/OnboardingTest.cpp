@@ -33,7 +33,7 @@ struct Onboarding {
     Preferences saved() const { return Preferences::load(defaults); }
 };
 
-Loop card(const QString& id, Loop::Kind kind, bool sample, Loop::Status status = Loop::Status::open) {
+Loop sampleCard(const QString& id, Loop::Kind kind, bool sample, Loop::Status status = Loop::Status::open) {
     Loop l = test::loop(id, kind);
     l.isDemo = sample;
     l.status = status;
@@ -70,10 +70,10 @@ TEST(Onboarding, FinishingTheFirstRunMarksItReportsItAndSetsTheFirstDayOnce) {
 TEST(Onboarding, ActingOnASampleCardClosesOnlyThatOpenSample) {
     Onboarding o;
     o.model.setLoops({
-        card(QStringLiteral("real"), Loop::Kind::reply, false),
-        card(QStringLiteral("reply"), Loop::Kind::reply, true),
-        card(QStringLiteral("waiting"), Loop::Kind::followUp, true),
-        card(QStringLiteral("done"), Loop::Kind::promise, true, Loop::Status::done),
+        sampleCard(QStringLiteral("real"), Loop::Kind::reply, false),
+        sampleCard(QStringLiteral("reply"), Loop::Kind::reply, true),
+        sampleCard(QStringLiteral("waiting"), Loop::Kind::followUp, true),
+        sampleCard(QStringLiteral("done"), Loop::Kind::promise, true, Loop::Status::done),
     });
     const std::size_t interactions = o.model.interactions().size();
     for (const char* id : {"real", "reply", "waiting", "done", "missing"})

@@ -4,6 +4,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,12 @@ namespace {
 
 using test::FakeHttpServer;
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+using test::q;
 
 // A model on a fake clock whose Slack is the fake server, recording the links
 // it opens.
-struct World : test::ServedModel {
-    World() {
+struct LinkWorld : test::ServedModel {
+    LinkWorld() {
         model->openWebLink = [this](const QUrl& url) {
             opened.push_back(url.toString());
             return true;
@@ -27,7 +28,7 @@ struct World : test::ServedModel {
     QStringList opened;
 };
 
-Loop item(const char* id) {
+Loop reviewItem(const char* id) {
     Loop loop;
     loop.id = q(id);
     loop.kind = Loop::Kind::review;
@@ -56,17 +57,17 @@ TEST(OpenInSource, OpensTheItemsOwnLinkOrWhereItCameFrom) {
         Loop loop;
         QStringList opened;
     };
-    Loop link = item("github:1");
+    Loop link = reviewItem("github:1");
     link.link = Url(q("https://github.com/acme/app/pull/7"));
     Loop linkAndSlack = link;
     linkAndSlack.id = q("slack:1");
     linkAndSlack.slack = slackRef();
-    Loop mail = item("gmail:1");
+    Loop mail = reviewItem("gmail:1");
     mail.gmail = gmailRef(q("me@acme.com"));
-    Loop mailOtherAccount = item("gmail:2");
+    Loop mailOtherAccount = reviewItem("gmail:2");
     mailOtherAccount.gmail = gmailRef(q("old@acme.com"));
-    Loop nothing = item("added:1");
-    Loop slackOnly = item("slack:2");
+    Loop nothing = reviewItem("added:1");
+    Loop slackOnly = reviewItem("slack:2");
     slackOnly.slack = slackRef();
 
     const Case cases[] = {
@@ -79,7 +80,7 @@ TEST(OpenInSource, OpensTheItemsOwnLinkOrWhereItCameFrom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World w;
+        LinkWorld w;
         w.model->setLoops({c.loop});
         w.model->openInSource(c.loop.id);
         EXPECT_EQ(w.opened, c.opened);
@@ -89,8 +90,8 @@ TEST(OpenInSource, OpensTheItemsOwnLinkOrWhereItCameFrom) {
 }
 
 TEST(OpenInSource, SamplesOpenNothing) {
-    World w;
-    Loop sample = item("demo:1");
+    LinkWorld w;
+    Loop sample = reviewItem("demo:1");
     sample.isDemo = true;
     sample.link = Url(q("https://github.com/acme/app/pull/7"));
     w.model->setLoops({sample});
@@ -109,8 +110,8 @@ TEST(OpenInSource, SamplesOpenNothing) {
 TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
     for (const char* text : {"file:///home/me/.bashrc", "javascript:alert(1)", "vscode://open?x=1", "ssh://host"}) {
         SCOPED_TRACE(text);
-        World w;
-        Loop loop = item("github:1");
+        LinkWorld w;
+        Loop loop = reviewItem("github:1");
         loop.link = Url(q(text));
         w.model->setLoops({loop});
         test::LogCapture log;
@@ -120,8 +121,8 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
     }
     // The app's and the agents' own schemes and mail links go through.
     for (const char* text : {"mailto:ann@acme.com", "http://intranet.acme.com/x", "brenvix://card/x"}) {
-        World w;
-        Loop loop = item("github:1");
+        LinkWorld w;
+        Loop loop = reviewItem("github:1");
         loop.link = Url(q(text));
         w.model->setLoops({loop});
         w.model->openInSource(loop.id);
@@ -130,9 +131,9 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
 }
 
 TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
-    World w;
+    LinkWorld w;
     w.model->setSecrets({{q("slack_user_token"), q("xoxp-test")}});
-    Loop loop = item("slack:1");
+    Loop loop = reviewItem("slack:1");
     loop.slack = slackRef();
     loop.gmail = gmailRef(std::nullopt);
     w.model->setLoops({loop});

@@ -15,15 +15,13 @@
 namespace brx {
 namespace {
 
-using K = Loop::Kind;
-
-const QDate kDay(2024, 6, 12); // a Wednesday in June, far from any clock change
+using test::kWednesday;
 using test::local;
 using test::loop;
 
 class PillRules : public ::testing::Test {
   protected:
-    void SetUp() override { test::setNow(model, local(kDay, 10, 0)); }
+    void SetUp() override { test::setNow(model, local(kWednesday, 10, 0)); }
     Pill pill() { return model.computePill(model.needsYou()); }
 
     test::ModelWorld world;
@@ -60,12 +58,13 @@ TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
 }
 
 TEST_F(PillRules, AgentsWaitingComeBeforeTheCountEvenAfterTheWindDown) {
-    std::vector<Loop> loops = {loop("ask", K::approval, Loop::Source::claudeCode), loop("q", K::question)};
+    std::vector<Loop> loops = {loop("ask", LoopKind::approval, Loop::Source::claudeCode),
+                               loop("q", LoopKind::question)};
     for (int i = 0; i < 10; ++i)
         loops.push_back(loop(QStringLiteral("r%1").arg(i)));
     model.setLoops(loops);
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
-    test::setNow(model, local(kDay, 18, 0));
+    test::setNow(model, local(kWednesday, 18, 0));
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
     model.setMeetings({test::halfHourMeeting("Sync", model.exactNow + 120)});
     EXPECT_EQ(pill().symbol, "video");
@@ -92,7 +91,7 @@ TEST_F(PillRules, WindDownDecidesBetweenCountLeftAndAllClear) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::setNow(model, local(kDay, c.hour, 0));
+        test::setNow(model, local(kWednesday, c.hour, 0));
         model.setShutdownOverride(c.overridden);
         std::vector<Loop> loops;
         for (int i = 0; i < c.cards; ++i)
@@ -167,7 +166,7 @@ TEST_F(PillRules, HeldRefreshRecomputesOnceWhenReleasedByTheOutermostHolder) {
 }
 
 TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
-    Loop fix = loop("fix", K::promise);
+    Loop fix = loop("fix", LoopKind::promise);
     fix.promise = PromiseRef{};
     fix.promise->fixes = CustomerReport::bug;
     FixReporter ann;
@@ -176,7 +175,7 @@ TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
     Loop merged = fix;
     merged.id = "merged";
     merged.promise->mergedAt = model.exactNow;
-    model.setLoops({fix, merged, loop("plain", K::promise)});
+    model.setLoops({fix, merged, loop("plain", LoopKind::promise)});
     QSignalSpy loops(&model, &AppModel::loopsChanged);
 
     model.putFixNoteDraft("fix", "Fixed, thanks");

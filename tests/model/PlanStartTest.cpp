@@ -17,7 +17,7 @@
 namespace brx {
 namespace {
 
-const QDate kDay(2026, 3, 4); // a Wednesday
+const QDate kPlanDay(2026, 3, 4); // a Wednesday
 
 using test::local;
 
@@ -71,18 +71,18 @@ TEST_F(PlanStart, ThePlanIsDueFromFiveUntilItStartsOrTheDayWindsDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model = build();
-        at(kDay, c.hour, c.minute);
+        at(kPlanDay, c.hour, c.minute);
         if (c.on == On::meeting)
-            meetingAt(kDay, 18);
+            meetingAt(kPlanDay, 18);
         if (c.on == On::followUp || c.on == On::reply) {
             Loop l = test::loop(QStringLiteral("l1"), c.on == On::reply ? Loop::Kind::reply : Loop::Kind::followUp);
-            l.receivedAt = local(kDay, 8, 0);
+            l.receivedAt = local(kPlanDay, 8, 0);
             model->setLoops({l});
         }
         if (c.startedDaysAgo)
-            model->setPlanStartedDay(dayNumber(kDay.addDays(-*c.startedDaysAgo)));
+            model->setPlanStartedDay(dayNumber(kPlanDay.addDays(-*c.startedDaysAgo)));
         if (c.windDownOverride) {
-            model->setShutdownOverrideDay(dayNumber(kDay));
+            model->setShutdownOverrideDay(dayNumber(kPlanDay));
             model->setShutdownOverride(c.windDownOverride);
         }
         EXPECT_EQ(model->isPlanDue(), c.due);
@@ -91,42 +91,42 @@ TEST_F(PlanStart, ThePlanIsDueFromFiveUntilItStartsOrTheDayWindsDown) {
 
 TEST_F(PlanStart, MarkingTheStartKeepsTheDayAndMovesTheMomentOutsideDemoMode) {
     QSignalSpy dayChanged(model.get(), &AppModel::planStartedDayChanged);
-    meetingAt(kDay, 18);
-    at(kDay, 9, 0);
+    meetingAt(kPlanDay, 18);
+    at(kPlanDay, 9, 0);
     ASSERT_TRUE(model->isPlanDue());
     model->markPlanStarted();
     EXPECT_FALSE(model->isPlanDue());
-    EXPECT_EQ(model->planStartedDay(), dayNumber(kDay));
-    EXPECT_EQ(model->planStartedAt(), local(kDay, 9, 0));
+    EXPECT_EQ(model->planStartedDay(), dayNumber(kPlanDay));
+    EXPECT_EQ(model->planStartedAt(), local(kPlanDay, 9, 0));
     EXPECT_FALSE(model->planStartedWithSamples);
     EXPECT_EQ(dayChanged.count(), 1);
 
-    at(kDay, 9, 30);
+    at(kPlanDay, 9, 30);
     model->markPlanStarted();
     EXPECT_EQ(dayChanged.count(), 1) << "the same day is not announced again";
-    EXPECT_EQ(model->planStartedAt(), local(kDay, 9, 30));
-    EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kDay));
-    EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kDay, 9, 30).seconds);
+    EXPECT_EQ(model->planStartedAt(), local(kPlanDay, 9, 30));
+    EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kPlanDay));
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kPlanDay, 9, 30).seconds);
     EXPECT_EQ(defaults->boolValue(QStringLiteral("planStartedWithSamples")), false);
 
     // With the samples shown the moment of the start stays as it was.
     model->mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    at(kDay.addDays(1), 9, 0);
+    at(kPlanDay.addDays(1), 9, 0);
     model->markPlanStarted();
-    EXPECT_EQ(model->planStartedDay(), dayNumber(kDay.addDays(1)));
+    EXPECT_EQ(model->planStartedDay(), dayNumber(kPlanDay.addDays(1)));
     EXPECT_EQ(dayChanged.count(), 2);
     EXPECT_TRUE(model->planStartedWithSamples);
-    EXPECT_EQ(model->planStartedAt(), local(kDay, 9, 30));
-    EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kDay.addDays(1)));
-    EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kDay, 9, 30).seconds);
+    EXPECT_EQ(model->planStartedAt(), local(kPlanDay, 9, 30));
+    EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kPlanDay.addDays(1)));
+    EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kPlanDay, 9, 30).seconds);
     EXPECT_EQ(defaults->boolValue(QStringLiteral("planStartedWithSamples")), true);
 
     // After a restart the plan reads as started that day.
     model = build();
-    at(kDay.addDays(1), 10, 0);
-    meetingAt(kDay.addDays(1), 18);
-    EXPECT_EQ(model->planStartedDay(), dayNumber(kDay.addDays(1)));
-    EXPECT_EQ(model->planStartedAt(), local(kDay, 9, 30));
+    at(kPlanDay.addDays(1), 10, 0);
+    meetingAt(kPlanDay.addDays(1), 18);
+    EXPECT_EQ(model->planStartedDay(), dayNumber(kPlanDay.addDays(1)));
+    EXPECT_EQ(model->planStartedAt(), local(kPlanDay, 9, 30));
     EXPECT_TRUE(model->planStartedWithSamples);
     EXPECT_FALSE(model->isPlanDue());
 }

@@ -2,6 +2,7 @@
 
 #include "model/AppModel.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@ using namespace brx;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using brx::test::q;
 
 } // namespace
 

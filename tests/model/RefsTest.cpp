@@ -5,6 +5,7 @@
 #include "model/MailRefs.h"
 #include "model/PromiseRef.h"
 #include "tests/support/ScopedLocale.h"
+#include "tests/support/Text.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@
 namespace brx {
 namespace {
 
-std::string str(const QString& s) {
-    return s.toStdString();
-}
+using test::str;
 
 // Reads a record from JSON and writes it again: the text written, or the
 // reading error.

@@ -17,7 +17,7 @@ const QString kA = QStringLiteral("a@x.com");
 const QString kB = QStringLiteral("b@y.com");
 const QString kServerPath = QStringLiteral("/brenvix/api/google/connect");
 
-Loop gmailCard(const QString& id, const QString& account, const QString& messageId) {
+Loop accountCard(const QString& id, const QString& account, const QString& messageId) {
     Loop l = test::loop(id);
     GmailRef g;
     g.threadId = id + QStringLiteral("-thread");
@@ -51,8 +51,8 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
     RemovalWorld w;
     AppModel& m = *w.model;
 
-    Loop reply = gmailCard("reply", kA, "m1");
-    Loop followUp = gmailCard("follow", kA, "m2");
+    Loop reply = accountCard("reply", kA, "m1");
+    Loop followUp = accountCard("follow", kA, "m2");
     followUp.kind = Loop::Kind::followUp;
     Loop recapOnly = test::requiredOnlyLoop(); // promise names b, recap names a: a's
     recapOnly.id = QStringLiteral("meeting");
@@ -63,14 +63,14 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
     RecapRef r;
     r.account = kA;
     recapOnly.recap = r;
-    Loop sample = gmailCard("sample", kA, "m3");
+    Loop sample = accountCard("sample", kA, "m3");
     sample.isDemo = true;
-    Loop done = gmailCard("done", kA, "m4");
+    Loop done = accountCard("done", kA, "m4");
     done.status = Loop::Status::done;
-    Loop others = gmailCard("other", kB, "m5");
+    Loop others = accountCard("other", kB, "m5");
     m.setLoops({reply, followUp, recapOnly, sample, done, others});
 
-    Loop newer = gmailCard("reply", kA, "m1b"); // arrived while the card was being edited
+    Loop newer = accountCard("reply", kA, "m1b"); // arrived while the card was being edited
     m.setDeferredIncoming({{"reply", newer}});
     for (const char* id : {"m1", "m1b", "sent:m2", "m2", "m5"})
         m.processedIDs.insert(id);
@@ -160,18 +160,18 @@ TEST(RemoveGoogleAccount, RemovalNoteCountsTheCardsThatGo) {
     AppModel& m = *w.model;
     EXPECT_EQ(m.accountRemovalNote(kA), accountRemovalText(0, 0, 0));
 
-    Loop edited = gmailCard("edited", kA, "m1");
+    Loop edited = accountCard("edited", kA, "m1");
     edited.draftEditedAt = Timestamp{3.0};
     Loop meeting = test::loop(QStringLiteral("meeting"), Loop::Kind::reply, Loop::Source::granola);
     PromiseRef p;
     p.account = kA;
     meeting.promise = p;
     // The first account stands for a reference that names none.
-    Loop unnamed = gmailCard("unnamed", kA, "m2");
+    Loop unnamed = accountCard("unnamed", kA, "m2");
     GmailRef g = *unnamed.gmail;
     g.account = std::nullopt;
     unnamed.gmail = g;
-    m.setLoops({edited, meeting, unnamed, gmailCard("other", kB, "m3")});
+    m.setLoops({edited, meeting, unnamed, accountCard("other", kB, "m3")});
     EXPECT_EQ(m.accountRemovalNote(kA), accountRemovalText(2, 1, 1));
     EXPECT_EQ(m.accountRemovalNote(kB), accountRemovalText(1, 0, 0));
 }

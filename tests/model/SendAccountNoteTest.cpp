@@ -16,7 +16,7 @@ RecapRef recap(const QString& account, bool withRecipient, std::optional<bool> s
     return r;
 }
 
-PromiseRef promise(std::optional<QString> account) {
+PromiseRef promiseFor(std::optional<QString> account) {
     PromiseRef p;
     p.account = std::move(account);
     return p;
@@ -44,12 +44,12 @@ TEST(SendAccountNote, NamesTheAccountACardSendsFromWhenItIsNotConnected) {
                   l.kind = Loop::Kind::promise;
                   l.counterpartEmail = QStringLiteral("ann@y.com");
                   l.recap = recap("me@work.com", false, std::nullopt);
-                  l.promise = promise(home);
+                  l.promise = promiseFor(home);
               },
               homeNote},
-             {"e-mail promise, no account", [&](Loop& l) { l.kind = Loop::Kind::promise; l.counterpartEmail = QStringLiteral("ann@y.com"); l.promise = promise(std::nullopt); }, std::nullopt},
-             {"follow-up", [&](Loop& l) { l.kind = Loop::Kind::followUp; l.counterpartEmail = QStringLiteral("ann@y.com"); l.promise = promise(home); }, homeNote},
-             {"follow-up without address", [&](Loop& l) { l.kind = Loop::Kind::followUp; l.promise = promise(home); }, std::nullopt},
+             {"e-mail promise, no account", [&](Loop& l) { l.kind = Loop::Kind::promise; l.counterpartEmail = QStringLiteral("ann@y.com"); l.promise = promiseFor(std::nullopt); }, std::nullopt},
+             {"follow-up", [&](Loop& l) { l.kind = Loop::Kind::followUp; l.counterpartEmail = QStringLiteral("ann@y.com"); l.promise = promiseFor(home); }, homeNote},
+             {"follow-up without address", [&](Loop& l) { l.kind = Loop::Kind::followUp; l.promise = promiseFor(home); }, std::nullopt},
              {"reply", [&](Loop& l) { l.kind = Loop::Kind::reply; l.counterpartEmail = QStringLiteral("ann@y.com"); }, std::nullopt},
          }) {
         SCOPED_TRACE(c.what);

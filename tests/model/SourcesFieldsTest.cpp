@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 #include "service/BrenvixAccount.h"
 #include "service/MailJudged.h"
+#include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 
@@ -17,10 +18,7 @@ namespace {
 
 class SourcesFields : public test::TempHome {};
 
-struct FirstValue {
-    const char* field;
-    std::function<bool(const AppModel&)> holds;
-};
+using brx::test::FirstValue;
 
 } // namespace
 

@@ -6,7 +6,7 @@
 #include "agents/RiskyCommands.h"
 #include "day/CalendarDayNumber.h"
 #include "foundation/LocalCipher.h"
-#include "foundation/StateFile.h"
+#include "state/StateFile.h"
 #include "model/AppModel.h"
 #include "platform/QuitSignals.h"
 #include "platform/UserDefaults.h"

@@ -2,7 +2,7 @@
 // the Google stamp, and the GitHub and Linear steps with and without a token.
 
 #include "foundation/APIError.h"
-#include "foundation/Preferences.h"
+#include "state/Preferences.h"
 #include "model/AppModel.h"
 #include "model/Problems.h"
 #include "tests/support/Async.h"
@@ -38,7 +38,7 @@ Names without(const Names& all, const std::set<QString>& skipped) {
     return out;
 }
 
-Loop card(const QString& id, Loop::Source source, bool demo) {
+Loop sourceCard(const QString& id, Loop::Source source, bool demo) {
     Loop l = test::loop(id, Loop::Kind::reply, source);
     l.isDemo = demo;
     return l;
@@ -266,8 +266,8 @@ TEST(SyncCycle, NoTokenRemovesTheSourcesCardsUnlessSharedOrKeychainUnavailable) 
             SCOPED_TRACE(testing::Message() << (github ? "GitHub: " : "Linear: ") << c.name);
             Harness t;
             AppModel& m = t.model;
-            m.setLoops({card("own", source, false), card("sample", source, true),
-                        card("mail", Loop::Source::gmail, false)});
+            m.setLoops({sourceCard("own", source, false), sourceCard("sample", source, true),
+                        sourceCard("mail", Loop::Source::gmail, false)});
             m.mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
             if (c.shared)
                 t.shareList();

@@ -3,6 +3,7 @@
 
 #include "foundation/Clock.h"
 #include "model/AppModel.h"
+#include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 
@@ -16,10 +17,7 @@ namespace {
 
 class SyncFields : public test::TempHome {};
 
-struct FirstValue {
-    const char* field;
-    std::function<bool(const AppModel&)> holds;
-};
+using brx::test::FirstValue;
 
 struct RecentLimit {
     const char* field;

@@ -15,7 +15,8 @@
 namespace brx {
 namespace {
 
-Loop card(const QString& id, Loop::Kind kind = Loop::Kind::reply, Loop::Status status = Loop::Status::open) {
+Loop deckCard(const QString& id, Loop::Kind kind = Loop::Kind::reply,
+              Loop::Status status = Loop::Status::open) {
     Loop l = test::loop(id, kind);
     l.status = status;
     l.title = QStringLiteral("Send the deck");
@@ -24,13 +25,13 @@ Loop card(const QString& id, Loop::Kind kind = Loop::Kind::reply, Loop::Status s
 }
 
 Loop cardFor(const QString& id, const QString& email, Loop::Kind kind = Loop::Kind::reply) {
-    Loop l = card(id, kind);
+    Loop l = deckCard(id, kind);
     l.counterpartEmail = email;
     return l;
 }
 
 // A half-hour "Design review" under `id`.
-Meeting meeting(const QString& id, Timestamp start, const TextList& emails = {}) {
+Meeting designReview(const QString& id, Timestamp start, const TextList& emails = {}) {
     Meeting m = test::halfHourMeeting(QStringLiteral("Design review"), start, emails);
     m.id = id;
     return m;
@@ -91,7 +92,7 @@ TEST(TickTest, AMeetingIsRemindedFromAMinuteBeforeItsStartUntilJustUnderTwoMinut
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startsIn);
         Ticking t;
-        Meeting m = meeting(QStringLiteral("m1"), t.now() + c.startsIn,
+        Meeting m = designReview(QStringLiteral("m1"), t.now() + c.startsIn,
                             {QStringLiteral("ann@x.com"), QStringLiteral("bo@x.com")});
         m.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
         t.model.setMeetings({m});
@@ -113,15 +114,16 @@ TEST(TickTest, AMeetingIsRemindedFromAMinuteBeforeItsStartUntilJustUnderTwoMinut
 
 TEST(TickTest, EachMeetingIdIsRemindedOnceAndSampleMeetingsNever) {
     Ticking t;
-    t.model.setMeetings({meeting(QStringLiteral("m1"), t.now() + 30), meeting(QStringLiteral("m1"), t.now() + 50),
-                         meeting(QStringLiteral("demo-1"), t.now() + 30)});
+    t.model.setMeetings({designReview(QStringLiteral("m1"), t.now() + 30),
+                         designReview(QStringLiteral("m1"), t.now() + 50),
+                         designReview(QStringLiteral("demo-1"), t.now() + 30)});
     t.run(200);
     ASSERT_EQ(t.posted.size(), 1u);
     EXPECT_EQ(t.posted.front().identifier, "meeting:m1");
     EXPECT_FALSE(t.posted.front().link);
 
     // A tentative meeting is reminded too.
-    Meeting tentative = meeting(QStringLiteral("m2"), t.now() + 10);
+    Meeting tentative = designReview(QStringLiteral("m2"), t.now() + 10);
     tentative.isTentative = true;
     t.model.mutateMeetings([&](std::vector<Meeting>& all) { all.push_back(tentative); });
     t.model.tick();
@@ -132,7 +134,7 @@ TEST(TickTest, AMutedReminderCountsAsDoneForTheRestOfTheRun) {
     Ticking t;
     t.model.notifier->muted = [&] { return mutedNotificationKinds(t.model); };
     t.model.mutatePrefs([](Preferences& p) { p.mutedNotifications = {QStringLiteral("meetings")}; });
-    t.model.setMeetings({meeting(QStringLiteral("m1"), t.now() + 30)});
+    t.model.setMeetings({designReview(QStringLiteral("m1"), t.now() + 30)});
     t.model.tick();
     EXPECT_TRUE(t.posted.empty());
     EXPECT_TRUE(t.model.notified.contains(QStringLiteral("meeting:m1")));
@@ -160,7 +162,7 @@ TEST(TickTest, InAMeetingOnlyAgentAndMeetingNotificationsAskLoudly) {
 
 TEST(TickTest, TheReminderNamesRemindersFirstThenWhatTheUserOwesThenWhatTheyWaitOn) {
     const auto item = [](const QString& title, Loop::Kind kind, const QString& who) {
-        Loop l = card(title, kind);
+        Loop l = deckCard(title, kind);
         l.title = title;
         l.counterpart = who;
         return l;
@@ -180,13 +182,13 @@ TEST(TickTest, TheReminderNamesRemindersFirstThenWhatTheUserOwesThenWhatTheyWait
         {{waiting, owed1, owed2}, "Design review. You owe Bo: Send the deck (and 1 more)"},
         {{waiting}, "Design review. Waiting on Cy: The contract"},
     };
-    const Meeting group = meeting("m", Timestamp{0}, {"ann@x.com", "bo@x.com"});
+    const Meeting group = designReview("m", Timestamp{0}, {"ann@x.com", "bo@x.com"});
     for (const Case& c : cases) {
         const Notifier::Text text = Notifier::meetingReminderText(group, c.open, 60);
         EXPECT_EQ(text.title, "Design review in 1 min");
         EXPECT_EQ(text.body, QString::fromUtf8(c.body));
     }
-    Meeting oneOnOne = meeting("m", Timestamp{0}, {"ann.lee@x.com"});
+    Meeting oneOnOne = designReview("m", Timestamp{0}, {"ann.lee@x.com"});
     EXPECT_EQ(Notifier::meetingReminderText(oneOnOne, {}, -5).title, "Ann now") << "named from the address";
     oneOnOne.attendees.front().name = QStringLiteral("Bo Chen");
     EXPECT_EQ(Notifier::meetingReminderText(oneOnOne, {}, 0).title, "Bo now");
@@ -210,20 +212,20 @@ TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
     done.status = Loop::Status::done;
     Loop sending = cardFor("sending", "BO@X.COM");
     sending.status = Loop::Status::sending;
-    Loop byName = card("by-name");
+    Loop byName = deckCard("by-name");
     byName.counterpart = "Ann";
     Loop snoozeOver = cardFor("snooze-over", "ann@x.com");
     snoozeOver.snoozedUntil = model.exactNow;
     model.setLoops({cardFor("other", "cy@x.com"), snoozed, promised, promisedMail, done, sending, byName, snoozeOver,
                     cardFor("upper", "Ann@X.com")});
 
-    Meeting m = meeting("m", model.exactNow, {"ann@x.com", "Bo@x.com"});
+    Meeting m = designReview("m", model.exactNow, {"ann@x.com", "Bo@x.com"});
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QString(), std::nullopt, false});
     TextList ids;
     for (const Loop& l : model.openLoopsForMeeting(m))
         ids.push_back(l.id);
     EXPECT_EQ(ids, (TextList{"promised", "sending", "snooze-over", "upper"}));
-    EXPECT_TRUE(model.openLoopsForMeeting(meeting("empty", model.exactNow)).empty());
+    EXPECT_TRUE(model.openLoopsForMeeting(designReview("empty", model.exactNow)).empty());
 }
 
 // ---------------------------------------------------------------- bookings
@@ -231,7 +233,7 @@ TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
 TEST(TickTest, TheFirstWaitingInviteShowsItsNoticeAndComesBackAfterAnotherNotice) {
     Ticking t;
     const DateInterval slot{t.now() + 86400, 1800};
-    t.model.setLoops({card("a"), card("b")});
+    t.model.setLoops({deckCard("a"), deckCard("b")});
     t.model.setBookingAt({{"a", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
                           {"b", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
                           {"0-not-waiting", PendingBooking{t.now() + 60, slot, std::nullopt, false}}});
@@ -250,7 +252,7 @@ TEST(TickTest, TheFirstWaitingInviteShowsItsNoticeAndComesBackAfterAnotherNotice
     EXPECT_NE(t.model.toast()->id, first);
 
     // Without its card there is no notice.
-    t.model.setLoops({card("b")});
+    t.model.setLoops({deckCard("b")});
     t.model.setToast(std::nullopt);
     t.run(1);
     EXPECT_FALSE(t.model.toast());
@@ -259,9 +261,9 @@ TEST(TickTest, TheFirstWaitingInviteShowsItsNoticeAndComesBackAfterAnotherNotice
 TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
     Ticking t;
     const DateInterval slot{t.now() + 86400, 1800};
-    const Meeting moved = meeting("moved", t.now() + 3600);
-    Loop sending = card("sending", Loop::Kind::reply, Loop::Status::sending);
-    t.model.setLoops({card("open"), sending});
+    const Meeting moved = designReview("moved", t.now() + 3600);
+    Loop sending = deckCard("sending", Loop::Kind::reply, Loop::Status::sending);
+    t.model.setLoops({deckCard("open"), sending});
     t.model.setBookingAt({{"open", PendingBooking{t.now() + 5, slot, moved, false}},
                           {"sending", PendingBooking{t.now() + 5, slot, std::nullopt, true}},
                           {"gone", PendingBooking{t.now() + 5, slot, std::nullopt, false}},
@@ -291,10 +293,10 @@ TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
 
 TEST(TickTest, AHeldReplyIsSentOnceWhenItsUndoWindowEnds) {
     Ticking t;
-    Loop noTime = card("no-time", Loop::Kind::reply, Loop::Status::sending);
-    Loop openWithTime = card("open-with-time");
+    Loop noTime = deckCard("no-time", Loop::Kind::reply, Loop::Status::sending);
+    Loop openWithTime = deckCard("open-with-time");
     openWithTime.sendAt = t.now();
-    t.model.setLoops({card("held"), noTime, openWithTime});
+    t.model.setLoops({deckCard("held"), noTime, openWithTime});
     t.model.startSendCountdown("held");
     t.run(7);
     EXPECT_TRUE(t.sent.empty());
@@ -414,7 +416,7 @@ TEST(TickTest, AnAllClearEndOfTheWorkDayIsRecordedOnce) {
     // Wound down by the override for today, with nothing on the list.
     t.model.setShutdownOverrideDay(today);
     t.model.setShutdownOverride(true);
-    t.model.setLoops({card("open")});
+    t.model.setLoops({deckCard("open")});
     t.run(1);
     EXPECT_EQ(t.model.brenvixDays(), sixty) << "something still needs the user";
     t.model.setLoops({});
@@ -434,8 +436,8 @@ TEST(TickTest, AnAllClearEndOfTheWorkDayIsRecordedOnce) {
 TEST(TickTest, ADayOfTicksRemindsSendsAndBooksEachOnce) {
     Ticking t;
     test::quietTaskBeats(t.model);
-    t.model.setMeetings({meeting("noon", t.now() + 43200)});
-    t.model.setLoops({card("reply")});
+    t.model.setMeetings({designReview("noon", t.now() + 43200)});
+    t.model.setLoops({deckCard("reply")});
     t.model.startSendCountdown("reply");
     t.model.setBookingAt({{"reply", PendingBooking{t.now() + 600, DateInterval{t.now() + 7200, 1800}, {}, true}}});
     t.model.startTasks();

@@ -1,6 +1,7 @@
 #include "model/Toast.h"
 #include "model/AppModel.h"
 #include "tests/support/Moments.h"
+#include "tests/support/Text.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -12,13 +13,11 @@ using namespace brx;
 
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
+using brx::test::q;
 
-const Timestamp t0{700000000.5};
+const Timestamp kToastAt{700000000.5};
 
-Loop card(const char* id) {
+Loop lunchCard(const char* id) {
     Loop loop;
     loop.id = q(id);
     loop.title = q("Lunch next week?");
@@ -31,8 +30,8 @@ DateInterval localSlot(int y, int mo, int d, int h, int mi) { return DateInterva
 } // namespace
 
 TEST(Toast, PlainToastCarriesNothingElse) {
-    const Toast a = Toast::plain(q("Dismissed"), t0);
-    const Toast b = Toast::plain(q("Dismissed"), t0);
+    const Toast a = Toast::plain(q("Dismissed"), kToastAt);
+    const Toast b = Toast::plain(q("Dismissed"), kToastAt);
     EXPECT_NE(a.id, b.id);
     EXPECT_FALSE(a.id.isEmpty());
     Toast same = b;
@@ -61,37 +60,37 @@ TEST(Toast, StaysUpForItsLifetimeFromItsStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Toast toast = Toast::plain(q("Allowed"), t0);
+        Toast toast = Toast::plain(q("Allowed"), kToastAt);
         if (c.offer) toast.offer = ToastOffer::cancelInvite(q("gmail:1"));
-        if (c.shownAfter) toast.shownFrom = t0 + *c.shownAfter;
+        if (c.shownAfter) toast.shownFrom = kToastAt + *c.shownAfter;
         EXPECT_EQ(toast.lifetime(), c.offer ? 8.0 : 5.0);
-        EXPECT_EQ(toastVisible(toast, t0 + c.at), c.up);
+        EXPECT_EQ(toastVisible(toast, kToastAt + c.at), c.up);
 
         AppModel model;
         model.setToast(toast);
-        EXPECT_EQ(model.toastVisible(t0 + c.at), c.up);
+        EXPECT_EQ(model.toastVisible(kToastAt + c.at), c.up);
     }
     AppModel empty;
-    EXPECT_FALSE(empty.toastVisible(t0));
+    EXPECT_FALSE(empty.toastVisible(kToastAt));
 }
 
 TEST(Toast, EqualityCoversEveryField) {
-    const Toast base = Toast::plain(q("Stopped waiting"), t0);
+    const Toast base = Toast::plain(q("Stopped waiting"), kToastAt);
     using Change = std::function<void(Toast&)>;
     const std::pair<const char*, Change> changes[] = {
         {"text", [](Toast& t) { t.text = q("Stopped"); }},
-        {"undo", [](Toast& t) { t.undo = card("gmail:1"); }},
+        {"undo", [](Toast& t) { t.undo = lunchCard("gmail:1"); }},
         {"newerTookOver", [](Toast& t) { t.newerTookOver = true; }},
-        {"undoAlso", [](Toast& t) { t.undoAlso.push_back(card("gmail:2")); }},
+        {"undoAlso", [](Toast& t) { t.undoAlso.push_back(lunchCard("gmail:2")); }},
         {"offer", [](Toast& t) { t.offer = ToastOffer::cancelInvite(q("gmail:1")); }},
         {"logged", [](Toast& t) { t.logged.push_back(q("a")); }},
-        {"undoMoves", [](Toast& t) { t.undoMoves.push_back(MovedHold{q("e"), q("me@x.com"), {t0, 60}, {t0 + 60, 60}}); }},
+        {"undoMoves", [](Toast& t) { t.undoMoves.push_back(MovedHold{q("e"), q("me@x.com"), {kToastAt, 60}, {kToastAt + 60, 60}}); }},
         {"needsAttention", [](Toast& t) { t.needsAttention = true; }},
         {"undoLinear", [](Toast& t) { t.undoLinear = LinearIssueRef{q("1"), q("ENG-1"), Url(q("https://linear.app/x"))}; }},
-        {"undoJoin", [](Toast& t) { t.undoJoin = JoinedReport{q("fix:1"), std::nullopt, std::nullopt, card("gmail:3")}; }},
+        {"undoJoin", [](Toast& t) { t.undoJoin = JoinedReport{q("fix:1"), std::nullopt, std::nullopt, lunchCard("gmail:3")}; }},
         {"undoBroughtBack", [](Toast& t) { t.undoBroughtBack = BroughtBack{q("gmail:4"), std::nullopt, {}}; }},
         {"firstThingBefore, recorded as none", [](Toast& t) { t.firstThingBefore.emplace(std::nullopt); }},
-        {"shownFrom", [](Toast& t) { t.shownFrom = t0 + 3; }},
+        {"shownFrom", [](Toast& t) { t.shownFrom = kToastAt + 3; }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -111,7 +110,7 @@ TEST(Toast, EqualityCoversEveryField) {
     EXPECT_EQ(ToastOffer::fewerFrom(q("a@x.com"), q("Ann")), ToastOffer::fewerFrom(q("a@x.com"), q("Ann")));
     EXPECT_FALSE(ToastOffer::fewerFrom(q("a@x.com"), q("Ann")) == ToastOffer::fewerFrom(q("a@x.com"), q("Anne")));
     EXPECT_FALSE(ToastOffer::cancelInvite(q("gmail:1")) ==
-                 ToastOffer::sendInvite(q("gmail:1"), DateInterval{t0, 1800}));
+                 ToastOffer::sendInvite(q("gmail:1"), DateInterval{kToastAt, 1800}));
     // Canonically equal text is equal: "é" composed and decomposed.
     Toast composed = base, decomposed = base;
     composed.text = q("Caf\u00E9");
@@ -122,14 +121,14 @@ TEST(Toast, EqualityCoversEveryField) {
 TEST(Toast, SettingAnEqualToastSendsNoChangeNotice) {
     AppModel model;
     QSignalSpy toasted(&model, &AppModel::toastChanged);
-    Toast toast = Toast::plain(q("Snoozed"), t0);
+    Toast toast = Toast::plain(q("Snoozed"), kToastAt);
     toast.offer = ToastOffer::stopWaitingLike(q("Re: build"), {q("gmail:1")});
 
     model.setToast(toast);
     model.setToast(toast);
     EXPECT_EQ(toasted.count(), 1);
 
-    toast.shownFrom = t0 + 1;
+    toast.shownFrom = kToastAt + 1;
     model.setToast(toast);
     EXPECT_EQ(toasted.count(), 2);
 
@@ -140,15 +139,15 @@ TEST(Toast, SettingAnEqualToastSendsNoChangeNotice) {
 TEST(Toast, OnlyPayloadsThatUndoTakesBackMakeItUndoable) {
     using Change = std::function<void(Toast&)>;
     const std::pair<const char*, Change> undoable[] = {
-        {"undo", [](Toast& t) { t.undo = card("gmail:1"); }},
-        {"undoAlso", [](Toast& t) { t.undoAlso.push_back(card("gmail:2")); }},
+        {"undo", [](Toast& t) { t.undo = lunchCard("gmail:1"); }},
+        {"undoAlso", [](Toast& t) { t.undoAlso.push_back(lunchCard("gmail:2")); }},
         {"undoAdded", [](Toast& t) { t.undoAdded = q("added:1"); }},
         {"undoHold", [](Toast& t) { t.undoHold = q("hold"); }},
-        {"undoCalendar", [](Toast& t) { t.undoCalendar.push_back(HoldRef{q("e"), q("me@x.com"), t0, t0 + 60}); }},
-        {"undoMoves", [](Toast& t) { t.undoMoves.push_back(MovedHold{q("e"), q("me@x.com"), {t0, 60}, {t0 + 60, 60}}); }},
+        {"undoCalendar", [](Toast& t) { t.undoCalendar.push_back(HoldRef{q("e"), q("me@x.com"), kToastAt, kToastAt + 60}); }},
+        {"undoMoves", [](Toast& t) { t.undoMoves.push_back(MovedHold{q("e"), q("me@x.com"), {kToastAt, 60}, {kToastAt + 60, 60}}); }},
         {"undoTaught", [](Toast& t) { t.undoTaught = q("a lesson"); }},
         {"undoLinear", [](Toast& t) { t.undoLinear = LinearIssueRef{q("1"), q("ENG-1"), Url(q("https://linear.app/x"))}; }},
-        {"undoJoin", [](Toast& t) { t.undoJoin = JoinedReport{q("fix:1"), std::nullopt, std::nullopt, card("gmail:3")}; }},
+        {"undoJoin", [](Toast& t) { t.undoJoin = JoinedReport{q("fix:1"), std::nullopt, std::nullopt, lunchCard("gmail:3")}; }},
         {"undoBroughtBack", [](Toast& t) { t.undoBroughtBack = BroughtBack{q("gmail:4"), std::nullopt, {}}; }},
     };
     const std::pair<const char*, Change> notUndoable[] = {
@@ -162,16 +161,16 @@ TEST(Toast, OnlyPayloadsThatUndoTakesBackMakeItUndoable) {
     };
     for (const auto& [name, change] : undoable) {
         SCOPED_TRACE(name);
-        Toast toast = Toast::plain(q("Done"), t0);
+        Toast toast = Toast::plain(q("Done"), kToastAt);
         change(toast);
         EXPECT_TRUE(toast.canUndo());
     }
     for (const auto& [name, change] : notUndoable) {
         SCOPED_TRACE(name);
-        Toast toast = Toast::plain(q("Done"), t0);
+        Toast toast = Toast::plain(q("Done"), kToastAt);
         change(toast);
         EXPECT_FALSE(toast.canUndo());
-        toast.undo = card("gmail:1");
+        toast.undo = lunchCard("gmail:1");
         EXPECT_TRUE(toast.canUndo());
     }
 }
@@ -227,7 +226,7 @@ TEST(ToastOffer, AcceptingOpenOrCancelInviteTakesTheToastAway) {
             opened << url.toString();
             return true;
         };
-        Toast toast = Toast::plain(q("Filed"), t0);
+        Toast toast = Toast::plain(q("Filed"), kToastAt);
         toast.offer = c.offer;
         model.setToast(toast);
         QSignalSpy toasted(&model, &AppModel::toastChanged);

@@ -12,11 +12,9 @@ using namespace brx;
 
 namespace {
 
+using test::kWednesday;
 using test::local;
 using test::utc;
-
-// A Wednesday in June, far from any clock change.
-const QDate kDay(2024, 6, 12);
 
 Meeting meeting(const QString& id, Timestamp start, Timestamp end, bool tentative = false) {
     Meeting m;
@@ -66,17 +64,17 @@ TEST(TodayTimes, MorningTimeIsTheNextExistingTimeAndTheFirstOfRepeatedOnes) {
 }
 
 TEST_F(Today, MorningAndWindDownFollowTheSettings) {
-    test::setNow(model, local(kDay, 12, 0));
-    EXPECT_EQ(model.morningTimeToday(), local(kDay, 8, 45));
+    test::setNow(model, local(kWednesday, 12, 0));
+    EXPECT_EQ(model.morningTimeToday(), local(kWednesday, 8, 45));
     model.mutatePrefs([](Preferences& p) {
         p.morningHour = 7;
         p.morningMinute = 5;
     });
-    EXPECT_EQ(model.morningTimeToday(), local(kDay, 7, 5));
+    EXPECT_EQ(model.morningTimeToday(), local(kWednesday, 7, 5));
     // Late in the evening the morning is still this day's.
-    test::setNow(model, local(kDay, 23, 59));
-    EXPECT_EQ(model.morningTimeToday(), local(kDay, 7, 5));
-    EXPECT_EQ(model.shutdownToday(), local(kDay, 16, 30));
+    test::setNow(model, local(kWednesday, 23, 59));
+    EXPECT_EQ(model.morningTimeToday(), local(kWednesday, 7, 5));
+    EXPECT_EQ(model.shutdownToday(), local(kWednesday, 16, 30));
 }
 
 TEST(TodayTimes, WorkDaysCountFromSundayInTheLocalCalendar) {
@@ -111,7 +109,7 @@ TEST(TodayTimes, WorkDaysCountFromSundayInTheLocalCalendar) {
 }
 
 TEST_F(Today, WorkDayAndWindDownOverrideAreToday) {
-    test::setNow(model, local(kDay, 12, 0)); // Wednesday
+    test::setNow(model, local(kWednesday, 12, 0)); // Wednesday
     EXPECT_TRUE(model.isWorkDayToday());
     model.mutatePrefs([](Preferences& p) { p.workDays = {1, 7}; });
     EXPECT_FALSE(model.isWorkDayToday());
@@ -148,8 +146,8 @@ TEST_F(Today, MutedKindsAreTheNamesOfKnownKinds) {
 // ------------------------------------------------------------- meetings
 
 TEST_F(Today, NextMeetingMeetingUnderWayAndFreeTime) {
-    const Timestamp now = local(kDay, 12, 0);
-    const Timestamp tomorrow = local(kDay.addDays(1), 9, 0);
+    const Timestamp now = local(kWednesday, 12, 0);
+    const Timestamp tomorrow = local(kWednesday.addDays(1), 9, 0);
     struct Case {
         const char* what;
         std::vector<Meeting> meetings;
@@ -192,7 +190,7 @@ TEST_F(Today, NextMeetingMeetingUnderWayAndFreeTime) {
 TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
     // A meeting 20 minutes ahead with an outside guest is the meeting of the
     // moment outside demo mode, so there is no free time before it.
-    test::setNow(model, local(kDay, 12, 0));
+    test::setNow(model, local(kWednesday, 12, 0));
     Meeting m = meeting("brief", model.exactNow + 1200, model.exactNow + 3000);
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QStringLiteral("ann@other.com"), std::nullopt, false});
     model.setMeetings({m});
@@ -204,13 +202,13 @@ TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
 }
 
 TEST_F(Today, NextMeetingAfterMidnightIsNotToday) {
-    test::setNow(model, local(kDay, 23, 0));
-    const Timestamp halfPastMidnight = local(kDay.addDays(1), 0, 30);
+    test::setNow(model, local(kWednesday, 23, 0));
+    const Timestamp halfPastMidnight = local(kWednesday.addDays(1), 0, 30);
     model.setMeetings({meeting("late", halfPastMidnight, halfPastMidnight + 1800)});
     EXPECT_EQ(model.nextMeetingToday(), std::nullopt);
     EXPECT_EQ(model.nextMeetingStartWhenFree(), std::nullopt);
-    model.setMeetings({meeting("late", local(kDay, 23, 40), local(kDay, 23, 55))});
-    EXPECT_EQ(model.nextMeetingStartWhenFree(), local(kDay, 23, 40));
+    model.setMeetings({meeting("late", local(kWednesday, 23, 40), local(kWednesday, 23, 55))});
+    EXPECT_EQ(model.nextMeetingStartWhenFree(), local(kWednesday, 23, 40));
 }
 
 // ------------------------------------------------------ holds and blocks
@@ -221,11 +219,11 @@ TEST_F(Today, HoldsAndBusyBlocksLeftToday) {
         Timestamp start, end;
     };
     const Entry entries[] = {
-        {"nine-to-ten", local(kDay, 9, 0), local(kDay, 10, 0)},
-        {"from-yesterday", local(kDay.addDays(-1), 23, 0), local(kDay, 11, 0)},
-        {"afternoon", local(kDay, 14, 0), local(kDay, 15, 0)},
-        {"morning", local(kDay, 8, 0), local(kDay, 8, 30)},
-        {"tomorrow", local(kDay.addDays(1), 9, 0), local(kDay.addDays(1), 10, 0)},
+        {"nine-to-ten", local(kWednesday, 9, 0), local(kWednesday, 10, 0)},
+        {"from-yesterday", local(kWednesday.addDays(-1), 23, 0), local(kWednesday, 11, 0)},
+        {"afternoon", local(kWednesday, 14, 0), local(kWednesday, 15, 0)},
+        {"morning", local(kWednesday, 8, 0), local(kWednesday, 8, 30)},
+        {"tomorrow", local(kWednesday.addDays(1), 9, 0), local(kWednesday.addDays(1), 10, 0)},
     };
     std::vector<HeldTime> holds;
     std::vector<BusyBlock> blocks;
@@ -241,9 +239,9 @@ TEST_F(Today, HoldsAndBusyBlocksLeftToday) {
         QStringList expected;
     };
     const Case cases[] = {
-        {local(kDay, 9, 30), {"nine-to-ten", "afternoon"}}, // stored order, the one on now included
-        {local(kDay, 10, 0), {"afternoon"}},
-        {local(kDay, 15, 0), {}},
+        {local(kWednesday, 9, 30), {"nine-to-ten", "afternoon"}}, // stored order, the one on now included
+        {local(kWednesday, 10, 0), {"afternoon"}},
+        {local(kWednesday, 15, 0), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QDateTime::fromSecsSinceEpoch(qint64(c.now.unixSeconds())).toString().toStdString());

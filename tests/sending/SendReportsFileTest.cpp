@@ -4,14 +4,14 @@
 
 #include "sending/SendReportsFile.h"
 
+#include "tests/support/Text.h"
+
 #include <gtest/gtest.h>
 
 namespace brx {
 namespace {
 
-std::string str(const QString& s) {
-    return s.toStdString();
-}
+using test::str;
 
 TEST(SendReportsFile, WritesAndReadsBackExactly) {
     // One report under a named claim, one bare report, one may-have-gone

@@ -7,6 +7,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/GooglePaths.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -22,8 +23,8 @@ using test::FakeHttpServer;
 using Reply = FakeHttpServer::Reply;
 using Result = std::expected<GmailClient::Sent, AppModel::SendCheckError>;
 
-const QString kSend = QStringLiteral("/gmail/v1/users/me/messages/send");
-const QString kList = QStringLiteral("/gmail/v1/users/me/messages");
+using test::kGmailSendPath;
+using test::kGmailListPath;
 const QString kMessageId = QStringLiteral("<m1+x@brenvix.local>");
 const QString kWhat = QStringLiteral("reply");
 const QByteArray kRenewal =
@@ -84,9 +85,9 @@ protected:
     }
     // A send whose request hangs: the client's time-out (60 s) ends it.
     Result sendTimingOut() {
-        server.on("POST", kSend, Reply::hang());
+        server.on("POST", kGmailSendPath, Reply::hang());
         auto pending = startSend();
-        EXPECT_TRUE(test::spinUntil([&] { return server.count(kSend) == 1; }));
+        EXPECT_TRUE(test::spinUntil([&] { return server.count(kGmailSendPath) == 1; }));
         world->clock.advance(60);
         return test::finish(std::move(pending));
     }
@@ -104,13 +105,13 @@ protected:
 };
 
 TEST_F(SentCheck, ATimedOutSendFoundInSentIsTheSentMessage) {
-    server.on("GET", kList, listed("found-1"));
+    server.on("GET", kGmailListPath, listed("found-1"));
     const Result result = sendTimingOut();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, (GmailClient::Sent{QStringLiteral("found-1"), QStringLiteral("t-found-1")}));
     EXPECT_TRUE(entries().empty());
     // The search looked for this message in Sent, once.
-    ASSERT_EQ(server.count(kList), 1);
+    ASSERT_EQ(server.count(kGmailListPath), 1);
     const FakeHttpServer::Request& search = server.requests().back();
     EXPECT_EQ(search.query.queryItemValue("q", QUrl::FullyDecoded), "in:sent rfc822msgid:" + kMessageId);
     EXPECT_EQ(search.query.queryItemValue("maxResults"), "1");
@@ -118,7 +119,7 @@ TEST_F(SentCheck, ATimedOutSendFoundInSentIsTheSentMessage) {
 }
 
 TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
-    server.on("GET", kList, nothingListed());
+    server.on("GET", kGmailListPath, nothingListed());
     const Result result = sendTimingOut();
     ASSERT_FALSE(result.has_value());
     EXPECT_TRUE(std::holds_alternative<GmailClient::SendUnconfirmed>(result.error()));
@@ -159,11 +160,11 @@ TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
         model->loadedSendReports().mayHaveGone.clear();
-        server.on("POST", kSend, c.send);
-        server.on("GET", kList, c.search);
+        server.on("POST", kGmailSendPath, c.send);
+        server.on("GET", kGmailListPath, c.search);
         const Result result = send();
         ASSERT_FALSE(result.has_value());
-        EXPECT_EQ(server.count(kList), c.searches);
+        EXPECT_EQ(server.count(kGmailListPath), c.searches);
         EXPECT_EQ(entries().size(), c.unconfirmed ? 1u : 0u);
         if (c.unconfirmed) {
             EXPECT_TRUE(std::holds_alternative<GmailClient::SendUnconfirmed>(result.error()));
@@ -177,12 +178,13 @@ TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
 
 TEST_F(SentCheck, ASuccessfulSendClearsTheEntryOfItsCard) {
     model->recordMayHaveGone(entry(QStringLiteral("acct-1"), 10, QStringLiteral("other")));
-    server.on("POST", kSend, Reply::json(200, R"({"id":"s1","threadId":"thread-9","labelIds":["SENT"]})"));
-    server.on("GET", kList, nothingListed());
+    server.on("POST", kGmailSendPath,
+              Reply::json(200, R"({"id":"s1","threadId":"thread-9","labelIds":["SENT"]})"));
+    server.on("GET", kGmailListPath, nothingListed());
     const Result result = send();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, (GmailClient::Sent{QStringLiteral("s1"), QStringLiteral("thread-9")}));
-    EXPECT_EQ(server.count(kList), 0); // no earlier send of this `what`
+    EXPECT_EQ(server.count(kGmailListPath), 0); // no earlier send of this `what`
     EXPECT_EQ(entries().size(), 1u);   // the other key's entry stays
     const FakeHttpServer::Request& sent = server.requests().back();
     EXPECT_EQ(sent.json().value("raw").toString(), "cmF3");
@@ -203,15 +205,15 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
         {"the first copy did not go", nothingListed(), true, false, QStringLiteral("s2")},
         {"Sent can't be read", Reply::json(500, "{}"), false, true, std::nullopt},
     };
-    server.on("POST", kSend, Reply::json(200, R"({"id":"s2"})"));
+    server.on("POST", kGmailSendPath, Reply::json(200, R"({"id":"s2"})"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
         model->recordMayHaveGone(entry(QStringLiteral("acct-1"), 3600));
-        server.on("GET", kList, c.search);
+        server.on("GET", kGmailListPath, c.search);
         const Result result = send();
-        EXPECT_EQ(server.count(kSend), c.sends ? 1 : 0);
-        ASSERT_EQ(server.count(kList), 1);
+        EXPECT_EQ(server.count(kGmailSendPath), c.sends ? 1 : 0);
+        ASSERT_EQ(server.count(kGmailListPath), 1);
         EXPECT_EQ(server.requests().front().query.queryItemValue("q", QUrl::FullyDecoded),
                   "in:sent rfc822msgid:" + kMessageId);
         EXPECT_EQ(entries().size(), c.entryStays ? 1u : 0u);
@@ -236,18 +238,18 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
 // the next attempt, still signed out, checks it rather than sending again.
 TEST_F(SentCheck, SignedOutARecordWithoutAccountStillGuardsTheRetry) {
     secrets.remove(QStringLiteral("brenvix_renewal"));
-    server.on("POST", kSend, Reply::json(502, "{}"));
-    server.on("GET", kList, nothingListed());
+    server.on("POST", kGmailSendPath, Reply::json(502, "{}"));
+    server.on("GET", kGmailListPath, nothingListed());
     ASSERT_FALSE(send().has_value());
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_FALSE(entries()[0].account);
 
     server.clearRequests();
-    server.on("GET", kList, listed("first"));
+    server.on("GET", kGmailListPath, listed("first"));
     const Result retry = send();
     ASSERT_TRUE(retry.has_value());
     EXPECT_EQ(retry->id, "first");
-    EXPECT_EQ(server.count(kSend), 0);
+    EXPECT_EQ(server.count(kGmailSendPath), 0);
     EXPECT_TRUE(entries().empty());
 }
 
@@ -296,14 +298,14 @@ TEST_F(SentCheck, RecordingReplacesTheCardsEntryOfThatAccountAndDropsOldOnes) {
 }
 
 TEST_F(SentCheck, ASecondSendOfTheSameCardIsRefusedWhileTheFirstRuns) {
-    server.on("POST", kSend, Reply::hang());
-    server.on("GET", kList, listed("found-1"));
+    server.on("POST", kGmailSendPath, Reply::hang());
+    server.on("GET", kGmailListPath, listed("found-1"));
     auto first = startSend();
-    ASSERT_TRUE(test::spinUntil([&] { return server.count(kSend) == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return server.count(kGmailSendPath) == 1; }));
     auto second = startSend();
     EXPECT_TRUE(second.isReady()); // refused at once
     QCoreApplication::processEvents();
-    EXPECT_EQ(server.count(kSend), 1);
+    EXPECT_EQ(server.count(kGmailSendPath), 1);
 
     world->clock.advance(60);
     EXPECT_TRUE(test::finish(std::move(first)).has_value());
@@ -311,9 +313,9 @@ TEST_F(SentCheck, ASecondSendOfTheSameCardIsRefusedWhileTheFirstRuns) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_TRUE(std::holds_alternative<AppModel::SendUnderWay>(refused.error()));
     // Once the first is over, the card can be sent again.
-    server.on("POST", kSend, Reply::json(200, R"({"id":"s3"})"));
+    server.on("POST", kGmailSendPath, Reply::json(200, R"({"id":"s3"})"));
     EXPECT_TRUE(send().has_value());
-    EXPECT_EQ(server.count(kSend), 2);
+    EXPECT_EQ(server.count(kGmailSendPath), 2);
 }
 
 TEST_F(SentCheck, FailureSentences) {

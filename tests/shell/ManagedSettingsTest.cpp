@@ -1,7 +1,7 @@
 #include "shell/ManagedSettings.h"
 
 #include "foundation/AppFolder.h"
-#include "foundation/Preferences.h"
+#include "state/Preferences.h"
 #include "model/AppModel.h"
 #include "tests/support/TempHome.h"
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace brx::test {
 
@@ -13,6 +14,13 @@ namespace brx::test {
 inline QByteArray contents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// The permission bits of a file or folder (07777 at most), or 0xffff when it
+// cannot be read.
+inline unsigned fileMode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xffffu;
 }
 
 // Writes a file as a test fixture, making its folder first.

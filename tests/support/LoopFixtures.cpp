@@ -394,6 +394,13 @@ Loop loop(const QString& id, Loop::Kind kind, Loop::Source source) {
     return l;
 }
 
+Loop rankedReply(const QString& id, double rank, Timestamp received) {
+    Loop l = loop(id);
+    l.rank = rank;
+    l.receivedAt = received;
+    return l;
+}
+
 std::vector<QString> ids(const std::vector<Loop>& loops) {
     std::vector<QString> out;
     out.reserve(loops.size());

@@ -18,6 +18,9 @@ Loop fullLoop(int seed);
 // An open entry with the required fields, under `id`, of `kind` from `source`.
 Loop loop(const QString& id, Loop::Kind kind = Loop::Kind::reply, Loop::Source source = Loop::Source::gmail);
 
+// An open Gmail reply under `id`, ranked `rank`, that came at `received`.
+Loop rankedReply(const QString& id, double rank = 0.5, Timestamp received = Timestamp{760000000});
+
 // The ids of `loops`, in order.
 std::vector<QString> ids(const std::vector<Loop>& loops);
 

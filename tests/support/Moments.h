@@ -1,7 +1,8 @@
 #pragma once
 
 // Moments for tests: a wall-clock time of a day in the process's own zone
-// (which the model's calendar uses), a UTC time, or an ISO 8601 text.
+// (which the model's calendar uses), a UTC time, or an ISO 8601 text; and the
+// day most of the model's tests live on.
 
 #include "foundation/Timestamp.h"
 
@@ -10,6 +11,9 @@
 #include <QTimeZone>
 
 namespace brx::test {
+
+// A Wednesday in June, far from any clock change.
+inline const QDate kWednesday(2024, 6, 12);
 
 // `h:mi:s` on `day` in the process's own time zone.
 inline Timestamp local(QDate day, int h, int mi, int s = 0) {
@@ -21,6 +25,11 @@ inline Timestamp local(QDate day, int h, int mi, int s = 0) {
 inline Timestamp utc(int y, int mo, int d, int h, int mi, int s = 0) {
     return Timestamp::fromUnixSeconds(
         double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc()).toSecsSinceEpoch()));
+}
+
+// `h:mi:s` on `day` in UTC.
+inline Timestamp utc(QDate day, int h, int mi, int s = 0) {
+    return utc(day.year(), day.month(), day.day(), h, mi, s);
 }
 
 // An ISO 8601 date and time such as "2026-12-16T23:30:00Z" (milliseconds kept).

@@ -1,6 +1,7 @@
 #include "triage/TitleVoice.h"
 
 #include "model/Loop.h"
+#include "tests/support/Text.h"
 #include "triage/PersonFirstName.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,8 @@
 namespace brx {
 namespace {
 
-QString q(const char* s) {
-    return QString::fromUtf8(s);
-}
-std::string s(const QString& t) {
-    return t.toStdString();
-}
+using test::q;
+using test::str;
 
 std::string describe(const std::optional<TitleVoice>& v) {
     if (!v) return "none";
@@ -148,7 +145,8 @@ TEST(TitleVoice, RewritePronouns) {
         {jane, "123 -- !", "123 -- !"},
     };
     for (const RewriteRow& row : rows)
-        EXPECT_EQ(s(rewritePronouns(q(row.in), row.voice)), row.out) << describe(row.voice) << ": " << row.in;
+        EXPECT_EQ(str(rewritePronouns(q(row.in), row.voice)), row.out)
+            << describe(row.voice) << ": " << row.in;
 }
 
 TEST(TitleVoice, SplitWordSegmentsGivesBackTheText) {
@@ -169,7 +167,7 @@ TEST(TitleVoice, SplitWordSegmentsGivesBackTheText) {
         QString joined;
         for (const WordSegment& seg : segments)
             joined += seg.text;
-        EXPECT_EQ(s(joined), row.in);
+        EXPECT_EQ(str(joined), row.in);
     }
 }
 
@@ -238,7 +236,7 @@ TEST(PersonFirstName, FromNamesAndAddresses) {
     };
     for (const Row& row : rows) {
         const PersonFirstName got = personFirstName(q(row.in));
-        EXPECT_EQ(s(got.name), row.name) << row.in;
+        EXPECT_EQ(str(got.name), row.name) << row.in;
         EXPECT_EQ(got.found, row.found) << row.in;
     }
 }
@@ -257,7 +255,7 @@ TEST(PersonFirstName, WordHelpers) {
         {"-jean", "-Jean"},       {"\u00c9LODIE", "\u00c9lodie"}, {"", ""},
     };
     for (const auto& [in, out] : capitals)
-        EXPECT_EQ(s(capitalizeName(q(in))), out) << in;
+        EXPECT_EQ(str(capitalizeName(q(in))), out) << in;
 
     const std::pair<const char*, QStringList> camel[] = {
         {"janeDoe", {q("jane"), q("Doe")}},

@@ -1,0 +1,23 @@
+// Operations of this area whose own parts are not built yet: each says
+// what is still missing and what happens until then.
+
+#include "context/ChatHub.h"
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: the chat views make the hub with the model's callbacks.
+std::unique_ptr<ChatHub> AppModel::makeChats() { return std::make_unique<ChatHub>(); }
+
+// Still missing: the context index refreshes itself soon after a change of
+// the list, once the context store and its indexing exist.
+void AppModel::refreshContextSoon() {}
+
+// Still missing: the context index's gate (whether indexing is allowed)
+// comes with the context store.
+void AppModel::applyContextIndexGate() {}
+
+// Still missing: the context index's first indexing at the service start.
+void AppModel::startContextIndexing() {}
+
+} // namespace brx

@@ -1,0 +1,18 @@
+// Operations of this area whose own parts are not built yet: each says
+// what is still missing and what happens until then.
+
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: connecting the meeting-notes service at the service start.
+QCoro::Task<> AppModel::startMeetingNotes() { co_return; }
+
+// Still missing: the meeting reminder (the panel shown as a meeting starts)
+// connected to this model.
+void AppModel::startMeetingReminder() {}
+
+// Still missing: live note taking, started or stopped as the settings say.
+void AppModel::startNoteTakingWatch() {}
+
+} // namespace brx

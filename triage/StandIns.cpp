@@ -1,0 +1,24 @@
+// Operations of this area whose own parts are not built yet: each says
+// what is still missing and what happens until then.
+
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: looking in the sent mail and the messages for the proof
+// that the promise was kept; until it exists no proof is found.
+QCoro::Task<std::optional<QUrl>> AppModel::checkPromise(QString, bool) { co_return std::nullopt; }
+
+// Still missing: finding promises in the meeting-notes service's meetings.
+QCoro::Task<void> AppModel::findMeetingPromises() { co_return; }
+
+// Still missing: making the plans of promise cards.
+QCoro::Task<void> AppModel::planPromises() { co_return; }
+
+// Still missing: the investor update's Gmail compose link (its recipients,
+// the subject moved on to this period and the draft as the body, or on the
+// clipboard when too long). Until it exists no update has a link here, and
+// sending one says to open it on the Mac that found it.
+std::optional<Url> AppModel::updateComposeLink(const QString&) { return std::nullopt; }
+
+} // namespace brx

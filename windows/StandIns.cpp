@@ -1,0 +1,20 @@
+// Operations of this area whose own parts are not built yet: each says
+// what is still missing and what happens until then.
+
+#include "model/AppModel.h"
+
+namespace brx {
+
+// Still missing: the simple look's item view, which opens the item in place;
+// until it exists the item becomes the shown one.
+void AppModel::showItemFromSimpleLook(const QString& id) {
+    if (productHome() != ProductHome::today) setProductHome(ProductHome::today);
+    closeAllOverlays();
+    setShownLoopID(id);
+}
+
+// Still missing: the where-you-are panel's watch of the application in front,
+// of screen changes and its 30-second timer.
+void AppModel::startWhereYouAreWatch() {}
+
+} // namespace brx
