@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 namespace brx {
 
@@ -10,8 +11,8 @@ void AppModel::resolveAgentWait(const QString& sessionId) {
 // Still missing: the coding-agent bridge posts the settlement into the
 // relay's Slack thread; here the relay is only marked settled.
 void AppModel::settleAgentRelay(const QString& id, const QString& text) {
-    auto it = agentRelays.find(id);
-    if (it == agentRelays.end() || it->second.settled)
+    auto it = core().agentRelays.find(id);
+    if (it == core().agentRelays.end() || it->second.settled)
         return;
     it->second.settled = text;
 }

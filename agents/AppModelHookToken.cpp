@@ -1,3 +1,4 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "platform/SecretStore.h"
 
@@ -15,10 +16,10 @@ void AppModel::loadHookToken() {
     SecretStore* store = env().secrets;
     const SecretRead read = store ? store->read(kHookTokenItem) : SecretRead::missing();
     if (read.outcome == SecretRead::Outcome::found && !read.value.isEmpty()) {
-        hookToken = QString::fromUtf8(read.value);
+        agents().hookToken = QString::fromUtf8(read.value);
         return;
     }
-    hookToken = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    agents().hookToken = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!store)
         return;
     if (read.outcome == SecretRead::Outcome::unavailable) {
@@ -29,7 +30,7 @@ void AppModel::loadHookToken() {
         return;
     }
     QString error;
-    if (!store->write(kHookTokenItem, hookToken.toUtf8(), &error))
+    if (!store->write(kHookTokenItem, agents().hookToken.toUtf8(), &error))
         qCWarning(lcHooks) << "Brenvix: couldn't store the hook token:" << error;
 }
 

@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 #include <algorithm>
 
@@ -16,18 +17,18 @@ void AppModel::showNextWaitingAgent() {
     };
     // The first waiting card after the focused one, in list order, going
     // round to the first one at the end.
-    const std::optional<QString>& focused = focusedLoopID();
+    const std::optional<QString>& focused = core().focusedLoopID();
     const auto current =
         focused ? std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == *focused; }) : list.end();
     auto next = current == list.end() ? list.end() : std::find_if(std::next(current), list.end(), waits);
     if (next == list.end())
         next = std::find_if(list.begin(), list.end(), waits);
     if (next == list.end()) {
-        showToast(Toast::plain(QStringLiteral("No coding agent is waiting on you"), exactNow));
+        showToast(Toast::plain(QStringLiteral("No coding agent is waiting on you"), core().exactNow));
         return;
     }
     const QString id = next->id; // the list may be computed again on the change
-    setFocusedLoopID(id);
+    core().setFocusedLoopID(id);
 }
 
 } // namespace brx

@@ -1,6 +1,9 @@
 // The phone's answers to agents' questions: the one-second tick's turn.
 
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
 
 #include "model/TickGate.h"
 
@@ -15,12 +18,15 @@ constexpr double kPhoneAnswersEvery = 2; // seconds
 } // namespace
 
 void AppModel::phoneAnswersTick() {
-    std::erase_if(phoneAsks, [&](const auto& entry) { return entry.second.expiresAt <= exactNow; });
-    if (takingPhoneAnswers || !intervalHasPassed(phoneAnswersTakenAt, exactNow, kPhoneAnswersEvery))
+    std::erase_if(agents().phoneAsks,
+                  [&](const auto& entry) { return entry.second.expiresAt <= core().exactNow; });
+    if (agents().takingPhoneAnswers ||
+        !intervalHasPassed(agents().phoneAnswersTakenAt, core().exactNow, kPhoneAnswersEvery))
         return;
-    if (std::none_of(phoneAsks.begin(), phoneAsks.end(), [](const auto& entry) { return entry.second.relayed; }))
+    if (std::none_of(agents().phoneAsks.begin(), agents().phoneAsks.end(),
+                     [](const auto& entry) { return entry.second.relayed; }))
         return;
-    phoneAnswersTakenAt = exactNow;
+    agents().phoneAnswersTakenAt = core().exactNow;
     handOff(takePhoneAnswers(), "phone answers");
 }
 

@@ -2,6 +2,10 @@
 // afresh for every use.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "model/TickGate.h"
 
 #include "ai/ClaudeClient.h"
@@ -47,7 +51,7 @@ std::optional<QString> AppModel::workRoleSentence(const std::optional<QString>& 
 std::optional<Drafter> AppModel::drafter() const {
     if (!dataSharingAgreed())
         return std::nullopt;
-    const Preferences& settings = prefs();
+    const Preferences& settings = core().prefs();
 
     std::shared_ptr<const TextModel> model;
     if (const std::optional<QString> key = secret(Keychain::anthropicApiKey)) {
@@ -61,7 +65,7 @@ std::optional<Drafter> AppModel::drafter() const {
                                                    QStringLiteral("OpenAI"));
     } else if (const std::optional<QString> token = hostedAISessionToken()) {
         const std::optional<QUrl> endpoint =
-            appendingPathSegments(QUrl(brenvixServer.base.text), {"api", "ai", "responses"});
+            appendingPathSegments(QUrl(sources().brenvixServer.base.text), {"api", "ai", "responses"});
         if (endpoint)
             model = std::make_shared<OpenAIClient>(*token, settings.openAIDraftModel, kDraftEffort, *endpoint,
                                                    QStringLiteral("Brenvix"));
@@ -69,7 +73,7 @@ std::optional<Drafter> AppModel::drafter() const {
     if (!model)
         return std::nullopt;
 
-    const WritingMemory& memory = writing();
+    const WritingMemory& memory = list().writing();
     Drafter d;
     d.model = std::move(model);
     d.emailRules = writingRules(WritingChannel::email, memory);
@@ -106,7 +110,7 @@ Triage AppModel::makeTriage() {
     };
     t.failed = [self](const QString& id) { return self ? self->sortingFailed(id) : false; };
     t.about = sharedAboutYou();
-    t.todoMode = prefs().todoMode;
+    t.todoMode = core().prefs().todoMode;
     return t;
 }
 

@@ -2,6 +2,10 @@
 // request per card at a time, and the look for a follow-up's proof.
 
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "model/TickGate.h"
 
 #include "ai/Drafter.h"
@@ -37,7 +41,7 @@ QCoro::Task<> openProof(QPointer<AppModel> model, QString id) {
 } // namespace
 
 bool AppModel::canDraft(const Loop& card) const {
-    if (!drafter() || isStillPaused(draftsPausedUntil))
+    if (!drafter() || isStillPaused(sync().draftsPausedUntil))
         return false;
     // An empty draft is a draft too.
     if (card.draft || card.status != LoopStatus::open || card.isDemo)
@@ -48,20 +52,20 @@ bool AppModel::canDraft(const Loop& card) const {
         return false;
     if (card.slack)
         return true;
-    const GoogleAccount* account = googleAccountOf(googleAccounts(), card);
+    const GoogleAccount* account = googleAccountOf(sources().googleAccounts(), card);
     return account && account->email && !account->email->isEmpty();
 }
 
 QCoro::Task<> AppModel::requestDraft(QString id) {
     std::optional<Drafter> chosen = drafter();
-    if (!chosen || draftingLoopIDs().contains(id))
+    if (!chosen || list().draftingLoopIDs().contains(id))
         co_return;
     const Loop* found = findLoop(id);
     if (!found || !canDraft(*found))
         co_return;
     const Loop card = *found;
 
-    mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
     const QPointer<AppModel> self(this);
     std::optional<std::expected<std::optional<DraftResult>, RequestError>> outcome;
     try {
@@ -92,7 +96,7 @@ QCoro::Task<> AppModel::requestDraft(QString id) {
                     {QStringLiteral("kind"), enumText(card.kind)},
                     {QStringLiteral("has_draft"), card.draft && !trimmedText(*card.draft).isEmpty()}});
     }
-    mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
+    list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
 }
 
 void AppModel::draftCard(const QString& id) { handOff(requestDraft(id), "draft request"); }

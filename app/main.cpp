@@ -2,6 +2,7 @@
 #include "BuildConfig.h"
 #include "foundation/AppFolder.h"
 #include "model/AppModel.h"
+#include "model/ListState.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 
@@ -21,7 +22,7 @@ class MainWindowWatch : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::Show:
-            model_.setMainWindowIsOpen(true);
+            model_.list().setMainWindowIsOpen(true);
             model_.updateActivationPolicy();
             break;
         case QEvent::Hide:
@@ -30,7 +31,7 @@ class MainWindowWatch : public QObject {
                 model_.mainWindowClosed();
             break;
         case QEvent::Close:
-            if (!model_.quitting)
+            if (!model_.list().quitting)
                 model_.explainWindowCloseSoon();
             break;
         default:

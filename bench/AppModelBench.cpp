@@ -3,6 +3,8 @@
 // pill), one computation of the needs-you list by itself, and the ordered
 // list with the pill over a list of every kind.
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -35,16 +37,17 @@ void fill(AppModel& model) {
         l.rank = double(i % 97) / 97.0;
         loops.push_back(std::move(l));
     }
-    model.setLoops(std::move(loops));
+    model.core().setLoops(std::move(loops));
 }
 
 void BM_ChangeLoop(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
     fill(model);
-    model.savingStopped = true;
+    model.core().savingStopped = true;
     (void)model.needsYou();
-    const QString id = model.loops()[std::size_t(kLoops / 2 / kOpenEvery * kOpenEvery)].id; // an open one
+    const QString id =
+        model.core().loops()[std::size_t(kLoops / 2 / kOpenEvery * kOpenEvery)].id; // an open one
     int n = 0;
     for (auto _ : state) {
         model.changeLoop(id, [&](Loop& l) { l.title = QStringLiteral("Title %1").arg(++n); });
@@ -78,7 +81,7 @@ BENCHMARK(BM_ComputeNeedsYou)->Unit(benchmark::kMicrosecond);
 // meeting 20 minutes ahead with people some cards are owed to, and a first
 // thing, so that every step of the order runs.
 void fillMixed(AppModel& model) {
-    const Timestamp now = model.exactNow;
+    const Timestamp now = model.core().exactNow;
     std::vector<Loop> loops;
     loops.reserve(std::size_t(kLoops));
     const Loop::Kind kinds[] = {Loop::Kind::reply,   Loop::Kind::review, Loop::Kind::promise, Loop::Kind::reply,
@@ -100,7 +103,7 @@ void fillMixed(AppModel& model) {
             l.recap->meetingEnd = now - 3600;
         loops.push_back(std::move(l));
     }
-    model.setLoops(std::move(loops));
+    model.core().setLoops(std::move(loops));
     Meeting next;
     next.id = QStringLiteral("next");
     next.title = QStringLiteral("Quarterly review with the client");
@@ -111,9 +114,10 @@ void fillMixed(AppModel& model) {
         a.email = QStringLiteral("Person%1@client.example").arg(40 + i);
         next.attendees.push_back(a);
     }
-    model.setMeetings({next});
-    model.setFirstThing(FirstThing{Calendar::current().dayNumber(now), model.loops()[std::size_t(kOpenEvery * 3)].id,
-                                   std::nullopt, std::nullopt});
+    model.core().setMeetings({next});
+    model.day().setFirstThing(FirstThing{Calendar::current().dayNumber(now),
+                                         model.core().loops()[std::size_t(kOpenEvery * 3)].id, std::nullopt,
+                                         std::nullopt});
 }
 
 // What every change of the list costs on top of the change: the ordered
@@ -121,13 +125,13 @@ void fillMixed(AppModel& model) {
 void BM_NeedsYouAndPill(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
-    model.savingStopped = true;
+    model.core().savingStopped = true;
     // Ten in the morning of an ordinary day, in working hours.
-    model.exactNow = test::local(QDate(2024, 6, 12), 10, 0);
-    model.setShownNow(model.exactNow);
+    model.core().exactNow = test::local(QDate(2024, 6, 12), 10, 0);
+    model.core().setShownNow(model.core().exactNow);
     fillMixed(model);
     for (auto _ : state) {
-        model.keptNeedsYou.invalidate();
+        model.core().keptNeedsYou.invalidate();
         const std::vector<Loop>& list = model.needsYou();
         benchmark::DoNotOptimize(model.computePill(list));
     }

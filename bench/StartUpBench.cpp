@@ -4,6 +4,7 @@
 #include "foundation/LocalCipher.h"
 #include "foundation/TaskHandle.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
@@ -78,7 +79,7 @@ struct Setup {
         std::vector<Loop> loops;
         for (int i = 0; i < kLoops; ++i)
             loops.push_back(make(i));
-        model.setLoops(std::move(loops));
+        model.core().setLoops(std::move(loops));
         model.scheduleSave();
         world.clock.advance(1);
     }
@@ -105,8 +106,8 @@ void BM_ConstructAndRestore(benchmark::State& state) {
     for (auto _ : state) {
         test::ModelWorld world(folder);
         AppModel model(s.env(world));
-        restored = model.loops().size();
-        model.savingStopped = true;
+        restored = model.core().loops().size();
+        model.core().savingStopped = true;
     }
     if (restored != std::size_t(kLoops))
         state.SkipWithError(QStringLiteral("restored %1 of %2 loops").arg(restored).arg(kLoops).toStdString().c_str());
@@ -122,9 +123,9 @@ void BM_OneSecondTick(benchmark::State& state) {
     Setup& s = setup();
     test::ModelWorld world(s.folder);
     AppModel model(s.env(world));
-    model.savingStopped = true;
+    model.core().savingStopped = true;
     // The user's own day, not the samples: every turn of the tick runs.
-    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     test::quietTaskBeats(model);
     model.startTasks();
     const std::clock_t cpuStart = std::clock();

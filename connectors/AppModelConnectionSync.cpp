@@ -3,6 +3,8 @@
 
 #include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
 
 #include <algorithm>
 
@@ -12,7 +14,7 @@ bool AppModel::mayReadGoogle() const {
     if (!sharesListWithService())
         return true;
     std::optional<QString> first;
-    for (const GoogleAccount& account : googleAccounts()) {
+    for (const GoogleAccount& account : sources().googleAccounts()) {
         if (!account.email)
             continue;
         const QString address = lowercased(*account.email);

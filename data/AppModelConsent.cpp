@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
 
 #include "foundation/Keychain.h"
 #include "platform/SecretStore.h"
@@ -7,9 +9,9 @@
 namespace brx {
 
 void AppModel::settleDataSharingConsent() {
-    const Preferences& p = prefs();
+    const Preferences& p = core().prefs();
     if (!p.hasOnboarded || p.lastVersionRun || p.dataSharingAgreedAt || p.dataSharingWithdrawnAt) return;
-    const TextMap<QString>& stored = secrets();
+    const TextMap<QString>& stored = sources().secrets();
     bool agreed = stored.contains(QString(Keychain::openaiApiKey)) ||
                   stored.contains(QString(Keychain::anthropicApiKey)) || !p.googleAccounts.empty();
     if (!agreed && env().secrets) {
@@ -17,7 +19,7 @@ void AppModel::settleDataSharingConsent() {
         agreed = tokens.outcome == SecretRead::Outcome::found && !tokens.value.isEmpty();
     }
     if (!agreed) return;
-    mutatePrefs([&](Preferences& q) { q.dataSharingAgreedAt = exactNow; });
+    core().mutatePrefs([&](Preferences& q) { q.dataSharingAgreedAt = core().exactNow; });
     savePrefs();
 }
 

@@ -1,7 +1,8 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 namespace brx {
 
-bool AppModel::dataSharingAgreed() const { return prefs().dataSharingAgreedAt.has_value(); }
+bool AppModel::dataSharingAgreed() const { return core().prefs().dataSharingAgreedAt.has_value(); }
 
 } // namespace brx

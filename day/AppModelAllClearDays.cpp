@@ -1,6 +1,9 @@
 // The days the work day ended all clear.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
 
 #include "day/CalendarDayNumber.h"
 #include "model/ModelDefaults.h"
@@ -18,26 +21,26 @@ constexpr size_t kAllClearDaysKept = 60;
 bool AppModel::isBrenvixNow() {
     if (!dayHasWoundDown())
         return false;
-    if (!prefs().demoMode && connectedSourceNames().empty())
+    if (!core().prefs().demoMode && connectedSourceNames().empty())
         return false;
-    if (!googleAccounts().empty() && readingFirstInbox())
+    if (!sources().googleAccounts().empty() && sources().readingFirstInbox())
         return false;
     return needsYou().empty() && sourceFreshnessLines().empty();
 }
 
 void AppModel::recordAllClearDay() {
-    if (prefs().demoMode)
+    if (core().prefs().demoMode)
         return;
     // The cheap test first: once today is recorded, the tick does nothing.
-    const qint64 today = Calendar::current().dayNumber(exactNow);
-    const std::vector<qint64>& recorded = brenvixDays();
+    const qint64 today = Calendar::current().dayNumber(core().exactNow);
+    const std::vector<qint64>& recorded = day().brenvixDays();
     if (std::find(recorded.begin(), recorded.end(), today) != recorded.end() || !isBrenvixNow())
         return;
-    std::vector<qint64> days = brenvixDays();
+    std::vector<qint64> days = day().brenvixDays();
     days.push_back(today);
     if (days.size() > kAllClearDaysKept)
         days.erase(days.begin(), days.end() - kAllClearDaysKept);
-    setBrenvixDays(days);
+    day().setBrenvixDays(days);
     if (UserDefaults* stored = env().defaults)
         ModelDefaults::setIntegerList(*stored, QStringLiteral("brenvixDays"), days);
 }

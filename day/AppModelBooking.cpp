@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
 
 #include <QLoggingCategory>
 

@@ -1,4 +1,7 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
 
 #include "day/CalendarDayNumber.h"
 #include "day/DaySummaryText.h"
@@ -62,28 +65,28 @@ QString busyOpening(qsizetype meetings, const std::vector<Loop>& lead, qsizetype
 } // namespace
 
 std::optional<Timestamp> AppModel::morningToday() const {
-    (void)shownNow(); // a read of now
-    const Preferences& p = prefs();
+    (void)core().shownNow(); // a read of now
+    const Preferences& p = core().prefs();
     if (p.morningHour < 0 || p.morningHour > 23 || p.morningMinute < 0 || p.morningMinute > 59)
         return std::nullopt;
     const QTimeZone zone = Calendar::current().timeZone;
-    const QDate day = localDate(exactNow, zone);
+    const QDate day = localDate(core().exactNow, zone);
     if (!day.isValid())
         return std::nullopt;
     return localMoment(day, QTime(int(p.morningHour), int(p.morningMinute), 0), zone);
 }
 
 bool AppModel::isBackByMorning(const Loop& loop, Timestamp morning) const {
-    (void)shownNow(); // a read of now
+    (void)core().shownNow(); // a read of now
     return loop.status != Loop::Status::done && loop.kind != Loop::Kind::followUp && !loop.isDemo &&
-           loop.snoozedUntil && *loop.snoozedUntil > exactNow && *loop.snoozedUntil <= morning;
+           loop.snoozedUntil && *loop.snoozedUntil > core().exactNow && *loop.snoozedUntil <= morning;
 }
 
 QString AppModel::daySummary() {
     // 1. What comes back from a snooze by the morning time.
     std::vector<Loop> backSoon;
     if (const std::optional<Timestamp> morning = morningToday())
-        for (const Loop& loop : loops())
+        for (const Loop& loop : core().loops())
             if (isBackByMorning(loop, *morning))
                 backSoon.push_back(loop);
 
@@ -105,8 +108,8 @@ QString AppModel::daySummary() {
 
     // 7. With Google connected, an unread calendar is said rather than a
     // day that only looks free.
-    const bool demo = prefs().demoMode;
-    if (!googleAccounts().empty() && !calendarRead() && !demo && meetings.empty())
+    const bool demo = core().prefs().demoMode;
+    if (!sources().googleAccounts().empty() && !day().calendarRead() && !demo && meetings.empty())
         text = (total == 0   ? QStringLiteral("Nothing needs you.")
                 : total == 1 ? QStringLiteral("1 thing needs you.")
                              : QString::number(total) + QStringLiteral(" things need you.")) +
@@ -146,7 +149,7 @@ QString AppModel::daySummary() {
         if (const std::optional<PlannedStretch> stretch = nextPlannedStretch()) {
             const QString endText =
                 stretch->end == shutdownToday() ? QStringLiteral("wind-down") : shortTimeText(stretch->end);
-            const QString head = stretch->start <= exactNow
+            const QString head = stretch->start <= core().exactNow
                                      ? QStringLiteral("Free until ") + endText
                                      : QStringLiteral("Free from ") + shortTimeText(stretch->start) +
                                            QStringLiteral(" to ") + endText;
@@ -217,7 +220,7 @@ std::optional<QString> AppModel::wrapUpLine() {
 
 std::optional<QString> AppModel::dueToYouTodayLine() const {
     QStringList entries;
-    for (const Loop& loop : loops()) {
+    for (const Loop& loop : core().loops()) {
         if (!loop.isBareFollowUp() || loop.status != Loop::Status::open || loop.isDemo)
             continue;
         if (dueWords(loop.promise ? loop.promise->dueDate : std::nullopt) != QStringLiteral("Due today"))
@@ -231,7 +234,7 @@ std::optional<QString> AppModel::dueToYouTodayLine() const {
 
 std::optional<QString> AppModel::waitingOnYourNextStepLine() const {
     QStringList entries;
-    for (const Loop& loop : loops()) {
+    for (const Loop& loop : core().loops()) {
         if (loop.kind != Loop::Kind::waiting || loop.status != Loop::Status::open || loop.isDemo)
             continue;
         QString place = loop.why;
@@ -253,13 +256,13 @@ std::optional<QString> AppModel::waitingOnYourNextStepLine() const {
 std::optional<std::pair<std::vector<Loop>, qsizetype>> AppModel::morningLeadSplit(const std::vector<Loop>& needs) const {
     if (needs.size() < 11)
         return std::nullopt;
-    (void)shownNow(); // a read of now
+    (void)core().shownNow(); // a read of now
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(exactNow);
+    const qint64 today = calendar.dayNumber(core().exactNow);
     std::vector<Loop> lead;
     for (const Loop& loop : needs) {
         const bool recapOfToday = loop.kind == Loop::Kind::recap && loop.status == Loop::Status::open && loop.recap &&
-                                  loop.recap->meetingEnd <= exactNow && today != 0 &&
+                                  loop.recap->meetingEnd <= core().exactNow && today != 0 &&
                                   calendar.dayNumber(loop.recap->meetingEnd) == today;
         if (recapOfToday || leadsTheMorningOn(loop, today))
             lead.push_back(loop);
@@ -271,24 +274,24 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> AppModel::morningLeadSpli
 std::optional<QString> AppModel::firstThingNote() const {
     if (!firstThingLoop())
         return std::nullopt;
-    return firstThing()->note;
+    return day().firstThing()->note;
 }
 
 bool AppModel::firstThingWasSuggested() const {
-    return firstThingLoop() && firstThing()->suggested == true;
+    return firstThingLoop() && day().firstThing()->suggested == true;
 }
 
 bool AppModel::movedRecently(const Meeting& meeting) const {
-    const auto& moves = meetingMoves();
+    const auto& moves = day().meetingMoves();
     const auto move = moves.find(meeting.id);
     if (move == moves.end())
         return false;
-    (void)shownNow(); // a read of now
-    return exactNow - move->second.noticed < kMovedRecentlySeconds;
+    (void)core().shownNow(); // a read of now
+    return core().exactNow - move->second.noticed < kMovedRecentlySeconds;
 }
 
 std::optional<QString> AppModel::movedFromText(const Meeting& meeting) const {
-    const auto& moves = meetingMoves();
+    const auto& moves = day().meetingMoves();
     const auto move = moves.find(meeting.id);
     if (move == moves.end())
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 #include "day/CalendarDayNumber.h"
 #include "foundation/Text.h"
@@ -19,8 +20,8 @@ bool dueByToday(const std::optional<Timestamp>& date, qint64 today, const Calend
 } // namespace
 
 bool AppModel::leadsTheMorning(const Loop& loop) const {
-    (void)shownNow(); // a read of now
-    return leadsTheMorningOn(loop, Calendar::current().dayNumber(exactNow));
+    (void)core().shownNow(); // a read of now
+    return leadsTheMorningOn(loop, Calendar::current().dayNumber(core().exactNow));
 }
 
 bool AppModel::leadsTheMorningOn(const Loop& loop, qint64 today) const {
@@ -41,7 +42,7 @@ bool AppModel::leadsTheMorningOn(const Loop& loop, qint64 today) const {
     // Still missing: the people book's priority people (their name forms and
     // its own priority test); until then a card leads when its counterpart's
     // address is one of the priority people set in the settings.
-    return isPriorityAddress(prefs().priorityPeople, loop.counterpartEmail);
+    return isPriorityAddress(core().prefs().priorityPeople, loop.counterpartEmail);
 }
 
 } // namespace brx

@@ -1,11 +1,12 @@
 #include "model/AppModel.h"
+#include "model/ListState.h"
 
 namespace brx {
 
 std::optional<QString> AppModel::firstOpenCardOfGroup(const QString& groupId) const {
-    if (!notifier) return std::nullopt;
-    const auto group = notifier->groups.find(groupId);
-    if (group == notifier->groups.end()) return std::nullopt;
+    if (!list().notifier) return std::nullopt;
+    const auto group = list().notifier->groups.find(groupId);
+    if (group == list().notifier->groups.end()) return std::nullopt;
     for (const QString& member : group->second) {
         const Loop* card = findLoop(member);
         if (card && card->status == Loop::Status::open) return member;

@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/SourcesState.h"
 
 #include "foundation/Text.h"
 
@@ -9,7 +10,7 @@ namespace brx {
 // account the item's mail came to (the first account when its mail names
 // none).
 std::optional<GoogleAccount> AppModel::accountForProposal(const Loop& item) const {
-    const GoogleAccount* account = googleAccountOf(googleAccounts(), item);
+    const GoogleAccount* account = googleAccountOf(sources().googleAccounts(), item);
     return account ? std::optional(*account) : std::nullopt;
 }
 

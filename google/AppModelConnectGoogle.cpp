@@ -7,7 +7,11 @@
 #include "google/GmailClient.h"
 #include "google/GoogleAuth.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
 #include "model/GoogleTexts.h"
+#include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
 
 #include <QMetaObject>
@@ -50,11 +54,11 @@ QString failureReason(SignInFailure::Kind kind) {
 } // namespace
 
 std::optional<GoogleOAuthClient> AppModel::googleOAuthClient() const {
-    const QString typed = prefs().googleClientID.trimmed();
+    const QString typed = core().prefs().googleClientID.trimmed();
     if (!typed.isEmpty()) {
         return GoogleOAuthClient{typed, secret(QString(Keychain::googleClientSecret)).value_or(QString())};
     }
-    return brenvixClient;
+    return sources().brenvixClient;
 }
 
 std::shared_ptr<GoogleAuth> AppModel::makeGoogleAuth() const {
@@ -71,9 +75,9 @@ std::shared_ptr<GoogleAuth> AppModel::makeGoogleAuth() const {
 QCoro::Task<void> AppModel::connectGoogle(std::optional<QString> loginHint, bool alsoSignInToService) {
     if (!dataSharingAgreed()) co_return;
     QPointer<AppModel> self(this);
-    const qint64 attempt = ++googleSignInAttempt;
-    const qint64 serviceAttempt = alsoSignInToService ? ++brenvixSignInAttempt : 0;
-    setSigningInToGoogle(true);
+    const qint64 attempt = ++sources().googleSignInAttempt;
+    const qint64 serviceAttempt = alsoSignInToService ? ++sources().brenvixSignInAttempt : 0;
+    sources().setSigningInToGoogle(true);
 
     const std::shared_ptr<GoogleAuth> auth = makeGoogleAuth();
     const std::optional<GoogleOAuthClient> client = googleOAuthClient();
@@ -81,19 +85,19 @@ QCoro::Task<void> AppModel::connectGoogle(std::optional<QString> loginHint, bool
         auth->clientID = client->id;
         auth->clientSecret = client->secret;
     }
-    const bool viaServiceClient =
-        client && !client->id.isEmpty() && brenvixClient && brenvixClient->id == client->id;
+    const bool viaServiceClient = client && !client->id.isEmpty() && sources().brenvixClient &&
+                                  sources().brenvixClient->id == client->id;
 
     const auto fail = [&](const RequestError& error) {
         // Only the latest sign-in speaks; one overtaken by another stays quiet.
-        if (attempt != googleSignInAttempt) return;
+        if (attempt != sources().googleSignInAttempt) return;
         const SignInFailure failure = signInFailureOf(error);
         recordProblem(googleSignInFailureText(failure, viaServiceClient, kInviteContact),
                       ErrorSource{ErrorSource::Kind::googleSignIn, {}});
         trackUsage(QStringLiteral("account_connect_failed"),
                    {{QStringLiteral("service"), QStringLiteral("google")},
                     {QStringLiteral("reason"), failureReason(failure.kind)}});
-        setSigningInToGoogle(false);
+        sources().setSigningInToGoogle(false);
     };
 
     GoogleAuth::SignInResult signedIn;
@@ -129,7 +133,7 @@ QCoro::Task<void> AppModel::connectGoogle(std::optional<QString> loginHint, bool
 
     // From here on a sign-in that another overtook still goes through; only
     // the flag is the latest one's to clear.
-    if (const GoogleAccount* known = googleAccountNamed(googleAccounts(), address)) {
+    if (const GoogleAccount* known = googleAccountNamed(sources().googleAccounts(), address)) {
         // A new authorisation without tokens must not wipe the tokens of an
         // account that works.
         if (auth->tokens()) {
@@ -149,12 +153,12 @@ QCoro::Task<void> AppModel::connectGoogle(std::optional<QString> loginHint, bool
                 {QStringLiteral("route"),
                  viaServiceClient ? QStringLiteral("brenvix") : QStringLiteral("own_client")}});
 
-    if (prefs().demoMode)
+    if (core().prefs().demoMode)
         setDemoMode(false); // which reads the new account at once itself
     else
         QMetaObject::invokeMethod(
             this, [this] { startSyncPass(); }, Qt::QueuedConnection);
-    if (attempt == googleSignInAttempt) setSigningInToGoogle(false);
+    if (attempt == sources().googleSignInAttempt) sources().setSigningInToGoogle(false);
 }
 
 QCoro::Task<void> AppModel::addGoogleAccount(std::shared_ptr<GoogleAuth> auth, QString email) {
@@ -163,20 +167,21 @@ QCoro::Task<void> AppModel::addGoogleAccount(std::shared_ptr<GoogleAuth> auth, Q
     GoogleAccount account;
     account.auth = std::move(auth);
     account.email = email;
-    if (const auto saved = savedReadThrough.find(email); saved != savedReadThrough.end())
+    if (const auto saved = sources().savedReadThrough.find(email); saved != sources().savedReadThrough.end())
         account.readThrough = saved->second;
-    mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.push_back(std::move(account)); });
+    sources().mutateGoogleAccounts(
+        [&](std::vector<GoogleAccount>& all) { all.push_back(std::move(account)); });
 
-    setCalendarRead(false);
-    setGoogleSyncedAt(std::nullopt);
+    day().setCalendarRead(false);
+    sources().setGoogleSyncedAt(std::nullopt);
 
-    if (std::ranges::find(prefs().googleAccounts, email) == prefs().googleAccounts.end()) {
-        mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
+    if (std::ranges::find(core().prefs().googleAccounts, email) == core().prefs().googleAccounts.end()) {
+        core().mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
         savePrefs();
     }
 
-    announceFirstRead.insert(email);
-    setReadingFirstInbox(true);
+    sources().announceFirstRead.insert(email);
+    sources().setReadingFirstInbox(true);
     co_return;
 }
 

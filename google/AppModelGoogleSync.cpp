@@ -2,6 +2,8 @@
 // accounts' meetings, and the pass's end.
 
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
 
 #include <set>
 
@@ -39,8 +41,8 @@ void AppModel::checkUnsubscribeFooters() {}
 QCoro::Task<void> AppModel::retrySlackEvents() { co_return; }
 
 void AppModel::endSyncPass() {
-    setSyncing(false);
-    setReadingFirstInbox(false);
+    sources().setSyncing(false);
+    sources().setReadingFirstInbox(false);
 }
 
 } // namespace brx

@@ -7,7 +7,12 @@
 #include "foundation/Keychain.h"
 #include "google/GoogleAccount.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
 #include "model/GoogleTexts.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "platform/SecretStore.h"
 #include "service/BrenvixSession.h"
 
@@ -63,11 +68,11 @@ QCoro::Task<void> AppModel::removeGoogleAccount(QString address, bool revoke) {
     // Addresses are matched without regard to case: the caller's spelling
     // may differ from the connected account's. The account's own spelling is
     // the one its data is kept under.
-    const auto it = std::ranges::find_if(googleAccounts(), [&](const GoogleAccount& a) {
+    const auto it = std::ranges::find_if(sources().googleAccounts(), [&](const GoogleAccount& a) {
         return a.email && a.email->compare(address, Qt::CaseInsensitive) == 0;
     });
     std::shared_ptr<GoogleAuth> auth;
-    if (it != googleAccounts().end()) {
+    if (it != sources().googleAccounts().end()) {
         auth = it->auth;
         address = *it->email;
     }
@@ -131,7 +136,7 @@ bool AppModel::loopBelongsToAccount(const Loop& loop, const QString& address) co
     if (loop.recap && loop.recap->account == address)
         return true;
     if (loop.source == Loop::Source::gmail && loop.gmail) {
-        const GoogleAccount* account = googleAccountOf(googleAccounts(), loop);
+        const GoogleAccount* account = googleAccountOf(sources().googleAccounts(), loop);
         return account && account->email == address;
     }
     return false;
@@ -139,7 +144,7 @@ bool AppModel::loopBelongsToAccount(const Loop& loop, const QString& address) co
 
 std::vector<Loop> AppModel::accountLoops(const QString& address) const {
     std::vector<Loop> out;
-    for (const Loop& l : loops())
+    for (const Loop& l : core().loops())
         if (loopBelongsToAccount(l, address))
             out.push_back(l);
     return out;
@@ -164,35 +169,36 @@ QString AppModel::accountRemovalNote(const QString& address) const {
 void AppModel::forgetGoogleAccount(const QString& address) {
     const std::vector<Loop> gone = accountLoops(address);
 
-    setLastEmails({});
-    setSharedForMeeting({});
-    mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
+    day().setLastEmails({});
+    day().setSharedForMeeting({});
+    sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
         std::erase_if(all, [&](const GoogleAccount& a) { return a.email == address; });
     });
-    if (std::ranges::find(prefs().googleAccounts, address) != prefs().googleAccounts.end()) {
-        mutatePrefs([&](Preferences& p) { std::erase(p.googleAccounts, address); });
+    if (std::ranges::find(core().prefs().googleAccounts, address) != core().prefs().googleAccounts.end()) {
+        core().mutatePrefs([&](Preferences& p) { std::erase(p.googleAccounts, address); });
         savePrefs();
     }
 
-    savedReadThrough.erase(address);
-    meetingsByAccount.erase(address);
-    calendarDetailsByAccount.erase(address.toLower());
-    setMeetings(mergeAccountMeetings(meetingsByAccount, ownAddresses()));
+    sources().savedReadThrough.erase(address);
+    day().meetingsByAccount.erase(address);
+    day().calendarDetailsByAccount.erase(address.toLower());
+    core().setMeetings(mergeAccountMeetings(day().meetingsByAccount, ownAddresses()));
     refreshPill();
 
-    heldByAccount.erase(address);
-    blocksByAccount.erase(address);
-    setBusyBlocks(sortedByStart(blocksByAccount));
-    setHeldTimes(sortedByStart(heldByAccount));
+    day().heldByAccount.erase(address);
+    day().blocksByAccount.erase(address);
+    day().setBusyBlocks(sortedByStart(day().blocksByAccount));
+    day().setHeldTimes(sortedByStart(day().heldByAccount));
 
-    announceFirstRead.erase(address);
-    gmailHistory.erase(address);
-    fullReplyCheckAt.erase(address);
-    recheckThreads.erase(address);
+    sources().announceFirstRead.erase(address);
+    sources().gmailHistory.erase(address);
+    sources().fullReplyCheckAt.erase(address);
+    sources().recheckThreads.erase(address);
 
-    std::erase_if(followUpWaits, [&](const auto& entry) { return entry.second.account == address; });
+    std::erase_if(sync().followUpWaits, [&](const auto& entry) { return entry.second.account == address; });
     const QString samplePrefix = address + u'|';
-    std::erase_if(voiceSamples, [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
+    std::erase_if(sources().voiceSamples,
+                  [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
 
     // Still missing: the other parts forgetting the address (interactions,
     // history with the Slack flag off, writing samples, invitations and the
@@ -201,25 +207,31 @@ void AppModel::forgetGoogleAccount(const QString& address) {
     const auto forgetRead = [this](const Loop& l) {
         if (!l.gmail)
             return;
-        processedIDs.remove(l.kind == Loop::Kind::followUp ? QStringLiteral("sent:") + l.gmail->messageId
-                                                           : l.gmail->messageId);
+        sources().processedIDs.remove(l.kind == Loop::Kind::followUp
+                                          ? QStringLiteral("sent:") + l.gmail->messageId
+                                          : l.gmail->messageId);
     };
     TextSet ids;
     for (const Loop& l : gone) {
         ids.insert(l.id);
         std::optional<Loop> parked;
-        if (const auto it = deferredIncoming().find(l.id); it != deferredIncoming().end()) {
+        if (const auto it = core().deferredIncoming().find(l.id); it != core().deferredIncoming().end()) {
             parked = it->second;
-            mutateDeferredIncoming([&](TextMap<Loop>& all) { all.erase(l.id); });
+            core().mutateDeferredIncoming([&](TextMap<Loop>& all) { all.erase(l.id); });
         }
         forgetRead(l);
         if (parked)
             forgetRead(*parked);
     }
-    if (std::ranges::any_of(loops(), [&](const Loop& l) { return ids.contains(l.id); }))
-        mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, [&](const Loop& l) { return ids.contains(l.id); }); });
-    if (std::ranges::any_of(threadBriefs().briefs, [&](const auto& e) { return ids.contains(e.first); }))
-        mutateThreadBriefs([&](ThreadBriefs& t) { std::erase_if(t.briefs, [&](const auto& e) { return ids.contains(e.first); }); });
+    if (std::ranges::any_of(core().loops(), [&](const Loop& l) { return ids.contains(l.id); }))
+        core().mutateLoops([&](std::vector<Loop>& list) {
+            std::erase_if(list, [&](const Loop& l) { return ids.contains(l.id); });
+        });
+    if (std::ranges::any_of(sources().threadBriefs().briefs,
+                            [&](const auto& e) { return ids.contains(e.first); }))
+        sources().mutateThreadBriefs([&](ThreadBriefs& t) {
+            std::erase_if(t.briefs, [&](const auto& e) { return ids.contains(e.first); });
+        });
 
     recordHealth(ErrorSource::google(address), kDistantFuture);
     scheduleSave();

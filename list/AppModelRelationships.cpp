@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/SaveJSONFile.h"
 #include "people/LoopPerson.h"
 
@@ -27,12 +29,13 @@ void AppModel::recordInteractionOutcome(const Loop& loop, Interaction::Outcome o
     const std::optional<Person> person = personOfLoop(loop);
     if (!person)
         return;
-    std::vector<Interaction> list = interactions();
+    std::vector<Interaction> list = this->list().interactions();
     list.push_back(Interaction{loop.id, person->key(), person->name, loop.source, loop.kind, outcome, loop.receivedAt,
-                               exactNow, loop.gmail ? loop.gmail->account : std::nullopt});
-    setInteractions(Interaction::trimmed(std::move(list), exactNow));
+                               core().exactNow, loop.gmail ? loop.gmail->account : std::nullopt});
+    this->list().setInteractions(Interaction::trimmed(std::move(list), core().exactNow));
     if (env().folder)
-        saveJSONFile(interactions(), *env().folder + QStringLiteral("/interactions.json"), QStringLiteral("interactions"));
+        saveJSONFile(this->list().interactions(), *env().folder + QStringLiteral("/interactions.json"),
+                     QStringLiteral("interactions"));
 }
 
 } // namespace brx

@@ -1,4 +1,10 @@
 #include "model/AppModel.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "platform/UserDefaults.h"
 
 #include "foundation/HttpClient.h"
@@ -12,7 +18,14 @@ namespace brx {
 
 AppModel::AppModel(QObject* parent) : AppModel(Env{}, parent) {}
 
-AppModel::AppModel(Env env, QObject* parent) : AppModelFields(parent), env_(std::move(env)) {
+AppModel::AppModel(Env env, QObject* parent)
+    : QObject(parent), core_(std::make_unique<CoreState>(hooks())),
+      list_(std::make_unique<ListState>(core_->observationRegistrar, hooks())),
+      sources_(std::make_unique<SourcesState>(core_->observationRegistrar, hooks())),
+      agents_(std::make_unique<AgentsState>(core_->observationRegistrar, hooks())),
+      day_(std::make_unique<DayState>(core_->observationRegistrar, hooks())),
+      sync_(std::make_unique<SyncState>(core_->observationRegistrar, hooks())), env_(std::move(env)) {
+    routeFieldChanges(core_->observationRegistrar, *agents_, *core_, *day_, *list_, *sources_, *sync_);
     if (!env_.clock)
         env_.clock = &Clock::system();
     if (!env_.http)
@@ -38,7 +51,7 @@ void AppModel::afterLoopsChange() { refreshPill(); }
 void AppModel::afterMeetingsChange() { refreshPill(); }
 
 void AppModel::afterEditingLoopIDChange(const std::optional<QString>& old) {
-    const std::optional<QString>& now = editingLoopID();
+    const std::optional<QString>& now = core().editingLoopID();
     if (!old && now) {
         // Editing begins: the day's plan counts as started.
         if (isPlanDue())
@@ -63,7 +76,7 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
     }
     if (!loop) {
         const std::vector<Loop> shown = listLoops();
-        const std::optional<QString> focused = focusedLoopID();
+        const std::optional<QString> focused = core().focusedLoopID();
         const auto current =
             focused ? std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; })
                     : shown.end();
@@ -72,7 +85,7 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
             const std::vector<Loop> candidates = loopsInChosenSource(shown);
             const auto first = std::find_if(candidates.begin(), candidates.end(),
                                             [](const Loop& l) { return l.kind != Loop::Kind::followUp; });
-            setFocusedLoopID(first != candidates.end() ? std::optional(first->id) : std::nullopt);
+            core().setFocusedLoopID(first != candidates.end() ? std::optional(first->id) : std::nullopt);
             return;
         }
         loop = *current;
@@ -82,28 +95,29 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
 
     // Look first: an open item with a reason to look gets the notice; its
     // second press comes back confirmed. The classic look never asks.
-    if (!confirmed && !prefs().classicLook && isOpen && !LookFirst::reasons(item, std::nullopt, *this).empty()) {
+    if (!confirmed && !core().prefs().classicLook && isOpen &&
+        !LookFirst::reasons(item, std::nullopt, *this).empty()) {
         LookFirst::toast(item, title, std::nullopt, *this);
         return;
     }
     if (item.agentDraft) {
         if (isOpen)
-            setEditingLoopID(item.id);
+            core().setEditingLoopID(item.id);
         return;
     }
     if (isOpen) {
-        if (const auto note = handOffNotes().find(item.id); note != handOffNotes().end()) {
+        if (const auto note = day().handOffNotes().find(item.id); note != day().handOffNotes().end()) {
             const Person& person = note->second.person;
             const QString name = person.domain ? person.name : firstName(person.name, person.email.value_or(QString()));
             focusLoop(item.id);
-            setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
-                                      QStringLiteral(" to hand it on, or Back to reply"),
-                                  exactNow));
+            core().setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
+                                             QStringLiteral(" to hand it on, or Back to reply"),
+                                         core().exactNow));
             return;
         }
     }
 
-    const bool busy = item.status == Loop::Status::sending || rewritingLoopID() == item.id;
+    const bool busy = item.status == Loop::Status::sending || list().rewritingLoopID() == item.id;
     switch (item.kind) {
     case Loop::Kind::review:
         openInSource(item.id);
@@ -114,7 +128,7 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
     case Loop::Kind::question:
         return;
     case Loop::Kind::waiting:
-        if (!heldForPrompt().contains(item.id))
+        if (!agents().heldForPrompt().contains(item.id))
             markDone(item.id);
         return;
     case Loop::Kind::promise:
@@ -133,7 +147,7 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
         return;
     case Loop::Kind::recap:
         if (!busy && item.hasDraft() && item.recap && !item.recap->to.empty() && !item.recap->emailSent.value_or(false))
-            setEditingLoopID(item.id);
+            core().setEditingLoopID(item.id);
         return;
     case Loop::Kind::reply:
     case Loop::Kind::followUp:
@@ -159,9 +173,9 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
     if (item.hasDraft()) {
         // The classic look opens a card that shows warnings instead of
         // sending it; a confirmed press (the second one) sends all the same.
-        if (prefs().classicLook && !confirmed && !LookFirst::recipientReasons(item, *this).empty()) {
+        if (core().prefs().classicLook && !confirmed && !LookFirst::recipientReasons(item, *this).empty()) {
             if (isOpen)
-                setEditingLoopID(item.id);
+                core().setEditingLoopID(item.id);
             return;
         }
         sendLoop(item.id);
@@ -194,7 +208,7 @@ TextMap<QString> AppModel::displayNamesByAddress() const {
 
 void AppModel::savePrefs() const {
     if (env_.defaults)
-        prefs().save(*env_.defaults);
+        core().prefs().save(*env_.defaults);
 }
 
 } // namespace brx

@@ -1,28 +1,54 @@
 #pragma once
 
 // The application model: the one live state of the program, on the main
-// thread. Its fields are declared from the tables in model/fields/ (the
-// generated base class AppModelFields); its operations are defined in one
-// source per concern, in model/ and in the folders of the areas that own them.
+// thread. Its state is one object per field table in model/fields/, each
+// generated into a header of its own (model/CoreState.h, model/ListState.h,
+// ...) and reached through core(), list(), sources(), agents(), day() and
+// sync(): a source includes the states it uses. The operations are defined in
+// one source per concern, in model/ and in the folders of the areas that own
+// them.
 
-#include "model/AppModelFields.h"
+#include "model/StateHooks.h"
 
 #include "ai/DecisionsClient.h"
+#include "ai/Stance.h"
+#include "day/BusyBlock.h"
 #include "day/ClosedItem.h"
+#include "day/HeldTime.h"
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
+#include "state/Snapshot.h"
 #include "foundation/Timestamp.h"
 #include "google/EmailMessage.h"
+#include "google/FollowUpWait.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccount.h"
 #include "list/Interaction.h"
+#include "list/Relationship.h"
+#include "meetings/Meeting.h"
+#include "model/Activity.h"
 #include "model/AgentDecision.h"
+#include "model/AgentRefs.h"
+#include "model/MailRefs.h"
 #include "model/MailScan.h"
+#include "model/Pill.h"
+#include "model/Problems.h"
+#include "model/PromiseRef.h"
+#include "model/SourcesTypes.h"
+#include "model/Toast.h"
+#include "people/HistoryByPerson.h"
+#include "people/PeopleBook.h"
 #include "sending/MayHaveGone.h"
+#include "sending/SendReportsFile.h"
 #include "slack/SlackClient.h"
+#include "slack/SlackPendingChange.h"
+#include "trackers/AwaitedReview.h"
 #include "triage/KnownAddressChoice.h"
+#include "triage/LeftOut.h"
+#include "triage/PromiseLens.h"
+#include "triage/ThreadBrief.h"
 
 #include <QUrl>
 #include <QtGlobal>
@@ -38,8 +64,24 @@ class PowerSource;
 class SecretStore;
 class UserDefaults;
 
-class AppModel : public AppModelFields {
+class CoreState;
+class ListState;
+class SourcesState;
+class AgentsState;
+class DayState;
+class SyncState;
+
+class AppModel : public QObject, private StateHooks {
     Q_OBJECT
+
+    // The state, made before and dropped after every other member, so that
+    // none of them outlives it. The core holds the registrar all share.
+    std::unique_ptr<CoreState> core_;
+    std::unique_ptr<ListState> list_;
+    std::unique_ptr<SourcesState> sources_;
+    std::unique_ptr<AgentsState> agents_;
+    std::unique_ptr<DayState> day_;
+    std::unique_ptr<SyncState> sync_;
 
   public:
     // What the model works with besides its own state. Tests hand in fakes;
@@ -66,6 +108,20 @@ class AppModel : public AppModelFields {
     ~AppModel() override;
 
     const Env& env() const { return env_; }
+
+    // The state, by field table (model/fields/<Name>Fields.tsv).
+    CoreState& core() { return *core_; }
+    const CoreState& core() const { return *core_; }
+    ListState& list() { return *list_; }
+    const ListState& list() const { return *list_; }
+    SourcesState& sources() { return *sources_; }
+    const SourcesState& sources() const { return *sources_; }
+    AgentsState& agents() { return *agents_; }
+    const AgentsState& agents() const { return *agents_; }
+    DayState& day() { return *day_; }
+    const DayState& day() const { return *day_; }
+    SyncState& sync() { return *sync_; }
+    const SyncState& sync() const { return *sync_; }
 
     // Reads the hooks' token from the keychain item "hook_token", or makes a
     // new one and stores it there (agents/AppModelHookToken.cpp).
@@ -248,7 +304,7 @@ class AppModel : public AppModelFields {
 #include "model/AppModelGoogleConnect.inc"
 
   protected:
-    // After-change work of the observed fields.
+    // After-change work of the observed fields (StateHooks).
     void afterPrefsChange() override;
     void afterLoopsChange() override;
     void afterMeetingsChange() override;
@@ -265,6 +321,8 @@ class AppModel : public AppModelFields {
     std::unique_ptr<ChatHub> makeChats() override;
 
   private:
+    StateHooks& hooks() { return *this; }
+
     Env env_;
 };
 

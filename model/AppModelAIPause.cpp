@@ -3,6 +3,10 @@
 // handed back to the AI once it answers again.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "data/UsageEvent.h"
 
@@ -26,21 +30,23 @@ ErrorSource aiSource() { return ErrorSource{ErrorSource::Kind::ai, {}}; }
 void startSortingPause(AppModel& model, const QString& description, bool dailyLimit) {
     if (model.modelPaused())
         return;
-    const Timestamp now = model.exactNow;
-    model.modelPausedUntil = dailyLimit ? AppModel::nextDailyReset(now) : now + kOutagePause;
-    model.modelPausedAt = now;
+    const Timestamp now = model.core().exactNow;
+    model.sync().modelPausedUntil = dailyLimit ? AppModel::nextDailyReset(now) : now + kOutagePause;
+    model.sync().modelPausedAt = now;
     model.recordProblem(description, aiSource());
 }
 
 } // namespace
 
 bool AppModel::isStillPaused(const std::optional<Timestamp>& until) const {
-    return until && until->seconds > exactNow.seconds;
+    return until && until->seconds > core().exactNow.seconds;
 }
 
-bool AppModel::modelPaused() const { return isStillPaused(modelPausedUntil); }
+bool AppModel::modelPaused() const { return isStillPaused(sync().modelPausedUntil); }
 
-bool AppModel::isAIPaused() const { return isStillPaused(draftsPausedUntil) || isStillPaused(extrasPausedUntil); }
+bool AppModel::isAIPaused() const {
+    return isStillPaused(sync().draftsPausedUntil) || isStillPaused(sync().extrasPausedUntil);
+}
 
 Timestamp AppModel::nextDailyReset(Timestamp t) {
     // Time counts from 2001-01-01 00:00:00 UTC, and a UTC day has no
@@ -62,19 +68,19 @@ void AppModel::serviceUnavailable(const RequestError& error) {
 }
 
 void AppModel::modelAnswered() {
-    triageMisses.clear();
-    modelAnsweredAt = exactNow;
-    const auto& table = health();
+    sync().triageMisses.clear();
+    sync().modelAnsweredAt = core().exactNow;
+    const auto& table = list().health();
     const auto entry = table.find(aiSource());
     if (entry != table.end() && entry->second.reason == Triage::SortingDown::description())
         recordHealth(aiSource(), kDistantFuture);
 }
 
 bool AppModel::sortingFailed(const QString& id) {
-    triageMisses.insert(id);
-    if (triageMisses.size() <= 2)
+    sync().triageMisses.insert(id);
+    if (sync().triageMisses.size() <= 2)
         return false;
-    triageMisses.clear();
+    sync().triageMisses.clear();
     // Sorting being down is no daily limit.
     startSortingPause(*this, Triage::SortingDown::description(), false);
     return true;
@@ -89,31 +95,31 @@ void AppModel::aiErrorNote(const RequestError& error) {
         recordProblem(QStringLiteral("Couldn't draft: ") + describe(error), aiSource());
         return;
     }
-    const Timestamp reset = nextDailyReset(exactNow);
+    const Timestamp reset = nextDailyReset(core().exactNow);
     if (std::get<APIError>(error).dailyLimitPurpose() == u"extra") {
-        extrasPausedUntil = reset;
+        sync().extrasPausedUntil = reset;
         return;
     }
-    if (!isStillPaused(draftsPausedUntil))
+    if (!isStillPaused(sync().draftsPausedUntil))
         recordProblem(describe(error), aiSource());
-    draftsPausedUntil = reset;
+    sync().draftsPausedUntil = reset;
 }
 
 void AppModel::rejudgeAfterModelPause() {
-    if (ruleJudged.empty() || modelPaused() || !decisionsClient() || !modelAnsweredAt)
+    if (sources().ruleJudged.empty() || modelPaused() || !decisionsClient() || !sync().modelAnsweredAt)
         return;
     // The model must have answered since the last pause began.
-    if (modelPausedAt && !(*modelAnsweredAt > *modelPausedAt))
+    if (sync().modelPausedAt && !(*sync().modelAnsweredAt > *sync().modelPausedAt))
         return;
 
     const TextList listed = listedMessageIDs();
     const TextSet carded(listed.begin(), listed.end());
     // How far back each account's read must go: its earliest message.
     TextMap<Timestamp> readBackTo;
-    for (const auto& [key, judged] : ruleJudged) {
+    for (const auto& [key, judged] : sources().ruleJudged) {
         if (carded.contains(judged.id))
             continue; // the mail has its card already
-        processedIDs.remove(judged.id);
+        sources().processedIDs.remove(judged.id);
         auto [it, added] = readBackTo.try_emplace(judged.account, judged.receivedAt);
         if (!added && judged.receivedAt < it->second)
             it->second = judged.receivedAt;
@@ -125,16 +131,16 @@ void AppModel::rejudgeAfterModelPause() {
         const auto it = readBackTo.find(*account.email);
         return it != readBackTo.end() && *account.readThrough > it->second;
     };
-    const std::vector<GoogleAccount>& accounts = googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sources().googleAccounts();
     if (std::any_of(accounts.begin(), accounts.end(), needsGoingBack)) {
-        mutateGoogleAccounts([&](std::vector<GoogleAccount>& list) {
+        sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& list) {
             for (GoogleAccount& account : list)
                 if (needsGoingBack(account))
                     account.readThrough = readBackTo.find(*account.email)->second;
         });
     }
 
-    ruleJudged.clear();
+    sources().ruleJudged.clear();
     scheduleSave();
 }
 

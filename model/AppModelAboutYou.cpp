@@ -3,6 +3,8 @@
 
 #include "model/AboutYouFile.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 
 #include "foundation/Text.h"
 
@@ -20,8 +22,8 @@ constexpr qint64 aboutYouSharingVersion = 8;
 } // namespace
 
 std::optional<QString> AppModel::aboutYouPath() const {
-    if (aboutYouURL) {
-        const QString& text = aboutYouURL->text;
+    if (list().aboutYouURL) {
+        const QString& text = list().aboutYouURL->text;
         const QUrl url(text);
         return url.isLocalFile() ? url.toLocalFile() : text;
     }
@@ -32,20 +34,20 @@ std::optional<QString> AppModel::aboutYouPath() const {
 void AppModel::saveAboutYou() {
     const auto path = aboutYouPath();
     if (!path) return; // kept in memory only
-    const QString text = aboutYou();
+    const QString text = list().aboutYou();
     const bool ok = AboutYouFile::write(text, *path);
-    setAboutYouSaveFailed(!ok);
-    aboutYouUnsaved = !ok;
-    if (ok) aboutYouOnDisk = text;
+    list().setAboutYouSaveFailed(!ok);
+    list().aboutYouUnsaved = !ok;
+    if (ok) list().aboutYouOnDisk = text;
 }
 
 void AppModel::takeAboutYouFromDisk(const QString& disk, std::optional<QString> typed) {
-    if (!typed && aboutYouUnsaved) typed = aboutYou();
-    if (typed && !textEquals(*typed, disk) && !aboutYouSetAside()) setAboutYouSetAside(*typed);
-    aboutYouOnDisk = disk;
-    setAboutYou(disk);
-    aboutYouUnsaved = false;
-    setAboutYouSaveFailed(false);
+    if (!typed && list().aboutYouUnsaved) typed = list().aboutYou();
+    if (typed && !textEquals(*typed, disk) && !list().aboutYouSetAside()) list().setAboutYouSetAside(*typed);
+    list().aboutYouOnDisk = disk;
+    list().setAboutYou(disk);
+    list().aboutYouUnsaved = false;
+    list().setAboutYouSaveFailed(false);
 }
 
 void AppModel::loadAboutYou() {
@@ -53,72 +55,73 @@ void AppModel::loadAboutYou() {
     const AboutYouRead read = path ? AboutYouFile::read(*path) : AboutYouRead::missing();
     switch (read.kind) {
     case AboutYouRead::Kind::missing:
-        setAboutYouUnreadable(false);
-        if (aboutYouUnsaved) {
+        list().setAboutYouUnreadable(false);
+        if (list().aboutYouUnsaved) {
             // What the user typed makes the new file.
-            aboutYouOnDisk.reset();
+            list().aboutYouOnDisk.reset();
             saveAboutYou();
-        } else if (!(aboutYouLoaded && !aboutYouOnDisk)) {
-            aboutYouOnDisk.reset();
-            setAboutYou(aboutYouTemplate());
-            setAboutYouSaveFailed(false);
+        } else if (!(list().aboutYouLoaded && !list().aboutYouOnDisk)) {
+            list().aboutYouOnDisk.reset();
+            list().setAboutYou(aboutYouTemplate());
+            list().setAboutYouSaveFailed(false);
         }
-        aboutYouLoaded = true;
+        list().aboutYouLoaded = true;
         return;
     case AboutYouRead::Kind::unreadable:
-        setAboutYouUnreadable(true);
+        list().setAboutYouUnreadable(true);
         return;
     case AboutYouRead::Kind::text:
-        setAboutYouUnreadable(false);
-        if (!aboutYouLoaded || !aboutYouOnDisk || !textEquals(read.text, *aboutYouOnDisk))
+        list().setAboutYouUnreadable(false);
+        if (!list().aboutYouLoaded || !list().aboutYouOnDisk ||
+            !textEquals(read.text, *list().aboutYouOnDisk))
             takeAboutYouFromDisk(read.text);
-        else if (!textEquals(aboutYou(), read.text) && !aboutYouSetAside())
+        else if (!textEquals(list().aboutYou(), read.text) && !list().aboutYouSetAside())
             saveAboutYou();
-        aboutYouLoaded = true;
+        list().aboutYouLoaded = true;
         return;
     }
 }
 
 void AppModel::editAboutYou(const QString& text) {
-    if (textEquals(text, aboutYou()) || aboutYouSetAside()) return;
+    if (textEquals(text, list().aboutYou()) || list().aboutYouSetAside()) return;
     const auto path = aboutYouPath();
     const AboutYouRead read = path ? AboutYouFile::read(*path) : AboutYouRead::missing();
     if (read.kind == AboutYouRead::Kind::unreadable) {
-        setAboutYou(text);
-        aboutYouUnsaved = true;
-        setAboutYouUnreadable(true);
+        list().setAboutYou(text);
+        list().aboutYouUnsaved = true;
+        list().setAboutYouUnreadable(true);
         return;
     }
     if (read.kind == AboutYouRead::Kind::text &&
-        (!aboutYouOnDisk || !textEquals(read.text, *aboutYouOnDisk))) {
+        (!list().aboutYouOnDisk || !textEquals(read.text, *list().aboutYouOnDisk))) {
         // Changed on disk under the editor: the file wins, the typed text
         // is set aside for the user to choose.
-        setAboutYouUnreadable(false);
+        list().setAboutYouUnreadable(false);
         takeAboutYouFromDisk(read.text, text);
         return;
     }
-    setAboutYou(text);
-    setAboutYouUnreadable(false);
+    list().setAboutYou(text);
+    list().setAboutYouUnreadable(false);
     saveAboutYou();
 }
 
 void AppModel::keepAboutYouSetAside() {
-    const auto typed = aboutYouSetAside();
+    const auto typed = list().aboutYouSetAside();
     if (!typed) return;
-    setAboutYou(*typed);
-    setAboutYouSetAside(std::nullopt);
+    list().setAboutYou(*typed);
+    list().setAboutYouSetAside(std::nullopt);
     const auto path = aboutYouPath();
     const AboutYouRead read = path ? AboutYouFile::read(*path) : AboutYouRead::missing();
     if (read.kind == AboutYouRead::Kind::unreadable) {
-        aboutYouUnsaved = true;
-        setAboutYouUnreadable(true);
+        list().aboutYouUnsaved = true;
+        list().setAboutYouUnreadable(true);
         return;
     }
     if (read.kind == AboutYouRead::Kind::text)
-        aboutYouOnDisk = read.text;
+        list().aboutYouOnDisk = read.text;
     else
-        aboutYouOnDisk.reset();
-    setAboutYouUnreadable(false);
+        list().aboutYouOnDisk.reset();
+    list().setAboutYouUnreadable(false);
     saveAboutYou();
 }
 
@@ -127,8 +130,8 @@ void AppModel::openAboutYouFile(const std::function<bool(const QString& path)>& 
     if (!path) return;
     const QFileInfo file(*path);
     if (!file.exists() && !file.isSymbolicLink()) {
-        const QString text = aboutYou().isEmpty() ? aboutYouTemplate() : aboutYou();
-        if (AboutYouFile::write(text, *path)) aboutYouOnDisk = text;
+        const QString text = list().aboutYou().isEmpty() ? aboutYouTemplate() : list().aboutYou();
+        if (AboutYouFile::write(text, *path)) list().aboutYouOnDisk = text;
     }
     // Still missing: the desktop's opener for local files (the application
     // the desktop assigns to Markdown, else a plain text editor). Until it
@@ -137,10 +140,10 @@ void AppModel::openAboutYouFile(const std::function<bool(const QString& path)>& 
 }
 
 std::optional<QString> AppModel::sharedAboutYou() const {
-    const Preferences& p = prefs();
+    const Preferences& p = core().prefs();
     if (!dataSharingAgreed() || !p.dataSharingVersion || *p.dataSharingVersion < aboutYouSharingVersion)
         return std::nullopt;
-    return AboutYouFile::cleaned(aboutYou());
+    return AboutYouFile::cleaned(list().aboutYou());
 }
 
 } // namespace brx

@@ -1,4 +1,7 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/ListState.h"
+#include "model/SyncState.h"
 
 #include "foundation/Clock.h"
 #include "platform/Clipboard.h"
@@ -32,29 +35,31 @@ std::optional<bool> managedValue(const QString& key) {
 } // namespace
 
 void AppModel::installDefaultActions() {
-    managed = &managedValue;
-    quitApp = [] {
+    list().managed = &managedValue;
+    list().quitApp = [] {
         if (QCoreApplication::instance())
             QCoreApplication::quit();
     };
 
     const auto open = [](const Url& url) { return openLink(url); };
-    openClaudeLink = open;
-    openStepPage = open;
-    openServerRunPage = open;
-    openCodexLink = open;
-    openCursorLink = open;
-    openGrokBotLink = open;
+    agents().openClaudeLink = open;
+    agents().openStepPage = open;
+    agents().openServerRunPage = open;
+    agents().openCodexLink = open;
+    agents().openCursorLink = open;
+    agents().openGrokBotLink = open;
 
-    openFolderInTerminal = [](const Url& folder) { return brx::openFolderInTerminal(folder); };
-    runInTerminal = [](const QString& script, const QString& name) { return brx::runInTerminal(script, name); };
-    copyPrompt = [](const QString& text) { copyTextToClipboard(text); };
+    agents().openFolderInTerminal = [](const Url& folder) { return brx::openFolderInTerminal(folder); };
+    agents().runInTerminal = [](const QString& script, const QString& name) {
+        return brx::runInTerminal(script, name);
+    };
+    agents().copyPrompt = [](const QString& text) { copyTextToClipboard(text); };
 
-    secondsIdle = [] { return secondsSinceLastInput(); };
+    agents().secondsIdle = [] { return secondsSinceLastInput(); };
     // The login manager knows a locked screen; a display that only went to
     // sleep is not reported on Linux.
-    screenAway = [] { return screenLockedNow(); };
-    sendClock = [] { return Clock::system().continuousNow(); };
+    agents().screenAway = [] { return screenLockedNow(); };
+    sync().sendClock = [] { return Clock::system().continuousNow(); };
 
     // Still missing: whether the frontmost window is a terminal, editor or
     // agent application (EWMH _NET_ACTIVE_WINDOW) comes with the agent relay's

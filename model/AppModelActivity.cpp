@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 
 #include "model/ActivityFile.h"
 #include "model/LoopProperties.h"
@@ -42,21 +44,21 @@ std::optional<QString> AppModel::activityFileLocation() const {
 void AppModel::loadActivityLog() {
     const std::optional<QString> location = activityFileLocation();
     if (!location) return;
-    setActivity(Activity::keepRecent(ActivityFile::load(*location), env().clock->now()));
+    list().setActivity(Activity::keepRecent(ActivityFile::load(*location), env().clock->now()));
 }
 
 QString AppModel::appendActivity(Activity entry) {
     QString id = entry.id;
-    std::vector<Activity> entries = activity();
+    std::vector<Activity> entries = list().activity();
     entries.push_back(std::move(entry));
-    replaceActivity(Activity::keepRecent(entries, exactNow));
+    replaceActivity(Activity::keepRecent(entries, core().exactNow));
     return id;
 }
 
 void AppModel::replaceActivity(std::vector<Activity> entries) {
-    setActivity(std::move(entries));
+    list().setActivity(std::move(entries));
     if (const std::optional<QString> location = activityFileLocation())
-        ActivityFile::save(activity(), *location);
+        ActivityFile::save(list().activity(), *location);
 }
 
 std::optional<QString> AppModel::recordActivity(Activity::Kind kind, const Loop& card, std::optional<QString> text,
@@ -64,7 +66,7 @@ std::optional<QString> AppModel::recordActivity(Activity::Kind kind, const Loop&
     if (card.isDemo) return std::nullopt;
     Activity entry;
     entry.id = newEntryId();
-    entry.at = exactNow;
+    entry.at = core().exactNow;
     entry.kind = kind;
     entry.source = card.source;
     entry.counterpart = card.counterpart;
@@ -107,7 +109,7 @@ std::optional<QString> AppModel::recordGroupActivity(Activity::Kind kind, const 
         lines.append(groupLine(*card));
     Activity entry;
     entry.id = newEntryId();
-    entry.at = exactNow;
+    entry.at = core().exactNow;
     entry.kind = kind;
     entry.source = real.front()->source;
     entry.counterpart =
@@ -121,7 +123,7 @@ std::optional<QString> AppModel::recordGroupActivity(Activity::Kind kind, const 
 }
 
 void AppModel::attachAllowedRule(const QString& id, const QString& rule, const QString& folder) {
-    std::vector<Activity> entries = activity();
+    std::vector<Activity> entries = list().activity();
     auto it = std::find_if(entries.begin(), entries.end(), [&](const Activity& e) { return e.id == id; });
     if (it == entries.end()) return;
     it->allowedRule = Activity::AllowedRule{rule, folder, std::nullopt};

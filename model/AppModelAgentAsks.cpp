@@ -1,4 +1,8 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
 
 #include "agents/AgentRules.h"
 #include "model/LoopChanges.h"
@@ -148,18 +152,18 @@ QString answersText(const TextMap<QString>& answers, const Loop& card) {
 } // namespace
 
 bool AppModel::resumeAgentWait(const QString& key, std::optional<AgentDecision> decision) {
-    const auto it = pending.find(key);
-    if (it == pending.end())
+    const auto it = agents().pending.find(key);
+    if (it == agents().pending.end())
         return false;
     Resume resume = std::move(it->second);
-    pending.erase(it);
+    agents().pending.erase(it);
     resumeFromEventLoop(std::move(resume), std::move(decision));
     return true;
 }
 
 void AppModel::giveUpAgentWaits() {
     TextMap<Resume> waits;
-    waits.swap(pending);
+    waits.swap(agents().pending);
     for (auto& [key, resume] : waits)
         resumeFromEventLoop(std::move(resume), std::nullopt);
 }
@@ -170,17 +174,17 @@ QCoro::Task<std::optional<AgentDecision>> AppModel::waitForReview(const QString&
     // An older wait for the same request is given up.
     resumeAgentWait(id, std::nullopt);
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    reviewTurns[id] = token;
+    agents().reviewTurns[id] = token;
 
     auto state = std::make_shared<WaitState>();
-    pending[id] = endingWait(state);
+    agents().pending[id] = endingWait(state);
     // The time-out gives up this wait only while no newer wait took the
     // request over and this one has not ended otherwise. The model as context
     // drops it once the model is gone.
     std::weak_ptr<WaitState> weak = state;
     env().clock->callAfter(waitSeconds, this, [this, id, token, weak] {
-        const auto turn = reviewTurns.find(id);
-        if (turn == reviewTurns.end() || turn->second != token)
+        const auto turn = agents().reviewTurns.find(id);
+        if (turn == agents().reviewTurns.end() || turn->second != token)
             return;
         const std::shared_ptr<WaitState> wait = weak.lock();
         if (!wait || wait->resumed)
@@ -197,37 +201,39 @@ QCoro::Task<std::optional<AgentDecision>> AppModel::waitForReview(const QString&
 
 void AppModel::answerAgentAsk(const QString& requestId, const AgentDecision& decision) {
     const QString id = requestId;
-    const bool waiting = pending.contains(id);
+    const bool waiting = agents().pending.contains(id);
     const auto anyStatus = [](const Loop&) { return true; };
     const auto notDone = [](const Loop& l) { return l.status != Loop::Status::done; };
 
     // 1. An instruction nobody waits for any more cannot be delivered.
     if (decision.kind() == AgentDecision::Case::next && !waiting) {
-        const Loop* card = firstLoop(loops(), id, anyStatus);
+        const Loop* card = firstLoop(core().loops(), id, anyStatus);
         const QString who = card ? card->counterpart : QStringLiteral("The agent");
-        showToast(Toast::plain(who + QStringLiteral(" stopped waiting here; answer it in the terminal"), exactNow));
+        showToast(Toast::plain(who + QStringLiteral(" stopped waiting here; answer it in the terminal"),
+                               core().exactNow));
         return;
     }
     // 2. Any other answer with nothing waiting still closes an open card.
-    if (!waiting && !firstLoop(loops(), id, notDone))
+    if (!waiting && !firstLoop(core().loops(), id, notDone))
         return;
 
     // 3. The answer to a review request is kept for the review flow.
     if (const AgentDecision::Answers* answers = decision.as<AgentDecision::Answers>()) {
-        const Loop* review = firstLoop(loops(), id, [](const Loop& l) {
+        const Loop* review = firstLoop(core().loops(), id, [](const Loop& l) {
             return l.kind == Loop::Kind::question && l.agent && l.agent->tool == QStringLiteral("request_review");
         });
         if (review)
-            reviewAnswers[id] = answers->byQuestion.empty() ? QString() : answers->byQuestion.begin()->second;
+            agents().reviewAnswers[id] =
+                answers->byQuestion.empty() ? QString() : answers->byQuestion.begin()->second;
     }
 
     // 4. The waiting request takes the decision.
     resumeAgentWait(id, decision);
 
     // 5-6. The closing sentence, and the card as it was before closing.
-    const QString text = closingText(decision, firstLoop(loops(), id, anyStatus));
+    const QString text = closingText(decision, firstLoop(core().loops(), id, anyStatus));
     std::optional<Loop> noted;
-    if (const Loop* card = firstLoop(loops(), id, notDone))
+    if (const Loop* card = firstLoop(core().loops(), id, notDone))
         noted = *card;
 
     // 7. Closed, with the sentence as a toast without undo.
@@ -274,15 +280,16 @@ void AppModel::answerAgentAsk(const QString& requestId, const AgentDecision& dec
 }
 
 bool AppModel::quietAtTerminalNow() const {
-    if (!prefs().quietAtTerminal)
+    if (!core().prefs().quietAtTerminal)
         return false;
-    if (!isAtAgent || !isAtAgent())
+    if (!agents().isAtAgent || !agents().isAtAgent())
         return false;
     const std::optional<QString> token = slackUserToken();
-    const bool relaySetUp = prefs().slackWhenAway && token && !token->isEmpty() && slackIdentity.has_value();
+    const bool relaySetUp =
+        core().prefs().slackWhenAway && token && !token->isEmpty() && sources().slackIdentity.has_value();
     if (!relaySetUp)
         return true;
-    return secondsIdle && secondsIdle() < kAwayIdleSeconds;
+    return agents().secondsIdle && agents().secondsIdle() < kAwayIdleSeconds;
 }
 
 } // namespace brx

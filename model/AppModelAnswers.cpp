@@ -1,6 +1,8 @@
 // Mark done and dismiss: what each answer to a card means beyond closing it.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 #include "people/LoopPerson.h"
 
 #include "foundation/Text.h"
@@ -144,7 +146,7 @@ void declineAgentDraft(AppModel& model, const QString& id) {
         return;
     const Loop before = *found;
     model.discardAgentDraft(id);
-    Toast t = Toast::plain(QStringLiteral("Draft discarded"), model.exactNow);
+    Toast t = Toast::plain(QStringLiteral("Draft discarded"), model.core().exactNow);
     t.undo = before;
     model.showToast(std::move(t));
 }
@@ -161,12 +163,12 @@ namespace {
 // The toast made by the close that just ran: present only when a new toast
 // took the place of `before`.
 bool closeMadeToast(const AppModel& model, const std::optional<QString>& before) {
-    const std::optional<Toast>& t = model.toast();
+    const std::optional<Toast>& t = model.core().toast();
     return t && (!before || t->id != *before);
 }
 
 std::optional<QString> currentToastId(const AppModel& model) {
-    if (const std::optional<Toast>& t = model.toast())
+    if (const std::optional<Toast>& t = model.core().toast())
         return t->id;
     return std::nullopt;
 }
@@ -174,7 +176,7 @@ std::optional<QString> currentToastId(const AppModel& model) {
 void logOnToast(AppModel& model, bool ours, const std::optional<QString>& entry) {
     if (!ours || !entry)
         return;
-    model.mutateToast([&](std::optional<Toast>& t) {
+    model.core().mutateToast([&](std::optional<Toast>& t) {
         if (t)
             t->logged = TextList{*entry};
     });
@@ -183,8 +185,8 @@ void logOnToast(AppModel& model, bool ours, const std::optional<QString>& entry)
 // Drops the lessons older than 14 days and the earlier one about `person`,
 // then appends this one.
 void noteLearned(AppModel& model, const QString& person, const QString& name, Learned::Kind kind) {
-    const Timestamp now = model.exactNow;
-    model.mutatePrefs([&](Preferences& p) {
+    const Timestamp now = model.core().exactNow;
+    model.core().mutatePrefs([&](Preferences& p) {
         std::vector<Learned> kept;
         for (const Learned& l : p.learned)
             if (!textEquals(l.person, person) && !(l.at < now - 1209600.0))
@@ -234,7 +236,7 @@ void AppModel::markDone(const QString& id) {
             if (lowercased(trimmedText(l.title)).startsWith(prefix))
                 matching.push_back(l.id);
         if (!matching.empty() && ours)
-            mutateToast([&](std::optional<Toast>& t) {
+            core().mutateToast([&](std::optional<Toast>& t) {
                 if (t)
                     t->offer = ToastOffer::stopWaitingLike(*start, matching);
             });
@@ -277,7 +279,7 @@ void AppModel::dismissLoop(const QString& id, qint64 reason) {
     const std::optional<Person> person = personOf(loop);
     std::optional<Relationship> before;
     if (person)
-        before = relationshipOf(relationships(), *person);
+        before = relationshipOf(list().relationships(), *person);
     const bool wasRarelyAnswered = rarelyAnswered(before);
 
     std::optional<Interaction::Outcome> outcome;
@@ -311,7 +313,7 @@ void AppModel::dismissLoop(const QString& id, qint64 reason) {
 
     if (!person)
         return;
-    const Preferences& p = prefs();
+    const Preferences& p = core().prefs();
     if (listedPerson(*person, p.priorityPeople) || isPriorityAddress(p.priorityPeople, person->email))
         return;
 
@@ -328,7 +330,7 @@ void AppModel::dismissLoop(const QString& id, qint64 reason) {
     const QString name = callingName(*person);
     if (!wasRarelyAnswered && rarelyAnswered(now)) {
         if (ours)
-            mutateToast([&](std::optional<Toast>& t) {
+            core().mutateToast([&](std::optional<Toast>& t) {
                 if (t)
                     t->text = word + QStringLiteral(". You rarely answer ") + name + QStringLiteral(", so fewer will show.");
             });
@@ -336,7 +338,7 @@ void AppModel::dismissLoop(const QString& id, qint64 reason) {
         savePrefs();
         return;
     }
-    for (const QString& k : prefs().fewerFromPeople)
+    for (const QString& k : core().prefs().fewerFromPeople)
         if (textEquals(k, key))
             return;
     if (!now || now->dismissed < 2)
@@ -345,7 +347,7 @@ void AppModel::dismissLoop(const QString& id, qint64 reason) {
     if (answeredOrDone >= 4 && answerRatio(*now) >= 0.8)
         return;
     if (ours)
-        mutateToast([&](std::optional<Toast>& t) {
+        core().mutateToast([&](std::optional<Toast>& t) {
             if (t)
                 t->offer = ToastOffer::fewerFrom(key, name);
         });

@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/SourcesState.h"
 
 #include "capture/AskAnywhere.h"
 #include "shell/ShowMainWindow.h"
@@ -22,7 +23,7 @@ std::vector<GmailClient::MessageRef>
 AppModel::unprocessedMessageRefs(const std::vector<GmailClient::MessageRef>& refs) const {
     std::vector<GmailClient::MessageRef> out;
     for (const GmailClient::MessageRef& ref : refs)
-        if (!processedIDs.contains(ref.id))
+        if (!sources().processedIDs.contains(ref.id))
             out.push_back(ref);
     return out;
 }

@@ -1,5 +1,9 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "foundation/Text.h"
 #include "google/EmailMessage.h"
@@ -49,7 +53,7 @@ TextList AppModel::lowercasedAddresses(const TextSet& addresses) {
 
 TextList AppModel::listedMessageIDs() const {
     TextList out;
-    for (const Loop& loop : loops()) {
+    for (const Loop& loop : core().loops()) {
         if (loop.gmail) out.push_back(loop.gmail->messageId);
     }
     return out;
@@ -57,7 +61,7 @@ TextList AppModel::listedMessageIDs() const {
 
 TextList AppModel::loggedMessageIDs() const {
     TextList out;
-    for (const Activity& entry : activity()) {
+    for (const Activity& entry : list().activity()) {
         if (entry.gmail)
             out.push_back(entry.gmail->messageId);
         else if (entry.card && entry.card->gmail)
@@ -68,20 +72,20 @@ TextList AppModel::loggedMessageIDs() const {
 
 TextList AppModel::accountEmails() const {
     TextList out;
-    for (const GoogleAccount& account : googleAccounts()) {
+    for (const GoogleAccount& account : sources().googleAccounts()) {
         if (account.email) out.push_back(*account.email);
     }
     return out;
 }
 
 bool AppModel::hasLoop(const QString& id) const {
-    const auto& list = loops();
+    const auto& list = core().loops();
     return std::any_of(list.begin(), list.end(), [&](const Loop& loop) { return textEquals(loop.id, id); });
 }
 
 bool AppModel::isHeldByOtherAccount(const QString& rfcMessageId, const QString& account) const {
-    const auto& accounts = googleAccounts();
-    for (const Loop& loop : loops()) {
+    const auto& accounts = sources().googleAccounts();
+    for (const Loop& loop : core().loops()) {
         if (!loop.gmail || !loop.gmail->rfcMessageId || !textEquals(*loop.gmail->rfcMessageId, rfcMessageId))
             continue;
         const GoogleAccount* owner = googleAccountOf(accounts, loop);
@@ -95,7 +99,7 @@ bool AppModel::hasMessageFromOwnAddress(const std::vector<EmailMessage>& message
     // The user's own addresses as stored (not lowercased): each connected
     // account's address and its aliases.
     TextSet own{address};
-    for (const GoogleAccount& account : googleAccounts()) {
+    for (const GoogleAccount& account : sources().googleAccounts()) {
         if (account.email) own.insert(*account.email);
         own.insert(account.aliases.begin(), account.aliases.end());
     }
@@ -108,7 +112,7 @@ bool AppModel::hasMessageFromOwnAddress(const std::vector<EmailMessage>& message
 TextMap<ThreadBrief> AppModel::briefsWithout(const TextSet& loopIds) const {
     const QSet<QString> drop = canonicalSet(loopIds);
     TextMap<ThreadBrief> out;
-    for (const auto& [key, brief] : threadBriefs().briefs) {
+    for (const auto& [key, brief] : sources().threadBriefs().briefs) {
         if (!drop.contains(canonicalText(key))) out.emplace_hint(out.end(), key, brief);
     }
     return out;
@@ -117,7 +121,7 @@ TextMap<ThreadBrief> AppModel::briefsWithout(const TextSet& loopIds) const {
 TextMap<TextList> AppModel::voiceSamplesWithout(const QString& account) const {
     const QString prefix = canonicalText(account + u'|');
     TextMap<TextList> out;
-    for (const auto& [key, samples] : voiceSamples) {
+    for (const auto& [key, samples] : sources().voiceSamples) {
         if (!canonicalText(key).startsWith(prefix)) out.emplace_hint(out.end(), key, samples);
     }
     return out;
@@ -125,7 +129,7 @@ TextMap<TextList> AppModel::voiceSamplesWithout(const QString& account) const {
 
 TextMap<FollowUpWait> AppModel::followUpWaitsWithout(const QString& account) const {
     TextMap<FollowUpWait> out;
-    for (const auto& [key, wait] : followUpWaits) {
+    for (const auto& [key, wait] : sync().followUpWaits) {
         if (!textEquals(wait.account, account)) out.emplace_hint(out.end(), key, wait);
     }
     return out;
@@ -133,8 +137,8 @@ TextMap<FollowUpWait> AppModel::followUpWaitsWithout(const QString& account) con
 
 TextMap<FollowUpWait> AppModel::dueFollowUpWaits(const QString& account) const {
     TextMap<FollowUpWait> out;
-    for (const auto& [key, wait] : followUpWaits) {
-        if (textEquals(wait.account, account) && wait.until <= exactNow)
+    for (const auto& [key, wait] : sync().followUpWaits) {
+        if (textEquals(wait.account, account) && wait.until <= core().exactNow)
             out.emplace_hint(out.end(), key, wait);
     }
     return out;
@@ -142,8 +146,8 @@ TextMap<FollowUpWait> AppModel::dueFollowUpWaits(const QString& account) const {
 
 TextMap<SlackPendingChange> AppModel::freshSlackPendingChanges() const {
     TextMap<SlackPendingChange> out;
-    for (const auto& [key, change] : slackPendingChanges) {
-        if (exactNow - change.at < 600) out.emplace_hint(out.end(), key, change);
+    for (const auto& [key, change] : sources().slackPendingChanges) {
+        if (core().exactNow - change.at < 600) out.emplace_hint(out.end(), key, change);
     }
     return out;
 }

@@ -2,6 +2,11 @@
 // token, the stored secrets and the restore of the saved state, in order.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "ai/WritingMemoryFile.h"
 #include "day/CalendarDayNumber.h"
@@ -72,32 +77,32 @@ std::optional<QString> utf8Text(const QByteArray& bytes) {
 void AppModel::construct() {
     // The pill stays as it is until the model is built, so nothing is
     // published from a half-made state.
-    pillRefreshHeld = true;
+    core().pillRefreshHeld = true;
     const DefaultsReader stored{env_.defaults};
     const Timestamp now = env_.clock->now();
 
     // 1. The settings, and the platform's seams (the reader of managed
     // settings among them).
-    setPrefs(env_.defaults ? Preferences::load(*env_.defaults) : Preferences{});
+    core().setPrefs(env_.defaults ? Preferences::load(*env_.defaults) : Preferences{});
     installDefaultActions();
     // Send claims count on the model's own continuous clock.
-    sendClock = [clock = env_.clock] { return clock->continuousNow(); };
+    sync().sendClock = [clock = env_.clock] { return clock->continuousNow(); };
 
     // 2. The clock fields.
-    exactNow = now;
-    setShownNow(now);
-    setNowMinute(now.flooredToMinute());
+    core().exactNow = now;
+    core().setShownNow(now);
+    core().setNowMinute(now.flooredToMinute());
 
     // 4. The remaining first values.
-    setBottlesOpened(stored.textSet(QStringLiteral("bottlesOpened")));
-    setLastLookedAt(stored.date(QStringLiteral("lastLookedAt")));
-    holdsKept = stored.textSet(QStringLiteral("holdsKeptInPlace"));
-    brenvixSoundDay = stored.integer(QStringLiteral("brenvixSoundDay"));
-    setClearedAt(stored.date(QStringLiteral("clearedAt")));
-    brenvixServer = BrenvixServer(Url(env_.endpoints.brenvixService.toString()));
+    day().setBottlesOpened(stored.textSet(QStringLiteral("bottlesOpened")));
+    day().setLastLookedAt(stored.date(QStringLiteral("lastLookedAt")));
+    day().holdsKept = stored.textSet(QStringLiteral("holdsKeptInPlace"));
+    day().brenvixSoundDay = stored.integer(QStringLiteral("brenvixSoundDay"));
+    day().setClearedAt(stored.date(QStringLiteral("clearedAt")));
+    sources().brenvixServer = BrenvixServer(Url(env_.endpoints.brenvixService.toString()));
     if (env_.folder) {
-        stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
-        sendReportsURL =
+        core().stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
+        sync().sendReportsURL =
             Url{QUrl::fromLocalFile(*env_.folder + QStringLiteral("/send-reports.json")).toString()};
     }
     // Still missing: the Google sign-in client of the service itself comes
@@ -106,25 +111,25 @@ void AppModel::construct() {
     // can sign in.
 
     // 5.
-    setMainWindowIsOpen(false);
-    quitting = false;
+    list().setMainWindowIsOpen(false);
+    list().quitting = false;
 
     // 7. The hooks' token.
     loadHookToken();
 
     // 8-12.
-    setPlanStartedDay(stored.integer(QStringLiteral("planStartedDay")));
-    setPlanStartedAt(stored.date(QStringLiteral("planStartedAt")));
-    planStartedWithSamples = stored.flag(QStringLiteral("planStartedWithSamples"));
-    setBrenvixDays(stored.integers(QStringLiteral("brenvixDays")));
-    setFirstThing(stored.record<FirstThing>(QStringLiteral("firstThing")));
+    day().setPlanStartedDay(stored.integer(QStringLiteral("planStartedDay")));
+    day().setPlanStartedAt(stored.date(QStringLiteral("planStartedAt")));
+    day().planStartedWithSamples = stored.flag(QStringLiteral("planStartedWithSamples"));
+    day().setBrenvixDays(stored.integers(QStringLiteral("brenvixDays")));
+    day().setFirstThing(stored.record<FirstThing>(QStringLiteral("firstThing")));
 
     // 13. Only today's day notes count as posted.
-    const QString today = QLatin1Char(':') + QString::number(Calendar::current().dayNumber(exactNow));
+    const QString today = QLatin1Char(':') + QString::number(Calendar::current().dayNumber(core().exactNow));
     TextSet posted;
     for (const QString& id : stored.textSet(QStringLiteral("dayNotesPosted")))
         if (id.endsWith(today)) posted.insert(id);
-    notified = std::move(posted);
+    day().notified = std::move(posted);
 
     // 14. The stored secrets, trimmed; an empty one counts as none. A store
     // that cannot answer is noted, so that no one takes the missing names for
@@ -148,14 +153,14 @@ void AppModel::construct() {
     if (secretsUnavailable)
         qCWarning(lcConstruction)
             << "Brenvix: the keyring is unavailable; stored secrets are unknown for now";
-    setSecrets(std::move(found));
+    sources().setSecrets(std::move(found));
 
     // 15.
     applyManagedSettings();
 
     // 16. The saved state; the empty state when there is none or it cannot
     // be read.
-    applySnapshot(stateFile.url ? StateFile::load(*stateFile.url) : Snapshot::empty());
+    applySnapshot(core().stateFile.url ? StateFile::load(*core().stateFile.url) : Snapshot::empty());
 
     // 17. The activity of the last 90 days, then the two history passes.
     loadActivityLog();
@@ -164,11 +169,11 @@ void AppModel::construct() {
 
     // 18-19. The side files.
     if (env_.folder) {
-        setInteractions(
+        list().setInteractions(
             Interaction::trimmed(InteractionsFile::load(InteractionsFile::location(*env_.folder)), now));
-        setWriting(WritingMemoryFile::load(*env_.folder));
+        list().setWriting(WritingMemoryFile::load(*env_.folder));
         loadAboutYou();
-        setPrepSteps(PrepStepsFile::load(*env_.folder));
+        day().setPrepSteps(PrepStepsFile::load(*env_.folder));
     }
     // Before start records the running version.
     settleDataSharingConsent();
@@ -181,7 +186,7 @@ void AppModel::construct() {
     // milestones are kept by the usage reporter, which has no analytics key
     // in this build.
 
-    pillRefreshHeld = false;
+    core().pillRefreshHeld = false;
 
     // 22. The start-up of the tasks, servers and observers: the program asks
     // for it; tests build models without it.

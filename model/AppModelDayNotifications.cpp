@@ -5,6 +5,11 @@
 // morning's reads to catch up so that it never describes a stale list.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 
 #include "day/CalendarDayNumber.h"
 #include "model/ModelDefaults.h"
@@ -42,20 +47,21 @@ bool fullLook(const Preferences& p) {
 void AppModel::postDayNotifications() {
     if (!isWorkDayToday())
         return;
-    const qint64 day = Calendar::current().dayNumber(exactNow);
+    const qint64 day = Calendar::current().dayNumber(core().exactNow);
 
     postMorningNote(day);
 
     const QString midday = dayNoteID("midday:", day);
-    if (!notified.contains(midday))
+    if (!this->day().notified.contains(midday))
         if (const std::optional<DayNote> note = middayCheckInNote()) {
             postDayNote(midday, note->title, note->body);
             markDayNotePosted(midday);
         }
 
     const QString lastCall = dayNoteID("lastcall:", day);
-    if (!notified.contains(lastCall) && intervalHasPassed(lastCallCheckedAt, exactNow, kLastCallLookEvery)) {
-        lastCallCheckedAt = exactNow;
+    if (!this->day().notified.contains(lastCall) &&
+        intervalHasPassed(this->day().lastCallCheckedAt, core().exactNow, kLastCallLookEvery)) {
+        this->day().lastCallCheckedAt = core().exactNow;
         if (const std::optional<DayNote> note = lastCallNote()) {
             postDayNote(lastCall, note->title, note->body);
             markDayNotePosted(lastCall);
@@ -69,23 +75,23 @@ void AppModel::postMorningNote(qint64 day) {
     const QString id = dayNoteID("morning:", day);
     const std::optional<Timestamp> at = morningNotificationTime();
     const std::optional<Timestamp> morning = morningToday();
-    if (!at || !morning || exactNow < *at)
+    if (!at || !morning || core().exactNow < *at)
         return;
-    if (planStartedDay() == day || notified.contains(id))
+    if (this->day().planStartedDay() == day || this->day().notified.contains(id))
         return;
-    const double sinceMorning = exactNow - *morning;
-    if (sinceMorning >= kStartWithin && !waitingNotes.contains(id))
+    const double sinceMorning = core().exactNow - *morning;
+    if (sinceMorning >= kStartWithin && !this->day().waitingNotes.contains(id))
         return;
     if (!readingCaughtUp(*at)) {
-        waitingNotes.insert(id);
+        this->day().waitingNotes.insert(id);
         return;
     }
     if (sinceMorning >= kMorningGivenUpAfter) {
-        waitingNotes.erase(id);
+        this->day().waitingNotes.erase(id);
         return;
     }
 
-    const Preferences& p = prefs();
+    const Preferences& p = core().prefs();
     const MorningSummaryChannel channel = p.morningSummary();
     if (fullLook(p)) {
         postDayNote(id, kMorningTitle, daySummary());
@@ -101,36 +107,38 @@ void AppModel::postMorningNote(qint64 day) {
         markDayNotePosted(id);
         handOff(morningSummaryOrNote(), "morning summary");
     }
-    waitingNotes.erase(id);
+    this->day().waitingNotes.erase(id);
 }
 
 void AppModel::postWindDownNote(qint64 day) {
-    if (!fullLook(prefs()))
+    if (!fullLook(core().prefs()))
         return;
     const QString id = dayNoteID("shutdown:", day);
     const Timestamp windDown = shutdownToday();
-    if (exactNow < windDown || shutdownOverrideForToday().has_value() || notified.contains(id))
+    if (core().exactNow < windDown || shutdownOverrideForToday().has_value() ||
+        this->day().notified.contains(id))
         return;
-    const double since = exactNow - windDown;
-    if (since >= kStartWithin && !waitingNotes.contains(id))
+    const double since = core().exactNow - windDown;
+    if (since >= kStartWithin && !this->day().waitingNotes.contains(id))
         return;
     if (!readingCaughtUp(windDown)) {
-        waitingNotes.insert(id);
+        this->day().waitingNotes.insert(id);
         return;
     }
     if (since >= kWindDownGivenUpAfter) {
-        waitingNotes.erase(id);
+        this->day().waitingNotes.erase(id);
         return;
     }
     postDayNote(id, kWindDownTitle, endOfDayText());
     markDayNotePosted(id);
-    waitingNotes.erase(id);
+    this->day().waitingNotes.erase(id);
 }
 
 void AppModel::postDayNote(const QString& identifier, const QString& title, const QString& body) {
     // No kind: the user's muted kinds never silence a day note. In a meeting
     // the notifier delivers it quietly.
-    notifier->post(identifier, {}, title, body, Notifier::Weight::needsYou, std::nullopt, std::nullopt);
+    list().notifier->post(identifier, {}, title, body, Notifier::Weight::needsYou, std::nullopt,
+                          std::nullopt);
 }
 
 std::optional<Timestamp> AppModel::morningNotificationTime() const {
@@ -138,7 +146,7 @@ std::optional<Timestamp> AppModel::morningNotificationTime() const {
     if (!morning)
         return std::nullopt;
     std::optional<Timestamp> earliest;
-    for (const Meeting& m : meetings()) {
+    for (const Meeting& m : core().meetings()) {
         if (m.isTentative || m.id.startsWith(QLatin1String("demo-")))
             continue;
         if (m.start <= *morning && m.start >= *morning - kEarliestBeforeMorning)
@@ -150,26 +158,26 @@ std::optional<Timestamp> AppModel::morningNotificationTime() const {
 }
 
 bool AppModel::readingCaughtUp(Timestamp since) const {
-    if (prefs().demoMode)
+    if (core().prefs().demoMode)
         return false;
-    const bool hasGoogle = !googleAccounts().empty();
-    if (hasGoogle && readingFirstInbox())
+    const bool hasGoogle = !sources().googleAccounts().empty();
+    if (hasGoogle && sources().readingFirstInbox())
         return false;
-    if (slackCatchingUp)
+    if (sources().slackCatchingUp)
         return false;
-    if (slackHolding && slackCatchUpRetryAt)
+    if (sources().slackHolding && sources().slackCatchUpRetryAt)
         return false;
     if (!hasGoogle)
         return true;
-    const std::optional<Timestamp> synced = googleSyncedAt();
+    const std::optional<Timestamp> synced = sources().googleSyncedAt();
     return synced && *synced >= since;
 }
 
 void AppModel::markDayNotePosted(const QString& identifier) {
-    notified.insert(identifier);
-    const QString suffix = QLatin1Char(':') + QString::number(Calendar::current().dayNumber(exactNow));
+    day().notified.insert(identifier);
+    const QString suffix = QLatin1Char(':') + QString::number(Calendar::current().dayNumber(core().exactNow));
     TextList today;
-    for (const QString& id : notified)
+    for (const QString& id : day().notified)
         if (isTodaysDayNote(id, suffix))
             today.push_back(id);
     std::sort(today.begin(), today.end());
@@ -200,7 +208,7 @@ std::optional<AppModel::DayNote> AppModel::lastCallNote() {
     // Only in the last hour before the end-of-day time, which also holds a
     // day extended by hand to the last call before its usual end.
     const Timestamp windDown = shutdownToday();
-    if (exactNow < windDown - kLastCallWindow || exactNow >= windDown)
+    if (core().exactNow < windDown - kLastCallWindow || core().exactNow >= windDown)
         return std::nullopt;
     // Still missing: the loop finders' own wording of the last call; the due
     // sentence of the day stands in for its body.
@@ -243,7 +251,7 @@ QCoro::Task<> AppModel::morningSummaryOrNote() {
     const bool sent = co_await summary;
     if (!self || sent)
         co_return;
-    const QString id = dayNoteID("morning:", Calendar::current().dayNumber(exactNow));
+    const QString id = dayNoteID("morning:", Calendar::current().dayNumber(core().exactNow));
     postDayNote(id, kMorningTitle, daySummary());
     markDayNotePosted(id);
     QCoro::Task<bool> plan = tickHandOffs.postMorningPlanToSlack(*this);

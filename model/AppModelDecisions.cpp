@@ -1,6 +1,10 @@
 // Decision requests.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -30,7 +34,8 @@ std::optional<DecisionsClient> AppModel::decisionsClient() const {
     const std::optional<QString> token = hostedAISessionToken();
     if (!token)
         return std::nullopt;
-    const std::optional<QUrl> endpoint = appendingPathSegments(QUrl(brenvixServer.base.text), {"api", "ai", "decisions"});
+    const std::optional<QUrl> endpoint =
+        appendingPathSegments(QUrl(sources().brenvixServer.base.text), {"api", "ai", "decisions"});
     if (!endpoint)
         return std::nullopt;
     return DecisionsClient{*token, kDecisionsModel, *endpoint, QStringLiteral("Brenvix")};
@@ -49,7 +54,7 @@ AppModel::askDecisions(QString input, std::vector<DecisionsClient::Question> que
     if (!self)
         co_return std::nullopt;
     if (result) {
-        self->modelAnsweredAt = self->exactNow;
+        self->sync().modelAnsweredAt = self->core().exactNow;
         co_return std::optional<DecisionsClient::Outcome>(std::move(*result));
     }
     qCInfo(lcDecisions).noquote() << "decision request failed:" << describe(result.error());

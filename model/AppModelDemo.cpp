@@ -2,7 +2,11 @@
 // other mode reset.
 
 #include "day/CalendarDayNumber.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
 
 #include <QMetaObject>
@@ -13,19 +17,19 @@ namespace brx {
 void AppModel::setDemoMode(bool on) {
     // The settings' after-change work applies the managed settings, the pill
     // and the context-index gate again.
-    mutatePrefs([&](Preferences& p) { p.demoMode = on; });
+    core().mutatePrefs([&](Preferences& p) { p.demoMode = on; });
     savePrefs();
 
     // The sample cards and every meeting go in both directions; the user's
     // own cards stay, in their order.
-    mutateLoops([](std::vector<Loop>& list) {
+    core().mutateLoops([](std::vector<Loop>& list) {
         list.erase(std::remove_if(list.begin(), list.end(), [](const Loop& l) { return l.isDemo; }), list.end());
     });
-    setMeetings({});
-    setLinearDue({});
-    linearDueReadAt = std::nullopt;
-    setCalendarRead(false);
-    setGoogleSyncedAt(std::nullopt);
+    core().setMeetings({});
+    agents().setLinearDue({});
+    agents().linearDueReadAt = std::nullopt;
+    day().setCalendarRead(false);
+    sources().setGoogleSyncedAt(std::nullopt);
 
     if (on) {
         loadDemoData();
@@ -34,16 +38,16 @@ void AppModel::setDemoMode(bool on) {
 
     // A plan started today on the sample day is forgotten, so the real
     // day's plan can start.
-    if (planStartedDay() && *planStartedDay() == Calendar::current().dayNumber(exactNow) &&
-        planStartedWithSamples) {
-        setPlanStartedDay(std::nullopt);
+    if (day().planStartedDay() && *day().planStartedDay() == Calendar::current().dayNumber(core().exactNow) &&
+        day().planStartedWithSamples) {
+        day().setPlanStartedDay(std::nullopt);
         if (env().defaults)
             env().defaults->remove(QStringLiteral("planStartedDay"));
     }
-    if (const std::optional<QString> editing = editingLoopID(); editing && !findLoop(*editing))
-        setEditingLoopID(std::nullopt);
-    if (const std::optional<QString> focused = focusedLoopID(); focused && !findLoop(*focused))
-        setFocusedLoopID(std::nullopt);
+    if (const std::optional<QString> editing = core().editingLoopID(); editing && !findLoop(*editing))
+        core().setEditingLoopID(std::nullopt);
+    if (const std::optional<QString> focused = core().focusedLoopID(); focused && !findLoop(*focused))
+        core().setFocusedLoopID(std::nullopt);
 
     // The user's own data is read at once rather than at the next cycle.
     QMetaObject::invokeMethod(this, [this] { startSyncPass(); }, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 #include "day/LocalTime.h"
+#include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 
 #include <QTimeZone>
@@ -8,7 +9,7 @@
 namespace brx {
 
 bool AppModel::othersNeedYouBesidesEditing() {
-    const std::optional<QString>& editing = editingLoopID();
+    const std::optional<QString>& editing = core().editingLoopID();
     const std::vector<Loop>& list = needsYou();
     return std::any_of(list.begin(), list.end(), [&](const Loop& loop) {
         if (loop.status != LoopStatus::open)
@@ -47,12 +48,12 @@ QString AppModel::endOfDayText() {
     if (std::optional<QString> due = dueNotice(false))
         sentences.push_back(*due);
 
-    (void)shownNow(); // a read of now
+    (void)core().shownNow(); // a read of now
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDate today = localDate(exactNow, zone);
-    if (!prefs().demoMode && today.isValid()) {
+    const QDate today = localDate(core().exactNow, zone);
+    if (!core().prefs().demoMode && today.isValid()) {
         const QDate tomorrow = today.addDays(1);
-        const std::vector<Meeting>& all = meetings();
+        const std::vector<Meeting>& all = core().meetings();
         const Meeting* first = nullptr;
         for (const Meeting& meeting : all)
             if (localDate(meeting.start, zone) == tomorrow && (!first || meeting.start < first->start))

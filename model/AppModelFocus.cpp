@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 
 #include "service/ListSourceIncludes.h"
 
@@ -17,17 +19,17 @@ void AppModel::focusLoop(const QString& given) {
         markPlanStarted();
     const std::vector<Loop> team = teamInboxCards();
     if (std::any_of(team.begin(), team.end(), [&](const Loop& l) { return l.id == id; }))
-        setTeamInboxOpen(true);
-    if (editingLoopID() != id)
-        setEditingLoopID(std::nullopt);
-    setFocusedLoopID(id);
-    setShownLoopID(std::nullopt);
+        list().setTeamInboxOpen(true);
+    if (core().editingLoopID() != id)
+        core().setEditingLoopID(std::nullopt);
+    core().setFocusedLoopID(id);
+    list().setShownLoopID(std::nullopt);
     reportCardOpened(id);
     // The focused item must not be hidden by the source filter.
-    if (const std::optional<ListSource> source = listSource()) {
+    if (const std::optional<ListSource> source = list().listSource()) {
         const Loop* item = findLoop(id);
         if (item && !listSourceIncludes(*source, *item))
-            setListSource(std::nullopt);
+            list().setListSource(std::nullopt);
     }
 }
 
@@ -41,12 +43,12 @@ void AppModel::moveFocus(qint64 step, const std::optional<std::vector<Loop>>& gi
     const std::vector<Loop> list = given ? *given : loopsInChosenSource(shown);
     if (list.empty())
         return;
-    setEditingLoopID(std::nullopt);
-    setShownLoopID(std::nullopt);
+    core().setEditingLoopID(std::nullopt);
+    this->list().setShownLoopID(std::nullopt);
 
     // The focused item counts only when it is in the shown list and in `list`.
     std::optional<qint64> at;
-    if (const std::optional<QString> focused = focusedLoopID()) {
+    if (const std::optional<QString> focused = core().focusedLoopID()) {
         const auto current = std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; });
         if (current != shown.end()) {
             const auto inList =
@@ -61,7 +63,7 @@ void AppModel::moveFocus(qint64 step, const std::optional<std::vector<Loop>>& gi
         target = std::clamp(*at + std::clamp(step, -last, last), qint64(0), last);
     else
         target = step < 1 ? last : 0;
-    setFocusedLoopID(list[std::size_t(target)].id);
+    core().setFocusedLoopID(list[std::size_t(target)].id);
 }
 
 } // namespace brx

@@ -1,8 +1,10 @@
 #include "model/AppModel.h"
 #include "foundation/Text.h"
 #include "google/FirstName.h"
+#include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/MomentDue.h"
+#include "model/SourcesState.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -20,9 +22,9 @@ constexpr qsizetype kFirstUpTitleLength = 30;
 } // namespace
 
 QString AppModel::greeting() const {
-    (void)shownNow(); // a read of now
-    const QDateTime local =
-        QDateTime::fromMSecsSinceEpoch(qint64(std::floor(exactNow.unixSeconds() * 1000.0)), QTimeZone::systemTimeZone());
+    (void)core().shownNow(); // a read of now
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(
+        qint64(std::floor(core().exactNow.unixSeconds() * 1000.0)), QTimeZone::systemTimeZone());
     const int hour = local.time().hour();
     QString word;
     if (hour >= 5 && hour <= 11)
@@ -33,7 +35,7 @@ QString AppModel::greeting() const {
         word = QStringLiteral("Good evening");
     else
         word = QStringLiteral("Still up");
-    const QString name = trimmedText(prefs().firstName);
+    const QString name = trimmedText(core().prefs().firstName);
     return name.isEmpty() ? word : word + QStringLiteral(", ") + name;
 }
 
@@ -49,11 +51,11 @@ QString AppModel::firstUpSuffix(const Loop& loop) const {
 
 QString AppModel::statusLine() {
     const std::vector<Loop> list = needsYou();
-    const Preferences& settings = prefs();
+    const Preferences& settings = core().prefs();
     if (!list.empty()) {
         const QString n = QString::number(list.size());
         if (dayHasWoundDown()) {
-            if (exactNow >= shutdownToday() + kLeftForTomorrowAfter) {
+            if (core().exactNow >= shutdownToday() + kLeftForTomorrowAfter) {
                 QString text = n + QStringLiteral(" left for tomorrow");
                 // Still missing: picking a first thing when none is stored;
                 // the stored choice stands in for it.
@@ -77,7 +79,7 @@ QString AppModel::statusLine() {
 
     if (!settings.demoMode && connectedSourceNames().empty())
         return QStringLiteral("Connect an account to get started.");
-    if (!googleAccounts().empty() && readingFirstInbox())
+    if (!sources().googleAccounts().empty() && sources().readingFirstInbox())
         return QStringLiteral("Getting your day ready…");
     if (const TextList lines = sourceFreshnessLines(); !lines.empty())
         return QStringLiteral("Nothing new that Brenvix can see · ") + lines.front();

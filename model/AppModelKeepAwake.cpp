@@ -1,4 +1,6 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 #include "platform/PowerAssertion.h"
 
@@ -13,25 +15,26 @@ constexpr double kAgentWorkCounts = 28800; // seconds: 8 hours
 
 // Called by the one-second tick.
 void AppModel::updateKeepAwake() {
-    if (!powerCheckedAt || exactNow - *powerCheckedAt >= kPowerCheckEvery) {
-        powerCheckedAt = exactNow;
-        powerAllowsAwake = batteryAllowsKeepAwake();
+    if (!agents().powerCheckedAt || core().exactNow - *agents().powerCheckedAt >= kPowerCheckEvery) {
+        agents().powerCheckedAt = core().exactNow;
+        agents().powerAllowsAwake = batteryAllowsKeepAwake();
     }
     PowerAssertions& assertions = powerAssertions ? *powerAssertions : systemPowerAssertions();
-    if (wantsKeepAwake() && powerAllowsAwake) {
+    if (wantsKeepAwake() && agents().powerAllowsAwake) {
         // A failure stores nothing: the next tick tries again.
-        if (!awakeAssertion) awakeAssertion = assertions.take(QStringLiteral("Brenvix: a coding agent is working"));
-    } else if (awakeAssertion) {
-        assertions.release(*awakeAssertion);
-        awakeAssertion.reset();
+        if (!agents().awakeAssertion)
+            agents().awakeAssertion = assertions.take(QStringLiteral("Brenvix: a coding agent is working"));
+    } else if (agents().awakeAssertion) {
+        assertions.release(*agents().awakeAssertion);
+        agents().awakeAssertion.reset();
     }
 }
 
 bool AppModel::wantsKeepAwake() const {
-    if (!prefs().keepAwakeForAgents) return false;
-    if (prefs().demoMode) return false;
-    for (const auto& [key, work] : agentsWorking())
-        if (exactNow - work.since < kAgentWorkCounts) return true;
+    if (!core().prefs().keepAwakeForAgents) return false;
+    if (core().prefs().demoMode) return false;
+    for (const auto& [key, work] : core().agentsWorking())
+        if (core().exactNow - work.since < kAgentWorkCounts) return true;
     return hasFreshAgentRelay();
 }
 

@@ -1,24 +1,26 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 
 namespace brx {
 
 const std::vector<Loop>& AppModel::needsYou() {
-    return keptNeedsYou.valueOrCompute([this] { return computeNeedsYou(); });
+    return core().keptNeedsYou.valueOrCompute([this] { return computeNeedsYou(); });
 }
 
 const std::vector<PromiseLens::Group>& AppModel::promiseGroups() {
-    return keptPromiseGroups.valueOrCompute([this] { return computePromiseGroups(); });
+    return core().keptPromiseGroups.valueOrCompute([this] { return computePromiseGroups(); });
 }
 
 const std::vector<PeopleBook::Entry>& AppModel::peopleEntries() {
-    return keptPeopleEntries.valueOrCompute([this] { return computePeopleEntries(); });
+    return core().keptPeopleEntries.valueOrCompute([this] { return computePeopleEntries(); });
 }
 
 const HistoryByPerson& AppModel::historyByPerson() {
-    const std::vector<Activity>& history = activity();
-    if (!keptHistoryByPerson || keptHistoryByPerson->count != qint64(history.size()))
-        keptHistoryByPerson = HistoryByPerson::build(history);
-    return *keptHistoryByPerson;
+    const std::vector<Activity>& history = list().activity();
+    if (!list().keptHistoryByPerson || list().keptHistoryByPerson->count != qint64(history.size()))
+        list().keptHistoryByPerson = HistoryByPerson::build(history);
+    return *list().keptHistoryByPerson;
 }
 
 std::vector<PromiseLens::Group> AppModel::computePromiseGroups() {

@@ -1,4 +1,8 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -19,16 +23,16 @@ qsizetype indexOfLoop(const std::vector<Loop>& loops, const QString& id) {
 } // namespace
 
 const Loop* AppModel::findLoop(const QString& id) const {
-    const std::vector<Loop>& list = loops();
+    const std::vector<Loop>& list = core().loops();
     const qsizetype i = indexOfLoop(list, id);
     return i < 0 ? nullptr : &list[std::size_t(i)];
 }
 
 std::optional<Loop> AppModel::takeHeldCopy(const QString& id) {
-    if (!deferredIncoming().contains(id))
+    if (!core().deferredIncoming().contains(id))
         return std::nullopt;
     std::optional<Loop> held;
-    mutateDeferredIncoming([&](TextMap<Loop>& map) {
+    core().mutateDeferredIncoming([&](TextMap<Loop>& map) {
         auto it = map.find(id);
         if (it == map.end())
             return;
@@ -39,9 +43,9 @@ std::optional<Loop> AppModel::takeHeldCopy(const QString& id) {
 }
 
 void AppModel::changeLoop(const QString& id, const std::function<void(Loop&)>& change) {
-    if (indexOfLoop(loops(), id) < 0)
+    if (indexOfLoop(core().loops(), id) < 0)
         return;
-    mutateLoops([&](std::vector<Loop>& list) {
+    core().mutateLoops([&](std::vector<Loop>& list) {
         // Found again inside the change: nothing ran in between, but the
         // rule is never to carry a position across a call.
         const qsizetype i = indexOfLoop(list, id);
@@ -53,28 +57,28 @@ void AppModel::changeLoop(const QString& id, const std::function<void(Loop&)>& c
 
 void AppModel::addLoop(Loop loop) {
     if (!loop.addedAt)
-        loop.addedAt = exactNow;
+        loop.addedAt = core().exactNow;
     const Loop reported = loop;
-    mutateLoops([&](std::vector<Loop>& list) { list.push_back(std::move(loop)); });
+    core().mutateLoops([&](std::vector<Loop>& list) { list.push_back(std::move(loop)); });
     reportCardArrived(reported);
 }
 
 void AppModel::takeIncomingLoop(Loop copy) {
-    const qsizetype at = indexOfLoop(loops(), copy.id);
+    const qsizetype at = indexOfLoop(core().loops(), copy.id);
     if (at < 0) {
         addLoop(std::move(copy));
         scheduleSave();
         return;
     }
-    const Loop stored = loops()[std::size_t(at)];
+    const Loop stored = core().loops()[std::size_t(at)];
     if (hasLocalWork(stored)) {
         // The user is working on it: hold the copy (a later one replaces it).
         const QString id = copy.id;
-        mutateDeferredIncoming([&](TextMap<Loop>& map) { map.insert_or_assign(id, std::move(copy)); });
+        core().mutateDeferredIncoming([&](TextMap<Loop>& map) { map.insert_or_assign(id, std::move(copy)); });
         scheduleSave();
         return;
     }
-    const Timestamp now = exactNow;
+    const Timestamp now = core().exactNow;
     // 1. A newer message counts as added now.
     copy.addedAt = copy.receivedAt > stored.receivedAt ? std::optional<Timestamp>(now) : stored.addedAt;
     // 2. Times the stored loop offered that still lie ahead.
@@ -98,7 +102,7 @@ void AppModel::takeIncomingLoop(Loop copy) {
             copy.steps = stored.steps;
     }
     const QString id = copy.id;
-    mutateLoops([&](std::vector<Loop>& list) {
+    core().mutateLoops([&](std::vector<Loop>& list) {
         const qsizetype i = indexOfLoop(list, id);
         if (i >= 0)
             list[std::size_t(i)] = std::move(copy);
@@ -127,25 +131,25 @@ void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, 
     if (wasOpen && releaseHold(*old))
         dropLoopHold(id);
     // 5. A hold previewed for it goes.
-    if (holdPreview() && holdPreview()->loopID == id)
-        setHoldPreview(std::nullopt);
+    if (day().holdPreview() && day().holdPreview()->loopID == id)
+        day().setHoldPreview(std::nullopt);
     // 6. A copy held back while the user worked on it.
     std::optional<Loop> held = takeHeldCopy(id);
     // 7-9. Notifications, the Slack relay and the phone.
     removeDeliveredNotifications(id);
-    if (auto relay = agentRelays.find(id); relay != agentRelays.end() && !relay->second.settled)
+    if (auto relay = core().agentRelays.find(id); relay != core().agentRelays.end() && !relay->second.settled)
         settleAgentRelay(id, text);
-    if (phoneAsks.contains(id))
+    if (agents().phoneAsks.contains(id))
         settlePhoneAsk(id, text);
     // 10. Focus moves on while the card is still in the list.
     focusNextAfter(id);
     // 11-12. Closed, and no longer edited.
     stampLoopClosed(id, text, byJudgment);
-    if (editingLoopID() && *editingLoopID() == id)
-        setEditingLoopID(std::nullopt);
+    if (core().editingLoopID() && *core().editingLoopID() == id)
+        core().setEditingLoopID(std::nullopt);
     // 13. The rule judgment of its message is no longer needed.
     if (old && old->gmail)
-        ruleJudged.erase(old->gmail->messageId);
+        sources().ruleJudged.erase(old->gmail->messageId);
     // 14. How it ended for the person behind it.
     if (outcome && wasOpen)
         recordInteractionOutcome(*old, *outcome);
@@ -159,7 +163,7 @@ void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, 
     }
     // 16. The toast.
     if (toast) {
-        Toast t = Toast::plain(toastText.value_or(text), exactNow);
+        Toast t = Toast::plain(toastText.value_or(text), core().exactNow);
         if (undoable && old)
             t.undo = *old;
         t.newerTookOver = held.has_value();
@@ -181,19 +185,20 @@ void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, 
 }
 
 void AppModel::releaseLoopState(const QString& id) {
-    if (handOffSends().contains(id))
-        mutateHandOffSends([&](auto& map) { map.erase(id); });
+    if (day().handOffSends().contains(id))
+        day().mutateHandOffSends([&](auto& map) { map.erase(id); });
     resetLoopSending(id);
     std::optional<Loop> held = takeHeldCopy(id);
     if (held)
         takeIncomingLoop(std::move(*held));
     replaySlackRepliesDuringSend(id);
-    if (auto booking = bookingAt().find(id); booking != bookingAt().end() && booking->second.afterSend)
+    if (auto booking = day().bookingAt().find(id);
+        booking != day().bookingAt().end() && booking->second.afterSend)
         cancelBooking(id);
 }
 
 void AppModel::focusNextAfter(const QString& id) {
-    const std::optional<QString> focused = focusedLoopID();
+    const std::optional<QString> focused = core().focusedLoopID();
     if (!focused)
         return;
     const std::vector<Loop> shown = listLoops();
@@ -213,34 +218,34 @@ void AppModel::focusNextAfter(const QString& id) {
     if (at == candidates.end())
         return;
     if (candidates.size() == 1)
-        setFocusedLoopID(std::nullopt);
+        core().setFocusedLoopID(std::nullopt);
     else if (at + 1 != candidates.end())
-        setFocusedLoopID((at + 1)->id);
+        core().setFocusedLoopID((at + 1)->id);
     else
-        setFocusedLoopID((at - 1)->id);
+        core().setFocusedLoopID((at - 1)->id);
 }
 
 void AppModel::refreshPill() {
-    if (pillRefreshHeld)
+    if (core().pillRefreshHeld)
         return;
     const std::vector<Loop>& list = needsYou();
     const Pill fresh = computePill(list);
-    if (!(fresh == pill()))
-        setPill(fresh);
+    if (!(fresh == core().pill()))
+        core().setPill(fresh);
     publishWidgetSnapshot(needsYou());
 }
 
 void AppModel::setPillRefreshHeld(bool held) {
-    pillRefreshHeld = held;
+    core().pillRefreshHeld = held;
     if (!held)
         refreshPill();
 }
 
 void AppModel::scheduleSave() {
     refreshContextSoon();
-    if (savingStopped || saveScheduled)
+    if (core().savingStopped || core().saveScheduled)
         return;
-    saveScheduled = true;
+    core().saveScheduled = true;
     // The wait holds the model weakly: a model gone by then saves nothing.
     QPointer<AppModel> self(this);
     env_.clock->callAfter(kSaveDelay, this, [self] {
@@ -250,10 +255,10 @@ void AppModel::scheduleSave() {
 }
 
 void AppModel::saveIfScheduled() {
-    if (!saveScheduled || savingStopped)
+    if (!core().saveScheduled || core().savingStopped)
         return;
-    saveScheduled = false;
-    stateFile.save(makeSnapshot());
+    core().saveScheduled = false;
+    core().stateFile.save(makeSnapshot());
 }
 
 } // namespace brx

@@ -1,6 +1,7 @@
 // What is still open with the people of a meeting.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 #include <QSet>
 
@@ -15,13 +16,13 @@ std::vector<Loop> AppModel::openLoopsForMeeting(const Meeting& meeting) const {
     std::vector<Loop> out;
     if (addresses.isEmpty())
         return out;
-    (void)shownNow(); // a read of now
-    for (const Loop& loop : loops()) {
+    (void)core().shownNow(); // a read of now
+    for (const Loop& loop : core().loops()) {
         if (loop.status == Loop::Status::done)
             continue;
         // A promised follow-up with no mail or Slack behind it shows even
         // while put off.
-        if (loop.snoozedUntil && *loop.snoozedUntil > exactNow && !loop.isBareFollowUp())
+        if (loop.snoozedUntil && *loop.snoozedUntil > core().exactNow && !loop.isBareFollowUp())
             continue;
         if (!loop.counterpartEmail || !addresses.contains(loop.counterpartEmail->toLower()))
             continue;

@@ -1,4 +1,8 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 
 #include "day/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
@@ -25,10 +29,10 @@ std::vector<Loop> AppModel::followUpsNeedingYou() const {
 
 std::vector<Loop> AppModel::snoozedLoops() const {
     std::vector<Loop> out;
-    for (const Loop& loop : loops()) {
+    for (const Loop& loop : core().loops()) {
         if (loop.status == Loop::Status::done)
             continue;
-        if ((loop.snoozedUntil && *loop.snoozedUntil > exactNow) || loop.reminderPending())
+        if ((loop.snoozedUntil && *loop.snoozedUntil > core().exactNow) || loop.reminderPending())
             out.push_back(loop);
     }
     sortStably(out, snoozeOrder);
@@ -36,13 +40,13 @@ std::vector<Loop> AppModel::snoozedLoops() const {
 }
 
 Timestamp AppModel::shutdownToday() const {
-    (void)shownNow(); // a read of now
-    const Preferences& p = prefs();
-    return windDownTime(exactNow, p.shutdownHour, p.shutdownMinute, Calendar::current());
+    (void)core().shownNow(); // a read of now
+    const Preferences& p = core().prefs();
+    return windDownTime(core().exactNow, p.shutdownHour, p.shutdownMinute, Calendar::current());
 }
 
 std::vector<Meeting> AppModel::meetingsLeftToday() const {
-    return leftOnDay(meetings(), exactNow, Calendar::current());
+    return leftOnDay(core().meetings(), core().exactNow, Calendar::current());
 }
 
 std::optional<QString> AppModel::dueNotice(bool withLinks) {
@@ -88,8 +92,8 @@ std::optional<QString> AppModel::slackUserToken() const {
 // ---- Views of the moment
 
 void AppModel::advanceClock(Timestamp now) {
-    exactNow = now;
-    const Timestamp shown = shownNow();
+    core().exactNow = now;
+    const Timestamp shown = core().shownNow();
     if (now == shown)
         return;
     bool move = now < shown // the clock went back
@@ -97,7 +101,7 @@ void AppModel::advanceClock(Timestamp now) {
                 || now.flooredToMinute() != shown.flooredToMinute();
     if (!move) {
         // A snooze that ended since the shown time brings its loop back.
-        const std::vector<Loop>& all = loops();
+        const std::vector<Loop>& all = core().loops();
         move = std::any_of(all.begin(), all.end(), [&](const Loop& loop) {
             return loop.snoozedUntil && *loop.snoozedUntil > shown && *loop.snoozedUntil <= now;
         });
@@ -107,15 +111,15 @@ void AppModel::advanceClock(Timestamp now) {
             refreshPill();
         return;
     }
-    setShownNow(now);
+    core().setShownNow(now);
     const Timestamp minute = now.flooredToMinute();
-    if (minute != nowMinute())
-        setNowMinute(minute);
+    if (minute != core().nowMinute())
+        core().setNowMinute(minute);
     refreshPill();
 }
 
 bool AppModel::meetingStartsNear(Timestamp t) const {
-    const std::vector<Meeting>& all = meetings();
+    const std::vector<Meeting>& all = core().meetings();
     return std::any_of(all.begin(), all.end(), [&](const Meeting& m) {
         const double d = m.start - t;
         return d > -61 && d <= 61;
@@ -123,36 +127,36 @@ bool AppModel::meetingStartsNear(Timestamp t) const {
 }
 
 std::optional<Meeting> AppModel::meetingNow() const {
-    for (const Meeting& meeting : meetings()) {
-        const double d = meeting.start - exactNow;
+    for (const Meeting& meeting : core().meetings()) {
+        const double d = meeting.start - core().exactNow;
         if (d > -600 && d <= 900)
             return meeting;
-        if (d > 900 && d <= 1800 && !prefs().demoMode && !meeting.id.startsWith(QLatin1String("demo-")) &&
-            !briefAttendees(meeting).empty())
+        if (d > 900 && d <= 1800 && !core().prefs().demoMode &&
+            !meeting.id.startsWith(QLatin1String("demo-")) && !briefAttendees(meeting).empty())
             return meeting;
     }
     return std::nullopt;
 }
 
 bool AppModel::pageIsOpen() const {
-    return productHome() != ProductHome::today || paletteOpen() || historyOpen() ||
-           (peopleOpen() && usesGlassSea()) || personOpen().has_value() || shortcutsOpen() ||
-           openMeetingID().has_value();
+    return list().productHome() != ProductHome::today || list().paletteOpen() || list().historyOpen() ||
+           (list().peopleOpen() && usesGlassSea()) || list().personOpen().has_value() ||
+           list().shortcutsOpen() || day().openMeetingID().has_value();
 }
 
 bool AppModel::listIsClearNow(bool flag) {
     if (!needsYou().empty())
         return false;
-    if (!prefs().demoMode && connectedSourceNames().empty())
+    if (!core().prefs().demoMode && connectedSourceNames().empty())
         return false;
     if (pageIsOpen())
         return false;
-    if (!googleAccounts().empty() && readingFirstInbox())
+    if (!sources().googleAccounts().empty() && sources().readingFirstInbox())
         return true;
     if (!sourceFreshnessLines().empty())
         return false;
     const std::optional<bool> windDown = shutdownOverrideForToday();
-    if (windDown ? *windDown : exactNow >= shutdownToday())
+    if (windDown ? *windDown : core().exactNow >= shutdownToday())
         return true;
     if (meetingNow())
         return false;
@@ -162,7 +166,7 @@ bool AppModel::listIsClearNow(bool flag) {
 std::vector<Loop> AppModel::agentCardsNow() const { return agentCardsNeedingYou(); }
 
 std::optional<Loop> AppModel::deferredLoop(const QString& id) const {
-    const TextMap<Loop>& held = deferredIncoming();
+    const TextMap<Loop>& held = core().deferredIncoming();
     const auto it = held.find(id);
     if (it == held.end())
         return std::nullopt;
@@ -172,7 +176,7 @@ std::optional<Loop> AppModel::deferredLoop(const QString& id) const {
 // ---- Services of other areas
 
 std::optional<QString> AppModel::dueWords(std::optional<Timestamp> date) const {
-    return dueWordsFor(date, exactNow, Calendar::current());
+    return dueWordsFor(date, core().exactNow, Calendar::current());
 }
 
 // Still missing: the meeting cards put an open promise with the recap card
@@ -228,17 +232,17 @@ TextList AppModel::briefAttendees(const Meeting& meeting) const {
 }
 
 bool AppModel::usesGlassSea() const {
-    const Preferences& p = prefs();
+    const Preferences& p = core().prefs();
     return p.glassSea && !p.simpleWindow && !p.classicLook;
 }
 
 // Gmail counts when an account is connected or the service reads mail for
 // the user; coding agents count once their hooks have been heard from.
 TextList AppModel::connectedSourceNames() const {
-    const TextMap<QString>& stored = secrets();
+    const TextMap<QString>& stored = sources().secrets();
     const auto has = [&](const char* key) { return stored.contains(QLatin1String(key)); };
     TextList names;
-    if (!googleAccounts().empty() || !prefs().serverGmail.empty())
+    if (!sources().googleAccounts().empty() || !core().prefs().serverGmail.empty())
         names.push_back(QStringLiteral("Gmail"));
     if (has("slack_user_token") && has("slack_app_token"))
         names.push_back(QStringLiteral("Slack"));
@@ -246,7 +250,7 @@ TextList AppModel::connectedSourceNames() const {
         names.push_back(QStringLiteral("GitHub"));
     if (has("linear_api_key"))
         names.push_back(QStringLiteral("Linear"));
-    if (prefs().agentHooksSeen)
+    if (core().prefs().agentHooksSeen)
         names.push_back(QStringLiteral("coding agents"));
     return names;
 }
@@ -256,11 +260,11 @@ TextList AppModel::connectedSourceNames() const {
 TextList AppModel::sourceFreshnessLines() const { return {}; }
 
 std::optional<bool> AppModel::shutdownOverrideForToday() const {
-    (void)shownNow(); // a read of now
-    const std::optional<qint64>& day = shutdownOverrideDay();
-    if (!day || *day != Calendar::current().dayNumber(exactNow))
+    (void)core().shownNow(); // a read of now
+    const std::optional<qint64>& day = this->day().shutdownOverrideDay();
+    if (!day || *day != Calendar::current().dayNumber(core().exactNow))
         return std::nullopt;
-    return shutdownOverride();
+    return this->day().shutdownOverride();
 }
 
 } // namespace brx

@@ -1,4 +1,7 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 
 #include "day/CalendarDayNumber.h"
 #include "foundation/Text.h"
@@ -72,10 +75,10 @@ bool prepares(const Loop& loop, const std::optional<Meeting>& meeting) {
 std::vector<Loop> AppModel::activeLoops() const { return copies(activePointers()); }
 
 LoopPointers AppModel::activePointers() const {
-    (void)shownNow(); // a read of now
-    const Timestamp now = exactNow;
+    (void)core().shownNow(); // a read of now
+    const Timestamp now = core().exactNow;
     LoopPointers out;
-    for (const Loop& loop : loops())
+    for (const Loop& loop : core().loops())
         if (isOpenAt(loop, now))
             out.push_back(&loop);
     return out;
@@ -198,12 +201,12 @@ LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
         // 5. What leads the morning, recaps of meetings ended earlier today
         // and the first thing stand before the rest, each part in score order.
         const Calendar calendar = Calendar::current();
-        const qint64 today = calendar.dayNumber(exactNow);
+        const qint64 today = calendar.dayNumber(core().exactNow);
         LoopPointers back;
         for (const auto& [p, score] : scored) {
             const Loop& l = *p;
             const bool recapOfToday = l.kind == Loop::Kind::recap && l.status == Loop::Status::open && l.recap &&
-                                      l.recap->meetingEnd <= exactNow && today != 0 &&
+                                      l.recap->meetingEnd <= core().exactNow && today != 0 &&
                                       calendar.dayNumber(l.recap->meetingEnd) == today;
             if (score == kFirstThingScore || recapOfToday || leadsTheMorningOn(l, today))
                 out.push_back(p);
@@ -258,22 +261,23 @@ std::vector<Loop> AppModel::allNeedingYou() {
 bool AppModel::dayHasWoundDown() const {
     if (const std::optional<bool> overridden = shutdownOverrideForToday())
         return *overridden;
-    return exactNow >= shutdownToday();
+    return core().exactNow >= shutdownToday();
 }
 
 bool AppModel::isDoneForToday() { return dayHasWoundDown() && needsYou().empty(); }
 
 std::vector<ClosedItem> AppModel::closedToday() const {
-    (void)shownNow(); // a read of now
-    const bool demo = prefs().demoMode;
+    (void)core().shownNow(); // a read of now
+    const bool demo = core().prefs().demoMode;
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(exactNow);
+    const qint64 today = calendar.dayNumber(core().exactNow);
     std::vector<ClosedItem> out;
-    for (const Loop& loop : loops()) {
+    for (const Loop& loop : core().loops()) {
         if (loop.isDemo != demo)
             continue;
         std::optional<ClosedItem> item = closedItem(loop, demo);
-        if (item && item->closedAt <= exactNow && today != 0 && calendar.dayNumber(item->closedAt) == today)
+        if (item && item->closedAt <= core().exactNow && today != 0 &&
+            calendar.dayNumber(item->closedAt) == today)
             out.push_back(std::move(*item));
     }
     std::stable_sort(out.begin(), out.end(), closedOrder);
@@ -283,7 +287,7 @@ std::vector<ClosedItem> AppModel::closedToday() const {
 std::vector<LeftOut> AppModel::broughtInMail(const QString& account) const {
     const QString wanted = lowercased(account);
     std::vector<LeftOut> out;
-    for (const auto& [key, mail] : broughtIn())
+    for (const auto& [key, mail] : sources().broughtIn())
         if (textEquals(lowercased(mail.account), wanted))
             out.push_back(mail);
     return out;
@@ -293,7 +297,7 @@ std::vector<LeftOut> AppModel::broughtInMail(const QString& account) const {
 
 std::vector<Loop> AppModel::listLoops() {
     std::vector<Loop> team;
-    if (teamInboxOpen())
+    if (list().teamInboxOpen())
         team = teamInboxCards();
     std::vector<Loop> out;
     if (const std::optional<Meeting> moment = meetingNow())

@@ -1,5 +1,8 @@
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
 #include "model/TickGate.h"
 #include "platform/UserDefaults.h"
 #include "shell/ActivationPolicy.h"
@@ -19,18 +22,19 @@ const QString kStillHereWithoutShortcut =
 } // namespace
 
 void AppModel::finishOnboarding() {
-    trackUsage(QStringLiteral("onboarding_finished"), {{QStringLiteral("samples"), UsageValue(prefs().demoMode)}});
-    mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
-    mutatePrefs([](Preferences& p) { p.onboardingStep = std::nullopt; });
-    if (!prefs().firstDay) {
-        const qint64 today = Calendar::current().dayNumber(exactNow);
-        mutatePrefs([&](Preferences& p) { p.firstDay = today; });
+    trackUsage(QStringLiteral("onboarding_finished"),
+               {{QStringLiteral("samples"), UsageValue(core().prefs().demoMode)}});
+    core().mutatePrefs([](Preferences& p) { p.hasOnboarded = true; });
+    core().mutatePrefs([](Preferences& p) { p.onboardingStep = std::nullopt; });
+    if (!core().prefs().firstDay) {
+        const qint64 today = Calendar::current().dayNumber(core().exactNow);
+        core().mutatePrefs([&](Preferences& p) { p.firstDay = today; });
     }
     savePrefs();
 }
 
 void AppModel::finishSampleCard(const QString& id) {
-    for (const Loop& loop : loops()) {
+    for (const Loop& loop : core().loops()) {
         if (loop.id != id || !loop.isDemo || loop.status != Loop::Status::open)
             continue;
         // Samples teach nothing: no interaction is recorded for them.
@@ -41,14 +45,14 @@ void AppModel::finishSampleCard(const QString& id) {
 }
 
 void AppModel::updateActivationPolicy() {
-    setActivationPolicy(prefs().showInDock || mainWindowIsOpen() ? ActivationPolicy::regular
-                                                                 : ActivationPolicy::accessory);
+    setActivationPolicy(core().prefs().showInDock || list().mainWindowIsOpen() ? ActivationPolicy::regular
+                                                                               : ActivationPolicy::accessory);
 }
 
 void AppModel::mainWindowClosed() {
-    setMainWindowIsOpen(false);
-    setListSource(std::nullopt);
-    if (!quitting)
+    list().setMainWindowIsOpen(false);
+    list().setListSource(std::nullopt);
+    if (!list().quitting)
         updateActivationPolicy();
 }
 
@@ -67,22 +71,24 @@ void AppModel::explainWindowCloseSoon() {
 // The tray icon of the Linux desktop never sits behind a notch, so only the
 // setting and the notification permission decide.
 QCoro::Task<> AppModel::explainWindowClose() {
-    if (prefs().windowCloseExplained)
+    if (core().prefs().windowCloseExplained)
         co_return;
     const QPointer<AppModel> self(this);
-    QCoro::Task<Notifier::Authorization> settings = notifier->notificationSettings();
+    QCoro::Task<Notifier::Authorization> settings = list().notifier->notificationSettings();
     const Notifier::Authorization authorization = co_await settings;
-    if (!self || prefs().windowCloseExplained)
+    if (!self || core().prefs().windowCloseExplained)
         co_return;
     if (authorization != Notifier::Authorization::authorized &&
         authorization != Notifier::Authorization::provisional)
         co_return;
-    mutatePrefs([](Preferences& p) { p.windowCloseExplained = true; });
+    core().mutatePrefs([](Preferences& p) { p.windowCloseExplained = true; });
     savePrefs();
-    const QString& body = prefs().globalShortcut && shortcutRegistered() ? kStillHereWithShortcut
-                                                                         : kStillHereWithoutShortcut;
+    const QString& body = core().prefs().globalShortcut && list().shortcutRegistered()
+                              ? kStillHereWithShortcut
+                              : kStillHereWithoutShortcut;
     // Quiet and without a kind: the user's muted kinds do not apply.
-    notifier->post(kStillHereID, {}, kStillHereTitle, body, Notifier::Weight::news, std::nullopt, std::nullopt);
+    list().notifier->post(kStillHereID, {}, kStillHereTitle, body, Notifier::Weight::news, std::nullopt,
+                          std::nullopt);
 }
 
 } // namespace brx

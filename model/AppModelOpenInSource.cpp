@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
 
 #include "foundation/Text.h"
 #include "platform/LinkOpener.h"
@@ -19,13 +21,14 @@ void AppModel::openInSource(const QString& id) {
         return;
     const Loop item = *found;
     if (item.isDemo) {
-        setToast(Toast::plain(QStringLiteral("Sample only. There's nothing real to open."), exactNow));
+        core().setToast(
+            Toast::plain(QStringLiteral("Sample only. There's nothing real to open."), core().exactNow));
         return;
     }
     if (!item.link) {
         const std::optional<SlackRef> slack = item.slack ? std::optional<SlackRef>(*item.slack) : std::nullopt;
         const std::optional<QString> threadId = item.gmail ? std::optional(item.gmail->threadId) : std::nullopt;
-        const GoogleAccount* account = googleAccountOf(googleAccounts(), item);
+        const GoogleAccount* account = googleAccountOf(sources().googleAccounts(), item);
         openOriginal(slack, threadId, account ? account->email : std::nullopt);
         return;
     }

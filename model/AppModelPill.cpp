@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 
 #include "google/ShortDuration.h"
 
@@ -13,12 +15,12 @@ const QString kMark = QStringLiteral("brenvix.mark");
 } // namespace
 
 Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
-    (void)shownNow(); // a read of now
-    const Timestamp now = exactNow;
+    (void)core().shownNow(); // a read of now
+    const Timestamp now = core().exactNow;
 
     // 1. A meeting that starts within ten minutes or started under a minute
     // ago; the first in stored order wins.
-    for (const Meeting& meeting : meetings()) {
+    for (const Meeting& meeting : core().meetings()) {
         const double s = meeting.start - now;
         if (!(s > -60 && s <= 600))
             continue;
@@ -51,7 +53,7 @@ Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
     if (count == 0)
         return Pill{kMark, QString(), false};
     bool hasNew = false;
-    if (const std::optional<Timestamp> looked = lastLookedAt()) {
+    if (const std::optional<Timestamp> looked = day().lastLookedAt()) {
         for (const Loop& loop : needsYou)
             if (loop.addedAt && !loop.isDemo && *loop.addedAt > *looked) {
                 hasNew = true;

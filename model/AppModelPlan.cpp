@@ -1,6 +1,8 @@
 // The day's plan: whether it is due to start, and its start.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 
 #include "day/CalendarDayNumber.h"
 #include "platform/UserDefaults.h"
@@ -32,27 +34,27 @@ bool AppModel::isPlanDue() {
     if (dayHasWoundDown())
         return false;
     const Calendar calendar = Calendar::current();
-    const std::optional<qint64>& started = planStartedDay();
-    if (started && *started == calendar.dayNumber(exactNow))
+    const std::optional<qint64>& started = day().planStartedDay();
+    if (started && *started == calendar.dayNumber(core().exactNow))
         return false;
-    const std::optional<int> hour = localHour(exactNow, calendar);
+    const std::optional<int> hour = localHour(core().exactNow, calendar);
     if (!hour || *hour < kPlanDueFromHour)
         return false;
     return !needsYou().empty() || !meetingsLeftToday().empty() || !followUpsNeedingYou().empty();
 }
 
 void AppModel::markPlanStarted() {
-    const qint64 day = Calendar::current().dayNumber(exactNow);
-    const bool samples = prefs().demoMode;
-    setPlanStartedDay(day);
-    planStartedWithSamples = samples;
+    const qint64 day = Calendar::current().dayNumber(core().exactNow);
+    const bool samples = core().prefs().demoMode;
+    this->day().setPlanStartedDay(day);
+    this->day().planStartedWithSamples = samples;
     if (!samples)
-        setPlanStartedAt(exactNow);
+        this->day().setPlanStartedAt(core().exactNow);
     if (UserDefaults* stored = env().defaults) {
         std::vector<std::pair<QString, DefaultsValue>> values{{QStringLiteral("planStartedDay"), day},
                                                               {QStringLiteral("planStartedWithSamples"), samples}};
         if (!samples)
-            values.emplace_back(QStringLiteral("planStartedAt"), exactNow.seconds);
+            values.emplace_back(QStringLiteral("planStartedAt"), core().exactNow.seconds);
         stored->set(values);
     }
 }

@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 
 #include "foundation/Text.h"
 
@@ -38,54 +40,57 @@ bool connectionTroubleNeedsUser(const QString& sentence) {
 } // namespace
 
 void AppModel::recordProblem(const QString& text, const ErrorSource& source) {
-    const std::optional<DismissedProblem>& dismissed = dismissedProblem();
+    const std::optional<DismissedProblem>& dismissed = list().dismissedProblem();
     if (dismissed && dismissed->source && *dismissed->source == source && !textEquals(dismissed->text, text))
-        setDismissedProblem(std::nullopt);
-    setLastError(text);
-    lastErrorSource = source;
+        list().setDismissedProblem(std::nullopt);
+    list().setLastError(text);
+    list().lastErrorSource = source;
     recordFailure(source, text);
 }
 
 void AppModel::recordProblemWithoutSource(const QString& text) {
-    const std::optional<DismissedProblem>& dismissed = dismissedProblem();
+    const std::optional<DismissedProblem>& dismissed = list().dismissedProblem();
     if (dismissed && !dismissed->source && !textEquals(dismissed->text, text))
-        setDismissedProblem(std::nullopt);
-    setLastError(text);
-    lastErrorSource.reset();
+        list().setDismissedProblem(std::nullopt);
+    list().setLastError(text);
+    list().lastErrorSource.reset();
 }
 
 void AppModel::recordFailure(const ErrorSource& source, const QString& reason) {
-    const SourceHealth* stored = healthOf(health(), source);
+    const SourceHealth* stored = healthOf(list().health(), source);
     SourceHealth record = stored ? *stored : SourceHealth{};
-    if (!record.failingSince) record.failingSince = exactNow;
+    if (!record.failingSince) record.failingSince = core().exactNow;
     record.reason = reason;
-    record.reportedAt = exactNow;
-    mutateHealth([&](std::map<ErrorSource, SourceHealth>& table) { table.insert_or_assign(source, record); });
+    record.reportedAt = core().exactNow;
+    list().mutateHealth(
+        [&](std::map<ErrorSource, SourceHealth>& table) { table.insert_or_assign(source, record); });
 }
 
 void AppModel::recordHealth(const ErrorSource& source, Timestamp at) {
-    const SourceHealth* stored = healthOf(health(), source);
+    const SourceHealth* stored = healthOf(list().health(), source);
     SourceHealth record = stored ? *stored : SourceHealth{};
     if (record.reportedAt && *record.reportedAt < at) {
         record.failingSince.reset();
         record.reason.reset();
         record.reportedAt.reset();
     }
-    if (!record.isFailing()) record.lastGood = exactNow;
+    if (!record.isFailing()) record.lastGood = core().exactNow;
     if (!stored || !(*stored == record))
-        mutateHealth(
+        list().mutateHealth(
             [&](std::map<ErrorSource, SourceHealth>& table) { table.insert_or_assign(source, record); });
 
     if (!record.isFailing()) {
-        const std::optional<DismissedProblem>& dismissed = dismissedProblem();
-        if (dismissed && dismissed->source && *dismissed->source == source) setDismissedProblem(std::nullopt);
+        const std::optional<DismissedProblem>& dismissed = list().dismissedProblem();
+        if (dismissed && dismissed->source && *dismissed->source == source)
+            list().setDismissedProblem(std::nullopt);
     }
-    if (lastErrorSource && *lastErrorSource == source && lastErrorAt && *lastErrorAt < at)
-        setLastError(std::nullopt);
+    if (list().lastErrorSource && *list().lastErrorSource == source && list().lastErrorAt &&
+        *list().lastErrorAt < at)
+        list().setLastError(std::nullopt);
 }
 
 bool AppModel::anySourceFailedSince(const std::vector<ErrorSource>& sources, Timestamp since) const {
-    const auto& table = health();
+    const auto& table = list().health();
     for (const ErrorSource& source : sources) {
         Q_ASSERT(QThread::currentThread() == thread());
         const SourceHealth* record = healthOf(table, source);
@@ -95,28 +100,28 @@ bool AppModel::anySourceFailedSince(const std::vector<ErrorSource>& sources, Tim
 }
 
 std::optional<QString> AppModel::currentProblem() const {
-    const std::optional<QString>& text = lastError();
-    if (!text || !lastErrorAt) return std::nullopt;
-    if (exactNow - *lastErrorAt >= kProblemShownFor) return std::nullopt;
+    const std::optional<QString>& text = list().lastError();
+    if (!text || !list().lastErrorAt) return std::nullopt;
+    if (core().exactNow - *list().lastErrorAt >= kProblemShownFor) return std::nullopt;
     if (problemDismissedRecently()) return std::nullopt;
     return text;
 }
 
 bool AppModel::problemDismissedRecently() const {
-    return problemIsDismissed() && exactNow - dismissedProblem()->at < kDismissalLasts;
+    return problemIsDismissed() && core().exactNow - list().dismissedProblem()->at < kDismissalLasts;
 }
 
 bool AppModel::problemIsDismissed() const {
-    const std::optional<DismissedProblem>& dismissed = dismissedProblem();
-    const std::optional<QString>& text = lastError();
+    const std::optional<DismissedProblem>& dismissed = list().dismissedProblem();
+    const std::optional<QString>& text = list().lastError();
     if (!dismissed || !text) return false;
-    return textEquals(dismissed->text, *text) && sameSource(dismissed->source, lastErrorSource);
+    return textEquals(dismissed->text, *text) && sameSource(dismissed->source, list().lastErrorSource);
 }
 
 void AppModel::dismissProblem() {
-    if (const std::optional<QString>& text = lastError())
-        setDismissedProblem(DismissedProblem{*text, lastErrorSource, exactNow});
-    setLastError(std::nullopt);
+    if (const std::optional<QString>& text = list().lastError())
+        list().setDismissedProblem(DismissedProblem{*text, list().lastErrorSource, core().exactNow});
+    list().setLastError(std::nullopt);
 }
 
 bool AppModel::pointsToAFix(const QString& sentence) {

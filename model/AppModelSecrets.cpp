@@ -3,6 +3,10 @@
 
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "platform/SecretStore.h"
 
 #include <QLoggingCategory>
@@ -20,7 +24,7 @@ const QLatin1StringView kSlackKeyPrefix{"slack|"};
 } // namespace
 
 std::optional<QString> AppModel::secret(const QString& name) const {
-    const TextMap<QString>& stored = secrets();
+    const TextMap<QString>& stored = sources().secrets();
     const auto it = stored.find(name);
     // Stored secrets are never empty; should one slip through, it is no
     // secret, and it is never sent blank.
@@ -35,8 +39,8 @@ bool AppModel::hasSecret(const QString& name) const {
 
 void AppModel::saveSecret(const QString& value, const QString& name) {
     const QString trimmed = value.trimmed();
-    const auto current = secrets().find(name);
-    const bool had = current != secrets().end();
+    const auto current = sources().secrets().find(name);
+    const bool had = current != sources().secrets().end();
     const bool changed = trimmed.isEmpty() ? had : !(had && current->second == trimmed);
 
     // The keychain is written every time, also when nothing changed; the item
@@ -48,7 +52,7 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
             qCWarning(lcSecrets).noquote() << "Couldn't write the keychain item" << name << "-" << error;
     }
 
-    mutateSecrets([&](TextMap<QString>& all) {
+    sources().mutateSecrets([&](TextMap<QString>& all) {
         if (trimmed.isEmpty())
             all.erase(name);
         else
@@ -62,7 +66,7 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
         if (trimmed.isEmpty()) {
             forgetSlack();
             QStringList teams;
-            for (const auto& [key, _] : connectionSync.kept)
+            for (const auto& [key, _] : sync().connectionSync.kept)
                 if (key.startsWith(kSlackKeyPrefix))
                     teams.append(key.mid(kSlackKeyPrefix.size()));
             for (const QString& team : teams)
@@ -80,38 +84,38 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
             noteConnectionRemoved(QStringLiteral("cursor"), QStringLiteral("cursor"));
         else
             // The next pass of the connection sync runs in full and reports it.
-            connectionsSyncedAt = std::nullopt;
+            sync().connectionsSyncedAt = std::nullopt;
     }
 }
 
 void AppModel::noteConnectionRemoved(const QString& kind, const QString& id) {
     // Slack team ids are case-sensitive; the other ids are addresses or fixed.
     const QString key = kind + u'|' + (kind == u"slack" ? id : id.toLower());
-    connectionSync.kept.erase(key);
-    if (!connectionSync.versions.contains(key))
+    sync().connectionSync.kept.erase(key);
+    if (!sync().connectionSync.versions.contains(key))
         return;
-    if (std::ranges::find(connectionSync.removals, key) == connectionSync.removals.end())
-        connectionSync.removals.push_back(key);
-    connectionsSyncedAt = std::nullopt;
+    if (std::ranges::find(sync().connectionSync.removals, key) == sync().connectionSync.removals.end())
+        sync().connectionSync.removals.push_back(key);
+    sync().connectionsSyncedAt = std::nullopt;
     scheduleSave();
 }
 
 void AppModel::forgetSlack() {
     // Still missing: forgetting the interactions, writing samples and history
     // entries of source "slack" and the context index's Slack items.
-    slackQuestions.clear();
-    slackDMPartners.clear();
-    slackThreadsJoined = RecentIDs(1000);
-    slackHeard.clear();
-    slackCatchUp.clear();
-    slackCatchUpRetryAt = std::nullopt;
-    slackCatchUpTries = 0;
-    ownDMChannel = std::nullopt;
-    agentRelays.clear();
-    slackPlan = std::nullopt;
+    sources().slackQuestions.clear();
+    sources().slackDMPartners.clear();
+    sync().slackThreadsJoined = RecentIDs(1000);
+    sources().slackHeard.clear();
+    sources().slackCatchUp.clear();
+    sources().slackCatchUpRetryAt = std::nullopt;
+    sources().slackCatchUpTries = 0;
+    sources().ownDMChannel = std::nullopt;
+    core().agentRelays.clear();
+    day().slackPlan = std::nullopt;
     recordHealth(ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
-    if (prefs().slackWorkspace) {
-        mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
+    if (core().prefs().slackWorkspace) {
+        core().mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
         savePrefs();
     }
     scheduleSave();

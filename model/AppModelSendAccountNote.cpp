@@ -2,6 +2,7 @@
 // connected on this computer.
 
 #include "model/AppModel.h"
+#include "model/SourcesState.h"
 #include "triage/EmailPromise.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ std::optional<QString> AppModel::sendAccountNote(const Loop& loop) const {
     if (!account)
         return std::nullopt;
     // Exact: an address written differently on the card is another account.
-    if (googleAccountNamed(googleAccounts(), *account))
+    if (googleAccountNamed(sources().googleAccounts(), *account))
         return std::nullopt;
     return QStringLiteral("Connect ") + *account + QStringLiteral(" to send this.");
 }

@@ -1,4 +1,8 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SyncState.h"
 
 #include "sending/LinearCommentReply.h"
 #include "model/LoopProperties.h"
@@ -22,7 +26,7 @@ void AppModel::queueSend(const QString& id) { startSendCountdown(id); }
 
 void AppModel::sendLoop(const QString& id) {
     // A draft the AI is rewriting is about to change.
-    if (rewritingLoopID() == id)
+    if (list().rewritingLoopID() == id)
         return;
     const Loop* found = findLoop(id);
     if (!found)
@@ -34,8 +38,9 @@ void AppModel::sendLoop(const QString& id) {
         if (const std::optional<Url> link = updateComposeLink(id))
             (void)openWebLink(QUrl(link->text));
         else
-            setToast(notice(QStringLiteral("Open it on the Mac that found it: who it goes to stays there."), false,
-                            exactNow));
+            core().setToast(
+                notice(QStringLiteral("Open it on the Mac that found it: who it goes to stays there."), false,
+                       core().exactNow));
         return;
     }
     // Only an open item is sent: one being sent already keeps its window, a
@@ -63,8 +68,8 @@ void AppModel::sendLoop(const QString& id) {
 
     // Refusals: the item gets the focus and the notice says what to fix.
     const auto refuse = [&](const QString& text) {
-        setFocusedLoopID(id);
-        setToast(notice(text, true, exactNow));
+        core().setFocusedLoopID(id);
+        core().setToast(notice(text, true, core().exactNow));
     };
     if (const std::optional<QString> refusal = sendRefusal(item)) {
         refuse(*refusal);
@@ -74,24 +79,24 @@ void AppModel::sendLoop(const QString& id) {
         markPlanStarted();
     if (const std::optional<QString> placeholder = unfilledPlaceholder(item)) {
         refuse(QStringLiteral("Fill in ") + *placeholder + QStringLiteral(" before sending"));
-        setEditingLoopID(id);
+        core().setEditingLoopID(id);
         return;
     }
-    if (const std::optional<QString> problem = fixNoteProblem(item, graph.accountID)) {
+    if (const std::optional<QString> problem = fixNoteProblem(item, sync().graph.accountID)) {
         refuse(*problem);
         return;
     }
 
     // Send: the hand-off of the item is over, the focus moves on, and the
     // item waits out its undo window.
-    mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
-    mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
+    day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
+    day().mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
     forgetHandOffReport(id);
-    if (handingOff() == id)
-        setHandingOff(std::nullopt);
+    if (day().handingOff() == id)
+        day().setHandingOff(std::nullopt);
     focusNextAfter(id);
     queueSend(id);
-    if (prefs().softSounds) {
+    if (core().prefs().softSounds) {
         if (const std::optional<QString> sound = Sounds::shared().soundID(QStringLiteral("send")))
             Sounds::shared().play(*sound);
     }

@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
 
 #include "foundation/HttpClient.h"
 #include "google/GmailClient.h"
@@ -86,7 +88,7 @@ AppModel::sendCheckingSent(const Loop& card, QString raw, std::optional<QString>
         if (renewal)
             entry.account = renewal->accountID;
         entry.rfcMessageId = rfcMessageId;
-        entry.since = exactNow;
+        entry.since = core().exactNow;
         entry.what = what;
         recordMayHaveGone(std::move(entry));
     }

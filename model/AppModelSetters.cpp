@@ -1,45 +1,50 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
 
 #include "day/CalendarDayNumber.h"
 
 namespace brx {
 
 void AppModel::afterLastErrorChange() {
-    if (lastError()) {
-        lastErrorAt = exactNow;
+    if (list().lastError()) {
+        list().lastErrorAt = core().exactNow;
     } else {
-        lastErrorAt.reset();
-        lastErrorSource.reset();
+        list().lastErrorAt.reset();
+        list().lastErrorSource.reset();
     }
 }
 
 void AppModel::afterHistoryOpenChange() {
-    if (!historyOpen())
-        setBookTurnedTo(std::nullopt);
+    if (!list().historyOpen())
+        list().setBookTurnedTo(std::nullopt);
 }
 
 void AppModel::afterPersonOpenChange(const std::optional<Person>& old) {
-    const std::optional<Person>& now = personOpen();
+    const std::optional<Person>& now = list().personOpen();
     if (!now)
-        setPersonReturn(std::nullopt);
+        list().setPersonReturn(std::nullopt);
     if (!(now == old))
-        setPageItemID(std::nullopt);
+        list().setPageItemID(std::nullopt);
 }
 
 void AppModel::afterPeopleOpenChange() {
-    if (!peopleOpen() && !personOpen())
-        setPageItemID(std::nullopt);
+    if (!list().peopleOpen() && !list().personOpen())
+        list().setPageItemID(std::nullopt);
 }
 
-void AppModel::afterInteractionsChange() { setRelationships(relationshipsFromInteractions(interactions())); }
+void AppModel::afterInteractionsChange() {
+    list().setRelationships(relationshipsFromInteractions(list().interactions()));
+}
 
-void AppModel::afterActivityChange() { keptHistoryByPerson.reset(); }
+void AppModel::afterActivityChange() { list().keptHistoryByPerson.reset(); }
 
 void AppModel::afterShutdownOverrideChange() {
-    if (!shutdownOverride())
-        setShutdownOverrideDay(std::nullopt);
+    if (!day().shutdownOverride())
+        day().setShutdownOverrideDay(std::nullopt);
     else
-        setShutdownOverrideDay(Calendar::current().dayNumber(exactNow));
+        day().setShutdownOverrideDay(Calendar::current().dayNumber(core().exactNow));
     refreshPill();
 }
 

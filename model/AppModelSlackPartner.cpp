@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
@@ -35,32 +37,32 @@ QCoro::Task<AppModel::SlackDMPartner> AppModel::slackDMPartner(QString channel) 
     QPointer<AppModel> self(this);
     const SlackClient slack(*env().http, env().endpoints.slack);
 
-    if (!slackDMPartners.contains(channel)) {
+    if (!sources().slackDMPartners.contains(channel)) {
         const auto user = co_await slack.channelUser(*token, channel);
         if (!self)
             co_return SlackDMPartner{};
         if (user && *user && !(*user)->isEmpty())
-            slackDMPartners[channel] = **user;
+            sources().slackDMPartners[channel] = **user;
     }
-    const std::optional<QString> partner = entry(slackDMPartners, channel);
+    const std::optional<QString> partner = entry(sources().slackDMPartners, channel);
     if (!partner)
         co_return SlackDMPartner{};
 
-    if (!slackNames.contains(*partner)) {
+    if (!sources().slackNames.contains(*partner)) {
         const auto person = co_await slack.person(*token, *partner);
         if (!self)
             co_return SlackDMPartner{};
         if (person) {
-            slackNames[*partner] = person->name;
-            store(slackEmails, *partner, person->email);
-            store(slackZones, *partner, person->timeZone);
-            store(slackPhotos, *partner, person->photo);
+            sources().slackNames[*partner] = person->name;
+            store(sources().slackEmails, *partner, person->email);
+            store(sources().slackZones, *partner, person->timeZone);
+            store(sources().slackPhotos, *partner, person->photo);
         }
     }
 
     SlackDMPartner result;
-    result.name = entry(slackNames, *partner);
-    if (const std::optional<QString> email = entry(slackEmails, *partner))
+    result.name = entry(sources().slackNames, *partner);
+    if (const std::optional<QString> email = entry(sources().slackEmails, *partner))
         result.email = lowercased(*email);
     co_return result;
 }

@@ -2,6 +2,11 @@
 // from it at construction, and the save itself.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "model/SortOrders.h"
 #include "trackers/AwaitsLinearDone.h"
@@ -78,23 +83,23 @@ bool AppModel::keepsLoopInSnapshot(const Loop& loop, Timestamp doneCutoff) const
     if (loop.source == Loop::Source::github || loop.source == Loop::Source::linear ||
         loop.source == Loop::Source::calendar)
         return true;
-    if (awaitsLinearDone(exactNow, loop)) return true;
+    if (awaitsLinearDone(core().exactNow, loop)) return true;
     return bool(loop.connector);
 }
 
 std::vector<LeftOut> AppModel::recentLeftOut() const {
-    const Timestamp since = exactNow - kLeftOutKept;
+    const Timestamp since = core().exactNow - kLeftOutKept;
     std::vector<LeftOut> out;
-    for (const LeftOut& entry : leftOut())
+    for (const LeftOut& entry : sources().leftOut())
         if (entry.at > since) out.push_back(entry);
     return out;
 }
 
 std::optional<ThreadBriefs> AppModel::threadBriefsToSave() const {
     TextSet open;
-    for (const Loop& loop : loops())
+    for (const Loop& loop : core().loops())
         if (loop.status == Loop::Status::open && !loop.isDemo) open.insert(loop.id);
-    const ThreadBriefs& all = threadBriefs();
+    const ThreadBriefs& all = sources().threadBriefs();
     ThreadBriefs out;
     out.day = all.day;
     out.written = all.written;
@@ -105,23 +110,23 @@ std::optional<ThreadBriefs> AppModel::threadBriefsToSave() const {
 }
 
 Snapshot AppModel::makeSnapshot() const {
-    const Timestamp cutoff = exactNow - kDoneKept;
+    const Timestamp cutoff = core().exactNow - kDoneKept;
     Snapshot s;
-    for (const Loop& loop : loops())
+    for (const Loop& loop : core().loops())
         if (keepsLoopInSnapshot(loop, cutoff)) s.loops.push_back(loop);
 
     LossyList<Loop> held;
-    for (const auto& [id, loop] : deferredIncoming())
+    for (const auto& [id, loop] : core().deferredIncoming())
         if (!neverSaved(loop)) held.push_back(loop);
     if (!held.empty()) {
         sortStably(held, idOrder);
         s.heldLoops = std::move(held);
     }
-    s.sentIDs = keptIDs(sentByBrenvix);
+    s.sentIDs = keptIDs(sync().sentByBrenvix);
 
     // The accounts' own read-through dates win over what was saved for them.
-    TimestampMap readThrough = savedReadThrough;
-    for (const GoogleAccount& account : googleAccounts()) {
+    TimestampMap readThrough = sources().savedReadThrough;
+    for (const GoogleAccount& account : sources().googleAccounts()) {
         if (!account.email) continue;
         if (account.readThrough)
             readThrough[*account.email] = *account.readThrough;
@@ -130,47 +135,51 @@ Snapshot AppModel::makeSnapshot() const {
     }
     s.readThrough = unlessEmpty(readThrough);
 
-    s.processedMessageIDs = processedIDs.savedList();
-    if (!readingNow.empty())
-        s.readingNow = TextList(readingNow.begin(), readingNow.end()); // a set: already ascending
+    s.processedMessageIDs = sources().processedIDs.savedList();
+    if (!sources().readingNow.empty())
+        s.readingNow =
+            TextList(sources().readingNow.begin(), sources().readingNow.end()); // a set: already ascending
     // The one read-through date of the time before accounts had addresses is
     // kept while an account still has none.
-    for (const GoogleAccount& account : googleAccounts()) {
+    for (const GoogleAccount& account : sources().googleAccounts()) {
         if (!account.email) {
-            s.inboxReadThrough = legacyReadThrough;
+            s.inboxReadThrough = sources().legacyReadThrough;
             break;
         }
     }
 
-    s.promiseChecks = unlessEmpty(promiseChecks);
-    s.settledChecks = unlessEmpty(settledChecks);
-    s.meetingFindings = unlessEmpty(meetingFindings);
-    s.followUpWaits = unlessEmpty(followUpWaits);
-    s.aliasesRechecked = unlessEmpty(aliasesRechecked);
-    s.meetingStarts = unlessEmpty(meetingStarts);
-    s.meetingMoves = unlessEmpty(meetingMoves());
-    s.slackHeard = unlessEmpty(slackHeard);
-    s.slackCatchUp = unlessEmpty(slackCatchUp);
-    s.holdsToRelease = unlessEmpty(holdsToRelease());
+    s.promiseChecks = unlessEmpty(day().promiseChecks);
+    s.settledChecks = unlessEmpty(sync().settledChecks);
+    s.meetingFindings = unlessEmpty(sync().meetingFindings);
+    s.followUpWaits = unlessEmpty(sync().followUpWaits);
+    s.aliasesRechecked = unlessEmpty(sources().aliasesRechecked);
+    s.meetingStarts = unlessEmpty(day().meetingStarts);
+    s.meetingMoves = unlessEmpty(day().meetingMoves());
+    s.slackHeard = unlessEmpty(sources().slackHeard);
+    s.slackCatchUp = unlessEmpty(sources().slackCatchUp);
+    s.holdsToRelease = unlessEmpty(day().holdsToRelease());
 
     // Lists made from maps are sorted so that equal states give equal
     // snapshots (ties keep the maps' key order).
-    if (!slackQuestions.empty()) s.slackQuestions = sortedStably(valuesOf(slackQuestions), askedOrder);
-    if (!ruleJudged.empty()) s.ruleJudged = sortedStably(valuesOf(ruleJudged), receivedOrder);
+    if (!sources().slackQuestions.empty())
+        s.slackQuestions = sortedStably(valuesOf(sources().slackQuestions), askedOrder);
+    if (!sources().ruleJudged.empty())
+        s.ruleJudged = sortedStably(valuesOf(sources().ruleJudged), receivedOrder);
 
-    s.promiseMailChecked = keptIDs(promiseMailChecked);
-    s.answerMailChecked = keptIDs(answerMailChecked);
-    s.recapsRead = keptIDs(recapsRead);
-    s.settledAsked = keptIDs(settledAsked);
-    s.mailLookedBack = keptIDs(mailLookedBack);
-    s.slackThreadsJoined = keptIDs(slackThreadsJoined);
+    s.promiseMailChecked = keptIDs(sync().promiseMailChecked);
+    s.answerMailChecked = keptIDs(sync().answerMailChecked);
+    s.recapsRead = keptIDs(sync().recapsRead);
+    s.settledAsked = keptIDs(sync().settledAsked);
+    s.mailLookedBack = keptIDs(sync().mailLookedBack);
+    s.slackThreadsJoined = keptIDs(sync().slackThreadsJoined);
 
-    if (!(graph == GraphSyncState{})) s.graph = graph;
-    if (!connectionSync.versions.empty() || !connectionSync.kept.empty() || !connectionSync.removals.empty())
-        s.connectionSync = connectionSync;
+    if (!(sync().graph == GraphSyncState{})) s.graph = sync().graph;
+    if (!sync().connectionSync.versions.empty() || !sync().connectionSync.kept.empty() ||
+        !sync().connectionSync.removals.empty())
+        s.connectionSync = sync().connectionSync;
 
     s.leftOut = recentLeftOut();
-    s.workstreams = workstreamMap();
+    s.workstreams = list().workstreamMap();
     s.threadBriefs = threadBriefsToSave();
     return s;
 }
@@ -181,9 +190,9 @@ void AppModel::saveNow() {
 
 void AppModel::applySnapshot(Snapshot snapshot) {
     // Whatever is on disk now, the first save of this run writes the file.
-    stateFile.written.reset();
-    graphBodies.cards.clear();
-    graphBodies.endings.clear();
+    core().stateFile.written.reset();
+    sync().graphBodies.cards.clear();
+    sync().graphBodies.endings.clear();
 
     std::vector<Loop> repaired(std::make_move_iterator(snapshot.loops.begin()),
                                std::make_move_iterator(snapshot.loops.end()));
@@ -191,66 +200,69 @@ void AppModel::applySnapshot(Snapshot snapshot) {
         resetInterruptedSend(loop);
         dropUntouchedNoReplyDraft(loop);
     }
-    setLoops(std::move(repaired));
+    core().setLoops(std::move(repaired));
 
     // Mail that was being read when the state was saved is read again.
-    processedIDs = RecentIDs(snapshot.processedMessageIDs, kProcessedLimit);
+    sources().processedIDs = RecentIDs(snapshot.processedMessageIDs, kProcessedLimit);
     for (const QString& id : snapshot.readingNow.value_or(TextList{})) {
-        processedIDs.remove(id);
-        processedIDs.remove(QStringLiteral("star:") + id);
+        sources().processedIDs.remove(id);
+        sources().processedIDs.remove(QStringLiteral("star:") + id);
     }
-    sentByBrenvix = RecentIDs(snapshot.sentIDs.value_or(TextList{}), kSentLimit);
+    sync().sentByBrenvix = RecentIDs(snapshot.sentIDs.value_or(TextList{}), kSentLimit);
 
-    savedReadThrough = snapshot.readThrough.value_or(TimestampMap{});
-    aliasesRechecked = snapshot.aliasesRechecked.value_or(TextListMap{});
-    meetingStarts = snapshot.meetingStarts.value_or(TimestampMap{});
-    setMeetingMoves(snapshot.meetingMoves.value_or(MeetingMoveMap{}));
-    slackHeard = snapshot.slackHeard.value_or(TimestampMap{});
-    slackCatchUp = snapshot.slackCatchUp.value_or(SlackCatchUpMap{});
-    slackThreadsJoined = RecentIDs(snapshot.slackThreadsJoined.value_or(TextList{}), kThreadsJoinedLimit);
-    setLeftOut(std::vector<LeftOut>(snapshot.leftOut.begin(), snapshot.leftOut.end()));
-    legacyReadThrough = snapshot.inboxReadThrough;
+    sources().savedReadThrough = snapshot.readThrough.value_or(TimestampMap{});
+    sources().aliasesRechecked = snapshot.aliasesRechecked.value_or(TextListMap{});
+    day().meetingStarts = snapshot.meetingStarts.value_or(TimestampMap{});
+    day().setMeetingMoves(snapshot.meetingMoves.value_or(MeetingMoveMap{}));
+    sources().slackHeard = snapshot.slackHeard.value_or(TimestampMap{});
+    sources().slackCatchUp = snapshot.slackCatchUp.value_or(SlackCatchUpMap{});
+    sync().slackThreadsJoined =
+        RecentIDs(snapshot.slackThreadsJoined.value_or(TextList{}), kThreadsJoinedLimit);
+    sources().setLeftOut(std::vector<LeftOut>(snapshot.leftOut.begin(), snapshot.leftOut.end()));
+    sources().legacyReadThrough = snapshot.inboxReadThrough;
 
-    const std::size_t accounts = googleAccounts().size();
+    const std::size_t accounts = sources().googleAccounts().size();
     for (std::size_t i = 0; i < accounts; ++i) {
-        const std::optional<QString> email = googleAccounts()[i].email;
+        const std::optional<QString> email = sources().googleAccounts()[i].email;
         if (!email) continue;
         std::optional<Timestamp> through;
-        if (const auto it = savedReadThrough.find(*email); it != savedReadThrough.end())
+        if (const auto it = sources().savedReadThrough.find(*email); it != sources().savedReadThrough.end())
             through = it->second;
         else if (accounts == 1)
             through = snapshot.inboxReadThrough;
-        mutateGoogleAccounts([&](std::vector<GoogleAccount>& list) { list[i].readThrough = through; });
+        sources().mutateGoogleAccounts(
+            [&](std::vector<GoogleAccount>& list) { list[i].readThrough = through; });
     }
 
-    promiseChecks = snapshot.promiseChecks.value_or(PromiseCheckMap{});
-    slackQuestions.clear();
+    day().promiseChecks = snapshot.promiseChecks.value_or(PromiseCheckMap{});
+    sources().slackQuestions.clear();
     for (SlackQuestion& q : snapshot.slackQuestions.value_or(SlackQuestionList{}))
-        slackQuestions.insert_or_assign(questionKey(q), std::move(q));
-    promiseMailChecked =
+        sources().slackQuestions.insert_or_assign(questionKey(q), std::move(q));
+    sync().promiseMailChecked =
         RecentIDs(snapshot.promiseMailChecked.value_or(TextList{}), kPromiseMailCheckedLimit);
-    ruleJudged.clear();
+    sources().ruleJudged.clear();
     for (RuleJudged& r : snapshot.ruleJudged.value_or(RuleJudgedList{}))
-        ruleJudged.insert_or_assign(r.id, std::move(r));
-    answerMailChecked = RecentIDs(snapshot.answerMailChecked.value_or(TextList{}), kAnswerMailCheckedLimit);
-    recapsRead = RecentIDs(snapshot.recapsRead.value_or(TextList{}), kRecapsReadLimit);
-    settledAsked = RecentIDs(snapshot.settledAsked.value_or(TextList{}), kSettledAskedLimit);
-    settledChecks = snapshot.settledChecks.value_or(TimestampMap{});
-    meetingFindings = snapshot.meetingFindings.value_or(MeetingFindingsMap{});
-    mailLookedBack = RecentIDs(snapshot.mailLookedBack.value_or(TextList{}), kMailLookedBackLimit);
-    followUpWaits = snapshot.followUpWaits.value_or(FollowUpWaitMap{});
-    graph = snapshot.graph.value_or(GraphSyncState{});
-    connectionSync = snapshot.connectionSync.value_or(ConnectionSyncState{});
-    setWorkstreamMap(std::move(snapshot.workstreams));
-    setThreadBriefs(snapshot.threadBriefs.value_or(ThreadBriefs{}));
+        sources().ruleJudged.insert_or_assign(r.id, std::move(r));
+    sync().answerMailChecked =
+        RecentIDs(snapshot.answerMailChecked.value_or(TextList{}), kAnswerMailCheckedLimit);
+    sync().recapsRead = RecentIDs(snapshot.recapsRead.value_or(TextList{}), kRecapsReadLimit);
+    sync().settledAsked = RecentIDs(snapshot.settledAsked.value_or(TextList{}), kSettledAskedLimit);
+    sync().settledChecks = snapshot.settledChecks.value_or(TimestampMap{});
+    sync().meetingFindings = snapshot.meetingFindings.value_or(MeetingFindingsMap{});
+    sync().mailLookedBack = RecentIDs(snapshot.mailLookedBack.value_or(TextList{}), kMailLookedBackLimit);
+    sync().followUpWaits = snapshot.followUpWaits.value_or(FollowUpWaitMap{});
+    sync().graph = snapshot.graph.value_or(GraphSyncState{});
+    sync().connectionSync = snapshot.connectionSync.value_or(ConnectionSyncState{});
+    this->list().setWorkstreamMap(std::move(snapshot.workstreams));
+    sources().setThreadBriefs(snapshot.threadBriefs.value_or(ThreadBriefs{}));
 
     // Copies held back while their card was busy go through the usual intake
     // again, from an empty hold.
-    setDeferredIncoming({});
+    core().setDeferredIncoming({});
     if (snapshot.heldLoops)
         for (Loop& loop : *snapshot.heldLoops)
             takeIncomingLoop(std::move(loop));
-    setHoldsToRelease(snapshot.holdsToRelease.value_or(HoldStillOutList{}));
+    day().setHoldsToRelease(snapshot.holdsToRelease.value_or(HoldStillOutList{}));
 }
 
 } // namespace brx

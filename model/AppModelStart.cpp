@@ -1,6 +1,8 @@
 // Start: the built model wired to the desktop.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 
 #include "BuildConfig.h"
 #include "agents/CommandCheck.h"
@@ -74,7 +76,7 @@ void AppModel::start() {
         handOff(resumeBrenvixSession(), "session resume");
 
     // 4. The answer is not used.
-    if (prefs().hasOnboarded && !prefs().notificationsDeclined && askNotificationPermission)
+    if (core().prefs().hasOnboarded && !core().prefs().notificationsDeclined && askNotificationPermission)
         askNotificationPermission();
 
     // 5. The version of this build.
@@ -88,7 +90,7 @@ void AppModel::start() {
     else if (hasSecret(Keychain::openaiApiKey) || hasSecret(Keychain::anthropicApiKey))
         ai = QStringLiteral("own_key");
     trackUsage(QStringLiteral("app_launched"),
-               {{QStringLiteral("google_accounts"), qint64(prefs().googleAccounts.size())},
+               {{QStringLiteral("google_accounts"), qint64(core().prefs().googleAccounts.size())},
                 {QStringLiteral("slack"), hasSecret(Keychain::slackUserToken)},
                 {QStringLiteral("github"), hasSecret(Keychain::githubToken)},
                 {QStringLiteral("linear"), hasSecret(Keychain::linearApiKey)},
@@ -98,9 +100,9 @@ void AppModel::start() {
     handOff(sendPendingUsage(), "usage flush");
 
     // 8. The first day of use, once onboarded.
-    if (prefs().hasOnboarded && !prefs().firstDay) {
-        const qint64 today = Calendar::current().dayNumber(exactNow);
-        mutatePrefs([&](Preferences& p) { p.firstDay = today; });
+    if (core().prefs().hasOnboarded && !core().prefs().firstDay) {
+        const qint64 today = Calendar::current().dayNumber(core().exactNow);
+        core().mutatePrefs([&](Preferences& p) { p.firstDay = today; });
         savePrefs();
     }
 
@@ -111,10 +113,12 @@ void AppModel::start() {
     // activation and end.
     // Still missing: the main window reports its closing through
     // mainWindowWillClose.
-    notifier->inMeeting = [self] { return self && self->isInMeeting(); };
-    notifier->muted = [self] { return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{}; };
+    list().notifier->inMeeting = [self] { return self && self->isInMeeting(); };
+    list().notifier->muted = [self] {
+        return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{};
+    };
     NotificationDelegate& answers = notificationAnswers();
-    notifier->setAnswers(notificationDelegate);
+    list().notifier->setAnswers(notificationDelegate);
     answers.onOpenLoop = [self](const QString& id) {
         if (self) self->openFromNotification(id);
     };
@@ -132,7 +136,7 @@ void AppModel::start() {
     };
 
     // 11. The sample day in demo mode.
-    if (prefs().demoMode) loadDemoData();
+    if (core().prefs().demoMode) loadDemoData();
 
     // 12. The long-running tasks, in their order.
     startTasks();
@@ -140,15 +144,15 @@ void AppModel::start() {
 
 void AppModel::noteVersionRun(const QString& version) {
     if (version.isEmpty()) return;
-    const std::optional<QString> last = prefs().lastVersionRun;
+    const std::optional<QString> last = core().prefs().lastVersionRun;
     if (last && *last == version) return;
     if (last) {
-        setJustUpdatedTo(version);
+        list().setJustUpdatedTo(version);
         trackUsage(QStringLiteral("app_updated"), {{QStringLiteral("from"), *last}});
     } else {
         trackUsage(QStringLiteral("app_installed"));
     }
-    mutatePrefs([&](Preferences& p) { p.lastVersionRun = version; });
+    core().mutatePrefs([&](Preferences& p) { p.lastVersionRun = version; });
     savePrefs();
 }
 
@@ -166,7 +170,7 @@ void AppModel::registerHotKeys() {
     keys.onAsk = [self](bool down) {
         if (self) self->askFromHotKey(down);
     };
-    const Preferences& p = prefs();
+    const Preferences& p = core().prefs();
     if (p.globalShortcut)
         keys.registerKeys();
     else
@@ -177,9 +181,9 @@ void AppModel::registerHotKeys() {
     startMeetingReminder();
     startNoteTakingWatch();
 
-    setShortcutRegistered(keys.isRegistered(GlobalHotKey::show));
-    setAddShortcutRegistered(keys.isRegistered(GlobalHotKey::add));
-    setAgentShortcutRegistered(keys.isRegistered(GlobalHotKey::nextAgent));
+    list().setShortcutRegistered(keys.isRegistered(GlobalHotKey::show));
+    list().setAddShortcutRegistered(keys.isRegistered(GlobalHotKey::add));
+    list().setAgentShortcutRegistered(keys.isRegistered(GlobalHotKey::nextAgent));
 }
 
 NotificationDelegate& AppModel::notificationAnswers() {
@@ -248,7 +252,7 @@ void AppModel::agentChoiceFromNotification(const QString& id, qsizetype index) {
 }
 
 void AppModel::mainWindowWillClose(const std::optional<QString>& windowIdentifier) {
-    if (!windowIdentifier || !windowIdentifier->startsWith(QLatin1String("main")) || quitting) return;
+    if (!windowIdentifier || !windowIdentifier->startsWith(QLatin1String("main")) || list().quitting) return;
     if (animateMainWindowClose) animateMainWindowClose();
 }
 
@@ -257,19 +261,19 @@ void AppModel::didBecomeActive() {
 }
 
 void AppModel::willTerminate() {
-    quitting = true;
+    list().quitting = true;
     scheduleSave();
     saveNow();
 }
 
 void AppModel::loadDemoData() {
-    std::vector<Loop> kept = loops();
+    std::vector<Loop> kept = core().loops();
     kept.erase(std::remove_if(kept.begin(), kept.end(), [](const Loop& l) { return l.isDemo; }), kept.end());
-    setLoops(kept);
-    setMeetings(demoDayMeetings(exactNow));
-    std::vector<Loop> samples =
-        demoLoopsForSources(demoDayLoops(exactNow, trimmedText(prefs().firstName)), prefs().sources);
-    mutateLoops([&](std::vector<Loop>& list) {
+    core().setLoops(kept);
+    core().setMeetings(demoDayMeetings(core().exactNow));
+    std::vector<Loop> samples = demoLoopsForSources(
+        demoDayLoops(core().exactNow, trimmedText(core().prefs().firstName)), core().prefs().sources);
+    core().mutateLoops([&](std::vector<Loop>& list) {
         list.insert(list.end(), std::make_move_iterator(samples.begin()),
                     std::make_move_iterator(samples.end()));
     });

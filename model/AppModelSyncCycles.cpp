@@ -3,7 +3,12 @@
 // a time; a step reports its own failures and the walk goes on.
 
 #include "foundation/Keychain.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -36,9 +41,11 @@ std::vector<AppModel::SyncStep> AppModel::standardSyncSteps() {
     return {
         {"rejudgeAfterModelPause"_L1, {}, runsAtOnce([](AppModel& m) { m.rejudgeAfterModelPause(); })},
         {"renewBrenvixSession"_L1, {}, runsAwaited([](AppModel& m) { return m.renewBrenvixSession(); })},
-        {"recoverLapsedSession"_L1, [](AppModel& m) { return m.brenvixLapsed; },
+        {"recoverLapsedSession"_L1, [](AppModel& m) { return m.sources().brenvixLapsed; },
          runsAwaited([](AppModel& m) { return m.recoverLapsedSession(); })},
-        {"reportConnectionsToService"_L1, {}, runsAwaited([](AppModel& m) { return m.reportConnectionsToService(); })},
+        {"reportConnectionsToService"_L1, {}, runsAwaited([](AppModel& m) {
+             return m.reportConnectionsToService();
+         })},
         {"syncConnections"_L1, {}, runsAwaited([](AppModel& m) { return m.syncConnections(false); })},
         {"refreshSourceLeases"_L1, {}, runsAwaited([](AppModel& m) { return m.refreshSourceLeases(false); })},
         {"checkSlackLease"_L1, {}, runsAwaited([](AppModel& m) { return m.checkSlackLease(); })},
@@ -47,9 +54,10 @@ std::vector<AppModel::SyncStep> AppModel::standardSyncSteps() {
          runsAwaited([](AppModel& m) { return m.readSharedSlackText(); })},
         // The accounts are taken once, in list order; one added meanwhile
         // waits for the next pass.
-        {"syncGoogleAccounts"_L1, {},
+        {"syncGoogleAccounts"_L1,
+         {},
          [](AppModel& m, SyncPass& pass) -> QCoro::Task<void> {
-             for (const GoogleAccount& account : m.googleAccounts())
+             for (const GoogleAccount& account : m.sources().googleAccounts())
                  pass.accounts.push_back(account.auth);
              QPointer<AppModel> self(&m);
              for (const std::shared_ptr<GoogleAuth>& auth : pass.accounts) {
@@ -60,33 +68,39 @@ std::vector<AppModel::SyncStep> AppModel::standardSyncSteps() {
          }},
         // Observers hear of the meetings only when they differ; the pill and
         // the widget follow either way (unless the pill is held).
-        {"mergeAccountMeetings"_L1, {},
-         runsAtOnce([](AppModel& m) { m.setMeetings(m.mergeAccountMeetings(m.meetingsByAccount, m.ownAddresses())); })},
+        {"mergeAccountMeetings"_L1, {}, runsAtOnce([](AppModel& m) {
+             m.core().setMeetings(m.mergeAccountMeetings(m.day().meetingsByAccount, m.ownAddresses()));
+         })},
         {"findGoneQuiet"_L1, [](AppModel& m) { return m.mayReadGoogle(); },
          runsAwaited([](AppModel& m) { return m.findGoneQuiet(); })},
         {"checkCandidates"_L1, [](AppModel& m) { return m.mayReadGoogle(); },
          runsAwaited([](AppModel& m) { return m.checkCandidates(); })},
         {"readConnectors"_L1, {}, runsAwaited([](AppModel& m) { return m.readConnectors(); })},
-        {"applyMeetingMoves"_L1, [](AppModel& m) { return m.calendarRead(); },
-         runsAtOnce([](AppModel& m) { m.applyMeetingMoves(m.findMeetingMoves(m.meetings(), m.weekMeetings())); })},
+        {"applyMeetingMoves"_L1, [](AppModel& m) { return m.day().calendarRead(); },
+         runsAtOnce([](AppModel& m) {
+             m.applyMeetingMoves(m.findMeetingMoves(m.core().meetings(), m.day().weekMeetings()));
+         })},
         // Stamped only when every account now connected was read in this
         // pass (the same authorisation, not just the same address).
-        {"stampGoogleSynced"_L1, {},
+        {"stampGoogleSynced"_L1,
+         {},
          [](AppModel& m, SyncPass& pass) {
-             const std::vector<GoogleAccount>& accounts = m.googleAccounts();
+             const std::vector<GoogleAccount>& accounts = m.sources().googleAccounts();
              const bool everyRead =
                  !accounts.empty() && std::ranges::all_of(accounts, [&](const GoogleAccount& a) {
                      return std::ranges::find(pass.accounts, a.auth) != pass.accounts.end();
                  });
              if (everyRead)
-                 m.setGoogleSyncedAt(m.exactNow);
+                 m.sources().setGoogleSyncedAt(m.core().exactNow);
              return nothingLeft();
          }},
         {"checkUnsubscribeFooters"_L1, {}, runsAtOnce([](AppModel& m) { m.checkUnsubscribeFooters(); })},
         {"letGoQuietWaits"_L1, {}, runsAtOnce([](AppModel& m) { m.letGoQuietWaits(); })},
         {"findMeetingPromises"_L1, [](AppModel& m) { return m.mayReadSource(QStringLiteral("granola")); },
          runsAwaited([](AppModel& m) { return m.findMeetingPromises(); })},
-        {"readPendingMeetingNotes"_L1, {}, runsAwaited([](AppModel& m) { return m.readPendingMeetingNotes(); })},
+        {"readPendingMeetingNotes"_L1, {}, runsAwaited([](AppModel& m) {
+             return m.readPendingMeetingNotes();
+         })},
         {"planPromises"_L1, {}, runsAwaited([](AppModel& m) { return m.planPromises(); })},
         {"readSlackFollowUps"_L1, {}, runsAwaited([](AppModel& m) { return m.readSlackFollowUps(); })},
         {"retrySlackEvents"_L1, {}, runsAwaited([](AppModel& m) { return m.retrySlackEvents(); })},
@@ -117,7 +131,8 @@ std::vector<AppModel::GitHubStep> AppModel::standardGitHubSteps() {
         {"awaitedReviews"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
              QPointer<AppModel> self(&m);
-             auto read = co_await m.gitHubAwaitedReviews(m.awaitedReviewKeys(), m.awaitedChecked, token);
+             auto read =
+                 co_await m.gitHubAwaitedReviews(m.awaitedReviewKeys(), m.agents().awaitedChecked, token);
              if (!read)
                  co_return read.error();
              if (self)
@@ -127,7 +142,7 @@ std::vector<AppModel::GitHubStep> AppModel::standardGitHubSteps() {
         {"changesRequested"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
              QPointer<AppModel> self(&m);
-             auto read = co_await m.gitHubChangesRequested(m.changesChecked, token);
+             auto read = co_await m.gitHubChangesRequested(m.agents().changesChecked, token);
              if (!read)
                  co_return read.error();
              if (self)
@@ -159,9 +174,9 @@ std::vector<AppModel::GitHubStep> AppModel::standardGitHubSteps() {
 }
 
 QCoro::Task<void> AppModel::runSyncPass() {
-    if (syncing() || prefs().demoMode)
+    if (sources().syncing() || core().prefs().demoMode)
         co_return;
-    setSyncing(true);
+    sources().setSyncing(true);
     QPointer<AppModel> self(this);
     SyncPass pass;
     // The list is copied: a step that changes it takes effect next pass.
@@ -178,7 +193,7 @@ QCoro::Task<void> AppModel::runSyncPass() {
 }
 
 QCoro::Task<void> AppModel::syncGitHub() {
-    if (prefs().demoMode)
+    if (core().prefs().demoMode)
         co_return;
     const QString key = secret(QString(Keychain::githubToken)).value_or(QString());
     if (key.isEmpty()) {
@@ -208,10 +223,10 @@ QCoro::Task<void> AppModel::syncGitHub() {
 
 bool AppModel::removeCardsOfSource(Loop::Source source) {
     const auto goes = [source](const Loop& l) { return l.source == source && !l.isDemo; };
-    if (std::ranges::none_of(loops(), goes))
+    if (std::ranges::none_of(core().loops(), goes))
         return false;
     // One change of the list; the pill and the widget follow it.
-    mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, goes); });
+    core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, goes); });
     scheduleSave();
     return true;
 }

@@ -1,17 +1,21 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/DayTextFormat.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 namespace brx {
 
 bool AppModel::draftsPaused() const {
-    (void)shownNow(); // a read of now
-    return isStillPaused(draftsPausedUntil);
+    (void)core().shownNow(); // a read of now
+    return isStillPaused(sync().draftsPausedUntil);
 }
 
 QString AppModel::syncStatusText() const {
-    if (prefs().demoMode)
+    if (core().prefs().demoMode)
         return QStringLiteral("Demo mode · sample data");
-    if (const std::optional<ReadingProgress>& progress = readingProgress()) {
+    if (const std::optional<ReadingProgress>& progress = list().readingProgress()) {
         const QString counts = QString::number(progress->done) + QStringLiteral(" of ") + QString::number(progress->total);
         if (progress->kind == ReadingProgress::Kind::catchUp)
             return QStringLiteral("Catching up on your mail… ") + counts;
@@ -19,12 +23,12 @@ QString AppModel::syncStatusText() const {
             return QStringLiteral("Looking back: checking what you sent…");
         return QStringLiteral("Looking back over the last week… ") + counts;
     }
-    if (!googleAccounts().empty()) {
+    if (!sources().googleAccounts().empty()) {
         QString suffix;
         if (draftsPaused())
-            suffix = QStringLiteral(" · Drafts paused until ") + shortTimeText(*draftsPausedUntil) +
+            suffix = QStringLiteral(" · Drafts paused until ") + shortTimeText(*sync().draftsPausedUntil) +
                      QStringLiteral(" (today's limit)");
-        if (const std::optional<Timestamp>& synced = lastSync())
+        if (const std::optional<Timestamp>& synced = sources().lastSync())
             return QStringLiteral("Synced ") + shortTimeText(*synced) + suffix;
         return QStringLiteral("Checking for new mail…") + suffix;
     }

@@ -1,6 +1,11 @@
 // The model's long-running tasks and the service start.
 
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 
 #include "agents/LocalHTTPServer.h"
 #include "foundation/Keychain.h"
@@ -70,8 +75,8 @@ void AppModel::startTasks() {
     const QPointer<AppModel> self(this);
     const TaskBeats beats = taskBeats;
     auto make = [&] {
-        tasks.emplace_back();
-        return tasks.back();
+        list().tasks.emplace_back();
+        return list().tasks.back();
     };
     // Each task runs on by itself; its handle stays in `tasks`.
     runOnce(self, clock, make(), 8, beats.menuBarCheck, "menu-bar check");
@@ -82,10 +87,10 @@ void AppModel::startTasks() {
 }
 
 void AppModel::stopTasks() {
-    for (TaskHandle& t : tasks)
+    for (TaskHandle& t : list().tasks)
         t.cancel();
-    if (slackTask)
-        slackTask->cancel();
+    if (sources().slackTask)
+        sources().slackTask->cancel();
 }
 
 QCoro::Task<> AppModel::startServices() {
@@ -108,18 +113,18 @@ QCoro::Task<> AppModel::startServices() {
 
 QCoro::Task<> AppModel::startHookServer() {
     auto server = std::make_shared<LocalHTTPServer>();
-    const quint16 port = prefs().hookPort;
+    const quint16 port = core().prefs().hookPort;
     const std::expected<void, QString> started = server->start(port);
     if (!started) {
-        setHookStatus(QStringLiteral("Couldn't listen on port ") + QString::number(port) + QStringLiteral(": ") +
-                      started.error());
-        qCWarning(lcTasks).noquote() << hookStatus();
+        agents().setHookStatus(QStringLiteral("Couldn't listen on port ") + QString::number(port) +
+                               QStringLiteral(": ") + started.error());
+        qCWarning(lcTasks).noquote() << agents().hookStatus();
         co_return;
     }
-    hookServer = server;
+    agents().hookServer = server;
     // Still missing: bringing the hook token up to date in the hooks files
     // of Claude Code, Codex and Cursor for this port.
-    setHookStatus(QStringLiteral("Ready"));
+    agents().setHookStatus(QStringLiteral("Ready"));
 }
 
 void AppModel::restartSlack(bool afterLease) {
@@ -132,23 +137,23 @@ void AppModel::restartSlack(bool afterLease) {
         qCWarning(lcTasks) << "Slack left as it is: the keychain could not be read";
         return;
     }
-    if (slackTask)
-        slackTask->cancel();
-    slackTask.reset();
-    slackHolding = false;
-    slackCatchUpRetryAt.reset();
-    slackCatchUpTries = 0;
-    slackIdentity.reset();
-    slackOwnNames.reset();
+    if (sources().slackTask)
+        sources().slackTask->cancel();
+    sources().slackTask.reset();
+    sources().slackHolding = false;
+    sources().slackCatchUpRetryAt.reset();
+    sources().slackCatchUpTries = 0;
+    sources().slackIdentity.reset();
+    sources().slackOwnNames.reset();
 
     if (!tokensHeld) {
-        setSlackStatus(QStringLiteral("Not set up"));
-        setSlackHeldBy(std::nullopt);
+        sources().setSlackStatus(QStringLiteral("Not set up"));
+        sources().setSlackHeldBy(std::nullopt);
         return;
     }
-    setSlackStatus(QStringLiteral("Connecting\u2026"));
+    sources().setSlackStatus(QStringLiteral("Connecting\u2026"));
     TaskHandle handle;
-    slackTask = handle;
+    sources().slackTask = handle;
     [](QPointer<AppModel> model, TaskHandle h, QString userToken, QString appToken, bool lease) -> QCoro::Task<> {
         if (model)
             co_await model->runSlackSocket(std::move(userToken), std::move(appToken), lease, h.token());

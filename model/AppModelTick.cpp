@@ -2,6 +2,9 @@
 // areas, meeting reminders, the invite notice, due bookings and held sends.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
 
 #include "day/SlotStartText.h"
 #include "google/FirstName.h"
@@ -50,17 +53,18 @@ void AppModel::tick() {
 }
 
 void AppModel::askForPhoneCaptures() {
-    if (!prefs().phoneCaptureOn || !intervalHasPassed(capturesTakenAt, exactNow, kPhoneCapturesEvery))
+    if (!core().prefs().phoneCaptureOn ||
+        !intervalHasPassed(day().capturesTakenAt, core().exactNow, kPhoneCapturesEvery))
         return;
-    capturesTakenAt = exactNow;
+    day().capturesTakenAt = core().exactNow;
     handOff(tickHandOffs.takePhoneCaptures(*this), "phone captures");
 }
 
 void AppModel::postMeetingReminders() {
-    const Timestamp now = exactNow;
+    const Timestamp now = core().exactNow;
     // The reminders due now, found first: posting reads the model again.
     std::vector<std::pair<Meeting, double>> due;
-    for (const Meeting& meeting : meetings()) {
+    for (const Meeting& meeting : core().meetings()) {
         const double s = meeting.start - now;
         if (s > kRemindFromBefore || s <= -kRemindUntilAfter)
             continue;
@@ -72,23 +76,23 @@ void AppModel::postMeetingReminders() {
         const QString id = QStringLiteral("meeting:") + meeting.id;
         // Marked before posting: a reminder that turns out muted is not tried
         // again in this run (two meetings with one id get one reminder).
-        if (!notified.insert(id).second)
+        if (!day().notified.insert(id).second)
             continue;
         const std::vector<Loop> open = openLoopsForMeeting(meeting);
-        const Preferences& p = prefs();
+        const Preferences& p = core().prefs();
         const Notifier::Text text = p.simpleWindow && !p.classicLook
                                         ? Notifier::meetingReminderTextSimple(meeting, open, s)
                                         : Notifier::meetingReminderText(meeting, open, s);
-        notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou, NotifierKind::meetings,
-                       meeting.joinURL);
+        list().notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou,
+                              NotifierKind::meetings, meeting.joinURL);
     }
 }
 
 void AppModel::showWaitingInviteNotice() {
-    const Timestamp now = exactNow;
+    const Timestamp now = core().exactNow;
     QString card;
     DateInterval slot;
-    for (const auto& [id, booking] : bookingAt()) {
+    for (const auto& [id, booking] : day().bookingAt()) {
         if (booking.afterSend && booking.at > now) {
             card = id;
             slot = booking.slot;
@@ -98,7 +102,7 @@ void AppModel::showWaitingInviteNotice() {
     if (card.isEmpty())
         return;
     ToastOffer offer = ToastOffer::cancelInvite(card);
-    if (toast() && toast()->offer && *toast()->offer == offer)
+    if (core().toast() && core().toast()->offer && *core().toast()->offer == offer)
         return;
     const Loop* loop = findLoop(card);
     if (!loop)
@@ -107,14 +111,14 @@ void AppModel::showWaitingInviteNotice() {
                                     slotStartText(slot),
                                 now);
     notice.offer = std::move(offer);
-    setToast(std::move(notice));
+    core().setToast(std::move(notice));
 }
 
 void AppModel::completeDueBookings() {
-    const Timestamp now = exactNow;
+    const Timestamp now = core().exactNow;
     // The bookings due as they stood when the step began.
     std::vector<std::pair<QString, PendingBooking>> due;
-    for (const auto& [card, booking] : bookingAt())
+    for (const auto& [card, booking] : day().bookingAt())
         if (booking.at <= now)
             due.emplace_back(card, booking);
     for (auto& [card, booking] : due) {
@@ -122,18 +126,18 @@ void AppModel::completeDueBookings() {
         if (loop && loop->status == Loop::Status::sending)
             continue; // it waits until the reply has gone
         // A booking taken back by an earlier one's work is not carried out.
-        if (!bookingAt().contains(card))
+        if (!day().bookingAt().contains(card))
             continue;
-        mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
+        day().mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
         // A booking whose card is gone is still carried out.
         handOff(tickHandOffs.completeBooking(*this, card, booking.slot, std::move(booking.moving)), "booking");
     }
 }
 
 void AppModel::startHeldSends() {
-    const Timestamp now = exactNow;
+    const Timestamp now = core().exactNow;
     TextList due;
-    for (const Loop& loop : loops())
+    for (const Loop& loop : core().loops())
         if (loop.status == Loop::Status::sending && loop.sendAt && *loop.sendAt <= now &&
             std::find(due.begin(), due.end(), loop.id) == due.end())
             due.push_back(loop.id);

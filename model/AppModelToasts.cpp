@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "platform/LinkOpener.h"
 
 #include <QLoggingCategory>
@@ -30,16 +31,16 @@ bool AppModel::openWebLinkWithDesktop(const QUrl& url) {
 }
 
 bool AppModel::toastVisible(Timestamp t) const {
-    const std::optional<Toast>& shown = toast();
+    const std::optional<Toast>& shown = core().toast();
     return shown && brx::toastVisible(*shown, t);
 }
 
 void AppModel::showToast(Toast next) {
     // A toast without an undo never pushes away one whose undo is still on offer.
-    const std::optional<Toast>& current = toast();
-    if (!next.canUndo() && current && current->canUndo() && brx::toastVisible(*current, exactNow))
+    const std::optional<Toast>& current = core().toast();
+    if (!next.canUndo() && current && current->canUndo() && brx::toastVisible(*current, core().exactNow))
         return;
-    setToast(std::move(next));
+    core().setToast(std::move(next));
 }
 
 void AppModel::acceptOffer(const ToastOffer& offer) {
@@ -54,7 +55,7 @@ void AppModel::acceptOffer(const ToastOffer& offer) {
     case ToastOffer::Case::open: {
         const Url url = offer.as<ToastOffer::Open>()->url;
         openLink(url, *this);
-        setToast(std::nullopt);
+        core().setToast(std::nullopt);
         return;
     }
     case ToastOffer::Case::fewerFrom: {
@@ -70,7 +71,7 @@ void AppModel::acceptOffer(const ToastOffer& offer) {
     case ToastOffer::Case::cancelInvite: {
         const QString card = offer.as<ToastOffer::CancelInvite>()->card;
         cancelBooking(card);
-        setToast(std::nullopt);
+        core().setToast(std::nullopt);
         return;
     }
     }

@@ -3,6 +3,7 @@
 #include "foundation/CodecImpl.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
 #include "windows/SimpleAction.h"
@@ -28,7 +29,7 @@ QString shortcut() {
 
 // The stored press, when it is for this entry.
 const LookFirstPress* pressFor(const QString& id, const AppModel& model) {
-    const auto& pressed = model.lookFirstPressed();
+    const auto& pressed = model.core().lookFirstPressed();
     return pressed && pressed->id == id ? &*pressed : nullptr;
 }
 
@@ -42,7 +43,7 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
     // The current version of the entry; the copy stays valid whatever the
     // observers of the fields set below do to the list.
     Loop loop = given;
-    for (const Loop& candidate : model.loops()) {
+    for (const Loop& candidate : model.core().loops()) {
         if (candidate.id == given.id) {
             loop = candidate;
             break;
@@ -50,13 +51,13 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
     }
     if (loop.status != Loop::Status::open) return false;
 
-    const Timestamp now = model.exactNow;
+    const Timestamp now = model.core().exactNow;
     if (const LookFirstPress* pressed = pressFor(loop.id, model); pressed && withinWindow(*pressed, now)) {
-        model.setLookFirstPressed(std::nullopt);
+        model.core().setLookFirstPressed(std::nullopt);
         model.actOnFocused(true, std::move(loop), title);
         return true;
     }
-    model.setLookFirstPressed(LookFirstPress{loop.id, now});
+    model.core().setLookFirstPressed(LookFirstPress{loop.id, now});
     ask(loop, shortcut() + QStringLiteral(" again"), model);
     return false;
 }
@@ -64,7 +65,7 @@ bool press(const Loop& given, const QString& title, AppModel& model) {
 void ask(const Loop& loop, const QString& confirmWith, AppModel& model) {
     const Check found = check(loop, std::nullopt, model);
     if (!found.marks.empty() || found.goesTo || found.note)
-        model.setLookFirstAsked(LookFirstAsk{loop.id, confirmWith, newUuid()});
+        model.core().setLookFirstAsked(LookFirstAsk{loop.id, confirmWith, newUuid()});
     else
         toast(loop, confirmWith, std::nullopt, model);
 }
@@ -74,8 +75,9 @@ void toast(const Loop& loop, const QString& label, const std::optional<QString>&
     if (withDraft.empty()) return;
     const TextList found = text ? reasons(loop, text, model) : withDraft;
     const QString reason = found.empty() ? QStringLiteral("Take a look first") : found.front();
-    model.setToast(
-        Toast::plain(reason + QStringLiteral(": ") + label + QStringLiteral(" when it looks right"), model.exactNow));
+    model.core().setToast(
+        Toast::plain(reason + QStringLiteral(": ") + label + QStringLiteral(" when it looks right"),
+                     model.core().exactNow));
 }
 
 std::optional<Timestamp> pressDeadline(const QString& id, const AppModel& model) {

@@ -1,11 +1,12 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 namespace brx {
 
 bool AppModel::hasLocalWork(const Loop& loop) const {
     if (loop.status == Loop::Status::sending)
         return true;
-    const std::optional<QString>& editing = editingLoopID();
+    const std::optional<QString>& editing = core().editingLoopID();
     if (editing && *editing == loop.id)
         return true;
     if (loop.status == Loop::Status::done)

@@ -1,4 +1,7 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SyncState.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
@@ -40,13 +43,13 @@ std::optional<QString> sendReportsPath(const std::optional<Url>& url) {
 } // namespace
 
 SendReportsFile& AppModel::loadedSendReports() {
-    if (!sendReports) {
+    if (!sync().sendReports) {
         std::optional<SendReportsFile> stored;
-        if (const std::optional<QString> path = sendReportsPath(sendReportsURL))
+        if (const std::optional<QString> path = sendReportsPath(sync().sendReportsURL))
             stored = JSONFileStore::load<SendReportsFile>(*path, sendReportsLabel());
-        sendReports = stored.value_or(SendReportsFile{});
+        sync().sendReports = stored.value_or(SendReportsFile{});
     }
-    return *sendReports;
+    return *sync().sendReports;
 }
 
 std::optional<MayHaveGone> AppModel::mayHaveGone(const QString& cardId, const std::optional<QString>& what) {
@@ -58,7 +61,7 @@ std::optional<MayHaveGone> AppModel::mayHaveGone(const QString& cardId, const st
         renewal ? std::optional<QString>(renewal->accountID) : std::optional<QString>();
     for (const MayHaveGone& entry : loadedSendReports().mayHaveGone) {
         if (textEquals(entry.card, cardId) && sameText(entry.what, what) && sameText(entry.account, account) &&
-            exactNow.seconds - entry.since.seconds < kMayHaveGoneSeconds)
+            core().exactNow.seconds - entry.since.seconds < kMayHaveGoneSeconds)
             return entry;
     }
     return std::nullopt;
@@ -66,14 +69,14 @@ std::optional<MayHaveGone> AppModel::mayHaveGone(const QString& cardId, const st
 
 void AppModel::recordMayHaveGone(MayHaveGone entry) {
     std::vector<MayHaveGone>& list = loadedSendReports().mayHaveGone;
-    const double now = exactNow.seconds;
+    const double now = core().exactNow.seconds;
     std::erase_if(list, [&](const MayHaveGone& e) {
         return (textEquals(e.card, entry.card) && sameText(e.account, entry.account)) ||
                now - e.since.seconds >= kMayHaveGoneSeconds;
     });
     list.push_back(std::move(entry));
-    if (const std::optional<QString> path = sendReportsPath(sendReportsURL))
-        saveJSONFile(*sendReports, *path, sendReportsLabel());
+    if (const std::optional<QString> path = sendReportsPath(sync().sendReportsURL))
+        saveJSONFile(*sync().sendReports, *path, sendReportsLabel());
 }
 
 void AppModel::clearMayHaveGone(const QString& cardId, const std::optional<QString>& what) {
@@ -82,8 +85,8 @@ void AppModel::clearMayHaveGone(const QString& cardId, const std::optional<QStri
         std::erase_if(list, [&](const MayHaveGone& e) { return textEquals(e.card, cardId) && sameText(e.what, what); });
     if (cleared == 0)
         return;
-    if (const std::optional<QString> path = sendReportsPath(sendReportsURL))
-        saveJSONFile(*sendReports, *path, sendReportsLabel());
+    if (const std::optional<QString> path = sendReportsPath(sync().sendReportsURL))
+        saveJSONFile(*sync().sendReports, *path, sendReportsLabel());
 }
 
 QCoro::Task<AppModel::SentCheck> AppModel::sentCheckInGmail(MayHaveGone entry, const GoogleAccount& account) {

@@ -1,6 +1,7 @@
 // Sending a card whose undo window has ended.
 
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
 
 #include <QLoggingCategory>
 

@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/SourcesState.h"
 
 #include "foundation/Text.h"
 #include "google/FirstName.h"
@@ -25,7 +26,7 @@ const QString& notConnectedHere() {
 std::optional<QString> AppModel::sendRefusal(const Loop& item) const {
     if (item.isDemo)
         return std::nullopt;
-    const std::vector<GoogleAccount>& accounts = googleAccounts();
+    const std::vector<GoogleAccount>& accounts = sources().googleAccounts();
     if (item.recap) {
         const RecapRef& recap = *item.recap;
         if (!recap.to.empty() && !recap.emailSent.value_or(false) && item.hasDraft()) {

@@ -1,6 +1,9 @@
 // Delivering the send reports: the one-second tick's turn.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SyncState.h"
 
 #include "model/TickGate.h"
 
@@ -14,9 +17,9 @@ constexpr double kSendReportsEvery = 30; // seconds
 
 // The delivery keeps `sendReportsTriedAt` and `deliveringSendReports`.
 void AppModel::sendReportsTick() {
-    if (!sendReports || sendReports->reports.empty() || deliveringSendReports)
+    if (!sync().sendReports || sync().sendReports->reports.empty() || sync().deliveringSendReports)
         return;
-    if (!intervalHasPassed(sendReportsTriedAt, exactNow, kSendReportsEvery))
+    if (!intervalHasPassed(sync().sendReportsTriedAt, core().exactNow, kSendReportsEvery))
         return;
     handOff(deliverSendReports(), "send reports");
 }

@@ -1,6 +1,7 @@
 // The AI draft of a reply or follow-up card.
 
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
 
 #include "ai/Drafter.h"
 #include "sending/DraftResult.h"

@@ -1,6 +1,9 @@
 // Agent starts asked for from the phone: the one-second tick's turn.
 
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
 
 #include "foundation/Keychain.h"
 #include "model/TickGate.h"
@@ -14,11 +17,12 @@ constexpr double kAgentStartsEvery = 60; // seconds
 } // namespace
 
 void AppModel::agentStartsTick() {
-    if (takingAgentStarts || !intervalHasPassed(agentStartsAskedAt, exactNow, kAgentStartsEvery))
+    if (agents().takingAgentStarts ||
+        !intervalHasPassed(agents().agentStartsAskedAt, core().exactNow, kAgentStartsEvery))
         return;
     if (!hasSecret(Keychain::brenvixSession) || !hasSecret(Keychain::brenvixRenewal))
         return;
-    agentStartsAskedAt = exactNow;
+    agents().agentStartsAskedAt = core().exactNow;
     handOff(takeAgentStarts(), "agent starts");
 }
 

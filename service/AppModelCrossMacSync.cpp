@@ -3,6 +3,9 @@
 
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SyncState.h"
 
 namespace brx {
 
@@ -17,7 +20,7 @@ constexpr qint64 kSharedListConsentVersion = 4;
 // session; until sessions are kept, a stored session with a stored renewal
 // counts as live and matching.
 bool AppModel::sharesListWithService() const {
-    const Preferences& p = prefs();
+    const Preferences& p = core().prefs();
     return hasSecret(Keychain::brenvixSession) && hasSecret(Keychain::brenvixRenewal) &&
            dataSharingAgreed() && p.dataSharingVersion && *p.dataSharingVersion >= kSharedListConsentVersion;
 }
@@ -25,12 +28,12 @@ bool AppModel::sharesListWithService() const {
 bool AppModel::mayReadSource(const QString& sourceKey) const {
     if (!sharesListWithService())
         return true;
-    const TextMap<BrenvixServer::SourceLease>& leases = sourceLeases();
+    const TextMap<BrenvixServer::SourceLease>& leases = sync().sourceLeases();
     const auto it = leases.find(sourceKey);
     if (it == leases.end())
         return true;
     const BrenvixServer::SourceLease& lease = it->second;
-    return lease.mine || !(lease.expiresAt > exactNow);
+    return lease.mine || !(lease.expiresAt > core().exactNow);
 }
 
 // Still missing: asking the service for the leases of the sources (at most

@@ -1,6 +1,8 @@
 // Signing in to the service with the ID token of a Google sign-in.
 
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
 
 #include <QLoggingCategory>
 
@@ -16,7 +18,7 @@ Q_LOGGING_CATEGORY(lcService, "brenvix.service")
 // exists a sign-in that is still the latest only notes that it did not run.
 QCoro::Task<void> AppModel::signInWithGoogleToken(QString idToken, qint64 attempt) {
     Q_UNUSED(idToken);
-    if (attempt != brenvixSignInAttempt) co_return;
+    if (attempt != sources().brenvixSignInAttempt) co_return;
     qCInfo(lcService).noquote() << "service sign-in" << attempt << "not run: it is not built yet";
 }
 

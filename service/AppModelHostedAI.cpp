@@ -1,6 +1,7 @@
 // The session token the service's AI relay is called with.
 
 #include "model/AppModel.h"
+#include "model/ListState.h"
 
 #include "foundation/Keychain.h"
 
@@ -10,7 +11,7 @@ std::optional<QString> AppModel::hostedAISessionToken() const {
     if (hasSecret(Keychain::openaiApiKey))
         return std::nullopt;
     // Unset counts as allowed; only the organisation can switch it off.
-    if (managed && managed(QStringLiteral("HostedAI")) == false)
+    if (list().managed && list().managed(QStringLiteral("HostedAI")) == false)
         return std::nullopt;
     return secret(Keychain::brenvixSession);
 }

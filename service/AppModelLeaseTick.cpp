@@ -1,6 +1,8 @@
 // The source leases' turn in the one-second tick.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SyncState.h"
 
 #include "model/TickGate.h"
 
@@ -14,7 +16,7 @@ constexpr double kLeasesEvery = 60; // seconds
 
 // The refresh keeps `leasesCheckedAt` and runs one request at a time itself.
 void AppModel::leaseTick() {
-    if (!intervalHasPassed(leasesCheckedAt, exactNow, kLeasesEvery) || !sharesListWithService())
+    if (!intervalHasPassed(sync().leasesCheckedAt, core().exactNow, kLeasesEvery) || !sharesListWithService())
         return;
     handOff(refreshSourceLeases(false), "source leases");
 }

@@ -1,6 +1,7 @@
 // The service session's upkeep in the sync pass.
 
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
 
 namespace brx {
 

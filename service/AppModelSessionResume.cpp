@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
 
 #include "foundation/Keychain.h"
 
@@ -8,16 +10,16 @@
 namespace brx {
 
 QCoro::Task<> AppModel::resumeBrenvixSession() {
-    if (!hasSecret(Keychain::brenvixSession) || renewingBrenvix) co_return;
+    if (!hasSecret(Keychain::brenvixSession) || sources().renewingBrenvix) co_return;
     QPointer<AppModel> self(this);
-    renewingBrenvix = true;
+    sources().renewingBrenvix = true;
     // Down again on every way out, a failure included.
     const auto done = qScopeGuard([self] {
-        if (self) self->renewingBrenvix = false;
+        if (self) self->sources().renewingBrenvix = false;
     });
     QCoro::Task<> renewing = renewBrenvixSession();
     co_await renewing;
-    if (!self || !brenvixLapsed) co_return;
+    if (!self || !sources().brenvixLapsed) co_return;
     QCoro::Task<> recovering = recoverLapsedSession();
     co_await recovering;
     // Still missing: checking the account with the service, and one more

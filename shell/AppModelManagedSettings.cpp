@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 #include "shell/ManagedSettings.h"
 
@@ -7,9 +8,9 @@ namespace brx {
 void AppModel::applyManagedSettings() {
     // Only a value that differs is written, so the settings' after-change
     // work, which calls this again, ends there.
-    Preferences forced = prefs();
+    Preferences forced = core().prefs();
     if (applyManagedValues(forced, readManagedValues(managedSettingsFile())))
-        mutatePrefs([&](Preferences& p) { p = std::move(forced); });
+        core().mutatePrefs([&](Preferences& p) { p = std::move(forced); });
 }
 
 } // namespace brx

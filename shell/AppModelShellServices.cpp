@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/ListState.h"
 
 namespace brx {
 
@@ -7,7 +8,7 @@ namespace brx {
 void AppModel::publishWidgetSnapshot(const std::vector<Loop>&) {}
 
 void AppModel::removeDeliveredNotifications(const QString& id) {
-    if (notifier) notifier->removeDelivered(id);
+    if (list().notifier) list().notifier->removeDelivered(id);
 }
 
 } // namespace brx

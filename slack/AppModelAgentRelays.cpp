@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 
 #include <algorithm>
 
@@ -6,9 +7,9 @@ namespace brx {
 
 bool AppModel::hasFreshAgentRelay() const {
     constexpr double kFreshFor = 360; // seconds
-    return std::any_of(agentRelays.begin(), agentRelays.end(), [this](const auto& entry) {
+    return std::any_of(core().agentRelays.begin(), core().agentRelays.end(), [this](const auto& entry) {
         const AgentRelay& relay = entry.second;
-        return !relay.settled && exactNow - relay.askedAt < kFreshFor;
+        return !relay.settled && core().exactNow - relay.askedAt < kFreshFor;
     });
 }
 

@@ -2,6 +2,9 @@
 // and the follow-up threads.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
 
 namespace brx {
 
@@ -9,7 +12,7 @@ namespace brx {
 // connection (`slackHolding`). Until then the check only stamps its time,
 // so that the tick asks again a minute later and not every second.
 QCoro::Task<void> AppModel::checkSlackLease() {
-    slackLeaseCheckedAt = exactNow;
+    sources().slackLeaseCheckedAt = core().exactNow;
     co_return;
 }
 

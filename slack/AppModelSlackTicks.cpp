@@ -2,6 +2,8 @@
 // catch-up.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
 
 #include "foundation/Keychain.h"
 #include "model/TickGate.h"
@@ -16,7 +18,8 @@ constexpr double kSlackLeaseEvery = 60; // seconds
 
 // The check keeps `slackLeaseCheckedAt` itself.
 void AppModel::slackLeaseTick() {
-    if (!slackIdentity || prefs().demoMode || !intervalHasPassed(slackLeaseCheckedAt, exactNow, kSlackLeaseEvery))
+    if (!sources().slackIdentity || core().prefs().demoMode ||
+        !intervalHasPassed(sources().slackLeaseCheckedAt, core().exactNow, kSlackLeaseEvery))
         return;
     if (!hasSecret(Keychain::brenvixRenewal))
         return;
@@ -24,11 +27,12 @@ void AppModel::slackLeaseTick() {
 }
 
 void AppModel::slackCatchUpRetryTick() {
-    if (!slackHolding || slackCatchingUp || !slackCatchUpRetryAt || exactNow < *slackCatchUpRetryAt)
+    if (!sources().slackHolding || sources().slackCatchingUp || !sources().slackCatchUpRetryAt ||
+        core().exactNow < *sources().slackCatchUpRetryAt)
         return;
-    if (slackStatus() != QLatin1String("Connected"))
+    if (sources().slackStatus() != QLatin1String("Connected"))
         return;
-    slackCatchUpRetryAt.reset();
+    sources().slackCatchUpRetryAt.reset();
     startSlackCatchUp(true, false);
 }
 

@@ -1,6 +1,8 @@
 // The reads and updates of the GitHub step of the 120-second cycle.
 
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
 
 namespace brx {
 
@@ -35,7 +37,7 @@ void AppModel::applyReviewRequests(const GitHubReviewRequests& requests) { Q_UNU
 // those not yet reviewed.
 std::vector<AwaitedReview> AppModel::awaitedReviewKeys() const {
     std::vector<AwaitedReview> keys;
-    for (const auto& [id, review] : awaitedNotYet)
+    for (const auto& [id, review] : agents().awaitedNotYet)
         keys.push_back(review);
     return keys;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
 
 namespace brx {
 

@@ -1,6 +1,7 @@
 // The finders and closers the sync pass runs once Google has been read.
 
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
 
 namespace brx {
 

@@ -2,6 +2,7 @@
 // what is still missing and what happens until then.
 
 #include "model/AppModel.h"
+#include "model/FieldIds.h"
 
 namespace brx {
 

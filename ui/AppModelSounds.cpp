@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 #include "platform/UserDefaults.h"
 
 namespace brx {
@@ -11,9 +13,9 @@ void AppModel::playCloseSound(const QString&, bool, bool) {}
 namespace brx {
 
 void AppModel::markListCleared() {
-    setClearedAt(exactNow);
+    day().setClearedAt(core().exactNow);
     if (env().defaults)
-        env().defaults->set(QStringLiteral("clearedAt"), exactNow.seconds);
+        env().defaults->set(QStringLiteral("clearedAt"), core().exactNow.seconds);
 }
 
 } // namespace brx

@@ -1,14 +1,15 @@
 #include "model/AppModel.h"
+#include "model/ListState.h"
 
 namespace brx {
 
 void AppModel::closeAllOverlays() {
-    setHistoryOpen(false);
-    setPaletteOpen(false);
-    setPeopleOpen(false);
-    setPersonOpen(std::nullopt);
-    setShortcutsOpen(false);
-    setSimpleSettingsOpen(false);
+    list().setHistoryOpen(false);
+    list().setPaletteOpen(false);
+    list().setPeopleOpen(false);
+    list().setPersonOpen(std::nullopt);
+    list().setShortcutsOpen(false);
+    list().setSimpleSettingsOpen(false);
 }
 
 } // namespace brx

@@ -2,15 +2,16 @@
 // what is still missing and what happens until then.
 
 #include "model/AppModel.h"
+#include "model/ListState.h"
 
 namespace brx {
 
 // Still missing: the simple look's item view, which opens the item in place;
 // until it exists the item becomes the shown one.
 void AppModel::showItemFromSimpleLook(const QString& id) {
-    if (productHome() != ProductHome::today) setProductHome(ProductHome::today);
+    if (list().productHome() != ProductHome::today) list().setProductHome(ProductHome::today);
     closeAllOverlays();
-    setShownLoopID(id);
+    list().setShownLoopID(id);
 }
 
 // Still missing: the where-you-are panel's watch of the application in front,

@@ -1,4 +1,8 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "ai/ClaudeClient.h"
 #include "ai/Drafter.h"
@@ -61,7 +65,7 @@ TEST(AIClientsTest, TheDrafterIsTheOwnAnthropicKeyThenTheOwnOpenAIKeyThenTheRela
     for (const auto& c : cases) {
         ClientsWorld w;
         w.agree(c.agreed);
-        w.model->mutatePrefs([](Preferences& p) {
+        w.model->core().mutatePrefs([](Preferences& p) {
             p.draftModel = "claude-own";
             p.openAIDraftModel = "gpt-own";
         });
@@ -72,8 +76,8 @@ TEST(AIClientsTest, TheDrafterIsTheOwnAnthropicKeyThenTheOwnOpenAIKeyThenTheRela
             secrets[QString(Keychain::openaiApiKey)] = c.openAI;
         if (c.session)
             secrets[QString(Keychain::brenvixSession)] = c.session;
-        w.model->setSecrets(secrets);
-        w.model->managed = [&](const QString& key) -> std::optional<bool> {
+        w.model->sources().setSecrets(secrets);
+        w.model->list().managed = [&](const QString& key) -> std::optional<bool> {
             return key == u"HostedAI" && c.hostedOff ? std::optional<bool>(false) : std::nullopt;
         };
 
@@ -113,17 +117,17 @@ TEST(AIClientsTest, TheDrafterIsTheOwnAnthropicKeyThenTheOwnOpenAIKeyThenTheRela
 TEST(AIClientsTest, TheDrafterCarriesTheWritingRulesTheRoleSentenceAndTheLiveAboutMeNote) {
     ClientsWorld w;
     w.agree(true);
-    w.model->setSecrets({{QString(Keychain::openaiApiKey), "sk-oai"}});
+    w.model->sources().setSecrets({{QString(Keychain::openaiApiKey), "sk-oai"}});
     WritingMemory memory;
     memory.taught = TextList{"A"};
     memory.emailRules = {"B", "A"};
     memory.slackRules = {"C"};
-    w.model->setWriting(memory);
-    w.model->mutatePrefs([](Preferences& p) {
+    w.model->list().setWriting(memory);
+    w.model->core().mutatePrefs([](Preferences& p) {
         p.role = "engineer";
         p.dataSharingVersion = 8;
     });
-    w.model->setAboutYou("I run the platform team.");
+    w.model->list().setAboutYou("I run the platform team.");
 
     std::optional<Drafter> drafter = w.model->drafter();
     ASSERT_TRUE(drafter.has_value());
@@ -136,10 +140,10 @@ TEST(AIClientsTest, TheDrafterCarriesTheWritingRulesTheRoleSentenceAndTheLiveAbo
 
     // Each drafter reads the settings of its moment.
     for (const char* role : {"other", "boss", ""}) {
-        w.model->mutatePrefs([&](Preferences& p) { p.role = QString::fromLatin1(role); });
+        w.model->core().mutatePrefs([&](Preferences& p) { p.role = QString::fromLatin1(role); });
         EXPECT_FALSE(w.model->drafter()->about.has_value()) << role;
     }
-    w.model->mutatePrefs([](Preferences& p) { p.role.reset(); });
+    w.model->core().mutatePrefs([](Preferences& p) { p.role.reset(); });
     EXPECT_FALSE(w.model->drafter()->about.has_value());
     EXPECT_EQ(AppModel::workRoleSentence(QString("sales")),
               "The user works in sales or partnerships, with customers and prospects.");
@@ -152,8 +156,8 @@ TEST(AIClientsTest, TheDrafterCarriesTheWritingRulesTheRoleSentenceAndTheLiveAbo
 TEST(AIClientsTest, TheSortingEngineHasNoDecisionsWhilePausedAndItsCallbacksEndWithTheModel) {
     ClientsWorld w;
     w.agree(true);
-    w.model->setSecrets({{QString(Keychain::brenvixSession), "sess"}});
-    w.model->mutatePrefs([](Preferences& p) { p.todoMode = true; });
+    w.model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess"}});
+    w.model->core().mutatePrefs([](Preferences& p) { p.todoMode = true; });
 
     Triage running = w.model->makeTriage();
     ASSERT_TRUE(running.decisions.has_value());
@@ -162,19 +166,19 @@ TEST(AIClientsTest, TheSortingEngineHasNoDecisionsWhilePausedAndItsCallbacksEndW
     EXPECT_TRUE(running.todoMode);
     EXPECT_EQ(running.about, w.model->sharedAboutYou());
 
-    w.model->modelPausedUntil = Timestamp{w.model->exactNow.seconds + 60};
+    w.model->sync().modelPausedUntil = Timestamp{w.model->core().exactNow.seconds + 60};
     Triage paused = w.model->makeTriage();
     EXPECT_FALSE(paused.decisions.has_value());
     ASSERT_TRUE(paused.unavailable && paused.answered && paused.failed && paused.brenvixSignedOut);
 
     // The callbacks reach the model's pause bookkeeping.
-    w.model->modelPausedUntil.reset();
+    w.model->sync().modelPausedUntil.reset();
     EXPECT_FALSE(running.failed("m1"));
     EXPECT_FALSE(running.failed("m2"));
     EXPECT_TRUE(running.failed("m3"));
     EXPECT_TRUE(w.model->modelPaused());
     running.answered();
-    EXPECT_TRUE(w.model->triageMisses.empty());
+    EXPECT_TRUE(w.model->sync().triageMisses.empty());
     running.brenvixSignedOut(); // returns at once; the renewal runs later
     QCoreApplication::processEvents();
 

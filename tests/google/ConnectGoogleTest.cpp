@@ -1,5 +1,10 @@
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
@@ -40,11 +45,11 @@ struct ConnectWorld : test::ServedModelWithSecrets {
     QString clientSeen;
 
     ConnectWorld() {
-        model->mutatePrefs([](Preferences& p) {
+        model->core().mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.demoMode = false;
         });
-        model->brenvixClient = kServiceClient;
+        model->sources().brenvixClient = kServiceClient;
         server.on("GET", kGmailProfilePath, [this](const FakeHttpServer::Request& r) {
             if (r.header("Authorization") != "Bearer new-access") return Reply::json(401, "{}");
             return Reply::json(200, R"({"emailAddress":")" + profileAddress.toUtf8() + R"("})");
@@ -52,7 +57,7 @@ struct ConnectWorld : test::ServedModelWithSecrets {
         model->syncSteps = {AppModel::SyncStep{
             QLatin1StringView("count"), {}, [this](AppModel& m, AppModel::SyncPass&) -> QCoro::Task<void> {
                 ++passes;
-                m.setSyncing(false);
+                m.sources().setSyncing(false);
                 co_return;
             }}};
         signInWith([] { return GoogleAuth::SignInResult(QStringLiteral("id-token")); });
@@ -72,8 +77,8 @@ struct ConnectWorld : test::ServedModelWithSecrets {
         };
     }
     void useOwnClient() {
-        model->mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("  own.apps \n"); });
-        model->mutateSecrets(
+        model->core().mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral("  own.apps \n"); });
+        model->sources().mutateSecrets(
             [](TextMap<QString>& s) { s[QString(Keychain::googleClientSecret)] = "own-secret"; });
     }
     // Connects and lets the tasks it started run.
@@ -93,8 +98,9 @@ struct ConnectWorld : test::ServedModelWithSecrets {
         GoogleAccount account;
         account.auth = auth;
         account.email = email;
-        model->mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.push_back(account); });
-        model->mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
+        model->sources().mutateGoogleAccounts(
+            [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
+        model->core().mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
         return auth;
     }
     std::vector<AppModel::TrackedUsage> usage(const QString& name) const {
@@ -121,9 +127,9 @@ AppModel::UsageProperties props(std::initializer_list<std::pair<const char*, con
 TEST(ConnectGoogle, ANewAddressIsAddedAndReadFromWhereItStopped) {
     ConnectWorld w;
     AppModel& m = *w.model;
-    m.savedReadThrough = {{kAnn, Timestamp{42}}};
-    m.setCalendarRead(true);
-    m.setGoogleSyncedAt(Timestamp{7});
+    m.sources().savedReadThrough = {{kAnn, Timestamp{42}}};
+    m.day().setCalendarRead(true);
+    m.sources().setGoogleSyncedAt(Timestamp{7});
     m.recordProblem(QStringLiteral("Google sign-in failed before."),
                     ErrorSource{ErrorSource::Kind::googleSignIn, {}});
     m.recordProblem(QStringLiteral("Ann's inbox failed."), ErrorSource::google(kAnn));
@@ -131,23 +137,23 @@ TEST(ConnectGoogle, ANewAddressIsAddedAndReadFromWhereItStopped) {
     w.connect();
 
     EXPECT_EQ(w.hintSeen, kAnn);
-    ASSERT_EQ(m.googleAccounts().size(), 1u);
-    const GoogleAccount& account = m.googleAccounts()[0];
+    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
+    const GoogleAccount& account = m.sources().googleAccounts()[0];
     EXPECT_EQ(account.email, kAnn); // Google's "Ann@X.com", lowercased
     EXPECT_EQ(account.readThrough, Timestamp{42});
     EXPECT_FALSE(account.syncedAt);
     EXPECT_EQ(account.auth->secretKey(), QStringLiteral("google_tokens:ann@x.com"));
     EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
-    EXPECT_EQ(m.prefs().googleAccounts, TextList{kAnn});
-    EXPECT_FALSE(m.calendarRead());
-    EXPECT_FALSE(m.googleSyncedAt());
-    EXPECT_TRUE(m.announceFirstRead.contains(kAnn));
-    EXPECT_TRUE(m.readingFirstInbox());
-    EXPECT_FALSE(m.signingInToGoogle());
-    EXPECT_FALSE(m.lastError());
+    EXPECT_EQ(m.core().prefs().googleAccounts, TextList{kAnn});
+    EXPECT_FALSE(m.day().calendarRead());
+    EXPECT_FALSE(m.sources().googleSyncedAt());
+    EXPECT_TRUE(m.sources().announceFirstRead.contains(kAnn));
+    EXPECT_TRUE(m.sources().readingFirstInbox());
+    EXPECT_FALSE(m.sources().signingInToGoogle());
+    EXPECT_FALSE(m.list().lastError());
     for (const ErrorSource& source :
          {ErrorSource{ErrorSource::Kind::googleSignIn, {}}, ErrorSource::google(kAnn)})
-        EXPECT_FALSE(m.health().at(source).isFailing());
+        EXPECT_FALSE(m.list().health().at(source).isFailing());
     ASSERT_EQ(w.usage(QStringLiteral("account_connected")).size(), 1u);
     EXPECT_EQ(w.usage(QStringLiteral("account_connected"))[0].properties,
               props({{"service", "google"}, {"route", "brenvix"}}));
@@ -162,14 +168,14 @@ TEST(ConnectGoogle, AnAddressAlreadyConnectedGetsTheNewTokensAndNoSecondEntry) {
 
     w.connect();
 
-    ASSERT_EQ(m.googleAccounts().size(), 1u);
-    EXPECT_EQ(m.googleAccounts()[0].auth, known);
+    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
+    EXPECT_EQ(m.sources().googleAccounts()[0].auth, known);
     EXPECT_EQ(known->accessToken(), QStringLiteral("new-access"));
     EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
-    EXPECT_EQ(m.prefs().googleAccounts, TextList{kAnn});
-    EXPECT_TRUE(m.announceFirstRead.empty());
-    EXPECT_FALSE(m.readingFirstInbox());
-    EXPECT_FALSE(m.signingInToGoogle());
+    EXPECT_EQ(m.core().prefs().googleAccounts, TextList{kAnn});
+    EXPECT_TRUE(m.sources().announceFirstRead.empty());
+    EXPECT_FALSE(m.sources().readingFirstInbox());
+    EXPECT_FALSE(m.sources().signingInToGoogle());
     EXPECT_EQ(w.passes, 1);
 
     // A sign-in that leaves the new authorisation without tokens never
@@ -178,7 +184,7 @@ TEST(ConnectGoogle, AnAddressAlreadyConnectedGetsTheNewTokensAndNoSecondEntry) {
     w.connect();
     EXPECT_EQ(known->accessToken(), QStringLiteral("new-access"));
     EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
-    EXPECT_EQ(m.googleAccounts().size(), 1u);
+    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
 }
 
 TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
@@ -199,30 +205,30 @@ TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
 
     QCoro::Task<void> firstTry = m.connectGoogle(kAnn, false);
     QCoro::Task<void> secondTry = m.connectGoogle(kAnn, false);
-    EXPECT_TRUE(m.signingInToGoogle());
-    EXPECT_EQ(m.googleSignInAttempt, 2);
+    EXPECT_TRUE(m.sources().signingInToGoogle());
+    EXPECT_EQ(m.sources().googleSignInAttempt, 2);
 
     w.world.clock.advance(10);
     test::finish(std::move(firstTry));
-    EXPECT_FALSE(m.lastError());
+    EXPECT_FALSE(m.list().lastError());
     EXPECT_TRUE(w.usage(QStringLiteral("account_connect_failed")).empty());
-    EXPECT_TRUE(m.signingInToGoogle());
+    EXPECT_TRUE(m.sources().signingInToGoogle());
 
     w.world.clock.advance(10);
     test::finish(std::move(secondTry));
-    EXPECT_FALSE(m.signingInToGoogle());
-    EXPECT_EQ(m.googleAccounts().size(), 1u);
+    EXPECT_FALSE(m.sources().signingInToGoogle());
+    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
 }
 
 TEST(ConnectGoogle, InDemoModeTheDemoEndsAndNoExtraPassStarts) {
     ConnectWorld w;
     AppModel& m = *w.model;
-    m.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
 
     w.connect();
 
-    EXPECT_FALSE(m.prefs().demoMode);
-    EXPECT_EQ(m.googleAccounts().size(), 1u);
+    EXPECT_FALSE(m.core().prefs().demoMode);
+    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
     EXPECT_EQ(w.passes, 1); // the one the end of the demo starts
 }
 
@@ -250,13 +256,14 @@ TEST(ConnectGoogle, TheServiceSignInFollowsOnlyTheServiceClientWithoutASession) 
         AppModel& m = *w.model;
         if (c.ownClient) w.useOwnClient();
         if (c.session)
-            m.mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::brenvixSession)] = "session"; });
+            m.sources().mutateSecrets(
+                [](TextMap<QString>& s) { s[QString(Keychain::brenvixSession)] = "session"; });
         test::LogCapture log;
 
         w.connect(kAnn, c.alsoService);
 
         EXPECT_EQ(w.clientSeen, QString::fromLatin1(c.client));
-        EXPECT_EQ(m.brenvixSignInAttempt, c.alsoService ? 1 : 0);
+        EXPECT_EQ(m.sources().brenvixSignInAttempt, c.alsoService ? 1 : 0);
         ASSERT_EQ(w.usage(QStringLiteral("account_connected")).size(), 1u);
         EXPECT_EQ(w.usage(QStringLiteral("account_connected"))[0].properties,
                   props({{"service", "google"}, {"route", c.route}}));
@@ -297,7 +304,7 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
          QStringLiteral("Gmail is having trouble. Brenvix will try again shortly."), "other"},
         {"no Google client at all: the browser sign-in refuses",
          [](ConnectWorld& w) {
-             w.model->brenvixClient = std::nullopt;
+             w.model->sources().brenvixClient = std::nullopt;
              w.model->googleBrowserSignInForTesting = nullptr;
          },
          QStringLiteral("Add your Google OAuth client ID and secret in Settings."), "other"},
@@ -310,14 +317,14 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
 
         w.connect();
 
-        EXPECT_EQ(m.lastError(), c.problem);
-        EXPECT_EQ(m.lastErrorSource, (ErrorSource{ErrorSource::Kind::googleSignIn, {}}));
+        EXPECT_EQ(m.list().lastError(), c.problem);
+        EXPECT_EQ(m.list().lastErrorSource, (ErrorSource{ErrorSource::Kind::googleSignIn, {}}));
         ASSERT_EQ(w.usage(QStringLiteral("account_connect_failed")).size(), 1u);
         EXPECT_EQ(w.usage(QStringLiteral("account_connect_failed"))[0].properties,
                   props({{"service", "google"}, {"reason", c.reason}}));
         EXPECT_TRUE(w.usage(QStringLiteral("account_connected")).empty());
-        EXPECT_FALSE(m.signingInToGoogle());
-        EXPECT_TRUE(m.googleAccounts().empty());
+        EXPECT_FALSE(m.sources().signingInToGoogle());
+        EXPECT_TRUE(m.sources().googleAccounts().empty());
         EXPECT_EQ(w.tokensKept(kAnn), QString());
         EXPECT_EQ(w.passes, 0);
     }
@@ -326,17 +333,17 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
 TEST(ConnectGoogle, WithoutTheDataSharingAgreementNothingHappens) {
     ConnectWorld w;
     AppModel& m = *w.model;
-    m.mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
+    m.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = std::nullopt; });
 
     w.connect(kAnn, true);
 
     EXPECT_EQ(w.signIns, 0);
-    EXPECT_EQ(m.googleSignInAttempt, 0);
-    EXPECT_EQ(m.brenvixSignInAttempt, 0);
-    EXPECT_FALSE(m.signingInToGoogle());
+    EXPECT_EQ(m.sources().googleSignInAttempt, 0);
+    EXPECT_EQ(m.sources().brenvixSignInAttempt, 0);
+    EXPECT_FALSE(m.sources().signingInToGoogle());
     EXPECT_TRUE(m.usageTracked.empty());
-    EXPECT_TRUE(m.googleAccounts().empty());
-    EXPECT_FALSE(m.lastError());
+    EXPECT_TRUE(m.sources().googleAccounts().empty());
+    EXPECT_FALSE(m.list().lastError());
 }
 
 TEST(ConnectGoogle, TheClientIsTheOneTypedIntoTheSettingsElseTheServices) {
@@ -349,10 +356,10 @@ TEST(ConnectGoogle, TheClientIsTheOneTypedIntoTheSettingsElseTheServices) {
     EXPECT_EQ(own->id, QStringLiteral("own.apps"));
     EXPECT_EQ(own->secret, QStringLiteral("own-secret"));
     // A typed identifier without its secret is still the client to use.
-    m.mutateSecrets([](TextMap<QString>& s) { s.clear(); });
+    m.sources().mutateSecrets([](TextMap<QString>& s) { s.clear(); });
     EXPECT_EQ(m.googleOAuthClient()->secret, QString());
-    m.mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral(" "); });
-    m.brenvixClient = std::nullopt;
+    m.core().mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral(" "); });
+    m.sources().brenvixClient = std::nullopt;
     EXPECT_FALSE(m.googleOAuthClient());
 }
 
@@ -360,20 +367,20 @@ TEST(ConnectGoogle, AConnectedAccountRemovedHereIsRevokedAndItsItemDeleted) {
     ConnectWorld w;
     AppModel& m = *w.model;
     w.connect();
-    ASSERT_EQ(m.googleAccounts().size(), 1u);
-    const std::shared_ptr<GoogleAuth> auth = m.googleAccounts()[0].auth;
+    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
+    const std::shared_ptr<GoogleAuth> auth = m.sources().googleAccounts()[0].auth;
     w.server.on("POST", kGoogleRevokePath, Reply::json(200, "{}"));
 
     test::finish(m.removeGoogleAccount(kAnn, true));
 
     ASSERT_EQ(w.server.count(kGoogleRevokePath), 1);
     EXPECT_EQ(w.server.requests().back().body, "token=new-refresh");
-    EXPECT_FALSE(m.lastError()); // Google took the access back
+    EXPECT_FALSE(m.list().lastError()); // Google took the access back
     EXPECT_FALSE(auth->tokens());
     EXPECT_EQ(auth->secretKey(), QStringLiteral("google_tokens:ann@x.com"));
     EXPECT_EQ(w.tokensKept(kAnn), QString());
     EXPECT_FALSE(w.store.items().contains(QStringLiteral("google_tokens:ann@x.com")));
-    EXPECT_TRUE(m.googleAccounts().empty());
+    EXPECT_TRUE(m.sources().googleAccounts().empty());
 }
 
 } // namespace

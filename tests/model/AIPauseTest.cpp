@@ -1,4 +1,8 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "foundation/Keychain.h"
 #include "tests/support/LoopFixtures.h"
@@ -24,10 +28,10 @@ RequestError connectionLost() { return HttpError{HttpError::Kind::connectionLost
 struct PauseWorld {
     test::ModelWorld world;
     AppModel model{world.env()};
-    explicit PauseWorld(const char* now = "2026-12-16T23:30:00Z") { model.exactNow = utc(now); }
+    explicit PauseWorld(const char* now = "2026-12-16T23:30:00Z") { model.core().exactNow = utc(now); }
     std::optional<Timestamp> aiReportedAt() const {
-        const auto it = model.health().find(kAI);
-        return it == model.health().end() ? std::nullopt : it->second.reportedAt;
+        const auto it = model.list().health().find(kAI);
+        return it == model.list().health().end() ? std::nullopt : it->second.reportedAt;
     }
 };
 
@@ -62,29 +66,29 @@ TEST(AIPauseTest, AnOutagePausesSortingFifteenMinutesAndTheDailyLimitUntilMidnig
     };
     for (const auto& c : cases) {
         PauseWorld w("2026-12-16T23:59:30Z");
-        const Timestamp start = w.model.exactNow;
+        const Timestamp start = w.model.core().exactNow;
         w.model.serviceUnavailable(c.error);
-        EXPECT_EQ(w.model.modelPausedUntil, c.until) << c.name;
+        EXPECT_EQ(w.model.sync().modelPausedUntil, c.until) << c.name;
         if (!c.until) {
-            EXPECT_FALSE(w.model.modelPausedAt || w.model.lastError()) << c.name;
+            EXPECT_FALSE(w.model.sync().modelPausedAt || w.model.list().lastError()) << c.name;
             continue;
         }
-        EXPECT_EQ(w.model.modelPausedAt, start) << c.name;
-        EXPECT_EQ(w.model.lastError(), describe(c.error)) << c.name;
-        EXPECT_EQ(w.model.lastErrorSource, kAI) << c.name;
+        EXPECT_EQ(w.model.sync().modelPausedAt, start) << c.name;
+        EXPECT_EQ(w.model.list().lastError(), describe(c.error)) << c.name;
+        EXPECT_EQ(w.model.list().lastErrorSource, kAI) << c.name;
 
         // A second failure during the pause changes neither date nor problem.
-        w.model.exactNow = start + 10;
+        w.model.core().exactNow = start + 10;
         w.model.serviceUnavailable(serviceAnswer(500, "other"));
-        EXPECT_EQ(w.model.modelPausedUntil, c.until) << c.name;
-        EXPECT_EQ(w.model.modelPausedAt, start) << c.name;
+        EXPECT_EQ(w.model.sync().modelPausedUntil, c.until) << c.name;
+        EXPECT_EQ(w.model.sync().modelPausedAt, start) << c.name;
         EXPECT_EQ(w.aiReportedAt(), start) << c.name;
 
         // At its date the pause is over, and a new one starts from now.
-        w.model.exactNow = *c.until;
+        w.model.core().exactNow = *c.until;
         EXPECT_FALSE(w.model.modelPaused()) << c.name;
         w.model.serviceUnavailable(connectionLost());
-        EXPECT_EQ(w.model.modelPausedUntil, *c.until + 900) << c.name;
+        EXPECT_EQ(w.model.sync().modelPausedUntil, *c.until + 900) << c.name;
     }
 }
 
@@ -94,18 +98,18 @@ TEST(AIPauseTest, TheThirdDifferentFailedMessagePausesSortingAndAnAnswerResetsTh
     EXPECT_FALSE(w.model.sortingFailed("a"));
     EXPECT_FALSE(w.model.sortingFailed("b"));
     EXPECT_FALSE(w.model.sortingFailed("a")); // the same message counts once
-    EXPECT_FALSE(w.model.modelPausedUntil.has_value());
+    EXPECT_FALSE(w.model.sync().modelPausedUntil.has_value());
     EXPECT_TRUE(w.model.sortingFailed("c"));
-    EXPECT_EQ(w.model.modelPausedUntil, w.model.exactNow + 900);
-    EXPECT_EQ(w.model.lastError(), down);
-    EXPECT_TRUE(w.model.triageMisses.empty());
+    EXPECT_EQ(w.model.sync().modelPausedUntil, w.model.core().exactNow + 900);
+    EXPECT_EQ(w.model.list().lastError(), down);
+    EXPECT_TRUE(w.model.sync().triageMisses.empty());
 
     // The count starts again, and a good answer empties it.
-    w.model.exactNow = w.model.exactNow + 900;
+    w.model.core().exactNow = w.model.core().exactNow + 900;
     EXPECT_FALSE(w.model.sortingFailed("d"));
     EXPECT_FALSE(w.model.sortingFailed("e"));
     w.model.modelAnswered();
-    EXPECT_EQ(w.model.modelAnsweredAt, w.model.exactNow);
+    EXPECT_EQ(w.model.sync().modelAnsweredAt, w.model.core().exactNow);
     EXPECT_FALSE(w.model.sortingFailed("f"));
     EXPECT_FALSE(w.model.sortingFailed("g"));
     EXPECT_FALSE(w.model.modelPaused());
@@ -115,11 +119,11 @@ TEST(AIPauseTest, AnAnswerClearsOnlyTheSortingDownProblem) {
     for (const QString& problem : {Triage::SortingDown::description(), QStringLiteral("Couldn't draft: x")}) {
         PauseWorld w;
         w.model.recordProblem(problem, kAI);
-        w.model.exactNow = w.model.exactNow + 60;
+        w.model.core().exactNow = w.model.core().exactNow + 60;
         w.model.modelAnswered();
         const bool cleared = problem == Triage::SortingDown::description();
-        EXPECT_EQ(w.model.health().at(kAI).isFailing(), !cleared) << problem.toStdString();
-        EXPECT_EQ(w.model.lastError().has_value(), !cleared) << problem.toStdString();
+        EXPECT_EQ(w.model.list().health().at(kAI).isFailing(), !cleared) << problem.toStdString();
+        EXPECT_EQ(w.model.list().lastError().has_value(), !cleared) << problem.toStdString();
     }
 }
 
@@ -143,13 +147,13 @@ TEST(AIPauseTest, ADraftFailurePausesDraftingOrExtrasByPurposeOrReportsTheError)
     for (const auto& c : cases) {
         PauseWorld w;
         w.model.aiErrorNote(c.error);
-        EXPECT_EQ(w.model.draftsPausedUntil, c.drafts) << c.name;
-        EXPECT_EQ(w.model.extrasPausedUntil, c.extras) << c.name;
+        EXPECT_EQ(w.model.sync().draftsPausedUntil, c.drafts) << c.name;
+        EXPECT_EQ(w.model.sync().extrasPausedUntil, c.extras) << c.name;
         EXPECT_EQ(w.model.isAIPaused(), c.drafts || c.extras) << c.name;
         EXPECT_FALSE(w.model.modelPaused()) << c.name;
-        EXPECT_EQ(w.model.lastError(), c.problem) << c.name;
+        EXPECT_EQ(w.model.list().lastError(), c.problem) << c.name;
         if (c.problem) {
-            EXPECT_EQ(w.model.lastErrorSource, kAI) << c.name;
+            EXPECT_EQ(w.model.list().lastErrorSource, kAI) << c.name;
         }
         // Every failure is reported as "draft_failed" with its reason.
         ASSERT_FALSE(w.model.usageTracked.empty()) << c.name;
@@ -166,57 +170,58 @@ TEST(AIPauseTest, ADraftFailurePausesDraftingOrExtrasByPurposeOrReportsTheError)
 TEST(AIPauseTest, TheDailyLimitOfDraftingIsReportedOncePerPause) {
     PauseWorld w;
     const RequestError limit = serviceAnswer(429, R"({"error":"daily_limit"})");
-    const Timestamp first = w.model.exactNow;
+    const Timestamp first = w.model.core().exactNow;
     w.model.aiErrorNote(limit);
-    w.model.exactNow = first + 600;
+    w.model.core().exactNow = first + 600;
     w.model.aiErrorNote(limit);
     EXPECT_EQ(w.aiReportedAt(), first);
-    EXPECT_EQ(w.model.draftsPausedUntil, utc("2026-12-17T00:00:00Z"));
+    EXPECT_EQ(w.model.sync().draftsPausedUntil, utc("2026-12-17T00:00:00Z"));
 
     // The next day's limit is a new pause with its problem.
-    w.model.exactNow = utc("2026-12-17T09:00:00Z");
+    w.model.core().exactNow = utc("2026-12-17T09:00:00Z");
     EXPECT_FALSE(w.model.isAIPaused());
     w.model.aiErrorNote(limit);
-    EXPECT_EQ(w.aiReportedAt(), w.model.exactNow);
-    EXPECT_EQ(w.model.draftsPausedUntil, utc("2026-12-18T00:00:00Z"));
+    EXPECT_EQ(w.aiReportedAt(), w.model.core().exactNow);
+    EXPECT_EQ(w.model.sync().draftsPausedUntil, utc("2026-12-18T00:00:00Z"));
 }
 
 // Two accounts with rule-judged mail; "m1" of a@x has its card.
 struct RejudgeWorld : PauseWorld {
     const Timestamp t = utc("2026-12-16T12:00:00Z");
     RejudgeWorld() {
-        model.mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model.setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        model.core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        model.sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
         std::vector<GoogleAccount> accounts(2);
         accounts[0].email = QStringLiteral("a@x.com");
         accounts[0].readThrough = t;
         accounts[1].email = QStringLiteral("b@x.com");
         accounts[1].readThrough = t - 20;
-        model.setGoogleAccounts(accounts);
+        model.sources().setGoogleAccounts(accounts);
         for (const char* id : {"m1", "m2", "m3", "other"})
-            model.processedIDs.insert(QString::fromLatin1(id));
-        model.ruleJudged = {{"m1", {"m1", "a@x.com", t - 100}},
+            model.sources().processedIDs.insert(QString::fromLatin1(id));
+        model.sources().ruleJudged = {{"m1", {"m1", "a@x.com", t - 100}},
                             {"m2", {"m2", "a@x.com", t - 50}},
                             {"m3", {"m3", "b@x.com", t - 10}}};
         Loop card = test::fullLoop(1);
         card.gmail->messageId = QStringLiteral("m1");
         model.addLoop(card);
-        model.modelPausedAt = t - 3600;
-        model.modelPausedUntil = t - 2700;
-        model.modelAnsweredAt = t - 60;
+        model.sync().modelPausedAt = t - 3600;
+        model.sync().modelPausedUntil = t - 2700;
+        model.sync().modelAnsweredAt = t - 60;
     }
-    TextList processed() const { return model.processedIDs.order(); }
+    TextList processed() const { return model.sources().processedIDs.order(); }
 };
 
 TEST(AIPauseTest, RuleJudgedMailGoesBackToTheAIOnceItAnswers) {
     RejudgeWorld w;
-    w.model.saveScheduled = false;
+    w.model.core().saveScheduled = false;
     w.model.rejudgeAfterModelPause();
     EXPECT_EQ(w.processed(), (TextList{"m1", "other"}));
-    EXPECT_EQ(w.model.googleAccounts()[0].readThrough, w.t - 50); // not back to m1, which has its card
-    EXPECT_EQ(w.model.googleAccounts()[1].readThrough, w.t - 20); // already read from before m3
-    EXPECT_TRUE(w.model.ruleJudged.empty());
-    EXPECT_TRUE(w.model.saveScheduled);
+    EXPECT_EQ(w.model.sources().googleAccounts()[0].readThrough,
+              w.t - 50); // not back to m1, which has its card
+    EXPECT_EQ(w.model.sources().googleAccounts()[1].readThrough, w.t - 20); // already read from before m3
+    EXPECT_TRUE(w.model.sources().ruleJudged.empty());
+    EXPECT_TRUE(w.model.core().saveScheduled);
 }
 
 TEST(AIPauseTest, RuleJudgedMailWaitsWhileTheAICannotTakeIt) {
@@ -224,27 +229,30 @@ TEST(AIPauseTest, RuleJudgedMailWaitsWhileTheAICannotTakeIt) {
         const char* name;
         std::function<void(RejudgeWorld&)> setUp;
     } cases[] = {
-        {"still paused", [](RejudgeWorld& w) { w.model.modelPausedUntil = w.model.exactNow + 1; }},
-        {"no client", [](RejudgeWorld& w) { w.model.setSecrets({}); }},
-        {"never answered", [](RejudgeWorld& w) { w.model.modelAnsweredAt.reset(); }},
-        {"answered as it paused", [](RejudgeWorld& w) { w.model.modelAnsweredAt = w.model.modelPausedAt; }},
-        {"answered before", [](RejudgeWorld& w) { w.model.modelAnsweredAt = *w.model.modelPausedAt - 1; }},
+        {"still paused",
+         [](RejudgeWorld& w) { w.model.sync().modelPausedUntil = w.model.core().exactNow + 1; }},
+        {"no client", [](RejudgeWorld& w) { w.model.sources().setSecrets({}); }},
+        {"never answered", [](RejudgeWorld& w) { w.model.sync().modelAnsweredAt.reset(); }},
+        {"answered as it paused",
+         [](RejudgeWorld& w) { w.model.sync().modelAnsweredAt = w.model.sync().modelPausedAt; }},
+        {"answered before",
+         [](RejudgeWorld& w) { w.model.sync().modelAnsweredAt = *w.model.sync().modelPausedAt - 1; }},
     };
     for (const auto& c : cases) {
         RejudgeWorld w;
         c.setUp(w);
         for (int pass = 0; pass < 2; ++pass)
             w.model.rejudgeAfterModelPause();
-        EXPECT_EQ(w.model.ruleJudged.size(), 3u) << c.name;
+        EXPECT_EQ(w.model.sources().ruleJudged.size(), 3u) << c.name;
         EXPECT_EQ(w.processed().size(), 4u) << c.name;
-        EXPECT_EQ(w.model.googleAccounts()[0].readThrough, w.t) << c.name;
+        EXPECT_EQ(w.model.sources().googleAccounts()[0].readThrough, w.t) << c.name;
     }
     // Without a pause ever, one good answer is enough.
     RejudgeWorld w;
-    w.model.modelPausedAt.reset();
-    w.model.modelPausedUntil.reset();
+    w.model.sync().modelPausedAt.reset();
+    w.model.sync().modelPausedUntil.reset();
     w.model.rejudgeAfterModelPause();
-    EXPECT_TRUE(w.model.ruleJudged.empty());
+    EXPECT_TRUE(w.model.sources().ruleJudged.empty());
 }
 
 } // namespace

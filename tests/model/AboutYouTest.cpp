@@ -1,5 +1,7 @@
 #include "model/AboutYouFile.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
@@ -219,23 +221,23 @@ class AboutYouModel : public ::testing::Test {
 TEST_F(AboutYouModel, MissingFileShowsTheTemplateWithoutWritingIt) {
     EXPECT_EQ(model.aboutYouPath(), filePath());
     model.loadAboutYou();
-    EXPECT_EQ(model.aboutYou(), aboutYouTemplate());
-    EXPECT_EQ(model.aboutYouOnDisk, std::nullopt);
-    EXPECT_TRUE(model.aboutYouLoaded);
+    EXPECT_EQ(model.list().aboutYou(), aboutYouTemplate());
+    EXPECT_EQ(model.list().aboutYouOnDisk, std::nullopt);
+    EXPECT_TRUE(model.list().aboutYouLoaded);
     EXPECT_FALSE(QFile::exists(filePath()));
 
     // The first edit creates the file.
     model.editAboutYou(q("# Me\nhello"));
     EXPECT_EQ(onDisk(), QByteArray("# Me\nhello"));
-    EXPECT_EQ(model.aboutYouOnDisk, q("# Me\nhello"));
-    EXPECT_FALSE(model.aboutYouSaveFailed());
+    EXPECT_EQ(model.list().aboutYouOnDisk, q("# Me\nhello"));
+    EXPECT_FALSE(model.list().aboutYouSaveFailed());
 }
 
 TEST_F(AboutYouModel, EditsSaveUntilTheFileChangesUnderThem) {
     test::put(filePath(), "one");
     model.loadAboutYou();
-    EXPECT_EQ(model.aboutYou(), q("one"));
-    EXPECT_EQ(model.aboutYouOnDisk, q("one"));
+    EXPECT_EQ(model.list().aboutYou(), q("one"));
+    EXPECT_EQ(model.list().aboutYouOnDisk, q("one"));
 
     model.editAboutYou(q("two"));
     EXPECT_EQ(onDisk(), QByteArray("two"));
@@ -244,27 +246,27 @@ TEST_F(AboutYouModel, EditsSaveUntilTheFileChangesUnderThem) {
     // version and sets the typed text aside.
     test::put(filePath(), "theirs");
     model.editAboutYou(q("twos"));
-    EXPECT_EQ(model.aboutYou(), q("theirs"));
-    EXPECT_EQ(model.aboutYouSetAside(), q("twos"));
+    EXPECT_EQ(model.list().aboutYou(), q("theirs"));
+    EXPECT_EQ(model.list().aboutYouSetAside(), q("twos"));
     EXPECT_EQ(onDisk(), QByteArray("theirs"));
 
     // While a version is set aside, edits are ignored.
     model.editAboutYou(q("ignored"));
-    EXPECT_EQ(model.aboutYou(), q("theirs"));
-    EXPECT_EQ(model.aboutYouSetAside(), q("twos"));
+    EXPECT_EQ(model.list().aboutYou(), q("theirs"));
+    EXPECT_EQ(model.list().aboutYouSetAside(), q("twos"));
 
     // Keeping what was typed puts it back over the file.
     model.keepAboutYouSetAside();
-    EXPECT_EQ(model.aboutYou(), q("twos"));
-    EXPECT_EQ(model.aboutYouSetAside(), std::nullopt);
+    EXPECT_EQ(model.list().aboutYou(), q("twos"));
+    EXPECT_EQ(model.list().aboutYouSetAside(), std::nullopt);
     EXPECT_EQ(onDisk(), QByteArray("twos"));
-    EXPECT_EQ(model.aboutYouOnDisk, q("twos"));
+    EXPECT_EQ(model.list().aboutYouOnDisk, q("twos"));
 
     // A change on disk is picked up by the next load, nothing set aside.
     test::put(filePath(), "later");
     model.loadAboutYou();
-    EXPECT_EQ(model.aboutYou(), q("later"));
-    EXPECT_EQ(model.aboutYouSetAside(), std::nullopt);
+    EXPECT_EQ(model.list().aboutYou(), q("later"));
+    EXPECT_EQ(model.list().aboutYouSetAside(), std::nullopt);
 }
 
 TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
@@ -272,16 +274,16 @@ TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
     test::put(filePath(), latin1);
     // A model built over the file reads it at construction and keeps it.
     AppModel fresh(world.env());
-    EXPECT_TRUE(fresh.aboutYouUnreadable());
-    EXPECT_FALSE(fresh.aboutYouLoaded);
+    EXPECT_TRUE(fresh.list().aboutYouUnreadable());
+    EXPECT_FALSE(fresh.list().aboutYouLoaded);
     EXPECT_EQ(onDisk(), latin1);
     model.loadAboutYou();
-    EXPECT_TRUE(model.aboutYouUnreadable());
+    EXPECT_TRUE(model.list().aboutYouUnreadable());
 
     model.editAboutYou(q("typed"));
-    EXPECT_EQ(model.aboutYou(), q("typed"));
-    EXPECT_TRUE(model.aboutYouUnsaved);
-    EXPECT_TRUE(model.aboutYouUnreadable());
+    EXPECT_EQ(model.list().aboutYou(), q("typed"));
+    EXPECT_TRUE(model.list().aboutYouUnsaved);
+    EXPECT_TRUE(model.list().aboutYouUnreadable());
     EXPECT_EQ(onDisk(), latin1);
     model.loadAboutYou();
     EXPECT_EQ(onDisk(), latin1);
@@ -290,10 +292,10 @@ TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
     // typed meanwhile is set aside.
     test::put(filePath(), "café notes");
     model.loadAboutYou();
-    EXPECT_FALSE(model.aboutYouUnreadable());
-    EXPECT_EQ(model.aboutYou(), q("café notes"));
-    EXPECT_EQ(model.aboutYouSetAside(), q("typed"));
-    EXPECT_FALSE(model.aboutYouUnsaved);
+    EXPECT_FALSE(model.list().aboutYouUnreadable());
+    EXPECT_EQ(model.list().aboutYou(), q("café notes"));
+    EXPECT_EQ(model.list().aboutYouSetAside(), q("typed"));
+    EXPECT_FALSE(model.list().aboutYouUnsaved);
 }
 
 TEST_F(AboutYouModel, TextTypedOverAnUnreadableFileMakesTheFileOnceItIsGone) {
@@ -302,28 +304,28 @@ TEST_F(AboutYouModel, TextTypedOverAnUnreadableFileMakesTheFileOnceItIsGone) {
     model.editAboutYou(q("typed"));
     ASSERT_TRUE(QFile::remove(filePath()));
     model.loadAboutYou();
-    EXPECT_FALSE(model.aboutYouUnreadable());
-    EXPECT_EQ(model.aboutYou(), q("typed"));
+    EXPECT_FALSE(model.list().aboutYouUnreadable());
+    EXPECT_EQ(model.list().aboutYou(), q("typed"));
     EXPECT_EQ(onDisk(), QByteArray("typed"));
-    EXPECT_FALSE(model.aboutYouUnsaved);
+    EXPECT_FALSE(model.list().aboutYouUnsaved);
 }
 
 TEST_F(AboutYouModel, FailedSaveKeepsTheTextAndIsRetried) {
     const QString blocker = dir.filePath(q("blocker"));
     test::put(blocker, "x");
-    model.aboutYouURL = Url(blocker + q("/about-you.md"));
+    model.list().aboutYouURL = Url(blocker + q("/about-you.md"));
     model.loadAboutYou();
     model.editAboutYou(q("mine"));
-    EXPECT_EQ(model.aboutYou(), q("mine"));
-    EXPECT_TRUE(model.aboutYouSaveFailed());
-    EXPECT_TRUE(model.aboutYouUnsaved);
+    EXPECT_EQ(model.list().aboutYou(), q("mine"));
+    EXPECT_TRUE(model.list().aboutYouSaveFailed());
+    EXPECT_TRUE(model.list().aboutYouUnsaved);
 
     ASSERT_TRUE(QFile::remove(blocker));
     model.loadAboutYou();
-    EXPECT_FALSE(model.aboutYouSaveFailed());
-    EXPECT_FALSE(model.aboutYouUnsaved);
+    EXPECT_FALSE(model.list().aboutYouSaveFailed());
+    EXPECT_FALSE(model.list().aboutYouUnsaved);
     EXPECT_EQ(test::contents(blocker + q("/about-you.md")), QByteArray("mine"));
-    EXPECT_EQ(model.aboutYou(), q("mine"));
+    EXPECT_EQ(model.list().aboutYou(), q("mine"));
 }
 
 TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
@@ -335,10 +337,10 @@ TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
     model.openAboutYouFile(opener);
     EXPECT_EQ(opened, QStringList{filePath()});
     EXPECT_EQ(onDisk(), aboutYouTemplate().toUtf8());
-    EXPECT_EQ(model.aboutYouOnDisk, aboutYouTemplate());
+    EXPECT_EQ(model.list().aboutYouOnDisk, aboutYouTemplate());
 
     test::put(filePath(), "kept");
-    model.setAboutYou(q("other"));
+    model.list().setAboutYou(q("other"));
     model.openAboutYouFile(opener);
     EXPECT_EQ(onDisk(), QByteArray("kept"));
     EXPECT_EQ(opened.size(), 2);
@@ -346,7 +348,7 @@ TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
 
 TEST(SharedAboutYou, OnlyWithDataSharingAgreedAtVersionEight) {
     AppModel model(test::modelEnv());
-    model.setAboutYou(templateWithRole(q("Engineer")));
+    model.list().setAboutYou(templateWithRole(q("Engineer")));
     const std::optional<QString> cleaned = q("# About me\n## My role\nEngineer");
     struct Case {
         bool agreed;
@@ -357,13 +359,13 @@ TEST(SharedAboutYou, OnlyWithDataSharingAgreedAtVersionEight) {
         {false, 8, false}, {true, std::nullopt, false}, {true, 7, false}, {true, 8, true}, {true, 9, true},
     };
     for (const Case& c : cases) {
-        model.mutatePrefs([&](Preferences& p) {
+        model.core().mutatePrefs([&](Preferences& p) {
             p.dataSharingAgreedAt = c.agreed ? std::optional<Timestamp>(Timestamp{100}) : std::nullopt;
             p.dataSharingVersion = c.version;
         });
         EXPECT_EQ(model.sharedAboutYou(), c.shared ? cleaned : std::nullopt)
             << c.agreed << " " << c.version.value_or(-1);
     }
-    model.setAboutYou(aboutYouTemplate());
+    model.list().setAboutYou(aboutYouTemplate());
     EXPECT_EQ(model.sharedAboutYou(), std::nullopt);
 }

@@ -4,6 +4,8 @@
 #include "list/JSONFileStore.h"
 #include "model/ActivityFile.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/SaveJSONFile.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/Files.h"
@@ -347,34 +349,35 @@ TEST_F(ActivityModelTest, AppendPrunesSavesAndLoadsAtStart) {
     test::ModelWorld world(folder_);
     {
         AppModel model(world.env());
-        model.exactNow = world.clock.now();
-        model.setActivity({entry(Kind::nudged, QStringLiteral("old"), {}, model.exactNow - 7776000),
-                           entry(Kind::nudged, QStringLiteral("kept"), {}, model.exactNow - 10)});
-        Activity added = entry(Kind::sent, QStringLiteral("new"), {}, model.exactNow);
+        model.core().exactNow = world.clock.now();
+        model.list().setActivity(
+            {entry(Kind::nudged, QStringLiteral("old"), {}, model.core().exactNow - 7776000),
+             entry(Kind::nudged, QStringLiteral("kept"), {}, model.core().exactNow - 10)});
+        Activity added = entry(Kind::sent, QStringLiteral("new"), {}, model.core().exactNow);
         added.id = QStringLiteral("NEW");
         EXPECT_EQ(model.appendActivity(added), QStringLiteral("NEW"));
-        ASSERT_EQ(model.activity().size(), 2u);
-        EXPECT_EQ(model.activity()[0].counterpart, QStringLiteral("kept"));
-        EXPECT_EQ(model.activity()[1].counterpart, QStringLiteral("new"));
-        EXPECT_EQ(ActivityFile::load(path_), model.activity());
+        ASSERT_EQ(model.list().activity().size(), 2u);
+        EXPECT_EQ(model.list().activity()[0].counterpart, QStringLiteral("kept"));
+        EXPECT_EQ(model.list().activity()[1].counterpart, QStringLiteral("new"));
+        EXPECT_EQ(ActivityFile::load(path_), model.list().activity());
     }
     // A model built later keeps what is still within 90 days of its clock.
     world.clock.advance(7776000 - 5);
     AppModel later(world.env());
     later.loadActivityLog();
-    ASSERT_EQ(later.activity().size(), 1u);
-    EXPECT_EQ(later.activity()[0].counterpart, QStringLiteral("new"));
+    ASSERT_EQ(later.list().activity().size(), 1u);
+    EXPECT_EQ(later.list().activity()[0].counterpart, QStringLiteral("new"));
 }
 
 TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
     test::ModelWorld world(folder_);
     AppModel model(world.env());
-    model.exactNow = Timestamp{70000};
+    model.core().exactNow = Timestamp{70000};
 
     Loop demo = test::fullLoop(5);
     demo.isDemo = true;
     EXPECT_FALSE(model.recordActivity(Kind::markedDone, demo));
-    EXPECT_TRUE(model.activity().empty());
+    EXPECT_TRUE(model.list().activity().empty());
 
     Loop mail = test::fullLoop(6);
     mail.isDemo = false;
@@ -384,8 +387,8 @@ TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
     details.until = Timestamp{80000};
     const auto id = model.recordActivity(Kind::snoozed, mail, QStringLiteral("why"), details);
     ASSERT_TRUE(id);
-    ASSERT_EQ(model.activity().size(), 1u);
-    const Activity& a = model.activity()[0];
+    ASSERT_EQ(model.list().activity().size(), 1u);
+    const Activity& a = model.list().activity()[0];
     EXPECT_EQ(a.id, *id);
     EXPECT_EQ(a.at, Timestamp{70000});
     EXPECT_EQ(a.counterpart, mail.counterpart);
@@ -402,12 +405,13 @@ TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
     agent.source = LoopSource::claudeCode;
     details.judged = true;
     ASSERT_TRUE(model.recordActivity(Kind::allowed, agent, std::nullopt, details));
-    EXPECT_FALSE(model.activity().back().card);
-    EXPECT_EQ(model.activity().back().judged, true);
+    EXPECT_FALSE(model.list().activity().back().card);
+    EXPECT_EQ(model.list().activity().back().judged, true);
 
-    model.attachAllowedRule(model.activity().back().id, QStringLiteral("Bash(ls)"), QStringLiteral("/p"));
-    ASSERT_TRUE(model.activity().back().allowedRule);
-    EXPECT_EQ(ActivityFile::load(path_), model.activity());
+    model.attachAllowedRule(model.list().activity().back().id, QStringLiteral("Bash(ls)"),
+                            QStringLiteral("/p"));
+    ASSERT_TRUE(model.list().activity().back().allowedRule);
+    EXPECT_EQ(ActivityFile::load(path_), model.list().activity());
 }
 
 TEST_F(ActivityModelTest, GroupEntriesCountTheCards) {
@@ -425,11 +429,11 @@ TEST_F(ActivityModelTest, GroupEntriesCountTheCards) {
 
     EXPECT_FALSE(model.recordGroupActivity(Kind::dismissed, {demo}, QStringLiteral("All")));
     ASSERT_TRUE(model.recordGroupActivity(Kind::dismissed, {a, demo}, QStringLiteral("All")));
-    EXPECT_FALSE(model.activity().back().count); // one card is a plain entry
-    EXPECT_EQ(model.activity().back().title, QStringLiteral("One"));
+    EXPECT_FALSE(model.list().activity().back().count); // one card is a plain entry
+    EXPECT_EQ(model.list().activity().back().title, QStringLiteral("One"));
 
     ASSERT_TRUE(model.recordGroupActivity(Kind::stoppedWaiting, {a, b, demo}, QStringLiteral("All")));
-    const Activity& group = model.activity().back();
+    const Activity& group = model.list().activity().back();
     EXPECT_EQ(group.count, 2);
     EXPECT_EQ(group.counterpart, QStringLiteral("2 follow-ups"));
     EXPECT_EQ(group.title, QStringLiteral("All"));
@@ -438,7 +442,7 @@ TEST_F(ActivityModelTest, GroupEntriesCountTheCards) {
 
     b.kind = LoopKind::reply;
     ASSERT_TRUE(model.recordGroupActivity(Kind::dismissed, {a, b}, QStringLiteral("All")));
-    EXPECT_EQ(model.activity().back().counterpart, QStringLiteral("2 things"));
+    EXPECT_EQ(model.list().activity().back().counterpart, QStringLiteral("2 things"));
 }
 
 } // namespace

@@ -1,4 +1,9 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
@@ -84,7 +89,7 @@ TEST_F(AgentAsk, NewerWaitGivesUpTheOlderAndKeepsItsOwnTimeOut) {
     world.clock.advance(25);
     runEvents();
     EXPECT_EQ(second->times, 0);
-    EXPECT_TRUE(model->pending.contains(q("r")));
+    EXPECT_TRUE(model->agents().pending.contains(q("r")));
 
     world.clock.advance(15);
     runEvents();
@@ -98,22 +103,22 @@ TEST_F(AgentAsk, TimeOutGivesUpAfterItsSeconds) {
     world.clock.advance(29.9);
     runEvents();
     EXPECT_EQ(ended->times, 0);
-    EXPECT_TRUE(model->pending.contains(q("r")));
+    EXPECT_TRUE(model->agents().pending.contains(q("r")));
 
     world.clock.advance(0.1);
     runEvents();
-    EXPECT_FALSE(model->pending.contains(q("r")));
+    EXPECT_FALSE(model->agents().pending.contains(q("r")));
     EXPECT_EQ(ended->times, 1);
     EXPECT_EQ(ended->decision, std::nullopt);
 }
 
 TEST_F(AgentAsk, AnswerResumesTheWaitOnceFromTheEventLoop) {
-    model->setLoops({askCard("r")});
+    model->core().setLoops({askCard("r")});
     auto ended = wait("r", 30);
 
     model->answerAgentAsk(q("r"), AgentDecision::allow());
     EXPECT_EQ(ended->times, 0);
-    EXPECT_FALSE(model->pending.contains(q("r")));
+    EXPECT_FALSE(model->agents().pending.contains(q("r")));
     runEvents();
     EXPECT_EQ(ended->times, 1);
     EXPECT_EQ(ended->decision, AgentDecision::allow());
@@ -124,14 +129,14 @@ TEST_F(AgentAsk, AnswerResumesTheWaitOnceFromTheEventLoop) {
     runEvents();
     EXPECT_EQ(ended->times, 1);
     EXPECT_EQ(ended->decision, AgentDecision::allow());
-    EXPECT_EQ(model->activity().size(), 1u);
+    EXPECT_EQ(model->list().activity().size(), 1u);
 }
 
 TEST_F(AgentAsk, GivenUpWaitsEndAfterTheModelIsGone) {
     auto a = wait("a", 30);
     auto b = wait("b", 30);
     model->giveUpAgentWaits();
-    EXPECT_TRUE(model->pending.empty());
+    EXPECT_TRUE(model->agents().pending.empty());
     model.reset();
     runEvents();
     EXPECT_EQ(a->times, 1);
@@ -221,27 +226,28 @@ TEST_F(AgentAsk, ClosingTextsAndLog) {
         SCOPED_TRACE(c.name);
         test::ModelWorld w;
         AppModel m(w.env());
-        if (c.card) m.setLoops({*c.card});
+        if (c.card) m.core().setLoops({*c.card});
         bool resumed = false;
-        if (c.waiting) m.pending[q("r")] = [&](std::optional<AgentDecision>) { resumed = true; };
+        if (c.waiting) m.agents().pending[q("r")] = [&](std::optional<AgentDecision>) { resumed = true; };
 
         m.answerAgentAsk(q("r"), c.decision);
         runEvents();
 
-        EXPECT_EQ(m.toast() ? std::optional(m.toast()->text) : std::nullopt, c.toast);
+        EXPECT_EQ(m.core().toast() ? std::optional(m.core().toast()->text) : std::nullopt, c.toast);
         if (c.card) {
             EXPECT_EQ(m.findLoop(q("r"))->status == LoopStatus::done, c.closed);
         }
         EXPECT_EQ(resumed, c.waiting);
-        ASSERT_EQ(m.activity().size(), c.kind ? 1u : 0u);
+        ASSERT_EQ(m.list().activity().size(), c.kind ? 1u : 0u);
         if (c.kind) {
-            const Activity& entry = m.activity().front();
+            const Activity& entry = m.list().activity().front();
             EXPECT_EQ(entry.kind, *c.kind);
             EXPECT_EQ(entry.text, c.logged);
             EXPECT_EQ(entry.allowedRule, c.rule);
         }
-        const auto answer = m.reviewAnswers.find(q("r"));
-        EXPECT_EQ(answer == m.reviewAnswers.end() ? std::nullopt : std::optional(answer->second), c.reviewAnswer);
+        const auto answer = m.agents().reviewAnswers.find(q("r"));
+        EXPECT_EQ(answer == m.agents().reviewAnswers.end() ? std::nullopt : std::optional(answer->second),
+                  c.reviewAnswer);
     }
 }
 
@@ -265,14 +271,15 @@ TEST_F(AgentAsk, QuietAtTerminalUntilIdleWithTheRelaySetUp) {
         SCOPED_TRACE(c.name);
         test::ModelWorld w;
         AppModel m(w.env());
-        m.mutatePrefs([&](Preferences& p) {
+        m.core().mutatePrefs([&](Preferences& p) {
             p.quietAtTerminal = c.quietPref;
             p.slackWhenAway = true;
         });
-        m.isAtAgent = [&] { return c.atAgent; };
-        m.secondsIdle = [&] { return c.idle; };
-        m.setSecrets({{q("slack_user_token"), q("xoxp-1")}});
-        if (c.relay) m.slackIdentity = SlackClient::Identity{q("U1"), q("T1"), q("https://team.slack.com/")};
+        m.agents().isAtAgent = [&] { return c.atAgent; };
+        m.agents().secondsIdle = [&] { return c.idle; };
+        m.sources().setSecrets({{q("slack_user_token"), q("xoxp-1")}});
+        if (c.relay)
+            m.sources().slackIdentity = SlackClient::Identity{q("U1"), q("T1"), q("https://team.slack.com/")};
         EXPECT_EQ(m.quietAtTerminalNow(), c.quiet);
     }
 }

@@ -2,6 +2,7 @@
 // fields, and the equality of the answers and steps they hold.
 
 #include "model/AgentDecision.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
@@ -41,41 +42,59 @@ TEST_F(AgentsFields, FreshModelStartsAsGiven) {
     AppModel model(test::modelEnv(home()));
     const Url link(q("https://example.com/run/1"));
     const std::vector<LazyFirstValue> table = {
-        {"hookStatus", [](AppModel& m) { return m.hookStatus() == q("Starting…"); }},
+        {"hookStatus", [](AppModel& m) { return m.agents().hookStatus() == q("Starting…"); }},
         {"timings",
-         [](AppModel& m) { return m.reviewWait == 50 && m.reviewGrace == 30 && m.agentWaitDelay == 20; }},
+         [](AppModel& m) {
+             return m.agents().reviewWait == 50 && m.agents().reviewGrace == 30 &&
+                    m.agents().agentWaitDelay == 20;
+         }},
         {"github",
          [](AppModel& m) {
-             return !m.githubConnecting() && !m.githubNeedsRepositories() && m.claudeWorkflows().empty() &&
-                    m.awaitedNotYet.empty();
+             return !m.agents().githubConnecting() && !m.agents().githubNeedsRepositories() &&
+                    m.agents().claudeWorkflows().empty() && m.agents().awaitedNotYet.empty();
          }},
         {"linear",
          [](AppModel& m) {
-             return m.linearDue().empty() && !m.linearDueReadAt && !m.linearWorkspace() && !m.linearAgents() &&
-                    m.addingToLinear().empty();
+             return m.agents().linearDue().empty() && !m.agents().linearDueReadAt &&
+                    !m.agents().linearWorkspace() && !m.agents().linearAgents() &&
+                    m.agents().addingToLinear().empty();
          }},
-        {"fixes", [](AppModel& m) { return !m.fixRepositories() && !m.fixRepositoriesProblem(); }},
+        {"fixes",
+         [](AppModel& m) { return !m.agents().fixRepositories() && !m.agents().fixRepositoriesProblem(); }},
         {"link handlers",
          [](AppModel& m) {
-             return !m.claudeLinkHandler && !m.codexLinkHandler && !m.cursorLinkHandler && !m.grokBotLinkHandler;
+             return !m.agents().claudeLinkHandler && !m.agents().codexLinkHandler &&
+                    !m.agents().cursorLinkHandler && !m.agents().grokBotLinkHandler;
          }},
         {"service objects",
-         [](AppModel& m) { return m.contextLayer != nullptr && m.contextIndex != nullptr && !m.hookServer; }},
-        {"power", [](AppModel& m) { return m.powerAllowsAwake && !m.awakeAssertion && !m.powerCheckedAt; }},
-        {"agentHome", [this](AppModel& m) { return QUrl(m.agentHome.text).toLocalFile() == home(); }},
+         [](AppModel& m) {
+             return m.agents().contextLayer != nullptr && m.agents().contextIndex != nullptr &&
+                    !m.agents().hookServer;
+         }},
+        {"power",
+         [](AppModel& m) {
+             return m.agents().powerAllowsAwake && !m.agents().awakeAssertion && !m.agents().powerCheckedAt;
+         }},
+        {"agentHome",
+         [this](AppModel& m) { return QUrl(m.agents().agentHome.text).toLocalFile() == home(); }},
         {"agent hooks",
          [](AppModel& m) {
-             return m.agentsSetUp().empty() && m.agentsOutdated().empty() && m.agentsAwaitingTrust().empty() &&
-                    !m.agentSetupNote();
+             return m.agents().agentsSetUp().empty() && m.agents().agentsOutdated().empty() &&
+                    m.agents().agentsAwaitingTrust().empty() && !m.agents().agentSetupNote();
          }},
         {"openers",
          [&link](AppModel& m) {
-             return !m.openClaudeLink(link) && !m.openCodexLink(link) && !m.openCursorLink(link) &&
-                    !m.openGrokBotLink(link) && !m.openStepPage(link) && !m.openServerRunPage(link) &&
-                    !m.openFolderInTerminal(link) && !m.runInTerminal(q("echo hi"), q("hi"));
+             return !m.agents().openClaudeLink(link) && !m.agents().openCodexLink(link) &&
+                    !m.agents().openCursorLink(link) && !m.agents().openGrokBotLink(link) &&
+                    !m.agents().openStepPage(link) && !m.agents().openServerRunPage(link) &&
+                    !m.agents().openFolderInTerminal(link) &&
+                    !m.agents().runInTerminal(q("echo hi"), q("hi"));
          }},
-        {"presence", [](AppModel& m) { return m.secondsIdle() == 0 && !m.screenAway() && !m.isAtAgent(); }},
-        {"chats", [](AppModel& m) { return &m.chats() == &m.chats(); }},
+        {"presence",
+         [](AppModel& m) {
+             return m.agents().secondsIdle() == 0 && !m.agents().screenAway() && !m.agents().isAtAgent();
+         }},
+        {"chats", [](AppModel& m) { return &m.agents().chats() == &m.agents().chats(); }},
     };
     for (const auto& row : table)
         EXPECT_TRUE(row.holds(model)) << row.field;
@@ -85,16 +104,16 @@ TEST_F(AgentsFields, FreshModelStartsAsGiven) {
 // silently; another payload or another step is announced.
 TEST_F(AgentsFields, GitHubStepNotifiesOnlyWhenCaseOrPayloadDiffers) {
     AppModel model(test::modelEnv(home()));
-    QSignalSpy spy(&model, &AppModelFields::githubConnectingChanged);
+    QSignalSpy spy(&model.agents(), &AgentsState::githubConnectingChanged);
     const Url page(q("https://github.com/login/device"));
-    model.setGithubConnecting(GitHubConnecting::enterCode(q("ABCD-1234"), page));
-    model.setGithubConnecting(GitHubConnecting::enterCode(q("ABCD-1234"), page));
+    model.agents().setGithubConnecting(GitHubConnecting::enterCode(q("ABCD-1234"), page));
+    model.agents().setGithubConnecting(GitHubConnecting::enterCode(q("ABCD-1234"), page));
     EXPECT_EQ(spy.count(), 1);
-    model.setGithubConnecting(GitHubConnecting::enterCode(q("WXYZ-9876"), page));
+    model.agents().setGithubConnecting(GitHubConnecting::enterCode(q("WXYZ-9876"), page));
     EXPECT_EQ(spy.count(), 2);
-    model.setGithubConnecting(GitHubConnecting::chooseRepositories(page));
-    model.setGithubConnecting(GitHubConnecting::starting());
-    model.setGithubConnecting(GitHubConnecting::starting());
+    model.agents().setGithubConnecting(GitHubConnecting::chooseRepositories(page));
+    model.agents().setGithubConnecting(GitHubConnecting::starting());
+    model.agents().setGithubConnecting(GitHubConnecting::starting());
     EXPECT_EQ(spy.count(), 4);
 }
 
@@ -133,20 +152,20 @@ TEST(HookToken, MadeOnceThenReadBackAndNeverReplacedWhileTheKeyringIsLocked) {
     QString first;
     {
         AppModel model(env);
-        first = model.hookToken;
+        first = model.agents().hookToken;
         EXPECT_EQ(first, first.toUpper());
         EXPECT_FALSE(QUuid::fromString(first).isNull());
     }
     EXPECT_EQ(secrets.items().at("hook_token"), first.toUtf8());
     {
         AppModel model(env);
-        EXPECT_EQ(model.hookToken, first);
+        EXPECT_EQ(model.agents().hookToken, first);
     }
     secrets.setUnavailable(true);
     {
         AppModel model(env);
-        EXPECT_NE(model.hookToken, first);
-        EXPECT_FALSE(model.hookToken.isEmpty());
+        EXPECT_NE(model.agents().hookToken, first);
+        EXPECT_FALSE(model.agents().hookToken.isEmpty());
     }
     secrets.setUnavailable(false);
     EXPECT_EQ(secrets.items().at("hook_token"), first.toUtf8());

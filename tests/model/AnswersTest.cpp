@@ -2,6 +2,8 @@
 // entry, the stop-waiting offer and learning to show fewer from a person.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -32,10 +34,10 @@ Relationship counts(qint64 answered, qint64 done, qint64 dismissed) {
 
 class Answers : public ::testing::Test {
   protected:
-    void SetUp() override { model.exactNow = kAnsweredAt; }
-    void put(std::vector<Loop> loops) { model.setLoops(std::move(loops)); }
-    const Toast& toast() const { return *model.toast(); }
-    const Activity& lastEntry() const { return model.activity().back(); }
+    void SetUp() override { model.core().exactNow = kAnsweredAt; }
+    void put(std::vector<Loop> loops) { model.core().setLoops(std::move(loops)); }
+    const Toast& toast() const { return *model.core().toast(); }
+    const Activity& lastEntry() const { return model.list().activity().back(); }
     AppModel model{test::modelEnv()};
 };
 
@@ -93,11 +95,11 @@ TEST_P(AnswerToasts, ToastResolutionAndEntry) {
     ASSERT_NE(closed, nullptr);
     EXPECT_EQ(closed->status, LoopStatus::done);
     EXPECT_EQ(closed->resolution, QString::fromUtf8(c.resolution));
-    ASSERT_TRUE(model.toast());
+    ASSERT_TRUE(model.core().toast());
     EXPECT_EQ(toast().text, QString::fromUtf8(c.toastText));
     ASSERT_TRUE(toast().undo);
     EXPECT_EQ(toast().undo->status, LoopStatus::open);
-    ASSERT_EQ(model.activity().size(), 1u);
+    ASSERT_EQ(model.list().activity().size(), 1u);
     EXPECT_EQ(lastEntry().kind, c.entry);
     EXPECT_EQ(toast().logged, TextList{lastEntry().id});
 }
@@ -111,13 +113,13 @@ TEST_F(Answers, DemoCardsLeaveNoEntryAndUnknownIdsNothing) {
     put({demo});
     model.markDone(QStringLiteral("nope"));
     model.dismissLoop(QStringLiteral("nope"), 1);
-    EXPECT_FALSE(model.toast());
+    EXPECT_FALSE(model.core().toast());
     EXPECT_EQ(model.findLoop("d:1")->status, LoopStatus::open);
 
     model.markDone(QStringLiteral("d:1"));
     EXPECT_EQ(model.findLoop("d:1")->status, LoopStatus::done);
-    EXPECT_TRUE(model.activity().empty());
-    ASSERT_TRUE(model.toast());
+    EXPECT_TRUE(model.list().activity().empty());
+    ASSERT_TRUE(model.core().toast());
     EXPECT_TRUE(toast().logged.empty());
 }
 
@@ -146,7 +148,7 @@ class StopWaitingOffer : public Answers {
         }
         put(loops);
         model.markDone(QStringLiteral("f:0"));
-        EXPECT_TRUE(model.toast());
+        EXPECT_TRUE(model.core().toast());
         EXPECT_EQ(toast().text, QStringLiteral("Stopped waiting"));
         return toast().offer;
     }
@@ -169,9 +171,9 @@ TEST_F(StopWaitingOffer, SmallestSharedRunOfThreeOrMoreWins) {
 
 TEST_F(StopWaitingOffer, NoOfferCases) {
     EXPECT_FALSE(closeFirst({"Waiting on Ben", "Waiting on Carla", "Waiting on Dan"}));
-    model.setToast(std::nullopt);
+    model.core().setToast(std::nullopt);
     EXPECT_FALSE(closeFirst({"Ben budget", "Ben budget", "Ben budget again"}));
-    model.setToast(std::nullopt);
+    model.core().setToast(std::nullopt);
     EXPECT_FALSE(closeFirst({"Waiting on Ben for X", "Waiting on Ben for Y"}, /*demoOthers=*/true));
 }
 
@@ -189,11 +191,11 @@ class FewerFrom : public Answers, public ::testing::WithParamInterface<FewerCase
 
 TEST_P(FewerFrom, LessonOrOffer) {
     const FewerCase& c = GetParam();
-    model.setRelationships({{QStringLiteral("ana@example.com"), c.before}});
+    model.list().setRelationships({{QStringLiteral("ana@example.com"), c.before}});
     put({anaCard("x:1", c.kind)});
     model.dismissLoop(QStringLiteral("x:1"), 0);
-    ASSERT_TRUE(model.toast());
-    const std::vector<Learned>& learned = model.prefs().learned;
+    ASSERT_TRUE(model.core().toast());
+    const std::vector<Learned>& learned = model.core().prefs().learned;
     if (c.learns) {
         EXPECT_EQ(toast().text, QStringLiteral("Not for me. You rarely answer Ana, so fewer will show."));
         ASSERT_EQ(learned.size(), 1u);
@@ -227,22 +229,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Answers, PriorityAndFewerFromPeopleAreLeftAlone) {
     const std::vector<TextList> priorityLists = {{"ANA@example.com"}, {"name:ana lima"}};
     for (const TextList& priority : priorityLists) {
-        Preferences p = model.prefs();
+        Preferences p = model.core().prefs();
         p.priorityPeople = priority;
-        model.setPrefs(p);
-        model.setRelationships({{QStringLiteral("ana@example.com"), counts(0, 0, 4)}});
+        model.core().setPrefs(p);
+        model.list().setRelationships({{QStringLiteral("ana@example.com"), counts(0, 0, 4)}});
         put({anaCard("x:1", LoopKind::reply)});
         model.dismissLoop(QStringLiteral("x:1"), 2);
         EXPECT_EQ(toast().text, QStringLiteral("Not for me: Ana"));
         EXPECT_FALSE(toast().offer);
-        EXPECT_TRUE(model.prefs().learned.empty());
+        EXPECT_TRUE(model.core().prefs().learned.empty());
     }
 
-    Preferences p = model.prefs();
+    Preferences p = model.core().prefs();
     p.priorityPeople.clear();
     p.fewerFromPeople = {QStringLiteral("ana@example.com")};
-    model.setPrefs(p);
-    model.setRelationships({{QStringLiteral("ana@example.com"), counts(1, 0, 2)}});
+    model.core().setPrefs(p);
+    model.list().setRelationships({{QStringLiteral("ana@example.com"), counts(1, 0, 2)}});
     put({anaCard("x:2", LoopKind::review)});
     model.dismissLoop(QStringLiteral("x:2"), 0);
     EXPECT_FALSE(toast().offer);
@@ -265,12 +267,12 @@ TEST_F(Answers, UnsnoozeBringsTheCardBackAndSaves) {
     ASSERT_TRUE(back->reminder);
     EXPECT_EQ(back->reminder->cameAt, kAnsweredAt);
     EXPECT_FALSE(back->reminderPending());
-    EXPECT_FALSE(model.toast());
-    EXPECT_TRUE(model.activity().empty());
+    EXPECT_FALSE(model.core().toast());
+    EXPECT_TRUE(model.list().activity().empty());
 
-    model.saveScheduled = false;
+    model.core().saveScheduled = false;
     model.unsnoozeLoop(QStringLiteral("g:1"));
-    EXPECT_TRUE(model.saveScheduled);
+    EXPECT_TRUE(model.core().saveScheduled);
     EXPECT_EQ(*model.findLoop("g:1"), awake);
 }
 

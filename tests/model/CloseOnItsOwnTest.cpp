@@ -2,6 +2,8 @@
 // guard, the parked copy, the quiet close and the history entry.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -21,13 +23,13 @@ Loop settledCard(const QString& id, std::optional<Timestamp> broughtBackAt = std
 
 class CloseOnItsOwn : public ::testing::Test {
 protected:
-    void SetUp() override { model.exactNow = kEvidence + 60; }
+    void SetUp() override { model.core().exactNow = kEvidence + 60; }
     void park(const QString& id) {
-        model.mutateDeferredIncoming([&](TextMap<Loop>& m) { m[id] = settledCard(id); });
+        model.core().mutateDeferredIncoming([&](TextMap<Loop>& m) { m[id] = settledCard(id); });
     }
     std::vector<Activity> entriesOfKind(Activity::Kind kind) const {
         std::vector<Activity> out;
-        for (const Activity& a : model.activity())
+        for (const Activity& a : model.list().activity())
             if (a.kind == kind)
                 out.push_back(a);
         return out;
@@ -64,7 +66,7 @@ TEST_F(CloseOnItsOwn, CardBroughtBackAfterTheEvidenceStaysOpenWithItsParkedCopy)
     park("a");
     model.closeOnItsOwn("a", "Replied in Gmail", kEvidence, Interaction::Outcome::answered);
     EXPECT_EQ(model.findLoop("a")->status, Loop::Status::open);
-    EXPECT_TRUE(model.deferredIncoming().contains("a"));
+    EXPECT_TRUE(model.core().deferredIncoming().contains("a"));
     EXPECT_TRUE(entriesOfKind(Activity::Kind::closedOnItsOwn).empty());
 }
 
@@ -78,9 +80,9 @@ TEST_F(CloseOnItsOwn, ClosesQuietlyDropsTheParkedCopyAndWritesOneEntry) {
     const Loop* a = model.findLoop("a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->status, Loop::Status::done);
-    EXPECT_FALSE(model.deferredIncoming().contains("a"));
-    EXPECT_TRUE(model.deferredIncoming().contains("b"));
-    EXPECT_FALSE(model.toast().has_value());
+    EXPECT_FALSE(model.core().deferredIncoming().contains("a"));
+    EXPECT_TRUE(model.core().deferredIncoming().contains("b"));
+    EXPECT_FALSE(model.core().toast().has_value());
     std::vector<Activity> entries = entriesOfKind(Activity::Kind::closedOnItsOwn);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].text, std::optional<QString>("Replied in Gmail"));
@@ -105,9 +107,9 @@ TEST_F(CloseOnItsOwn, UnknownCardChangesNothing) {
     model.addLoop(settledCard("a"));
     park("gone");
     model.closeOnItsOwn("gone", "Archived in Gmail", kEvidence, std::nullopt);
-    EXPECT_TRUE(model.deferredIncoming().contains("gone"));
+    EXPECT_TRUE(model.core().deferredIncoming().contains("gone"));
     EXPECT_EQ(model.findLoop("a")->status, Loop::Status::open);
-    EXPECT_TRUE(model.activity().empty());
+    EXPECT_TRUE(model.list().activity().empty());
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "capture/AskAnywhere.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "shell/ShowMainWindow.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -36,7 +39,7 @@ class Closing : public ::testing::Test {
 // ------------------------------------------------------------ toasts
 
 TEST_F(Closing, ANewToastNeverHidesAnUndoStillOnOffer) {
-    const Timestamp now = model.exactNow;
+    const Timestamp now = model.core().exactNow;
     struct Case {
         const char* what;
         std::optional<Toast> current;
@@ -61,23 +64,23 @@ TEST_F(Closing, ANewToastNeverHidesAnUndoStillOnOffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.setToast(c.current);
+        model.core().setToast(c.current);
         const Toast next = toastAt("new", now, c.newCanUndo);
         model.showToast(next);
-        ASSERT_TRUE(model.toast().has_value());
-        EXPECT_EQ(*model.toast(), c.replaced ? next : *c.current);
+        ASSERT_TRUE(model.core().toast().has_value());
+        EXPECT_EQ(*model.core().toast(), c.replaced ? next : *c.current);
     }
 }
 
 TEST_F(Closing, ClosingACardStampsItAndKeepsTheEarlierUndo) {
     Loop scheduled = rankedCard(QStringLiteral("scheduled"), LoopSource::gmail);
-    scheduled.sendAt = model.exactNow + 8;
+    scheduled.sendAt = model.core().exactNow + 8;
     scheduled.closedByJudgment = false;
-    model.setLoops({rankedCard(QStringLiteral("a"), LoopSource::gmail),
-                    rankedCard(QStringLiteral("b"), LoopSource::gmail),
-                    rankedCard(QStringLiteral("c"), LoopSource::gmail), scheduled});
+    model.core().setLoops({rankedCard(QStringLiteral("a"), LoopSource::gmail),
+                           rankedCard(QStringLiteral("b"), LoopSource::gmail),
+                           rankedCard(QStringLiteral("c"), LoopSource::gmail), scheduled});
 
-    const Timestamp start = model.exactNow;
+    const Timestamp start = model.core().exactNow;
     model.closeLoop(QStringLiteral("a"), QStringLiteral("Done"), /*undoable*/ true, /*toast*/ true);
     const Loop* a = model.findLoop(QStringLiteral("a"));
     ASSERT_NE(a, nullptr);
@@ -85,15 +88,15 @@ TEST_F(Closing, ClosingACardStampsItAndKeepsTheEarlierUndo) {
     EXPECT_EQ(a->resolution, QStringLiteral("Done"));
     EXPECT_EQ(a->closedAt, start);
     EXPECT_EQ(a->closedByJudgment, std::nullopt);
-    ASSERT_TRUE(model.toast() && model.toast()->canUndo());
-    const QString undoToast = model.toast()->id;
+    ASSERT_TRUE(model.core().toast() && model.core().toast()->canUndo());
+    const QString undoToast = model.core().toast()->id;
 
     // Three seconds on, a close without undo leaves the undo offer up; one by
     // a judgement is marked so.
-    model.exactNow = start + 3;
+    model.core().exactNow = start + 3;
     model.closeLoop(QStringLiteral("b"), QStringLiteral("Answered"), false, true, std::nullopt, /*byJudgment*/ true);
     EXPECT_EQ(model.findLoop(QStringLiteral("b"))->closedByJudgment, std::optional<bool>(true));
-    EXPECT_EQ(model.toast()->id, undoToast);
+    EXPECT_EQ(model.core().toast()->id, undoToast);
 
     // A scheduled send is called off by the close, and a close stored as false
     // by an earlier run is cleared.
@@ -103,10 +106,10 @@ TEST_F(Closing, ClosingACardStampsItAndKeepsTheEarlierUndo) {
     EXPECT_EQ(closed->closedByJudgment, std::nullopt);
 
     // Six seconds after the first close, the new toast takes over.
-    model.exactNow = start + 6;
+    model.core().exactNow = start + 6;
     model.closeLoop(QStringLiteral("c"), QStringLiteral("Done"), false, true);
-    EXPECT_NE(model.toast()->id, undoToast);
-    EXPECT_EQ(model.toast()->text, QStringLiteral("Done"));
+    EXPECT_NE(model.core().toast()->id, undoToast);
+    EXPECT_EQ(model.core().toast()->text, QStringLiteral("Done"));
 }
 
 // --------------------------------------------------------- hot keys
@@ -114,29 +117,30 @@ TEST_F(Closing, ClosingACardStampsItAndKeepsTheEarlierUndo) {
 TEST_F(Closing, NextAgentKeyWithNoAgentWaiting) {
     int shown = 0;
     setMainWindowShower([&] { ++shown; });
-    model.setLoops({rankedCard(QStringLiteral("mail"), LoopSource::gmail)});
-    model.setPaletteOpen(true);
-    model.setHistoryOpen(true);
-    model.setShortcutsOpen(true);
-    model.setSimpleSettingsOpen(true);
-    model.setPeopleOpen(true);
-    model.setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
+    model.core().setLoops({rankedCard(QStringLiteral("mail"), LoopSource::gmail)});
+    model.list().setPaletteOpen(true);
+    model.list().setHistoryOpen(true);
+    model.list().setShortcutsOpen(true);
+    model.list().setSimpleSettingsOpen(true);
+    model.list().setPeopleOpen(true);
+    model.list().setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
 
     model.nextAgentFromHotKey();
     setMainWindowShower({});
 
-    EXPECT_FALSE(model.paletteOpen() || model.historyOpen() || model.shortcutsOpen() || model.simpleSettingsOpen() ||
-                 model.peopleOpen() || model.personOpen().has_value());
-    ASSERT_TRUE(model.toast().has_value());
-    EXPECT_EQ(model.toast()->text, QStringLiteral("No coding agent is waiting on you"));
-    EXPECT_FALSE(model.toast()->canUndo());
+    EXPECT_FALSE(model.list().paletteOpen() || model.list().historyOpen() || model.list().shortcutsOpen() ||
+                 model.list().simpleSettingsOpen() || model.list().peopleOpen() ||
+                 model.list().personOpen().has_value());
+    ASSERT_TRUE(model.core().toast().has_value());
+    EXPECT_EQ(model.core().toast()->text, QStringLiteral("No coding agent is waiting on you"));
+    EXPECT_FALSE(model.core().toast()->canUndo());
     EXPECT_EQ(shown, 1);
 }
 
 TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
-    model.setLoops({rankedCard(QStringLiteral("claude"), LoopSource::claudeCode, 3),
-                    rankedCard(QStringLiteral("mail"), LoopSource::gmail, 2),
-                    rankedCard(QStringLiteral("codex"), LoopSource::codex, 1)});
+    model.core().setLoops({rankedCard(QStringLiteral("claude"), LoopSource::claudeCode, 3),
+                           rankedCard(QStringLiteral("mail"), LoopSource::gmail, 2),
+                           rankedCard(QStringLiteral("codex"), LoopSource::codex, 1)});
     QStringList waiting;
     for (const Loop& l : model.needsYou())
         if (l.source != LoopSource::gmail)
@@ -146,10 +150,10 @@ TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
     QStringList focused;
     for (int i = 0; i < 3; ++i) {
         model.nextAgentFromHotKey();
-        focused << model.focusedLoopID().value_or(QString());
+        focused << model.core().focusedLoopID().value_or(QString());
     }
     EXPECT_EQ(focused, (QStringList{waiting[0], waiting[1], waiting[0]}));
-    EXPECT_FALSE(model.toast().has_value());
+    EXPECT_FALSE(model.core().toast().has_value());
 
     // From a card that is not an agent's: the first waiting card after it,
     // or the first one when none comes after it.
@@ -162,9 +166,9 @@ TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
             expected = id;
             break;
         }
-    model.setFocusedLoopID(QStringLiteral("mail"));
+    model.core().setFocusedLoopID(QStringLiteral("mail"));
     model.nextAgentFromHotKey();
-    EXPECT_EQ(model.focusedLoopID(), expected);
+    EXPECT_EQ(model.core().focusedLoopID(), expected);
 }
 
 TEST_F(Closing, AskKeyStartsAndReleasesTheSharedAsk) {
@@ -189,9 +193,9 @@ TEST_F(Closing, MessageReferenceFiltersKeepOrder) {
             out << r.id;
         return out;
     };
-    model.processedIDs.insert(QStringLiteral("m2"));
-    model.processedIDs.insert(QStringLiteral("t2")); // a thread id is not a message id
-    model.processedIDs.insert(QStringLiteral("m4"));
+    model.sources().processedIDs.insert(QStringLiteral("m2"));
+    model.sources().processedIDs.insert(QStringLiteral("t2")); // a thread id is not a message id
+    model.sources().processedIDs.insert(QStringLiteral("m4"));
     EXPECT_EQ(ids(model.unprocessedMessageRefs(refs)), (QStringList{"m1", "m3"}));
     EXPECT_EQ(ids(AppModel::messageRefsOutside(refs, {"m3", "t1", "zz"})), (QStringList{"m1", "m2", "m4"}));
     EXPECT_EQ(ids(AppModel::messageRefsOutside(refs, {})), (QStringList{"m1", "m2", "m3", "m4"}));

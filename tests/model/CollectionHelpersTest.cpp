@@ -3,6 +3,10 @@
 // tables trimmed when an account goes or time passes.
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "google/EmailMessage.h"
 #include "tests/support/LoopFixtures.h"
@@ -48,7 +52,7 @@ struct CollectionHelpers : ::testing::Test {
 };
 
 TEST_F(CollectionHelpers, KnownMessageIdsAndLoops) {
-    model.setLoops({mailLoop("a", "m-a"), plainLoop("b"), mailLoop("c", "m-c")});
+    model.core().setLoops({mailLoop("a", "m-a"), plainLoop("b"), mailLoop("c", "m-c")});
     EXPECT_EQ(model.listedMessageIDs(), (TextList{q("m-a"), q("m-c")}));
     EXPECT_TRUE(model.hasLoop(q("b")));
     EXPECT_FALSE(model.hasLoop(q("B")));
@@ -62,10 +66,10 @@ TEST_F(CollectionHelpers, KnownMessageIdsAndLoops) {
     Activity neither;
     neither.card = plainLoop("z");
     Activity bare;
-    model.setActivity({own, fromCard, neither, bare});
+    model.list().setActivity({own, fromCard, neither, bare});
     EXPECT_EQ(model.loggedMessageIDs(), (TextList{q("m-own"), q("m-card-only")}));
 
-    model.setGoogleAccounts({account(q("a@x.com")), account(std::nullopt), account(q("b@x.com"))});
+    model.sources().setGoogleAccounts({account(q("a@x.com")), account(std::nullopt), account(q("b@x.com"))});
     EXPECT_EQ(model.accountEmails(), (TextList{q("a@x.com"), q("b@x.com")}));
 }
 
@@ -82,8 +86,8 @@ TEST_F(CollectionHelpers, AddressListsForSearchesAndTests) {
 }
 
 TEST_F(CollectionHelpers, HeldByOtherAccount) {
-    model.setGoogleAccounts({account(q("a@x.com")), account(q("b@x.com")), account(std::nullopt)});
-    model.setLoops({
+    model.sources().setGoogleAccounts({account(q("a@x.com")), account(q("b@x.com")), account(std::nullopt)});
+    model.core().setLoops({
         mailLoop("1", "g1", q("<own@x>"), q("a@x.com")),
         mailLoop("2", "g2", q("<gone@x>"), q("removed@x.com")),
         mailLoop("3", "g3", q("<first@x>")), // no account named: the first account's
@@ -105,12 +109,12 @@ TEST_F(CollectionHelpers, HeldByOtherAccount) {
         EXPECT_EQ(model.isHeldByOtherAccount(q(c.rfc), q(c.reading)), c.held) << c.rfc << " " << c.reading;
 
     // No account connected at all: every matching card counts as another's.
-    model.setGoogleAccounts({});
+    model.sources().setGoogleAccounts({});
     EXPECT_TRUE(model.isHeldByOtherAccount(q("<own@x>"), q("a@x.com")));
 }
 
 TEST_F(CollectionHelpers, MessageFromOwnAddressLowercasesOnlyTheSender) {
-    model.setGoogleAccounts({account(q("me@x.com"), {q("Alias@x.com")})});
+    model.sources().setGoogleAccounts({account(q("me@x.com"), {q("Alias@x.com")})});
     auto from = [](const char* address) {
         return EmailMessage{EmailAddress{q("Someone"), q(address)}, Timestamp{}};
     };
@@ -129,16 +133,16 @@ TEST_F(CollectionHelpers, MessageFromOwnAddressLowercasesOnlyTheSender) {
 }
 
 TEST_F(CollectionHelpers, TablesTrimmedWhenAnAccountGoes) {
-    model.mutateThreadBriefs([](ThreadBriefs& b) {
+    model.sources().mutateThreadBriefs([](ThreadBriefs& b) {
         b.briefs[q("keep")] = ThreadBrief{q("m1"), 2, {}, std::nullopt};
         b.briefs[q("drop")] = ThreadBrief{q("m2"), 3, {}, std::nullopt};
     });
     const auto briefs = model.briefsWithout({q("drop"), q("unknown")});
     ASSERT_EQ(briefs.size(), 1u);
     EXPECT_EQ(briefs.at(q("keep")).messages, 2);
-    EXPECT_EQ(model.threadBriefs().briefs.size(), 2u); // the model is not changed
+    EXPECT_EQ(model.sources().threadBriefs().briefs.size(), 2u); // the model is not changed
 
-    model.voiceSamples = {{q("a@x.com|reply"), {q("one")}},      {q("a@x.com|nudge"), {q("two")}},
+    model.sources().voiceSamples = {{q("a@x.com|reply"), {q("one")}},      {q("a@x.com|nudge"), {q("two")}},
                           {q("a@x.com.au|reply"), {q("three")}}, {q("a@x.comx|reply"), {q("four")}},
                           {q("b@x.com|reply"), {q("five")}},     {q("a@x.com"), {q("six")}}};
     TextList kept;
@@ -147,8 +151,8 @@ TEST_F(CollectionHelpers, TablesTrimmedWhenAnAccountGoes) {
     EXPECT_EQ(kept, (TextList{q("a@x.com"), q("a@x.com.au|reply"), q("a@x.comx|reply"), q("b@x.com|reply")}));
 
     const Timestamp now{800000000};
-    model.exactNow = now;
-    model.followUpWaits = {{q("t1"), FollowUpWait{q("t1"), q("a@x.com"), now}},
+    model.core().exactNow = now;
+    model.sync().followUpWaits = {{q("t1"), FollowUpWait{q("t1"), q("a@x.com"), now}},
                            {q("t2"), FollowUpWait{q("t2"), q("a@x.com"), now + 1}},
                            {q("t3"), FollowUpWait{q("t3"), q("b@x.com"), now - 100}},
                            {q("t4"), FollowUpWait{q("t4"), q("A@x.com"), now - 100}}};
@@ -165,8 +169,8 @@ TEST_F(CollectionHelpers, TablesTrimmedWhenAnAccountGoes) {
 
 TEST_F(CollectionHelpers, FreshSlackChangesAreUnderTenMinutesOld) {
     const Timestamp now{800000000};
-    model.exactNow = now;
-    model.slackPendingChanges = {{q("599"), SlackPendingChange{q("edit"), now - 599}},
+    model.core().exactNow = now;
+    model.sources().slackPendingChanges = {{q("599"), SlackPendingChange{q("edit"), now - 599}},
                                  {q("600"), SlackPendingChange{std::nullopt, now - 600}},
                                  {q("later"), SlackPendingChange{q("edit"), now + 30}}};
     const auto fresh = model.freshSlackPendingChanges();

@@ -4,6 +4,11 @@
 #include "day/CalendarDayNumber.h"
 #include "day/DayClosed.h"
 #include "foundation/LocalCipher.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "state/StateFile.h"
 #include "model/AppModel.h"
 #include "model/ModelDefaults.h"
@@ -67,31 +72,31 @@ TEST_F(Construction, FirstRunMakesTokenAndDefaultsAndARestartGivesThemBack) {
         auto model = build();
         static const QRegularExpression uuid(
             QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
-        token = model->hookToken;
+        token = model->agents().hookToken;
         EXPECT_TRUE(uuid.match(token).hasMatch()) << token.toStdString();
         EXPECT_EQ(secrets.items().at(QStringLiteral("hook_token")), token.toUtf8());
-        EXPECT_TRUE(model->prefs().demoMode);
-        EXPECT_EQ(model->hookStatus(), QStringLiteral("Starting\u2026"));
-        EXPECT_EQ(model->slackStatus(), QStringLiteral("Not set up"));
-        EXPECT_TRUE(model->notified.empty());
-        EXPECT_TRUE(model->secrets().empty());
-        EXPECT_EQ(model->exactNow, world->clock.now());
+        EXPECT_TRUE(model->core().prefs().demoMode);
+        EXPECT_EQ(model->agents().hookStatus(), QStringLiteral("Starting\u2026"));
+        EXPECT_EQ(model->sources().slackStatus(), QStringLiteral("Not set up"));
+        EXPECT_TRUE(model->day().notified.empty());
+        EXPECT_TRUE(model->sources().secrets().empty());
+        EXPECT_EQ(model->core().exactNow, world->clock.now());
         EXPECT_FALSE(QFile::exists(statePath())); // nothing written by building
 
         model->addLoop(test::loop(QStringLiteral("gmail:kept")));
-        model->processedIDs.insert(QStringLiteral("m1"));
+        model->sources().processedIDs.insert(QStringLiteral("m1"));
         save(*model);
-        EXPECT_EQ(model->stateFile.writes, 1);
+        EXPECT_EQ(model->core().stateFile.writes, 1);
         EXPECT_TRUE(LocalCipher::isSealed(test::contents(statePath())));
     }
     auto again = build();
-    EXPECT_EQ(again->hookToken, token);
-    ASSERT_EQ(again->loops().size(), 1u);
-    EXPECT_EQ(again->loops()[0].id, QStringLiteral("gmail:kept"));
-    EXPECT_TRUE(again->processedIDs.contains(QStringLiteral("m1")));
+    EXPECT_EQ(again->agents().hookToken, token);
+    ASSERT_EQ(again->core().loops().size(), 1u);
+    EXPECT_EQ(again->core().loops()[0].id, QStringLiteral("gmail:kept"));
+    EXPECT_TRUE(again->sources().processedIDs.contains(QStringLiteral("m1")));
     // The first save of a run writes even an unchanged state.
     save(*again);
-    EXPECT_EQ(again->stateFile.writes, 1);
+    EXPECT_EQ(again->core().stateFile.writes, 1);
 }
 
 TEST_F(Construction, ReadsTheUserDefaultsKeys) {
@@ -112,17 +117,17 @@ TEST_F(Construction, ReadsTheUserDefaultsKeys) {
                   QByteArray(R"({"day":5,"loopID":"gmail:x","suggested":true})"));
 
     auto model = build();
-    EXPECT_EQ(model->notified, TextSet{todayNote});
-    EXPECT_EQ(model->brenvixDays(), (std::vector<qint64>{today - 2, today - 1}));
-    EXPECT_EQ(model->bottlesOpened(), TextSet{QStringLiteral("b1")});
-    EXPECT_EQ(model->holdsKept, TextSet{QStringLiteral("h1")});
-    EXPECT_EQ(model->lastLookedAt(), Timestamp{790000000.5});
-    EXPECT_EQ(model->planStartedDay(), today);
-    EXPECT_TRUE(model->planStartedWithSamples);
-    EXPECT_EQ(model->brenvixSoundDay, today);
-    ASSERT_TRUE(model->firstThing());
-    EXPECT_EQ(model->firstThing()->loopID, QStringLiteral("gmail:x"));
-    EXPECT_EQ(model->firstThing()->suggested, true);
+    EXPECT_EQ(model->day().notified, TextSet{todayNote});
+    EXPECT_EQ(model->day().brenvixDays(), (std::vector<qint64>{today - 2, today - 1}));
+    EXPECT_EQ(model->day().bottlesOpened(), TextSet{QStringLiteral("b1")});
+    EXPECT_EQ(model->day().holdsKept, TextSet{QStringLiteral("h1")});
+    EXPECT_EQ(model->day().lastLookedAt(), Timestamp{790000000.5});
+    EXPECT_EQ(model->day().planStartedDay(), today);
+    EXPECT_TRUE(model->day().planStartedWithSamples);
+    EXPECT_EQ(model->day().brenvixSoundDay, today);
+    ASSERT_TRUE(model->day().firstThing());
+    EXPECT_EQ(model->day().firstThing()->loopID, QStringLiteral("gmail:x"));
+    EXPECT_EQ(model->day().firstThing()->suggested, true);
 }
 
 TEST_F(Construction, UserDefaultsOfTheWrongKindGiveEmptyValues) {
@@ -134,12 +139,12 @@ TEST_F(Construction, UserDefaultsOfTheWrongKindGiveEmptyValues) {
     defaults->set(QStringLiteral("firstThing"), QByteArray(R"({"day":"five","loopID":"x"})"));
 
     auto model = build();
-    EXPECT_TRUE(model->brenvixDays().empty());
-    EXPECT_TRUE(model->notified.empty());
-    EXPECT_FALSE(model->lastLookedAt());
-    EXPECT_FALSE(model->planStartedDay());
-    EXPECT_FALSE(model->planStartedWithSamples);
-    EXPECT_FALSE(model->firstThing());
+    EXPECT_TRUE(model->day().brenvixDays().empty());
+    EXPECT_TRUE(model->day().notified.empty());
+    EXPECT_FALSE(model->day().lastLookedAt());
+    EXPECT_FALSE(model->day().planStartedDay());
+    EXPECT_FALSE(model->day().planStartedWithSamples);
+    EXPECT_FALSE(model->day().firstThing());
 }
 
 TEST_F(Construction, SecretsAreTrimmedAndBlankOrBadOnesLeftOut) {
@@ -152,7 +157,7 @@ TEST_F(Construction, SecretsAreTrimmedAndBlankOrBadOnesLeftOut) {
     auto model = build();
     const TextMap<QString> expected{{QStringLiteral("openai_api_key"), QStringLiteral("sk-one")},
                                     {QStringLiteral("brenvix_renewal"), QStringLiteral(R"({"r":1})")}};
-    EXPECT_EQ(model->secrets(), expected);
+    EXPECT_EQ(model->sources().secrets(), expected);
     EXPECT_FALSE(model->secretsUnavailable);
 }
 
@@ -165,8 +170,8 @@ TEST_F(Construction, AnUnavailableKeyringIsNotedAndNothingIsOverwritten) {
 
     auto model = build();
     EXPECT_TRUE(model->secretsUnavailable);
-    EXPECT_TRUE(model->secrets().empty());
-    EXPECT_NE(model->hookToken, QStringLiteral("STORED-TOKEN"));
+    EXPECT_TRUE(model->sources().secrets().empty());
+    EXPECT_NE(model->agents().hookToken, QStringLiteral("STORED-TOKEN"));
     EXPECT_EQ(secrets.writeCount(), 0);
     EXPECT_EQ(secrets.items().at(QStringLiteral("hook_token")), QByteArray("STORED-TOKEN"));
 }
@@ -178,17 +183,17 @@ TEST_F(Construction, StateUnderAnUnavailableKeyIsNeverSavedOver) {
         auto model = build();
         model->addLoop(test::loop(QStringLiteral("gmail:precious")));
         save(*model);
-        ASSERT_EQ(model->stateFile.writes, 1);
+        ASSERT_EQ(model->core().stateFile.writes, 1);
     }
     const QByteArray before = test::contents(statePath());
     LocalCipher::resetKeyCacheForTesting();
     secrets.setUnavailable(true);
 
     auto model = build();
-    EXPECT_TRUE(model->loops().empty());
+    EXPECT_TRUE(model->core().loops().empty());
     model->addLoop(test::loop(QStringLiteral("gmail:new")));
     save(*model);
-    EXPECT_EQ(model->stateFile.writes, 0);
+    EXPECT_EQ(model->core().stateFile.writes, 0);
     EXPECT_EQ(test::contents(statePath()), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1); // nothing moved aside
 }
@@ -212,15 +217,15 @@ TEST_F(Construction, AnUndecodableStateIsSetAsideAndTheSideFilesStillLoad) {
     EXPECT_FALSE(QFile::exists(statePath()));
     const QStringList aside = QDir(folder).entryList({QStringLiteral("state-unreadable-*")}, QDir::Files);
     EXPECT_EQ(aside.size(), 1);
-    ASSERT_EQ(model->interactions().size(), 1u);
-    EXPECT_EQ(model->interactions()[0].loopID, QStringLiteral("gmail:1"));
+    ASSERT_EQ(model->list().interactions().size(), 1u);
+    EXPECT_EQ(model->list().interactions()[0].loopID, QStringLiteral("gmail:1"));
 }
 
 // ---- The snapshot
 
 class SnapshotTest : public ::testing::Test {
   protected:
-    SnapshotTest() : model(test::modelEnv()) { model.exactNow = Timestamp{800000000}; }
+    SnapshotTest() : model(test::modelEnv()) { model.core().exactNow = Timestamp{800000000}; }
     AppModel model;
 };
 
@@ -230,7 +235,7 @@ TEST_F(SnapshotTest, AnEmptyModelSavesOnlyTheThreeRequiredLists) {
 }
 
 TEST_F(SnapshotTest, KeepRuleForLoops) {
-    const Timestamp now = model.exactNow;
+    const Timestamp now = model.core().exactNow;
     struct Case {
         const char* name;
         std::function<void(Loop&)> set;
@@ -293,7 +298,7 @@ TEST_F(SnapshotTest, KeepRuleForLoops) {
         c.set(l);
         loops.push_back(l);
     }
-    model.setLoops(loops);
+    model.core().setLoops(loops);
     const Snapshot s = model.makeSnapshot();
     for (const Case& c : cases) {
         const bool saved = std::any_of(s.loops.begin(), s.loops.end(),
@@ -303,11 +308,11 @@ TEST_F(SnapshotTest, KeepRuleForLoops) {
 }
 
 TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
-    model.savedReadThrough = {{QStringLiteral("a@x.com"), Timestamp{1}},
+    model.sources().savedReadThrough = {{QStringLiteral("a@x.com"), Timestamp{1}},
                               {QStringLiteral("b@x.com"), Timestamp{2}},
                               {QStringLiteral("c@x.com"), Timestamp{3}}};
-    model.legacyReadThrough = Timestamp{7};
-    model.mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+    model.sources().legacyReadThrough = Timestamp{7};
+    model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
         list.resize(3);
         list[0].email = QStringLiteral("a@x.com");
         list[0].readThrough = Timestamp{5};
@@ -315,9 +320,9 @@ TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
     });
     Loop sample = test::loop(QStringLiteral("z-sample"));
     sample.isDemo = true;
-    model.setDeferredIncoming({{QStringLiteral("b"), test::loop(QStringLiteral("b"))},
-                               {QStringLiteral("a"), test::loop(QStringLiteral("a"))},
-                               {QStringLiteral("z-sample"), sample}});
+    model.core().setDeferredIncoming({{QStringLiteral("b"), test::loop(QStringLiteral("b"))},
+                                      {QStringLiteral("a"), test::loop(QStringLiteral("a"))},
+                                      {QStringLiteral("z-sample"), sample}});
 
     Snapshot s = model.makeSnapshot();
     const TimestampMap expected{{QStringLiteral("a@x.com"), Timestamp{5}},
@@ -328,7 +333,7 @@ TEST_F(SnapshotTest, ReadThroughDatesAndHeldCopies) {
     ASSERT_EQ(s.heldLoops->size(), 2u);
     EXPECT_EQ((*s.heldLoops)[0].id, QStringLiteral("a"));
 
-    model.mutateGoogleAccounts([](std::vector<GoogleAccount>& list) { list.pop_back(); });
+    model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& list) { list.pop_back(); });
     EXPECT_FALSE(model.makeSnapshot().inboxReadThrough);
 }
 
@@ -359,12 +364,12 @@ TEST_F(SnapshotTest, ApplyingRepairsLoopsAndRebuildsTheBookkeeping) {
     SlackQuestion q3{QStringLiteral("C1"), QStringLiteral("2"), QStringLiteral("no thread"), Timestamp{2}};
     s.slackQuestions = SlackQuestionList{q1, q2, q3};
     s.heldLoops = LossyList<Loop>{test::loop(QStringLiteral("held"))};
-    model.setDeferredIncoming({{QStringLiteral("old"), test::loop(QStringLiteral("old"))}});
-    model.stateFile.written = StateFile::Written{Snapshot{}, {}};
+    model.core().setDeferredIncoming({{QStringLiteral("old"), test::loop(QStringLiteral("old"))}});
+    model.core().stateFile.written = StateFile::Written{Snapshot{}, {}};
 
     model.applySnapshot(s);
 
-    EXPECT_FALSE(model.stateFile.written);
+    EXPECT_FALSE(model.core().stateFile.written);
     const auto find = [&](const char* id) { return *model.findLoop(QString::fromLatin1(id)); };
     EXPECT_EQ(find("sending-started").status, LoopStatus::open);
     EXPECT_FALSE(find("sending-started").sendAt);
@@ -374,46 +379,46 @@ TEST_F(SnapshotTest, ApplyingRepairsLoopsAndRebuildsTheBookkeeping) {
     EXPECT_FALSE(find("noreply").draft);
     EXPECT_FALSE(find("noreply").timesOffered);
     EXPECT_EQ(find("noreply-edited").draft, QStringLiteral("Thanks!"));
-    EXPECT_FALSE(model.processedIDs.contains(QStringLiteral("m1")));
-    EXPECT_FALSE(model.processedIDs.contains(QStringLiteral("star:m1")));
-    EXPECT_TRUE(model.processedIDs.contains(QStringLiteral("m2")));
-    ASSERT_EQ(model.slackQuestions.size(), 2u);
-    EXPECT_EQ(model.slackQuestions.at(QStringLiteral("C1:T")).text, QStringLiteral("second"));
-    EXPECT_EQ(model.slackQuestions.at(QStringLiteral("C1")).text, QStringLiteral("no thread"));
+    EXPECT_FALSE(model.sources().processedIDs.contains(QStringLiteral("m1")));
+    EXPECT_FALSE(model.sources().processedIDs.contains(QStringLiteral("star:m1")));
+    EXPECT_TRUE(model.sources().processedIDs.contains(QStringLiteral("m2")));
+    ASSERT_EQ(model.sources().slackQuestions.size(), 2u);
+    EXPECT_EQ(model.sources().slackQuestions.at(QStringLiteral("C1:T")).text, QStringLiteral("second"));
+    EXPECT_EQ(model.sources().slackQuestions.at(QStringLiteral("C1")).text, QStringLiteral("no thread"));
     // The held copy went through the intake; the old hold is gone.
     EXPECT_TRUE(model.findLoop(QStringLiteral("held")));
-    EXPECT_FALSE(model.deferredIncoming().contains(QStringLiteral("old")));
+    EXPECT_FALSE(model.core().deferredIncoming().contains(QStringLiteral("old")));
     EXPECT_FALSE(model.findLoop(QStringLiteral("old")));
 }
 
 TEST_F(SnapshotTest, OneAccountTakesTheOldReadThroughDateTwoDoNot) {
     Snapshot s;
     s.inboxReadThrough = Timestamp{7};
-    model.mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+    model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
         list.resize(1);
         list[0].email = QStringLiteral("a@x.com");
     });
     model.applySnapshot(s);
-    EXPECT_EQ(model.googleAccounts()[0].readThrough, Timestamp{7});
+    EXPECT_EQ(model.sources().googleAccounts()[0].readThrough, Timestamp{7});
 
-    model.mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
+    model.sources().mutateGoogleAccounts([](std::vector<GoogleAccount>& list) {
         list.resize(2);
         list[1].email = QStringLiteral("b@x.com");
     });
     model.applySnapshot(s);
-    EXPECT_FALSE(model.googleAccounts()[0].readThrough);
-    EXPECT_FALSE(model.googleAccounts()[1].readThrough);
+    EXPECT_FALSE(model.sources().googleAccounts()[0].readThrough);
+    EXPECT_FALSE(model.sources().googleAccounts()[1].readThrough);
 }
 
 TEST_F(SnapshotTest, AfterSavingStoppedNothingIsWritten) {
     QTemporaryDir dir;
-    model.stateFile.url = dir.path() + QStringLiteral("/state.json");
-    model.savingStopped = true;
+    model.core().stateFile.url = dir.path() + QStringLiteral("/state.json");
+    model.core().savingStopped = true;
     model.scheduleSave();
-    model.saveScheduled = true;
+    model.core().saveScheduled = true;
     model.saveNow();
-    EXPECT_EQ(model.stateFile.writes, 0);
-    EXPECT_FALSE(QFile::exists(*model.stateFile.url));
+    EXPECT_EQ(model.core().stateFile.writes, 0);
+    EXPECT_FALSE(QFile::exists(*model.core().stateFile.url));
 }
 
 // An install from before versions were recorded counts as having agreed to
@@ -466,15 +471,15 @@ TEST(DataSharingConsent, SettledOnlyForUndecidedEarlierInstallsWithAKeyOrAccount
     };
     for (const Case& c : cases) {
         AppModel model(test::modelEnv());
-        Preferences p = model.prefs();
+        Preferences p = model.core().prefs();
         TextMap<QString> stored;
         c.set(p, stored);
-        model.setPrefs(p);
-        model.setSecrets(stored);
+        model.core().setPrefs(p);
+        model.sources().setSecrets(stored);
         model.settleDataSharingConsent();
-        EXPECT_EQ(model.prefs().dataSharingAgreedAt.has_value(), c.agreed) << c.name;
+        EXPECT_EQ(model.core().prefs().dataSharingAgreedAt.has_value(), c.agreed) << c.name;
         if (c.agreed) {
-            EXPECT_EQ(model.prefs().dataSharingAgreedAt, model.exactNow) << c.name;
+            EXPECT_EQ(model.core().prefs().dataSharingAgreedAt, model.core().exactNow) << c.name;
         }
     }
 }
@@ -483,26 +488,26 @@ TEST(DataSharingConsent, SettledOnlyForUndecidedEarlierInstallsWithAKeyOrAccount
 
 TEST(ChangeDetection, EqualValuesTellNoOneAndEveryRealChangeIsAnnounced) {
     AppModel model(test::modelEnv());
-    QSignalSpy toasts(&model, &AppModel::toastChanged);
-    QSignalSpy closings(&model, &AppModel::dayClosedChanged);
+    QSignalSpy toasts(&model.core(), &CoreState::toastChanged);
+    QSignalSpy closings(&model.day(), &DayState::dayClosedChanged);
     Toast toast;
     toast.id = QStringLiteral("t1");
     toast.text = QStringLiteral("Done");
 
-    model.setToast(std::nullopt); // absent to absent
-    model.setToast(toast);
-    model.setToast(toast); // a copy, same id
+    model.core().setToast(std::nullopt); // absent to absent
+    model.core().setToast(toast);
+    model.core().setToast(toast); // a copy, same id
     Toast sameWords = toast;
     sameWords.id = QStringLiteral("t2");
-    model.setToast(sameWords);
-    model.setToast(std::nullopt);
+    model.core().setToast(sameWords);
+    model.core().setToast(std::nullopt);
     EXPECT_EQ(toasts.count(), 3);
 
     DayClosed closed{Timestamp{1}, Timestamp{2}, Timestamp{3}, toast};
-    model.setDayClosed(closed);
-    model.setDayClosed(closed);
+    model.day().setDayClosed(closed);
+    model.day().setDayClosed(closed);
     closed.undo.newerTookOver = true; // only the undo toast differs
-    model.setDayClosed(closed);
+    model.day().setDayClosed(closed);
     EXPECT_EQ(closings.count(), 2);
 }
 

@@ -6,6 +6,7 @@
 #include "day/MoveOffer.h"
 #include "meetings/MeetingNotes.h"
 #include "model/AppModel.h"
+#include "model/DayState.h"
 #include "sending/PrepTarget.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
@@ -35,40 +36,47 @@ TEST_F(DayFields, FreshModelStartsAsGiven) {
     const std::vector<FirstValue> table = {
         {"calendar",
          [](const AppModel& m) {
-             return m.heldTimes().empty() && m.busyBlocks().empty() && m.weekMeetings().empty() &&
-                    !m.calendarRead() && m.meetingsByAccount.empty() && m.calendarDetailsByAccount.empty();
+             return m.day().heldTimes().empty() && m.day().busyBlocks().empty() &&
+                    m.day().weekMeetings().empty() && !m.day().calendarRead() &&
+                    m.day().meetingsByAccount.empty() && m.day().calendarDetailsByAccount.empty();
          }},
         {"granola",
          [](const AppModel& m) {
-             return m.granola != nullptr && !m.granolaConnected() && !m.granolaEmail();
+             return m.day().granola != nullptr && !m.day().granolaConnected() && !m.day().granolaEmail();
          }},
-        {"callWatching", [](const AppModel& m) { return !m.callWatching.has_value() && !m.callWaiting; }},
+        {"callWatching",
+         [](const AppModel& m) { return !m.day().callWatching.has_value() && !m.day().callWaiting; }},
         {"wind-down",
          [](const AppModel& m) {
-             return !m.shutdownOverride() && !m.shutdownOverrideDay() && !m.doneForTodayShown() &&
-                    !m.dayClosed();
+             return !m.day().shutdownOverride() && !m.day().shutdownOverrideDay() &&
+                    !m.day().doneForTodayShown() && !m.day().dayClosed();
          }},
         {"plan from user defaults",
          [](const AppModel& m) {
-             return !m.planStartedDay() && !m.planStartedAt() && !m.planStartedWithSamples &&
-                    m.brenvixDays().empty() && !m.firstThing() && m.notified.empty();
+             return !m.day().planStartedDay() && !m.day().planStartedAt() &&
+                    !m.day().planStartedWithSamples && m.day().brenvixDays().empty() &&
+                    !m.day().firstThing() && m.day().notified.empty();
          }},
         {"cleared list",
          [](const AppModel& m) {
-             return m.bottlesOpened().empty() && !m.bottleCache && !m.clearedAt() && !m.brenvixSoundDay &&
-                    !m.lastLookedAt();
+             return m.day().bottlesOpened().empty() && !m.day().bottleCache && !m.day().clearedAt() &&
+                    !m.day().brenvixSoundDay && !m.day().lastLookedAt();
          }},
-        {"offers", [](const AppModel& m) { return !m.holdPreview() && !m.moveOffer() && !m.holdClash(); }},
-        {"slackChannelChoices", [](const AppModel& m) { return !m.slackChannelChoices().has_value(); }},
+        {"offers",
+         [](const AppModel& m) {
+             return !m.day().holdPreview() && !m.day().moveOffer() && !m.day().holdClash();
+         }},
+        {"slackChannelChoices", [](const AppModel& m) { return !m.day().slackChannelChoices().has_value(); }},
         {"hand-offs and prep",
          [](const AppModel& m) {
-             return !m.handingOff() && m.handOffNotes().empty() && m.handOffSends().empty() &&
-                    m.prepSteps().empty() && m.prepTargets.empty() && !m.prepStepsEditing();
+             return !m.day().handingOff() && m.day().handOffNotes().empty() &&
+                    m.day().handOffSends().empty() && m.day().prepSteps().empty() &&
+                    m.day().prepTargets.empty() && !m.day().prepStepsEditing();
          }},
         {"promises",
          [](const AppModel& m) {
-             return m.promiseChecks.empty() && !m.lastPromiseScan && !m.findingPromises &&
-                    !m.theyWroteTogether;
+             return m.day().promiseChecks.empty() && !m.day().lastPromiseScan && !m.day().findingPromises &&
+                    !m.day().theyWroteTogether;
          }},
     };
     for (const auto& row : table)
@@ -116,15 +124,15 @@ TEST(DayRecords, CasesCompareByCaseAndPayload) {
 // told the same offer again.
 TEST_F(DayFields, MoveOfferNotifiesOnlyOnChange) {
     AppModel model(test::modelEnv(home()));
-    QSignalSpy spy(&model, &AppModel::moveOfferChanged);
+    QSignalSpy spy(&model.day(), &DayState::moveOfferChanged);
     MoveOffer offer;
     offer.loopID = "card";
     offer.eventID = "event";
     offer.state = MoveOffer::State::finding();
-    model.setMoveOffer(offer);
-    model.setMoveOffer(offer);
+    model.day().setMoveOffer(offer);
+    model.day().setMoveOffer(offer);
     EXPECT_EQ(spy.count(), 1);
     offer.state = MoveOffer::State::failed("Couldn't move it");
-    model.setMoveOffer(offer);
+    model.day().setMoveOffer(offer);
     EXPECT_EQ(spy.count(), 2);
 }

@@ -4,7 +4,12 @@
 
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
 #include "model/ModelDefaults.h"
+#include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -53,15 +58,15 @@ struct Day {
     }
 
     Day() {
-        model.savingStopped = true;
-        model.mutatePrefs([](Preferences& p) {
+        model.core().savingStopped = true;
+        model.core().mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.morningHour = 8;
             p.morningMinute = 45;
             p.shutdownHour = 17;
             p.shutdownMinute = 0;
         });
-        model.notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         model.tickHandOffs.sendMorningSummary = [this](AppModel&) -> QCoro::Task<bool> {
             ++summariesAsked;
             co_return summarySent;
@@ -74,7 +79,7 @@ struct Day {
 
     // Sets the clock and lets the day notes look.
     void lookAt(Timestamp t) {
-        model.exactNow = t;
+        model.core().exactNow = t;
         model.postDayNotifications();
     }
     // Looks once a minute from `from` up to and including `to`.
@@ -84,8 +89,8 @@ struct Day {
     }
     // Google connected and read at `syncedAt` (none: not read yet).
     void connectGoogle(std::optional<Timestamp> syncedAt) {
-        model.setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
-        model.setGoogleSyncedAt(syncedAt);
+        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
+        model.sources().setGoogleSyncedAt(syncedAt);
     }
     qsizetype count(const QString& prefix) const {
         return std::count_if(posted.begin(), posted.end(),
@@ -114,9 +119,9 @@ TEST(DayNotes, AnEarlyFirmMeetingBringsTheMorningNoteForwardAtMostTwoHours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Day d;
-        d.model.exactNow = local(kWednesday, 5, 0);
+        d.model.core().exactNow = local(kWednesday, 5, 0);
         if (c.meeting)
-            d.model.setMeetings({*c.meeting});
+            d.model.core().setMeetings({*c.meeting});
         EXPECT_EQ(d.model.morningNotificationTime(),
                   local(kWednesday, c.expected.hour(), c.expected.minute()));
     }
@@ -124,13 +129,14 @@ TEST(DayNotes, AnEarlyFirmMeetingBringsTheMorningNoteForwardAtMostTwoHours) {
 
 TEST(DayNotes, TheMorningNoteGoesOnceAtItsTimeWithTheDaySummaryAndRecordsTodayOnly) {
     Day d;
-    d.model.notified.insert(QStringLiteral("meeting:m1")); // not a day note
+    d.model.day().notified.insert(QStringLiteral("meeting:m1")); // not a day note
     d.lookAt(local(kWednesday, 8, 44, 59));
     EXPECT_TRUE(d.posted.empty());
 
     d.lookAt(local(kWednesday, 8, 45));
     ASSERT_EQ(d.posted.size(), 1u);
-    const QString id = QStringLiteral("morning:") + QString::number(Calendar::current().dayNumber(d.model.exactNow));
+    const QString id =
+        QStringLiteral("morning:") + QString::number(Calendar::current().dayNumber(d.model.core().exactNow));
     EXPECT_EQ(d.posted[0].identifier, id);
     EXPECT_EQ(d.posted[0].title, "Your day is ready");
     EXPECT_EQ(d.posted[0].body, d.model.daySummary());
@@ -149,7 +155,7 @@ TEST(DayNotes, TheMorningNoteGoesOnceAtItsTimeWithTheDaySummaryAndRecordsTodayOn
     Day again;
     const std::optional<TextList> stored = ModelDefaults::textList(d.defaults, QStringLiteral("dayNotesPosted"));
     ASSERT_TRUE(stored);
-    again.model.notified.insert(stored->begin(), stored->end());
+    again.model.day().notified.insert(stored->begin(), stored->end());
     again.lookAt(local(kWednesday, 9, 0));
     EXPECT_TRUE(again.posted.empty());
     again.lookAt(local(kWednesday.addDays(1), 8, 45));
@@ -175,7 +181,7 @@ TEST(DayNotes, TheMorningNoteWaitsForFreshMailAndIsGivenUpInTime) {
         SCOPED_TRACE(c.name);
         Day d;
         if (c.planStarted)
-            d.model.setPlanStartedDay(Calendar::current().dayNumber(local(kWednesday, 9, 0)));
+            d.model.day().setPlanStartedDay(Calendar::current().dayNumber(local(kWednesday, 9, 0)));
         const Timestamp opened = local(kWednesday, c.opened.hour(), c.opened.minute());
         if (c.mailReadAt.isValid()) {
             // Connected, last read yesterday: the note waits for today's read.
@@ -183,7 +189,7 @@ TEST(DayNotes, TheMorningNoteWaitsForFreshMailAndIsGivenUpInTime) {
             const Timestamp read = local(kWednesday, c.mailReadAt.hour(), c.mailReadAt.minute());
             d.runMinutes(opened, read - 60);
             EXPECT_TRUE(d.posted.empty());
-            d.model.setGoogleSyncedAt(read);
+            d.model.sources().setGoogleSyncedAt(read);
             d.lookAt(read);
         } else {
             d.lookAt(opened);
@@ -203,24 +209,25 @@ TEST(DayNotes, ReadsCountAsCaughtUpOnlyWhenEverySourceIs) {
     const Timestamp since = local(kWednesday, 8, 45);
     const Case cases[] = {
         {"nothing connected", [](Day&) {}, true},
-        {"demo mode", [](Day& d) { d.model.mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, false},
+        {"demo mode", [](Day& d) { d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); },
+         false},
         {"mail read after the time", [&](Day& d) { d.connectGoogle(since + 1); }, true},
         {"mail read before the time", [&](Day& d) { d.connectGoogle(since - 1); }, false},
         {"mail never read", [](Day& d) { d.connectGoogle(std::nullopt); }, false},
         {"first inbox still being read",
          [&](Day& d) {
              d.connectGoogle(since + 1);
-             d.model.setReadingFirstInbox(true);
+             d.model.sources().setReadingFirstInbox(true);
          },
          false},
-        {"Slack catching up", [](Day& d) { d.model.slackCatchingUp = true; }, false},
+        {"Slack catching up", [](Day& d) { d.model.sources().slackCatchingUp = true; }, false},
         {"Slack holding with a retry set",
          [&](Day& d) {
-             d.model.slackHolding = true;
-             d.model.slackCatchUpRetryAt = since;
+             d.model.sources().slackHolding = true;
+             d.model.sources().slackCatchUpRetryAt = since;
          },
          false},
-        {"Slack holding, nothing to retry", [](Day& d) { d.model.slackHolding = true; }, true},
+        {"Slack holding, nothing to retry", [](Day& d) { d.model.sources().slackHolding = true; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,11 +246,12 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
     };
     const Case cases[] = {
         {"full look", [](Day&) {}, QTime(17, 0), true},
-        {"simple look", [](Day& d) { d.model.mutatePrefs([](Preferences& p) { p.simpleWindow = true; }); },
+        {"simple look",
+         [](Day& d) { d.model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; }); },
          QTime(17, 0), false},
         {"simple window in the classic look",
          [](Day& d) {
-             d.model.mutatePrefs([](Preferences& p) {
+             d.model.core().mutatePrefs([](Preferences& p) {
                  p.simpleWindow = true;
                  p.classicLook = true;
              });
@@ -251,13 +259,14 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
          QTime(17, 0), true},
         {"day extended by hand",
          [](Day& d) {
-             d.model.exactNow = local(kWednesday, 12, 0); // the override is for the day it is set
-             d.model.setShutdownOverride(false);
+             d.model.core().exactNow = local(kWednesday, 12, 0); // the override is for the day it is set
+             d.model.day().setShutdownOverride(false);
          },
          QTime(17, 0), false},
         {"opened over an hour after the wind-down", [](Day&) {}, QTime(18, 0), false},
         {"demo mode never catches up",
-         [](Day& d) { d.model.mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, QTime(17, 0), false},
+         [](Day& d) { d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; }); }, QTime(17, 0),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +287,7 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
         d.connectGoogle(local(kWednesday, 12, 0));
         const Timestamp read = local(kWednesday, readAt.hour(), readAt.minute());
         d.runMinutes(local(kWednesday, 17, 0), read - 60);
-        d.model.setGoogleSyncedAt(read);
+        d.model.sources().setGoogleSyncedAt(read);
         d.lookAt(read);
         EXPECT_EQ(d.count(QStringLiteral("shutdown:")), posted) << readAt.toString().toStdString();
     }
@@ -292,25 +301,26 @@ TEST(DayNotes, NothingGoesOnADayOffAndANoteWaitingAtMidnightIsDropped) {
     // The wind-down at 22:30 waits for mail past midnight; the new day's
     // wind-down lies ahead, so nothing goes, and the next evening it does.
     Day d;
-    d.model.mutatePrefs([](Preferences& p) {
+    d.model.core().mutatePrefs([](Preferences& p) {
         p.shutdownHour = 22;
         p.shutdownMinute = 30;
     });
     d.connectGoogle(local(kWednesday, 12, 0));
     d.runMinutes(local(kWednesday, 22, 30), local(kWednesday, 23, 59));
-    d.model.setGoogleSyncedAt(local(kWednesday.addDays(1), 0, 1));
+    d.model.sources().setGoogleSyncedAt(local(kWednesday.addDays(1), 0, 1));
     d.runMinutes(local(kWednesday.addDays(1), 0, 1), local(kWednesday.addDays(1), 1, 0));
     EXPECT_EQ(d.count(QStringLiteral("shutdown:")), 0);
-    d.model.setGoogleSyncedAt(local(kWednesday.addDays(1), 22, 30));
+    d.model.sources().setGoogleSyncedAt(local(kWednesday.addDays(1), 22, 30));
     d.lookAt(local(kWednesday.addDays(1), 22, 30));
     ASSERT_EQ(d.count(QStringLiteral("shutdown:")), 1);
     EXPECT_EQ(d.posted.back().identifier,
-              QStringLiteral("shutdown:") + QString::number(Calendar::current().dayNumber(d.model.exactNow)));
+              QStringLiteral("shutdown:") +
+                  QString::number(Calendar::current().dayNumber(d.model.core().exactNow)));
 }
 
 TEST(DayNotes, InAMeetingEveryDayNoteArrivesQuietly) {
     Day d;
-    d.model.notifier->inMeeting = [] { return true; };
+    d.model.list().notifier->inMeeting = [] { return true; };
     d.lookAt(local(kWednesday, 8, 45));
     d.lookAt(local(kWednesday, 17, 0));
     ASSERT_EQ(d.posted.size(), 2u);
@@ -337,7 +347,7 @@ TEST(DayNotes, TheSimpleLookSendsTheSummaryByItsChannelAndPostsTheNoteOnlyWhenIt
         SCOPED_TRACE(c.name);
         Day d;
         d.summarySent = c.summarySent;
-        d.model.mutatePrefs([&](Preferences& p) {
+        d.model.core().mutatePrefs([&](Preferences& p) {
             p.simpleWindow = true;
             p.morningSummaryChoice = c.channel;
         });
@@ -346,7 +356,7 @@ TEST(DayNotes, TheSimpleLookSendsTheSummaryByItsChannelAndPostsTheNoteOnlyWhenIt
         EXPECT_EQ(d.summariesAsked, c.summaries);
         EXPECT_EQ(d.plansPosted, c.plans);
         // Marked as posted either way: it is never tried again today.
-        EXPECT_EQ(d.model.notified.size(), 1u);
+        EXPECT_EQ(d.model.day().notified.size(), 1u);
     }
 }
 
@@ -367,7 +377,7 @@ TEST(DayNotes, AcrossTheClockChangesTheNoteTakesTheNextExistingOrFirstRepeatedTi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Day d;
-        d.model.mutatePrefs([&](Preferences& p) {
+        d.model.core().mutatePrefs([&](Preferences& p) {
             p.workDays = {1, 2, 3, 4, 5, 6, 7};
             p.morningHour = c.morning.hour();
             p.morningMinute = c.morning.minute();

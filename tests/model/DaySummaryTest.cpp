@@ -4,6 +4,9 @@
 #include "day/CalendarDayNumber.h"
 #include "day/FirstThing.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -57,7 +60,7 @@ class DaySummary : public ::testing::TestWithParam<Row> {
   protected:
     void SetUp() override {
         test::setNow(model, at(9));
-        model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     }
     test::ModelWorld world;
     AppModel model{world.env()};
@@ -83,22 +86,22 @@ const Row kRows[] = {
     {"ClearDay", [](AppModel&) {}, QStringLiteral("A clear day.")},
     {"OneThingOneMeeting",
      [](AppModel& m) {
-         m.setLoops({promise(QStringLiteral("p"), std::nullopt)});
-         m.setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30))});
+         m.core().setLoops({promise(QStringLiteral("p"), std::nullopt)});
+         m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30))});
      },
      QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30 AM.")},
     {"HalfMinuteRoundsUp",
      [](AppModel& m) {
          Loop invite = summaryCard(QStringLiteral("i"), LoopKind::review);
          invite.source = Loop::Source::calendar;
-         m.setLoops({invite, reply(QStringLiteral("r"), QStringLiteral("Zed Roe"))});
+         m.core().setLoops({invite, reply(QStringLiteral("r"), QStringLiteral("Zed Roe"))});
      },
      QStringLiteral("2 things need you (about 3 min).")},
     {"NothingLeftRaisedToOneMinute",
      [](AppModel& m) {
          Loop handoff = summaryCard(QStringLiteral("h"), LoopKind::handoff);
          handoff.steps = std::vector<HandoffStep>{};
-         m.setLoops({handoff});
+         m.core().setLoops({handoff});
      },
      QStringLiteral("1 thing needs you (about 1 min).")},
     {"BackByMorningCounts",
@@ -116,69 +119,71 @@ const Row kRows[] = {
          Loop demo = reply(QStringLiteral("demo"), QStringLiteral("Zed Roe"));
          demo.snoozedUntil = at(8);
          demo.isDemo = true;
-         m.setLoops({early, late, followUp, done, demo});
+         m.core().setLoops({early, late, followUp, done, demo});
      },
      QStringLiteral("1 thing needs you (about 2 min).")},
     {"NoMorningTimeNothingBack",
      [](AppModel& m) {
          test::setNow(m, at(7));
-         m.mutatePrefs([](Preferences& p) { p.morningHour = 24; });
+         m.core().mutatePrefs([](Preferences& p) { p.morningHour = 24; });
          Loop early = reply(QStringLiteral("early"), QStringLiteral("Zed Roe"));
          early.snoozedUntil = at(8);
-         m.setLoops({early});
+         m.core().setLoops({early});
      },
      QStringLiteral("A clear day.")},
-    {"TenItemsShortForm", [](AppModel& m) { m.setLoops(replies(10)); },
+    {"TenItemsShortForm", [](AppModel& m) { m.core().setLoops(replies(10)); },
      QStringLiteral("10 things need you (about 20 min).")},
-    {"ElevenNothingPressing", [](AppModel& m) { m.setLoops(replies(11)); },
+    {"ElevenNothingPressing", [](AppModel& m) { m.core().setLoops(replies(11)); },
      QStringLiteral("Nothing pressing; 11 things can wait.")},
     {"ElevenTwoMatter",
      [](AppModel& m) {
          std::vector<Loop> list = replies(9);
          list.push_back(reply(QStringLiteral("a"), QStringLiteral("Ann Lee"), at(17)));
          list.push_back(reply(QStringLiteral("b"), QStringLiteral("Ben Ode"), at(8)));
-         m.setLoops(list);
-         m.setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), at(14))});
+         m.core().setLoops(list);
+         m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), at(14))});
      },
-     QStringLiteral("1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at 2:00 PM. "
-                    "Ann and Ben need an answer today.")},
+     QStringLiteral(
+         "1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at 2:00 PM. "
+         "Ann and Ben need an answer today.")},
     {"CalendarNotRead",
      [](AppModel& m) {
-         m.setGoogleAccounts({workAccount()});
-         m.setLoops(replies(11));
+         m.sources().setGoogleAccounts({workAccount()});
+         m.core().setLoops(replies(11));
      },
      QStringLiteral("11 things need you. Your calendar couldn't be read.")},
-    {"CalendarNotReadNothing", [](AppModel& m) { m.setGoogleAccounts({workAccount()}); },
+    {"CalendarNotReadNothing", [](AppModel& m) { m.sources().setGoogleAccounts({workAccount()}); },
      QStringLiteral("Nothing needs you. Your calendar couldn't be read.")},
     {"DemoModeNoCalendarWarning",
      [](AppModel& m) {
-         m.setGoogleAccounts({workAccount()});
-         m.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+         m.sources().setGoogleAccounts({workAccount()});
+         m.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
      },
      QStringLiteral("A clear day.")},
     {"ManyNamesDue",
      [](AppModel& m) {
-         m.setLoops({reply(QStringLiteral("1"), QStringLiteral("Ann Lee"), at(17)),
-                     reply(QStringLiteral("2"), QStringLiteral("Ben Ode"), at(8)),
-                     reply(QStringLiteral("3"), QStringLiteral("Ann Lee"), at(17)),
-                     reply(QStringLiteral("4"), QStringLiteral("Cy Ray"), at(17)),
-                     reply(QStringLiteral("5"), QStringLiteral("Dee Fox"),
-                           local(kWednesday.addDays(-2), 9, 0)),
-                     reply(QStringLiteral("6"), QStringLiteral("Eve Kim"),
-                           local(kWednesday.addDays(1), 9, 0))});
+         m.core().setLoops(
+             {reply(QStringLiteral("1"), QStringLiteral("Ann Lee"), at(17)),
+              reply(QStringLiteral("2"), QStringLiteral("Ben Ode"), at(8)),
+              reply(QStringLiteral("3"), QStringLiteral("Ann Lee"), at(17)),
+              reply(QStringLiteral("4"), QStringLiteral("Cy Ray"), at(17)),
+              reply(QStringLiteral("5"), QStringLiteral("Dee Fox"), local(kWednesday.addDays(-2), 9, 0)),
+              reply(QStringLiteral("6"), QStringLiteral("Eve Kim"), local(kWednesday.addDays(1), 9, 0))});
      },
      QStringLiteral("6 things need you (about 12 min). Ann, Ben, and 2 more need an answer today.")},
     {"MovedMeetings",
      [](AppModel& m) {
-         m.setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30)), test::halfHourMeeting(QStringLiteral("Planning"), at(14)),
-                        test::halfHourMeeting(QStringLiteral("Retro"), at(16))});
-         m.setMeetingMoves({{QStringLiteral("Design review"), MeetingMove{at(9, 30), at(8)}},
-                            {QStringLiteral("Planning"), MeetingMove{at(11), at(8)}},
-                            {QStringLiteral("Retro"),
-                             MeetingMove{at(15), local(kWednesday.addDays(-1), 14, 0)}}});
+         m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30)),
+                               test::halfHourMeeting(QStringLiteral("Planning"), at(14)),
+                               test::halfHourMeeting(QStringLiteral("Retro"), at(16))});
+         m.day().setMeetingMoves(
+             {{QStringLiteral("Design review"), MeetingMove{at(9, 30), at(8)}},
+              {QStringLiteral("Planning"), MeetingMove{at(11), at(8)}},
+              {QStringLiteral("Retro"), MeetingMove{at(15), local(kWednesday.addDays(-1), 14, 0)}}});
      },
-     QStringLiteral("3 meetings, and nothing needs you. First up: Design review at 10:30 AM (moved from 9:30 AM). "
-                    "Moved: Planning, now 2:00 PM.")},
+     QStringLiteral(
+         "3 meetings, and nothing needs you. First up: Design review at 10:30 AM (moved from 9:30 AM). "
+         "Moved: Planning, now 2:00 PM.")},
     {"WrapUpsPromisesAndFirstThingSuggested",
      [](AppModel& m) {
          std::vector<Loop> list;
@@ -190,13 +195,14 @@ const Row kRows[] = {
          list.push_back(promise(QStringLiteral("p2"), at(12)));
          list.push_back(promise(QStringLiteral("p3"), local(kWednesday.addDays(-1), 12, 0)));
          list.push_back(promise(QStringLiteral("p4"), std::nullopt));
-         m.setLoops(list);
-         m.setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("p4"),
-                                    QStringLiteral("Call Ann?"), true});
+         m.core().setLoops(list);
+         m.day().setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("p4"),
+                                          QStringLiteral("Call Ann?"), true});
      },
-     QStringLiteral("7 things need you (about 26 min). 3 meetings still need wrapping up: Standup and Design review "
-                    "and more. Starting with “Card p4”, as suggested last night. Your note: “Call Ann?” "
-                    "Promises: 2 due today, 1 overdue.")},
+     QStringLiteral(
+         "7 things need you (about 26 min). 3 meetings still need wrapping up: Standup and Design review "
+         "and more. Starting with “Card p4”, as suggested last night. Your note: “Call Ann?” "
+         "Promises: 2 due today, 1 overdue.")},
     {"FirstThingPickedDueToYouAndWaiting",
      [](AppModel& m) {
          Loop owed = summaryCard(QStringLiteral("f"), LoopKind::followUp, QStringLiteral("Ann Lee"));
@@ -220,13 +226,14 @@ const Row kRows[] = {
          waitingOnMail.source = Loop::Source::added;
          waitingOnMail.why = QStringLiteral("the contract");
          Loop pick = reply(QStringLiteral("r"), QStringLiteral("Zed Roe"));
-         m.setLoops({owed, owedTomorrow, waiting, waitingOnMail, pick});
-         m.setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("r"),
-                                    QStringLiteral("Call Ann"), std::nullopt});
+         m.core().setLoops({owed, owedTomorrow, waiting, waitingOnMail, pick});
+         m.day().setFirstThing(FirstThing{Calendar::current().dayNumber(at(9)), QStringLiteral("r"),
+                                          QStringLiteral("Call Ann"), std::nullopt});
      },
-     QStringLiteral("1 thing needs you (about 2 min). You picked “Card r” to start with. Your note: “Call Ann”. "
-                    "Due to you today: Ann to send the deck. Waiting on your next step: Ann in shop (tests failed) "
-                    "and Ben in the contract.")},
+     QStringLiteral(
+         "1 thing needs you (about 2 min). You picked “Card r” to start with. Your note: “Call Ann”. "
+         "Due to you today: Ann to send the deck. Waiting on your next step: Ann in shop (tests failed) "
+         "and Ben in the contract.")},
 };
 
 INSTANTIATE_TEST_SUITE_P(States, DaySummary, ::testing::ValuesIn(kRows),

@@ -1,8 +1,12 @@
 #include "agents/AgentDraft.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/GoogleAPIHelp.h"
+#include "model/ListState.h"
 #include "model/MailRefs.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -25,12 +29,12 @@ using test::local;
 class DayTexts : public ::testing::Test {
   protected:
     void SetUp() override {
-        Preferences p = model.prefs();
+        Preferences p = model.core().prefs();
         p.demoMode = false;
         p.firstName = QString();
         p.shutdownHour = 16;
         p.shutdownMinute = 30;
-        model.setPrefs(p);
+        model.core().setPrefs(p);
         test::setNow(model, local(kWednesday, 10, 0));
     }
 
@@ -76,23 +80,26 @@ TEST_F(DayTexts, SyncLineForEachStateOfTheReading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
-        model.setReadingProgress(c.progress);
-        model.setGoogleAccounts(c.google ? std::vector<GoogleAccount>{test::googleAccount("me@x.com")} : std::vector<GoogleAccount>{});
-        model.setLastSync(c.lastSync);
-        model.draftsPausedUntil = c.draftsPausedUntil;
-        model.setSecrets(c.secrets);
+        model.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        model.list().setReadingProgress(c.progress);
+        model.sources().setGoogleAccounts(c.google
+                                              ? std::vector<GoogleAccount>{test::googleAccount("me@x.com")}
+                                              : std::vector<GoogleAccount>{});
+        model.sources().setLastSync(c.lastSync);
+        model.sync().draftsPausedUntil = c.draftsPausedUntil;
+        model.sources().setSecrets(c.secrets);
         EXPECT_EQ(model.syncStatusText(), c.expected);
     }
 }
 
 TEST_F(DayTexts, ConnectedSourcesInTheirFixedOrder) {
     EXPECT_EQ(model.connectedSourceNames(), TextList{});
-    model.mutatePrefs([](Preferences& p) {
+    model.core().mutatePrefs([](Preferences& p) {
         p.agentHooksSeen = true;
         p.serverGmail = {QStringLiteral("me@x.com")};
     });
-    model.setSecrets({{"linear_api_key", "l"}, {"slack_app_token", "y"}, {"slack_user_token", "x"}});
+    model.sources().setSecrets(
+        {{"linear_api_key", "l"}, {"slack_app_token", "y"}, {"slack_user_token", "x"}});
     EXPECT_EQ(model.connectedSourceNames(), (TextList{"Gmail", "Slack", "Linear", "coding agents"}));
     EXPECT_EQ(model.syncStatusText(), QStringLiteral("Watching Gmail, Slack, Linear, and coding agents"));
 }
@@ -137,7 +144,7 @@ TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
     add(LoopSource::gmail, LoopKind::promise, 1);
     add(LoopSource::slack, LoopKind::review, 1); // reviews from elsewhere are not counted
     add(LoopSource::gmail, LoopKind::followUp, 1);
-    model.setLoops(loops);
+    model.core().setLoops(loops);
     EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 reply, 1 review, 1 in Linear, 1 invitation, 1 promise"));
 
     add(LoopSource::gmail, LoopKind::reply, 1);
@@ -145,7 +152,7 @@ TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
     add(LoopSource::linear, LoopKind::review, 1);
     add(LoopSource::calendar, LoopKind::review, 1);
     add(LoopSource::gmail, LoopKind::promise, 1);
-    model.setLoops(loops);
+    model.core().setLoops(loops);
     EXPECT_EQ(model.needsYouSummary(),
               QStringLiteral("2 replies, 2 reviews, 2 in Linear, 2 invitations, 2 promises"));
 }
@@ -156,14 +163,14 @@ TEST_F(DayTexts, NeedsYouSummaryOfCodingAgentsAndHandOffs) {
     drafted.counterpart = QStringLiteral("Claude");
     drafted.agentDraft = AgentDraft{};
     drafted.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
-    (*drafted.steps)[1].doneAt = model.exactNow;
-    model.setLoops({question, drafted});
+    (*drafted.steps)[1].doneAt = model.core().exactNow;
+    model.core().setLoops({question, drafted});
     EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 from coding agents, 1 message to send, 1 step from Claude"));
 
     Loop other = test::loop("h2", LoopKind::handoff, LoopSource::codex);
     other.counterpart = QStringLiteral("Codex");
     other.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
-    model.setLoops({drafted, other});
+    model.core().setLoops({drafted, other});
     EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 message to send, 3 steps from your agents"));
 }
 
@@ -172,7 +179,7 @@ TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
     Loop team = test::loop("t1");
     team.gmail = GmailRef{};
     team.gmail->teamInbox = QStringLiteral("support@x.com");
-    model.setLoops({recap, team});
+    model.core().setLoops({recap, team});
     EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 recap to send, 1 in support@x.com"));
 
     Loop recap2 = recap;
@@ -180,7 +187,7 @@ TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
     Loop team2 = team;
     team2.id = QStringLiteral("t2");
     team2.gmail->teamInbox = QStringLiteral("sales@x.com");
-    model.setLoops({recap, recap2, team, team2});
+    model.core().setLoops({recap, recap2, team, team2});
     EXPECT_EQ(model.needsYouSummary(), QStringLiteral("2 recaps to send, 2 in Team inboxes"));
 }
 
@@ -198,9 +205,9 @@ TEST_F(DayTexts, GreetingByTheHour) {
         test::setNow(model, local(kWednesday, c.h, c.mi));
         EXPECT_EQ(model.greeting(), QString::fromUtf8(c.expected)) << c.h << ":" << c.mi;
     }
-    model.mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  ");});
+    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  ");});
     EXPECT_EQ(model.greeting(), QStringLiteral("Still up"));
-    model.mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Ann\n"); });
+    model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Ann\n"); });
     EXPECT_EQ(model.greeting(), QStringLiteral("Still up, Ann"));
 }
 
@@ -209,40 +216,40 @@ TEST_F(DayTexts, StatusLineWithItemsAfterTheWindDown) {
     Loop invite2 = invite, invite3 = invite;
     invite2.id = QStringLiteral("i2");
     invite3.id = QStringLiteral("i3");
-    model.setLoops({invite, invite2, invite3});
+    model.core().setLoops({invite, invite2, invite3});
 
     test::setNow(model, local(kWednesday, 19, 29));
     EXPECT_EQ(model.statusLine(), QStringLiteral("3 left before you're clear · about 2 min"));
     test::setNow(model, local(kWednesday, 19, 30));
     EXPECT_EQ(model.statusLine(), QStringLiteral("3 left for tomorrow"));
 
-    model.setLoops({invite});
+    model.core().setLoops({invite});
     test::setNow(model, local(kWednesday, 17, 0));
     EXPECT_EQ(model.statusLine(), QStringLiteral("1 left before you're clear · about 1 min"));
 }
 
 TEST_F(DayTexts, StatusLineWithNothingOnTheList) {
     EXPECT_EQ(model.statusLine(), QStringLiteral("Connect an account to get started."));
-    model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_NE(model.statusLine(), QStringLiteral("Connect an account to get started."));
-    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
 
-    model.setGoogleAccounts({test::googleAccount("me@x.com")});
-    model.setReadingFirstInbox(true);
+    model.sources().setGoogleAccounts({test::googleAccount("me@x.com")});
+    model.sources().setReadingFirstInbox(true);
     EXPECT_EQ(model.statusLine(), QStringLiteral("Getting your day ready…"));
-    model.setReadingFirstInbox(false);
+    model.sources().setReadingFirstInbox(false);
     EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you right now."));
 
-    model.setMeetings({test::halfHourMeeting("Standup", local(kWednesday, 15, 0))});
+    model.core().setMeetings({test::halfHourMeeting("Standup", local(kWednesday, 15, 0))});
     EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you. Next up: Standup at 3:00 PM."));
 
     test::setNow(model, local(kWednesday, 16, 30));
     EXPECT_EQ(model.statusLine(), QStringLiteral("All clear for today."));
 
     // Slack alone: a first read that runs does not count without Google.
-    model.setGoogleAccounts({});
-    model.setSecrets({{"slack_user_token", "x"}, {"slack_app_token", "y"}});
-    model.setReadingFirstInbox(true);
+    model.sources().setGoogleAccounts({});
+    model.sources().setSecrets({{"slack_user_token", "x"}, {"slack_app_token", "y"}});
+    model.sources().setReadingFirstInbox(true);
     EXPECT_EQ(model.statusLine(), QStringLiteral("All clear for today."));
 }
 
@@ -267,40 +274,40 @@ TEST_F(DayTexts, EndOfDayTextForEachList) {
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
 
     const QDate tomorrow = kWednesday.addDays(1);
-    model.setMeetings({test::halfHourMeeting("Planning", local(tomorrow, 9, 0)),
-                       test::halfHourMeeting("Standup", local(tomorrow, 8, 30)),
-                       test::halfHourMeeting("Review", local(tomorrow, 8, 30)),
-                       test::halfHourMeeting("Earlier today", local(kWednesday, 8, 0))});
+    model.core().setMeetings({test::halfHourMeeting("Planning", local(tomorrow, 9, 0)),
+                              test::halfHourMeeting("Standup", local(tomorrow, 8, 30)),
+                              test::halfHourMeeting("Review", local(tomorrow, 8, 30)),
+                              test::halfHourMeeting("Earlier today", local(kWednesday, 8, 0))});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30 AM."));
-    model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    model.setLoops({});
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    model.core().setLoops({});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
-    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.setMeetings({});
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.core().setMeetings({});
 
     Loop promise = test::loop("p", LoopKind::promise, LoopSource::gmail); // five minutes
-    model.setLoops({promise});
+    model.core().setLoops({promise});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("1 thing left, about 5 min. Close it, or leave it for tomorrow."));
-    model.setEditingLoopID(QStringLiteral("p"));
+    model.core().setEditingLoopID(QStringLiteral("p"));
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("1 thing left, about 5 min. Close it and you're clear."));
-    model.setEditingLoopID(std::nullopt);
+    model.core().setEditingLoopID(std::nullopt);
 
     Loop agent1 = test::loop("a1", LoopKind::question, LoopSource::claudeCode);
     Loop agent2 = test::loop("a2", LoopKind::question, LoopSource::cursor);
-    model.setLoops({agent1, agent2});
+    model.core().setLoops({agent1, agent2});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("2 things left, about 1 min. Close them and you're clear."));
     agent2.kind = LoopKind::handoff;
-    model.setLoops({agent1, agent2});
+    model.core().setLoops({agent1, agent2});
     EXPECT_EQ(model.endOfDayText(), QStringLiteral("2 things left, about 4 min. Close them, or leave them for tomorrow."));
 }
 
 TEST_F(DayTexts, ItemsBeingSentLeaveNothingElseToDo) {
     Loop sending = test::loop("s");
     sending.status = LoopStatus::sending;
-    model.setLoops({sending});
+    model.core().setLoops({sending});
     EXPECT_FALSE(model.othersNeedYouBesidesEditing());
     Loop open = test::loop("o");
-    model.setLoops({sending, open});
+    model.core().setLoops({sending, open});
     EXPECT_TRUE(model.othersNeedYouBesidesEditing());
 }
 

@@ -1,4 +1,8 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -26,7 +30,7 @@ struct DecisionsWorld : test::ServedModel {
             s[QString(Keychain::openaiApiKey)] = *own;
         if (session)
             s[QString(Keychain::brenvixSession)] = *session;
-        model->setSecrets(s);
+        model->sources().setSecrets(s);
     }
     std::optional<DecisionsClient::Outcome> ask() {
         DecisionsClient::Question q{"predicate", "needs_reply", "The sender waits for an answer.", {}, {}};
@@ -55,7 +59,7 @@ TEST(DecisionsTest, TheClientIsTheOwnKeyElseTheServiceAndNoneWithoutConsent) {
         DecisionsWorld w;
         w.agree(c.agreed);
         w.keys(c.own, c.session);
-        w.model->managed = [&](const QString& key) -> std::optional<bool> {
+        w.model->list().managed = [&](const QString& key) -> std::optional<bool> {
             if (key == u"HostedAI" && c.hostedOff)
                 return false;
             return std::nullopt;
@@ -82,7 +86,7 @@ TEST(DecisionsTest, OneRequestWithTheKeyInItsHeaderAndTheAnswersSplit) {
                     {"type":"predicate","name":"needs_reply","probability":0.8,"extra":1},
                     {"type":"refusal","name":"kind"},
                     {"type":"predicate","name":"needs_reply","probability":0.1,"choice":null}]})"));
-    w.model->exactNow = Timestamp{w.world.clock.now().seconds + 5};
+    w.model->core().exactNow = Timestamp{w.world.clock.now().seconds + 5};
     DecisionsClient::Question choice{"choice", "kind", "What is it?", std::vector<DecisionsClient::Choice>{{"ask", "An ask"}, {"fyi", "News"}}, {}};
     const auto outcome = test::finish(w.model->askDecisions("text", {
         {"predicate", "needs_reply", "Waits for an answer.", {}, {}}, choice}));
@@ -90,7 +94,7 @@ TEST(DecisionsTest, OneRequestWithTheKeyInItsHeaderAndTheAnswersSplit) {
     ASSERT_EQ(outcome->answers.size(), 1u);
     EXPECT_EQ(outcome->answers.at("needs_reply").probability, 0.8);
     EXPECT_EQ(outcome->refused, std::set<QString>{"kind"});
-    EXPECT_EQ(w.model->modelAnsweredAt, w.model->exactNow);
+    EXPECT_EQ(w.model->sync().modelAnsweredAt, w.model->core().exactNow);
 
     ASSERT_EQ(w.server.requests().size(), 1u);
     const FakeHttpServer::Request& sent = w.server.requests().front();
@@ -134,14 +138,14 @@ TEST(DecisionsTest, OutagesPauseTheRequestsAndBadAnswersDoNot) {
         w.agree(true);
         w.keys(c.ownKey ? std::optional<QString>("sk-own") : std::nullopt, "sess");
         w.server.on("POST", c.ownKey ? kOwnPath : kRelayPath, c.reply);
-        w.model->exactNow = utc("2026-12-16T23:30:00Z");
+        w.model->core().exactNow = utc("2026-12-16T23:30:00Z");
         EXPECT_FALSE(w.ask().has_value()) << c.name;
-        EXPECT_EQ(w.model->modelPausedUntil, c.pausedUntil) << c.name;
+        EXPECT_EQ(w.model->sync().modelPausedUntil, c.pausedUntil) << c.name;
         if (c.pausedUntil) {
-            EXPECT_EQ(w.model->modelPausedAt, w.model->exactNow) << c.name;
-            EXPECT_EQ(w.model->lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}})) << c.name;
+            EXPECT_EQ(w.model->sync().modelPausedAt, w.model->core().exactNow) << c.name;
+            EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}})) << c.name;
         } else {
-            EXPECT_FALSE(w.model->lastError().has_value()) << c.name;
+            EXPECT_FALSE(w.model->list().lastError().has_value()) << c.name;
         }
     }
 }
@@ -151,10 +155,10 @@ TEST(DecisionsTest, NoRequestWhilePausedAndTheTimeOutIsThirtySeconds) {
     w.agree(true);
     w.keys(std::nullopt, "sess");
     w.server.on("POST", kRelayPath, FakeHttpServer::Reply::json(200, R"({"answers":[]})"));
-    w.model->modelPausedUntil = Timestamp{w.model->exactNow.seconds + 1};
+    w.model->sync().modelPausedUntil = Timestamp{w.model->core().exactNow.seconds + 1};
     EXPECT_FALSE(w.ask().has_value());
     EXPECT_EQ(w.server.count(kRelayPath), 0);
-    w.model->exactNow = Timestamp{w.model->exactNow.seconds + 1};
+    w.model->core().exactNow = Timestamp{w.model->core().exactNow.seconds + 1};
     EXPECT_TRUE(w.ask().has_value());
     EXPECT_EQ(w.server.count(kRelayPath), 1);
 
@@ -169,7 +173,7 @@ TEST(DecisionsTest, NoRequestWhilePausedAndTheTimeOutIsThirtySeconds) {
     w.world.clock.advance(0.1);
     EXPECT_FALSE(test::finish(std::move(pending)).has_value());
     EXPECT_TRUE(w.model->modelPaused());
-    EXPECT_EQ(w.model->lastError(), "The request to 127.0.0.1 timed out.");
+    EXPECT_EQ(w.model->list().lastError(), "The request to 127.0.0.1 timed out.");
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // kept, and what belonged to the sample day reset.
 
 #include "day/CalendarDayNumber.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "model/AppModel.h"
 #include "platform/UserDefaults.h"
@@ -42,15 +46,15 @@ protected:
         AppModel::Env env = test::modelEnv();
         env.defaults = defaults.get();
         model = std::make_unique<AppModel>(env);
-        model->exactNow = Timestamp{780000000};
+        model->core().exactNow = Timestamp{780000000};
         for (const Loop& l : {demoOrOwnCard("own1", false), demoOrOwnCard("demo1", true),
                               demoOrOwnCard("own2", false), demoOrOwnCard("demo2", true)})
             model->addLoop(l);
-        model->setMeetings({Meeting{}});
-        model->setLinearDue({LinearClient::DueIssue{}});
-        model->linearDueReadAt = Timestamp{779000000};
-        model->setCalendarRead(true);
-        model->setGoogleSyncedAt(Timestamp{779000000});
+        model->core().setMeetings({Meeting{}});
+        model->agents().setLinearDue({LinearClient::DueIssue{}});
+        model->agents().linearDueReadAt = Timestamp{779000000};
+        model->day().setCalendarRead(true);
+        model->sources().setGoogleSyncedAt(Timestamp{779000000});
     }
     void TearDown() override {
         model.reset();
@@ -58,14 +62,14 @@ protected:
         TempHome::TearDown();
     }
     void expectSampleDataReset() {
-        EXPECT_EQ(idList(model->loops()), (QStringList{"own1", "own2"}));
-        EXPECT_TRUE(model->meetings().empty());
-        EXPECT_TRUE(model->linearDue().empty());
-        EXPECT_FALSE(model->linearDueReadAt.has_value());
-        EXPECT_FALSE(model->calendarRead());
-        EXPECT_FALSE(model->googleSyncedAt().has_value());
+        EXPECT_EQ(idList(model->core().loops()), (QStringList{"own1", "own2"}));
+        EXPECT_TRUE(model->core().meetings().empty());
+        EXPECT_TRUE(model->agents().linearDue().empty());
+        EXPECT_FALSE(model->agents().linearDueReadAt.has_value());
+        EXPECT_FALSE(model->day().calendarRead());
+        EXPECT_FALSE(model->sources().googleSyncedAt().has_value());
     }
-    qint64 today() const { return Calendar::current().dayNumber(model->exactNow); }
+    qint64 today() const { return Calendar::current().dayNumber(model->core().exactNow); }
 
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<AppModel> model;
@@ -78,21 +82,21 @@ TEST_F(DemoSwitch, EitherWayRemovesSampleCardsAndMeetingsKeepsOwnCardsAndSavesTh
         if (on) {
             // Switching on brings in a fresh sample day: the old sample cards
             // are gone, the user's own cards stay first and in order.
-            const QStringList got = idList(model->loops());
+            const QStringList got = idList(model->core().loops());
             ASSERT_GE(got.size(), 2);
             EXPECT_EQ(got.mid(0, 2), (QStringList{"own1", "own2"}));
-            for (const Loop& l : model->loops())
+            for (const Loop& l : model->core().loops())
                 EXPECT_TRUE(l.isDemo || l.id.startsWith(QStringLiteral("own"))) << l.id.toStdString();
             EXPECT_FALSE(got.contains(QStringLiteral("demo1")) || got.contains(QStringLiteral("demo3")));
         } else {
             expectSampleDataReset();
         }
-        EXPECT_EQ(model->prefs().demoMode, on);
+        EXPECT_EQ(model->core().prefs().demoMode, on);
         EXPECT_EQ(Preferences::load(*defaults).demoMode, on);
         // Put the sample data back for the next round.
         model->addLoop(demoOrOwnCard("demo3", true));
-        model->setMeetings({Meeting{}});
-        model->setCalendarRead(true);
+        model->core().setMeetings({Meeting{}});
+        model->day().setCalendarRead(true);
     }
     QCoreApplication::processEvents();
 }
@@ -111,11 +115,11 @@ TEST_F(DemoSwitch, SwitchingOffClearsEditingAndFocusOnlyForRemovedCards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editing);
         freshModel();
-        model->setEditingLoopID(QString(c.editing));
-        model->setFocusedLoopID(QString(c.focused));
+        model->core().setEditingLoopID(QString(c.editing));
+        model->core().setFocusedLoopID(QString(c.focused));
         model->setDemoMode(false);
-        EXPECT_EQ(model->editingLoopID().has_value(), c.editingKept);
-        EXPECT_EQ(model->focusedLoopID().has_value(), c.focusedKept);
+        EXPECT_EQ(model->core().editingLoopID().has_value(), c.editingKept);
+        EXPECT_EQ(model->core().focusedLoopID().has_value(), c.focusedKept);
     }
 }
 
@@ -137,11 +141,11 @@ TEST_F(DemoSwitch, APlanStartedTodayOnSamplesIsForgottenWhenSwitchingOff) {
         SCOPED_TRACE(c.name);
         freshModel();
         const qint64 day = today() + c.dayFromToday;
-        model->setPlanStartedDay(day);
-        model->planStartedWithSamples = c.withSamples;
+        model->day().setPlanStartedDay(day);
+        model->day().planStartedWithSamples = c.withSamples;
         ASSERT_TRUE(defaults->set(QStringLiteral("planStartedDay"), day));
         model->setDemoMode(c.on);
-        EXPECT_EQ(model->planStartedDay().has_value(), c.kept);
+        EXPECT_EQ(model->day().planStartedDay().has_value(), c.kept);
         EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")).has_value(), c.kept);
     }
 }

@@ -1,4 +1,8 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -53,10 +57,10 @@ Loop slackCard() {
 // connected Google account and a Gmail and a Slack card.
 struct DraftWorld : test::ServedModel {
     DraftWorld() {
-        model->mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
-        model->setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
-        model->setLoops({gmailCard(), slackCard()});
+        model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+        model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
+        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
+        model->core().setLoops({gmailCard(), slackCard()});
         server.on("POST", kRelay, draftAnswer("Friday works."));
     }
 
@@ -104,22 +108,22 @@ TEST(DraftingTest, OnlyAnOpenUndraftedReplyOrFollowUpWithSomewhereToAnswerFromIs
     }
 
     // An account without an address answers nothing.
-    w.model->setGoogleAccounts({GoogleAccount{}});
+    w.model->sources().setGoogleAccounts({GoogleAccount{}});
     Loop unnamed = gmailCard();
     unnamed.gmail->account.reset();
     EXPECT_FALSE(w.model->canDraft(unnamed));
-    w.model->setGoogleAccounts({});
+    w.model->sources().setGoogleAccounts({});
     EXPECT_FALSE(w.model->canDraft(unnamed));
     EXPECT_TRUE(w.model->canDraft(slackCard()));
 
     // Drafting paused for the day, then the reset passes.
-    w.model->draftsPausedUntil = Timestamp{w.model->exactNow.seconds + 60};
+    w.model->sync().draftsPausedUntil = Timestamp{w.model->core().exactNow.seconds + 60};
     EXPECT_FALSE(w.model->canDraft(slackCard()));
-    w.model->exactNow = Timestamp{w.model->exactNow.seconds + 60};
+    w.model->core().exactNow = Timestamp{w.model->core().exactNow.seconds + 60};
     EXPECT_TRUE(w.model->canDraft(slackCard()));
 
     // No drafter, whatever the card.
-    w.model->mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
+    w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
     EXPECT_FALSE(w.model->canDraft(slackCard()));
 }
 
@@ -128,7 +132,7 @@ TEST(DraftingTest, ADraftRequestPutsTheAnswerOnTheCardAndReportsIt) {
     test::finish(w.model->requestDraft(kCard));
     EXPECT_EQ(w.card().draft, "Friday works.");
     EXPECT_FALSE(w.card().timesOffered.has_value());
-    EXPECT_TRUE(w.model->draftingLoopIDs().empty());
+    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
     ASSERT_EQ(w.server.count(kRelay), 1);
     const QJsonObject body = w.server.requests().back().json();
     EXPECT_EQ(body.value("feature"), "reply");
@@ -155,14 +159,14 @@ TEST(DraftingTest, ADraftRequestPutsTheAnswerOnTheCardAndReportsIt) {
 TEST(DraftingTest, OneRequestPerCardAtATime) {
     DraftWorld w;
     auto first = w.model->requestDraft(kCard);
-    EXPECT_EQ(w.model->draftingLoopIDs(), TextSet{kCard});
+    EXPECT_EQ(w.model->list().draftingLoopIDs(), TextSet{kCard});
     auto second = w.model->requestDraft(kCard);
     EXPECT_TRUE(second.isReady());
     w.model->draftCard(kCard); // the main key's request does nothing either
     test::finish(std::move(first));
     EXPECT_EQ(w.server.count(kRelay), 1);
     EXPECT_EQ(w.card().draft, "Friday works.");
-    EXPECT_TRUE(w.model->draftingLoopIDs().empty());
+    EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
     EXPECT_EQ(w.events("draft_requested").size(), 1u);
 }
 
@@ -192,13 +196,13 @@ TEST(DraftingTest, AResultNeverOverwritesACardThatChangedMeanwhile) {
         EXPECT_EQ(w.card(c.id).draft, c.draftAfter) << c.name;
         // The answer came, so the request is reported all the same.
         EXPECT_EQ(w.events("draft_requested").size(), 1u) << c.name;
-        EXPECT_TRUE(w.model->draftingLoopIDs().empty()) << c.name;
+        EXPECT_TRUE(w.model->list().draftingLoopIDs().empty()) << c.name;
     }
 
     // The card is gone altogether.
     DraftWorld w;
     w.server.on("POST", kRelay, [&](const FakeHttpServer::Request&) {
-        w.model->setLoops({slackCard()});
+        w.model->core().setLoops({slackCard()});
         return draftAnswer("Friday works.");
     });
     test::finish(w.model->requestDraft(kCard));
@@ -213,15 +217,15 @@ TEST(DraftingTest, AFailedRequestIsReportedAndTheDailyLimitPausesDrafting) {
         w.server.on("POST", kRelay, FakeHttpServer::Reply::json(503, "{}"));
         test::finish(w.model->requestDraft(kCard));
         EXPECT_FALSE(w.card().draft.has_value());
-        EXPECT_EQ(w.model->lastError(),
+        EXPECT_EQ(w.model->list().lastError(),
                   "Couldn't draft: Brenvix's server is having trouble. It will try again shortly.");
-        EXPECT_EQ(w.model->lastErrorSource, ai);
-        EXPECT_FALSE(w.model->draftsPausedUntil.has_value());
+        EXPECT_EQ(w.model->list().lastErrorSource, ai);
+        EXPECT_FALSE(w.model->sync().draftsPausedUntil.has_value());
         const auto failed = w.events("draft_failed");
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_EQ(failed[0].properties.at("reason"), AppModel::UsageValue(QStringLiteral("error")));
         EXPECT_TRUE(w.events("draft_requested").empty());
-        EXPECT_TRUE(w.model->draftingLoopIDs().empty());
+        EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
         EXPECT_TRUE(w.model->canDraft(w.card())); // no pause: the next request may go
     }
     {
@@ -229,8 +233,8 @@ TEST(DraftingTest, AFailedRequestIsReportedAndTheDailyLimitPausesDrafting) {
         w.server.on("POST", kRelay,
                     FakeHttpServer::Reply::json(429, R"({"error":"daily_limit","purpose":"draft","message":"Out for today."})"));
         test::finish(w.model->requestDraft(kCard));
-        EXPECT_EQ(w.model->draftsPausedUntil, AppModel::nextDailyReset(w.model->exactNow));
-        EXPECT_EQ(w.model->lastError(), "Out for today.");
+        EXPECT_EQ(w.model->sync().draftsPausedUntil, AppModel::nextDailyReset(w.model->core().exactNow));
+        EXPECT_EQ(w.model->list().lastError(), "Out for today.");
         EXPECT_EQ(w.events("draft_failed")[0].properties.at("reason"),
                   AppModel::UsageValue(QStringLiteral("daily_limit")));
         // Until the reset nothing more is asked.

@@ -1,4 +1,6 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "platform/PowerAssertion.h"
 #include "tests/support/FakePower.h"
 
@@ -20,32 +22,35 @@ constexpr double kStart = 800'000'000;
 class KeepAwake : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
-        model.mutatePrefs([&](Preferences& p) { p.demoMode = false; });
+        model.core().mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
+        model.core().mutatePrefs([&](Preferences& p) { p.demoMode = false; });
         model.powerAssertions = &assertions;
         model.powerSource = &power;
-        model.exactNow = Timestamp{kStart};
+        model.core().exactNow = Timestamp{kStart};
     }
 
     void agentStarted(double secondsAgo, const QString& key = QStringLiteral("a")) {
-        model.mutateAgentsWorking([&](TextMap<AgentWork>& w) { w[key] = AgentWork{LoopSource::claudeCode, QStringLiteral("repo"), model.exactNow - secondsAgo, model.exactNow}; });
+        model.core().mutateAgentsWorking([&](TextMap<AgentWork>& w) {
+            w[key] = AgentWork{LoopSource::claudeCode, QStringLiteral("repo"),
+                               model.core().exactNow - secondsAgo, model.core().exactNow};
+        });
     }
     void relayAsked(double secondsAgo, std::optional<QString> settled = std::nullopt) {
         AgentRelay relay;
         relay.channel = QStringLiteral("D1");
         relay.ts = QStringLiteral("1.2");
-        relay.askedAt = model.exactNow - secondsAgo;
+        relay.askedAt = model.core().exactNow - secondsAgo;
         relay.settled = std::move(settled);
-        model.agentRelays[QStringLiteral("r")] = relay;
+        model.core().agentRelays[QStringLiteral("r")] = relay;
     }
     // `n` ticks, one second apart; the clock ends on the last one.
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            model.exactNow = model.exactNow + 1;
+            model.core().exactNow = model.core().exactNow + 1;
             model.updateKeepAwake();
         }
     }
-    bool held() const { return model.awakeAssertion.has_value(); }
+    bool held() const { return model.agents().awakeAssertion.has_value(); }
 
     AppModel model;
     FakePowerAssertions assertions;
@@ -58,12 +63,12 @@ TEST_F(KeepAwake, AgentWorkCountsForEightHours) {
     EXPECT_TRUE(held());
     EXPECT_EQ(assertions.lastReason(), QStringLiteral("Brenvix: a coding agent is working"));
     EXPECT_EQ(assertions.held().size(), 1u);
-    EXPECT_EQ(*model.awakeAssertion, *assertions.held().begin());
+    EXPECT_EQ(*model.agents().awakeAssertion, *assertions.held().begin());
 
-    model.exactNow = Timestamp{model.agentsWorking().begin()->second.since.seconds + 28799};
+    model.core().exactNow = Timestamp{model.core().agentsWorking().begin()->second.since.seconds + 28799};
     model.updateKeepAwake();
     EXPECT_TRUE(held());
-    model.exactNow = model.exactNow + 1; // 28800 s exactly: no longer counts
+    model.core().exactNow = model.core().exactNow + 1; // 28800 s exactly: no longer counts
     model.updateKeepAwake();
     EXPECT_FALSE(held());
     EXPECT_TRUE(assertions.held().empty());
@@ -79,10 +84,10 @@ TEST_F(KeepAwake, UnsettledRelayCountsForUnderSixMinutes) {
     relayAsked(5 * 60);
     model.updateKeepAwake();
     EXPECT_TRUE(held());
-    model.exactNow = model.exactNow + 59;
+    model.core().exactNow = model.core().exactNow + 59;
     model.updateKeepAwake();
     EXPECT_TRUE(held());
-    model.exactNow = model.exactNow + 1; // 6 minutes
+    model.core().exactNow = model.core().exactNow + 1; // 6 minutes
     model.updateKeepAwake();
     EXPECT_FALSE(held());
 
@@ -99,7 +104,7 @@ TEST_F(KeepAwake, OneAssertionWhileHeldAndNoneWithoutWork) {
     tick(300);
     EXPECT_EQ(assertions.takes(), 1);
     EXPECT_EQ(assertions.held().size(), 1u);
-    model.setAgentsWorking({});
+    model.core().setAgentsWorking({});
     tick(3);
     EXPECT_EQ(assertions.releases(), 1);
     EXPECT_FALSE(held());
@@ -109,16 +114,16 @@ TEST_F(KeepAwake, SettingOffOrDemoModeReleasesOnTheNextTick) {
     agentStarted(0);
     tick();
     ASSERT_TRUE(held());
-    model.mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = false; });
+    model.core().mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = false; });
     tick();
     EXPECT_FALSE(held());
     tick(5);
     EXPECT_EQ(assertions.takes(), 1);
 
-    model.mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
+    model.core().mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = true; });
     tick();
     EXPECT_TRUE(held());
-    model.mutatePrefs([&](Preferences& p) { p.demoMode = true; });
+    model.core().mutatePrefs([&](Preferences& p) { p.demoMode = true; });
     EXPECT_FALSE(model.wantsKeepAwake());
     tick();
     EXPECT_FALSE(held());
@@ -130,7 +135,7 @@ TEST_F(KeepAwake, BatteryExaminedAtMostOnceAMinute) {
     power.setBattery(20, 100);
     model.updateKeepAwake(); // the first tick looks
     EXPECT_EQ(power.reads(), 1);
-    EXPECT_EQ(model.powerCheckedAt, model.exactNow);
+    EXPECT_EQ(model.agents().powerCheckedAt, model.core().exactNow);
     EXPECT_TRUE(held());
 
     power.setBattery(1990, 10000);
@@ -139,7 +144,7 @@ TEST_F(KeepAwake, BatteryExaminedAtMostOnceAMinute) {
     EXPECT_TRUE(held()); // not seen yet
     tick();              // 60 s after the last look
     EXPECT_EQ(power.reads(), 2);
-    EXPECT_FALSE(model.powerAllowsAwake);
+    EXPECT_FALSE(model.agents().powerAllowsAwake);
     EXPECT_FALSE(held());
 
     power.setMains();

@@ -2,6 +2,7 @@
 
 #include "model/AboutYouFile.h"
 #include "model/AppModel.h"
+#include "model/ListState.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -25,45 +26,49 @@ using brx::test::FirstValue;
 TEST_F(ListFields, FreshModelStartsAsGiven) {
     AppModel model(test::modelEnv(home()));
     const std::vector<FirstValue> table = {
-        {"productHome", [](const AppModel& m) { return m.productHome() == ProductHome::today; }},
-        {"listSource", [](const AppModel& m) { return !m.listSource().has_value(); }},
+        {"productHome", [](const AppModel& m) { return m.list().productHome() == ProductHome::today; }},
+        {"listSource", [](const AppModel& m) { return !m.list().listSource().has_value(); }},
         {"problems",
          [](const AppModel& m) {
-             return !m.lastError() && !m.lastErrorAt && !m.lastErrorSource && m.health().empty() &&
-                    !m.dismissedProblem();
+             return !m.list().lastError() && !m.list().lastErrorAt && !m.list().lastErrorSource &&
+                    m.list().health().empty() && !m.list().dismissedProblem();
          }},
         {"managed",
-         [](const AppModel& m) { return !m.managed(QStringLiteral("SlackWhenAway")).has_value(); }},
+         [](const AppModel& m) { return !m.list().managed(QStringLiteral("SlackWhenAway")).has_value(); }},
         {"sheets and pages",
          [](const AppModel& m) {
-             return !m.surveyShown() && !m.paletteOpen() && !m.historyOpen() && !m.peopleOpen() &&
-                    !m.shortcutsOpen() && !m.simpleSettingsOpen() && !m.mainWindowIsOpen() &&
-                    !m.personOpen() && !m.bookTurnedTo() && !m.pendingSetup();
+             return !m.list().surveyShown() && !m.list().paletteOpen() && !m.list().historyOpen() &&
+                    !m.list().peopleOpen() && !m.list().shortcutsOpen() && !m.list().simpleSettingsOpen() &&
+                    !m.list().mainWindowIsOpen() && !m.list().personOpen() && !m.list().bookTurnedTo() &&
+                    !m.list().pendingSetup();
          }},
         {"menu",
          [](const AppModel& m) {
-             const MenuState& s = m.menu();
+             const MenuState& s = m.list().menu();
              return !s.windowKey && !s.itemPanel && !s.listHasKeys && !s.pressAsked && s.sendAsked == 0 &&
                     s.findAsked == 0 && !s.sidebarShown;
          }},
         {"writing",
          [](const AppModel& m) {
-             return m.writing() == WritingMemory{} && !m.writing().taught && m.learningWriting.empty() &&
-                    m.writingGeneration == 0;
+             return m.list().writing() == WritingMemory{} && !m.list().writing().taught &&
+                    m.list().learningWriting.empty() && m.list().writingGeneration == 0;
          }},
         {"aboutYou",
          [](const AppModel& m) {
              // Construction has read the missing file: the template, not written.
-             return m.aboutYou() == aboutYouTemplate() && !m.aboutYouUnreadable() && !m.aboutYouSaveFailed() &&
-                    !m.aboutYouSetAside() && m.aboutYouLoaded && !m.aboutYouUnsaved && !m.aboutYouOnDisk;
+             return m.list().aboutYou() == aboutYouTemplate() && !m.list().aboutYouUnreadable() &&
+                    !m.list().aboutYouSaveFailed() && !m.list().aboutYouSetAside() &&
+                    m.list().aboutYouLoaded && !m.list().aboutYouUnsaved && !m.list().aboutYouOnDisk;
          }},
-        {"settingsTab", [](const AppModel& m) { return m.settingsTab() == QStringLiteral("general"); }},
-        {"service objects", [](const AppModel& m) { return m.notifier != nullptr && m.usage != nullptr; }},
+        {"settingsTab",
+         [](const AppModel& m) { return m.list().settingsTab() == QStringLiteral("general"); }},
+        {"service objects",
+         [](const AppModel& m) { return m.list().notifier != nullptr && m.list().usage != nullptr; }},
         {"list bookkeeping",
          [](const AppModel& m) {
-             return !m.deck() && !m.readingProgress() && m.draftingLoopIDs().empty() &&
-                    m.listOpenedAt.empty() && m.cardsOpened.empty() && !m.lastWidgetSnapshot &&
-                    !m.keptHistoryByPerson && !m.quitting;
+             return !m.list().deck() && !m.list().readingProgress() && m.list().draftingLoopIDs().empty() &&
+                    m.list().listOpenedAt.empty() && m.list().cardsOpened.empty() &&
+                    !m.list().lastWidgetSnapshot && !m.list().keptHistoryByPerson && !m.list().quitting;
          }},
     };
     for (const auto& row : table)

@@ -1,6 +1,7 @@
 #include "model/LookFirstConfirm.h"
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
 #include "tests/support/ActingModel.h"
@@ -43,9 +44,9 @@ Loop shellApproval(const char* command, const char* id = "agent:1") {
 // The model's signals of one test.
 struct Spies {
     explicit Spies(AppModel& m)
-        : pressed(&m, &AppModel::lookFirstPressedChanged),
-          asked(&m, &AppModel::lookFirstAskedChanged), toasted(&m, &AppModel::toastChanged),
-          editing(&m, &AppModel::editingLoopIDChanged) {}
+        : pressed(&m.core(), &CoreState::lookFirstPressedChanged),
+          asked(&m.core(), &CoreState::lookFirstAskedChanged), toasted(&m.core(), &CoreState::toastChanged),
+          editing(&m.core(), &CoreState::editingLoopIDChanged) {}
     QSignalSpy pressed, asked, toasted, editing;
 };
 
@@ -62,21 +63,21 @@ TEST(LookFirstPress, SecondPressWithinTheWindowActsOnce) {
         AppModel& model = *acting.model;
         Spies spies(model);
         const Loop loop = paymentReply();
-        model.setLoops({loop});
+        model.core().setLoops({loop});
 
-        model.exactNow = t0;
+        model.core().exactNow = t0;
         EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-        EXPECT_EQ(model.lookFirstPressed(), (LookFirstPress{loop.id, t0}));
-        ASSERT_TRUE(model.lookFirstAsked());
-        EXPECT_EQ(model.lookFirstAsked()->id, loop.id);
-        EXPECT_EQ(model.lookFirstAsked()->confirmWith, q("Ctrl+\u21A9 again"));
-        EXPECT_FALSE(model.toast());
+        EXPECT_EQ(model.core().lookFirstPressed(), (LookFirstPress{loop.id, t0}));
+        ASSERT_TRUE(model.core().lookFirstAsked());
+        EXPECT_EQ(model.core().lookFirstAsked()->id, loop.id);
+        EXPECT_EQ(model.core().lookFirstAsked()->confirmWith, q("Ctrl+\u21A9 again"));
+        EXPECT_FALSE(model.core().toast());
         EXPECT_EQ(statusOf(model, loop.id), Loop::Status::open);
 
         // The second press sends: the reply waits out its undo window.
-        model.exactNow = t0 + gap;
+        model.core().exactNow = t0 + gap;
         EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
-        EXPECT_FALSE(model.lookFirstPressed());
+        EXPECT_FALSE(model.core().lookFirstPressed());
         EXPECT_EQ(statusOf(model, loop.id), Loop::Status::sending);
         EXPECT_EQ(spies.asked.count(), 1);
 
@@ -91,18 +92,18 @@ TEST(LookFirstPress, LatePressOnlyAsksAgainAndStartsANewWindow) {
     AppModel& model = *acting.model;
     Spies spies(model);
     const Loop loop = paymentReply();
-    model.setLoops({loop});
+    model.core().setLoops({loop});
 
-    model.exactNow = t0;
+    model.core().exactNow = t0;
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-    model.exactNow = t0 + 3.1;
+    model.core().exactNow = t0 + 3.1;
     EXPECT_FALSE(LookFirst::press(loop, QStringLiteral("Send"), model));
-    EXPECT_EQ(model.lookFirstPressed(), (LookFirstPress{loop.id, t0 + 3.1}));
+    EXPECT_EQ(model.core().lookFirstPressed(), (LookFirstPress{loop.id, t0 + 3.1}));
     EXPECT_EQ(spies.asked.count(), 2);
     EXPECT_EQ(statusOf(model, loop.id), Loop::Status::open);
 
     // 2.9 s after the second press but 6 s after the first.
-    model.exactNow = t0 + 6.0;
+    model.core().exactNow = t0 + 6.0;
     EXPECT_TRUE(LookFirst::press(loop, QStringLiteral("Send"), model));
     EXPECT_EQ(statusOf(model, loop.id), Loop::Status::sending);
 }
@@ -113,18 +114,18 @@ TEST(LookFirstPress, PressOnAnotherEntryInBetweenActsOnNeither) {
     Spies spies(model);
     const Loop first = paymentReply("gmail:1");
     const Loop second = paymentReply("gmail:2");
-    model.setLoops({first, second});
+    model.core().setLoops({first, second});
 
-    model.exactNow = t0;
+    model.core().exactNow = t0;
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
-    model.exactNow = t0 + 1;
+    model.core().exactNow = t0 + 1;
     EXPECT_FALSE(LookFirst::press(second, QStringLiteral("Send"), model));
-    EXPECT_EQ(model.lookFirstAsked()->id, second.id);
-    model.exactNow = t0 + 2;
+    EXPECT_EQ(model.core().lookFirstAsked()->id, second.id);
+    model.core().exactNow = t0 + 2;
     EXPECT_FALSE(LookFirst::press(first, QStringLiteral("Send"), model));
     EXPECT_EQ(statusOf(model, first.id), Loop::Status::open);
     EXPECT_EQ(statusOf(model, second.id), Loop::Status::open);
-    EXPECT_EQ(model.lookFirstPressed(), (LookFirstPress{first.id, t0 + 2}));
+    EXPECT_EQ(model.core().lookFirstPressed(), (LookFirstPress{first.id, t0 + 2}));
 }
 
 TEST(LookFirstPress, EntryNotOpenIsLeftAlone) {
@@ -136,14 +137,14 @@ TEST(LookFirstPress, EntryNotOpenIsLeftAlone) {
         const Loop pressed = paymentReply();
         Loop current = pressed;
         current.status = status;
-        model.setLoops({current});
+        model.core().setLoops({current});
 
-        model.exactNow = t0;
+        model.core().exactNow = t0;
         EXPECT_FALSE(LookFirst::press(pressed, QStringLiteral("Send"), model));
         EXPECT_FALSE(LookFirst::press(current, QStringLiteral("Send"), model));
-        EXPECT_FALSE(model.lookFirstPressed());
-        EXPECT_FALSE(model.lookFirstAsked());
-        EXPECT_FALSE(model.toast());
+        EXPECT_FALSE(model.core().lookFirstPressed());
+        EXPECT_FALSE(model.core().lookFirstAsked());
+        EXPECT_FALSE(model.core().toast());
         EXPECT_EQ(spies.pressed.count() + spies.asked.count() + spies.toasted.count(), 0);
     }
 }
@@ -154,26 +155,26 @@ TEST(LookFirstAsk, EveryAskIsANewValue) {
     const Loop loop = paymentReply();
 
     LookFirst::ask(loop, QStringLiteral("Send"), model);
-    const auto first = model.lookFirstAsked();
+    const auto first = model.core().lookFirstAsked();
     LookFirst::ask(loop, QStringLiteral("Send"), model);
-    ASSERT_TRUE(first && model.lookFirstAsked());
-    EXPECT_EQ(model.lookFirstAsked()->id, first->id);
-    EXPECT_EQ(model.lookFirstAsked()->confirmWith, first->confirmWith);
-    EXPECT_NE(model.lookFirstAsked(), first);
+    ASSERT_TRUE(first && model.core().lookFirstAsked());
+    EXPECT_EQ(model.core().lookFirstAsked()->id, first->id);
+    EXPECT_EQ(model.core().lookFirstAsked()->confirmWith, first->confirmWith);
+    EXPECT_NE(model.core().lookFirstAsked(), first);
     EXPECT_EQ(spies.asked.count(), 2);
 }
 
 TEST(LookFirstAsk, ApprovalGetsTheToastSinceItsCheckIsEmpty) {
     AppModel model;
-    model.exactNow = t0;
+    model.core().exactNow = t0;
     Spies spies(model);
 
     EXPECT_FALSE(LookFirst::press(shellApproval("git push origin main"), QStringLiteral("Allow"), model));
-    EXPECT_FALSE(model.lookFirstAsked());
-    ASSERT_TRUE(model.toast());
-    EXPECT_EQ(model.toast()->text, q("Pushes or deploys: Ctrl+\u21A9 again when it looks right"));
-    EXPECT_EQ(model.toast()->at, t0);
-    EXPECT_FALSE(model.toast()->id.isEmpty());
+    EXPECT_FALSE(model.core().lookFirstAsked());
+    ASSERT_TRUE(model.core().toast());
+    EXPECT_EQ(model.core().toast()->text, q("Pushes or deploys: Ctrl+\u21A9 again when it looks right"));
+    EXPECT_EQ(model.core().toast()->at, t0);
+    EXPECT_FALSE(model.core().toast()->id.isEmpty());
 
     // Nothing to look at: no ask and no toast.
     LookFirst::ask(shellApproval("ls -la"), QStringLiteral("Allow"), model);
@@ -188,19 +189,19 @@ TEST(LookFirstToast, FirstReasonOfTheTextBeingSent) {
     loop.draft = QStringLiteral("See you Tuesday");
 
     LookFirst::toast(loop, QStringLiteral("Send"), std::nullopt, model);
-    EXPECT_EQ(model.toast()->text, q("Names a date: Send when it looks right"));
-    const QString firstID = model.toast()->id;
+    EXPECT_EQ(model.core().toast()->text, q("Names a date: Send when it looks right"));
+    const QString firstID = model.core().toast()->id;
 
     // The text being sent has no reason of its own, but the entry needs a look.
     LookFirst::toast(loop, QStringLiteral("Send"), QStringLiteral("See you then"), model);
-    EXPECT_EQ(model.toast()->text, q("Take a look first: Send when it looks right"));
-    EXPECT_NE(model.toast()->id, firstID);
+    EXPECT_EQ(model.core().toast()->text, q("Take a look first: Send when it looks right"));
+    EXPECT_NE(model.core().toast()->id, firstID);
 
     // The draft decides whether there is a toast at all.
-    model.setToast(std::nullopt);
+    model.core().setToast(std::nullopt);
     loop.draft = QStringLiteral("Sounds good");
     LookFirst::toast(loop, QStringLiteral("Send"), QStringLiteral("See you Tuesday"), model);
-    EXPECT_FALSE(model.toast());
+    EXPECT_FALSE(model.core().toast());
 }
 
 TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
@@ -237,9 +238,9 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
         SCOPED_TRACE(c.name);
         test::ActingModel acting;
         AppModel& model = *acting.model;
-        model.exactNow = t0;
-        model.mutatePrefs([&](Preferences& p) { p.classicLook = c.classicLook; });
-        model.setLoops({c.loop});
+        model.core().exactNow = t0;
+        model.core().mutatePrefs([&](Preferences& p) { p.classicLook = c.classicLook; });
+        model.core().setLoops({c.loop});
         Spies spies(model);
 
         model.actOnFocused(c.confirmed, c.loop, QStringLiteral("Allow"));
@@ -247,18 +248,20 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
         // for a reply with nothing to send, opens it in Gmail.
         const bool acted = statusOf(model, c.loop.id) != c.loop.status || !acting.opened.isEmpty();
         EXPECT_EQ(acted, c.outcome == Outcome::acts);
-        const bool lookFirstToast = model.toast() && model.toast()->text.endsWith(q(" when it looks right"));
+        const bool lookFirstToast =
+            model.core().toast() && model.core().toast()->text.endsWith(q(" when it looks right"));
         EXPECT_EQ(lookFirstToast, c.outcome == Outcome::toast);
-        EXPECT_EQ(model.editingLoopID(), c.outcome == Outcome::edits ? std::optional(c.loop.id) : std::optional<QString>());
+        EXPECT_EQ(model.core().editingLoopID(),
+                  c.outcome == Outcome::edits ? std::optional(c.loop.id) : std::optional<QString>());
         if (c.outcome == Outcome::toast) {
-            EXPECT_EQ(model.toast()->text, q("Reaches the network: Allow when it looks right"));
+            EXPECT_EQ(model.core().toast()->text, q("Reaches the network: Allow when it looks right"));
         }
     }
 
     // Without an entry and with nothing focused or listed, nothing is focused.
     AppModel model;
     model.actOnFocused(true, std::nullopt, QStringLiteral("Send"));
-    EXPECT_FALSE(model.focusedLoopID());
+    EXPECT_FALSE(model.core().focusedLoopID());
 }
 
 TEST(LookFirstButton, LabelDuringTheWindow) {
@@ -271,7 +274,7 @@ TEST(LookFirstButton, LabelDuringTheWindow) {
     EXPECT_EQ(LookFirst::pressDeadline(id, model), std::nullopt);
     EXPECT_EQ(LookFirst::buttonLabel(label, id, send, t0, model), label);
 
-    model.setLookFirstPressed(LookFirstPress{id, t0});
+    model.core().setLookFirstPressed(LookFirstPress{id, t0});
     EXPECT_EQ(LookFirst::pressDeadline(id, model), t0 + 3.0);
     EXPECT_EQ(LookFirst::pressDeadline(q("gmail:2"), model), std::nullopt);
 
@@ -300,32 +303,32 @@ TEST(AppModelFields, SettersAnnounceOnlyChanges) {
     Spies spies(model);
 
     const Toast toast{q("a"), q("Done"), t0};
-    model.setToast(toast);
-    model.setToast(toast);
+    model.core().setToast(toast);
+    model.core().setToast(toast);
     EXPECT_EQ(spies.toasted.count(), 1);
-    model.setToast(Toast{q("a"), q("Done"), t0 + 1});
+    model.core().setToast(Toast{q("a"), q("Done"), t0 + 1});
     EXPECT_EQ(spies.toasted.count(), 2);
 
-    model.setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
-    model.setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
-    model.setLookFirstPressed(std::nullopt);
+    model.core().setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
+    model.core().setLookFirstPressed(LookFirstPress{q("gmail:1"), t0});
+    model.core().setLookFirstPressed(std::nullopt);
     EXPECT_EQ(spies.pressed.count(), 2);
 
     // Canonically equal text is the same id: "é" composed and decomposed.
-    model.setEditingLoopID(q("gmail:caf\u00E9"));
-    model.setEditingLoopID(q("gmail:cafe\u0301"));
+    model.core().setEditingLoopID(q("gmail:caf\u00E9"));
+    model.core().setEditingLoopID(q("gmail:cafe\u0301"));
     EXPECT_EQ(spies.editing.count(), 1);
-    model.setEditingLoopID(std::nullopt);
+    model.core().setEditingLoopID(std::nullopt);
     EXPECT_EQ(spies.editing.count(), 2);
 
-    QSignalSpy prefsSpy(&model, &AppModel::prefsChanged);
-    Preferences prefs = model.prefs();
-    model.setPrefs(prefs);
+    QSignalSpy prefsSpy(&model.core(), &CoreState::prefsChanged);
+    Preferences prefs = model.core().prefs();
+    model.core().setPrefs(prefs);
     EXPECT_EQ(prefsSpy.count(), 0);
     prefs.classicLook = !prefs.classicLook;
-    model.setPrefs(prefs);
+    model.core().setPrefs(prefs);
     EXPECT_EQ(prefsSpy.count(), 1);
-    EXPECT_EQ(model.prefs().classicLook, prefs.classicLook);
+    EXPECT_EQ(model.core().prefs().classicLook, prefs.classicLook);
 }
 
 TEST(SimpleAction, TitlesAndEquality) {

@@ -1,6 +1,7 @@
 #include "model/LookFirst.h"
 #include "list/RecipientName.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/Loop.h"
 #include "slack/BroadcastNote.h"
 #include "tests/support/Text.h"
@@ -433,19 +434,19 @@ TEST(RecipientName, NamesFromTheNameThenTheBookThenTheAddress) {
 
 TEST(AppModelAgentRelays, FreshWhileUnsettledAndUnderSixMinutesOld) {
     AppModel model;
-    model.exactNow = Timestamp{10000};
+    model.core().exactNow = Timestamp{10000};
     EXPECT_FALSE(model.hasFreshAgentRelay());
     AgentRelay relay;
     relay.channel = QStringLiteral("D1");
     relay.askedAt = Timestamp{10000 - 360};
-    model.agentRelays[q("a")] = relay;
+    model.core().agentRelays[q("a")] = relay;
     EXPECT_FALSE(model.hasFreshAgentRelay());
     relay.askedAt = Timestamp{10000 - 359};
     relay.settled = QStringLiteral("answered");
-    model.agentRelays[q("b")] = relay;
+    model.core().agentRelays[q("b")] = relay;
     EXPECT_FALSE(model.hasFreshAgentRelay());
     relay.settled.reset();
-    model.agentRelays[q("c")] = relay;
+    model.core().agentRelays[q("c")] = relay;
     EXPECT_TRUE(model.hasFreshAgentRelay());
 }
 

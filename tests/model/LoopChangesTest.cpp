@@ -2,6 +2,7 @@
 
 #include "foundation/Codec.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -812,58 +813,58 @@ TEST(LoopChanges, ShortestNumberText) {
 class LoopChangesInModel : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.exactNow = kNow;
+        model.core().exactNow = kNow;
         Loop l = test::requiredOnlyLoop();
         l.id = QStringLiteral("a");
         l.promise = test::fullLoop(1).promise;
-        model.setLoops({l});
-        model.saveScheduled = false;
+        model.core().setLoops({l});
+        model.core().saveScheduled = false;
     }
     test::ModelWorld world;
     AppModel model{world.env()};
 };
 
 TEST_F(LoopChangesInModel, UnknownIdChangesNothingAndSchedulesNoSave) {
-    const std::vector<Loop> before = model.loops();
-    QSignalSpy notices(&model, &AppModel::loopsChanged);
+    const std::vector<Loop> before = model.core().loops();
+    QSignalSpy notices(&model.core(), &CoreState::loopsChanged);
     model.startSendCountdown(QStringLiteral("b"));
     model.markWritingStarted(QStringLiteral("b"));
     model.editDraftByHand(QStringLiteral("b"), QStringLiteral("Hi"));
     model.chooseDraftRecipient(QStringLiteral("b"), 0, true, choice());
     EXPECT_EQ(notices.count(), 0);
-    EXPECT_FALSE(model.saveScheduled);
-    EXPECT_TRUE(model.loops() == before);
+    EXPECT_FALSE(model.core().saveScheduled);
+    EXPECT_TRUE(model.core().loops() == before);
 }
 
 TEST_F(LoopChangesInModel, ChangeNotifiesOnceAndSchedulesASave) {
-    QSignalSpy notices(&model, &AppModel::loopsChanged);
+    QSignalSpy notices(&model.core(), &CoreState::loopsChanged);
     model.startSendCountdown(QStringLiteral("a"));
     EXPECT_EQ(notices.count(), 1);
-    EXPECT_TRUE(model.saveScheduled);
-    EXPECT_EQ(model.loops()[0].status, LoopStatus::sending);
-    EXPECT_EQ(model.loops()[0].sendAt, kNow + 8);
+    EXPECT_TRUE(model.core().saveScheduled);
+    EXPECT_EQ(model.core().loops()[0].status, LoopStatus::sending);
+    EXPECT_EQ(model.core().loops()[0].sendAt, kNow + 8);
 
     // A change whose record part finds nothing to write still goes through
     // the after-change work.
     model.refreshSlackCardText(QStringLiteral("a"), QStringLiteral("1.2"), QStringLiteral("New"));
     EXPECT_EQ(notices.count(), 2);
-    EXPECT_EQ(model.loops()[0].title, test::requiredOnlyLoop().title);
+    EXPECT_EQ(model.core().loops()[0].title, test::requiredOnlyLoop().title);
 }
 
 TEST_F(LoopChangesInModel, SendStartsByTheSystemClock) {
     const Timestamp before = Timestamp::now();
     model.markSendStarted(QStringLiteral("a"));
     const Timestamp after = Timestamp::now();
-    const std::optional<Timestamp> started = model.loops()[0].sendStartedAt;
+    const std::optional<Timestamp> started = model.core().loops()[0].sendStartedAt;
     ASSERT_TRUE(started);
     EXPECT_GE(*started, before);
     EXPECT_LE(*started, after);
 }
 
 TEST_F(LoopChangesInModel, ChangesReadTheModelClock) {
-    model.exactNow = kNow + 60;
+    model.core().exactNow = kNow + 60;
     model.markWritingStarted(QStringLiteral("a"));
-    EXPECT_EQ(model.loops()[0].promise->writingSince, kNow + 60);
+    EXPECT_EQ(model.core().loops()[0].promise->writingSince, kNow + 60);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // the debounced save.
 
 #include "foundation/Kept.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
 #include "state/StateFile.h"
 #include "model/AppModel.h"
 #include "foundation/LocalCipher.h"
@@ -27,10 +30,10 @@ protected:
         LocalCipher::resetKeyCacheForTesting();
         world = std::make_unique<test::ModelWorld>(home());
         model = std::make_unique<AppModel>(world->env());
-        model->exactNow = Timestamp{780000000};
+        model->core().exactNow = Timestamp{780000000};
         // The pill shows the bare count: the day is kept open (the time is
         // after the usual wind-down).
-        model->setShutdownOverride(false);
+        model->day().setShutdownOverride(false);
     }
     void TearDown() override {
         model.reset();
@@ -43,50 +46,50 @@ protected:
 };
 
 TEST_F(LoopList, BurstOfChangesSavesOnceAfterHalfASecondWithEveryChange) {
-    QSignalSpy pills(model.get(), &AppModel::pillChanged);
+    QSignalSpy pills(&model.get()->core(), &CoreState::pillChanged);
     model->addLoop(rankedReply("a"));
     model->takeIncomingLoop(rankedReply("b"));
     model->changeLoop("a", [](Loop& l) { l.title = "Changed"; });
     model->closeLoop("b", "Marked done", true, true);
     // One pill per real change of the count: 1, 2, then 1 again.
     EXPECT_EQ(pills.count(), 3);
-    EXPECT_EQ(model->pill().text, "1");
-    EXPECT_TRUE(model->saveScheduled);
+    EXPECT_EQ(model->core().pill().text, "1");
+    EXPECT_TRUE(model->core().saveScheduled);
 
     world->clock.advance(0.49);
-    EXPECT_EQ(model->stateFile.writes, 0);
+    EXPECT_EQ(model->core().stateFile.writes, 0);
     world->clock.advance(0.01);
-    EXPECT_EQ(model->stateFile.writes, 1);
-    EXPECT_FALSE(model->saveScheduled);
+    EXPECT_EQ(model->core().stateFile.writes, 1);
+    EXPECT_FALSE(model->core().saveScheduled);
 
-    const Snapshot saved = StateFile::load(*model->stateFile.url);
+    const Snapshot saved = StateFile::load(*model->core().stateFile.url);
     ASSERT_EQ(saved.loops.size(), 2u);
     EXPECT_EQ(saved.loops[0].title, "Changed");
     EXPECT_EQ(saved.loops[1].status, Loop::Status::done);
-    ASSERT_TRUE(model->toast());
-    EXPECT_EQ(model->toast()->text, "Marked done");
-    EXPECT_TRUE(model->toast()->canUndo());
+    ASSERT_TRUE(model->core().toast());
+    EXPECT_EQ(model->core().toast()->text, "Marked done");
+    EXPECT_TRUE(model->core().toast()->canUndo());
 
     // Nothing more is pending.
     world->clock.advance(5);
-    EXPECT_EQ(model->stateFile.writes, 1);
+    EXPECT_EQ(model->core().stateFile.writes, 1);
 }
 
 TEST_F(LoopList, UnknownIdChangesNothingAndSchedulesNoSave) {
     model->addLoop(rankedReply("a"));
-    QSignalSpy loops(model.get(), &AppModel::loopsChanged);
+    QSignalSpy loops(&model.get()->core(), &CoreState::loopsChanged);
     model->changeLoop("nope", [](Loop& l) { l.title = "x"; });
     EXPECT_EQ(loops.count(), 0);
-    EXPECT_FALSE(model->saveScheduled);
+    EXPECT_FALSE(model->core().saveScheduled);
 }
 
 TEST_F(LoopList, SavingStoppedWritesNothingAgain) {
-    model->savingStopped = true;
+    model->core().savingStopped = true;
     model->addLoop(rankedReply("a"));
     model->changeLoop("a", [](Loop& l) { l.title = "x"; });
     world->clock.advance(2);
-    EXPECT_EQ(model->stateFile.writes, 0);
-    EXPECT_FALSE(model->saveScheduled);
+    EXPECT_EQ(model->core().stateFile.writes, 0);
+    EXPECT_FALSE(model->core().saveScheduled);
 }
 
 TEST_F(LoopList, AddLoopStampsAddedAtOnlyWhenAbsent) {
@@ -94,12 +97,12 @@ TEST_F(LoopList, AddLoopStampsAddedAtOnlyWhenAbsent) {
     stamped.addedAt = Timestamp{1};
     model->addLoop(rankedReply("a"));
     model->addLoop(stamped);
-    EXPECT_EQ(model->loops()[0].addedAt, model->exactNow);
-    EXPECT_EQ(model->loops()[1].addedAt, Timestamp{1});
+    EXPECT_EQ(model->core().loops()[0].addedAt, model->core().exactNow);
+    EXPECT_EQ(model->core().loops()[1].addedAt, Timestamp{1});
 }
 
 TEST_F(LoopList, IncomingCopyMergesTheLocalValues) {
-    const Timestamp now = model->exactNow;
+    const Timestamp now = model->core().exactNow;
     struct Case {
         const char* name;
         std::function<void(Loop& stored, Loop& copy)> setUp;
@@ -146,23 +149,23 @@ TEST_F(LoopList, IncomingCopyMergesTheLocalValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppModel m(test::modelEnv());
-        m.exactNow = now;
+        m.core().exactNow = now;
         Loop stored = rankedReply("x");
         Loop copy = rankedReply("x");
         copy.title = "From the source";
         c.setUp(stored, copy);
         m.addLoop(stored);
         m.takeIncomingLoop(copy);
-        ASSERT_EQ(m.loops().size(), 1u);
-        EXPECT_EQ(m.loops()[0].title, "From the source");
-        c.check(m.loops()[0]);
+        ASSERT_EQ(m.core().loops().size(), 1u);
+        EXPECT_EQ(m.core().loops()[0].title, "From the source");
+        c.check(m.core().loops()[0]);
     }
 }
 
 TEST_F(LoopList, CopyIsHeldWhileTheUserWorksOnTheLoopAndMergedAfter) {
     model->addLoop(rankedReply("x"));
-    model->setEditingLoopID(QString("x"));
-    QSignalSpy loops(model.get(), &AppModel::loopsChanged);
+    model->core().setEditingLoopID(QString("x"));
+    QSignalSpy loops(&model.get()->core(), &CoreState::loopsChanged);
 
     Loop first = rankedReply("x");
     first.title = "First copy";
@@ -171,40 +174,40 @@ TEST_F(LoopList, CopyIsHeldWhileTheUserWorksOnTheLoopAndMergedAfter) {
     model->takeIncomingLoop(first);
     model->takeIncomingLoop(second);
     EXPECT_EQ(loops.count(), 0);
-    EXPECT_EQ(model->loops()[0].title, "Lunch on Friday?");
-    ASSERT_EQ(model->deferredIncoming().size(), 1u);
-    EXPECT_EQ(model->deferredIncoming().at("x").title, "Second copy");
+    EXPECT_EQ(model->core().loops()[0].title, "Lunch on Friday?");
+    ASSERT_EQ(model->core().deferredIncoming().size(), 1u);
+    EXPECT_EQ(model->core().deferredIncoming().at("x").title, "Second copy");
 
-    model->setEditingLoopID(std::nullopt);
-    EXPECT_TRUE(model->deferredIncoming().empty());
-    EXPECT_EQ(model->loops()[0].title, "Second copy");
-    EXPECT_EQ(model->loops()[0].addedAt, model->exactNow); // a newer message
+    model->core().setEditingLoopID(std::nullopt);
+    EXPECT_TRUE(model->core().deferredIncoming().empty());
+    EXPECT_EQ(model->core().loops()[0].title, "Second copy");
+    EXPECT_EQ(model->core().loops()[0].addedAt, model->core().exactNow); // a newer message
 
     // An edited draft holds a copy of an open loop, not of a done one.
     Loop edited = rankedReply("y");
-    edited.draftEditedAt = model->exactNow;
+    edited.draftEditedAt = model->core().exactNow;
     model->addLoop(edited);
     model->takeIncomingLoop(rankedReply("y"));
-    EXPECT_TRUE(model->deferredIncoming().contains("y"));
+    EXPECT_TRUE(model->core().deferredIncoming().contains("y"));
     Loop done = rankedReply("z");
-    done.draftEditedAt = model->exactNow;
+    done.draftEditedAt = model->core().exactNow;
     done.status = Loop::Status::done;
     model->addLoop(done);
     model->takeIncomingLoop(rankedReply("z"));
-    EXPECT_FALSE(model->deferredIncoming().contains("z"));
+    EXPECT_FALSE(model->core().deferredIncoming().contains("z"));
     EXPECT_EQ(model->findLoop("z")->status, Loop::Status::open);
 }
 
 TEST_F(LoopList, ClosingWithANewerCopyHeldBringsTheCardBack) {
     model->addLoop(rankedReply("x"));
-    model->setEditingLoopID(QString("x"));
+    model->core().setEditingLoopID(QString("x"));
     Loop newer = rankedReply("x", 0.5, Timestamp{760000100});
     newer.title = "Newer";
     model->takeIncomingLoop(newer);
     model->closeLoop("x", "Marked done", true, true);
-    EXPECT_FALSE(model->editingLoopID());
-    ASSERT_TRUE(model->toast());
-    EXPECT_TRUE(model->toast()->newerTookOver);
+    EXPECT_FALSE(model->core().editingLoopID());
+    ASSERT_TRUE(model->core().toast());
+    EXPECT_TRUE(model->core().toast()->newerTookOver);
     EXPECT_EQ(model->findLoop("x")->title, "Newer");
     EXPECT_EQ(model->findLoop("x")->status, Loop::Status::open);
 }
@@ -216,32 +219,32 @@ TEST_F(LoopList, CloseStampsTheLoopAndTheToastFollowsTheArguments) {
     const Loop* a = model->findLoop("a");
     EXPECT_EQ(a->status, Loop::Status::done);
     EXPECT_EQ(a->resolution, "Dismissed");
-    EXPECT_EQ(a->closedAt, model->exactNow);
+    EXPECT_EQ(a->closedAt, model->core().exactNow);
     EXPECT_FALSE(a->closedByJudgment);
-    EXPECT_FALSE(model->toast());
+    EXPECT_FALSE(model->core().toast());
 
     model->closeLoop("b", "Stopped waiting", false, true, std::nullopt, true, false, QString("Stopped"));
     EXPECT_EQ(model->findLoop("b")->closedByJudgment, true);
-    ASSERT_TRUE(model->toast());
-    EXPECT_EQ(model->toast()->text, "Stopped");
-    EXPECT_FALSE(model->toast()->canUndo());
+    ASSERT_TRUE(model->core().toast());
+    EXPECT_EQ(model->core().toast()->text, "Stopped");
+    EXPECT_FALSE(model->core().toast()->canUndo());
 
     // An unknown id still gets its toast, without undo.
     model->closeLoop("nope", "Marked done", true, true);
-    EXPECT_EQ(model->toast()->text, "Marked done");
-    EXPECT_FALSE(model->toast()->undo);
+    EXPECT_EQ(model->core().toast()->text, "Marked done");
+    EXPECT_FALSE(model->core().toast()->undo);
 }
 
 TEST_F(LoopList, HeldPillIsRefreshedOnceWhenGivenBack) {
-    QSignalSpy pills(model.get(), &AppModel::pillChanged);
+    QSignalSpy pills(&model.get()->core(), &CoreState::pillChanged);
     model->setPillRefreshHeld(true);
     model->addLoop(rankedReply("a"));
     model->addLoop(rankedReply("b"));
     EXPECT_EQ(pills.count(), 0);
-    EXPECT_EQ(model->pill(), Pill::initial());
+    EXPECT_EQ(model->core().pill(), Pill::initial());
     model->setPillRefreshHeld(false);
     EXPECT_EQ(pills.count(), 1);
-    EXPECT_EQ(model->pill().text, "2");
+    EXPECT_EQ(model->core().pill().text, "2");
 }
 
 TEST_F(LoopList, FocusMovesOnlyWhenTheFocusedCardLeaves) {
@@ -268,9 +271,9 @@ TEST_F(LoopList, FocusMovesOnlyWhenTheFocusedCardLeaves) {
             l.kind = c.kinds[i];
             m.addLoop(l);
         }
-        m.setFocusedLoopID(c.focused);
+        m.core().setFocusedLoopID(c.focused);
         m.closeLoop(c.closing, "Marked done", false, false);
-        EXPECT_EQ(m.focusedLoopID(), c.expected);
+        EXPECT_EQ(m.core().focusedLoopID(), c.expected);
     }
 }
 
@@ -291,11 +294,11 @@ TEST_F(LoopList, ClosingWithAnOutcomeRecordsItForThePerson) {
     model->closeLoop("s", "Marked done", false, false, Interaction::Outcome::answered);
     // A loop closed again records nothing more.
     model->closeLoop("a", "Marked done", false, false, Interaction::Outcome::answered);
-    ASSERT_EQ(model->interactions().size(), 1u);
-    const Interaction& i = model->interactions()[0];
+    ASSERT_EQ(model->list().interactions().size(), 1u);
+    const Interaction& i = model->list().interactions()[0];
     EXPECT_EQ(i.person, "ana@example.com");
-    EXPECT_EQ(i.closedAt, model->exactNow);
-    EXPECT_EQ(model->relationships().at("ana@example.com").answered, 1);
+    EXPECT_EQ(i.closedAt, model->core().exactNow);
+    EXPECT_EQ(model->list().relationships().at("ana@example.com").answered, 1);
     EXPECT_TRUE(QFile::exists(home() + "/interactions.json"));
 }
 

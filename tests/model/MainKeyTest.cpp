@@ -1,5 +1,9 @@
 #include "day/CalendarDayNumber.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -37,28 +41,28 @@ TEST(FocusLoop, FocusesTheItemAndKeepsItVisible) {
     World w;
     Loop team = item("gmail:team");
     team.gmail->teamInbox = q("support@acme.com");
-    w.model->setLoops({item("gmail:1"), item("gmail:2"), team});
+    w.model->core().setLoops({item("gmail:1"), item("gmail:2"), team});
 
-    w.model->setEditingLoopID(q("gmail:2"));
-    w.model->setShownLoopID(q("gmail:2"));
-    w.model->setListSource(ListSource::email);
+    w.model->core().setEditingLoopID(q("gmail:2"));
+    w.model->list().setShownLoopID(q("gmail:2"));
+    w.model->list().setListSource(ListSource::email);
     w.model->focusLoop(q("gmail:1"));
-    EXPECT_EQ(w.model->focusedLoopID(), std::optional(q("gmail:1")));
-    EXPECT_FALSE(w.model->editingLoopID());
-    EXPECT_FALSE(w.model->shownLoopID());
-    EXPECT_EQ(w.model->listSource(), std::optional(ListSource::email));
-    EXPECT_FALSE(w.model->teamInboxOpen());
+    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:1")));
+    EXPECT_FALSE(w.model->core().editingLoopID());
+    EXPECT_FALSE(w.model->list().shownLoopID());
+    EXPECT_EQ(w.model->list().listSource(), std::optional(ListSource::email));
+    EXPECT_FALSE(w.model->list().teamInboxOpen());
 
     // Editing the item focused goes on; a filter that hides it goes.
-    w.model->setEditingLoopID(q("gmail:2"));
-    w.model->setListSource(ListSource::slack);
+    w.model->core().setEditingLoopID(q("gmail:2"));
+    w.model->list().setListSource(ListSource::slack);
     w.model->focusLoop(q("gmail:2"));
-    EXPECT_EQ(w.model->editingLoopID(), std::optional(q("gmail:2")));
-    EXPECT_FALSE(w.model->listSource());
+    EXPECT_EQ(w.model->core().editingLoopID(), std::optional(q("gmail:2")));
+    EXPECT_FALSE(w.model->list().listSource());
 
     // A card that came through a team inbox opens the team inboxes.
     w.model->focusLoop(team.id);
-    EXPECT_TRUE(w.model->teamInboxOpen());
+    EXPECT_TRUE(w.model->list().teamInboxOpen());
 }
 
 TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
@@ -86,10 +90,10 @@ TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
         const std::vector<Loop> list{item("gmail:a"), item("gmail:b"), item("gmail:c")};
         std::vector<Loop> loops = list;
         loops.push_back(done);
-        w.model->setLoops(loops);
-        w.model->setFocusedLoopID(c.focused);
-        w.model->setEditingLoopID(q("gmail:a"));
-        w.model->setShownLoopID(q("gmail:a"));
+        w.model->core().setLoops(loops);
+        w.model->core().setFocusedLoopID(c.focused);
+        w.model->core().setEditingLoopID(q("gmail:a"));
+        w.model->list().setShownLoopID(q("gmail:a"));
         // The closed item is in the list handed over, not in the shown list.
         std::vector<Loop> given = list;
         given.push_back(done);
@@ -97,45 +101,45 @@ TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
             w.model->moveFocus(c.step, given);
         else
             w.model->moveFocus(c.step, list);
-        EXPECT_EQ(w.model->focusedLoopID(), std::optional(c.expected));
-        EXPECT_FALSE(w.model->editingLoopID());
-        EXPECT_FALSE(w.model->shownLoopID());
+        EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(c.expected));
+        EXPECT_FALSE(w.model->core().editingLoopID());
+        EXPECT_FALSE(w.model->list().shownLoopID());
     }
 
     // An empty list moves nothing; without a list the shown list is used.
     World w;
-    w.model->setLoops({item("gmail:a")});
+    w.model->core().setLoops({item("gmail:a")});
     w.model->moveFocus(1, std::vector<Loop>{});
-    EXPECT_FALSE(w.model->focusedLoopID());
+    EXPECT_FALSE(w.model->core().focusedLoopID());
     w.model->moveFocus(-1);
-    EXPECT_EQ(w.model->focusedLoopID(), std::optional(q("gmail:a")));
+    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:a")));
 }
 
 TEST(MainKey, WithNothingFocusedFocusesTheFirstItemThatIsNoFollowUp) {
     World w;
     Loop followUp = item("gmail:f", Loop::Kind::followUp);
     followUp.rank = 5;
-    w.model->setLoops({followUp, item("gmail:r")});
+    w.model->core().setLoops({followUp, item("gmail:r")});
     w.model->actOnFocused(false, std::nullopt, kKey);
-    EXPECT_EQ(w.model->focusedLoopID(), std::optional(q("gmail:r")));
+    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:r")));
     EXPECT_EQ(w.status("gmail:r"), Loop::Status::open);
 
     // Only follow-ups: the focus (on an item no longer listed) is cleared.
-    w.model->setLoops({followUp});
-    w.model->setFocusedLoopID(q("gmail:r"));
+    w.model->core().setLoops({followUp});
+    w.model->core().setFocusedLoopID(q("gmail:r"));
     w.model->actOnFocused(false, std::nullopt, kKey);
-    EXPECT_FALSE(w.model->focusedLoopID());
+    EXPECT_FALSE(w.model->core().focusedLoopID());
 }
 
 TEST(MainKey, LooksFirstThenSends) {
     const Loop amount = item("gmail:1", Loop::Kind::reply, q("That's $500 for the year."));
     {
         World w;
-        w.model->setLoops({amount});
-        w.model->setFocusedLoopID(amount.id);
+        w.model->core().setLoops({amount});
+        w.model->core().setFocusedLoopID(amount.id);
         w.model->actOnFocused(false, std::nullopt, kKey);
-        ASSERT_TRUE(w.model->toast());
-        EXPECT_EQ(w.model->toast()->text, q("Names an amount: ") + kKey + q(" when it looks right"));
+        ASSERT_TRUE(w.model->core().toast());
+        EXPECT_EQ(w.model->core().toast()->text, q("Names an amount: ") + kKey + q(" when it looks right"));
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
 
         w.model->actOnFocused(true, std::nullopt, kKey);
@@ -144,10 +148,10 @@ TEST(MainKey, LooksFirstThenSends) {
     {
         // The classic look never asks.
         World w;
-        w.model->mutatePrefs([](Preferences& p) { p.classicLook = true; });
-        w.model->setLoops({amount});
+        w.model->core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+        w.model->core().setLoops({amount});
         w.model->actOnFocused(false, amount, kKey);
-        EXPECT_FALSE(w.model->toast());
+        EXPECT_FALSE(w.model->core().toast());
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::sending);
     }
     {
@@ -155,9 +159,9 @@ TEST(MainKey, LooksFirstThenSends) {
         World w;
         Loop closed = amount;
         closed.status = Loop::Status::done;
-        w.model->setLoops({closed});
+        w.model->core().setLoops({closed});
         w.model->actOnFocused(false, closed, kKey);
-        EXPECT_FALSE(w.model->toast());
+        EXPECT_FALSE(w.model->core().toast());
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::done);
     }
 }
@@ -218,42 +222,42 @@ TEST(MainKey, ActsByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.model->setLoops({c.loop});
+        w.model->core().setLoops({c.loop});
         if (c.loop.id == q("gmail:rewriting"))
-            w.model->setRewritingLoopID(c.loop.id);
+            w.model->list().setRewritingLoopID(c.loop.id);
         w.model->actOnFocused(false, c.loop, kKey);
         const Loop::Status status = w.model->findLoop(c.loop.id)->status;
         EXPECT_EQ(status == Loop::Status::done, c.outcome == Outcome::done);
         EXPECT_EQ(status == Loop::Status::sending, c.outcome == Outcome::sending);
-        EXPECT_EQ(w.model->editingLoopID() == std::optional(c.loop.id), c.outcome == Outcome::editing);
+        EXPECT_EQ(w.model->core().editingLoopID() == std::optional(c.loop.id), c.outcome == Outcome::editing);
         EXPECT_EQ(!w.opened.isEmpty(), c.outcome == Outcome::opened);
     }
 
     // A waiting card held for the user's next prompt stays.
     World w;
     const Loop held = item("agent-wait:1", Loop::Kind::waiting);
-    w.model->setLoops({held});
-    w.model->setHeldForPrompt({held.id});
+    w.model->core().setLoops({held});
+    w.model->agents().setHeldForPrompt({held.id});
     w.model->actOnFocused(false, held, kKey);
     EXPECT_EQ(w.status("agent-wait:1"), Loop::Status::open);
 }
 
 TEST(MainKey, TheFirstPressOfADayWhosePlanIsDueStartsTheDay) {
     World w;
-    w.model->exactNow = morning();
-    w.model->setPlanStartedDay(std::nullopt);
+    w.model->core().exactNow = morning();
+    w.model->day().setPlanStartedDay(std::nullopt);
     const Loop loop = item("gmail:1", Loop::Kind::reply, q("See you then."));
-    w.model->setLoops({loop, item("gmail:2")});
-    w.model->setFocusedLoopID(loop.id);
+    w.model->core().setLoops({loop, item("gmail:2")});
+    w.model->core().setFocusedLoopID(loop.id);
     ASSERT_TRUE(w.model->isPlanDue());
 
     w.model->actOnFocused(false, std::nullopt, kKey);
-    EXPECT_EQ(w.model->planStartedDay(), std::optional(Calendar::current().dayNumber(morning())));
+    EXPECT_EQ(w.model->day().planStartedDay(), std::optional(Calendar::current().dayNumber(morning())));
     ASSERT_FALSE(w.model->usageTracked.empty());
     EXPECT_EQ(w.model->usageTracked.back(),
               (AppModel::TrackedUsage{q("day_started"), {{q("via"), AppModel::UsageValue(q("return"))}}}));
     EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
-    EXPECT_EQ(w.model->focusedLoopID(), std::optional(loop.id));
+    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(loop.id));
 
     // The next press acts on the item.
     w.model->actOnFocused(false, std::nullopt, kKey);
@@ -261,11 +265,11 @@ TEST(MainKey, TheFirstPressOfADayWhosePlanIsDueStartsTheDay) {
 
     // Likewise the first arrow key of the day only starts the plan.
     World v;
-    v.model->exactNow = morning();
-    v.model->setPlanStartedDay(std::nullopt);
-    v.model->setLoops({item("gmail:1"), item("gmail:2")});
+    v.model->core().exactNow = morning();
+    v.model->day().setPlanStartedDay(std::nullopt);
+    v.model->core().setLoops({item("gmail:1"), item("gmail:2")});
     v.model->moveFocus(1);
-    EXPECT_FALSE(v.model->focusedLoopID());
+    EXPECT_FALSE(v.model->core().focusedLoopID());
     EXPECT_FALSE(v.model->isPlanDue());
 }
 
@@ -281,17 +285,17 @@ TEST(MainKey, AnItemToHandOnAsksWhichWay) {
     for (const Case& c : cases) {
         World w;
         const Loop loop = item("gmail:1", Loop::Kind::reply, q("Sure"));
-        w.model->setLoops({loop, item("gmail:2")});
+        w.model->core().setLoops({loop, item("gmail:2")});
         HandOffNote note;
         note.person.name = q("Cy Lee");
         note.person.email = q("cy@acme.com");
         note.person.domain = c.domain;
         note.text = q("Can you take this?");
-        w.model->setHandOffNotes({{loop.id, note}});
+        w.model->day().setHandOffNotes({{loop.id, note}});
         w.model->actOnFocused(false, loop, kKey);
-        ASSERT_TRUE(w.model->toast());
-        EXPECT_EQ(w.model->toast()->text, c.notice);
-        EXPECT_EQ(w.model->focusedLoopID(), std::optional(loop.id));
+        ASSERT_TRUE(w.model->core().toast());
+        EXPECT_EQ(w.model->core().toast()->text, c.notice);
+        EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(loop.id));
         EXPECT_EQ(w.status("gmail:1"), Loop::Status::open);
     }
 }

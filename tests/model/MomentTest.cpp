@@ -1,7 +1,11 @@
 #include "day/LocalTime.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
+#include "model/SourcesState.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -215,8 +219,8 @@ class Moment : public ::testing::Test {
         model.advanceClock(clock.now());
     }
     // Marks the pill so that a refresh shows.
-    void markPill() { model.setPill(Pill{QStringLiteral("mark"), QStringLiteral("stale"), true}); }
-    bool pillRefreshed() const { return model.pill().text != QStringLiteral("stale"); }
+    void markPill() { model.core().setPill(Pill{QStringLiteral("mark"), QStringLiteral("stale"), true}); }
+    bool pillRefreshed() const { return model.core().pill().text != QStringLiteral("stale"); }
 
     test::FakeClock clock{Timestamp{kMinute0}};
     AppModel model{AppModel::Env{std::nullopt, &clock, nullptr, nullptr}};
@@ -229,53 +233,53 @@ TEST_F(Moment, ClockStepMovesTheShownTimeOnlyWhenSomethingVisibleChanges) {
     markPill();
     tick(1);
     tick(1);
-    EXPECT_EQ(model.exactNow, start + 2);
-    EXPECT_EQ(model.shownNow(), start);
-    EXPECT_EQ(model.nowMinute(), start);
+    EXPECT_EQ(model.core().exactNow, start + 2);
+    EXPECT_EQ(model.core().shownNow(), start);
+    EXPECT_EQ(model.core().nowMinute(), start);
     EXPECT_FALSE(pillRefreshed());
 
     // A new minute.
     tick(58);
-    EXPECT_EQ(model.shownNow(), start + 60);
-    EXPECT_EQ(model.nowMinute(), start + 60);
+    EXPECT_EQ(model.core().shownNow(), start + 60);
+    EXPECT_EQ(model.core().nowMinute(), start + 60);
     EXPECT_TRUE(pillRefreshed());
 
     // The clock set back an hour.
     markPill();
     clock.advance(1);
     model.advanceClock(start + 60 - 3600);
-    EXPECT_EQ(model.shownNow(), start + 60 - 3600);
-    EXPECT_EQ(model.nowMinute(), start + 60 - 3600);
+    EXPECT_EQ(model.core().shownNow(), start + 60 - 3600);
+    EXPECT_EQ(model.core().nowMinute(), start + 60 - 3600);
     EXPECT_TRUE(pillRefreshed());
 }
 
 TEST_F(Moment, ClockStepMovesWhenANoticeRunsOut) {
     const Timestamp shown{kMinute0 + 10};
     test::setNow(model, shown);
-    model.setToast(Toast(QStringLiteral("t"), QStringLiteral("Done"), shown - 3)); // up for 5 seconds
+    model.core().setToast(Toast(QStringLiteral("t"), QStringLiteral("Done"), shown - 3)); // up for 5 seconds
     markPill();
     model.advanceClock(shown + 1); // 4 seconds since it was made: still up
-    EXPECT_EQ(model.shownNow(), shown);
+    EXPECT_EQ(model.core().shownNow(), shown);
     EXPECT_FALSE(pillRefreshed());
     model.advanceClock(shown + 2); // 5 seconds: gone
-    EXPECT_EQ(model.shownNow(), shown + 2);
-    EXPECT_EQ(model.nowMinute(), Timestamp{kMinute0});
+    EXPECT_EQ(model.core().shownNow(), shown + 2);
+    EXPECT_EQ(model.core().nowMinute(), Timestamp{kMinute0});
     EXPECT_TRUE(pillRefreshed());
 }
 
 TEST_F(Moment, ClockStepMovesWhenASnoozeEnds) {
     Loop snoozed = makeLoop("s", LoopSource::gmail, LoopKind::reply);
     snoozed.snoozedUntil = Timestamp{kMinute0 + 20};
-    model.setLoops({snoozed});
+    model.core().setLoops({snoozed});
     for (int s = 1; s < 20; ++s)
         model.advanceClock(Timestamp{kMinute0 + s});
-    EXPECT_EQ(model.shownNow(), Timestamp{kMinute0});
+    EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0});
     model.advanceClock(Timestamp{kMinute0 + 20});
-    EXPECT_EQ(model.shownNow(), Timestamp{kMinute0 + 20});
-    EXPECT_EQ(model.nowMinute(), Timestamp{kMinute0}); // same minute: left as it is
+    EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0 + 20});
+    EXPECT_EQ(model.core().nowMinute(), Timestamp{kMinute0}); // same minute: left as it is
     // The snooze ended before the shown time: no further move.
     model.advanceClock(Timestamp{kMinute0 + 21});
-    EXPECT_EQ(model.shownNow(), Timestamp{kMinute0 + 20});
+    EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0 + 20});
 }
 
 TEST_F(Moment, AMeetingAboutToStartRefreshesOnlyThePill) {
@@ -283,15 +287,15 @@ TEST_F(Moment, AMeetingAboutToStartRefreshesOnlyThePill) {
         for (double s : {1.0, 2.0}) { // two ticks in the same minute
             SCOPED_TRACE(QStringLiteral("starts in %1 s, tick %2").arg(lead).arg(s).toStdString());
             const Timestamp at{kMinute0 + s};
-            model.setMeetings({makeMeeting("m", at + lead)});
+            model.core().setMeetings({makeMeeting("m", at + lead)});
             markPill();
             model.advanceClock(at);
             EXPECT_EQ(pillRefreshed(), lead == 61.0);
-            EXPECT_EQ(model.shownNow(), Timestamp{kMinute0});
+            EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0});
         }
     }
     const Timestamp start{kMinute0};
-    model.setMeetings({makeMeeting("m", start)});
+    model.core().setMeetings({makeMeeting("m", start)});
     EXPECT_TRUE(model.meetingStartsNear(start - 61));
     EXPECT_FALSE(model.meetingStartsNear(start - 62));
     EXPECT_TRUE(model.meetingStartsNear(start + 60));  // began 60 s ago
@@ -325,15 +329,16 @@ TEST_F(Moment, MeetingOfTheMoment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
-        model.setMeetings({makeMeeting(c.id, model.exactNow + c.lead, 30, c.attendees)});
+        model.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        model.core().setMeetings({makeMeeting(c.id, model.core().exactNow + c.lead, 30, c.attendees)});
         EXPECT_EQ(model.meetingNow().has_value(), c.counts);
     }
 
     // The first meeting that passes, in stored order.
-    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.setMeetings({makeMeeting("old", model.exactNow - 700), makeMeeting("later", model.exactNow + 1500, 30, outside),
-                       makeMeeting("soon", model.exactNow + 300)});
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.core().setMeetings({makeMeeting("old", model.core().exactNow - 700),
+                              makeMeeting("later", model.core().exactNow + 1500, 30, outside),
+                              makeMeeting("soon", model.core().exactNow + 300)});
     ASSERT_TRUE(model.meetingNow().has_value());
     EXPECT_EQ(model.meetingNow()->id, QStringLiteral("later"));
 }
@@ -346,19 +351,23 @@ TEST_F(Moment, PageIsOpen) {
     };
     const Case cases[] = {
         {"nothing", [](AppModel&) {}, false},
-        {"another home", [](AppModel& m) { m.setProductHome(ProductHome::agents); }, true},
-        {"palette", [](AppModel& m) { m.setPaletteOpen(true); }, true},
-        {"history", [](AppModel& m) { m.setHistoryOpen(true); }, true},
-        {"people, glass look", [](AppModel& m) { m.setPeopleOpen(true); }, true},
+        {"another home", [](AppModel& m) { m.list().setProductHome(ProductHome::agents); }, true},
+        {"palette", [](AppModel& m) { m.list().setPaletteOpen(true); }, true},
+        {"history", [](AppModel& m) { m.list().setHistoryOpen(true); }, true},
+        {"people, glass look", [](AppModel& m) { m.list().setPeopleOpen(true); }, true},
         {"people, classic look",
          [](AppModel& m) {
-             m.mutatePrefs([](Preferences& p) { p.classicLook = true; });
-             m.setPeopleOpen(true);
+             m.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+             m.list().setPeopleOpen(true);
          },
          false},
-        {"a person", [](AppModel& m) { m.setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt}); }, true},
-        {"shortcuts", [](AppModel& m) { m.setShortcutsOpen(true); }, true},
-        {"a meeting", [](AppModel& m) { m.setOpenMeetingID(QStringLiteral("m1")); }, true},
+        {"a person",
+         [](AppModel& m) {
+             m.list().setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
+         },
+         true},
+        {"shortcuts", [](AppModel& m) { m.list().setShortcutsOpen(true); }, true},
+        {"a meeting", [](AppModel& m) { m.day().setOpenMeetingID(QStringLiteral("m1")); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -369,11 +378,11 @@ TEST_F(Moment, PageIsOpen) {
 }
 
 TEST_F(Moment, ListIsClearNow) {
-    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model.setSecrets({{"github_token", "t"}}); // one connected source
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.sources().setSecrets({{"github_token", "t"}}); // one connected source
     test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
     const Timestamp windDown = model.shutdownToday();
-    const qint64 today = Calendar::current().dayNumber(model.exactNow);
+    const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
 
     struct Case {
         const char* what;
@@ -396,45 +405,46 @@ TEST_F(Moment, ListIsClearNow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.exactNow = windDown + c.sinceWindDown;
-        model.setShutdownOverride(c.override);
-        model.setShutdownOverrideDay(c.overrideDay);
-        model.setMeetings(c.meetingNear ? std::vector<Meeting>{makeMeeting("m", model.exactNow + 300)}
-                                        : std::vector<Meeting>{});
+        model.core().exactNow = windDown + c.sinceWindDown;
+        model.day().setShutdownOverride(c.override);
+        model.day().setShutdownOverrideDay(c.overrideDay);
+        model.core().setMeetings(c.meetingNear
+                                     ? std::vector<Meeting>{makeMeeting("m", model.core().exactNow + 300)}
+                                     : std::vector<Meeting>{});
         EXPECT_EQ(model.listIsClearNow(c.flag), c.clear);
     }
 
     // A page over the list is never clear, even after wind-down.
-    model.setShutdownOverride(std::nullopt);
-    model.setMeetings({});
-    model.exactNow = windDown + 60;
-    model.setHistoryOpen(true);
+    model.day().setShutdownOverride(std::nullopt);
+    model.core().setMeetings({});
+    model.core().exactNow = windDown + 60;
+    model.list().setHistoryOpen(true);
     EXPECT_FALSE(model.listIsClearNow(false));
-    model.setHistoryOpen(false);
+    model.list().setHistoryOpen(false);
     EXPECT_TRUE(model.listIsClearNow(false));
 
     // Something that needs the user.
-    model.setLoops({makeLoop("r", LoopSource::gmail, LoopKind::reply)});
+    model.core().setLoops({makeLoop("r", LoopSource::gmail, LoopKind::reply)});
     EXPECT_FALSE(model.listIsClearNow(false));
-    model.setLoops({});
+    model.core().setLoops({});
 
     // No source connected outside demo mode.
-    model.setSecrets({});
+    model.sources().setSecrets({});
     EXPECT_FALSE(model.listIsClearNow(false));
-    model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_TRUE(model.listIsClearNow(false));
 }
 
 TEST_F(Moment, ListIsClearWhileTheFirstInboxIsRead) {
-    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
-    model.exactNow = model.shutdownToday() - 3600;
-    model.setGoogleAccounts({GoogleAccount{}});
-    model.setMeetings({makeMeeting("m", model.exactNow + 60)});
+    model.core().exactNow = model.shutdownToday() - 3600;
+    model.sources().setGoogleAccounts({GoogleAccount{}});
+    model.core().setMeetings({makeMeeting("m", model.core().exactNow + 60)});
     EXPECT_FALSE(model.listIsClearNow(false)); // the meeting decides
-    model.setReadingFirstInbox(true);
+    model.sources().setReadingFirstInbox(true);
     EXPECT_TRUE(model.listIsClearNow(true));
-    model.setPaletteOpen(true);
+    model.list().setPaletteOpen(true);
     EXPECT_FALSE(model.listIsClearNow(false));
 }
 
@@ -448,17 +458,17 @@ TEST_F(Moment, AgentCardsOfTheMoment) {
     done.status = LoopStatus::done;
     Loop prep = makeLoop("prep", LoopSource::claudeCode, LoopKind::question, 250);
     prep.prepFor = PrepRef{QStringLiteral("m1"), QStringLiteral("Sync"), Timestamp{0}};
-    model.setLoops({codexQuestion, claudeWaiting, cursorApproval, handoff, mail, done, prep});
+    model.core().setLoops({codexQuestion, claudeWaiting, cursorApproval, handoff, mail, done, prep});
 
     EXPECT_EQ(test::ids(model.agentCardsNow()), (std::vector<QString>{"prep", "cursor", "codex", "claude-wait"}));
     // While its meeting is the meeting of the moment, the prep card belongs
     // to the meeting.
-    model.setMeetings({makeMeeting("m1", model.exactNow + 60)});
+    model.core().setMeetings({makeMeeting("m1", model.core().exactNow + 60)});
     EXPECT_EQ(test::ids(model.agentCardsNow()), (std::vector<QString>{"cursor", "codex", "claude-wait"}));
 }
 
 TEST_F(Moment, SnoozedAndFollowUpLists) {
-    const Timestamp now = model.exactNow;
+    const Timestamp now = model.core().exactNow;
     Loop later = makeLoop("later", LoopSource::gmail, LoopKind::reply);
     later.snoozedUntil = now + 100;
     Loop sooner = makeLoop("sooner", LoopSource::gmail, LoopKind::reply);
@@ -474,7 +484,7 @@ TEST_F(Moment, SnoozedAndFollowUpLists) {
     Loop f2 = makeLoop("f2", LoopSource::slack, LoopKind::followUp, 20);
     Loop snoozedFollowUp = makeLoop("f-snoozed", LoopSource::gmail, LoopKind::followUp, 5);
     snoozedFollowUp.snoozedUntil = now + 200;
-    model.setLoops({reminder, later, woke, f2, doneSnoozed, sooner, f1, snoozedFollowUp});
+    model.core().setLoops({reminder, later, woke, f2, doneSnoozed, sooner, f1, snoozedFollowUp});
 
     EXPECT_EQ(test::ids(model.snoozedLoops()), (std::vector<QString>{"sooner", "later", "f-snoozed", "reminder"}));
     EXPECT_EQ(test::ids(model.followUpsNeedingYou()), (std::vector<QString>{"f1", "f2", "woke"}));
@@ -484,20 +494,21 @@ TEST_F(Moment, WindDownAndMeetingsLeftTodayUseTheLocalDay) {
     const QDate day(2024, 6, 12);
     test::setNow(model, local(day, 9, 30));
     EXPECT_EQ(model.shutdownToday(), local(day, 16, 30));
-    model.mutatePrefs([](Preferences& p) {
+    model.core().mutatePrefs([](Preferences& p) {
         p.shutdownHour = 18;
         p.shutdownMinute = 5;
     });
     EXPECT_EQ(model.shutdownToday(), local(day, 18, 5));
 
-    model.setMeetings({makeMeeting("yesterday", local(day.addDays(-1), 23, 0), 12 * 60),
-                       makeMeeting("nine", local(day, 9, 0), 60), makeMeeting("tomorrow", local(day.addDays(1), 9, 0)),
-                       makeMeeting("evening", local(day, 20, 0))});
+    model.core().setMeetings({makeMeeting("yesterday", local(day.addDays(-1), 23, 0), 12 * 60),
+                              makeMeeting("nine", local(day, 9, 0), 60),
+                              makeMeeting("tomorrow", local(day.addDays(1), 9, 0)),
+                              makeMeeting("evening", local(day, 20, 0))});
     QStringList ids;
     for (const Meeting& m : model.meetingsLeftToday())
         ids << m.id;
     EXPECT_EQ(ids, (QStringList{"nine", "evening"}));
-    model.exactNow = local(day, 10, 0);
+    model.core().exactNow = local(day, 10, 0);
     ids.clear();
     for (const Meeting& m : model.meetingsLeftToday())
         ids << m.id;
@@ -510,35 +521,35 @@ TEST_F(Moment, DueNoticeFromTheNeedsYouList) {
 
     Loop annToday = makeLoop("r1", LoopSource::gmail, LoopKind::reply);
     annToday.counterpart = QStringLiteral("Ann Lee");
-    annToday.askedBy = model.exactNow;
+    annToday.askedBy = model.core().exactNow;
     Loop annAgain = annToday;
     annAgain.id = QStringLiteral("r2");
     Loop benLate = makeLoop("r3", LoopSource::gmail, LoopKind::reply);
     benLate.counterpart = QStringLiteral("Ben Ode");
-    benLate.askedBy = model.exactNow - 2 * 86400;
+    benLate.askedBy = model.core().exactNow - 2 * 86400;
     Loop later = makeLoop("r4", LoopSource::gmail, LoopKind::reply);
-    later.askedBy = model.exactNow + 5 * 86400;
-    model.setLoops({later});
+    later.askedBy = model.core().exactNow + 5 * 86400;
+    model.core().setLoops({later});
     EXPECT_EQ(model.dueNotice(false), std::nullopt);
 
-    model.setLoops({annToday, benLate, annAgain, later});
+    model.core().setLoops({annToday, benLate, annAgain, later});
     EXPECT_EQ(model.dueNotice(false), QStringLiteral("Due today: an answer for Ann. Overdue: an answer for Ben."));
     EXPECT_EQ(model.dueNotice(true),
               QStringLiteral("Due today: an answer for Ann [[card:r1]] [[card:r2]]. Overdue: an answer for Ben [[card:r3]]."));
-    model.setLoops({benLate});
+    model.core().setLoops({benLate});
     EXPECT_EQ(model.dueNotice(false), QStringLiteral("Overdue: an answer for Ben."));
 }
 
 TEST_F(Moment, DeferredLoopAndSlackToken) {
     Loop held = makeLoop("a", LoopSource::gmail, LoopKind::reply);
     held.title = QStringLiteral("Newer copy");
-    model.setDeferredIncoming({{QStringLiteral("a"), held}});
+    model.core().setDeferredIncoming({{QStringLiteral("a"), held}});
     ASSERT_TRUE(model.deferredLoop("a").has_value());
     EXPECT_EQ(model.deferredLoop("a")->title, QStringLiteral("Newer copy"));
     EXPECT_FALSE(model.deferredLoop("b").has_value());
 
     EXPECT_EQ(model.slackUserToken(), std::nullopt);
-    model.setSecrets({{"slack_user_token", "xoxp-1"}, {"slack_app_token", "xapp-1"}});
+    model.sources().setSecrets({{"slack_user_token", "xoxp-1"}, {"slack_app_token", "xapp-1"}});
     EXPECT_EQ(model.slackUserToken(), QStringLiteral("xoxp-1"));
     EXPECT_EQ(model.connectedSourceNames(), (TextList{"Slack"}));
 }

@@ -6,6 +6,10 @@
 #include "day/CalendarDayNumber.h"
 #include "day/FirstThing.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -47,7 +51,8 @@ class NeedsYou : public ::testing::Test {
   protected:
     void SetUp() override { test::setNow(model, local(kWednesday, 10, 0)); }
     void makeFirstThing(const QString& id) {
-        model.setFirstThing(FirstThing{Calendar::current().dayNumber(model.exactNow), id, std::nullopt, std::nullopt});
+        model.day().setFirstThing(
+            FirstThing{Calendar::current().dayNumber(model.core().exactNow), id, std::nullopt, std::nullopt});
     }
 
     test::ModelWorld world;
@@ -55,7 +60,7 @@ class NeedsYou : public ::testing::Test {
 };
 
 TEST_F(NeedsYou, OpenListFollowsStatusSnoozeAndReminderMoment) {
-    const Timestamp now = model.exactNow;
+    const Timestamp now = model.core().exactNow;
     Loop snoozedToNow = card("snoozed-to-now");
     snoozedToNow.snoozedUntil = now;
     Loop snoozedLonger = card("snoozed-longer");
@@ -70,7 +75,8 @@ TEST_F(NeedsYou, OpenListFollowsStatusSnoozeAndReminderMoment) {
     Loop cameReminder = card("reminder-came", K::reminder);
     cameReminder.reminder = ReminderRef{};
     cameReminder.reminder->cameAt = now - 60;
-    model.setLoops({snoozedToNow, snoozedLonger, sending, done, bareReminder, waitingReminder, cameReminder});
+    model.core().setLoops(
+        {snoozedToNow, snoozedLonger, sending, done, bareReminder, waitingReminder, cameReminder});
 
     const std::vector<QString> open = {"snoozed-to-now", "sending", "reminder-came"};
     EXPECT_EQ(ids(model.activeLoops()), open);
@@ -90,16 +96,16 @@ TEST_F(NeedsYou, PerKindListsFilterAndOrder) {
     agentNew.receivedAt = local(kWednesday, 9, 0);
     Loop agentWait = card("agent-wait", K::waiting, 0.1, S::cursor);
     agentWait.receivedAt = local(kWednesday, 9, 30);
-    const Meeting soon = guestMeeting("standup", model.exactNow + 300);
-    model.setMeetings({soon});
+    const Meeting soon = guestMeeting("standup", model.core().exactNow + 300);
+    model.core().setMeetings({soon});
     Loop prep = card("prep-handoff", K::handoff);
     prep.prepFor = PrepRef{"standup", "standup", soon.start};
     Loop agentPrep = card("agent-prep", K::question, 0.1, S::claudeCode);
     agentPrep.prepFor = PrepRef{"standup", "standup", soon.start};
-    model.setLoops({card("low", K::reply, 0.2), team, card("high", K::reply, 0.8), card("tie", K::reply, 0.2),
-                    card("review", K::review, 0.4), card("handoff", K::handoff, 0.3, S::claudeCode), prep,
-                    agentAsk, agentNew, agentWait, agentPrep, card("gmail-approval", K::approval),
-                    card("follow", K::followUp)});
+    model.core().setLoops(
+        {card("low", K::reply, 0.2), team, card("high", K::reply, 0.8), card("tie", K::reply, 0.2),
+         card("review", K::review, 0.4), card("handoff", K::handoff, 0.3, S::claudeCode), prep, agentAsk,
+         agentNew, agentWait, agentPrep, card("gmail-approval", K::approval), card("follow", K::followUp)});
 
     EXPECT_EQ(ids(model.repliesNeedingYou()), (std::vector<QString>{"high", "low", "tie"}));
     EXPECT_EQ(ids(model.teamInboxCards()), std::vector<QString>{"team-reply"});
@@ -114,7 +120,7 @@ TEST_F(NeedsYou, PerKindListsFilterAndOrder) {
 }
 
 TEST_F(NeedsYou, AnAgentCardOfAnyKindIsListedOnce) {
-    model.setLoops({card("agent-review", K::review, 0.9, S::claudeCode), card("mail", K::reply, 0.5)});
+    model.core().setLoops({card("agent-review", K::review, 0.9, S::claudeCode), card("mail", K::reply, 0.5)});
     EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent-review", "mail"}));
 }
 
@@ -137,7 +143,7 @@ TEST_F(NeedsYou, PastTenCardsWhatLeadsStandsBeforeTheRest) {
     std::vector<Loop> loops = {agent, due, recapToday, recapLater, recapYesterday, first};
     for (int i = 0; i < 4; ++i)
         loops.push_back(card(QStringLiteral("r%1").arg(i), K::reply, 0.9 - i * 0.1));
-    model.setLoops(loops);
+    model.core().setLoops(loops);
     makeFirstThing("first");
     EXPECT_EQ(model.listScore(*model.findLoop("first")), std::numeric_limits<double>::max());
 
@@ -175,35 +181,35 @@ TEST_F(NeedsYou, CardOwedToTheNextMeetingMovesUp) {
         SCOPED_TRACE(c.what);
         std::vector<Meeting> meetings;
         if (c.meetingOnNow)
-            meetings.push_back(guestMeeting("on-now", model.exactNow - 1200));
-        meetings.push_back(guestMeeting("next", model.exactNow + c.startsIn, c.attendees));
-        model.setMeetings(meetings);
+            meetings.push_back(guestMeeting("on-now", model.core().exactNow - 1200));
+        meetings.push_back(guestMeeting("next", model.core().exactNow + c.startsIn, c.attendees));
+        model.core().setMeetings(meetings);
         Loop owed = card("owed", K::reply, c.owedRank);
         owed.counterpartEmail = QStringLiteral("Guest5@Client.Example");
-        model.setLoops({card("agent", K::approval, 0.0, S::claudeCode), card("first", K::reply, 0.0),
-                        card("a", K::reply, 0.9), card("b", K::reply, 0.8), owed});
+        model.core().setLoops({card("agent", K::approval, 0.0, S::claudeCode), card("first", K::reply, 0.0),
+                               card("a", K::reply, 0.9), card("b", K::reply, 0.8), owed});
         makeFirstThing("first");
         EXPECT_EQ(ids(model.needsYou()), c.moves ? moved : unmoved);
         EXPECT_EQ(ids(model.needsYouInOrder()), unmoved);
     }
 
     // A card owed to the meeting that already stands at its place stays.
-    model.setMeetings({guestMeeting("next", model.exactNow + 960, 6)});
+    model.core().setMeetings({guestMeeting("next", model.core().exactNow + 960, 6)});
     model.changeLoop("owed", [](Loop& l) { l.rank = 0.95; });
     EXPECT_EQ(ids(model.needsYou()), moved);
     EXPECT_EQ(ids(model.needsYouInOrder()), moved);
 }
 
 TEST_F(NeedsYou, CardOwedToAMeetingIsAReplyOrPromiseOrWithFollowUpsAFollowUp) {
-    Meeting m = guestMeeting("m", model.exactNow + 3600, 6);
+    Meeting m = guestMeeting("m", model.core().exactNow + 3600, 6);
     const auto owedTo = [](const QString& id, K kind, const char* address) {
         Loop l = card(id, kind);
         l.counterpartEmail = QString::fromLatin1(address);
         return l;
     };
-    model.setLoops({owedTo("review", K::review, "guest1@client.example"),
-                    owedTo("stranger", K::reply, "someone@else.example"),
-                    owedTo("follow", K::followUp, "GUEST2@client.example")});
+    model.core().setLoops({owedTo("review", K::review, "guest1@client.example"),
+                           owedTo("stranger", K::reply, "someone@else.example"),
+                           owedTo("follow", K::followUp, "GUEST2@client.example")});
     EXPECT_FALSE(model.cardOwedToMeeting(m, false));
     ASSERT_TRUE(model.cardOwedToMeeting(m, true));
     EXPECT_EQ(model.cardOwedToMeeting(m, true)->id, "follow");
@@ -218,26 +224,27 @@ TEST_F(NeedsYou, CardOwedToAMeetingIsAReplyOrPromiseOrWithFollowUpsAFollowUp) {
 }
 
 TEST_F(NeedsYou, KeptListIsDroppedOnlyWhenWhatItReadChanges) {
-    model.setLoops({card("a")});
+    model.core().setLoops({card("a")});
     (void)model.needsYou();
-    ASSERT_TRUE(model.keptNeedsYou.hasValue());
+    ASSERT_TRUE(model.core().keptNeedsYou.hasValue());
 
-    model.exactNow = model.exactNow + 30; // the exact clock alone changes nothing
-    model.setPill(Pill{"x", "y", true});
-    EXPECT_TRUE(model.keptNeedsYou.hasValue());
+    model.core().exactNow = model.core().exactNow + 30; // the exact clock alone changes nothing
+    model.core().setPill(Pill{"x", "y", true});
+    EXPECT_TRUE(model.core().keptNeedsYou.hasValue());
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"the loops", [&] { model.addLoop(card("b")); }},
-        {"the shown time", [&] { model.setShownNow(model.exactNow); }},
-        {"the meetings", [&] { model.setMeetings({guestMeeting("m", model.exactNow + 7200)}); }},
+        {"the shown time", [&] { model.core().setShownNow(model.core().exactNow); }},
+        {"the meetings",
+         [&] { model.core().setMeetings({guestMeeting("m", model.core().exactNow + 7200)}); }},
         {"the first thing", [&] { makeFirstThing("a"); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         (void)model.needsYou();
-        const qint64 generation = model.keptNeedsYou.generation();
+        const qint64 generation = model.core().keptNeedsYou.generation();
         change();
-        EXPECT_GT(model.keptNeedsYou.generation(), generation);
+        EXPECT_GT(model.core().keptNeedsYou.generation(), generation);
     }
 }
 
@@ -246,12 +253,12 @@ TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
     Loop team = card("team", K::reply);
     team.gmail = GmailRef{};
     team.gmail->teamInbox = QStringLiteral("help@firm.example");
-    const Meeting now = guestMeeting("now", model.exactNow + 60);
+    const Meeting now = guestMeeting("now", model.core().exactNow + 60);
     Loop prep = card("prep", K::handoff);
     prep.prepFor = PrepRef{"now", "now", now.start};
-    model.setMeetings({now});
-    model.setLoops({card("a"), follow, team, prep});
-    model.setTeamInboxOpen(true);
+    model.core().setMeetings({now});
+    model.core().setLoops({card("a"), follow, team, prep});
+    model.list().setTeamInboxOpen(true);
     // The glass look shows the promise groups (follow-ups only through them).
     std::vector<QString> glass = ids(model.listLoops());
     ASSERT_EQ(glass.size(), 4u);
@@ -259,18 +266,18 @@ TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
     EXPECT_EQ(glass.back(), "team");
     EXPECT_TRUE(std::is_permutation(glass.begin() + 1, glass.end() - 1, std::vector<QString>{"a", "follow"}.begin()));
 
-    model.mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
     EXPECT_EQ(ids(model.listLoops()), (std::vector<QString>{"prep", "a", "team", "follow"}));
 
     // After the wind-down with nothing needing the user: no follow-ups.
-    model.setMeetings({});
-    model.setLoops({follow});
+    model.core().setMeetings({});
+    model.core().setLoops({follow});
     test::setNow(model, local(kWednesday, 17, 0));
     EXPECT_TRUE(model.isDoneForToday());
     EXPECT_TRUE(ids(model.listLoops()).empty());
     // Keeping the day open for today brings them back.
-    model.setShutdownOverride(false);
-    model.setShutdownOverrideDay(Calendar::current().dayNumber(model.exactNow));
+    model.day().setShutdownOverride(false);
+    model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
     EXPECT_FALSE(model.isDoneForToday());
     EXPECT_EQ(ids(model.listLoops()), std::vector<QString>{"follow"});
 }
@@ -284,19 +291,18 @@ TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
         l.isDemo = demo;
         return l;
     };
-    const Timestamp now = model.exactNow;
-    model.setLoops({closed("early", local(kWednesday, 8, 0), false),
-                    closed("late", local(kWednesday, 9, 0), false),
-                    closed("yesterday", local(kWednesday.addDays(-1), 9, 0), false),
-                    closed("ahead", now + 60, false), closed("sample", local(kWednesday, 9, 30), true),
-                    card("open")});
-    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    const Timestamp now = model.core().exactNow;
+    model.core().setLoops(
+        {closed("early", local(kWednesday, 8, 0), false), closed("late", local(kWednesday, 9, 0), false),
+         closed("yesterday", local(kWednesday.addDays(-1), 9, 0), false), closed("ahead", now + 60, false),
+         closed("sample", local(kWednesday, 9, 30), true), card("open")});
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     std::vector<QString> got;
     for (const ClosedItem& item : model.closedToday())
         got.push_back(item.id);
     EXPECT_EQ(got, (std::vector<QString>{"late", "early"}));
 
-    model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     got.clear();
     for (const ClosedItem& item : model.closedToday())
         got.push_back(item.id);
@@ -310,7 +316,7 @@ TEST_F(NeedsYou, BroughtInMailMatchesTheAccountInAnyCase) {
     LeftOut other;
     other.id = "m2";
     other.account = "bo@firm.example";
-    model.setBroughtIn({{"m1", mine}, {"m2", other}});
+    model.sources().setBroughtIn({{"m1", mine}, {"m2", other}});
     const std::vector<LeftOut> got = model.broughtInMail("ana@firm.EXAMPLE");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, "m1");

@@ -3,6 +3,8 @@
 
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 #include "platform/UserDefaults.h"
 #include "shell/ActivationPolicy.h"
 #include "tests/support/Async.h"
@@ -27,8 +29,8 @@ struct Onboarding {
         return e;
     }
     Onboarding() {
-        model.savingStopped = true;
-        model.notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        model.core().savingStopped = true;
+        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
     Preferences saved() const { return Preferences::load(defaults); }
 };
@@ -45,7 +47,7 @@ TEST(Onboarding, FinishingTheFirstRunMarksItReportsItAndSetsTheFirstDayOnce) {
         for (const bool samples : {false, true}) {
             SCOPED_TRACE(testing::Message() << "first day " << firstDay.value_or(0) << ", samples " << samples);
             Onboarding o;
-            o.model.mutatePrefs([&](Preferences& p) {
+            o.model.core().mutatePrefs([&](Preferences& p) {
                 p.hasOnboarded = false;
                 p.onboardingStep = 3;
                 p.firstDay = firstDay;
@@ -53,8 +55,8 @@ TEST(Onboarding, FinishingTheFirstRunMarksItReportsItAndSetsTheFirstDayOnce) {
             });
             o.model.finishOnboarding();
 
-            const qint64 today = Calendar::current().dayNumber(o.model.exactNow);
-            for (const Preferences& p : {o.model.prefs(), o.saved()}) {
+            const qint64 today = Calendar::current().dayNumber(o.model.core().exactNow);
+            for (const Preferences& p : {o.model.core().prefs(), o.saved()}) {
                 EXPECT_TRUE(p.hasOnboarded);
                 EXPECT_FALSE(p.onboardingStep);
                 EXPECT_EQ(p.firstDay, firstDay ? *firstDay : today);
@@ -69,13 +71,13 @@ TEST(Onboarding, FinishingTheFirstRunMarksItReportsItAndSetsTheFirstDayOnce) {
 
 TEST(Onboarding, ActingOnASampleCardClosesOnlyThatOpenSample) {
     Onboarding o;
-    o.model.setLoops({
+    o.model.core().setLoops({
         sampleCard(QStringLiteral("real"), Loop::Kind::reply, false),
         sampleCard(QStringLiteral("reply"), Loop::Kind::reply, true),
         sampleCard(QStringLiteral("waiting"), Loop::Kind::followUp, true),
         sampleCard(QStringLiteral("done"), Loop::Kind::promise, true, Loop::Status::done),
     });
-    const std::size_t interactions = o.model.interactions().size();
+    const std::size_t interactions = o.model.list().interactions().size();
     for (const char* id : {"real", "reply", "waiting", "done", "missing"})
         o.model.finishSampleCard(QString::fromLatin1(id));
 
@@ -94,7 +96,7 @@ TEST(Onboarding, ActingOnASampleCardClosesOnlyThatOpenSample) {
         EXPECT_EQ(loop->resolution, e.resolution);
     }
     // Nothing is learnt from the samples.
-    EXPECT_EQ(o.model.interactions().size(), interactions);
+    EXPECT_EQ(o.model.list().interactions().size(), interactions);
 }
 
 TEST(Onboarding, TheTaskBarEntryFollowsTheWindowAndTheSetting) {
@@ -113,15 +115,15 @@ TEST(Onboarding, TheTaskBarEntryFollowsTheWindowAndTheSetting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.showInDock << c.quitting);
         Onboarding o;
-        o.model.mutatePrefs([&](Preferences& p) { p.showInDock = c.showInDock; });
-        o.model.setMainWindowIsOpen(true);
-        o.model.setListSource(ListSource::slack);
+        o.model.core().mutatePrefs([&](Preferences& p) { p.showInDock = c.showInDock; });
+        o.model.list().setMainWindowIsOpen(true);
+        o.model.list().setListSource(ListSource::slack);
         o.model.updateActivationPolicy();
         EXPECT_EQ(activationPolicy(), c.afterOpen);
-        o.model.quitting = c.quitting;
+        o.model.list().quitting = c.quitting;
         o.model.mainWindowClosed();
-        EXPECT_FALSE(o.model.mainWindowIsOpen());
-        EXPECT_FALSE(o.model.listSource());
+        EXPECT_FALSE(o.model.list().mainWindowIsOpen());
+        EXPECT_FALSE(o.model.list().listSource());
         EXPECT_EQ(activationPolicy(), c.afterClose);
     }
 }
@@ -129,7 +131,7 @@ TEST(Onboarding, TheTaskBarEntryFollowsTheWindowAndTheSetting) {
 TEST(Onboarding, TheStillHereNoteComesOnceNotificationsAreAllowedAndNeverAgain) {
     Onboarding o;
     Notifier::Authorization allowed = Notifier::Authorization::denied;
-    o.model.notifier->authorization = [&] { return allowed; };
+    o.model.list().notifier->authorization = [&] { return allowed; };
 
     test::finish(o.model.explainWindowClose());
     EXPECT_TRUE(o.posted.empty());
@@ -161,14 +163,14 @@ TEST(Onboarding, TheStillHereNoteNamesTheShortcutOnlyWhenItWorks) {
     for (const Case& c : {Case{true, true, withKey}, Case{true, false, withoutKey}, Case{false, true, withoutKey}}) {
         SCOPED_TRACE(testing::Message() << c.setting << c.registered);
         Onboarding o;
-        o.model.notifier->authorization = [] { return Notifier::Authorization::provisional; };
+        o.model.list().notifier->authorization = [] { return Notifier::Authorization::provisional; };
         // Muted kinds do not hold this note back.
-        o.model.notifier->muted = [] {
+        o.model.list().notifier->muted = [] {
             return std::set<NotifierKind>{NotifierKind::meetings, NotifierKind::theyWrote, NotifierKind::fromMeetings,
                                           NotifierKind::heldTime};
         };
-        o.model.mutatePrefs([&](Preferences& p) { p.globalShortcut = c.setting; });
-        o.model.setShortcutRegistered(c.registered);
+        o.model.core().mutatePrefs([&](Preferences& p) { p.globalShortcut = c.setting; });
+        o.model.list().setShortcutRegistered(c.registered);
         test::finish(o.model.explainWindowClose());
         ASSERT_EQ(o.posted.size(), 1u);
         EXPECT_EQ(o.posted.front().body, QString::fromUtf8(c.body));

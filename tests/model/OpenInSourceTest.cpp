@@ -1,4 +1,7 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LogCapture.h"
@@ -23,7 +26,7 @@ struct LinkWorld : test::ServedModel {
             opened.push_back(url.toString());
             return true;
         };
-        model->setGoogleAccounts({test::googleAccount(q("me@acme.com"))});
+        model->sources().setGoogleAccounts({test::googleAccount(q("me@acme.com"))});
     }
     QStringList opened;
 };
@@ -81,11 +84,11 @@ TEST(OpenInSource, OpensTheItemsOwnLinkOrWhereItCameFrom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkWorld w;
-        w.model->setLoops({c.loop});
+        w.model->core().setLoops({c.loop});
         w.model->openInSource(c.loop.id);
         EXPECT_EQ(w.opened, c.opened);
-        EXPECT_FALSE(w.model->toast());
-        EXPECT_FALSE(w.model->lastError());
+        EXPECT_FALSE(w.model->core().toast());
+        EXPECT_FALSE(w.model->list().lastError());
     }
 }
 
@@ -94,17 +97,17 @@ TEST(OpenInSource, SamplesOpenNothing) {
     Loop sample = reviewItem("demo:1");
     sample.isDemo = true;
     sample.link = Url(q("https://github.com/acme/app/pull/7"));
-    w.model->setLoops({sample});
+    w.model->core().setLoops({sample});
     w.model->openInSource(sample.id);
     EXPECT_TRUE(w.opened.isEmpty());
-    ASSERT_TRUE(w.model->toast());
-    EXPECT_EQ(w.model->toast()->text, q("Sample only. There's nothing real to open."));
-    EXPECT_FALSE(w.model->toast()->needsAttention);
+    ASSERT_TRUE(w.model->core().toast());
+    EXPECT_EQ(w.model->core().toast()->text, q("Sample only. There's nothing real to open."));
+    EXPECT_FALSE(w.model->core().toast()->needsAttention);
 
     // No item with the id: nothing at all.
-    w.model->setToast(std::nullopt);
+    w.model->core().setToast(std::nullopt);
     w.model->openInSource(q("gone"));
-    EXPECT_FALSE(w.model->toast());
+    EXPECT_FALSE(w.model->core().toast());
 }
 
 TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
@@ -113,7 +116,7 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
         LinkWorld w;
         Loop loop = reviewItem("github:1");
         loop.link = Url(q(text));
-        w.model->setLoops({loop});
+        w.model->core().setLoops({loop});
         test::LogCapture log;
         w.model->openInSource(loop.id);
         EXPECT_TRUE(w.opened.isEmpty());
@@ -124,7 +127,7 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
         LinkWorld w;
         Loop loop = reviewItem("github:1");
         loop.link = Url(q(text));
-        w.model->setLoops({loop});
+        w.model->core().setLoops({loop});
         w.model->openInSource(loop.id);
         EXPECT_EQ(w.opened, QStringList{q(text)});
     }
@@ -132,11 +135,11 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
 
 TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
     LinkWorld w;
-    w.model->setSecrets({{q("slack_user_token"), q("xoxp-test")}});
+    w.model->sources().setSecrets({{q("slack_user_token"), q("xoxp-test")}});
     Loop loop = reviewItem("slack:1");
     loop.slack = slackRef();
     loop.gmail = gmailRef(std::nullopt);
-    w.model->setLoops({loop});
+    w.model->core().setLoops({loop});
 
     w.server.on("GET", q("/slack/api/chat.getPermalink"), [](const FakeHttpServer::Request& r) {
         const QByteArray link = r.query.queryItemValue(q("channel")) == q("C1") &&
@@ -163,8 +166,9 @@ TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
     w.server.on("GET", q("/slack/api/chat.getPermalink"),
                 FakeHttpServer::Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"));
     w.model->openInSource(loop.id);
-    ASSERT_TRUE(test::spinUntil([&] { return bool(w.model->lastError()); }));
-    EXPECT_TRUE(w.model->lastError()->startsWith(q("Couldn't open Slack: "))) << w.model->lastError()->toStdString();
+    ASSERT_TRUE(test::spinUntil([&] { return bool(w.model->list().lastError()); }));
+    EXPECT_TRUE(w.model->list().lastError()->startsWith(q("Couldn't open Slack: ")))
+        << w.model->list().lastError()->toStdString();
     EXPECT_TRUE(w.opened.isEmpty());
 }
 

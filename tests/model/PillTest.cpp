@@ -3,6 +3,8 @@
 
 #include "google/ShortDuration.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -38,22 +40,24 @@ TEST_F(PillRules, MeetingWithinTenMinutesOrJustStartedTakesThePill) {
         {0.4, "Design review in 1 sec"},  {61, "Design review in 2 min"}, {0, "Design review now"},
         {-59, "Design review now"},       {-60, std::nullopt},
     };
-    model.setLoops({loop("a")});
+    model.core().setLoops({loop("a")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startsIn);
-        model.setMeetings({test::halfHourMeeting("Design review", model.exactNow + c.startsIn)});
+        model.core().setMeetings(
+            {test::halfHourMeeting("Design review", model.core().exactNow + c.startsIn)});
         const Pill p = pill();
         if (c.text) {
             EXPECT_EQ(p, (Pill{"video", *c.text, false}));
-            EXPECT_EQ(model.pill(), p); // the meetings' change refreshed it
+            EXPECT_EQ(model.core().pill(), p); // the meetings' change refreshed it
         } else {
             EXPECT_EQ(p, (Pill{"brenvix.mark", "1", false}));
         }
     }
     // The meeting stored first wins, not the nearer one; a long title is
     // shortened.
-    model.setMeetings({test::halfHourMeeting("A planning meeting with a very long title", model.exactNow + 500),
-                       test::halfHourMeeting("Near", model.exactNow + 30)});
+    model.core().setMeetings(
+        {test::halfHourMeeting("A planning meeting with a very long title", model.core().exactNow + 500),
+         test::halfHourMeeting("Near", model.core().exactNow + 30)});
     EXPECT_EQ(pill().text, QString("A planning meeting with a v") + QChar(0x2026) + " in 9 min");
 }
 
@@ -62,15 +66,15 @@ TEST_F(PillRules, AgentsWaitingComeBeforeTheCountEvenAfterTheWindDown) {
                                loop("q", LoopKind::question)};
     for (int i = 0; i < 10; ++i)
         loops.push_back(loop(QStringLiteral("r%1").arg(i)));
-    model.setLoops(loops);
+    model.core().setLoops(loops);
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
     test::setNow(model, local(kWednesday, 18, 0));
     EXPECT_EQ(pill(), (Pill{"terminal", "2 agents need you", false}));
-    model.setMeetings({test::halfHourMeeting("Sync", model.exactNow + 120)});
+    model.core().setMeetings({test::halfHourMeeting("Sync", model.core().exactNow + 120)});
     EXPECT_EQ(pill().symbol, "video");
-    model.setMeetings({});
+    model.core().setMeetings({});
     model.changeLoop("q", [](Loop& l) { l.status = Loop::Status::done; });
-    EXPECT_EQ(model.pill(), (Pill{"terminal", "Agent needs you", false}));
+    EXPECT_EQ(model.core().pill(), (Pill{"terminal", "Agent needs you", false}));
 }
 
 TEST_F(PillRules, WindDownDecidesBetweenCountLeftAndAllClear) {
@@ -92,77 +96,77 @@ TEST_F(PillRules, WindDownDecidesBetweenCountLeftAndAllClear) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::setNow(model, local(kWednesday, c.hour, 0));
-        model.setShutdownOverride(c.overridden);
+        model.day().setShutdownOverride(c.overridden);
         std::vector<Loop> loops;
         for (int i = 0; i < c.cards; ++i)
             loops.push_back(loop(QStringLiteral("r%1").arg(i)));
-        model.setLoops(loops);
-        EXPECT_EQ(model.pill(), c.expected);
+        model.core().setLoops(loops);
+        EXPECT_EQ(model.core().pill(), c.expected);
     }
 }
 
 TEST_F(PillRules, NewMarkNeedsALookAndARealCardAddedSince) {
-    const Timestamp looked = model.exactNow - 600;
+    const Timestamp looked = model.core().exactNow - 600;
     const auto added = [&](const QString& id, double at, bool demo) {
         Loop l = loop(id);
         l.addedAt = looked + at;
         l.isDemo = demo;
         return l;
     };
-    model.setLoops({added("before", -60, false), added("sample", 60, true)});
-    EXPECT_FALSE(model.pill().hasNew);
-    model.setLastLookedAt(looked);
-    EXPECT_FALSE(model.pill().hasNew); // only a sample came since
+    model.core().setLoops({added("before", -60, false), added("sample", 60, true)});
+    EXPECT_FALSE(model.core().pill().hasNew);
+    model.day().setLastLookedAt(looked);
+    EXPECT_FALSE(model.core().pill().hasNew); // only a sample came since
 
     model.addLoop(added("new", 60, false));
-    EXPECT_TRUE(model.pill().hasNew);
-    model.setLastLookedAt(std::nullopt); // never looked: nothing counts as new
-    EXPECT_FALSE(model.pill().hasNew);
-    model.setLastLookedAt(model.exactNow); // looked now: the mark goes
-    EXPECT_FALSE(model.pill().hasNew);
-    EXPECT_EQ(model.pill().text, "3");
+    EXPECT_TRUE(model.core().pill().hasNew);
+    model.day().setLastLookedAt(std::nullopt); // never looked: nothing counts as new
+    EXPECT_FALSE(model.core().pill().hasNew);
+    model.day().setLastLookedAt(model.core().exactNow); // looked now: the mark goes
+    EXPECT_FALSE(model.core().pill().hasNew);
+    EXPECT_EQ(model.core().pill().text, "3");
 }
 
 TEST_F(PillRules, EverySingleChangeRecomputesFromTheFreshList) {
-    model.setLoops({loop("a"), loop("b"), loop("c")});
-    ASSERT_EQ(model.pill().text, "3");
+    model.core().setLoops({loop("a"), loop("b"), loop("c")});
+    ASSERT_EQ(model.core().pill().text, "3");
     // Each observer of the pill sees it already matching the list.
     std::vector<QString> seen;
-    QObject::connect(&model, &AppModel::pillChanged, [&] {
-        seen.push_back(model.pill().text + "/" + QString::number(model.needsYou().size()));
+    QObject::connect(&model.core(), &CoreState::pillChanged, [&] {
+        seen.push_back(model.core().pill().text + "/" + QString::number(model.needsYou().size()));
     });
-    model.changeLoop("a", [&](Loop& l) { l.snoozedUntil = model.exactNow + 3600; });
+    model.changeLoop("a", [&](Loop& l) { l.snoozedUntil = model.core().exactNow + 3600; });
     model.changeLoop("b", [](Loop& l) { l.status = Loop::Status::done; });
     model.changeLoop("a", [](Loop& l) { l.snoozedUntil.reset(); });
     EXPECT_EQ(seen, (std::vector<QString>{"2/2", "1/1", "2/2"}));
 
     // The snooze of a card ending as the shown time moves on.
-    model.changeLoop("c", [&](Loop& l) { l.snoozedUntil = model.exactNow + 30; });
-    EXPECT_EQ(model.pill().text, "1");
-    model.advanceClock(model.exactNow + 30);
-    EXPECT_EQ(model.pill().text, "2");
+    model.changeLoop("c", [&](Loop& l) { l.snoozedUntil = model.core().exactNow + 30; });
+    EXPECT_EQ(model.core().pill().text, "1");
+    model.advanceClock(model.core().exactNow + 30);
+    EXPECT_EQ(model.core().pill().text, "2");
 }
 
 TEST_F(PillRules, HeldRefreshRecomputesOnceWhenReleasedByTheOutermostHolder) {
     std::vector<Loop> loops;
     for (int i = 0; i < 100; ++i)
         loops.push_back(loop(QStringLiteral("r%1").arg(i)));
-    model.setLoops(loops);
-    ASSERT_EQ(model.pill().text, "100");
-    QSignalSpy pills(&model, &AppModel::pillChanged);
+    model.core().setLoops(loops);
+    ASSERT_EQ(model.core().pill().text, "100");
+    QSignalSpy pills(&model.core(), &CoreState::pillChanged);
 
-    const bool outer = model.pillRefreshHeld;
+    const bool outer = model.core().pillRefreshHeld;
     model.setPillRefreshHeld(true);
-    const bool inner = model.pillRefreshHeld;
+    const bool inner = model.core().pillRefreshHeld;
     model.setPillRefreshHeld(true);
     for (int i = 0; i < 100; ++i)
         model.changeLoop(QStringLiteral("r%1").arg(i), [](Loop& l) { l.status = Loop::Status::done; });
     model.setPillRefreshHeld(inner); // an outer caller still holds it
-    EXPECT_FALSE(model.keptNeedsYou.hasValue()); // nothing computed the list meanwhile
-    EXPECT_EQ(model.pill().text, "100");
+    EXPECT_FALSE(model.core().keptNeedsYou.hasValue()); // nothing computed the list meanwhile
+    EXPECT_EQ(model.core().pill().text, "100");
     model.setPillRefreshHeld(outer);
     EXPECT_EQ(pills.count(), 1);
-    EXPECT_EQ(model.pill().text, "");
+    EXPECT_EQ(model.core().pill().text, "");
 }
 
 TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
@@ -174,9 +178,9 @@ TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
     fix.promise->reporters = FixReporterList{ann};
     Loop merged = fix;
     merged.id = "merged";
-    merged.promise->mergedAt = model.exactNow;
-    model.setLoops({fix, merged, loop("plain", LoopKind::promise)});
-    QSignalSpy loops(&model, &AppModel::loopsChanged);
+    merged.promise->mergedAt = model.core().exactNow;
+    model.core().setLoops({fix, merged, loop("plain", LoopKind::promise)});
+    QSignalSpy loops(&model.core(), &CoreState::loopsChanged);
 
     model.putFixNoteDraft("fix", "Fixed, thanks");
     model.putFixNoteDraft("merged", "Fixed, thanks");
@@ -197,7 +201,7 @@ TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
     ASSERT_EQ(model.findLoop("fix")->promise->reporters->size(), 2u);
     EXPECT_EQ(model.findLoop("fix")->promise->reporters->back().name, "Bo");
     EXPECT_EQ(loops.count(), 5);
-    EXPECT_TRUE(model.saveScheduled);
+    EXPECT_TRUE(model.core().saveScheduled);
 }
 
 TEST(ShortDuration, NowSecondsThenMinutesRoundedUp) {

@@ -3,6 +3,8 @@
 
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -32,13 +34,15 @@ class PlanStart : public ::testing::Test {
         AppModel::Env env = world.env();
         env.defaults = defaults.get();
         auto m = std::make_unique<AppModel>(env);
-        m->mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        m->savingStopped = true;
+        m->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        m->core().savingStopped = true;
         return m;
     }
-    void at(QDate day, int h, int mi) { model->exactNow = local(day, h, mi); }
+    void at(QDate day, int h, int mi) { model->core().exactNow = local(day, h, mi); }
     qint64 dayNumber(QDate day) const { return Calendar::current().dayNumber(local(day, 12, 0)); }
-    void meetingAt(QDate day, int h) { model->setMeetings({test::halfHourMeeting(QStringLiteral("Sync"), local(day, h, 0))}); }
+    void meetingAt(QDate day, int h) {
+        model->core().setMeetings({test::halfHourMeeting(QStringLiteral("Sync"), local(day, h, 0))});
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<UserDefaults> defaults;
@@ -77,46 +81,46 @@ TEST_F(PlanStart, ThePlanIsDueFromFiveUntilItStartsOrTheDayWindsDown) {
         if (c.on == On::followUp || c.on == On::reply) {
             Loop l = test::loop(QStringLiteral("l1"), c.on == On::reply ? Loop::Kind::reply : Loop::Kind::followUp);
             l.receivedAt = local(kPlanDay, 8, 0);
-            model->setLoops({l});
+            model->core().setLoops({l});
         }
         if (c.startedDaysAgo)
-            model->setPlanStartedDay(dayNumber(kPlanDay.addDays(-*c.startedDaysAgo)));
+            model->day().setPlanStartedDay(dayNumber(kPlanDay.addDays(-*c.startedDaysAgo)));
         if (c.windDownOverride) {
-            model->setShutdownOverrideDay(dayNumber(kPlanDay));
-            model->setShutdownOverride(c.windDownOverride);
+            model->day().setShutdownOverrideDay(dayNumber(kPlanDay));
+            model->day().setShutdownOverride(c.windDownOverride);
         }
         EXPECT_EQ(model->isPlanDue(), c.due);
     }
 }
 
 TEST_F(PlanStart, MarkingTheStartKeepsTheDayAndMovesTheMomentOutsideDemoMode) {
-    QSignalSpy dayChanged(model.get(), &AppModel::planStartedDayChanged);
+    QSignalSpy dayChanged(&model.get()->day(), &DayState::planStartedDayChanged);
     meetingAt(kPlanDay, 18);
     at(kPlanDay, 9, 0);
     ASSERT_TRUE(model->isPlanDue());
     model->markPlanStarted();
     EXPECT_FALSE(model->isPlanDue());
-    EXPECT_EQ(model->planStartedDay(), dayNumber(kPlanDay));
-    EXPECT_EQ(model->planStartedAt(), local(kPlanDay, 9, 0));
-    EXPECT_FALSE(model->planStartedWithSamples);
+    EXPECT_EQ(model->day().planStartedDay(), dayNumber(kPlanDay));
+    EXPECT_EQ(model->day().planStartedAt(), local(kPlanDay, 9, 0));
+    EXPECT_FALSE(model->day().planStartedWithSamples);
     EXPECT_EQ(dayChanged.count(), 1);
 
     at(kPlanDay, 9, 30);
     model->markPlanStarted();
     EXPECT_EQ(dayChanged.count(), 1) << "the same day is not announced again";
-    EXPECT_EQ(model->planStartedAt(), local(kPlanDay, 9, 30));
+    EXPECT_EQ(model->day().planStartedAt(), local(kPlanDay, 9, 30));
     EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kPlanDay));
     EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kPlanDay, 9, 30).seconds);
     EXPECT_EQ(defaults->boolValue(QStringLiteral("planStartedWithSamples")), false);
 
     // With the samples shown the moment of the start stays as it was.
-    model->mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     at(kPlanDay.addDays(1), 9, 0);
     model->markPlanStarted();
-    EXPECT_EQ(model->planStartedDay(), dayNumber(kPlanDay.addDays(1)));
+    EXPECT_EQ(model->day().planStartedDay(), dayNumber(kPlanDay.addDays(1)));
     EXPECT_EQ(dayChanged.count(), 2);
-    EXPECT_TRUE(model->planStartedWithSamples);
-    EXPECT_EQ(model->planStartedAt(), local(kPlanDay, 9, 30));
+    EXPECT_TRUE(model->day().planStartedWithSamples);
+    EXPECT_EQ(model->day().planStartedAt(), local(kPlanDay, 9, 30));
     EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")), dayNumber(kPlanDay.addDays(1)));
     EXPECT_EQ(defaults->doubleValue(QStringLiteral("planStartedAt")), local(kPlanDay, 9, 30).seconds);
     EXPECT_EQ(defaults->boolValue(QStringLiteral("planStartedWithSamples")), true);
@@ -125,9 +129,9 @@ TEST_F(PlanStart, MarkingTheStartKeepsTheDayAndMovesTheMomentOutsideDemoMode) {
     model = build();
     at(kPlanDay.addDays(1), 10, 0);
     meetingAt(kPlanDay.addDays(1), 18);
-    EXPECT_EQ(model->planStartedDay(), dayNumber(kPlanDay.addDays(1)));
-    EXPECT_EQ(model->planStartedAt(), local(kPlanDay, 9, 30));
-    EXPECT_TRUE(model->planStartedWithSamples);
+    EXPECT_EQ(model->day().planStartedDay(), dayNumber(kPlanDay.addDays(1)));
+    EXPECT_EQ(model->day().planStartedAt(), local(kPlanDay, 9, 30));
+    EXPECT_TRUE(model->day().planStartedWithSamples);
     EXPECT_FALSE(model->isPlanDue());
 }
 

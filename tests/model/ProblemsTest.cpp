@@ -1,6 +1,8 @@
 #include "model/Problems.h"
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
@@ -59,11 +61,11 @@ const ErrorSource kGithub{ErrorSource::Kind::github};
 struct ProblemsFixture : ::testing::Test {
     AppModel model{test::modelEnv()};
     const Timestamp start{800000000};
-    void SetUp() override { model.exactNow = start; }
-    void at(double sinceStart) { model.exactNow = start + sinceStart; }
+    void SetUp() override { model.core().exactNow = start; }
+    void at(double sinceStart) { model.core().exactNow = start + sinceStart; }
     SourceHealth healthOf(const ErrorSource& source) const {
-        const auto it = model.health().find(source);
-        return it == model.health().end() ? SourceHealth{} : it->second;
+        const auto it = model.list().health().find(source);
+        return it == model.list().health().end() ? SourceHealth{} : it->second;
     }
 };
 
@@ -73,8 +75,8 @@ TEST_F(ProblemsFixture, RepeatedReportKeepsTheProblemFreshAndTheFailureRunItsSta
     model.recordProblem(q("Lost connection to Slack."), kSlack);
     at(300);
     model.recordProblem(q("Lost connection to Slack."), kSlack);
-    EXPECT_EQ(model.lastErrorAt, start + 300);
-    EXPECT_EQ(model.lastErrorSource, kSlack);
+    EXPECT_EQ(model.list().lastErrorAt, start + 300);
+    EXPECT_EQ(model.list().lastErrorSource, kSlack);
     const SourceHealth record = healthOf(kSlack);
     EXPECT_EQ(record.failingSince, start);
     EXPECT_EQ(record.reportedAt, start + 300);
@@ -85,7 +87,7 @@ TEST_F(ProblemsFixture, RepeatedReportKeepsTheProblemFreshAndTheFailureRunItsSta
     EXPECT_EQ(model.currentProblem(), q("Lost connection to Slack."));
     at(300 + 900);
     EXPECT_EQ(model.currentProblem(), std::nullopt);
-    EXPECT_EQ(model.lastError(), q("Lost connection to Slack.")); // aged out, not cleared
+    EXPECT_EQ(model.list().lastError(), q("Lost connection to Slack.")); // aged out, not cleared
 }
 
 TEST_F(ProblemsFixture, SuccessClearsOnlyFailuresReportedBeforeIt) {
@@ -97,33 +99,33 @@ TEST_F(ProblemsFixture, SuccessClearsOnlyFailuresReportedBeforeIt) {
         model.recordHealth(kSlack, began);
         EXPECT_TRUE(healthOf(kSlack).isFailing());
         EXPECT_FALSE(healthOf(kSlack).lastGood);
-        EXPECT_EQ(model.lastError(), q("Slack failed."));
+        EXPECT_EQ(model.list().lastError(), q("Slack failed."));
     }
 
     // Another source's success, and one of another Google account, clear nothing.
     model.recordHealth(kGithub, kDistantFuture);
     model.recordHealth(ErrorSource::google(q("a@example.com")), kDistantFuture);
-    EXPECT_EQ(model.lastError(), q("Slack failed."));
+    EXPECT_EQ(model.list().lastError(), q("Slack failed."));
     EXPECT_TRUE(healthOf(kSlack).isFailing());
     EXPECT_EQ(healthOf(kGithub).lastGood, start + 60);
 
     model.dismissProblem();
     model.recordProblem(q("Slack failed."), kSlack); // hidden by the dismissal
-    ASSERT_TRUE(model.dismissedProblem());
+    ASSERT_TRUE(model.list().dismissedProblem());
     at(120);
     model.recordHealth(kSlack, kDistantFuture);
     EXPECT_EQ(healthOf(kSlack), (SourceHealth{start + 120, std::nullopt, std::nullopt, std::nullopt}));
-    EXPECT_FALSE(model.dismissedProblem());
-    EXPECT_FALSE(model.lastError());
-    EXPECT_FALSE(model.lastErrorAt);
-    EXPECT_FALSE(model.lastErrorSource);
+    EXPECT_FALSE(model.list().dismissedProblem());
+    EXPECT_FALSE(model.list().lastError());
+    EXPECT_FALSE(model.list().lastErrorAt);
+    EXPECT_FALSE(model.list().lastErrorSource);
 }
 
 TEST_F(ProblemsFixture, SuccessLeavesAProblemWithoutSourceAndANewerFailure) {
     model.recordProblemWithoutSource(q("Couldn't hold the time."));
     model.recordHealth(kSlack, kDistantFuture);
-    EXPECT_EQ(model.lastError(), q("Couldn't hold the time."));
-    EXPECT_TRUE(model.health().count(kSlack)); // a success creates the record
+    EXPECT_EQ(model.list().lastError(), q("Couldn't hold the time."));
+    EXPECT_TRUE(model.list().health().count(kSlack)); // a success creates the record
 
     // A read that began before the failure ends after it: the failure stays.
     model.recordProblem(q("Gmail failed."), ErrorSource::google(q("a@example.com")));
@@ -131,11 +133,11 @@ TEST_F(ProblemsFixture, SuccessLeavesAProblemWithoutSourceAndANewerFailure) {
     EXPECT_EQ(model.currentProblem(), q("Gmail failed."));
     // One that began after it clears it.
     model.recordHealth(ErrorSource::google(q("a@example.com")), start + 1);
-    EXPECT_FALSE(model.lastError());
+    EXPECT_FALSE(model.list().lastError());
 }
 
 TEST_F(ProblemsFixture, HealthNotifiesOnFailuresAlwaysAndOnSuccessOnlyWhenItChanges) {
-    QSignalSpy spy(&model, &AppModelFields::healthChanged);
+    QSignalSpy spy(&model.list(), &ListState::healthChanged);
     model.recordHealth(kSlack, kDistantFuture);
     EXPECT_EQ(spy.count(), 1);
     model.recordHealth(kSlack, kDistantFuture); // same time, same record
@@ -148,14 +150,14 @@ TEST_F(ProblemsFixture, HealthNotifiesOnFailuresAlwaysAndOnSuccessOnlyWhenItChan
     model.recordFailure(ErrorSource{ErrorSource::Kind::cloudSync}, q("Sync failed."));
     model.recordFailure(ErrorSource{ErrorSource::Kind::cloudSync}, q("Sync failed."));
     EXPECT_EQ(spy.count(), 4);
-    EXPECT_FALSE(model.lastError());
+    EXPECT_FALSE(model.list().lastError());
 }
 
 TEST_F(ProblemsFixture, DismissalHidesTheSameProblemForADay) {
     model.recordProblem(q("Slack is down."), kSlack);
     model.dismissProblem();
-    EXPECT_FALSE(model.lastError());
-    EXPECT_EQ(model.dismissedProblem(), (DismissedProblem{q("Slack is down."), kSlack, start}));
+    EXPECT_FALSE(model.list().lastError());
+    EXPECT_EQ(model.list().dismissedProblem(), (DismissedProblem{q("Slack is down."), kSlack, start}));
 
     at(3600);
     model.recordProblem(q("Slack is down."), kSlack);
@@ -165,7 +167,7 @@ TEST_F(ProblemsFixture, DismissalHidesTheSameProblemForADay) {
     // Another source's problem shows and leaves the dismissal in place.
     model.recordProblem(q("GitHub is down."), kGithub);
     EXPECT_EQ(model.currentProblem(), q("GitHub is down."));
-    EXPECT_TRUE(model.dismissedProblem());
+    EXPECT_TRUE(model.list().dismissedProblem());
 
     at(86399);
     model.recordProblem(q("Slack is down."), kSlack);
@@ -179,7 +181,7 @@ TEST_F(ProblemsFixture, DismissalHidesTheSameProblemForADay) {
     model.recordProblem(q("Slack is down."), kSlack);
     EXPECT_EQ(model.currentProblem(), std::nullopt);
     model.recordProblem(q("Slack needs renewing."), kSlack);
-    EXPECT_FALSE(model.dismissedProblem());
+    EXPECT_FALSE(model.list().dismissedProblem());
     EXPECT_EQ(model.currentProblem(), q("Slack needs renewing."));
 }
 
@@ -190,26 +192,26 @@ TEST_F(ProblemsFixture, DismissalWithoutSourceGoesOnlyForAnotherSentenceWithoutS
          {kSlack, kGithub, ErrorSource::google(q("a@example.com")), ErrorSource::connector(q("drive"))})
         model.recordProblem(q("Something else."), source);
     model.recordProblemWithoutSource(q("Couldn't hold the time."));
-    EXPECT_TRUE(model.dismissedProblem());
+    EXPECT_TRUE(model.list().dismissedProblem());
     EXPECT_EQ(model.currentProblem(), std::nullopt);
     // The same sentence from a source is not the dismissed problem.
     model.recordProblem(q("Couldn't hold the time."), kSlack);
     EXPECT_EQ(model.currentProblem(), q("Couldn't hold the time."));
 
     model.recordProblemWithoutSource(q("Couldn't hold another time."));
-    EXPECT_FALSE(model.dismissedProblem());
+    EXPECT_FALSE(model.list().dismissedProblem());
     EXPECT_EQ(model.currentProblem(), q("Couldn't hold another time."));
 }
 
 TEST_F(ProblemsFixture, DismissingWithoutAProblemRecordsNothing) {
     model.recordProblem(q("Slack is down."), kSlack);
     model.dismissProblem();
-    const auto before = model.dismissedProblem();
+    const auto before = model.list().dismissedProblem();
     at(10);
-    QSignalSpy lastError(&model, &AppModelFields::lastErrorChanged);
-    QSignalSpy dismissed(&model, &AppModelFields::dismissedProblemChanged);
+    QSignalSpy lastError(&model.list(), &ListState::lastErrorChanged);
+    QSignalSpy dismissed(&model.list(), &ListState::dismissedProblemChanged);
     model.dismissProblem();
-    EXPECT_EQ(model.dismissedProblem(), before);
+    EXPECT_EQ(model.list().dismissedProblem(), before);
     EXPECT_EQ(lastError.count(), 0);
     EXPECT_EQ(dismissed.count(), 0);
 }

@@ -2,6 +2,7 @@
 // limit plus a tenth, and the insertion past that cuts it back to the limit.
 
 #include "model/AppModel.h"
+#include "model/SourcesState.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ using namespace brx;
 
 TEST(RecentIdsLimits, ProcessedIdsKeepTwentyTwoThousandThenCutToTwenty) {
     AppModel model(test::modelEnv());
-    RecentIDs& ids = model.processedIDs;
+    RecentIDs& ids = model.sources().processedIDs;
     ASSERT_EQ(ids.limit(), 20000);
     for (int i = 1; i <= 22000; ++i)
         ids.insert(QString::number(i));

@@ -1,5 +1,10 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/GoogleTexts.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "service/BrenvixSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -34,16 +39,16 @@ struct RemovalWorld : test::ServedModelWithSecrets {
         store.put(QStringLiteral("google_tokens:a@x.com"), "{}");
         store.put(QStringLiteral("google_tokens:b@y.com"), "{}");
         // Signed in, with an authorisation that reaches no Google: revoking fails.
-        model->setGoogleAccounts({test::googleAccount(kA, true), test::googleAccount(kB, true)});
-        model->mutatePrefs([](Preferences& p) { p.googleAccounts = {kA, kB}; });
-        model->connectionSync.versions = {{"google|a@x.com", 2}};
+        model->sources().setGoogleAccounts({test::googleAccount(kA, true), test::googleAccount(kB, true)});
+        model->core().mutatePrefs([](Preferences& p) { p.googleAccounts = {kA, kB}; });
+        model->sync().connectionSync.versions = {{"google|a@x.com", 2}};
     }
     void signInToService() {
         BrenvixSession::Renewal r;
         r.refreshToken = QStringLiteral("refresh");
         r.accountID = QStringLiteral("acct");
         store.put(QStringLiteral("brenvix_renewal"), *encodeJson(r));
-        model->mutateSecrets([](TextMap<QString>& s) { s["brenvix_session"] = "session-token"; });
+        model->sources().mutateSecrets([](TextMap<QString>& s) { s["brenvix_session"] = "session-token"; });
     }
 };
 
@@ -68,51 +73,52 @@ TEST(RemoveGoogleAccount, ForgetsEverythingOfTheAddressAndKeepsTheOtherAccount) 
     Loop done = accountCard("done", kA, "m4");
     done.status = Loop::Status::done;
     Loop others = accountCard("other", kB, "m5");
-    m.setLoops({reply, followUp, recapOnly, sample, done, others});
+    m.core().setLoops({reply, followUp, recapOnly, sample, done, others});
 
     Loop newer = accountCard("reply", kA, "m1b"); // arrived while the card was being edited
-    m.setDeferredIncoming({{"reply", newer}});
+    m.core().setDeferredIncoming({{"reply", newer}});
     for (const char* id : {"m1", "m1b", "sent:m2", "m2", "m5"})
-        m.processedIDs.insert(id);
-    m.mutateThreadBriefs([](ThreadBriefs& t) { t.briefs = {{"reply", {}}, {"other", {}}}; });
-    m.voiceSamples = {{"a@x.com|ann", {"x"}}, {"b@y.com|ann", {"y"}}};
-    m.followUpWaits = {{"t1", FollowUpWait{"t1", kA, Timestamp{1.0}}}, {"t2", FollowUpWait{"t2", kB, Timestamp{1.0}}}};
-    m.gmailHistory = {{kA, "1"}, {kB, "2"}};
-    m.savedReadThrough = {{kA, Timestamp{5.0}}};
-    m.blocksByAccount = {{kA, {BusyBlock{"a1", "A", Timestamp{10}, Timestamp{11}}}},
+        m.sources().processedIDs.insert(id);
+    m.sources().mutateThreadBriefs([](ThreadBriefs& t) { t.briefs = {{"reply", {}}, {"other", {}}}; });
+    m.sources().voiceSamples = {{"a@x.com|ann", {"x"}}, {"b@y.com|ann", {"y"}}};
+    m.sync().followUpWaits = {{"t1", FollowUpWait{"t1", kA, Timestamp{1.0}}},
+                              {"t2", FollowUpWait{"t2", kB, Timestamp{1.0}}}};
+    m.sources().gmailHistory = {{kA, "1"}, {kB, "2"}};
+    m.sources().savedReadThrough = {{kA, Timestamp{5.0}}};
+    m.day().blocksByAccount = {{kA, {BusyBlock{"a1", "A", Timestamp{10}, Timestamp{11}}}},
                          {kB, {BusyBlock{"b2", "B", Timestamp{30}, Timestamp{31}}, BusyBlock{"b1", "B", Timestamp{20}, Timestamp{21}}}}};
-    m.heldByAccount = {{kA, {HeldTime{"h1", "A", Timestamp{1}, Timestamp{2}, "x", false}}}};
+    m.day().heldByAccount = {{kA, {HeldTime{"h1", "A", Timestamp{1}, Timestamp{2}, "x", false}}}};
 
     // The caller's spelling differs from the connected address.
     test::finish(m.removeGoogleAccount(QStringLiteral("A@X.com"), false));
 
-    ASSERT_EQ(m.googleAccounts().size(), 1u);
-    EXPECT_EQ(m.googleAccounts()[0].email, kB);
-    EXPECT_EQ(m.prefs().googleAccounts, TextList{kB});
+    ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
+    EXPECT_EQ(m.sources().googleAccounts()[0].email, kB);
+    EXPECT_EQ(m.core().prefs().googleAccounts, TextList{kB});
     EXPECT_FALSE(w.store.items().contains(QStringLiteral("google_tokens:a@x.com")));
     EXPECT_TRUE(w.store.items().contains(QStringLiteral("google_tokens:b@y.com")));
 
     std::vector<QString> left;
-    for (const Loop& l : m.loops())
+    for (const Loop& l : m.core().loops())
         left.push_back(l.id);
     EXPECT_EQ(left, (std::vector<QString>{"sample", "done", "other"}));
-    EXPECT_TRUE(m.deferredIncoming().empty());
-    EXPECT_EQ(m.processedIDs.order(), (TextList{"m2", "m5"})); // read again after reconnecting
-    EXPECT_EQ(m.threadBriefs().briefs.size(), 1u);
-    EXPECT_TRUE(m.threadBriefs().briefs.contains("other"));
-    EXPECT_EQ(m.voiceSamples.size(), 1u);
-    EXPECT_TRUE(m.followUpWaits.contains("t2") && m.followUpWaits.size() == 1);
-    EXPECT_FALSE(m.gmailHistory.contains(kA));
-    EXPECT_TRUE(m.savedReadThrough.empty());
+    EXPECT_TRUE(m.core().deferredIncoming().empty());
+    EXPECT_EQ(m.sources().processedIDs.order(), (TextList{"m2", "m5"})); // read again after reconnecting
+    EXPECT_EQ(m.sources().threadBriefs().briefs.size(), 1u);
+    EXPECT_TRUE(m.sources().threadBriefs().briefs.contains("other"));
+    EXPECT_EQ(m.sources().voiceSamples.size(), 1u);
+    EXPECT_TRUE(m.sync().followUpWaits.contains("t2") && m.sync().followUpWaits.size() == 1);
+    EXPECT_FALSE(m.sources().gmailHistory.contains(kA));
+    EXPECT_TRUE(m.sources().savedReadThrough.empty());
     std::vector<QString> blocks;
-    for (const BusyBlock& b : m.busyBlocks())
+    for (const BusyBlock& b : m.day().busyBlocks())
         blocks.push_back(b.id);
     EXPECT_EQ(blocks, (std::vector<QString>{"b1", "b2"})); // the other account's, by start
-    EXPECT_TRUE(m.heldTimes().empty());
+    EXPECT_TRUE(m.day().heldTimes().empty());
 
     // Removed by the connection sync: nothing is told to anyone.
-    EXPECT_FALSE(m.lastError());
-    EXPECT_TRUE(m.connectionSync.removals.empty());
+    EXPECT_FALSE(m.list().lastError());
+    EXPECT_TRUE(m.sync().connectionSync.removals.empty());
     EXPECT_TRUE(w.server.requests().empty());
 }
 
@@ -144,8 +150,8 @@ TEST(RemoveGoogleAccount, RemovedHereTellsTheOtherComputersAndTheService) {
 
         test::finish(w.model->removeGoogleAccount(kA, true));
 
-        EXPECT_EQ(w.model->lastError(), c.lastError);
-        EXPECT_EQ(w.model->connectionSync.removals, TextList{"google|a@x.com"});
+        EXPECT_EQ(w.model->list().lastError(), c.lastError);
+        EXPECT_EQ(w.model->sync().connectionSync.removals, TextList{"google|a@x.com"});
         ASSERT_EQ(w.server.count(kServerPath), c.calls);
         if (c.calls) {
             const auto& request = w.server.requests().back();
@@ -171,7 +177,7 @@ TEST(RemoveGoogleAccount, RemovalNoteCountsTheCardsThatGo) {
     GmailRef g = *unnamed.gmail;
     g.account = std::nullopt;
     unnamed.gmail = g;
-    m.setLoops({edited, meeting, unnamed, accountCard("other", kB, "m3")});
+    m.core().setLoops({edited, meeting, unnamed, accountCard("other", kB, "m3")});
     EXPECT_EQ(m.accountRemovalNote(kA), accountRemovalText(2, 1, 1));
     EXPECT_EQ(m.accountRemovalNote(kB), accountRemovalText(1, 0, 0));
 }

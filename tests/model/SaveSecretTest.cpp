@@ -1,4 +1,8 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -24,7 +28,7 @@ struct SecretsWorld {
         AppModel::Env env = world.env();
         env.secrets = &store;
         model = std::make_unique<AppModel>(env);
-        model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
         model->gitHubSteps = {AppModel::GitHubStep{
             QLatin1StringView("counted"), [this](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
                 ++gitHubReads;
@@ -39,8 +43,8 @@ struct SecretsWorld {
         return it == all.end() ? std::nullopt : std::optional<QByteArray>(it->second);
     }
     std::optional<QString> secret(const QString& name) const {
-        const auto it = model->secrets().find(name);
-        return it == model->secrets().end() ? std::nullopt : std::optional<QString>(it->second);
+        const auto it = model->sources().secrets().find(name);
+        return it == model->sources().secrets().end() ? std::nullopt : std::optional<QString>(it->second);
     }
 };
 
@@ -91,66 +95,68 @@ TEST(SaveSecret, RemovingTrackerKeysReadsTheSourceAgain) {
         Loop card = test::requiredOnlyLoop();
         card.id = QStringLiteral("c1");
         card.source = c.source;
-        w.model->setLoops({card});
+        w.model->core().setLoops({card});
 
         w.model->saveSecret(QStringLiteral(" key "), c.name); // unchanged: no read
         w.settle();
-        EXPECT_EQ(w.model->loops().size(), 1u);
+        EXPECT_EQ(w.model->core().loops().size(), 1u);
 
         w.model->saveSecret(QString(), c.name);
-        EXPECT_EQ(w.model->loops().size(), 1u) << "the read runs after the call returns";
+        EXPECT_EQ(w.model->core().loops().size(), 1u) << "the read runs after the call returns";
         w.settle();
-        EXPECT_TRUE(w.model->loops().empty());
+        EXPECT_TRUE(w.model->core().loops().empty());
     }
 }
 
 TEST(SaveSecret, RemovingTheSlackUserTokenRestartsForgetsAndNotesEachWorkspace) {
     SecretsWorld w(SecretsWorld::Stored{{"slack_user_token", "xoxp-1"}});
     AppModel& m = *w.model;
-    m.setSlackStatus(QStringLiteral("Connected"));
-    m.slackQuestions[QStringLiteral("q")] = SlackQuestion{};
-    m.mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("acme"); });
-    m.connectionSync.kept = {{"slack|T1", "Acme"}, {"slack|t2", "Beta"}, {"google|a@x.com", "a@x.com"}};
-    m.connectionSync.versions = {{"slack|T1", 3}, {"slack|t2", 1}};
+    m.sources().setSlackStatus(QStringLiteral("Connected"));
+    m.sources().slackQuestions[QStringLiteral("q")] = SlackQuestion{};
+    m.core().mutatePrefs([](Preferences& p) { p.slackWorkspace = QStringLiteral("acme"); });
+    m.sync().connectionSync.kept = {
+        {"slack|T1", "Acme"}, {"slack|t2", "Beta"}, {"google|a@x.com", "a@x.com"}};
+    m.sync().connectionSync.versions = {{"slack|T1", 3}, {"slack|t2", 1}};
 
     m.saveSecret(QString(), QStringLiteral("slack_user_token"));
 
-    EXPECT_EQ(m.slackStatus(), QStringLiteral("Not set up")); // restarted without a token
-    EXPECT_TRUE(m.slackQuestions.empty());
-    EXPECT_FALSE(m.prefs().slackWorkspace);
-    EXPECT_EQ(m.connectionSync.kept, (ConnectionsKept{{"google|a@x.com", "a@x.com"}}));
+    EXPECT_EQ(m.sources().slackStatus(), QStringLiteral("Not set up")); // restarted without a token
+    EXPECT_TRUE(m.sources().slackQuestions.empty());
+    EXPECT_FALSE(m.core().prefs().slackWorkspace);
+    EXPECT_EQ(m.sync().connectionSync.kept, (ConnectionsKept{{"google|a@x.com", "a@x.com"}}));
     // Team ids keep their case.
-    EXPECT_EQ(m.connectionSync.removals, (TextList{"slack|T1", "slack|t2"}));
+    EXPECT_EQ(m.sync().connectionSync.removals, (TextList{"slack|T1", "slack|t2"}));
 }
 
 TEST(SaveSecret, ANewSlackUserTokenRestartsAndForgetsNothing) {
     SecretsWorld w(SecretsWorld::Stored{{"slack_user_token", "xoxp-1"}});
     AppModel& m = *w.model;
-    m.setSlackStatus(QStringLiteral("Connected"));
-    m.slackQuestions[QStringLiteral("q")] = SlackQuestion{};
-    m.connectionSync.kept = {{"slack|T1", "Acme"}};
+    m.sources().setSlackStatus(QStringLiteral("Connected"));
+    m.sources().slackQuestions[QStringLiteral("q")] = SlackQuestion{};
+    m.sync().connectionSync.kept = {{"slack|T1", "Acme"}};
 
     m.saveSecret(QStringLiteral("xoxp-2"), QStringLiteral("slack_user_token"));
 
-    EXPECT_EQ(m.slackStatus(), QStringLiteral("Not set up")); // no app token: restarted to "not set up"
-    EXPECT_EQ(m.slackQuestions.size(), 1u);
-    EXPECT_EQ(m.connectionSync.kept.size(), 1u);
-    EXPECT_TRUE(m.connectionSync.removals.empty());
+    EXPECT_EQ(m.sources().slackStatus(),
+              QStringLiteral("Not set up")); // no app token: restarted to "not set up"
+    EXPECT_EQ(m.sources().slackQuestions.size(), 1u);
+    EXPECT_EQ(m.sync().connectionSync.kept.size(), 1u);
+    EXPECT_TRUE(m.sync().connectionSync.removals.empty());
 }
 
 TEST(SaveSecret, CursorKeyTellsTheConnectionSync) {
     SecretsWorld w;
     AppModel& m = *w.model;
     const Timestamp synced{1000.0};
-    m.connectionsSyncedAt = synced;
+    m.sync().connectionsSyncedAt = synced;
     m.saveSecret(QStringLiteral("cur-1"), QStringLiteral("cursor_api_key"));
-    EXPECT_FALSE(m.connectionsSyncedAt); // the next pass runs in full
+    EXPECT_FALSE(m.sync().connectionsSyncedAt); // the next pass runs in full
 
-    m.connectionsSyncedAt = synced;
-    m.connectionSync.kept = {{"cursor|cursor", "Cursor"}};
+    m.sync().connectionsSyncedAt = synced;
+    m.sync().connectionSync.kept = {{"cursor|cursor", "Cursor"}};
     m.saveSecret(QString(), QStringLiteral("cursor_api_key"));
-    EXPECT_TRUE(m.connectionSync.kept.empty());
-    EXPECT_EQ(m.connectionsSyncedAt, synced); // never synced: nothing to tell the other computers
+    EXPECT_TRUE(m.sync().connectionSync.kept.empty());
+    EXPECT_EQ(m.sync().connectionsSyncedAt, synced); // never synced: nothing to tell the other computers
 }
 
 TEST(SaveSecret, AFailedWriteIsLoggedByNameAndKeptForThisRun) {

@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/SourcesState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -24,7 +25,7 @@ PromiseRef promiseFor(std::optional<QString> account) {
 
 TEST(SendAccountNote, NamesTheAccountACardSendsFromWhenItIsNotConnected) {
     AppModel model{test::modelEnv()};
-    model.setGoogleAccounts({test::googleAccount(QStringLiteral("me@work.com"))});
+    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@work.com"))});
 
     const QString home = QStringLiteral("me@home.com");
     const std::optional<QString> homeNote = QStringLiteral("Connect me@home.com to send this.");

@@ -2,6 +2,7 @@
 // forms of the records they hold.
 
 #include "model/AppModel.h"
+#include "model/SourcesState.h"
 #include "service/BrenvixAccount.h"
 #include "service/MailJudged.h"
 #include "tests/support/FirstValue.h"
@@ -28,23 +29,41 @@ using brx::test::FirstValue;
 TEST_F(SourcesFields, FreshModelStartsAsGiven) {
     AppModel model(test::modelEnv(home()));
     const std::vector<FirstValue> table = {
-        {"googleAccounts", [](const AppModel& m) { return m.googleAccounts().empty(); }},
-        {"slackStatus", [](const AppModel& m) { return m.slackStatus() == QStringLiteral("Not set up"); }},
-        {"secrets", [](const AppModel& m) { return m.secrets().empty(); }},
-        {"processedIDs", [](const AppModel& m) { return m.processedIDs.limit() == 20000 && m.processedIDs.count() == 0; }},
+        {"googleAccounts", [](const AppModel& m) { return m.sources().googleAccounts().empty(); }},
+        {"slackStatus",
+         [](const AppModel& m) { return m.sources().slackStatus() == QStringLiteral("Not set up"); }},
+        {"secrets", [](const AppModel& m) { return m.sources().secrets().empty(); }},
+        {"processedIDs",
+         [](const AppModel& m) {
+             return m.sources().processedIDs.limit() == 20000 && m.sources().processedIDs.count() == 0;
+         }},
         {"threadBriefs",
          [](const AppModel& m) {
-             return m.threadBriefs().briefs.empty() && m.threadBriefs().day == 0 && m.threadBriefs().written == 0;
+             return m.sources().threadBriefs().briefs.empty() && m.sources().threadBriefs().day == 0 &&
+                    m.sources().threadBriefs().written == 0;
          }},
-        {"brenvixConnectionsReported", [](const AppModel& m) { return !m.brenvixConnectionsReported.has_value(); }},
-        {"slackOwnNames", [](const AppModel& m) { return !m.slackOwnNames.has_value(); }},
-        {"brenvixAccount", [](const AppModel& m) { return !m.brenvixAccount().has_value(); }},
-        {"remindersStore", [](const AppModel& m) { return m.remindersStore == nullptr && !m.remindersConnected(); }},
-        {"running tasks", [](const AppModel& m) { return !m.brenvixRenewing && !m.slackTask && m.connectorWrites.empty(); }},
+        {"brenvixConnectionsReported",
+         [](const AppModel& m) { return !m.sources().brenvixConnectionsReported.has_value(); }},
+        {"slackOwnNames", [](const AppModel& m) { return !m.sources().slackOwnNames.has_value(); }},
+        {"brenvixAccount", [](const AppModel& m) { return !m.sources().brenvixAccount().has_value(); }},
+        {"remindersStore",
+         [](const AppModel& m) {
+             return m.sources().remindersStore == nullptr && !m.sources().remindersConnected();
+         }},
+        {"running tasks",
+         [](const AppModel& m) {
+             return !m.sources().brenvixRenewing && !m.sources().slackTask &&
+                    m.sources().connectorWrites.empty();
+         }},
         {"attempt counters",
-         [](const AppModel& m) { return m.googleSignInAttempt == 0 && m.brenvixSignInAttempt == 0; }},
+         [](const AppModel& m) {
+             return m.sources().googleSignInAttempt == 0 && m.sources().brenvixSignInAttempt == 0;
+         }},
         {"busy flags",
-         [](const AppModel& m) { return !m.syncing() && !m.readingFirstInbox() && !m.signingInToGoogle(); }},
+         [](const AppModel& m) {
+             return !m.sources().syncing() && !m.sources().readingFirstInbox() &&
+                    !m.sources().signingInToGoogle();
+         }},
     };
     for (const auto& row : table)
         EXPECT_TRUE(row.holds(model)) << row.field;

@@ -6,6 +6,10 @@
 #include "agents/RiskyCommands.h"
 #include "day/CalendarDayNumber.h"
 #include "foundation/LocalCipher.h"
+#include "model/AgentsState.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "state/StateFile.h"
 #include "model/AppModel.h"
 #include "platform/QuitSignals.h"
@@ -62,7 +66,7 @@ class Start : public test::TempHome {
         AppModel::Env env = world->env();
         env.defaults = defaults.get();
         auto m = std::make_unique<AppModel>(env);
-        m->exactNow = Timestamp{780000000};
+        m->core().exactNow = Timestamp{780000000};
         // The long-running tasks have their own tests.
         test::quietTaskBeats(*m, true);
         m->hotKeys = &keys;
@@ -89,30 +93,30 @@ class Start : public test::TempHome {
 // ---- The version note and the first day
 
 TEST_F(Start, FirstRunNotesTheBuildsVersionOnceAndSavesTheSettings) {
-    model->mutatePrefs([](Preferences& p) {
+    model->core().mutatePrefs([](Preferences& p) {
         p.hasOnboarded = true;
         p.demoMode = false;
     });
     model->start();
     const QString version = QStringLiteral(BRENVIX_VERSION);
     ASSERT_FALSE(version.isEmpty());
-    EXPECT_EQ(model->prefs().lastVersionRun, version);
-    EXPECT_FALSE(model->justUpdatedTo());
+    EXPECT_EQ(model->core().prefs().lastVersionRun, version);
+    EXPECT_FALSE(model->list().justUpdatedTo());
     const auto names = usageNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "app_installed"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "app_launched"), 1);
-    const qint64 today = Calendar::current().dayNumber(model->exactNow);
-    EXPECT_EQ(model->prefs().firstDay, today);
+    const qint64 today = Calendar::current().dayNumber(model->core().exactNow);
+    EXPECT_EQ(model->core().prefs().firstDay, today);
 
     // Both were saved: the next run reads them back and notes nothing new.
     const Preferences saved = Preferences::load(*defaults);
     EXPECT_EQ(saved.lastVersionRun, version);
     EXPECT_EQ(saved.firstDay, today);
     model = makeModel();
-    model->setPrefs(saved);
-    model->exactNow = Timestamp{780000000 + 3 * 86400};
+    model->core().setPrefs(saved);
+    model->core().exactNow = Timestamp{780000000 + 3 * 86400};
     model->start();
-    EXPECT_EQ(model->prefs().firstDay, today);
+    EXPECT_EQ(model->core().prefs().firstDay, today);
     EXPECT_EQ(usageNames(), std::vector<QString>{"app_launched"});
 }
 
@@ -134,11 +138,11 @@ TEST_F(Start, VersionNoteFollowsTheLastVersionRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.last.value_or("<none>") + " -> " + c.version).toStdString());
         model = makeModel();
-        model->mutatePrefs([&](Preferences& p) { p.lastVersionRun = c.last; });
+        model->core().mutatePrefs([&](Preferences& p) { p.lastVersionRun = c.last; });
         model->noteVersionRun(c.version);
         EXPECT_EQ(usageNames(), c.events);
-        EXPECT_EQ(model->justUpdatedTo(), c.justUpdatedTo);
-        EXPECT_EQ(model->prefs().lastVersionRun, c.remembered);
+        EXPECT_EQ(model->list().justUpdatedTo(), c.justUpdatedTo);
+        EXPECT_EQ(model->core().prefs().lastVersionRun, c.remembered);
         if (c.events == std::vector<QString>{"app_updated"}) {
             EXPECT_EQ(model->usageTracked[0].properties.at("from"), AppModel::UsageValue(*c.last));
         }
@@ -146,11 +150,11 @@ TEST_F(Start, VersionNoteFollowsTheLastVersionRun) {
 }
 
 TEST_F(Start, LaunchEventCountsConnections) {
-    model->mutatePrefs([](Preferences& p) {
+    model->core().mutatePrefs([](Preferences& p) {
         p.demoMode = false;
         p.googleAccounts = {"a@example.com", "b@example.com"};
     });
-    model->setSecrets({{"slack_user_token", "x"}, {"anthropic_api_key", "k"}});
+    model->sources().setSecrets({{"slack_user_token", "x"}, {"anthropic_api_key", "k"}});
     model->start();
     const auto it = std::find_if(model->usageTracked.begin(), model->usageTracked.end(),
                                  [](const auto& e) { return e.name == "app_launched"; });
@@ -184,16 +188,16 @@ TEST_F(Start, HotKeysFollowTheSettingsAndWhatTheDesktopGrants) {
         SCOPED_TRACE(c.name);
         keys.unregisterKeys();
         refused = c.refused;
-        model->mutatePrefs([&](Preferences& p) {
+        model->core().mutatePrefs([&](Preferences& p) {
             p.globalShortcut = c.globalShortcut;
             p.askAnywhere = c.askAnywhere;
         });
         model->registerHotKeys();
         for (int id = 1; id <= 4; ++id)
             EXPECT_EQ(keys.isRegistered(id), c.registered[std::size_t(id - 1)]) << "id " << id;
-        EXPECT_EQ(model->shortcutRegistered(), c.registered[0]);
-        EXPECT_EQ(model->addShortcutRegistered(), c.registered[1]);
-        EXPECT_EQ(model->agentShortcutRegistered(), c.registered[2]);
+        EXPECT_EQ(model->list().shortcutRegistered(), c.registered[0]);
+        EXPECT_EQ(model->list().addShortcutRegistered(), c.registered[1]);
+        EXPECT_EQ(model->list().agentShortcutRegistered(), c.registered[2]);
     }
     // The keys' actions reach the model while it lives, and nothing after.
     ASSERT_TRUE(keys.onNextAgent);
@@ -227,28 +231,28 @@ TEST_F(Start, SampleCardsFollowTheChosenSources) {
 }
 
 TEST_F(Start, DemoModeBringsTheSampleDayInEachStartAndKeepsTheUsersCards) {
-    model->mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    model->setLoops({test::loop("gmail:mine")});
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    model->core().setLoops({test::loop("gmail:mine")});
     model->start();
     const auto countSamples = [&] {
-        return std::count_if(model->loops().begin(), model->loops().end(),
+        return std::count_if(model->core().loops().begin(), model->core().loops().end(),
                              [](const Loop& l) { return l.isDemo; });
     };
     const auto samples = countSamples();
     EXPECT_GT(samples, 0);
-    ASSERT_FALSE(model->meetings().empty());
-    EXPECT_TRUE(model->meetings().front().id.startsWith("demo-"));
+    ASSERT_FALSE(model->core().meetings().empty());
+    EXPECT_TRUE(model->core().meetings().front().id.startsWith("demo-"));
     EXPECT_TRUE(find("gmail:mine"));
     model->loadDemoData();
     EXPECT_EQ(countSamples(), samples);
-    EXPECT_EQ(model->loops().size(), std::size_t(samples + 1));
+    EXPECT_EQ(model->core().loops().size(), std::size_t(samples + 1));
 
     // Outside demo mode the start adds nothing.
     model = makeModel();
-    model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model->start();
-    EXPECT_TRUE(model->loops().empty());
-    EXPECT_TRUE(model->meetings().empty());
+    EXPECT_TRUE(model->core().loops().empty());
+    EXPECT_TRUE(model->core().meetings().empty());
 }
 
 // ---- Notification answers
@@ -365,20 +369,20 @@ TEST_F(Start, RiskyShellCommandsOpenTheCardInsteadOfBeingAllowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model = makeModel();
-        model->setLoops({c.loop});
+        model->core().setLoops({c.loop});
         model->start();
         windowShown = 0;
         model->agentDecisionFromNotification("a", c.decision);
         ASSERT_TRUE(find("a"));
         EXPECT_EQ(find("a")->status == Loop::Status::done, c.answered);
-        EXPECT_EQ(model->shownLoopID() == std::optional<QString>("a"), !c.answered);
+        EXPECT_EQ(model->list().shownLoopID() == std::optional<QString>("a"), !c.answered);
         EXPECT_EQ(windowShown, c.answered ? 0 : 1);
     }
 }
 
 TEST_F(Start, NotificationActionsReachTheModelOnlyFromTheServer) {
-    model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    model->setLoops({bashApproval("a", "Read", "/etc/hosts")});
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model->core().setLoops({bashApproval("a", "Read", "/etc/hosts")});
     model->start();
     model->notificationAnswers();
     // The notifier keeps the delegate; it may outlive the model.
@@ -425,11 +429,11 @@ TEST_F(Start, AChoiceAnswersOnlyASingleQuestionWithinItsOptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model = makeModel();
-        model->setLoops({c.loop});
+        model->core().setLoops({c.loop});
         // The wait outlives the case: a model replaced with its wait still
         // open gives it up later, through the event loop.
         auto answer = std::make_shared<std::optional<AgentDecision>>();
-        model->pending["q"] = [answer](std::optional<AgentDecision> d) { *answer = d; };
+        model->agents().pending["q"] = [answer](std::optional<AgentDecision> d) { *answer = d; };
         model->agentChoiceFromNotification("q", c.index);
         if (c.answered) test::spinUntil([&] { return answer->has_value(); });
         const std::optional<AgentDecision>& got = *answer;
@@ -461,10 +465,10 @@ TEST_F(Start, OpeningFromANotificationDependsOnItsIdentifier) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         model = makeModel();
-        model->setLoops({test::loop("gmail:open"), done});
+        model->core().setLoops({test::loop("gmail:open"), done});
         windowShown = 0;
         model->openFromNotification(c.id);
-        EXPECT_EQ(model->shownLoopID(), c.shown);
+        EXPECT_EQ(model->list().shownLoopID(), c.shown);
         EXPECT_EQ(windowShown, c.windows);
     }
 }
@@ -476,7 +480,7 @@ TEST_F(Start, OnlyTheMainWindowClosingAnimatesAndNotWhileQuitting) {
     model->mainWindowWillClose(std::nullopt);
     model->mainWindowWillClose(QStringLiteral("main-1"));
     EXPECT_EQ(animations, 1);
-    model->quitting = true;
+    model->list().quitting = true;
     model->mainWindowWillClose(QStringLiteral("main"));
     EXPECT_EQ(animations, 1);
 }
@@ -485,7 +489,7 @@ TEST_F(Start, OnlyTheMainWindowClosingAnimatesAndNotWhileQuitting) {
 
 TEST_F(Start, EveryQuitSignalWritesTheStateOnTheEventLoopThenQuits) {
     ASSERT_TRUE(QuitSignals::instance().isCatching());
-    model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model->start();
     int quits = 0;
     QuitSignals::instance().quit = [&] { ++quits; };
@@ -498,15 +502,15 @@ TEST_F(Start, EveryQuitSignalWritesTheStateOnTheEventLoopThenQuits) {
         ASSERT_EQ(::raise(number), 0);
         // The handler only noted the signal: the save and the quit wait for
         // the event loop.
-        EXPECT_EQ(model->stateFile.writes, writes);
+        EXPECT_EQ(model->core().stateFile.writes, writes);
         EXPECT_EQ(quits, quitsBefore);
         ASSERT_TRUE(test::spinUntil([&] { return quits > quitsBefore; }));
-        EXPECT_EQ(model->stateFile.writes, ++writes);
-        EXPECT_TRUE(model->quitting);
+        EXPECT_EQ(model->core().stateFile.writes, ++writes);
+        EXPECT_TRUE(model->list().quitting);
         // Written at once, not by the delayed save.
-        EXPECT_FALSE(model->saveScheduled);
-        const Snapshot saved = StateFile::load(*model->stateFile.url);
-        EXPECT_EQ(saved.loops.size(), model->loops().size());
+        EXPECT_FALSE(model->core().saveScheduled);
+        const Snapshot saved = StateFile::load(*model->core().stateFile.url);
+        EXPECT_EQ(saved.loops.size(), model->core().loops().size());
     }
 }
 
@@ -523,24 +527,24 @@ TEST(QuitSignalsDeath, ASecondSignalBeforeTheLoopReadsTheFirstEndsTheProcess) {
 }
 
 TEST_F(Start, LogoutAndTheApplicationsQuitWriteTheState) {
-    model->mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model->start();
     model->addLoop(test::loop("gmail:1"));
     model->scheduleSave();
     QuitSignals::instance().sessionEnding();
-    EXPECT_EQ(model->stateFile.writes, 1);
+    EXPECT_EQ(model->core().stateFile.writes, 1);
 
     model->addLoop(test::loop("gmail:2"));
     model->scheduleSave();
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
-    EXPECT_EQ(model->stateFile.writes, 2);
-    EXPECT_EQ(StateFile::load(*model->stateFile.url).loops.size(), 2u);
+    EXPECT_EQ(model->core().stateFile.writes, 2);
+    EXPECT_EQ(StateFile::load(*model->core().stateFile.url).loops.size(), 2u);
 
     // Once saving is stopped (all data deleted), the end writes nothing.
-    model->savingStopped = true;
+    model->core().savingStopped = true;
     model->addLoop(test::loop("gmail:3"));
     QuitSignals::instance().sessionEnding();
-    EXPECT_EQ(model->stateFile.writes, 2);
+    EXPECT_EQ(model->core().stateFile.writes, 2);
 }
 
 } // namespace

@@ -2,6 +2,12 @@
 // the Google stamp, and the GitHub and Linear steps with and without a token.
 
 #include "foundation/APIError.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "state/Preferences.h"
 #include "model/AppModel.h"
 #include "model/Problems.h"
@@ -53,23 +59,23 @@ struct Harness {
     std::vector<bool> syncingDuring;
 
     Harness() {
-        model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.exactNow = world.clock.now();
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model.core().exactNow = world.clock.now();
         model.onSyncStep = [this](QLatin1StringView name) {
             steps.push_back(QString(name));
-            syncingDuring.push_back(model.syncing());
+            syncingDuring.push_back(model.sources().syncing());
         };
     }
 
     // The list is shared through the service: a session, its renewal and
     // data sharing agreed under consent version 4.
     void shareList() {
-        model.mutateSecrets([](TextMap<QString>& s) {
+        model.sources().mutateSecrets([](TextMap<QString>& s) {
             s["brenvix_session"] = "session";
             s["brenvix_renewal"] = "{}";
         });
-        model.mutatePrefs([&](Preferences& p) {
-            p.dataSharingAgreedAt = model.exactNow;
+        model.core().mutatePrefs([&](Preferences& p) {
+            p.dataSharingAgreedAt = model.core().exactNow;
             p.dataSharingVersion = 4;
         });
     }
@@ -77,10 +83,12 @@ struct Harness {
         BrenvixServer::SourceLease l;
         l.mine = mine;
         l.holder = QStringLiteral("Other Mac");
-        l.expiresAt = model.exactNow + secondsLeft;
-        model.mutateSourceLeases([&](TextMap<BrenvixServer::SourceLease>& all) { all[key] = l; });
+        l.expiresAt = model.core().exactNow + secondsLeft;
+        model.sync().mutateSourceLeases([&](TextMap<BrenvixServer::SourceLease>& all) { all[key] = l; });
     }
-    void setGitHubToken() { model.mutateSecrets([](TextMap<QString>& s) { s["github_token"] = "gh-token"; }); }
+    void setGitHubToken() {
+        model.sources().mutateSecrets([](TextMap<QString>& s) { s["github_token"] = "gh-token"; });
+    }
 };
 
 // Which conditional steps run: a lapsed session, a shared list, a read
@@ -96,11 +104,12 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         {"nothing set", [](Harness&) {}, {"recoverLapsedSession", "readSharedSlackText", "applyMeetingMoves"}},
         {"lapsed, shared, calendar read, leases elsewhere",
          [](Harness& t) {
-             t.model.brenvixLapsed = true;
-             t.model.setCalendarRead(true);
+             t.model.sources().brenvixLapsed = true;
+             t.model.day().setCalendarRead(true);
              t.shareList();
              // The first address in ascending order decides, whatever the case.
-             t.model.setGoogleAccounts({test::googleAccount("Zed@x.com"), test::googleAccount("Amy@x.com")});
+             t.model.sources().setGoogleAccounts(
+                 {test::googleAccount("Zed@x.com"), test::googleAccount("Amy@x.com")});
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
          },
@@ -108,7 +117,8 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         {"shared, this computer's lease and an expired one",
          [](Harness& t) {
              t.shareList();
-             t.model.setGoogleAccounts({test::googleAccount("amy@x.com"), test::googleAccount("zed@x.com")});
+             t.model.sources().setGoogleAccounts(
+                 {test::googleAccount("amy@x.com"), test::googleAccount("zed@x.com")});
              t.lease("google:amy@x.com", true, 300);
              t.lease("google:zed@x.com", false, 300);
              t.lease("granola", false, -1);
@@ -116,7 +126,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
          {"recoverLapsedSession", "applyMeetingMoves"}},
         {"not shared: other computers' leases do not count",
          [](Harness& t) {
-             t.model.setGoogleAccounts({test::googleAccount("amy@x.com")});
+             t.model.sources().setGoogleAccounts({test::googleAccount("amy@x.com")});
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
          },
@@ -131,8 +141,8 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         // Every step but the last runs while `syncing` is set; it is clear
         // after the pass, and so is `readingFirstInbox`.
         EXPECT_EQ(std::ranges::count(t.syncingDuring, false), 0);
-        EXPECT_FALSE(t.model.syncing());
-        EXPECT_FALSE(t.model.readingFirstInbox());
+        EXPECT_FALSE(t.model.sources().syncing());
+        EXPECT_FALSE(t.model.sources().readingFirstInbox());
     }
 }
 
@@ -145,15 +155,15 @@ TEST(SyncCycle, NoPassInDemoModeOrWhileOneRuns) {
         SCOPED_TRACE(c.name);
         Harness t;
         AppModel& model = t.model;
-        model.mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
-        model.setSyncing(c.syncing);
-        model.setReadingFirstInbox(true);
-        model.saveScheduled = false;
+        model.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+        model.sources().setSyncing(c.syncing);
+        model.sources().setReadingFirstInbox(true);
+        model.core().saveScheduled = false;
         test::finish(model.runSyncPass());
         EXPECT_TRUE(t.steps.empty());
-        EXPECT_EQ(model.syncing(), c.syncing);
-        EXPECT_TRUE(model.readingFirstInbox());
-        EXPECT_FALSE(model.saveScheduled);
+        EXPECT_EQ(model.sources().syncing(), c.syncing);
+        EXPECT_TRUE(model.sources().readingFirstInbox());
+        EXPECT_FALSE(model.core().saveScheduled);
     }
 }
 
@@ -170,12 +180,18 @@ TEST(SyncCycle, GoogleIsStampedOnlyWhenEveryAccountWasRead) {
         {"no account", 0, {}, false},
         {"two accounts", 2, {}, true},
         {"an account added meanwhile", 1,
-         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list.push_back(test::googleAccount("new@x.com")); }); },
+         [](AppModel& m) {
+             m.sources().mutateGoogleAccounts(
+                 [](auto& list) { list.push_back(test::googleAccount("new@x.com")); });
+         },
          false},
         {"an account connected again meanwhile", 1,
-         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list[0] = test::googleAccount("a0@x.com"); }); }, false},
+         [](AppModel& m) {
+             m.sources().mutateGoogleAccounts([](auto& list) { list[0] = test::googleAccount("a0@x.com"); });
+         },
+         false},
         {"an account removed meanwhile", 2,
-         [](AppModel& m) { m.mutateGoogleAccounts([](auto& list) { list.pop_back(); }); }, true},
+         [](AppModel& m) { m.sources().mutateGoogleAccounts([](auto& list) { list.pop_back(); }); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,13 +200,14 @@ TEST(SyncCycle, GoogleIsStampedOnlyWhenEveryAccountWasRead) {
         std::vector<GoogleAccount> accounts;
         for (int i = 0; i < c.accounts; ++i)
             accounts.push_back(test::googleAccount(QStringLiteral("a%1@x.com").arg(i)));
-        model.setGoogleAccounts(accounts);
+        model.sources().setGoogleAccounts(accounts);
         model.onSyncStep = [&](QLatin1StringView name) {
             if (name == QLatin1StringView("mergeAccountMeetings") && c.duringPass)
                 c.duringPass(model);
         };
         test::finish(model.runSyncPass());
-        EXPECT_EQ(model.googleSyncedAt(), c.stamped ? std::optional<Timestamp>(model.exactNow) : std::nullopt);
+        EXPECT_EQ(model.sources().googleSyncedAt(),
+                  c.stamped ? std::optional<Timestamp>(model.core().exactNow) : std::nullopt);
     }
 }
 
@@ -218,10 +235,10 @@ TEST(SyncCycle, GitHubStopsAtTheFirstError) {
         m.recordFailure(github, QStringLiteral("earlier failure"));
         test::finish(m.syncGitHub());
         EXPECT_EQ(t.steps, Names(kGitHubOrder.begin(), kGitHubOrder.begin() + c.ran));
-        const bool failing = m.health().contains(github) && m.health().at(github).isFailing();
+        const bool failing = m.list().health().contains(github) && m.list().health().at(github).isFailing();
         EXPECT_EQ(failing, !c.failing.isEmpty());
         if (!c.failing.isEmpty()) {
-            EXPECT_EQ(m.lastError(), describe(failure));
+            EXPECT_EQ(m.list().lastError(), describe(failure));
         }
     }
 }
@@ -234,13 +251,13 @@ TEST(SyncCycle, GitHubReadsNothingUnderAnotherComputersLeaseOrInDemoMode) {
     test::finish(t.model.syncGitHub());
     EXPECT_TRUE(t.steps.empty());
 
-    t.model.setSourceLeases({});
-    t.model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    t.model.sync().setSourceLeases({});
+    t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     test::finish(t.model.syncGitHub());
     EXPECT_TRUE(t.steps.empty());
 
     // The lease gone and demo mode off, the step reads.
-    t.model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     test::finish(t.model.syncGitHub());
     EXPECT_EQ(t.steps, kGitHubOrder);
 }
@@ -266,20 +283,20 @@ TEST(SyncCycle, NoTokenRemovesTheSourcesCardsUnlessSharedOrKeychainUnavailable) 
             SCOPED_TRACE(testing::Message() << (github ? "GitHub: " : "Linear: ") << c.name);
             Harness t;
             AppModel& m = t.model;
-            m.setLoops({sourceCard("own", source, false), sourceCard("sample", source, true),
-                        sourceCard("mail", Loop::Source::gmail, false)});
-            m.mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
+            m.core().setLoops({sourceCard("own", source, false), sourceCard("sample", source, true),
+                               sourceCard("mail", Loop::Source::gmail, false)});
+            m.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
             if (c.shared)
                 t.shareList();
             m.secretsUnavailable = c.unavailable;
-            m.saveScheduled = false;
+            m.core().saveScheduled = false;
             test::finish(github ? m.syncGitHub() : m.syncLinear());
             const bool removed = github ? c.removedGitHub : c.removedLinear;
             QStringList left;
-            for (const Loop& l : m.loops())
+            for (const Loop& l : m.core().loops())
                 left << l.id;
             EXPECT_EQ(left, removed ? QStringList({"sample", "mail"}) : QStringList({"own", "sample", "mail"}));
-            EXPECT_EQ(m.saveScheduled, removed);
+            EXPECT_EQ(m.core().saveScheduled, removed);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/Clock.h"
 #include "model/AppModel.h"
+#include "model/SyncState.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -21,7 +22,7 @@ using brx::test::FirstValue;
 
 struct RecentLimit {
     const char* field;
-    const RecentIDs AppModel::*set;
+    const RecentIDs SyncState::*set;
     qint64 limit;
 };
 
@@ -31,40 +32,51 @@ TEST_F(SyncFields, FreshModelStartsAsGiven) {
     AppModel model(test::modelEnv(home()));
     const std::vector<FirstValue> table = {
         {"leases",
-         [](const AppModel& m) { return m.sourceLeases().empty() && !m.leasesCheckedAt && !m.leasesRequest; }},
+         [](const AppModel& m) {
+             return m.sync().sourceLeases().empty() && !m.sync().leasesCheckedAt && !m.sync().leasesRequest;
+         }},
         {"AI pause",
          [](const AppModel& m) {
-             return !m.modelPausedUntil && !m.modelPausedAt && !m.modelAnsweredAt && m.triageMisses.empty() &&
-                    !m.draftsPausedUntil && !m.extrasPausedUntil;
+             return !m.sync().modelPausedUntil && !m.sync().modelPausedAt && !m.sync().modelAnsweredAt &&
+                    m.sync().triageMisses.empty() && !m.sync().draftsPausedUntil &&
+                    !m.sync().extrasPausedUntil;
          }},
         {"checks",
          [](const AppModel& m) {
-             return !m.promiseChecksRetryAt && m.recapFailures.empty() && m.recapsCheckedAt.empty() &&
-                    m.sentRecapsCheckedAt.empty() && m.recapSentChecked.empty() && m.recapsReadAt.empty() &&
-                    m.answersCheckedAt.empty() && m.settledChecks.empty() && m.settledRetryAt.empty() &&
-                    m.meetingFindings.empty() && m.promiseMailFailures.empty() &&
-                    m.promiseMailLookedAt.empty() && m.ownMailLookedAt.empty() && m.followUpWaits.empty();
+             return !m.sync().promiseChecksRetryAt && m.sync().recapFailures.empty() &&
+                    m.sync().recapsCheckedAt.empty() && m.sync().sentRecapsCheckedAt.empty() &&
+                    m.sync().recapSentChecked.empty() && m.sync().recapsReadAt.empty() &&
+                    m.sync().answersCheckedAt.empty() && m.sync().settledChecks.empty() &&
+                    m.sync().settledRetryAt.empty() && m.sync().meetingFindings.empty() &&
+                    m.sync().promiseMailFailures.empty() && m.sync().promiseMailLookedAt.empty() &&
+                    m.sync().ownMailLookedAt.empty() && m.sync().followUpWaits.empty();
          }},
         {"graph",
          [](const AppModel& m) {
-             return m.graph == GraphSyncState{} && !m.graph.cursor && m.graph.pushed.empty() &&
-                    m.graph.forgets.empty() && !m.graph.accountID;
+             return m.sync().graph == GraphSyncState{} && !m.sync().graph.cursor &&
+                    m.sync().graph.pushed.empty() && m.sync().graph.forgets.empty() &&
+                    !m.sync().graph.accountID;
          }},
         {"graphBodies",
          [](const AppModel& m) {
-             return m.graphBodies.cards.empty() && m.graphBodies.endings.empty() && m.graphBodies.written == 0;
+             return m.sync().graphBodies.cards.empty() && m.sync().graphBodies.endings.empty() &&
+                    m.sync().graphBodies.written == 0;
          }},
         {"connectionSync",
-         [](const AppModel& m) { return m.connectionSync == ConnectionSyncState{} && !m.connectionsSyncedAt; }},
+         [](const AppModel& m) {
+             return m.sync().connectionSync == ConnectionSyncState{} && !m.sync().connectionsSyncedAt;
+         }},
         {"graph pacing",
          [](const AppModel& m) {
-             return !m.graphSyncedAt && !m.graphPulledAt && !m.graphOffUntil && m.graphFailures == 0 &&
-                    !m.graphClockOffset;
+             return !m.sync().graphSyncedAt && !m.sync().graphPulledAt && !m.sync().graphOffUntil &&
+                    m.sync().graphFailures == 0 && !m.sync().graphClockOffset;
          }},
-        {"sync problem", [](const AppModel& m) { return !m.syncProblem() && !m.macClockAhead(); }},
+        {"sync problem",
+         [](const AppModel& m) { return !m.sync().syncProblem() && !m.sync().macClockAhead(); }},
         {"send bookkeeping",
          [](const AppModel& m) {
-             return m.ownClaims.empty() && !m.sendReports && !m.sendReportsTriedAt && !m.deliveringSendReports;
+             return m.sync().ownClaims.empty() && !m.sync().sendReports && !m.sync().sendReportsTriedAt &&
+                    !m.sync().deliveringSendReports;
          }},
     };
     for (const auto& row : table)
@@ -75,19 +87,19 @@ TEST_F(SyncFields, FreshModelStartsAsGiven) {
 TEST_F(SyncFields, RecentIdSetsHaveTheirLimits) {
     AppModel model(test::modelEnv(home()));
     const RecentLimit table[] = {
-        {"promiseMailChecked", &AppModel::promiseMailChecked, 1000},
-        {"answerMailChecked", &AppModel::answerMailChecked, 1000},
-        {"recapsRead", &AppModel::recapsRead, 500},
-        {"deliveryChecked", &AppModel::deliveryChecked, 1000},
-        {"answerMailRead", &AppModel::answerMailRead, 1000},
-        {"settledAsked", &AppModel::settledAsked, 500},
-        {"promiseMailRead", &AppModel::promiseMailRead, 1000},
-        {"mailLookedBack", &AppModel::mailLookedBack, 1000},
-        {"slackThreadsJoined", &AppModel::slackThreadsJoined, 1000},
-        {"sentByBrenvix", &AppModel::sentByBrenvix, 500},
+        {"promiseMailChecked", &SyncState::promiseMailChecked, 1000},
+        {"answerMailChecked", &SyncState::answerMailChecked, 1000},
+        {"recapsRead", &SyncState::recapsRead, 500},
+        {"deliveryChecked", &SyncState::deliveryChecked, 1000},
+        {"answerMailRead", &SyncState::answerMailRead, 1000},
+        {"settledAsked", &SyncState::settledAsked, 500},
+        {"promiseMailRead", &SyncState::promiseMailRead, 1000},
+        {"mailLookedBack", &SyncState::mailLookedBack, 1000},
+        {"slackThreadsJoined", &SyncState::slackThreadsJoined, 1000},
+        {"sentByBrenvix", &SyncState::sentByBrenvix, 500},
     };
     for (const RecentLimit& row : table) {
-        const RecentIDs& set = model.*row.set;
+        const RecentIDs& set = model.sync().*row.set;
         EXPECT_EQ(set.limit(), row.limit) << row.field;
         EXPECT_EQ(set.count(), 0) << row.field;
     }
@@ -97,7 +109,7 @@ TEST_F(SyncFields, RecentIdSetsHaveTheirLimits) {
 TEST_F(SyncFields, SendClockReadsTheModelsContinuousClock) {
     test::ModelWorld world;
     AppModel model(world.env());
-    const double before = model.sendClock();
+    const double before = model.sync().sendClock();
     world.clock.advance(8);
-    EXPECT_EQ(model.sendClock(), before + 8);
+    EXPECT_EQ(model.sync().sendClock(), before + 8);
 }

@@ -1,4 +1,9 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
@@ -51,7 +56,7 @@ TEST(TasksTest, EachTaskKeepsItsDelayAndItsPeriodCountedFromTheEndOfItsWork) {
     };
     model->taskBeats.trackers = [&](AppModel&) -> QCoro::Task<> { note("trackers"); co_return; };
     model->startTasks();
-    EXPECT_EQ(model->tasks.size(), 5u);
+    EXPECT_EQ(model->list().tasks.size(), 5u);
     EXPECT_EQ(ticks, 1) << "the first tick does not wait";
 
     clock.advance(200);
@@ -60,8 +65,8 @@ TEST(TasksTest, EachTaskKeepsItsDelayAndItsPeriodCountedFromTheEndOfItsWork) {
         {"sync", 112}, {"trackers", 123}, {"sync done", 162}};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(ticks, 201);
-    EXPECT_FALSE(model->tasks[0].isRunning()) << "the menu-bar check runs once";
-    EXPECT_TRUE(model->tasks[2].isRunning());
+    EXPECT_FALSE(model->list().tasks[0].isRunning()) << "the menu-bar check runs once";
+    EXPECT_TRUE(model->list().tasks[2].isRunning());
 
     // Once the model is gone its tasks do nothing more.
     model.reset();
@@ -89,33 +94,34 @@ TEST(TasksTest, TheTickRunsEverySecondForAnHourOneSecondAtATime) {
     for (int i = 0; i < 3600; ++i)
         world.clock.advance(1);
     EXPECT_EQ(ticks, 3601);
-    EXPECT_EQ(model->exactNow, world.clock.now());
+    EXPECT_EQ(model->core().exactNow, world.clock.now());
     model->stopTasks();
 }
 
 TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     test::ModelWorld world;
     AppModel model(world.env());
-    EXPECT_EQ(model.hookStatus(), "Starting\u2026");
+    EXPECT_EQ(model.agents().hookStatus(), "Starting\u2026");
 
     QTcpServer holder; // another program holds the port
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
-    model.mutatePrefs([&](Preferences& p) { p.hookPort = holder.serverPort(); });
+    model.core().mutatePrefs([&](Preferences& p) { p.hookPort = holder.serverPort(); });
     test::finish(model.startServices());
-    EXPECT_TRUE(model.hookStatus().startsWith(
+    EXPECT_TRUE(model.agents().hookStatus().startsWith(
         QStringLiteral("Couldn't listen on port %1: ").arg(holder.serverPort())))
-        << model.hookStatus().toStdString();
-    EXPECT_GT(model.hookStatus().size(), QStringLiteral("Couldn't listen on port %1: ").arg(holder.serverPort()).size());
-    EXPECT_FALSE(model.hookServer);
-    EXPECT_EQ(model.slackStatus(), "Not set up") << "the rest of the start goes on";
+        << model.agents().hookStatus().toStdString();
+    EXPECT_GT(model.agents().hookStatus().size(),
+              QStringLiteral("Couldn't listen on port %1: ").arg(holder.serverPort()).size());
+    EXPECT_FALSE(model.agents().hookServer);
+    EXPECT_EQ(model.sources().slackStatus(), "Not set up") << "the rest of the start goes on";
 
     const quint16 port = holder.serverPort();
     holder.close();
     AppModel second(world.env());
-    second.mutatePrefs([&](Preferences& p) { p.hookPort = port; });
+    second.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
     test::finish(second.startHookServer());
-    EXPECT_EQ(second.hookStatus(), "Ready");
-    ASSERT_TRUE(second.hookServer);
+    EXPECT_EQ(second.agents().hookStatus(), "Ready");
+    ASSERT_TRUE(second.agents().hookServer);
 
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
@@ -131,35 +137,35 @@ TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {
     const QString user = QString(Keychain::slackUserToken);
     const QString app = QString(Keychain::slackAppToken);
 
-    model.setSecrets({{user, "xoxp-1"}});
+    model.sources().setSecrets({{user, "xoxp-1"}});
     model.restartSlack(false);
-    EXPECT_EQ(model.slackStatus(), "Not set up");
-    EXPECT_FALSE(model.slackTask.has_value());
+    EXPECT_EQ(model.sources().slackStatus(), "Not set up");
+    EXPECT_FALSE(model.sources().slackTask.has_value());
 
-    model.setSecrets({{user, "xoxp-1"}, {app, "xapp-1"}});
-    model.slackIdentity = SlackClient::Identity{"U1", "T1", "https://x.slack.com"};
-    model.slackCatchUpTries = 3;
+    model.sources().setSecrets({{user, "xoxp-1"}, {app, "xapp-1"}});
+    model.sources().slackIdentity = SlackClient::Identity{"U1", "T1", "https://x.slack.com"};
+    model.sources().slackCatchUpTries = 3;
     model.restartSlack(false);
-    EXPECT_EQ(model.slackStatus(), "Connecting\u2026");
-    ASSERT_TRUE(model.slackTask.has_value());
-    const TaskHandle first = *model.slackTask;
-    EXPECT_FALSE(model.slackIdentity.has_value());
-    EXPECT_EQ(model.slackCatchUpTries, 0);
+    EXPECT_EQ(model.sources().slackStatus(), "Connecting\u2026");
+    ASSERT_TRUE(model.sources().slackTask.has_value());
+    const TaskHandle first = *model.sources().slackTask;
+    EXPECT_FALSE(model.sources().slackIdentity.has_value());
+    EXPECT_EQ(model.sources().slackCatchUpTries, 0);
 
     model.restartSlack(true);
     EXPECT_TRUE(first.isCancelled());
-    ASSERT_TRUE(model.slackTask.has_value());
-    EXPECT_FALSE(model.slackTask->isCancelled());
+    ASSERT_TRUE(model.sources().slackTask.has_value());
+    EXPECT_FALSE(model.sources().slackTask->isCancelled());
     QCoreApplication::processEvents();
     EXPECT_FALSE(first.isRunning()) << "the cancelled socket task has ended";
-    EXPECT_TRUE(model.slackTask->isRunning());
+    EXPECT_TRUE(model.sources().slackTask->isRunning());
 
     // A keychain that could not be read is no reason to drop the connection.
-    const TaskHandle running = *model.slackTask;
+    const TaskHandle running = *model.sources().slackTask;
     model.secretsUnavailable = true;
-    model.setSecrets({});
+    model.sources().setSecrets({});
     model.restartSlack(false);
-    EXPECT_EQ(model.slackStatus(), "Connecting\u2026");
+    EXPECT_EQ(model.sources().slackStatus(), "Connecting\u2026");
     EXPECT_FALSE(running.isCancelled());
 }
 

@@ -5,7 +5,13 @@
 #include "day/CalendarDayNumber.h"
 #include "day/SlotStartText.h"
 #include "foundation/Keychain.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -48,9 +54,9 @@ struct Ticking {
     int captures = 0;
 
     Ticking() {
-        model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model.savingStopped = true;
-        model.notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model.core().savingStopped = true;
+        model.list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         model.tickHandOffs.performSend = [this](AppModel&, QString id) -> QCoro::Task<> {
             sent.push_back(id);
             co_return;
@@ -95,11 +101,11 @@ TEST(TickTest, AMeetingIsRemindedFromAMinuteBeforeItsStartUntilJustUnderTwoMinut
         Meeting m = designReview(QStringLiteral("m1"), t.now() + c.startsIn,
                             {QStringLiteral("ann@x.com"), QStringLiteral("bo@x.com")});
         m.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
-        t.model.setMeetings({m});
-        t.model.setLoops({cardFor(QStringLiteral("r1"), QStringLiteral("ANN@x.com"))});
+        t.model.core().setMeetings({m});
+        t.model.core().setLoops({cardFor(QStringLiteral("r1"), QStringLiteral("ANN@x.com"))});
         t.model.tick();
         ASSERT_EQ(t.posted.size(), c.reminded ? 1u : 0u);
-        EXPECT_EQ(t.model.notified.contains(QStringLiteral("meeting:m1")), c.reminded);
+        EXPECT_EQ(t.model.day().notified.contains(QStringLiteral("meeting:m1")), c.reminded);
         if (!c.reminded)
             continue;
         const Notifier::Notification& n = t.posted.front();
@@ -114,9 +120,9 @@ TEST(TickTest, AMeetingIsRemindedFromAMinuteBeforeItsStartUntilJustUnderTwoMinut
 
 TEST(TickTest, EachMeetingIdIsRemindedOnceAndSampleMeetingsNever) {
     Ticking t;
-    t.model.setMeetings({designReview(QStringLiteral("m1"), t.now() + 30),
-                         designReview(QStringLiteral("m1"), t.now() + 50),
-                         designReview(QStringLiteral("demo-1"), t.now() + 30)});
+    t.model.core().setMeetings({designReview(QStringLiteral("m1"), t.now() + 30),
+                                designReview(QStringLiteral("m1"), t.now() + 50),
+                                designReview(QStringLiteral("demo-1"), t.now() + 30)});
     t.run(200);
     ASSERT_EQ(t.posted.size(), 1u);
     EXPECT_EQ(t.posted.front().identifier, "meeting:m1");
@@ -125,21 +131,21 @@ TEST(TickTest, EachMeetingIdIsRemindedOnceAndSampleMeetingsNever) {
     // A tentative meeting is reminded too.
     Meeting tentative = designReview(QStringLiteral("m2"), t.now() + 10);
     tentative.isTentative = true;
-    t.model.mutateMeetings([&](std::vector<Meeting>& all) { all.push_back(tentative); });
+    t.model.core().mutateMeetings([&](std::vector<Meeting>& all) { all.push_back(tentative); });
     t.model.tick();
     EXPECT_EQ(t.posted.size(), 2u);
 }
 
 TEST(TickTest, AMutedReminderCountsAsDoneForTheRestOfTheRun) {
     Ticking t;
-    t.model.notifier->muted = [&] { return mutedNotificationKinds(t.model); };
-    t.model.mutatePrefs([](Preferences& p) { p.mutedNotifications = {QStringLiteral("meetings")}; });
-    t.model.setMeetings({designReview(QStringLiteral("m1"), t.now() + 30)});
+    t.model.list().notifier->muted = [&] { return mutedNotificationKinds(t.model); };
+    t.model.core().mutatePrefs([](Preferences& p) { p.mutedNotifications = {QStringLiteral("meetings")}; });
+    t.model.core().setMeetings({designReview(QStringLiteral("m1"), t.now() + 30)});
     t.model.tick();
     EXPECT_TRUE(t.posted.empty());
-    EXPECT_TRUE(t.model.notified.contains(QStringLiteral("meeting:m1")));
+    EXPECT_TRUE(t.model.day().notified.contains(QStringLiteral("meeting:m1")));
 
-    t.model.mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
+    t.model.core().mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
     t.run(30);
     EXPECT_TRUE(t.posted.empty());
 }
@@ -197,8 +203,8 @@ TEST(TickTest, TheReminderNamesRemindersFirstThenWhatTheUserOwesThenWhatTheyWait
 TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
     test::ModelWorld world;
     AppModel model(world.env());
-    model.exactNow = world.clock.now();
-    const Timestamp tomorrow = model.exactNow + 86400;
+    model.core().exactNow = world.clock.now();
+    const Timestamp tomorrow = model.core().exactNow + 86400;
 
     Loop snoozed = cardFor("snoozed", "ann@x.com");
     snoozed.snoozedUntil = tomorrow;
@@ -215,17 +221,17 @@ TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
     Loop byName = deckCard("by-name");
     byName.counterpart = "Ann";
     Loop snoozeOver = cardFor("snooze-over", "ann@x.com");
-    snoozeOver.snoozedUntil = model.exactNow;
-    model.setLoops({cardFor("other", "cy@x.com"), snoozed, promised, promisedMail, done, sending, byName, snoozeOver,
-                    cardFor("upper", "Ann@X.com")});
+    snoozeOver.snoozedUntil = model.core().exactNow;
+    model.core().setLoops({cardFor("other", "cy@x.com"), snoozed, promised, promisedMail, done, sending,
+                           byName, snoozeOver, cardFor("upper", "Ann@X.com")});
 
-    Meeting m = designReview("m", model.exactNow, {"ann@x.com", "Bo@x.com"});
+    Meeting m = designReview("m", model.core().exactNow, {"ann@x.com", "Bo@x.com"});
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QString(), std::nullopt, false});
     TextList ids;
     for (const Loop& l : model.openLoopsForMeeting(m))
         ids.push_back(l.id);
     EXPECT_EQ(ids, (TextList{"promised", "sending", "snooze-over", "upper"}));
-    EXPECT_TRUE(model.openLoopsForMeeting(designReview("empty", model.exactNow)).empty());
+    EXPECT_TRUE(model.openLoopsForMeeting(designReview("empty", model.core().exactNow)).empty());
 }
 
 // ---------------------------------------------------------------- bookings
@@ -233,29 +239,29 @@ TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
 TEST(TickTest, TheFirstWaitingInviteShowsItsNoticeAndComesBackAfterAnotherNotice) {
     Ticking t;
     const DateInterval slot{t.now() + 86400, 1800};
-    t.model.setLoops({deckCard("a"), deckCard("b")});
-    t.model.setBookingAt({{"a", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
-                          {"b", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
-                          {"0-not-waiting", PendingBooking{t.now() + 60, slot, std::nullopt, false}}});
+    t.model.core().setLoops({deckCard("a"), deckCard("b")});
+    t.model.day().setBookingAt({{"a", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
+                                {"b", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
+                                {"0-not-waiting", PendingBooking{t.now() + 60, slot, std::nullopt, false}}});
     t.model.tick();
-    ASSERT_TRUE(t.model.toast());
-    EXPECT_EQ(t.model.toast()->text, "Inviting Ann to " + slotStartText(slot));
-    EXPECT_EQ(t.model.toast()->offer, ToastOffer::cancelInvite("a"));
-    EXPECT_EQ(t.model.toast()->at, t.now());
-    const QString first = t.model.toast()->id;
+    ASSERT_TRUE(t.model.core().toast());
+    EXPECT_EQ(t.model.core().toast()->text, "Inviting Ann to " + slotStartText(slot));
+    EXPECT_EQ(t.model.core().toast()->offer, ToastOffer::cancelInvite("a"));
+    EXPECT_EQ(t.model.core().toast()->at, t.now());
+    const QString first = t.model.core().toast()->id;
     t.run(3);
-    EXPECT_EQ(t.model.toast()->id, first) << "the same notice is not made again";
+    EXPECT_EQ(t.model.core().toast()->id, first) << "the same notice is not made again";
 
-    t.model.setToast(Toast::plain("Done", t.now()));
+    t.model.core().setToast(Toast::plain("Done", t.now()));
     t.run(1);
-    EXPECT_EQ(t.model.toast()->offer, ToastOffer::cancelInvite("a"));
-    EXPECT_NE(t.model.toast()->id, first);
+    EXPECT_EQ(t.model.core().toast()->offer, ToastOffer::cancelInvite("a"));
+    EXPECT_NE(t.model.core().toast()->id, first);
 
     // Without its card there is no notice.
-    t.model.setLoops({deckCard("b")});
-    t.model.setToast(std::nullopt);
+    t.model.core().setLoops({deckCard("b")});
+    t.model.core().setToast(std::nullopt);
     t.run(1);
-    EXPECT_FALSE(t.model.toast());
+    EXPECT_FALSE(t.model.core().toast());
 }
 
 TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
@@ -263,11 +269,11 @@ TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
     const DateInterval slot{t.now() + 86400, 1800};
     const Meeting moved = designReview("moved", t.now() + 3600);
     Loop sending = deckCard("sending", Loop::Kind::reply, Loop::Status::sending);
-    t.model.setLoops({deckCard("open"), sending});
-    t.model.setBookingAt({{"open", PendingBooking{t.now() + 5, slot, moved, false}},
-                          {"sending", PendingBooking{t.now() + 5, slot, std::nullopt, true}},
-                          {"gone", PendingBooking{t.now() + 5, slot, std::nullopt, false}},
-                          {"later", PendingBooking{t.now() + 100, slot, std::nullopt, false}}});
+    t.model.core().setLoops({deckCard("open"), sending});
+    t.model.day().setBookingAt({{"open", PendingBooking{t.now() + 5, slot, moved, false}},
+                                {"sending", PendingBooking{t.now() + 5, slot, std::nullopt, true}},
+                                {"gone", PendingBooking{t.now() + 5, slot, std::nullopt, false}},
+                                {"later", PendingBooking{t.now() + 100, slot, std::nullopt, false}}});
     t.run(4);
     EXPECT_TRUE(t.booked.empty());
     t.run(1);
@@ -276,7 +282,7 @@ TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
     EXPECT_EQ(std::get<0>(t.booked[1]), "open");
     EXPECT_EQ(std::get<1>(t.booked[1]), slot);
     EXPECT_EQ(std::get<2>(t.booked[1]), moved);
-    EXPECT_EQ(t.model.bookingAt().size(), 2u);
+    EXPECT_EQ(t.model.day().bookingAt().size(), 2u);
 
     t.run(30);
     EXPECT_EQ(t.booked.size(), 2u) << "the reply has not gone yet";
@@ -286,7 +292,7 @@ TEST(TickTest, DueBookingsAreCarriedOutOnceAndWaitWhileTheirReplyIsBeingSent) {
     EXPECT_EQ(std::get<0>(t.booked[2]), "sending");
     t.run(100);
     EXPECT_EQ(t.booked.size(), 4u);
-    EXPECT_TRUE(t.model.bookingAt().empty());
+    EXPECT_TRUE(t.model.day().bookingAt().empty());
 }
 
 // ---------------------------------------------------------------- sends
@@ -296,7 +302,7 @@ TEST(TickTest, AHeldReplyIsSentOnceWhenItsUndoWindowEnds) {
     Loop noTime = deckCard("no-time", Loop::Kind::reply, Loop::Status::sending);
     Loop openWithTime = deckCard("open-with-time");
     openWithTime.sendAt = t.now();
-    t.model.setLoops({deckCard("held"), noTime, openWithTime});
+    t.model.core().setLoops({deckCard("held"), noTime, openWithTime});
     t.model.startSendCountdown("held");
     t.run(7);
     EXPECT_TRUE(t.sent.empty());
@@ -315,12 +321,12 @@ TEST(TickTest, PhoneCapturesAreAskedForEveryMinuteOnlyWhileTheSettingIsOn) {
     Ticking t;
     t.run(120);
     EXPECT_EQ(t.captures, 0);
-    EXPECT_FALSE(t.model.capturesTakenAt);
+    EXPECT_FALSE(t.model.day().capturesTakenAt);
 
-    t.model.mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+    t.model.core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
     t.run(1);
     EXPECT_EQ(t.captures, 1) << "never asked counts as long ago";
-    EXPECT_EQ(t.model.capturesTakenAt, t.now());
+    EXPECT_EQ(t.model.day().capturesTakenAt, t.now());
     t.run(59);
     EXPECT_EQ(t.captures, 1);
     t.run(1);
@@ -348,17 +354,17 @@ TEST(TickTest, SettingTheClockBackMovesTheShownTimeAtOnceAndStallsNoWork) {
         ++captures;
         co_return;
     };
-    model.mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+    model.core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
     model.tick();
     clock.wall = clock.wall + 10;
     model.tick();
-    EXPECT_EQ(model.shownNow(), Timestamp{800000000}) << "within the minute the shown time stays";
+    EXPECT_EQ(model.core().shownNow(), Timestamp{800000000}) << "within the minute the shown time stays";
     EXPECT_EQ(captures, 1);
 
     clock.wall = clock.wall - 3600;
     model.tick();
-    EXPECT_EQ(model.shownNow(), clock.wall);
-    EXPECT_EQ(model.exactNow, clock.wall);
+    EXPECT_EQ(model.core().shownNow(), clock.wall);
+    EXPECT_EQ(model.core().exactNow, clock.wall);
     EXPECT_EQ(captures, 2) << "an ask dated after now does not hold the next one back for an hour";
 }
 
@@ -366,69 +372,71 @@ TEST(TickTest, OtherAreasGetTheirTurnsAtTheirOwnRhythm) {
     Ticking t;
     // Phone answers: expired questions go; answers are taken every 2 s while
     // a question was relayed.
-    t.model.phoneAsks = {{"old", PhoneAskState{t.now() + 1, true}}, {"new", PhoneAskState{t.now() + 600, false}}};
+    t.model.agents().phoneAsks = {{"old", PhoneAskState{t.now() + 1, true}},
+                                  {"new", PhoneAskState{t.now() + 600, false}}};
     t.run(1);
-    EXPECT_EQ(t.model.phoneAsks.size(), 1u);
-    EXPECT_FALSE(t.model.phoneAnswersTakenAt) << "nothing relayed";
-    t.model.phoneAsks["new"].relayed = true;
+    EXPECT_EQ(t.model.agents().phoneAsks.size(), 1u);
+    EXPECT_FALSE(t.model.agents().phoneAnswersTakenAt) << "nothing relayed";
+    t.model.agents().phoneAsks["new"].relayed = true;
     t.run(1);
-    const std::optional<Timestamp> first = t.model.phoneAnswersTakenAt;
+    const std::optional<Timestamp> first = t.model.agents().phoneAnswersTakenAt;
     EXPECT_EQ(first, t.now());
     t.run(1);
-    EXPECT_EQ(t.model.phoneAnswersTakenAt, first);
+    EXPECT_EQ(t.model.agents().phoneAnswersTakenAt, first);
     t.run(1);
-    EXPECT_EQ(t.model.phoneAnswersTakenAt, t.now());
+    EXPECT_EQ(t.model.agents().phoneAnswersTakenAt, t.now());
 
     // Agent starts: only with a service session and its renewal, every 60 s.
     t.run(5);
-    EXPECT_FALSE(t.model.agentStartsAskedAt);
-    t.model.setSecrets({{QString(Keychain::brenvixSession), "s"}, {QString(Keychain::brenvixRenewal), "{}"}});
+    EXPECT_FALSE(t.model.agents().agentStartsAskedAt);
+    t.model.sources().setSecrets(
+        {{QString(Keychain::brenvixSession), "s"}, {QString(Keychain::brenvixRenewal), "{}"}});
     t.run(1);
-    const std::optional<Timestamp> asked = t.model.agentStartsAskedAt;
+    const std::optional<Timestamp> asked = t.model.agents().agentStartsAskedAt;
     EXPECT_EQ(asked, t.now());
     t.run(59);
-    EXPECT_EQ(t.model.agentStartsAskedAt, asked);
+    EXPECT_EQ(t.model.agents().agentStartsAskedAt, asked);
     t.run(1);
-    EXPECT_EQ(t.model.agentStartsAskedAt, t.now());
+    EXPECT_EQ(t.model.agents().agentStartsAskedAt, t.now());
 
     // A paused Slack catch-up is retried once its time has come, only while
     // this Mac holds a live connection.
-    t.model.slackCatchUpRetryAt = t.now() + 2;
+    t.model.sources().slackCatchUpRetryAt = t.now() + 2;
     t.run(5);
-    EXPECT_TRUE(t.model.slackCatchUpRetryAt) << "not holding Slack";
-    t.model.slackHolding = true;
-    t.model.setSlackStatus("Connected");
-    t.model.slackCatchUpRetryAt = t.now() + 2;
+    EXPECT_TRUE(t.model.sources().slackCatchUpRetryAt) << "not holding Slack";
+    t.model.sources().slackHolding = true;
+    t.model.sources().setSlackStatus("Connected");
+    t.model.sources().slackCatchUpRetryAt = t.now() + 2;
     t.run(1);
-    EXPECT_TRUE(t.model.slackCatchUpRetryAt);
+    EXPECT_TRUE(t.model.sources().slackCatchUpRetryAt);
     t.run(1);
-    EXPECT_FALSE(t.model.slackCatchUpRetryAt);
+    EXPECT_FALSE(t.model.sources().slackCatchUpRetryAt);
 }
 
 TEST(TickTest, AnAllClearEndOfTheWorkDayIsRecordedOnce) {
     Ticking t;
-    t.model.setSecrets({{"github_token", "t"}});
+    t.model.sources().setSecrets({{"github_token", "t"}});
     const qint64 today = Calendar::current().dayNumber(t.now());
     std::vector<qint64> sixty;
     for (qint64 d = today - 60; d < today; ++d)
         sixty.push_back(d);
-    t.model.setBrenvixDays(sixty);
+    t.model.day().setBrenvixDays(sixty);
     // Wound down by the override for today, with nothing on the list.
-    t.model.setShutdownOverrideDay(today);
-    t.model.setShutdownOverride(true);
-    t.model.setLoops({deckCard("open")});
+    t.model.day().setShutdownOverrideDay(today);
+    t.model.day().setShutdownOverride(true);
+    t.model.core().setLoops({deckCard("open")});
     t.run(1);
-    EXPECT_EQ(t.model.brenvixDays(), sixty) << "something still needs the user";
-    t.model.setLoops({});
+    EXPECT_EQ(t.model.day().brenvixDays(), sixty) << "something still needs the user";
+    t.model.core().setLoops({});
     t.run(2);
     std::vector<qint64> expected(sixty.begin() + 1, sixty.end());
     expected.push_back(today);
-    EXPECT_EQ(t.model.brenvixDays(), expected) << "the last 60 days are kept";
+    EXPECT_EQ(t.model.day().brenvixDays(), expected) << "the last 60 days are kept";
 
-    t.model.setBrenvixDays({});
-    t.model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    t.model.day().setBrenvixDays({});
+    t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     t.run(1);
-    EXPECT_TRUE(t.model.brenvixDays().empty()) << "sample days are not recorded";
+    EXPECT_TRUE(t.model.day().brenvixDays().empty()) << "sample days are not recorded";
 }
 
 // ---------------------------------------------------------------- a whole day
@@ -436,10 +444,11 @@ TEST(TickTest, AnAllClearEndOfTheWorkDayIsRecordedOnce) {
 TEST(TickTest, ADayOfTicksRemindsSendsAndBooksEachOnce) {
     Ticking t;
     test::quietTaskBeats(t.model);
-    t.model.setMeetings({designReview("noon", t.now() + 43200)});
-    t.model.setLoops({deckCard("reply")});
+    t.model.core().setMeetings({designReview("noon", t.now() + 43200)});
+    t.model.core().setLoops({deckCard("reply")});
     t.model.startSendCountdown("reply");
-    t.model.setBookingAt({{"reply", PendingBooking{t.now() + 600, DateInterval{t.now() + 7200, 1800}, {}, true}}});
+    t.model.day().setBookingAt(
+        {{"reply", PendingBooking{t.now() + 600, DateInterval{t.now() + 7200, 1800}, {}, true}}});
     t.model.startTasks();
     for (int i = 0; i < 86400; ++i)
         t.world.clock.advance(1);

@@ -1,5 +1,6 @@
 #include "model/Toast.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
 
@@ -67,7 +68,7 @@ TEST(Toast, StaysUpForItsLifetimeFromItsStart) {
         EXPECT_EQ(toastVisible(toast, kToastAt + c.at), c.up);
 
         AppModel model;
-        model.setToast(toast);
+        model.core().setToast(toast);
         EXPECT_EQ(model.toastVisible(kToastAt + c.at), c.up);
     }
     AppModel empty;
@@ -120,19 +121,19 @@ TEST(Toast, EqualityCoversEveryField) {
 
 TEST(Toast, SettingAnEqualToastSendsNoChangeNotice) {
     AppModel model;
-    QSignalSpy toasted(&model, &AppModel::toastChanged);
+    QSignalSpy toasted(&model.core(), &CoreState::toastChanged);
     Toast toast = Toast::plain(q("Snoozed"), kToastAt);
     toast.offer = ToastOffer::stopWaitingLike(q("Re: build"), {q("gmail:1")});
 
-    model.setToast(toast);
-    model.setToast(toast);
+    model.core().setToast(toast);
+    model.core().setToast(toast);
     EXPECT_EQ(toasted.count(), 1);
 
     toast.shownFrom = kToastAt + 1;
-    model.setToast(toast);
+    model.core().setToast(toast);
     EXPECT_EQ(toasted.count(), 2);
 
-    model.setToast(std::nullopt);
+    model.core().setToast(std::nullopt);
     EXPECT_EQ(toasted.count(), 3);
 }
 
@@ -228,12 +229,12 @@ TEST(ToastOffer, AcceptingOpenOrCancelInviteTakesTheToastAway) {
         };
         Toast toast = Toast::plain(q("Filed"), kToastAt);
         toast.offer = c.offer;
-        model.setToast(toast);
-        QSignalSpy toasted(&model, &AppModel::toastChanged);
+        model.core().setToast(toast);
+        QSignalSpy toasted(&model.core(), &CoreState::toastChanged);
 
-        model.acceptOffer(*model.toast()->offer);
+        model.acceptOffer(*model.core().toast()->offer);
 
-        EXPECT_FALSE(model.toast().has_value());
+        EXPECT_FALSE(model.core().toast().has_value());
         EXPECT_EQ(toasted.count(), 1);
         EXPECT_EQ(opened, c.opened ? QStringList{q(*c.opened)} : QStringList{});
     }

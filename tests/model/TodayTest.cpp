@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/MomentDay.h"
 #include "shell/NotifierKind.h"
 #include "tests/support/ModelEnv.h"
@@ -66,7 +68,7 @@ TEST(TodayTimes, MorningTimeIsTheNextExistingTimeAndTheFirstOfRepeatedOnes) {
 TEST_F(Today, MorningAndWindDownFollowTheSettings) {
     test::setNow(model, local(kWednesday, 12, 0));
     EXPECT_EQ(model.morningTimeToday(), local(kWednesday, 8, 45));
-    model.mutatePrefs([](Preferences& p) {
+    model.core().mutatePrefs([](Preferences& p) {
         p.morningHour = 7;
         p.morningMinute = 5;
     });
@@ -111,10 +113,10 @@ TEST(TodayTimes, WorkDaysCountFromSundayInTheLocalCalendar) {
 TEST_F(Today, WorkDayAndWindDownOverrideAreToday) {
     test::setNow(model, local(kWednesday, 12, 0)); // Wednesday
     EXPECT_TRUE(model.isWorkDayToday());
-    model.mutatePrefs([](Preferences& p) { p.workDays = {1, 7}; });
+    model.core().mutatePrefs([](Preferences& p) { p.workDays = {1, 7}; });
     EXPECT_FALSE(model.isWorkDayToday());
 
-    const qint64 today = Calendar::current().dayNumber(model.exactNow);
+    const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
     struct Case {
         const char* what;
         std::optional<bool> value;
@@ -130,16 +132,18 @@ TEST_F(Today, WorkDayAndWindDownOverrideAreToday) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.setShutdownOverride(c.value); // stamps today's number, or clears it
-        model.setShutdownOverrideDay(c.day);
+        model.day().setShutdownOverride(c.value); // stamps today's number, or clears it
+        model.day().setShutdownOverrideDay(c.day);
         EXPECT_EQ(model.shutdownOverrideForToday(), c.expected);
     }
 }
 
 TEST_F(Today, MutedKindsAreTheNamesOfKnownKinds) {
-    model.mutatePrefs([](Preferences& p) { p.mutedNotifications = {"meetings", "nonsense", "Meetings", "heldTime", "meetings"}; });
+    model.core().mutatePrefs([](Preferences& p) {
+        p.mutedNotifications = {"meetings", "nonsense", "Meetings", "heldTime", "meetings"};
+    });
     EXPECT_EQ(mutedNotificationKinds(model), (std::set<NotifierKind>{NotifierKind::meetings, NotifierKind::heldTime}));
-    model.mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
+    model.core().mutatePrefs([](Preferences& p) { p.mutedNotifications = {}; });
     EXPECT_TRUE(mutedNotificationKinds(model).empty());
 }
 
@@ -177,7 +181,7 @@ TEST_F(Today, NextMeetingMeetingUnderWayAndFreeTime) {
     test::setNow(model, now);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.setMeetings(c.meetings);
+        model.core().setMeetings(c.meetings);
         const std::optional<Meeting> next = model.nextMeetingToday();
         EXPECT_EQ(next ? next->id : QString(), c.next);
         const std::optional<Meeting> on = model.meetingUnderWay();
@@ -191,12 +195,12 @@ TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
     // A meeting 20 minutes ahead with an outside guest is the meeting of the
     // moment outside demo mode, so there is no free time before it.
     test::setNow(model, local(kWednesday, 12, 0));
-    Meeting m = meeting("brief", model.exactNow + 1200, model.exactNow + 3000);
+    Meeting m = meeting("brief", model.core().exactNow + 1200, model.core().exactNow + 3000);
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QStringLiteral("ann@other.com"), std::nullopt, false});
-    model.setMeetings({m});
-    model.mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    model.core().setMeetings({m});
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_EQ(model.nextMeetingStartWhenFree(), m.start);
-    model.mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     ASSERT_TRUE(model.meetingNow().has_value());
     EXPECT_EQ(model.nextMeetingStartWhenFree(), std::nullopt);
 }
@@ -204,10 +208,10 @@ TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
 TEST_F(Today, NextMeetingAfterMidnightIsNotToday) {
     test::setNow(model, local(kWednesday, 23, 0));
     const Timestamp halfPastMidnight = local(kWednesday.addDays(1), 0, 30);
-    model.setMeetings({meeting("late", halfPastMidnight, halfPastMidnight + 1800)});
+    model.core().setMeetings({meeting("late", halfPastMidnight, halfPastMidnight + 1800)});
     EXPECT_EQ(model.nextMeetingToday(), std::nullopt);
     EXPECT_EQ(model.nextMeetingStartWhenFree(), std::nullopt);
-    model.setMeetings({meeting("late", local(kWednesday, 23, 40), local(kWednesday, 23, 55))});
+    model.core().setMeetings({meeting("late", local(kWednesday, 23, 40), local(kWednesday, 23, 55))});
     EXPECT_EQ(model.nextMeetingStartWhenFree(), local(kWednesday, 23, 40));
 }
 
@@ -231,8 +235,8 @@ TEST_F(Today, HoldsAndBusyBlocksLeftToday) {
         holds.push_back(HeldTime{e.id, QStringLiteral("Focus"), e.start, e.end, QString(), false});
         blocks.push_back(BusyBlock{e.id, QStringLiteral("Busy"), e.start, e.end});
     }
-    model.setHeldTimes(holds);
-    model.setBusyBlocks(blocks);
+    model.day().setHeldTimes(holds);
+    model.day().setBusyBlocks(blocks);
 
     struct Case {
         Timestamp now;

@@ -1,4 +1,7 @@
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/ListState.h"
+#include "model/SyncState.h"
 
 #include "foundation/Clock.h"
 #include "platform/LinkOpener.h"
@@ -28,14 +31,14 @@ TEST(AppModelActionsTest, ManagedAnswersOnlyForcedKeys) {
 
     AppModel model(test::modelEnv());
     model.installDefaultActions();
-    EXPECT_EQ(model.managed(QStringLiteral("SlackWhenAway")), std::optional<bool>(false));
-    EXPECT_EQ(model.managed(QStringLiteral("ContextSearch")), std::optional<bool>(true));
+    EXPECT_EQ(model.list().managed(QStringLiteral("SlackWhenAway")), std::optional<bool>(false));
+    EXPECT_EQ(model.list().managed(QStringLiteral("ContextSearch")), std::optional<bool>(true));
     // Not forced by the organisation: absent, whatever the user chose.
-    EXPECT_EQ(model.managed(QStringLiteral("AgentsReadList")), std::nullopt);
-    EXPECT_EQ(model.managed(QStringLiteral("NoSuchKey")), std::nullopt);
+    EXPECT_EQ(model.list().managed(QStringLiteral("AgentsReadList")), std::nullopt);
+    EXPECT_EQ(model.list().managed(QStringLiteral("NoSuchKey")), std::nullopt);
 
     file.remove();
-    EXPECT_EQ(model.managed(QStringLiteral("ContextSearch")), std::nullopt);
+    EXPECT_EQ(model.list().managed(QStringLiteral("ContextSearch")), std::nullopt);
     managedSettingsFile() = saved;
 }
 
@@ -53,24 +56,25 @@ TEST(AppModelActionsTest, DefaultsUseTheDesktopLayers) {
 
     AppModel model(test::modelEnv());
     model.installDefaultActions();
-    for (const auto& open : {model.openClaudeLink, model.openStepPage, model.openServerRunPage,
-                             model.openCodexLink, model.openCursorLink, model.openGrokBotLink}) {
+    for (const auto& open :
+         {model.agents().openClaudeLink, model.agents().openStepPage, model.agents().openServerRunPage,
+          model.agents().openCodexLink, model.agents().openCursorLink, model.agents().openGrokBotLink}) {
         EXPECT_TRUE(open(Url(QStringLiteral("https://example.com/a"))));
         EXPECT_FALSE(open(Url(QStringLiteral("file:///etc/passwd"))));
     }
     EXPECT_EQ(opened.size(), 6u);
 
     QTemporaryDir dir;
-    EXPECT_TRUE(model.openFolderInTerminal(Url(QUrl::fromLocalFile(dir.path()).toString())));
+    EXPECT_TRUE(model.agents().openFolderInTerminal(Url(QUrl::fromLocalFile(dir.path()).toString())));
     EXPECT_EQ(starts, 1);
 
     // Each default can be replaced after construction.
-    model.openClaudeLink = [](const Url&) { return false; };
-    EXPECT_FALSE(model.openClaudeLink(Url(QStringLiteral("https://example.com/a"))));
+    model.agents().openClaudeLink = [](const Url&) { return false; };
+    EXPECT_FALSE(model.agents().openClaudeLink(Url(QStringLiteral("https://example.com/a"))));
 
-    EXPECT_GE(model.secondsIdle(), 0.0);
-    const double t = model.sendClock();
-    EXPECT_GE(model.sendClock(), t);
+    EXPECT_GE(model.agents().secondsIdle(), 0.0);
+    const double t = model.sync().sendClock();
+    EXPECT_GE(model.sync().sendClock(), t);
     EXPECT_NEAR(t, Clock::system().continuousNow(), 5.0);
 
     linkHandler() = savedLinks;

@@ -1,5 +1,9 @@
 #include "day/CalendarDayNumber.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -50,14 +54,14 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
     World w;
     const Loop ann = reply("gmail:1");
     const Loop ben = reply("gmail:2");
-    w.model->setLoops({ann, ben});
+    w.model->core().setLoops({ann, ben});
     HandOffNote note;
     note.person.name = q("Cy Lee");
     note.text = q("Can you take this?");
-    w.model->setHandOffNotes({{ann.id, note}});
-    w.model->setHandOffSends({{ann.id, note}});
-    w.model->setHandingOff(ann.id);
-    w.model->setFocusedLoopID(ann.id);
+    w.model->day().setHandOffNotes({{ann.id, note}});
+    w.model->day().setHandOffSends({{ann.id, note}});
+    w.model->day().setHandingOff(ann.id);
+    w.model->core().setFocusedLoopID(ann.id);
 
     w.model->sendLoop(ann.id);
     const Loop& queued = w.loop(ann.id);
@@ -65,14 +69,14 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
     EXPECT_EQ(queued.sendAt, t0 + 8.0);
     EXPECT_FALSE(queued.sendFailedAt || queued.sendInterrupted || queued.sendStartedAt);
     EXPECT_EQ(queued.draft, ann.draft);
-    EXPECT_TRUE(w.model->handOffNotes().empty());
-    EXPECT_TRUE(w.model->handOffSends().empty());
-    EXPECT_FALSE(w.model->handingOff());
-    EXPECT_EQ(w.model->focusedLoopID(), std::optional(ben.id));
-    EXPECT_FALSE(w.model->toast());
+    EXPECT_TRUE(w.model->day().handOffNotes().empty());
+    EXPECT_TRUE(w.model->day().handOffSends().empty());
+    EXPECT_FALSE(w.model->day().handingOff());
+    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(ben.id));
+    EXPECT_FALSE(w.model->core().toast());
 
     // Pressing Send again while it waits changes nothing.
-    w.model->exactNow = t0 + 3;
+    w.model->core().exactNow = t0 + 3;
     w.model->sendLoop(ann.id);
     EXPECT_EQ(w.loop(ann.id).sendAt, t0 + 8.0);
 
@@ -88,17 +92,17 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
     EXPECT_EQ(back.status, Loop::Status::open);
     EXPECT_FALSE(back.sendAt);
     EXPECT_EQ(back.draft, ann.draft);
-    w.model->exactNow = t0 + 9;
+    w.model->core().exactNow = t0 + 9;
     w.model->startHeldSends();
     EXPECT_TRUE(sent.isEmpty());
 
     // Not undone, it goes once its window has passed, and is then no longer
     // taken back.
     w.model->sendLoop(ann.id);
-    w.model->exactNow = t0 + 9 + 7.9;
+    w.model->core().exactNow = t0 + 9 + 7.9;
     w.model->startHeldSends();
     EXPECT_TRUE(sent.isEmpty());
-    w.model->exactNow = t0 + 9 + 8;
+    w.model->core().exactNow = t0 + 9 + 8;
     w.model->startHeldSends();
     EXPECT_EQ(sent, QStringList{ann.id});
     w.model->undoSend(ann.id);
@@ -153,20 +157,20 @@ TEST(SendLoop, WhatCanBeSentFromThisMac) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.model->setLoops({c.loop});
+        w.model->core().setLoops({c.loop});
         w.model->sendLoop(c.loop.id);
         EXPECT_EQ(w.loop(c.loop.id).status, c.queued ? Loop::Status::sending : c.loop.status);
-        EXPECT_FALSE(w.model->toast());
+        EXPECT_FALSE(w.model->core().toast());
     }
 
     // An item being rewritten, and an id that no item has: nothing.
     World w;
-    w.model->setLoops({reply()});
-    w.model->setRewritingLoopID(q("gmail:1"));
+    w.model->core().setLoops({reply()});
+    w.model->list().setRewritingLoopID(q("gmail:1"));
     w.model->sendLoop(q("gmail:1"));
     EXPECT_EQ(w.loop(q("gmail:1")).status, Loop::Status::open);
     w.model->sendLoop(q("gmail:404"));
-    EXPECT_FALSE(w.model->toast());
+    EXPECT_FALSE(w.model->core().toast());
 }
 
 TEST(SendLoop, RefusalsSayWhatToFix) {
@@ -212,19 +216,19 @@ TEST(SendLoop, RefusalsSayWhatToFix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.model->setLoops({c.loop});
+        w.model->core().setLoops({c.loop});
         w.model->sendLoop(c.loop.id);
         EXPECT_EQ(w.loop(c.loop.id).status, Loop::Status::open);
         EXPECT_EQ(w.loop(c.loop.id).draft, c.loop.draft);
-        ASSERT_TRUE(w.model->toast());
-        EXPECT_EQ(w.model->toast()->text, c.notice);
-        EXPECT_TRUE(w.model->toast()->needsAttention);
-        EXPECT_EQ(w.model->focusedLoopID(), std::optional(c.loop.id));
-        EXPECT_EQ(w.model->editingLoopID(), c.editing ? std::optional(c.loop.id) : std::nullopt);
+        ASSERT_TRUE(w.model->core().toast());
+        EXPECT_EQ(w.model->core().toast()->text, c.notice);
+        EXPECT_TRUE(w.model->core().toast()->needsAttention);
+        EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(c.loop.id));
+        EXPECT_EQ(w.model->core().editingLoopID(), c.editing ? std::optional(c.loop.id) : std::nullopt);
     }
 
     World w;
-    w.model->setLoops({typed});
+    w.model->core().setLoops({typed});
     w.model->sendLoop(typed.id);
     EXPECT_EQ(w.loop(typed.id).status, Loop::Status::sending);
 }
@@ -246,12 +250,12 @@ TEST(SendLoop, ASendThatPassesTheAccountCheckStartsTheDaysPlan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.model->exactNow = morning;
-        w.model->setPlanStartedDay(std::nullopt);
-        w.model->setLoops({c.loop});
+        w.model->core().exactNow = morning;
+        w.model->day().setPlanStartedDay(std::nullopt);
+        w.model->core().setLoops({c.loop});
         ASSERT_TRUE(w.model->isPlanDue());
         w.model->sendLoop(c.loop.id);
-        EXPECT_EQ(w.model->planStartedDay().has_value(), c.started);
+        EXPECT_EQ(w.model->day().planStartedDay().has_value(), c.started);
     }
 }
 
@@ -260,13 +264,14 @@ TEST(SendLoop, AnInvestorUpdateWithoutItsRecordSaysWhereToSendIt) {
     Loop update = reply("update:1");
     update.gmail = std::nullopt;
     update.kind = Loop::Kind::promise;
-    w.model->setLoops({update});
+    w.model->core().setLoops({update});
     w.model->sendLoop(update.id);
     EXPECT_EQ(w.loop(update.id).status, Loop::Status::open);
     EXPECT_TRUE(w.opened.isEmpty());
-    ASSERT_TRUE(w.model->toast());
-    EXPECT_EQ(w.model->toast()->text, q("Open it on the Mac that found it: who it goes to stays there."));
-    EXPECT_FALSE(w.model->toast()->needsAttention);
+    ASSERT_TRUE(w.model->core().toast());
+    EXPECT_EQ(w.model->core().toast()->text,
+              q("Open it on the Mac that found it: who it goes to stays there."));
+    EXPECT_FALSE(w.model->core().toast()->needsAttention);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/LocalCipher.h"
@@ -75,7 +77,7 @@ protected:
         env.http = client.get();
         env.secrets = &secrets;
         auto m = std::make_unique<AppModel>(env);
-        m->exactNow = Timestamp{kNow};
+        m->core().exactNow = Timestamp{kNow};
         return m;
     }
 
@@ -128,9 +130,10 @@ TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
     EXPECT_EQ(entries()[0], expected);
 
     model->sendFailureMessage(card.id, QStringLiteral("Ana"), result.error());
-    EXPECT_EQ(model->lastError(),
-              "Didn't send to Ana. It may have gone already. Check Sent, then press Send again to send it anyway.");
-    EXPECT_EQ(model->lastErrorSource, (ErrorSource{ErrorSource::Kind::sending, QString()}));
+    EXPECT_EQ(
+        model->list().lastError(),
+        "Didn't send to Ana. It may have gone already. Check Sent, then press Send again to send it anyway.");
+    EXPECT_EQ(model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::sending, QString()}));
     const Loop* back = model->findLoop(card.id);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->status, LoopStatus::open);
@@ -227,8 +230,9 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
             ASSERT_FALSE(result.has_value());
             EXPECT_TRUE(std::holds_alternative<CantCheckSent>(result.error()));
             model->sendFailureMessage(card.id, QStringLiteral("Ana"), result.error());
-            EXPECT_EQ(model->lastError(), "Didn't send to Ana. It may have gone already, and Gmail's Sent couldn't "
-                                          "be read to check. Try again.");
+            EXPECT_EQ(model->list().lastError(),
+                      "Didn't send to Ana. It may have gone already, and Gmail's Sent couldn't "
+                      "be read to check. Try again.");
             model->clearMayHaveGone(card.id, kWhat);
         }
     }
@@ -334,10 +338,10 @@ TEST_F(SentCheck, FailureSentences) {
     };
     for (const Case& c : cases) {
         model->sendFailureMessage(card.id, QString::fromUtf8(c.firstName), c.error);
-        EXPECT_EQ(model->lastError(), QString::fromUtf8(c.sentence));
+        EXPECT_EQ(model->list().lastError(), QString::fromUtf8(c.sentence));
     }
     model->sendFailed(card.id, std::nullopt);
-    EXPECT_EQ(model->lastError(), "Gmail didn't confirm this went · Check Sent");
+    EXPECT_EQ(model->list().lastError(), "Gmail didn't confirm this went · Check Sent");
 }
 
 TEST(BrenvixRenewal, OnlyAWholeStoredRecordCounts) {

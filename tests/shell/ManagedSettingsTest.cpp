@@ -1,6 +1,7 @@
 #include "shell/ManagedSettings.h"
 
 #include "foundation/AppFolder.h"
+#include "model/CoreState.h"
 #include "state/Preferences.h"
 #include "model/AppModel.h"
 #include "tests/support/TempHome.h"
@@ -126,22 +127,22 @@ TEST_F(ManagedSettingsTest, AppliesOnlyWhatDiffers) {
 
 TEST_F(ManagedSettingsTest, TheModelTakesForcedValuesWithOneNotice) {
     AppModel model;
-    QSignalSpy changed(&model, &AppModel::prefsChanged);
+    QSignalSpy changed(&model.core(), &CoreState::prefsChanged);
     model.applyManagedSettings();
     EXPECT_EQ(changed.count(), 0); // no file
 
     writeManaged(R"({"AgentsReadList":false,"ContextSearch":false})");
     model.applyManagedSettings();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(model.prefs().agentsReadList);
-    EXPECT_FALSE(model.prefs().contextSearch);
+    EXPECT_FALSE(model.core().prefs().agentsReadList);
+    EXPECT_FALSE(model.core().prefs().contextSearch);
     model.applyManagedSettings();
     EXPECT_EQ(changed.count(), 1);
 
     // Setting the settings cannot undo what is forced.
-    model.setPrefs(Preferences::defaults());
-    EXPECT_FALSE(model.prefs().agentsReadList);
-    EXPECT_FALSE(model.prefs().contextSearch);
+    model.core().setPrefs(Preferences::defaults());
+    EXPECT_FALSE(model.core().prefs().agentsReadList);
+    EXPECT_FALSE(model.core().prefs().contextSearch);
 }
 
 TEST_F(ManagedSettingsTest, WidgetFileIsInTheAppFolder) {

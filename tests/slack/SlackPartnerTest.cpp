@@ -1,4 +1,5 @@
 #include "model/AppModel.h"
+#include "model/SourcesState.h"
 
 #include "slack/SlackClient.h"
 #include "tests/support/Async.h"
@@ -24,7 +25,7 @@ Reply channelOf(const QByteArray& user) {
 class SlackPartner : public ::testing::Test, protected test::ServedModel {
 protected:
     SlackPartner() {
-        model->setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
+        model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
     }
 
     AppModel::SlackDMPartner partnerOf(const QString& channel) { return test::finish(model->slackDMPartner(channel)); }
@@ -42,11 +43,11 @@ TEST_F(SlackPartner, FillsTheCachesOnceAndSendsTheTokenOnlyInTheHeader) {
     EXPECT_EQ(server.count(kInfo), 1);
     EXPECT_EQ(server.count(kUser), 1);
 
-    EXPECT_EQ(model->slackDMPartners.at("D1"), "U1");
-    EXPECT_EQ(model->slackNames.at("U1"), "Ann");
-    EXPECT_EQ(model->slackEmails.at("U1"), "Ann.Lee@Example.COM"); // as Slack gave it
-    EXPECT_EQ(model->slackZones.at("U1"), "Europe/Paris");
-    EXPECT_EQ(model->slackPhotos.at("U1").text, "https://avatars.example/ann_72.png");
+    EXPECT_EQ(model->sources().slackDMPartners.at("D1"), "U1");
+    EXPECT_EQ(model->sources().slackNames.at("U1"), "Ann");
+    EXPECT_EQ(model->sources().slackEmails.at("U1"), "Ann.Lee@Example.COM"); // as Slack gave it
+    EXPECT_EQ(model->sources().slackZones.at("U1"), "Europe/Paris");
+    EXPECT_EQ(model->sources().slackPhotos.at("U1").text, "https://avatars.example/ann_72.png");
 
     ASSERT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(server.requests()[0].query.queryItemValue("channel", QUrl::FullyDecoded), "D1");
@@ -61,23 +62,23 @@ TEST_F(SlackPartner, FillsTheCachesOnceAndSendsTheTokenOnlyInTheHeader) {
 
 TEST_F(SlackPartner, APersonWithoutAddressGivesANameAndNoCacheEntry) {
     // Stale entries from an earlier run of the caches go when Slack has none.
-    model->slackEmails["U2"] = "old@example.com";
-    model->slackPhotos["U2"] = Url(QStringLiteral("https://avatars.example/old.png"));
+    model->sources().slackEmails["U2"] = "old@example.com";
+    model->sources().slackPhotos["U2"] = Url(QStringLiteral("https://avatars.example/old.png"));
     server.on("GET", kInfo, channelOf("U2"));
     server.on("GET", kUser, Reply::json(200, R"({"ok":true,"user":{"id":"U2","name":"bo","profile":{"real_name":" Bo "}}})"));
 
     EXPECT_EQ(partnerOf("D2"), (AppModel::SlackDMPartner{QStringLiteral("Bo"), std::nullopt}));
-    EXPECT_FALSE(model->slackEmails.contains("U2"));
-    EXPECT_FALSE(model->slackPhotos.contains("U2"));
-    EXPECT_FALSE(model->slackZones.contains("U2"));
+    EXPECT_FALSE(model->sources().slackEmails.contains("U2"));
+    EXPECT_FALSE(model->sources().slackPhotos.contains("U2"));
+    EXPECT_FALSE(model->sources().slackZones.contains("U2"));
 }
 
 TEST_F(SlackPartner, WithoutATokenNothingIsAsked) {
-    model->setSecrets({});
+    model->sources().setSecrets({});
     server.on("GET", kInfo, channelOf("U1"));
     EXPECT_EQ(partnerOf("D1"), AppModel::SlackDMPartner{});
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_TRUE(model->slackDMPartners.empty());
+    EXPECT_TRUE(model->sources().slackDMPartners.empty());
 }
 
 TEST_F(SlackPartner, AFailedCallStoresNothingAndIsTriedAgain) {
@@ -90,22 +91,22 @@ TEST_F(SlackPartner, AFailedCallStoresNothingAndIsTriedAgain) {
     };
     for (const auto& [label, bad] : failures) {
         SCOPED_TRACE(label);
-        model->slackDMPartners.clear();
-        model->slackNames.clear();
+        model->sources().slackDMPartners.clear();
+        model->sources().slackNames.clear();
         server.clearRequests();
 
         // The channel's user cannot be read: nothing is stored.
         server.on("GET", kInfo, bad);
         EXPECT_EQ(partnerOf("D1"), AppModel::SlackDMPartner{});
-        EXPECT_TRUE(model->slackDMPartners.empty());
+        EXPECT_TRUE(model->sources().slackDMPartners.empty());
 
         // Next time the channel is asked again; now the person fails.
         server.on("GET", kInfo, channelOf("U1"));
         server.on("GET", kUser, bad);
         EXPECT_EQ(partnerOf("D1"), AppModel::SlackDMPartner{});
         EXPECT_EQ(server.count(kInfo), 2);
-        EXPECT_EQ(model->slackDMPartners.at("D1"), "U1");
-        EXPECT_FALSE(model->slackNames.contains("U1"));
+        EXPECT_EQ(model->sources().slackDMPartners.at("D1"), "U1");
+        EXPECT_FALSE(model->sources().slackNames.contains("U1"));
 
         // The person is asked again, the channel no more.
         server.on("GET", kUser, good);

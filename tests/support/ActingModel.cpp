@@ -1,14 +1,17 @@
 #include "tests/support/ActingModel.h"
 
 #include "day/CalendarDayNumber.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
 
 namespace brx::test {
 
 ActingModel::ActingModel(Timestamp start) {
     model = std::make_unique<AppModel>(world.env());
-    model->exactNow = start;
-    model->setPlanStartedDay(Calendar::current().dayNumber(start));
-    model->setGoogleAccounts({googleAccount(QStringLiteral("me@acme.com"))});
+    model->core().exactNow = start;
+    model->day().setPlanStartedDay(Calendar::current().dayNumber(start));
+    model->sources().setGoogleAccounts({googleAccount(QStringLiteral("me@acme.com"))});
     model->openWebLink = [this](const QUrl& url) {
         opened.push_back(url.toString());
         return true;

@@ -1,6 +1,8 @@
 #include "tests/support/ModelEnv.h"
 
 #include "google/GoogleAuth.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -28,9 +30,9 @@ AppModel::Env modelEnv(const QString& folder) {
 }
 
 void setNow(AppModel& model, Timestamp t) {
-    model.exactNow = t;
-    model.setShownNow(t);
-    model.setNowMinute(t.flooredToMinute());
+    model.core().exactNow = t;
+    model.core().setShownNow(t);
+    model.core().setNowMinute(t.flooredToMinute());
 }
 
 void quietTaskBeats(AppModel& model, bool tickToo) {

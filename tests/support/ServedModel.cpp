@@ -1,6 +1,7 @@
 #include "tests/support/ServedModel.h"
 
 #include "foundation/Endpoints.h"
+#include "model/CoreState.h"
 
 namespace brx::test {
 
@@ -10,11 +11,11 @@ ServedModel::ServedModel(SecretStore* secrets, QString folder) : world(std::move
     env.http = &http;
     env.secrets = secrets;
     model = std::make_unique<AppModel>(env);
-    model->exactNow = world.clock.now();
+    model->core().exactNow = world.clock.now();
 }
 
 void ServedModel::agree(bool agreed) {
-    model->mutatePrefs([&](Preferences& p) {
+    model->core().mutatePrefs([&](Preferences& p) {
         p.dataSharingAgreedAt = agreed ? std::optional<Timestamp>(Timestamp{1}) : std::nullopt;
     });
 }
