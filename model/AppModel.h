@@ -19,7 +19,6 @@
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
-#include "state/Snapshot.h"
 #include "foundation/Timestamp.h"
 #include "google/EmailMessage.h"
 #include "google/FollowUpWait.h"
@@ -63,6 +62,8 @@ class PowerAssertions;
 class PowerSource;
 class SecretStore;
 class UserDefaults;
+
+struct Snapshot;
 
 class CoreState;
 class ListState;

@@ -3,6 +3,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "state/Snapshot.h"
 
 #include <QPointer>
 #include <algorithm>

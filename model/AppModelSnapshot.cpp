@@ -5,6 +5,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "state/Snapshot.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 

@@ -9,7 +9,8 @@ import os
 import re
 import sys
 
-REPO = os.environ.get('SPLIT_REPO', '/work/split')
+# The checkout to read: this one, unless SPLIT_REPO names another.
+REPO = os.environ.get('SPLIT_REPO', os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 
 # .inc -> (header, namespace), or 'inline' (its members stay in the class).
 MAIN = {
