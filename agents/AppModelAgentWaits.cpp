@@ -1,3 +1,4 @@
+#include "agents/AgentAsks.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 
@@ -5,7 +6,7 @@ namespace brx {
 
 // An agent session's wait is stored under "agent-wait:" and its session id.
 void AppModel::resolveAgentWait(const QString& sessionId) {
-    resumeAgentWait(QLatin1String(LoopIdPrefix::agentWait) + sessionId, std::nullopt);
+    agents::resumeAgentWait(*this, QLatin1String(LoopIdPrefix::agentWait) + sessionId, std::nullopt);
 }
 
 // Still missing: the coding-agent bridge posts the settlement into the

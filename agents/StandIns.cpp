@@ -1,6 +1,7 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
+#include "agents/Handoff.h"
 #include "model/AppModel.h"
 
 namespace brx {
@@ -8,7 +9,7 @@ namespace brx {
 // Still missing: the hand-off's steps (telling an agent, opening a link,
 // sending a step's draft). Until they exist the main key does nothing on a
 // hand-off.
-void AppModel::continueHandoff(const QString&) {}
+void agents::continueHandoff(AppModel&, const QString&) {}
 
 // Still missing: the agent bridge's tests of a destructive command. Until they
 // exist every shell command an agent asks to run counts as destructive, so

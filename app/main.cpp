@@ -5,6 +5,7 @@
 #include "model/ListState.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
+#include "shell/Onboarding.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,16 +24,16 @@ class MainWindowWatch : public QObject {
         switch (event->type()) {
         case QEvent::Show:
             model_.list().setMainWindowIsOpen(true);
-            model_.updateActivationPolicy();
+            brx::shell::updateActivationPolicy(model_);
             break;
         case QEvent::Hide:
             // A minimised window hides spontaneously and is still open.
             if (!event->spontaneous())
-                model_.mainWindowClosed();
+                brx::shell::mainWindowClosed(model_);
             break;
         case QEvent::Close:
             if (!model_.list().quitting)
-                model_.explainWindowCloseSoon();
+                brx::shell::explainWindowCloseSoon(model_);
             break;
         default:
             break;

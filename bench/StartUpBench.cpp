@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/UserDefaults.h"
+#include "shell/Tasks.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -127,14 +128,14 @@ void BM_OneSecondTick(benchmark::State& state) {
     // The user's own day, not the samples: every turn of the tick runs.
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     test::quietTaskBeats(model);
-    model.startTasks();
+    shell::startTasks(model);
     const std::clock_t cpuStart = std::clock();
     for (auto _ : state)
         world.clock.advance(1);
     const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     state.counters["cpu_ms_per_tick"] = cpuSeconds * 1000.0 / double(state.iterations());
     state.counters["core_share_percent"] = cpuSeconds / double(state.iterations()) * 100.0;
-    model.stopTasks();
+    shell::stopTasks(model);
 }
 BENCHMARK(BM_OneSecondTick)->Iterations(86400)->Unit(benchmark::kMicrosecond);
 

@@ -1,21 +1,24 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
+#include "capture/PendingNotes.h"
+#include "capture/PhoneCaptures.h"
+#include "capture/RemindersTick.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 
 namespace brx {
 
 // Still missing: taking up the pending meeting-notes work of note taking.
-QCoro::Task<void> AppModel::readPendingMeetingNotes() { co_return; }
+QCoro::Task<void> capture::readPendingMeetingNotes(AppModel&) { co_return; }
 
 // Still missing: taking the lines captured on the phone from the service for
 // quick capture; until then nothing is asked of the service.
-QCoro::Task<> AppModel::takePhoneCaptures() { co_return; }
+QCoro::Task<> capture::takePhoneCaptures(AppModel&) { co_return; }
 
 // Still missing: bringing up the reminders tied to a person whose moment has
 // come (before the next meeting with that person); until then they wait.
-void AppModel::remindersTick() {}
+void capture::remindersTick(AppModel&) {}
 
 // Still missing: repeating cards (weekly or monthly promises and items)
 // come with quick add; until then no card repeats.

@@ -2,6 +2,7 @@
 // what is still missing and what happens until then.
 
 #include "context/ChatHub.h"
+#include "context/ContextIndexing.h"
 #include "model/AppModel.h"
 
 namespace brx {
@@ -18,6 +19,6 @@ void AppModel::refreshContextSoon() {}
 void AppModel::applyContextIndexGate() {}
 
 // Still missing: the context index's first indexing at the service start.
-void AppModel::startContextIndexing() {}
+void context::startContextIndexing(AppModel&) {}
 
 } // namespace brx

@@ -6,6 +6,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleAccount.h"
+#include "google/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -15,6 +16,7 @@
 #include "model/SyncState.h"
 #include "platform/SecretStore.h"
 #include "service/BrenvixSession.h"
+#include "service/ServiceSession.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -110,7 +112,7 @@ QCoro::Task<void> AppModel::stopServerReading(QString address) {
     if (!BrenvixSession::Renewal::loadStored(env().secrets))
         co_return; // not signed in to the service
     QPointer<AppModel> self(this);
-    co_await renewBrenvixSession();
+    co_await service::renewBrenvixSession(*this);
     if (!self)
         co_return;
     // Arguments are named before the await: GCC 12 mishandles temporaries
@@ -182,7 +184,7 @@ void AppModel::forgetGoogleAccount(const QString& address) {
     sources().savedReadThrough.erase(address);
     day().meetingsByAccount.erase(address);
     day().calendarDetailsByAccount.erase(address.toLower());
-    core().setMeetings(mergeAccountMeetings(day().meetingsByAccount, ownAddresses()));
+    core().setMeetings(google::mergeAccountMeetings(*this, day().meetingsByAccount, ownAddresses()));
     refreshPill();
 
     day().heldByAccount.erase(address);

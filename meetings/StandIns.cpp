@@ -1,13 +1,14 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
+#include "meetings/MeetingNotesStart.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 
 namespace brx {
 
 // Still missing: connecting the meeting-notes service at the service start.
-QCoro::Task<> AppModel::startMeetingNotes() { co_return; }
+QCoro::Task<> meetings::startMeetingNotes(AppModel&) { co_return; }
 
 // Still missing: the meeting reminder (the panel shown as a meeting starts)
 // connected to this model.

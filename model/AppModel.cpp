@@ -1,3 +1,8 @@
+#include "agents/AgentAsks.h"
+#include "agents/Handoff.h"
+#include "ai/Drafting.h"
+#include "list/Answers.h"
+#include "list/Focus.h"
 #include "model/AppModel.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
@@ -6,6 +11,10 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "platform/UserDefaults.h"
+#include "sending/OpenInSource.h"
+#include "sending/SendLoop.h"
+#include "shell/ManagedSettings.h"
+#include "shell/Tasks.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
@@ -36,12 +45,12 @@ AppModel::AppModel(Env env, QObject* parent)
 AppModel::~AppModel() {
     // The tasks end at their next wait, and every agent still waiting gets
     // no answer rather than waiting for good.
-    stopTasks();
-    giveUpAgentWaits();
+    shell::stopTasks(*this);
+    agents::giveUpAgentWaits(*this);
 }
 
 void AppModel::afterPrefsChange() {
-    applyManagedSettings();
+    shell::applyManagedSettings(*this);
     refreshPill();
     applyContextIndexGate();
 }
@@ -109,7 +118,7 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
         if (const auto note = day().handOffNotes().find(item.id); note != day().handOffNotes().end()) {
             const Person& person = note->second.person;
             const QString name = person.domain ? person.name : firstName(person.name, person.email.value_or(QString()));
-            focusLoop(item.id);
+            list::focusLoop(*this, item.id);
             core().setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
                                              QStringLiteral(" to hand it on, or Back to reply"),
                                          core().exactNow));
@@ -120,30 +129,30 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
     const bool busy = item.status == Loop::Status::sending || list().rewritingLoopID() == item.id;
     switch (item.kind) {
     case Loop::Kind::review:
-        openInSource(item.id);
+        sending::openInSource(*this, item.id);
         return;
     case Loop::Kind::approval:
-        answerAgentAsk(item.id, AgentDecision::allow());
+        agents::answerAgentAsk(*this, item.id, AgentDecision::allow());
         return;
     case Loop::Kind::question:
         return;
     case Loop::Kind::waiting:
         if (!agents().heldForPrompt().contains(item.id))
-            markDone(item.id);
+            list::markDone(*this, item.id);
         return;
     case Loop::Kind::promise:
         if (item.hasDraft() && !(item.promise && item.promise->writingSince)) {
             if (!busy)
-                sendLoop(item.id);
+                sending::sendLoop(*this, item.id);
         } else {
-            markDone(item.id);
+            list::markDone(*this, item.id);
         }
         return;
     case Loop::Kind::reminder:
-        markDone(item.id);
+        list::markDone(*this, item.id);
         return;
     case Loop::Kind::handoff:
-        continueHandoff(item.id);
+        agents::continueHandoff(*this, item.id);
         return;
     case Loop::Kind::recap:
         if (!busy && item.hasDraft() && item.recap && !item.recap->to.empty() && !item.recap->emailSent.value_or(false))
@@ -159,15 +168,15 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
     const bool calendarFollowUp =
         item.kind == Loop::Kind::followUp && item.source == Loop::Source::calendar && item.counterpartEmail;
     if (item.isBareFollowUp() || calendarFollowUp) {
-        openFollowUpProof(item.id);
+        ai::openFollowUpProof(*this, item.id);
         return;
     }
     if (item.bouncedFrom) {
-        openInSource(item.id);
+        sending::openInSource(*this, item.id);
         return;
     }
     if (item.repliesToNoReply()) {
-        markDone(item.id);
+        list::markDone(*this, item.id);
         return;
     }
     if (item.hasDraft()) {
@@ -178,13 +187,13 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
                 core().setEditingLoopID(item.id);
             return;
         }
-        sendLoop(item.id);
+        sending::sendLoop(*this, item.id);
         return;
     }
-    if (canDraft(item))
-        draftCard(item.id);
+    if (ai::canDraft(*this, item))
+        ai::draftCard(*this, item.id);
     else
-        openInSource(item.id);
+        sending::openInSource(*this, item.id);
 }
 
 TextList AppModel::ownAddresses() const {

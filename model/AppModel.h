@@ -41,6 +41,9 @@
 #include "people/PeopleBook.h"
 #include "sending/MayHaveGone.h"
 #include "sending/SendReportsFile.h"
+#include "shell/SyncCycles.h"
+#include "shell/Tasks.h"
+#include "shell/TickSteps.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackPendingChange.h"
 #include "trackers/AwaitedReview.h"
@@ -124,9 +127,6 @@ class AppModel : public QObject, private StateHooks {
     SyncState& sync() { return *sync_; }
     const SyncState& sync() const { return *sync_; }
 
-    // Reads the hooks' token from the keychain item "hook_token", or makes a
-    // new one and stores it there (agents/AppModelHookToken.cpp).
-    void loadHookToken();
 
     // ---- The list (model/AppModelLoops.cpp)
     // Appends a new loop (its addedAt becomes now when absent) and reports the
@@ -203,17 +203,8 @@ class AppModel : public QObject, private StateHooks {
     // toast of its own takes the current toast away.
     void acceptOffer(const ToastOffer& offer);
 
-    // Card actions (sending/AppModelCardActions.cpp).
-    void stopWaitingLike(const QString& pattern, const TextList& ids);
-    void showFewerFrom(const QString& person, const QString& name);
 
-    // Booking a time (day/AppModelBooking.cpp).
-    void book(const QString& card, const DateInterval& slot);
-    void cancelBooking(const QString& card);
 
-    // Writes into the settings the values an administrator has forced for
-    // the settings they manage (shell/AppModelManagedSettings.cpp).
-    void applyManagedSettings();
 
     // The main action on an entry (send, approve, answer, open, hand on,
     // send the recap), titled `title`. Unless `confirmed`, an open entry that
@@ -272,37 +263,343 @@ class AppModel : public QObject, private StateHooks {
     void replaySlackRepliesDuringSend(const QString& id);
     std::vector<Loop> loopsInChosenSource(const std::vector<Loop>& loops) const;
 
-#include "model/AppModelLoopChanges.inc"
-#include "model/AppModelMoment.inc"
-#include "model/AppModelActivity.inc"
-#include "model/AppModelProblems.inc"
-#include "model/AppModelAboutYou.inc"
-#include "model/AppModelMailAndClosing.inc"
-#include "model/AppModelAnswers.inc"
-#include "model/AppModelActions.inc"
-#include "model/AppModelAgentAsks.inc"
-#include "model/AppModelDecisions.inc"
-#include "model/AppModelSentCheck.inc"
-#include "model/AppModelSlackPartner.inc"
-#include "model/AppModelConstruction.inc"
-#include "model/AppModelStart.inc"
-#include "model/AppModelTasks.inc"
-#include "model/AppModelToday.inc"
-#include "model/AppModelClosing.inc"
-#include "model/AppModelAIPause.inc"
-#include "model/AppModelSyncCycles.inc"
-#include "model/AppModelNeedsYou.inc"
-#include "model/AppModelPill.inc"
-#include "model/AppModelTickSteps.inc"
-#include "model/AppModelAIClients.inc"
-#include "model/AppModelDrafting.inc"
-#include "model/AppModelSending.inc"
-#include "model/AppModelDayTexts.inc"
-#include "model/AppModelSecretsAndAccounts.inc"
-#include "model/AppModelDaySummary.inc"
-#include "model/AppModelDayNotes.inc"
-#include "model/AppModelOnboarding.inc"
-#include "model/AppModelGoogleConnect.inc"
+    // ---- Problems and the health of sources (model/AppModelProblems.cpp). A
+    // failure reaches the model as one sentence for the user and its source; a
+    // success as the statement that the source worked. Nothing here is saved.
+
+    // Records `text` as the last problem, from `source`, and the source as
+    // failing. A dismissal of that source's problem goes when the sentence is a
+    // different one.
+    void recordProblem(const QString& text, const ErrorSource& source);
+    // Records `text` as the last problem with no source; the health table is
+    // left alone. A dismissal of a problem without a source goes when the
+    // sentence is a different one.
+    void recordProblemWithoutSource(const QString& text);
+    // Marks `source` as failing for `reason`: the run of failures keeps the time
+    // it began, the reason and the report time move.
+    void recordFailure(const ErrorSource& source, const QString& reason);
+    // The source worked, counting from `at`: failures reported before `at` are
+    // cleared (and so are its dismissal and its last problem), later ones stay.
+    // Pass the time a request began, or the distant future for "works now".
+    void recordHealth(const ErrorSource& source, Timestamp at);
+    // True when a source of `sources` had a failure reported at or after `since`.
+    bool anySourceFailedSince(const std::vector<ErrorSource>& sources, Timestamp since) const;
+    // The problem to show now: the last one while under 15 minutes old and not
+    // dismissed in the last day.
+    std::optional<QString> currentProblem() const;
+    // The last problem was dismissed, under a day ago.
+    bool problemDismissedRecently() const;
+    // The last problem is the one the user dismissed: same sentence, same
+    // source (or both without one).
+    bool problemIsDismissed() const;
+    // Hides the last problem and remembers it as dismissed now.
+    void dismissProblem();
+    // True when the sentence already tells the user how to fix the problem.
+    static bool pointsToAFix(const QString& sentence);
+
+    // ---- Collection helpers (model/AppModelCollections.cpp). Pure: they read,
+    // change nothing, and keep the order of what they read. Texts compare by
+    // canonical equality, case-sensitive unless a rule lowercases a side.
+
+    // "to:" + a + " cc:" + a for each well-formed address a (others are left out).
+    static TextList aliasSearchTerms(const TextList& aliases);
+    // The lowercase form of each address.
+    static TextList lowercasedAddresses(const TextList& addresses);
+    static TextList lowercasedAddresses(const TextSet& addresses);
+    // The Gmail message id of each loop that has a Gmail reference.
+    TextList listedMessageIDs() const;
+    // The Gmail message id of each activity entry: its own reference's, else its
+    // kept card's; entries with neither are skipped.
+    TextList loggedMessageIDs() const;
+    // The address of each connected Google account that has one.
+    TextList accountEmails() const;
+    // True when some loop has the id.
+    bool hasLoop(const QString& id) const;
+    // True when a loop with this Message-ID belongs to another account than the
+    // reading one (or to an account no longer connected), so the mail already
+    // has its card.
+    bool isHeldByOtherAccount(const QString& rfcMessageId, const QString& account) const;
+    // True when a message's sender, lowercased, is one of the user's own
+    // addresses as stored or `address`. (The message record is named with
+    // `struct` because the model's header does not include google/EmailMessage.h.)
+    bool hasMessageFromOwnAddress(const std::vector<EmailMessage>& messages, const QString& address) const;
+    // The thread briefs whose key is not one of `loopIds`.
+    TextMap<ThreadBrief> briefsWithout(const TextSet& loopIds) const;
+    // The voice samples not filed under `account` (keys starting account + "|").
+    TextMap<TextList> voiceSamplesWithout(const QString& account) const;
+    // The follow-up waits of other accounts than `account`.
+    TextMap<FollowUpWait> followUpWaitsWithout(const QString& account) const;
+    // The follow-up waits of `account` whose time has come.
+    TextMap<FollowUpWait> dueFollowUpWaits(const QString& account) const;
+    // The pending Slack edits that came under 10 minutes ago.
+    TextMap<SlackPendingChange> freshSlackPendingChanges() const;
+
+    // The sample day itself: loadDemoData (model/AppModelStart.inc).
+
+    // Fills the action fields (openers, terminal, clipboard, idle time,
+    // screen lock, managed settings, quitting, the continuous clock) with the
+    // desktop's own actions (model/AppModelActions.cpp). Tests replace any of
+    // them after construction.
+    void installDefaultActions();
+
+    // ---- Gmail sends checked in Sent (sending/SentCheck.cpp) and the
+    // record of sends that may have gone (sending/MayHaveGoneReports.cpp).
+    //
+    // A Gmail send that timed out, lost its connection or got a server error may
+    // still have gone. Such a send is looked for in Sent by its Message-ID; when
+    // it cannot be found, a `MayHaveGone` entry is kept in the send-reports file
+    // for seven days, and the next send of the same card looks in Sent first, so
+    // that pressing Send again never sends a second copy.
+
+    // The cards with a guarded send under way.
+    TextSet guardedSendsUnderWay;
+
+    // ---- Building the model and its saved state (model/AppModelConstruction.cpp,
+    // model/AppModelSnapshot.cpp).
+
+    // Brings the model to life, in this order: the settings, the first values of
+    // the fields, the user-defaults values, the hook token, the stored secrets,
+    // the managed settings, then the saved state and its side files (state.json,
+    // activity.json with the two history passes, interactions.json, writing.json,
+    // about-you.md, prep-steps.json) and the data-sharing consent; last, when the
+    // environment asks for it, start(). Never fails: a read that fails leaves the
+    // empty value.
+    void construct();
+
+    // True when the secret store could not answer (a locked or absent keyring)
+    // while the stored secrets were read: a name missing from `secrets` then
+    // means "not known", not "not stored", and nothing may be removed or given
+    // up for want of that secret.
+    bool secretsUnavailable = false;
+
+    // Writes the state file now when a save is pending and saving goes on (the
+    // delayed save and the termination observer end here).
+    void saveNow();
+    // Puts a loaded snapshot into the model, with the repairs of interrupted
+    // sends and untouched drafts to no-reply addresses; once, at construction.
+    void applySnapshot(Snapshot snapshot);
+    // Whether `loop` goes into the saved state; `doneCutoff` is the time before
+    // which a closed loop is normally dropped.
+    bool keepsLoopInSnapshot(const Loop& loop, Timestamp doneCutoff) const;
+    // The left-out mail of the last three days, in order.
+    std::vector<LeftOut> recentLeftOut() const;
+    // The thread briefs of the open loops that are not samples, with the day and
+    // count of writes; none when no brief is left and both are 0.
+    std::optional<ThreadBriefs> threadBriefsToSave() const;
+
+    // The two passes over the history after it is read at construction
+    // (model/AppModelHistoryPasses.cpp): closed loops lend their copies to the
+    // entries that closed them, and closed loops without an entry get one.
+    void linkHistoryToCards();
+    void backfillClosedCardHistory();
+
+    // At construction: an onboarded user of a version from before versions were
+    // recorded, who never answered the data-sharing question and who has an own
+    // AI key or a Google connection, counts as having agreed now
+    // (data/AppModelConsent.cpp).
+    void settleDataSharingConsent();
+
+    // ---- Start (model/AppModelStart.cpp): wiring the built model to the desktop,
+    // once, as the last step of construction.
+
+    // In this order: the notification answers, the where-you-are watch, the
+    // service session's resume (when one is stored), the notification permission
+    // (once onboarded, unless declined), the version note, "app_launched", the
+    // usage flush, the first day, the hot keys, the notifier's callbacks and the
+    // application's activation and termination, the sample day in demo mode, and
+    // the long-running tasks. Returns without waiting for any task.
+    void start();
+    // Notes a run of `version`: "app_installed" the first time, "app_updated"
+    // (and `justUpdatedTo`) when another version ran last; then remembers it in
+    // the settings. An empty version or the same as last time does nothing.
+    void noteVersionRun(const QString& version);
+    // Registers or lets go of the global hot keys as the settings say and
+    // records which are held; also starts or stops the dictation key watch,
+    // meeting reminders and note taking. Run again when those settings change.
+    void registerHotKeys();
+
+    // What the user's actions on our notifications do. `id` is the
+    // notification's identifier.
+    void openFromNotification(const QString& id);
+    // A one-time allow, or an allow from now on, of a shell command that may do
+    // harm (deletes, pushes, sends messages, reaches the network) is not taken
+    // from a notification: the card opens so the user decides there.
+    void agentDecisionFromNotification(const QString& id, const AgentDecision& decision);
+    void agentChoiceFromNotification(const QString& id, qsizetype index);
+    // Routes the notification service's reports to the three answers above:
+    // only from the service's own bus name and for notifications we posted.
+    class NotificationDelegate& notificationAnswers();
+    std::shared_ptr<class NotificationDelegate> notificationDelegate;
+
+    // The application's observers: a window closing (its identifier; none when
+    // the closing object is no window), the application becoming active, and the
+    // application ending (quit, logout or a quit signal), which writes the
+    // state at once.
+    void mainWindowWillClose(const std::optional<QString>& windowIdentifier);
+    void didBecomeActive();
+    void willTerminate();
+
+    // The sample day in place of the one before: sample cards and meetings out,
+    // today's sample meetings and the sample cards of the chosen sources in. The
+    // user's own cards stay.
+    void loadDemoData();
+    // The sample cards to show for the sources the user chose: all of them
+    // without a choice; else those of the chosen sources plus the calendar and
+    // added ones, unless that leaves no card of a chosen source, then all.
+    static std::vector<Loop> demoLoopsForSources(std::vector<Loop> samples, const TextList& sources);
+
+    // The desktop actions start uses; tests replace them.
+    // Asks the desktop to allow our notifications (freedesktop servers ask no
+    // permission: nothing to do by default).
+    std::function<void()> askNotificationPermission = [] {};
+    // Shrinks the closing main window toward the tray icon.
+    // Still missing: the animation and the note explaining where the window went.
+    std::function<void()> animateMainWindowClose = [] {};
+    // The hot keys start registers; none means the process's shared object.
+    class GlobalHotKey* hotKeys = nullptr;
+    class GlobalHotKey& globalHotKeys();
+
+    // ---- Usage events (data/AppModelTrackUsage.cpp)
+    using UsageValue = std::variant<QString, qint64, bool>;
+    using UsageProperties = std::map<QString, UsageValue>;
+    struct TrackedUsage {
+        QString name;
+        UsageProperties properties;
+        friend bool operator==(const TrackedUsage&, const TrackedUsage&) = default;
+    };
+    // Reports the usage event `name` with `properties`.
+    void trackUsage(const QString& name, UsageProperties properties = {});
+    // Sends the usage events still queued.
+    QCoro::Task<> sendPendingUsage();
+    // The events reported and not sent yet, oldest first (at most kUsageKept).
+    static constexpr std::size_t kUsageKept = 200;
+    std::vector<TrackedUsage> usageTracked;
+
+    // ---- Services of other areas the start calls (stand-ins in their areas'
+    // folders until those areas are built).
+    // Renews a stored service session and recovers a lapsed one
+    // (service/AppModelSessionResume.cpp).
+    QCoro::Task<> resumeBrenvixSession();
+    // Watches which application is in front and the screens for the where-you-are
+    // panel (windows/StandIns.cpp).
+    void startWhereYouAreWatch();
+    // Brings the window home to today, closes the overlays and opens the item
+    // (windows/AppModelShowItem.cpp).
+    void showItemFromSimpleLook(const QString& id);
+    // Starts or stops the dictation key watch as the settings say
+    // (speech/AppModelDictationKeyWatch.cpp).
+    void startDictationKeyWatch();
+    // Connects the meeting reminder, and starts or stops live note taking, as
+    // the settings say (meetings/AppModelNoteTakingWatch.cpp).
+    void startMeetingReminder();
+    void startNoteTakingWatch();
+    // The first card of a grouped notification that is still open
+    // (day/AppModelNotificationGroups.cpp).
+    std::optional<QString> firstOpenCardOfGroup(const QString& groupId) const;
+    // True for a coding agent's approval of a shell command that deletes or
+    // overwrites (agents/AppModelDestructiveCommand.cpp).
+    bool agentCommandIsDestructive(const Loop& card) const;
+
+    // ---- The long-running tasks and the service start (shell/Tasks.cpp)
+
+    shell::TaskBeats taskBeats = shell::defaultTaskBeats();
+
+    // ---- The sync cycles (shell/SyncCycles.cpp): one pass of the
+    // 60-second cycle, and the GitHub step of the 120-second cycle. Both walk a
+    // list of named steps; the program runs the lists as they are made here.
+
+    // The steps of a pass and of the GitHub step, in order.
+    std::vector<shell::SyncStep> syncSteps = shell::standardSyncSteps();
+    std::vector<shell::GitHubStep> gitHubSteps = shell::standardGitHubSteps();
+
+    // Told the name of each step (of the pass or of the GitHub step) just
+    // before it runs. Tests record the order here.
+    std::function<void(QLatin1StringView step)> onSyncStep;
+
+    // ---- What needs the user, and in which order (model/AppModelNeedsYou.cpp).
+    // Every list is a fresh copy, read from the model's observed fields with
+    // `exactNow` as the present moment (a read of now registers on `shownNow`);
+    // none changes anything. The ordered list is kept in `keptNeedsYou` and read
+    // through needsYou(); the per-kind lists are computed on every call.
+
+    // The ordered list before the card owed to the next meeting is moved up:
+    // the agent cards, then the other cards by score; past ten cards, those that
+    // lead the morning (recaps of meetings ended today and the first thing among
+    // them) stand before the rest.
+    std::vector<Loop> needsYouInOrder() const;
+
+    // ---- Services of other areas the needs-you list reads. Each says what is
+    // still missing where its area has not been built yet.
+
+  private:
+    // The ordered list as pointers into `loops`, before (false) or after (true)
+    // the card owed to the next meeting is moved up; good until the list changes.
+    std::vector<const Loop*> needsYouPointers(bool withMeetingMove) const;
+  public:
+
+    // ---- The menu-bar pill (model/AppModelPill.cpp; refreshPill and
+    // setPillRefreshHeld with the list operations). The pill says, first rule
+    // first: a meeting about to start, coding agents waiting on the user, what is
+    // left after the working day, or how much needs the user now.
+
+    // ---- The one-second tick's own steps (shell/Tick.cpp). Each reads
+    // `exactNow` as now, runs at once and never waits: what must wait goes to a
+    // task of its own.
+
+    shell::TickHandOffs tickHandOffs = shell::defaultTickHandOffs();
+
+    // Secrets and connected accounts: storing a secret and what follows a change,
+    // the note of a card whose sending account is not here, and taking a Google
+    // account off this computer.
+
+    // Stores `value`, trimmed, as the keychain item `name` and in `secrets`; an
+    // empty value removes both. The keychain is written on every call; when the
+    // stored value really changed, the connection behind the name follows:
+    // Slack restarts (and is forgotten when its user token goes), GitHub or Linear
+    // are read at once, the connection sync learns about Cursor. A failed keychain
+    // write is logged by item name and leaves the in-memory value set for this run.
+    void saveSecret(const QString& value, const QString& name);
+
+    // The stored secret `name` (reading it observes `secrets`), trimmed; none
+    // when absent or empty.
+    std::optional<QString> secret(const QString& name) const;
+    bool hasSecret(const QString& name) const;
+
+    // Forgets everything read from Slack.
+    void forgetSlack();
+
+    // Lets the connection sync know that the connection `kind`/`id` was removed
+    // on this computer, so that the removal reaches the user's other computers.
+    void noteConnectionRemoved(const QString& kind, const QString& id);
+
+    // "Connect <account> to send this." when the card sends from an account of
+    // the user that is not connected; none when it can send or sends no mail.
+    std::optional<QString> sendAccountNote(const Loop& loop) const;
+
+    // Takes the Google account `address` off this computer: its tokens, and all
+    // the model read for it. With `revoke` (the user removed it here) the access
+    // at Google is revoked, the other computers are told and the service stops
+    // reading the mailbox.
+    QCoro::Task<void> removeGoogleAccount(QString address, bool revoke);
+    // Drops the model's data of the Google account `address`.
+    void forgetGoogleAccount(const QString& address);
+    // Asks the service to stop reading the mailbox `address`; nothing when this
+    // computer is not signed in to the service.
+    QCoro::Task<void> stopServerReading(QString address);
+    // The cards of the account `address`, in list order.
+    std::vector<Loop> accountLoops(const QString& address) const;
+    bool loopBelongsToAccount(const Loop& loop, const QString& address) const;
+    // The confirmation text shown before the account `address` is removed.
+    QString accountRemovalNote(const QString& address) const;
+
+    // ---- Connecting a Google account (google/ConnectGoogle.cpp)
+
+    // For tests only: when set, awaited in place of the browser sign-in with the
+    // new authorisation and the login hint. It gives the authorisation its
+    // tokens as the browser sign-in would (or leaves it without) and returns the
+    // ID token or the sign-in's failure. The program never sets it.
+    std::function<QCoro::Task<GoogleAuth::SignInResult>(GoogleAuth& auth, std::optional<QString> loginHint)>
+        googleBrowserSignInForTesting;
 
   protected:
     // After-change work of the observed fields (StateHooks).

@@ -9,15 +9,19 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
+#include "agents/HookToken.h"
 #include "ai/WritingMemoryFile.h"
+#include "data/ActivityLog.h"
 #include "day/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "list/InteractionsFile.h"
 #include "model/ModelDefaults.h"
+#include "people/AboutYou.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "sending/PrepStepsFile.h"
+#include "shell/ManagedSettings.h"
 
 #include <QLoggingCategory>
 #include <QStringDecoder>
@@ -116,7 +120,7 @@ void AppModel::construct() {
     list().quitting = false;
 
     // 7. The hooks' token.
-    loadHookToken();
+    agents::loadHookToken(*this);
 
     // 8-12.
     day().setPlanStartedDay(stored.integer(QStringLiteral("planStartedDay")));
@@ -157,14 +161,14 @@ void AppModel::construct() {
     sources().setSecrets(std::move(found));
 
     // 15.
-    applyManagedSettings();
+    shell::applyManagedSettings(*this);
 
     // 16. The saved state; the empty state when there is none or it cannot
     // be read.
     applySnapshot(core().stateFile.url ? StateFile::load(*core().stateFile.url) : Snapshot::empty());
 
     // 17. The activity of the last 90 days, then the two history passes.
-    loadActivityLog();
+    data::loadActivityLog(*this);
     linkHistoryToCards();
     backfillClosedCardHistory();
 
@@ -173,7 +177,7 @@ void AppModel::construct() {
         list().setInteractions(
             Interaction::trimmed(InteractionsFile::load(InteractionsFile::location(*env_.folder)), now));
         list().setWriting(WritingMemoryFile::load(*env_.folder));
-        loadAboutYou();
+        people::loadAboutYou(*this);
         day().setPrepSteps(PrepStepsFile::load(*env_.folder));
     }
     // Before start records the running version.

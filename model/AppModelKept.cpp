@@ -1,3 +1,5 @@
+#include "list/Moment.h"
+#include "list/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -25,8 +27,8 @@ const HistoryByPerson& AppModel::historyByPerson() {
 
 std::vector<PromiseLens::Group> AppModel::computePromiseGroups() {
     std::vector<Loop> loops = needsYou();
-    if (!isDoneForToday()) {
-        std::vector<Loop> more = followUpsNeedingYou();
+    if (!list::isDoneForToday(*this)) {
+        std::vector<Loop> more = list::followUpsNeedingYou(*this);
         loops.insert(loops.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     return PromiseLens::groups(loops);

@@ -1,3 +1,5 @@
+#include "day/Booking.h"
+#include "list/LoopChanges.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -130,7 +132,7 @@ void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, 
         resolveAgentWait(old->agent->sessionId);
     // 4. A calendar hold not started yet is taken off.
     if (wasOpen && releaseHold(*old))
-        dropLoopHold(id);
+        list::dropLoopHold(*this, id);
     // 5. A hold previewed for it goes.
     if (day().holdPreview() && day().holdPreview()->loopID == id)
         day().setHoldPreview(std::nullopt);
@@ -145,7 +147,7 @@ void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, 
     // 10. Focus moves on while the card is still in the list.
     focusNextAfter(id);
     // 11-12. Closed, and no longer edited.
-    stampLoopClosed(id, text, byJudgment);
+    list::stampLoopClosed(*this, id, text, byJudgment);
     if (core().editingLoopID() && *core().editingLoopID() == id)
         core().setEditingLoopID(std::nullopt);
     // 13. The rule judgment of its message is no longer needed.
@@ -188,14 +190,14 @@ void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, 
 void AppModel::releaseLoopState(const QString& id) {
     if (day().handOffSends().contains(id))
         day().mutateHandOffSends([&](auto& map) { map.erase(id); });
-    resetLoopSending(id);
+    list::resetLoopSending(*this, id);
     std::optional<Loop> held = takeHeldCopy(id);
     if (held)
         takeIncomingLoop(std::move(*held));
     replaySlackRepliesDuringSend(id);
     if (auto booking = day().bookingAt().find(id);
         booking != day().bookingAt().end() && booking->second.afterSend)
-        cancelBooking(id);
+        day::cancelBooking(*this, id);
 }
 
 void AppModel::focusNextAfter(const QString& id) {

@@ -1,7 +1,15 @@
+#include "day/ClosedItem.h"
+#include "day/FirstThing.h"
+#include "day/MorningLead.h"
+#include "day/Today.h"
+#include "list/Moment.h"
+#include "list/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "sending/PrepItems.h"
+#include "triage/TeamInbox.h"
 
 #include "day/CalendarDayNumber.h"
 #include "foundation/Text.h"
@@ -72,51 +80,59 @@ bool prepares(const Loop& loop, const std::optional<Meeting>& meeting) {
 
 // ---- The open list and its per-kind lists
 
-std::vector<Loop> AppModel::activeLoops() const { return copies(activePointers()); }
+std::vector<Loop> AppModel::activeLoops() const { return copies(list::activePointers(*this)); }
 
-LoopPointers AppModel::activePointers() const {
-    (void)core().shownNow(); // a read of now
-    const Timestamp now = core().exactNow;
+LoopPointers list::activePointers(const AppModel& model) {
+    (void)model.core().shownNow(); // a read of now
+    const Timestamp now = model.core().exactNow;
     LoopPointers out;
-    for (const Loop& loop : core().loops())
+    for (const Loop& loop : model.core().loops())
         if (isOpenAt(loop, now))
             out.push_back(&loop);
     return out;
 }
 
-std::vector<Loop> AppModel::repliesNeedingYou() const {
-    LoopPointers list = kept(activePointers(), [](const Loop& l) { return l.kind == Loop::Kind::reply && !isTeamInboxReply(l); });
+std::vector<Loop> list::repliesNeedingYou(const AppModel& model) {
+    LoopPointers list = kept(list::activePointers(model), [](const Loop& l) {
+        return l.kind == Loop::Kind::reply && !isTeamInboxReply(l);
+    });
     sortByRank(list);
     return copies(list);
 }
 
-std::vector<Loop> AppModel::reviewsNeedingYou() const {
-    LoopPointers list = kept(activePointers(), [](const Loop& l) { return l.kind == Loop::Kind::review; });
+std::vector<Loop> list::reviewsNeedingYou(const AppModel& model) {
+    LoopPointers list =
+        kept(list::activePointers(model), [](const Loop& l) { return l.kind == Loop::Kind::review; });
     sortByRank(list);
     return copies(list);
 }
 
-std::vector<Loop> AppModel::promisesNeedingYou() const {
-    return copies(kept(activePointers(), [this](const Loop& l) { return l.kind == Loop::Kind::promise && !recapCard(l); }));
+std::vector<Loop> list::promisesNeedingYou(const AppModel& model) {
+    return copies(kept(list::activePointers(model), [&model](const Loop& l) {
+        return l.kind == Loop::Kind::promise && !list::recapCard(model, l);
+    }));
 }
 
-std::vector<Loop> AppModel::handoffsNeedingYou() const {
-    const std::optional<Meeting> moment = meetingNow();
-    return copies(kept(activePointers(),
+std::vector<Loop> list::handoffsNeedingYou(const AppModel& model) {
+    const std::optional<Meeting> moment = list::meetingNow(model);
+    return copies(kept(list::activePointers(model),
                        [&](const Loop& l) { return l.kind == Loop::Kind::handoff && !prepares(l, moment); }));
 }
 
-std::vector<Loop> AppModel::recapsNeedingYou() const {
-    return copies(kept(activePointers(), [](const Loop& l) { return l.kind == Loop::Kind::recap; }));
+std::vector<Loop> list::recapsNeedingYou(const AppModel& model) {
+    return copies(
+        kept(list::activePointers(model), [](const Loop& l) { return l.kind == Loop::Kind::recap; }));
 }
 
-std::vector<Loop> AppModel::remindersNeedingYou() const {
-    return copies(kept(activePointers(), [](const Loop& l) { return l.kind == Loop::Kind::reminder; }));
+std::vector<Loop> list::remindersNeedingYou(const AppModel& model) {
+    return copies(
+        kept(list::activePointers(model), [](const Loop& l) { return l.kind == Loop::Kind::reminder; }));
 }
 
-std::vector<Loop> AppModel::agentCardsNeedingYou() const {
-    const std::optional<Meeting> moment = meetingNow();
-    LoopPointers list = kept(activePointers(), [&](const Loop& l) { return l.isCodingAgentTurn() && !prepares(l, moment); });
+std::vector<Loop> list::agentCardsNeedingYou(const AppModel& model) {
+    const std::optional<Meeting> moment = list::meetingNow(model);
+    LoopPointers list = kept(list::activePointers(model),
+                             [&](const Loop& l) { return l.isCodingAgentTurn() && !prepares(l, moment); });
     sortAgentCards(list);
     return copies(list);
 }
@@ -124,8 +140,8 @@ std::vector<Loop> AppModel::agentCardsNeedingYou() const {
 // ---- The ordered list
 
 LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
-    const LoopPointers open = activePointers();
-    const std::optional<Meeting> moment = meetingNow();
+    const LoopPointers open = list::activePointers(*this);
+    const std::optional<Meeting> moment = list::meetingNow(*this);
 
     // 1-2. The agent cards and the per-kind lists, in one pass. An agent card
     // is listed once, among the agent cards, whatever its kind.
@@ -144,7 +160,7 @@ LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
             break;
         case Loop::Kind::review: reviews.push_back(p); break;
         case Loop::Kind::promise:
-            if (!recapCard(l))
+            if (!list::recapCard(*this, l))
                 promises.push_back(p);
             break;
         case Loop::Kind::handoff:
@@ -162,22 +178,22 @@ LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
 
     // 3. The rest by score, highest first.
     std::optional<QString> firstID;
-    if (const std::optional<Loop> first = firstThingLoop())
+    if (const std::optional<Loop> first = day::firstThingLoop(*this))
         firstID = first->id;
     // A recap card weighs at least as much as the promises shown inside it.
     TextMap<double> recapWeights;
     for (const Loop* p : open) {
         if (p->kind != Loop::Kind::promise)
             continue;
-        if (const std::optional<Loop> recap = recapCard(*p)) {
-            const double w = listScoreWith(*p, firstID);
+        if (const std::optional<Loop> recap = list::recapCard(*this, *p)) {
+            const double w = list::listScoreWith(*this, *p, firstID);
             auto [it, added] = recapWeights.emplace(recap->id, w);
             if (!added)
                 it->second = std::max(it->second, w);
         }
     }
     const auto scoreOf = [&](const Loop& l) {
-        double score = listScoreWith(l, firstID);
+        double score = list::listScoreWith(*this, l, firstID);
         if (l.kind == Loop::Kind::recap)
             if (const auto it = recapWeights.find(l.id); it != recapWeights.end())
                 score = std::max(score, it->second);
@@ -208,7 +224,7 @@ LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
             const bool recapOfToday = l.kind == Loop::Kind::recap && l.status == Loop::Status::open && l.recap &&
                                       l.recap->meetingEnd <= core().exactNow && today != 0 &&
                                       calendar.dayNumber(l.recap->meetingEnd) == today;
-            if (score == kFirstThingScore || recapOfToday || leadsTheMorningOn(l, today))
+            if (score == kFirstThingScore || recapOfToday || day::leadsTheMorningOn(*this, l, today))
                 out.push_back(p);
             else
                 back.push_back(p);
@@ -221,9 +237,9 @@ LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
     // 4. While there is free time before today's next meeting, the first card
     // owed to someone in it moves up to just after the agent cards and the
     // first thing.
-    if (!nextMeetingStartWhenFree())
+    if (!day::nextMeetingStartWhenFree(*this))
         return out;
-    const std::optional<Meeting> next = nextMeetingToday();
+    const std::optional<Meeting> next = day::nextMeetingToday(*this);
     if (!next || next->attendees.size() > 6)
         return out;
     TextList attendees;
@@ -249,34 +265,36 @@ std::vector<Loop> AppModel::needsYouInOrder() const { return copies(needsYouPoin
 
 std::vector<Loop> AppModel::computeNeedsYou() const { return copies(needsYouPointers(true)); }
 
-std::vector<Loop> AppModel::allNeedingYou() {
-    std::vector<Loop> out = needsYou();
-    for (std::vector<Loop> more : {teamInboxCards(), followUpsNeedingYou()})
+std::vector<Loop> list::allNeedingYou(AppModel& model) {
+    std::vector<Loop> out = model.needsYou();
+    for (std::vector<Loop> more : {triage::teamInboxCards(model), list::followUpsNeedingYou(model)})
         out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     return out;
 }
 
 // ---- The day
 
-bool AppModel::dayHasWoundDown() const {
-    if (const std::optional<bool> overridden = shutdownOverrideForToday())
+bool list::dayHasWoundDown(const AppModel& model) {
+    if (const std::optional<bool> overridden = list::shutdownOverrideForToday(model))
         return *overridden;
-    return core().exactNow >= shutdownToday();
+    return model.core().exactNow >= list::shutdownToday(model);
 }
 
-bool AppModel::isDoneForToday() { return dayHasWoundDown() && needsYou().empty(); }
+bool list::isDoneForToday(AppModel& model) {
+    return list::dayHasWoundDown(model) && model.needsYou().empty();
+}
 
-std::vector<ClosedItem> AppModel::closedToday() const {
-    (void)core().shownNow(); // a read of now
-    const bool demo = core().prefs().demoMode;
+std::vector<ClosedItem> list::closedToday(const AppModel& model) {
+    (void)model.core().shownNow(); // a read of now
+    const bool demo = model.core().prefs().demoMode;
     const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(core().exactNow);
+    const qint64 today = calendar.dayNumber(model.core().exactNow);
     std::vector<ClosedItem> out;
-    for (const Loop& loop : core().loops()) {
+    for (const Loop& loop : model.core().loops()) {
         if (loop.isDemo != demo)
             continue;
-        std::optional<ClosedItem> item = closedItem(loop, demo);
-        if (item && item->closedAt <= core().exactNow && today != 0 &&
+        std::optional<ClosedItem> item = day::closedItem(model, loop, demo);
+        if (item && item->closedAt <= model.core().exactNow && today != 0 &&
             calendar.dayNumber(item->closedAt) == today)
             out.push_back(std::move(*item));
     }
@@ -284,10 +302,10 @@ std::vector<ClosedItem> AppModel::closedToday() const {
     return out;
 }
 
-std::vector<LeftOut> AppModel::broughtInMail(const QString& account) const {
+std::vector<LeftOut> list::broughtInMail(const AppModel& model, const QString& account) {
     const QString wanted = lowercased(account);
     std::vector<LeftOut> out;
-    for (const auto& [key, mail] : sources().broughtIn())
+    for (const auto& [key, mail] : model.sources().broughtIn())
         if (textEquals(lowercased(mail.account), wanted))
             out.push_back(mail);
     return out;
@@ -298,22 +316,22 @@ std::vector<LeftOut> AppModel::broughtInMail(const QString& account) const {
 std::vector<Loop> AppModel::listLoops() {
     std::vector<Loop> team;
     if (list().teamInboxOpen())
-        team = teamInboxCards();
+        team = triage::teamInboxCards(*this);
     std::vector<Loop> out;
-    if (const std::optional<Meeting> moment = meetingNow())
-        out = prepItems(moment->id);
+    if (const std::optional<Meeting> moment = list::meetingNow(*this))
+        out = sending::prepItems(*this, moment->id);
     const auto append = [&out](const std::vector<Loop>& more) { out.insert(out.end(), more.begin(), more.end()); };
-    if (usesGlassSea()) {
+    if (list::usesGlassSea(*this)) {
         for (const PromiseLens::Group& group : promiseGroups())
             append(group.loops);
         append(team);
         return out;
     }
-    const bool done = isDoneForToday();
+    const bool done = list::isDoneForToday(*this);
     append(needsYou());
     append(team);
     if (!done)
-        append(followUpsNeedingYou());
+        append(list::followUpsNeedingYou(*this));
     return out;
 }
 

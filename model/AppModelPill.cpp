@@ -1,3 +1,4 @@
+#include "list/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -31,7 +32,7 @@ Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
 
     // 2. Approvals and questions waiting on the user, whatever their source.
     qint64 asking = 0;
-    for (const Loop* loop : activePointers())
+    for (const Loop* loop : list::activePointers(*this))
         if (loop->kind == Loop::Kind::approval || loop->kind == Loop::Kind::question)
             ++asking;
     if (asking > 0) {
@@ -42,7 +43,7 @@ Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
 
     // 3. After the working day: what is left.
     const qsizetype count = qsizetype(needsYou.size());
-    if (dayHasWoundDown()) {
+    if (list::dayHasWoundDown(*this)) {
         if (count > 0)
             return Pill{QStringLiteral("moon"), QString::number(count) + QStringLiteral(" left"), false};
         return Pill{kMark, QStringLiteral("All clear"), false};

@@ -1,5 +1,7 @@
 // The day's plan: whether it is due to start, and its start.
 
+#include "list/Moment.h"
+#include "list/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -31,7 +33,7 @@ std::optional<int> localHour(Timestamp t, const Calendar& calendar) {
 } // namespace
 
 bool AppModel::isPlanDue() {
-    if (dayHasWoundDown())
+    if (list::dayHasWoundDown(*this))
         return false;
     const Calendar calendar = Calendar::current();
     const std::optional<qint64>& started = day().planStartedDay();
@@ -40,7 +42,8 @@ bool AppModel::isPlanDue() {
     const std::optional<int> hour = localHour(core().exactNow, calendar);
     if (!hour || *hour < kPlanDueFromHour)
         return false;
-    return !needsYou().empty() || !meetingsLeftToday().empty() || !followUpsNeedingYou().empty();
+    return !needsYou().empty() || !list::meetingsLeftToday(*this).empty() ||
+           !list::followUpsNeedingYou(*this).empty();
 }
 
 void AppModel::markPlanStarted() {

@@ -8,6 +8,9 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "platform/SecretStore.h"
+#include "shell/SyncCycles.h"
+#include "shell/Tasks.h"
+#include "trackers/LinearSync.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -62,7 +65,7 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
         return;
 
     if (name == Keychain::slackUserToken) {
-        restartSlack(false);
+        shell::restartSlack(*this, false);
         if (trimmed.isEmpty()) {
             forgetSlack();
             QStringList teams;
@@ -73,12 +76,12 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
                 noteConnectionRemoved(QStringLiteral("slack"), team);
         }
     } else if (name == Keychain::slackAppToken) {
-        restartSlack(false);
+        shell::restartSlack(*this, false);
     } else if (name == Keychain::githubToken) {
         // Read at once, as its own task once this call has returned.
-        QMetaObject::invokeMethod(this, [this] { syncGitHub(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { shell::syncGitHub(*this); }, Qt::QueuedConnection);
     } else if (name == Keychain::linearApiKey) {
-        QMetaObject::invokeMethod(this, [this] { syncLinear(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { trackers::syncLinear(*this); }, Qt::QueuedConnection);
     } else if (name == Keychain::cursorApiKey) {
         if (trimmed.isEmpty())
             noteConnectionRemoved(QStringLiteral("cursor"), QStringLiteral("cursor"));

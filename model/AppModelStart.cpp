@@ -5,20 +5,26 @@
 #include "model/ListState.h"
 
 #include "BuildConfig.h"
+#include "agents/AgentAsks.h"
 #include "agents/CommandCheck.h"
 #include "agents/RiskyCommands.h"
 #include "capture/AskAnywhere.h"
 #include "day/CalendarDayNumber.h"
 #include "day/DemoDay.h"
+#include "day/Today.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "list/Closing.h"
 #include "model/TickGate.h"
+#include "people/AboutYou.h"
 #include "platform/ApplicationActive.h"
 #include "platform/QuitSignals.h"
 #include "platform/UserDefaults.h"
+#include "service/HostedAI.h"
 #include "shell/GlobalHotKey.h"
 #include "shell/NotificationDelegate.h"
 #include "shell/ShowMainWindow.h"
+#include "shell/Tasks.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -85,7 +91,7 @@ void AppModel::start() {
 
     // 6. The launch, with what is connected.
     QString ai = QStringLiteral("none");
-    if (hostedAISessionToken())
+    if (service::hostedAISessionToken(*this))
         ai = QStringLiteral("hosted");
     else if (hasSecret(Keychain::openaiApiKey) || hasSecret(Keychain::anthropicApiKey))
         ai = QStringLiteral("own_key");
@@ -113,7 +119,7 @@ void AppModel::start() {
     // activation and end.
     // Still missing: the main window reports its closing through
     // mainWindowWillClose.
-    list().notifier->inMeeting = [self] { return self && self->isInMeeting(); };
+    list().notifier->inMeeting = [self] { return self && day::isInMeeting(*self); };
     list().notifier->muted = [self] {
         return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{};
     };
@@ -139,7 +145,7 @@ void AppModel::start() {
     if (core().prefs().demoMode) loadDemoData();
 
     // 12. The long-running tasks, in their order.
-    startTasks();
+    shell::startTasks(*this);
 }
 
 void AppModel::noteVersionRun(const QString& version) {
@@ -165,10 +171,10 @@ void AppModel::registerHotKeys() {
     GlobalHotKey& keys = globalHotKeys();
     const QPointer<AppModel> self(this);
     keys.onNextAgent = [self] {
-        if (self) self->nextAgentFromHotKey();
+        if (self) list::nextAgentFromHotKey(*self);
     };
     keys.onAsk = [self](bool down) {
-        if (self) self->askFromHotKey(down);
+        if (self) list::askFromHotKey(*self, down);
     };
     const Preferences& p = core().prefs();
     if (p.globalShortcut)
@@ -235,7 +241,7 @@ void AppModel::agentDecisionFromNotification(const QString& id, const AgentDecis
             return;
         }
     }
-    answerAgentAsk(id, decision);
+    agents::answerAgentAsk(*this, id, decision);
 }
 
 void AppModel::agentChoiceFromNotification(const QString& id, qsizetype index) {
@@ -248,7 +254,7 @@ void AppModel::agentChoiceFromNotification(const QString& id, qsizetype index) {
     if (q.multiSelect || options < 2 || options > 4 || index < 0 || index >= options) return;
     TextMap<QString> answers;
     answers.emplace(q.question, q.options[std::size_t(index)].label);
-    answerAgentAsk(id, AgentDecision::answers(std::move(answers)));
+    agents::answerAgentAsk(*this, id, AgentDecision::answers(std::move(answers)));
 }
 
 void AppModel::mainWindowWillClose(const std::optional<QString>& windowIdentifier) {
@@ -257,7 +263,7 @@ void AppModel::mainWindowWillClose(const std::optional<QString>& windowIdentifie
 }
 
 void AppModel::didBecomeActive() {
-    loadAboutYou();
+    people::loadAboutYou(*this);
 }
 
 void AppModel::willTerminate() {

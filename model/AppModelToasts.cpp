@@ -1,6 +1,8 @@
+#include "day/Booking.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/LinkOpener.h"
+#include "sending/CardActions.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -49,7 +51,7 @@ void AppModel::acceptOffer(const ToastOffer& offer) {
     switch (offer.kind()) {
     case ToastOffer::Case::stopWaitingLike: {
         const ToastOffer::StopWaitingLike like = *offer.as<ToastOffer::StopWaitingLike>();
-        stopWaitingLike(like.pattern, like.ids);
+        sending::stopWaitingLike(*this, like.pattern, like.ids);
         return;
     }
     case ToastOffer::Case::open: {
@@ -60,17 +62,17 @@ void AppModel::acceptOffer(const ToastOffer& offer) {
     }
     case ToastOffer::Case::fewerFrom: {
         const ToastOffer::FewerFrom fewer = *offer.as<ToastOffer::FewerFrom>();
-        showFewerFrom(fewer.person, fewer.name);
+        sending::showFewerFrom(*this, fewer.person, fewer.name);
         return;
     }
     case ToastOffer::Case::sendInvite: {
         const ToastOffer::SendInvite invite = *offer.as<ToastOffer::SendInvite>();
-        book(invite.card, invite.slot);
+        day::book(*this, invite.card, invite.slot);
         return;
     }
     case ToastOffer::Case::cancelInvite: {
         const QString card = offer.as<ToastOffer::CancelInvite>()->card;
-        cancelBooking(card);
+        day::cancelBooking(*this, card);
         core().setToast(std::nullopt);
         return;
     }

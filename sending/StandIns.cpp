@@ -2,12 +2,13 @@
 // what is still missing and what happens until then.
 
 #include "model/AppModel.h"
+#include "sending/SendLoop.h"
 
 namespace brx {
 
 // Still missing: the send reports of hand-offs. Until hand-offs are sent
 // there is no report of one to drop.
-void AppModel::forgetHandOffReport(const QString&) {}
+void sending::forgetHandOffReport(AppModel&, const QString&) {}
 
 // Still missing: Slack replies that came in during a send are replayed once
 // sending exists.
@@ -15,6 +16,6 @@ void AppModel::replaySlackRepliesDuringSend(const QString&) {}
 
 // Still missing: sending through the service (a service session and the
 // lease of the item's source). Until it exists nothing is sent that way.
-bool AppModel::mayServerSend(const Loop&) const { return false; }
+bool sending::mayServerSend(const AppModel&, const Loop&) { return false; }
 
 } // namespace brx

@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
+#include "service/ServiceSession.h"
 
 #include "foundation/Keychain.h"
 
@@ -17,10 +18,10 @@ QCoro::Task<> AppModel::resumeBrenvixSession() {
     const auto done = qScopeGuard([self] {
         if (self) self->sources().renewingBrenvix = false;
     });
-    QCoro::Task<> renewing = renewBrenvixSession();
+    QCoro::Task<> renewing = service::renewBrenvixSession(*this);
     co_await renewing;
     if (!self || !sources().brenvixLapsed) co_return;
-    QCoro::Task<> recovering = recoverLapsedSession();
+    QCoro::Task<> recovering = service::recoverLapsedSession(*this);
     co_await recovering;
     // Still missing: checking the account with the service, and one more
     // recovery when that check fails.

@@ -56,3 +56,15 @@ bool applyManagedValues(Preferences& prefs, const ManagedValues& values);
 std::optional<QUrl> widgetFileURL();
 
 } // namespace brx
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::shell {
+
+// Writes into the settings the values an administrator has forced for
+// the settings they manage (shell/ApplyManagedSettings.cpp).
+void applyManagedSettings(AppModel& model);
+
+} // namespace brx::shell

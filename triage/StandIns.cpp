@@ -3,23 +3,26 @@
 
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
+#include "triage/CheckPromise.h"
+#include "triage/ComposeLink.h"
+#include "triage/PromiseSteps.h"
 
 namespace brx {
 
 // Still missing: looking in the sent mail and the messages for the proof
 // that the promise was kept; until it exists no proof is found.
-QCoro::Task<std::optional<QUrl>> AppModel::checkPromise(QString, bool) { co_return std::nullopt; }
+QCoro::Task<std::optional<QUrl>> triage::checkPromise(AppModel&, QString, bool) { co_return std::nullopt; }
 
 // Still missing: finding promises in the meeting-notes service's meetings.
-QCoro::Task<void> AppModel::findMeetingPromises() { co_return; }
+QCoro::Task<void> triage::findMeetingPromises(AppModel&) { co_return; }
 
 // Still missing: making the plans of promise cards.
-QCoro::Task<void> AppModel::planPromises() { co_return; }
+QCoro::Task<void> triage::planPromises(AppModel&) { co_return; }
 
 // Still missing: the investor update's Gmail compose link (its recipients,
 // the subject moved on to this period and the draft as the body, or on the
 // clipboard when too long). Until it exists no update has a link here, and
 // sending one says to open it on the Mac that found it.
-std::optional<Url> AppModel::updateComposeLink(const QString&) { return std::nullopt; }
+std::optional<Url> triage::updateComposeLink(AppModel&, const QString&) { return std::nullopt; }
 
 } // namespace brx

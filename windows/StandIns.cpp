@@ -3,6 +3,7 @@
 
 #include "model/AppModel.h"
 #include "model/ListState.h"
+#include "windows/Overlays.h"
 
 namespace brx {
 
@@ -10,7 +11,7 @@ namespace brx {
 // until it exists the item becomes the shown one.
 void AppModel::showItemFromSimpleLook(const QString& id) {
     if (list().productHome() != ProductHome::today) list().setProductHome(ProductHome::today);
-    closeAllOverlays();
+    windows::closeAllOverlays(*this);
     list().setShownLoopID(id);
 }
 

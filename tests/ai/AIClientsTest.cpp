@@ -4,11 +4,15 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
+#include "ai/AIClients.h"
+#include "ai/AIPause.h"
 #include "ai/ClaudeClient.h"
+#include "ai/Decisions.h"
 #include "ai/Drafter.h"
 #include "ai/OpenAIClient.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
+#include "people/AboutYou.h"
 #include "tests/support/Async.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/ModelEnv.h"
@@ -81,7 +85,7 @@ TEST(AIClientsTest, TheDrafterIsTheOwnAnthropicKeyThenTheOwnOpenAIKeyThenTheRela
             return key == u"HostedAI" && c.hostedOff ? std::optional<bool>(false) : std::nullopt;
         };
 
-        const std::optional<Drafter> drafter = w.model->drafter();
+        const std::optional<Drafter> drafter = ai::drafter(*w.model);
         if (c.client == Client::none) {
             EXPECT_FALSE(drafter.has_value()) << c.name;
             continue;
@@ -129,23 +133,23 @@ TEST(AIClientsTest, TheDrafterCarriesTheWritingRulesTheRoleSentenceAndTheLiveAbo
     });
     w.model->list().setAboutYou("I run the platform team.");
 
-    std::optional<Drafter> drafter = w.model->drafter();
+    std::optional<Drafter> drafter = ai::drafter(*w.model);
     ASSERT_TRUE(drafter.has_value());
     EXPECT_EQ(drafter->emailRules, (TextList{"A", "B"}));
     EXPECT_EQ(drafter->slackRules, (TextList{"A", "C"}));
     EXPECT_EQ(drafter->about, "The user works as a software engineer.");
     EXPECT_FALSE(drafter->note.has_value());
-    ASSERT_TRUE(w.model->sharedAboutYou().has_value());
-    EXPECT_EQ(test::finish(drafter->currentNote()), w.model->sharedAboutYou());
+    ASSERT_TRUE(people::sharedAboutYou(*w.model).has_value());
+    EXPECT_EQ(test::finish(drafter->currentNote()), people::sharedAboutYou(*w.model));
 
     // Each drafter reads the settings of its moment.
     for (const char* role : {"other", "boss", ""}) {
         w.model->core().mutatePrefs([&](Preferences& p) { p.role = QString::fromLatin1(role); });
-        EXPECT_FALSE(w.model->drafter()->about.has_value()) << role;
+        EXPECT_FALSE(ai::drafter(*w.model)->about.has_value()) << role;
     }
     w.model->core().mutatePrefs([](Preferences& p) { p.role.reset(); });
-    EXPECT_FALSE(w.model->drafter()->about.has_value());
-    EXPECT_EQ(AppModel::workRoleSentence(QString("sales")),
+    EXPECT_FALSE(ai::drafter(*w.model)->about.has_value());
+    EXPECT_EQ(ai::workRoleSentence(QString("sales")),
               "The user works in sales or partnerships, with customers and prospects.");
 
     // The note is read while the model exists, and none after.
@@ -159,15 +163,15 @@ TEST(AIClientsTest, TheSortingEngineHasNoDecisionsWhilePausedAndItsCallbacksEndW
     w.model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess"}});
     w.model->core().mutatePrefs([](Preferences& p) { p.todoMode = true; });
 
-    Triage running = w.model->makeTriage();
+    Triage running = ai::makeTriage(*w.model);
     ASSERT_TRUE(running.decisions.has_value());
     EXPECT_EQ(running.decisions->apiKey, "sess");
-    EXPECT_EQ(running.decisions->endpoint, w.model->decisionsClient()->endpoint);
+    EXPECT_EQ(running.decisions->endpoint, ai::decisionsClient(*w.model)->endpoint);
     EXPECT_TRUE(running.todoMode);
-    EXPECT_EQ(running.about, w.model->sharedAboutYou());
+    EXPECT_EQ(running.about, people::sharedAboutYou(*w.model));
 
     w.model->sync().modelPausedUntil = Timestamp{w.model->core().exactNow.seconds + 60};
-    Triage paused = w.model->makeTriage();
+    Triage paused = ai::makeTriage(*w.model);
     EXPECT_FALSE(paused.decisions.has_value());
     ASSERT_TRUE(paused.unavailable && paused.answered && paused.failed && paused.brenvixSignedOut);
 
@@ -176,7 +180,7 @@ TEST(AIClientsTest, TheSortingEngineHasNoDecisionsWhilePausedAndItsCallbacksEndW
     EXPECT_FALSE(running.failed("m1"));
     EXPECT_FALSE(running.failed("m2"));
     EXPECT_TRUE(running.failed("m3"));
-    EXPECT_TRUE(w.model->modelPaused());
+    EXPECT_TRUE(ai::modelPaused(*w.model));
     running.answered();
     EXPECT_TRUE(w.model->sync().triageMisses.empty());
     running.brenvixSignedOut(); // returns at once; the renewal runs later

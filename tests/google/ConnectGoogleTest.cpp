@@ -1,10 +1,12 @@
 #include "foundation/Keychain.h"
+#include "google/GoogleConnect.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "shell/SyncCycles.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
@@ -54,8 +56,8 @@ struct ConnectWorld : test::ServedModelWithSecrets {
             if (r.header("Authorization") != "Bearer new-access") return Reply::json(401, "{}");
             return Reply::json(200, R"({"emailAddress":")" + profileAddress.toUtf8() + R"("})");
         });
-        model->syncSteps = {AppModel::SyncStep{
-            QLatin1StringView("count"), {}, [this](AppModel& m, AppModel::SyncPass&) -> QCoro::Task<void> {
+        model->syncSteps = {shell::SyncStep{
+            QLatin1StringView("count"), {}, [this](AppModel& m, shell::SyncPass&) -> QCoro::Task<void> {
                 ++passes;
                 m.sources().setSyncing(false);
                 co_return;
@@ -83,7 +85,7 @@ struct ConnectWorld : test::ServedModelWithSecrets {
     }
     // Connects and lets the tasks it started run.
     void connect(std::optional<QString> hint = kAnn, bool alsoService = false) {
-        test::finish(model->connectGoogle(hint, alsoService));
+        test::finish(google::connectGoogle(*model, hint, alsoService));
         settle();
     }
     static void settle() {
@@ -92,7 +94,7 @@ struct ConnectWorld : test::ServedModelWithSecrets {
     }
     // A connected account with its own authorisation and stored tokens.
     std::shared_ptr<GoogleAuth> connected(const QString& email) {
-        std::shared_ptr<GoogleAuth> auth = model->makeGoogleAuth();
+        std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(*model);
         auth->setSecretKey(Keychain::googleTokensItem(email));
         auth->setTokens(Tokens{QStringLiteral("old-access"), QStringLiteral("old-refresh")});
         GoogleAccount account;
@@ -203,8 +205,8 @@ TEST(ConnectGoogle, OnlyTheLatestOfOverlappingSignInsReportsAndClearsTheFlag) {
         co_return GoogleAuth::SignInResult(std::nullopt);
     };
 
-    QCoro::Task<void> firstTry = m.connectGoogle(kAnn, false);
-    QCoro::Task<void> secondTry = m.connectGoogle(kAnn, false);
+    QCoro::Task<void> firstTry = google::connectGoogle(m, kAnn, false);
+    QCoro::Task<void> secondTry = google::connectGoogle(m, kAnn, false);
     EXPECT_TRUE(m.sources().signingInToGoogle());
     EXPECT_EQ(m.sources().googleSignInAttempt, 2);
 
@@ -349,18 +351,18 @@ TEST(ConnectGoogle, WithoutTheDataSharingAgreementNothingHappens) {
 TEST(ConnectGoogle, TheClientIsTheOneTypedIntoTheSettingsElseTheServices) {
     ConnectWorld w;
     AppModel& m = *w.model;
-    EXPECT_EQ(m.googleOAuthClient()->id, kServiceClient.id);
+    EXPECT_EQ(google::googleOAuthClient(m)->id, kServiceClient.id);
     w.useOwnClient();
-    const std::optional<GoogleOAuthClient> own = m.googleOAuthClient();
+    const std::optional<GoogleOAuthClient> own = google::googleOAuthClient(m);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->id, QStringLiteral("own.apps"));
     EXPECT_EQ(own->secret, QStringLiteral("own-secret"));
     // A typed identifier without its secret is still the client to use.
     m.sources().mutateSecrets([](TextMap<QString>& s) { s.clear(); });
-    EXPECT_EQ(m.googleOAuthClient()->secret, QString());
+    EXPECT_EQ(google::googleOAuthClient(m)->secret, QString());
     m.core().mutatePrefs([](Preferences& p) { p.googleClientID = QStringLiteral(" "); });
     m.sources().brenvixClient = std::nullopt;
-    EXPECT_FALSE(m.googleOAuthClient());
+    EXPECT_FALSE(google::googleOAuthClient(m));
 }
 
 TEST(ConnectGoogle, AConnectedAccountRemovedHereIsRevokedAndItsItemDeleted) {

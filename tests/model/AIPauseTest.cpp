@@ -1,3 +1,4 @@
+#include "ai/AIPause.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -47,7 +48,7 @@ TEST(AIPauseTest, TheDailyResetIsTheNextMidnightUTCStrictlyAfter) {
         {"1999-12-31T12:00:00Z", "2000-01-01T00:00:00Z"}, // before the clock's origin
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AppModel::nextDailyReset(utc(c.from)), utc(c.reset)) << c.from;
+        EXPECT_EQ(ai::nextDailyReset(utc(c.from)), utc(c.reset)) << c.from;
 }
 
 TEST(AIPauseTest, AnOutagePausesSortingFifteenMinutesAndTheDailyLimitUntilMidnight) {
@@ -67,7 +68,7 @@ TEST(AIPauseTest, AnOutagePausesSortingFifteenMinutesAndTheDailyLimitUntilMidnig
     for (const auto& c : cases) {
         PauseWorld w("2026-12-16T23:59:30Z");
         const Timestamp start = w.model.core().exactNow;
-        w.model.serviceUnavailable(c.error);
+        ai::serviceUnavailable(w.model, c.error);
         EXPECT_EQ(w.model.sync().modelPausedUntil, c.until) << c.name;
         if (!c.until) {
             EXPECT_FALSE(w.model.sync().modelPausedAt || w.model.list().lastError()) << c.name;
@@ -79,15 +80,15 @@ TEST(AIPauseTest, AnOutagePausesSortingFifteenMinutesAndTheDailyLimitUntilMidnig
 
         // A second failure during the pause changes neither date nor problem.
         w.model.core().exactNow = start + 10;
-        w.model.serviceUnavailable(serviceAnswer(500, "other"));
+        ai::serviceUnavailable(w.model, serviceAnswer(500, "other"));
         EXPECT_EQ(w.model.sync().modelPausedUntil, c.until) << c.name;
         EXPECT_EQ(w.model.sync().modelPausedAt, start) << c.name;
         EXPECT_EQ(w.aiReportedAt(), start) << c.name;
 
         // At its date the pause is over, and a new one starts from now.
         w.model.core().exactNow = *c.until;
-        EXPECT_FALSE(w.model.modelPaused()) << c.name;
-        w.model.serviceUnavailable(connectionLost());
+        EXPECT_FALSE(ai::modelPaused(w.model)) << c.name;
+        ai::serviceUnavailable(w.model, connectionLost());
         EXPECT_EQ(w.model.sync().modelPausedUntil, *c.until + 900) << c.name;
     }
 }
@@ -95,24 +96,24 @@ TEST(AIPauseTest, AnOutagePausesSortingFifteenMinutesAndTheDailyLimitUntilMidnig
 TEST(AIPauseTest, TheThirdDifferentFailedMessagePausesSortingAndAnAnswerResetsTheCount) {
     PauseWorld w;
     const QString down = Triage::SortingDown::description();
-    EXPECT_FALSE(w.model.sortingFailed("a"));
-    EXPECT_FALSE(w.model.sortingFailed("b"));
-    EXPECT_FALSE(w.model.sortingFailed("a")); // the same message counts once
+    EXPECT_FALSE(ai::sortingFailed(w.model, "a"));
+    EXPECT_FALSE(ai::sortingFailed(w.model, "b"));
+    EXPECT_FALSE(ai::sortingFailed(w.model, "a")); // the same message counts once
     EXPECT_FALSE(w.model.sync().modelPausedUntil.has_value());
-    EXPECT_TRUE(w.model.sortingFailed("c"));
+    EXPECT_TRUE(ai::sortingFailed(w.model, "c"));
     EXPECT_EQ(w.model.sync().modelPausedUntil, w.model.core().exactNow + 900);
     EXPECT_EQ(w.model.list().lastError(), down);
     EXPECT_TRUE(w.model.sync().triageMisses.empty());
 
     // The count starts again, and a good answer empties it.
     w.model.core().exactNow = w.model.core().exactNow + 900;
-    EXPECT_FALSE(w.model.sortingFailed("d"));
-    EXPECT_FALSE(w.model.sortingFailed("e"));
-    w.model.modelAnswered();
+    EXPECT_FALSE(ai::sortingFailed(w.model, "d"));
+    EXPECT_FALSE(ai::sortingFailed(w.model, "e"));
+    ai::modelAnswered(w.model);
     EXPECT_EQ(w.model.sync().modelAnsweredAt, w.model.core().exactNow);
-    EXPECT_FALSE(w.model.sortingFailed("f"));
-    EXPECT_FALSE(w.model.sortingFailed("g"));
-    EXPECT_FALSE(w.model.modelPaused());
+    EXPECT_FALSE(ai::sortingFailed(w.model, "f"));
+    EXPECT_FALSE(ai::sortingFailed(w.model, "g"));
+    EXPECT_FALSE(ai::modelPaused(w.model));
 }
 
 TEST(AIPauseTest, AnAnswerClearsOnlyTheSortingDownProblem) {
@@ -120,7 +121,7 @@ TEST(AIPauseTest, AnAnswerClearsOnlyTheSortingDownProblem) {
         PauseWorld w;
         w.model.recordProblem(problem, kAI);
         w.model.core().exactNow = w.model.core().exactNow + 60;
-        w.model.modelAnswered();
+        ai::modelAnswered(w.model);
         const bool cleared = problem == Triage::SortingDown::description();
         EXPECT_EQ(w.model.list().health().at(kAI).isFailing(), !cleared) << problem.toStdString();
         EXPECT_EQ(w.model.list().lastError().has_value(), !cleared) << problem.toStdString();
@@ -146,11 +147,11 @@ TEST(AIPauseTest, ADraftFailurePausesDraftingOrExtrasByPurposeOrReportsTheError)
     };
     for (const auto& c : cases) {
         PauseWorld w;
-        w.model.aiErrorNote(c.error);
+        ai::aiErrorNote(w.model, c.error);
         EXPECT_EQ(w.model.sync().draftsPausedUntil, c.drafts) << c.name;
         EXPECT_EQ(w.model.sync().extrasPausedUntil, c.extras) << c.name;
-        EXPECT_EQ(w.model.isAIPaused(), c.drafts || c.extras) << c.name;
-        EXPECT_FALSE(w.model.modelPaused()) << c.name;
+        EXPECT_EQ(ai::isAIPaused(w.model), c.drafts || c.extras) << c.name;
+        EXPECT_FALSE(ai::modelPaused(w.model)) << c.name;
         EXPECT_EQ(w.model.list().lastError(), c.problem) << c.name;
         if (c.problem) {
             EXPECT_EQ(w.model.list().lastErrorSource, kAI) << c.name;
@@ -171,16 +172,16 @@ TEST(AIPauseTest, TheDailyLimitOfDraftingIsReportedOncePerPause) {
     PauseWorld w;
     const RequestError limit = serviceAnswer(429, R"({"error":"daily_limit"})");
     const Timestamp first = w.model.core().exactNow;
-    w.model.aiErrorNote(limit);
+    ai::aiErrorNote(w.model, limit);
     w.model.core().exactNow = first + 600;
-    w.model.aiErrorNote(limit);
+    ai::aiErrorNote(w.model, limit);
     EXPECT_EQ(w.aiReportedAt(), first);
     EXPECT_EQ(w.model.sync().draftsPausedUntil, utc("2026-12-17T00:00:00Z"));
 
     // The next day's limit is a new pause with its problem.
     w.model.core().exactNow = utc("2026-12-17T09:00:00Z");
-    EXPECT_FALSE(w.model.isAIPaused());
-    w.model.aiErrorNote(limit);
+    EXPECT_FALSE(ai::isAIPaused(w.model));
+    ai::aiErrorNote(w.model, limit);
     EXPECT_EQ(w.aiReportedAt(), w.model.core().exactNow);
     EXPECT_EQ(w.model.sync().draftsPausedUntil, utc("2026-12-18T00:00:00Z"));
 }
@@ -215,7 +216,7 @@ struct RejudgeWorld : PauseWorld {
 TEST(AIPauseTest, RuleJudgedMailGoesBackToTheAIOnceItAnswers) {
     RejudgeWorld w;
     w.model.core().saveScheduled = false;
-    w.model.rejudgeAfterModelPause();
+    ai::rejudgeAfterModelPause(w.model);
     EXPECT_EQ(w.processed(), (TextList{"m1", "other"}));
     EXPECT_EQ(w.model.sources().googleAccounts()[0].readThrough,
               w.t - 50); // not back to m1, which has its card
@@ -242,7 +243,7 @@ TEST(AIPauseTest, RuleJudgedMailWaitsWhileTheAICannotTakeIt) {
         RejudgeWorld w;
         c.setUp(w);
         for (int pass = 0; pass < 2; ++pass)
-            w.model.rejudgeAfterModelPause();
+            ai::rejudgeAfterModelPause(w.model);
         EXPECT_EQ(w.model.sources().ruleJudged.size(), 3u) << c.name;
         EXPECT_EQ(w.processed().size(), 4u) << c.name;
         EXPECT_EQ(w.model.sources().googleAccounts()[0].readThrough, w.t) << c.name;
@@ -251,7 +252,7 @@ TEST(AIPauseTest, RuleJudgedMailWaitsWhileTheAICannotTakeIt) {
     RejudgeWorld w;
     w.model.sync().modelPausedAt.reset();
     w.model.sync().modelPausedUntil.reset();
-    w.model.rejudgeAfterModelPause();
+    ai::rejudgeAfterModelPause(w.model);
     EXPECT_TRUE(w.model.sources().ruleJudged.empty());
 }
 

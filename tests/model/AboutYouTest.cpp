@@ -2,6 +2,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "people/AboutYou.h"
 
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
@@ -219,15 +220,15 @@ class AboutYouModel : public ::testing::Test {
 };
 
 TEST_F(AboutYouModel, MissingFileShowsTheTemplateWithoutWritingIt) {
-    EXPECT_EQ(model.aboutYouPath(), filePath());
-    model.loadAboutYou();
+    EXPECT_EQ(people::aboutYouPath(model), filePath());
+    people::loadAboutYou(model);
     EXPECT_EQ(model.list().aboutYou(), aboutYouTemplate());
     EXPECT_EQ(model.list().aboutYouOnDisk, std::nullopt);
     EXPECT_TRUE(model.list().aboutYouLoaded);
     EXPECT_FALSE(QFile::exists(filePath()));
 
     // The first edit creates the file.
-    model.editAboutYou(q("# Me\nhello"));
+    people::editAboutYou(model, q("# Me\nhello"));
     EXPECT_EQ(onDisk(), QByteArray("# Me\nhello"));
     EXPECT_EQ(model.list().aboutYouOnDisk, q("# Me\nhello"));
     EXPECT_FALSE(model.list().aboutYouSaveFailed());
@@ -235,28 +236,28 @@ TEST_F(AboutYouModel, MissingFileShowsTheTemplateWithoutWritingIt) {
 
 TEST_F(AboutYouModel, EditsSaveUntilTheFileChangesUnderThem) {
     test::put(filePath(), "one");
-    model.loadAboutYou();
+    people::loadAboutYou(model);
     EXPECT_EQ(model.list().aboutYou(), q("one"));
     EXPECT_EQ(model.list().aboutYouOnDisk, q("one"));
 
-    model.editAboutYou(q("two"));
+    people::editAboutYou(model, q("two"));
     EXPECT_EQ(onDisk(), QByteArray("two"));
 
     // Another editor saves over it; the next keystroke keeps the file's
     // version and sets the typed text aside.
     test::put(filePath(), "theirs");
-    model.editAboutYou(q("twos"));
+    people::editAboutYou(model, q("twos"));
     EXPECT_EQ(model.list().aboutYou(), q("theirs"));
     EXPECT_EQ(model.list().aboutYouSetAside(), q("twos"));
     EXPECT_EQ(onDisk(), QByteArray("theirs"));
 
     // While a version is set aside, edits are ignored.
-    model.editAboutYou(q("ignored"));
+    people::editAboutYou(model, q("ignored"));
     EXPECT_EQ(model.list().aboutYou(), q("theirs"));
     EXPECT_EQ(model.list().aboutYouSetAside(), q("twos"));
 
     // Keeping what was typed puts it back over the file.
-    model.keepAboutYouSetAside();
+    people::keepAboutYouSetAside(model);
     EXPECT_EQ(model.list().aboutYou(), q("twos"));
     EXPECT_EQ(model.list().aboutYouSetAside(), std::nullopt);
     EXPECT_EQ(onDisk(), QByteArray("twos"));
@@ -264,7 +265,7 @@ TEST_F(AboutYouModel, EditsSaveUntilTheFileChangesUnderThem) {
 
     // A change on disk is picked up by the next load, nothing set aside.
     test::put(filePath(), "later");
-    model.loadAboutYou();
+    people::loadAboutYou(model);
     EXPECT_EQ(model.list().aboutYou(), q("later"));
     EXPECT_EQ(model.list().aboutYouSetAside(), std::nullopt);
 }
@@ -277,21 +278,21 @@ TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
     EXPECT_TRUE(fresh.list().aboutYouUnreadable());
     EXPECT_FALSE(fresh.list().aboutYouLoaded);
     EXPECT_EQ(onDisk(), latin1);
-    model.loadAboutYou();
+    people::loadAboutYou(model);
     EXPECT_TRUE(model.list().aboutYouUnreadable());
 
-    model.editAboutYou(q("typed"));
+    people::editAboutYou(model, q("typed"));
     EXPECT_EQ(model.list().aboutYou(), q("typed"));
     EXPECT_TRUE(model.list().aboutYouUnsaved);
     EXPECT_TRUE(model.list().aboutYouUnreadable());
     EXPECT_EQ(onDisk(), latin1);
-    model.loadAboutYou();
+    people::loadAboutYou(model);
     EXPECT_EQ(onDisk(), latin1);
 
     // Saved again as UTF-8 by the user: the file's version wins and what was
     // typed meanwhile is set aside.
     test::put(filePath(), "café notes");
-    model.loadAboutYou();
+    people::loadAboutYou(model);
     EXPECT_FALSE(model.list().aboutYouUnreadable());
     EXPECT_EQ(model.list().aboutYou(), q("café notes"));
     EXPECT_EQ(model.list().aboutYouSetAside(), q("typed"));
@@ -300,10 +301,10 @@ TEST_F(AboutYouModel, UnreadableFileIsNeverWrittenOver) {
 
 TEST_F(AboutYouModel, TextTypedOverAnUnreadableFileMakesTheFileOnceItIsGone) {
     test::put(filePath(), QByteArray("\xff\xff\xff"));
-    model.loadAboutYou();
-    model.editAboutYou(q("typed"));
+    people::loadAboutYou(model);
+    people::editAboutYou(model, q("typed"));
     ASSERT_TRUE(QFile::remove(filePath()));
-    model.loadAboutYou();
+    people::loadAboutYou(model);
     EXPECT_FALSE(model.list().aboutYouUnreadable());
     EXPECT_EQ(model.list().aboutYou(), q("typed"));
     EXPECT_EQ(onDisk(), QByteArray("typed"));
@@ -314,14 +315,14 @@ TEST_F(AboutYouModel, FailedSaveKeepsTheTextAndIsRetried) {
     const QString blocker = dir.filePath(q("blocker"));
     test::put(blocker, "x");
     model.list().aboutYouURL = Url(blocker + q("/about-you.md"));
-    model.loadAboutYou();
-    model.editAboutYou(q("mine"));
+    people::loadAboutYou(model);
+    people::editAboutYou(model, q("mine"));
     EXPECT_EQ(model.list().aboutYou(), q("mine"));
     EXPECT_TRUE(model.list().aboutYouSaveFailed());
     EXPECT_TRUE(model.list().aboutYouUnsaved);
 
     ASSERT_TRUE(QFile::remove(blocker));
-    model.loadAboutYou();
+    people::loadAboutYou(model);
     EXPECT_FALSE(model.list().aboutYouSaveFailed());
     EXPECT_FALSE(model.list().aboutYouUnsaved);
     EXPECT_EQ(test::contents(blocker + q("/about-you.md")), QByteArray("mine"));
@@ -334,14 +335,14 @@ TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
         opened << p;
         return true;
     };
-    model.openAboutYouFile(opener);
+    people::openAboutYouFile(model, opener);
     EXPECT_EQ(opened, QStringList{filePath()});
     EXPECT_EQ(onDisk(), aboutYouTemplate().toUtf8());
     EXPECT_EQ(model.list().aboutYouOnDisk, aboutYouTemplate());
 
     test::put(filePath(), "kept");
     model.list().setAboutYou(q("other"));
-    model.openAboutYouFile(opener);
+    people::openAboutYouFile(model, opener);
     EXPECT_EQ(onDisk(), QByteArray("kept"));
     EXPECT_EQ(opened.size(), 2);
 }
@@ -363,9 +364,9 @@ TEST(SharedAboutYou, OnlyWithDataSharingAgreedAtVersionEight) {
             p.dataSharingAgreedAt = c.agreed ? std::optional<Timestamp>(Timestamp{100}) : std::nullopt;
             p.dataSharingVersion = c.version;
         });
-        EXPECT_EQ(model.sharedAboutYou(), c.shared ? cleaned : std::nullopt)
+        EXPECT_EQ(people::sharedAboutYou(model), c.shared ? cleaned : std::nullopt)
             << c.agreed << " " << c.version.value_or(-1);
     }
     model.list().setAboutYou(aboutYouTemplate());
-    EXPECT_EQ(model.sharedAboutYou(), std::nullopt);
+    EXPECT_EQ(people::sharedAboutYou(model), std::nullopt);
 }

@@ -1,5 +1,6 @@
 #include "model/Activity.h"
 
+#include "data/ActivityLog.h"
 #include "foundation/LocalCipher.h"
 #include "list/JSONFileStore.h"
 #include "model/ActivityFile.h"
@@ -355,7 +356,7 @@ TEST_F(ActivityModelTest, AppendPrunesSavesAndLoadsAtStart) {
              entry(Kind::nudged, QStringLiteral("kept"), {}, model.core().exactNow - 10)});
         Activity added = entry(Kind::sent, QStringLiteral("new"), {}, model.core().exactNow);
         added.id = QStringLiteral("NEW");
-        EXPECT_EQ(model.appendActivity(added), QStringLiteral("NEW"));
+        EXPECT_EQ(data::appendActivity(model, added), QStringLiteral("NEW"));
         ASSERT_EQ(model.list().activity().size(), 2u);
         EXPECT_EQ(model.list().activity()[0].counterpart, QStringLiteral("kept"));
         EXPECT_EQ(model.list().activity()[1].counterpart, QStringLiteral("new"));
@@ -364,7 +365,7 @@ TEST_F(ActivityModelTest, AppendPrunesSavesAndLoadsAtStart) {
     // A model built later keeps what is still within 90 days of its clock.
     world.clock.advance(7776000 - 5);
     AppModel later(world.env());
-    later.loadActivityLog();
+    data::loadActivityLog(later);
     ASSERT_EQ(later.list().activity().size(), 1u);
     EXPECT_EQ(later.list().activity()[0].counterpart, QStringLiteral("new"));
 }
@@ -376,7 +377,7 @@ TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
 
     Loop demo = test::fullLoop(5);
     demo.isDemo = true;
-    EXPECT_FALSE(model.recordActivity(Kind::markedDone, demo));
+    EXPECT_FALSE(data::recordActivity(model, Kind::markedDone, demo));
     EXPECT_TRUE(model.list().activity().empty());
 
     Loop mail = test::fullLoop(6);
@@ -385,7 +386,7 @@ TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
     mail.draft = QStringLiteral("half written");
     ActivityDetails details;
     details.until = Timestamp{80000};
-    const auto id = model.recordActivity(Kind::snoozed, mail, QStringLiteral("why"), details);
+    const auto id = data::recordActivity(model, Kind::snoozed, mail, QStringLiteral("why"), details);
     ASSERT_TRUE(id);
     ASSERT_EQ(model.list().activity().size(), 1u);
     const Activity& a = model.list().activity()[0];
@@ -404,11 +405,11 @@ TEST_F(ActivityModelTest, RecordsCardsWithTheirDetails) {
     Loop agent = mail;
     agent.source = LoopSource::claudeCode;
     details.judged = true;
-    ASSERT_TRUE(model.recordActivity(Kind::allowed, agent, std::nullopt, details));
+    ASSERT_TRUE(data::recordActivity(model, Kind::allowed, agent, std::nullopt, details));
     EXPECT_FALSE(model.list().activity().back().card);
     EXPECT_EQ(model.list().activity().back().judged, true);
 
-    model.attachAllowedRule(model.list().activity().back().id, QStringLiteral("Bash(ls)"),
+    data::attachAllowedRule(model, model.list().activity().back().id, QStringLiteral("Bash(ls)"),
                             QStringLiteral("/p"));
     ASSERT_TRUE(model.list().activity().back().allowedRule);
     EXPECT_EQ(ActivityFile::load(path_), model.list().activity());
@@ -427,12 +428,12 @@ TEST_F(ActivityModelTest, GroupEntriesCountTheCards) {
     Loop demo = a;
     demo.isDemo = true;
 
-    EXPECT_FALSE(model.recordGroupActivity(Kind::dismissed, {demo}, QStringLiteral("All")));
-    ASSERT_TRUE(model.recordGroupActivity(Kind::dismissed, {a, demo}, QStringLiteral("All")));
+    EXPECT_FALSE(data::recordGroupActivity(model, Kind::dismissed, {demo}, QStringLiteral("All")));
+    ASSERT_TRUE(data::recordGroupActivity(model, Kind::dismissed, {a, demo}, QStringLiteral("All")));
     EXPECT_FALSE(model.list().activity().back().count); // one card is a plain entry
     EXPECT_EQ(model.list().activity().back().title, QStringLiteral("One"));
 
-    ASSERT_TRUE(model.recordGroupActivity(Kind::stoppedWaiting, {a, b, demo}, QStringLiteral("All")));
+    ASSERT_TRUE(data::recordGroupActivity(model, Kind::stoppedWaiting, {a, b, demo}, QStringLiteral("All")));
     const Activity& group = model.list().activity().back();
     EXPECT_EQ(group.count, 2);
     EXPECT_EQ(group.counterpart, QStringLiteral("2 follow-ups"));
@@ -441,7 +442,7 @@ TEST_F(ActivityModelTest, GroupEntriesCountTheCards) {
     EXPECT_FALSE(group.card);
 
     b.kind = LoopKind::reply;
-    ASSERT_TRUE(model.recordGroupActivity(Kind::dismissed, {a, b}, QStringLiteral("All")));
+    ASSERT_TRUE(data::recordGroupActivity(model, Kind::dismissed, {a, b}, QStringLiteral("All")));
     EXPECT_EQ(model.list().activity().back().counterpart, QStringLiteral("2 things"));
 }
 

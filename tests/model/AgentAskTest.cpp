@@ -1,3 +1,4 @@
+#include "agents/AgentAsks.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -25,7 +26,7 @@ struct Ended {
 };
 
 QCoro::Task<void> watch(AppModel& model, QString id, double seconds, std::shared_ptr<Ended> ended) {
-    std::optional<AgentDecision> decision = co_await model.waitForReview(id, seconds);
+    std::optional<AgentDecision> decision = co_await agents::waitForReview(model, id, seconds);
     ++ended->times;
     ended->decision = std::move(decision);
 }
@@ -116,7 +117,7 @@ TEST_F(AgentAsk, AnswerResumesTheWaitOnceFromTheEventLoop) {
     model->core().setLoops({askCard("r")});
     auto ended = wait("r", 30);
 
-    model->answerAgentAsk(q("r"), AgentDecision::allow());
+    agents::answerAgentAsk(*model, q("r"), AgentDecision::allow());
     EXPECT_EQ(ended->times, 0);
     EXPECT_FALSE(model->agents().pending.contains(q("r")));
     runEvents();
@@ -124,7 +125,7 @@ TEST_F(AgentAsk, AnswerResumesTheWaitOnceFromTheEventLoop) {
     EXPECT_EQ(ended->decision, AgentDecision::allow());
 
     // A second answer, and the old time-out, find nothing waiting.
-    model->answerAgentAsk(q("r"), AgentDecision::deny());
+    agents::answerAgentAsk(*model, q("r"), AgentDecision::deny());
     world.clock.advance(30);
     runEvents();
     EXPECT_EQ(ended->times, 1);
@@ -135,7 +136,7 @@ TEST_F(AgentAsk, AnswerResumesTheWaitOnceFromTheEventLoop) {
 TEST_F(AgentAsk, GivenUpWaitsEndAfterTheModelIsGone) {
     auto a = wait("a", 30);
     auto b = wait("b", 30);
-    model->giveUpAgentWaits();
+    agents::giveUpAgentWaits(*model);
     EXPECT_TRUE(model->agents().pending.empty());
     model.reset();
     runEvents();
@@ -230,7 +231,7 @@ TEST_F(AgentAsk, ClosingTextsAndLog) {
         bool resumed = false;
         if (c.waiting) m.agents().pending[q("r")] = [&](std::optional<AgentDecision>) { resumed = true; };
 
-        m.answerAgentAsk(q("r"), c.decision);
+        agents::answerAgentAsk(m, q("r"), c.decision);
         runEvents();
 
         EXPECT_EQ(m.core().toast() ? std::optional(m.core().toast()->text) : std::nullopt, c.toast);
@@ -280,6 +281,6 @@ TEST_F(AgentAsk, QuietAtTerminalUntilIdleWithTheRelaySetUp) {
         m.sources().setSecrets({{q("slack_user_token"), q("xoxp-1")}});
         if (c.relay)
             m.sources().slackIdentity = SlackClient::Identity{q("U1"), q("T1"), q("https://team.slack.com/")};
-        EXPECT_EQ(m.quietAtTerminalNow(), c.quiet);
+        EXPECT_EQ(agents::quietAtTerminalNow(m), c.quiet);
     }
 }

@@ -1,6 +1,8 @@
 // Mark done, dismiss and unsnooze: the toast each answer leaves, the history
 // entry, the stop-waiting offer and learning to show fewer from a person.
 
+#include "list/Answers.h"
+#include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -87,9 +89,9 @@ TEST_P(AnswerToasts, ToastResolutionAndEntry) {
     const AnswerCase& c = GetParam();
     put({c.loop});
     if (c.dismiss)
-        model.dismissLoop(c.loop.id, 0);
+        list::dismissLoop(model, c.loop.id, 0);
     else
-        model.markDone(c.loop.id);
+        list::markDone(model, c.loop.id);
 
     const Loop* closed = model.findLoop(c.loop.id);
     ASSERT_NE(closed, nullptr);
@@ -111,12 +113,12 @@ TEST_F(Answers, DemoCardsLeaveNoEntryAndUnknownIdsNothing) {
     Loop demo = anaCard("d:1", LoopKind::reply);
     demo.isDemo = true;
     put({demo});
-    model.markDone(QStringLiteral("nope"));
-    model.dismissLoop(QStringLiteral("nope"), 1);
+    list::markDone(model, QStringLiteral("nope"));
+    list::dismissLoop(model, QStringLiteral("nope"), 1);
     EXPECT_FALSE(model.core().toast());
     EXPECT_EQ(model.findLoop("d:1")->status, LoopStatus::open);
 
-    model.markDone(QStringLiteral("d:1"));
+    list::markDone(model, QStringLiteral("d:1"));
     EXPECT_EQ(model.findLoop("d:1")->status, LoopStatus::done);
     EXPECT_TRUE(model.list().activity().empty());
     ASSERT_TRUE(model.core().toast());
@@ -127,7 +129,7 @@ TEST_F(Answers, HandoffIsFinishedWithItsSteps) {
     Loop l = anaCard("h:1", LoopKind::handoff);
     l.steps = HandoffStepList(2);
     put({l});
-    model.markDone(QStringLiteral("h:1"));
+    list::markDone(model, QStringLiteral("h:1"));
     const Loop* done = model.findLoop("h:1");
     EXPECT_EQ(done->status, LoopStatus::done);
     for (const HandoffStep& s : *done->steps)
@@ -147,7 +149,7 @@ class StopWaitingOffer : public Answers {
             loops.push_back(l);
         }
         put(loops);
-        model.markDone(QStringLiteral("f:0"));
+        list::markDone(model, QStringLiteral("f:0"));
         EXPECT_TRUE(model.core().toast());
         EXPECT_EQ(toast().text, QStringLiteral("Stopped waiting"));
         return toast().offer;
@@ -193,7 +195,7 @@ TEST_P(FewerFrom, LessonOrOffer) {
     const FewerCase& c = GetParam();
     model.list().setRelationships({{QStringLiteral("ana@example.com"), c.before}});
     put({anaCard("x:1", c.kind)});
-    model.dismissLoop(QStringLiteral("x:1"), 0);
+    list::dismissLoop(model, QStringLiteral("x:1"), 0);
     ASSERT_TRUE(model.core().toast());
     const std::vector<Learned>& learned = model.core().prefs().learned;
     if (c.learns) {
@@ -234,7 +236,7 @@ TEST_F(Answers, PriorityAndFewerFromPeopleAreLeftAlone) {
         model.core().setPrefs(p);
         model.list().setRelationships({{QStringLiteral("ana@example.com"), counts(0, 0, 4)}});
         put({anaCard("x:1", LoopKind::reply)});
-        model.dismissLoop(QStringLiteral("x:1"), 2);
+        list::dismissLoop(model, QStringLiteral("x:1"), 2);
         EXPECT_EQ(toast().text, QStringLiteral("Not for me: Ana"));
         EXPECT_FALSE(toast().offer);
         EXPECT_TRUE(model.core().prefs().learned.empty());
@@ -246,7 +248,7 @@ TEST_F(Answers, PriorityAndFewerFromPeopleAreLeftAlone) {
     model.core().setPrefs(p);
     model.list().setRelationships({{QStringLiteral("ana@example.com"), counts(1, 0, 2)}});
     put({anaCard("x:2", LoopKind::review)});
-    model.dismissLoop(QStringLiteral("x:2"), 0);
+    list::dismissLoop(model, QStringLiteral("x:2"), 0);
     EXPECT_FALSE(toast().offer);
 }
 
@@ -260,7 +262,7 @@ TEST_F(Answers, UnsnoozeBringsTheCardBackAndSaves) {
     Loop awake = anaCard("g:1", LoopKind::reply);
     put({reminder, awake});
 
-    model.unsnoozeLoop(QStringLiteral("rem:1"));
+    list::unsnoozeLoop(model, QStringLiteral("rem:1"));
     const Loop* back = model.findLoop("rem:1");
     EXPECT_FALSE(back->snoozedUntil);
     EXPECT_FALSE(back->setAsideForThem);
@@ -271,7 +273,7 @@ TEST_F(Answers, UnsnoozeBringsTheCardBackAndSaves) {
     EXPECT_TRUE(model.list().activity().empty());
 
     model.core().saveScheduled = false;
-    model.unsnoozeLoop(QStringLiteral("g:1"));
+    list::unsnoozeLoop(model, QStringLiteral("g:1"));
     EXPECT_TRUE(model.core().saveScheduled);
     EXPECT_EQ(*model.findLoop("g:1"), awake);
 }

@@ -1,6 +1,7 @@
 // Closing a card that something outside the app settled: the brought-back
 // guard, the parked copy, the quiet close and the history entry.
 
+#include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -57,14 +58,14 @@ TEST_F(CloseOnItsOwn, MayCloseFollowsDoneStateAndBroughtBackTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(model.mayCloseOnItsOwn(c.id, c.evidence), c.may);
+        EXPECT_EQ(google::mayCloseOnItsOwn(model, c.id, c.evidence), c.may);
     }
 }
 
 TEST_F(CloseOnItsOwn, CardBroughtBackAfterTheEvidenceStaysOpenWithItsParkedCopy) {
     model.addLoop(settledCard("a", kEvidence + 30));
     park("a");
-    model.closeOnItsOwn("a", "Replied in Gmail", kEvidence, Interaction::Outcome::answered);
+    google::closeOnItsOwn(model, "a", "Replied in Gmail", kEvidence, Interaction::Outcome::answered);
     EXPECT_EQ(model.findLoop("a")->status, Loop::Status::open);
     EXPECT_TRUE(model.core().deferredIncoming().contains("a"));
     EXPECT_TRUE(entriesOfKind(Activity::Kind::closedOnItsOwn).empty());
@@ -75,7 +76,7 @@ TEST_F(CloseOnItsOwn, ClosesQuietlyDropsTheParkedCopyAndWritesOneEntry) {
     model.addLoop(settledCard("b"));
     park("a");
     park("b");
-    model.closeOnItsOwn("a", "Replied in Gmail", kEvidence, Interaction::Outcome::answered);
+    google::closeOnItsOwn(model, "a", "Replied in Gmail", kEvidence, Interaction::Outcome::answered);
 
     const Loop* a = model.findLoop("a");
     ASSERT_NE(a, nullptr);
@@ -88,7 +89,7 @@ TEST_F(CloseOnItsOwn, ClosesQuietlyDropsTheParkedCopyAndWritesOneEntry) {
     EXPECT_EQ(entries[0].text, std::optional<QString>("Replied in Gmail"));
 
     // Already done: left alone, no second entry.
-    model.closeOnItsOwn("a", "Archived in Gmail", kEvidence + 10, std::nullopt);
+    google::closeOnItsOwn(model, "a", "Archived in Gmail", kEvidence + 10, std::nullopt);
     EXPECT_EQ(entriesOfKind(Activity::Kind::closedOnItsOwn).size(), 1u);
     EXPECT_EQ(model.findLoop("b")->status, Loop::Status::open);
 }
@@ -97,7 +98,7 @@ TEST_F(CloseOnItsOwn, CodingAgentCardClosesWithoutAnEntry) {
     for (LoopSource source : {LoopSource::claudeCode, LoopSource::codex, LoopSource::cursor}) {
         const QString id = QStringLiteral("agent-%1").arg(int(source));
         model.addLoop(settledCard(id, std::nullopt, source));
-        model.closeOnItsOwn(id, "Archived in Gmail", kEvidence, std::nullopt);
+        google::closeOnItsOwn(model, id, "Archived in Gmail", kEvidence, std::nullopt);
         EXPECT_EQ(model.findLoop(id)->status, Loop::Status::done);
     }
     EXPECT_TRUE(entriesOfKind(Activity::Kind::closedOnItsOwn).empty());
@@ -106,7 +107,7 @@ TEST_F(CloseOnItsOwn, CodingAgentCardClosesWithoutAnEntry) {
 TEST_F(CloseOnItsOwn, UnknownCardChangesNothing) {
     model.addLoop(settledCard("a"));
     park("gone");
-    model.closeOnItsOwn("gone", "Archived in Gmail", kEvidence, std::nullopt);
+    google::closeOnItsOwn(model, "gone", "Archived in Gmail", kEvidence, std::nullopt);
     EXPECT_TRUE(model.core().deferredIncoming().contains("gone"));
     EXPECT_EQ(model.findLoop("a")->status, Loop::Status::open);
     EXPECT_TRUE(model.list().activity().empty());

@@ -1,4 +1,5 @@
 #include "capture/AskAnywhere.h"
+#include "list/Closing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -125,7 +126,7 @@ TEST_F(Closing, NextAgentKeyWithNoAgentWaiting) {
     model.list().setPeopleOpen(true);
     model.list().setPersonOpen(Person{QStringLiteral("Ann"), std::nullopt, std::nullopt});
 
-    model.nextAgentFromHotKey();
+    list::nextAgentFromHotKey(model);
     setMainWindowShower({});
 
     EXPECT_FALSE(model.list().paletteOpen() || model.list().historyOpen() || model.list().shortcutsOpen() ||
@@ -149,7 +150,7 @@ TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
 
     QStringList focused;
     for (int i = 0; i < 3; ++i) {
-        model.nextAgentFromHotKey();
+        list::nextAgentFromHotKey(model);
         focused << model.core().focusedLoopID().value_or(QString());
     }
     EXPECT_EQ(focused, (QStringList{waiting[0], waiting[1], waiting[0]}));
@@ -167,18 +168,18 @@ TEST_F(Closing, NextAgentKeyGoesRoundTheWaitingAgentsInListOrder) {
             break;
         }
     model.core().setFocusedLoopID(QStringLiteral("mail"));
-    model.nextAgentFromHotKey();
+    list::nextAgentFromHotKey(model);
     EXPECT_EQ(model.core().focusedLoopID(), expected);
 }
 
 TEST_F(Closing, AskKeyStartsAndReleasesTheSharedAsk) {
     AskAnywhere& ask = AskAnywhere::shared();
     const qint64 before = ask.session();
-    model.askFromHotKey(true);
+    list::askFromHotKey(model, true);
     EXPECT_TRUE(ask.keysDown());
     EXPECT_EQ(ask.model(), &model);
     EXPECT_EQ(ask.session(), before + 1);
-    model.askFromHotKey(false);
+    list::askFromHotKey(model, false);
     EXPECT_FALSE(ask.keysDown());
     EXPECT_EQ(ask.session(), before + 1);
 }
@@ -196,9 +197,9 @@ TEST_F(Closing, MessageReferenceFiltersKeepOrder) {
     model.sources().processedIDs.insert(QStringLiteral("m2"));
     model.sources().processedIDs.insert(QStringLiteral("t2")); // a thread id is not a message id
     model.sources().processedIDs.insert(QStringLiteral("m4"));
-    EXPECT_EQ(ids(model.unprocessedMessageRefs(refs)), (QStringList{"m1", "m3"}));
-    EXPECT_EQ(ids(AppModel::messageRefsOutside(refs, {"m3", "t1", "zz"})), (QStringList{"m1", "m2", "m4"}));
-    EXPECT_EQ(ids(AppModel::messageRefsOutside(refs, {})), (QStringList{"m1", "m2", "m3", "m4"}));
+    EXPECT_EQ(ids(list::unprocessedMessageRefs(model, refs)), (QStringList{"m1", "m3"}));
+    EXPECT_EQ(ids(list::messageRefsOutside(refs, {"m3", "t1", "zz"})), (QStringList{"m1", "m2", "m4"}));
+    EXPECT_EQ(ids(list::messageRefsOutside(refs, {})), (QStringList{"m1", "m2", "m3", "m4"}));
 }
 
 TEST(NeedsYouSentence, ThreeForms) {
@@ -209,5 +210,5 @@ TEST(NeedsYouSentence, ThreeForms) {
         {1234, "1234 things need you."},
     };
     for (const auto& [count, text] : cases)
-        EXPECT_EQ(AppModel::needsYouSentence(count), QString::fromLatin1(text)) << count;
+        EXPECT_EQ(list::needsYouSentence(count), QString::fromLatin1(text)) << count;
 }

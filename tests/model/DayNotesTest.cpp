@@ -3,6 +3,9 @@
 // the clock changes, and what follows the morning note in each look.
 
 #include "day/CalendarDayNumber.h"
+#include "day/DayNotes.h"
+#include "day/DaySummary.h"
+#include "day/DayTexts.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -80,7 +83,7 @@ struct Day {
     // Sets the clock and lets the day notes look.
     void lookAt(Timestamp t) {
         model.core().exactNow = t;
-        model.postDayNotifications();
+        day::postDayNotifications(model);
     }
     // Looks once a minute from `from` up to and including `to`.
     void runMinutes(Timestamp from, Timestamp to) {
@@ -122,7 +125,7 @@ TEST(DayNotes, AnEarlyFirmMeetingBringsTheMorningNoteForwardAtMostTwoHours) {
         d.model.core().exactNow = local(kWednesday, 5, 0);
         if (c.meeting)
             d.model.core().setMeetings({*c.meeting});
-        EXPECT_EQ(d.model.morningNotificationTime(),
+        EXPECT_EQ(day::morningNotificationTime(d.model),
                   local(kWednesday, c.expected.hour(), c.expected.minute()));
     }
 }
@@ -139,7 +142,7 @@ TEST(DayNotes, TheMorningNoteGoesOnceAtItsTimeWithTheDaySummaryAndRecordsTodayOn
         QStringLiteral("morning:") + QString::number(Calendar::current().dayNumber(d.model.core().exactNow));
     EXPECT_EQ(d.posted[0].identifier, id);
     EXPECT_EQ(d.posted[0].title, "Your day is ready");
-    EXPECT_EQ(d.posted[0].body, d.model.daySummary());
+    EXPECT_EQ(d.posted[0].body, day::daySummary(d.model));
     EXPECT_EQ(d.posted[0].weight, Notifier::Weight::needsYou);
     EXPECT_FALSE(d.posted[0].kind);
     // The full look then sends the summary, and posts the plan when none went.
@@ -233,7 +236,7 @@ TEST(DayNotes, ReadsCountAsCaughtUpOnlyWhenEverySourceIs) {
         SCOPED_TRACE(c.name);
         Day d;
         c.set(d);
-        EXPECT_EQ(d.model.readingCaughtUp(since), c.caughtUp);
+        EXPECT_EQ(day::readingCaughtUp(d.model, since), c.caughtUp);
     }
 }
 
@@ -277,7 +280,7 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
         if (c.posted) {
             const Notifier::Notification& n = d.posted.back();
             EXPECT_EQ(n.title, "Time to wind down");
-            EXPECT_EQ(n.body, d.model.endOfDayText());
+            EXPECT_EQ(n.body, day::endOfDayText(d.model));
         }
     }
 

@@ -2,6 +2,7 @@
 // gives, in US English and the process's own time zone.
 
 #include "day/CalendarDayNumber.h"
+#include "day/DaySummary.h"
 #include "day/FirstThing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -79,7 +80,7 @@ GoogleAccount workAccount() { return test::googleAccount(QStringLiteral("me@work
 
 TEST_P(DaySummary, Paragraph) {
     GetParam().setUp(model);
-    EXPECT_EQ(model.daySummary(), GetParam().summary);
+    EXPECT_EQ(day::daySummary(model), GetParam().summary);
 }
 
 const Row kRows[] = {

@@ -1,4 +1,6 @@
 #include "agents/AgentDraft.h"
+#include "day/DayTexts.h"
+#include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
@@ -88,20 +90,20 @@ TEST_F(DayTexts, SyncLineForEachStateOfTheReading) {
         model.sources().setLastSync(c.lastSync);
         model.sync().draftsPausedUntil = c.draftsPausedUntil;
         model.sources().setSecrets(c.secrets);
-        EXPECT_EQ(model.syncStatusText(), c.expected);
+        EXPECT_EQ(day::syncStatusText(model), c.expected);
     }
 }
 
 TEST_F(DayTexts, ConnectedSourcesInTheirFixedOrder) {
-    EXPECT_EQ(model.connectedSourceNames(), TextList{});
+    EXPECT_EQ(list::connectedSourceNames(model), TextList{});
     model.core().mutatePrefs([](Preferences& p) {
         p.agentHooksSeen = true;
         p.serverGmail = {QStringLiteral("me@x.com")};
     });
     model.sources().setSecrets(
         {{"linear_api_key", "l"}, {"slack_app_token", "y"}, {"slack_user_token", "x"}});
-    EXPECT_EQ(model.connectedSourceNames(), (TextList{"Gmail", "Slack", "Linear", "coding agents"}));
-    EXPECT_EQ(model.syncStatusText(), QStringLiteral("Watching Gmail, Slack, Linear, and coding agents"));
+    EXPECT_EQ(list::connectedSourceNames(model), (TextList{"Gmail", "Slack", "Linear", "coding agents"}));
+    EXPECT_EQ(day::syncStatusText(model), QStringLiteral("Watching Gmail, Slack, Linear, and coding agents"));
 }
 
 TEST(GoogleAPIHelp, NamesTheAPIToTurnOn) {
@@ -130,7 +132,7 @@ TEST(GoogleAPIHelp, NamesTheAPIToTurnOn) {
 // ------------------------------------------------------------- needs-you line
 
 TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
-    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("Nothing needs you yet"));
+    EXPECT_EQ(day::needsYouSummary(model), QStringLiteral("Nothing needs you yet"));
 
     std::vector<Loop> loops;
     auto add = [&](LoopSource source, LoopKind kind, int copies) {
@@ -145,7 +147,8 @@ TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
     add(LoopSource::slack, LoopKind::review, 1); // reviews from elsewhere are not counted
     add(LoopSource::gmail, LoopKind::followUp, 1);
     model.core().setLoops(loops);
-    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 reply, 1 review, 1 in Linear, 1 invitation, 1 promise"));
+    EXPECT_EQ(day::needsYouSummary(model),
+              QStringLiteral("1 reply, 1 review, 1 in Linear, 1 invitation, 1 promise"));
 
     add(LoopSource::gmail, LoopKind::reply, 1);
     add(LoopSource::github, LoopKind::review, 1);
@@ -153,7 +156,7 @@ TEST_F(DayTexts, NeedsYouSummaryCountsEachKind) {
     add(LoopSource::calendar, LoopKind::review, 1);
     add(LoopSource::gmail, LoopKind::promise, 1);
     model.core().setLoops(loops);
-    EXPECT_EQ(model.needsYouSummary(),
+    EXPECT_EQ(day::needsYouSummary(model),
               QStringLiteral("2 replies, 2 reviews, 2 in Linear, 2 invitations, 2 promises"));
 }
 
@@ -165,13 +168,14 @@ TEST_F(DayTexts, NeedsYouSummaryOfCodingAgentsAndHandOffs) {
     drafted.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
     (*drafted.steps)[1].doneAt = model.core().exactNow;
     model.core().setLoops({question, drafted});
-    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 from coding agents, 1 message to send, 1 step from Claude"));
+    EXPECT_EQ(day::needsYouSummary(model),
+              QStringLiteral("1 from coding agents, 1 message to send, 1 step from Claude"));
 
     Loop other = test::loop("h2", LoopKind::handoff, LoopSource::codex);
     other.counterpart = QStringLiteral("Codex");
     other.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
     model.core().setLoops({drafted, other});
-    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 message to send, 3 steps from your agents"));
+    EXPECT_EQ(day::needsYouSummary(model), QStringLiteral("1 message to send, 3 steps from your agents"));
 }
 
 TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
@@ -180,7 +184,7 @@ TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
     team.gmail = GmailRef{};
     team.gmail->teamInbox = QStringLiteral("support@x.com");
     model.core().setLoops({recap, team});
-    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("1 recap to send, 1 in support@x.com"));
+    EXPECT_EQ(day::needsYouSummary(model), QStringLiteral("1 recap to send, 1 in support@x.com"));
 
     Loop recap2 = recap;
     recap2.id = QStringLiteral("c2");
@@ -188,7 +192,7 @@ TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
     team2.id = QStringLiteral("t2");
     team2.gmail->teamInbox = QStringLiteral("sales@x.com");
     model.core().setLoops({recap, recap2, team, team2});
-    EXPECT_EQ(model.needsYouSummary(), QStringLiteral("2 recaps to send, 2 in Team inboxes"));
+    EXPECT_EQ(day::needsYouSummary(model), QStringLiteral("2 recaps to send, 2 in Team inboxes"));
 }
 
 // ------------------------------------------------------ greeting, status line
@@ -203,12 +207,12 @@ TEST_F(DayTexts, GreetingByTheHour) {
     };
     for (const auto& c : cases) {
         test::setNow(model, local(kWednesday, c.h, c.mi));
-        EXPECT_EQ(model.greeting(), QString::fromUtf8(c.expected)) << c.h << ":" << c.mi;
+        EXPECT_EQ(day::greeting(model), QString::fromUtf8(c.expected)) << c.h << ":" << c.mi;
     }
     model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("  ");});
-    EXPECT_EQ(model.greeting(), QStringLiteral("Still up"));
+    EXPECT_EQ(day::greeting(model), QStringLiteral("Still up"));
     model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral(" Ann\n"); });
-    EXPECT_EQ(model.greeting(), QStringLiteral("Still up, Ann"));
+    EXPECT_EQ(day::greeting(model), QStringLiteral("Still up, Ann"));
 }
 
 TEST_F(DayTexts, StatusLineWithItemsAfterTheWindDown) {
@@ -219,38 +223,38 @@ TEST_F(DayTexts, StatusLineWithItemsAfterTheWindDown) {
     model.core().setLoops({invite, invite2, invite3});
 
     test::setNow(model, local(kWednesday, 19, 29));
-    EXPECT_EQ(model.statusLine(), QStringLiteral("3 left before you're clear · about 2 min"));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("3 left before you're clear · about 2 min"));
     test::setNow(model, local(kWednesday, 19, 30));
-    EXPECT_EQ(model.statusLine(), QStringLiteral("3 left for tomorrow"));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("3 left for tomorrow"));
 
     model.core().setLoops({invite});
     test::setNow(model, local(kWednesday, 17, 0));
-    EXPECT_EQ(model.statusLine(), QStringLiteral("1 left before you're clear · about 1 min"));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("1 left before you're clear · about 1 min"));
 }
 
 TEST_F(DayTexts, StatusLineWithNothingOnTheList) {
-    EXPECT_EQ(model.statusLine(), QStringLiteral("Connect an account to get started."));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("Connect an account to get started."));
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    EXPECT_NE(model.statusLine(), QStringLiteral("Connect an account to get started."));
+    EXPECT_NE(day::statusLine(model), QStringLiteral("Connect an account to get started."));
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
 
     model.sources().setGoogleAccounts({test::googleAccount("me@x.com")});
     model.sources().setReadingFirstInbox(true);
-    EXPECT_EQ(model.statusLine(), QStringLiteral("Getting your day ready…"));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("Getting your day ready…"));
     model.sources().setReadingFirstInbox(false);
-    EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you right now."));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("Nothing needs you right now."));
 
     model.core().setMeetings({test::halfHourMeeting("Standup", local(kWednesday, 15, 0))});
-    EXPECT_EQ(model.statusLine(), QStringLiteral("Nothing needs you. Next up: Standup at 3:00 PM."));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("Nothing needs you. Next up: Standup at 3:00 PM."));
 
     test::setNow(model, local(kWednesday, 16, 30));
-    EXPECT_EQ(model.statusLine(), QStringLiteral("All clear for today."));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("All clear for today."));
 
     // Slack alone: a first read that runs does not count without Google.
     model.sources().setGoogleAccounts({});
     model.sources().setSecrets({{"slack_user_token", "x"}, {"slack_app_token", "y"}});
     model.sources().setReadingFirstInbox(true);
-    EXPECT_EQ(model.statusLine(), QStringLiteral("All clear for today."));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("All clear for today."));
 }
 
 TEST_F(DayTexts, FirstUpSuffixNamesThePromiseOrThePerson) {
@@ -258,57 +262,64 @@ TEST_F(DayTexts, FirstUpSuffixNamesThePromiseOrThePerson) {
     promise.promise = PromiseRef{};
     promise.promise->forMe = true;
     promise.title = QStringLiteral("Write the quarterly report now"); // 30 characters
-    EXPECT_EQ(model.firstUpSuffix(promise), QStringLiteral(" · first up: Write the quarterly report now"));
+    EXPECT_EQ(day::firstUpSuffix(model, promise),
+              QStringLiteral(" · first up: Write the quarterly report now"));
     promise.title = QStringLiteral("Write the quarterly report and send it");
-    EXPECT_EQ(model.firstUpSuffix(promise), QStringLiteral(" · first up: Write the quarterly report and…"));
+    EXPECT_EQ(day::firstUpSuffix(model, promise),
+              QStringLiteral(" · first up: Write the quarterly report and…"));
 
     Loop reply = test::loop("r");
     reply.counterpart = QStringLiteral("Ann Lee");
-    EXPECT_EQ(model.firstUpSuffix(reply), QStringLiteral(" · first up: Ann"));
+    EXPECT_EQ(day::firstUpSuffix(model, reply), QStringLiteral(" · first up: Ann"));
 }
 
 // -------------------------------------------------------------- end of the day
 
 TEST_F(DayTexts, EndOfDayTextForEachList) {
     test::setNow(model, local(kWednesday, 16, 30));
-    EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
+    EXPECT_EQ(day::endOfDayText(model), QStringLiteral("You're clear. Nothing is open."));
 
     const QDate tomorrow = kWednesday.addDays(1);
     model.core().setMeetings({test::halfHourMeeting("Planning", local(tomorrow, 9, 0)),
                               test::halfHourMeeting("Standup", local(tomorrow, 8, 30)),
                               test::halfHourMeeting("Review", local(tomorrow, 8, 30)),
                               test::halfHourMeeting("Earlier today", local(kWednesday, 8, 0))});
-    EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30 AM."));
+    EXPECT_EQ(day::endOfDayText(model),
+              QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30 AM."));
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     model.core().setLoops({});
-    EXPECT_EQ(model.endOfDayText(), QStringLiteral("You're clear. Nothing is open."));
+    EXPECT_EQ(day::endOfDayText(model), QStringLiteral("You're clear. Nothing is open."));
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model.core().setMeetings({});
 
     Loop promise = test::loop("p", LoopKind::promise, LoopSource::gmail); // five minutes
     model.core().setLoops({promise});
-    EXPECT_EQ(model.endOfDayText(), QStringLiteral("1 thing left, about 5 min. Close it, or leave it for tomorrow."));
+    EXPECT_EQ(day::endOfDayText(model),
+              QStringLiteral("1 thing left, about 5 min. Close it, or leave it for tomorrow."));
     model.core().setEditingLoopID(QStringLiteral("p"));
-    EXPECT_EQ(model.endOfDayText(), QStringLiteral("1 thing left, about 5 min. Close it and you're clear."));
+    EXPECT_EQ(day::endOfDayText(model),
+              QStringLiteral("1 thing left, about 5 min. Close it and you're clear."));
     model.core().setEditingLoopID(std::nullopt);
 
     Loop agent1 = test::loop("a1", LoopKind::question, LoopSource::claudeCode);
     Loop agent2 = test::loop("a2", LoopKind::question, LoopSource::cursor);
     model.core().setLoops({agent1, agent2});
-    EXPECT_EQ(model.endOfDayText(), QStringLiteral("2 things left, about 1 min. Close them and you're clear."));
+    EXPECT_EQ(day::endOfDayText(model),
+              QStringLiteral("2 things left, about 1 min. Close them and you're clear."));
     agent2.kind = LoopKind::handoff;
     model.core().setLoops({agent1, agent2});
-    EXPECT_EQ(model.endOfDayText(), QStringLiteral("2 things left, about 4 min. Close them, or leave them for tomorrow."));
+    EXPECT_EQ(day::endOfDayText(model),
+              QStringLiteral("2 things left, about 4 min. Close them, or leave them for tomorrow."));
 }
 
 TEST_F(DayTexts, ItemsBeingSentLeaveNothingElseToDo) {
     Loop sending = test::loop("s");
     sending.status = LoopStatus::sending;
     model.core().setLoops({sending});
-    EXPECT_FALSE(model.othersNeedYouBesidesEditing());
+    EXPECT_FALSE(day::othersNeedYouBesidesEditing(model));
     Loop open = test::loop("o");
     model.core().setLoops({sending, open});
-    EXPECT_TRUE(model.othersNeedYouBesidesEditing());
+    EXPECT_TRUE(day::othersNeedYouBesidesEditing(model));
 }
 
 } // namespace

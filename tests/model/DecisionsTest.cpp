@@ -4,6 +4,8 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
+#include "ai/AIPause.h"
+#include "ai/Decisions.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
@@ -34,7 +36,7 @@ struct DecisionsWorld : test::ServedModel {
     }
     std::optional<DecisionsClient::Outcome> ask() {
         DecisionsClient::Question q{"predicate", "needs_reply", "The sender waits for an answer.", {}, {}};
-        return test::finish(model->askDecisions("Can you send the deck?", {q}));
+        return test::finish(ai::askDecisions(*model, "Can you send the deck?", {q}));
     }
 };
 
@@ -64,7 +66,7 @@ TEST(DecisionsTest, TheClientIsTheOwnKeyElseTheServiceAndNoneWithoutConsent) {
                 return false;
             return std::nullopt;
         };
-        const std::optional<DecisionsClient> client = w.model->decisionsClient();
+        const std::optional<DecisionsClient> client = ai::decisionsClient(*w.model);
         if (!c.key) {
             EXPECT_FALSE(client.has_value());
             continue;
@@ -88,7 +90,7 @@ TEST(DecisionsTest, OneRequestWithTheKeyInItsHeaderAndTheAnswersSplit) {
                     {"type":"predicate","name":"needs_reply","probability":0.1,"choice":null}]})"));
     w.model->core().exactNow = Timestamp{w.world.clock.now().seconds + 5};
     DecisionsClient::Question choice{"choice", "kind", "What is it?", std::vector<DecisionsClient::Choice>{{"ask", "An ask"}, {"fyi", "News"}}, {}};
-    const auto outcome = test::finish(w.model->askDecisions("text", {
+    const auto outcome = test::finish(ai::askDecisions(*w.model, "text", {
         {"predicate", "needs_reply", "Waits for an answer.", {}, {}}, choice}));
     ASSERT_TRUE(outcome.has_value());
     ASSERT_EQ(outcome->answers.size(), 1u);
@@ -113,7 +115,7 @@ TEST(DecisionsTest, OneRequestWithTheKeyInItsHeaderAndTheAnswersSplit) {
     const auto empty = w.ask();
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->answers.empty() && empty->refused.empty());
-    EXPECT_FALSE(w.model->modelPaused());
+    EXPECT_FALSE(ai::modelPaused(*w.model));
 }
 
 using test::utc;
@@ -165,14 +167,14 @@ TEST(DecisionsTest, NoRequestWhilePausedAndTheTimeOutIsThirtySeconds) {
     // No answer: given up after 30 seconds, and counted as an outage.
     w.server.on("POST", kRelayPath, FakeHttpServer::Reply::hang());
     DecisionsClient::Question q{"predicate", "done", "It is done.", {}, {}};
-    auto pending = w.model->askDecisions("x", {q});
+    auto pending = ai::askDecisions(*w.model, "x", {q});
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kRelayPath) == 2; }));
     w.world.clock.advance(29.9);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pending.isReady());
     w.world.clock.advance(0.1);
     EXPECT_FALSE(test::finish(std::move(pending)).has_value());
-    EXPECT_TRUE(w.model->modelPaused());
+    EXPECT_TRUE(ai::modelPaused(*w.model));
     EXPECT_EQ(w.model->list().lastError(), "The request to 127.0.0.1 timed out.");
 }
 

@@ -2,6 +2,7 @@
 // kept, and what belonged to the sample day reset.
 
 #include "day/CalendarDayNumber.h"
+#include "google/MailReads.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -78,7 +79,7 @@ protected:
 TEST_F(DemoSwitch, EitherWayRemovesSampleCardsAndMeetingsKeepsOwnCardsAndSavesTheSetting) {
     for (bool on : {false, true, true}) {
         SCOPED_TRACE(on);
-        model->setDemoMode(on);
+        google::setDemoMode(*model, on);
         if (on) {
             // Switching on brings in a fresh sample day: the old sample cards
             // are gone, the user's own cards stay first and in order.
@@ -117,7 +118,7 @@ TEST_F(DemoSwitch, SwitchingOffClearsEditingAndFocusOnlyForRemovedCards) {
         freshModel();
         model->core().setEditingLoopID(QString(c.editing));
         model->core().setFocusedLoopID(QString(c.focused));
-        model->setDemoMode(false);
+        google::setDemoMode(*model, false);
         EXPECT_EQ(model->core().editingLoopID().has_value(), c.editingKept);
         EXPECT_EQ(model->core().focusedLoopID().has_value(), c.focusedKept);
     }
@@ -144,7 +145,7 @@ TEST_F(DemoSwitch, APlanStartedTodayOnSamplesIsForgottenWhenSwitchingOff) {
         model->day().setPlanStartedDay(day);
         model->day().planStartedWithSamples = c.withSamples;
         ASSERT_TRUE(defaults->set(QStringLiteral("planStartedDay"), day));
-        model->setDemoMode(c.on);
+        google::setDemoMode(*model, c.on);
         EXPECT_EQ(model->day().planStartedDay().has_value(), c.kept);
         EXPECT_EQ(defaults->integerValue(QStringLiteral("planStartedDay")).has_value(), c.kept);
     }

@@ -2,6 +2,8 @@
 #include "model/BracketedPhrase.h"
 #include "model/LookBackScan.h"
 #include "model/SlackMentions.h"
+#include "sending/SentCheck.h"
+#include "sending/UnsureSend.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -75,10 +77,10 @@ TEST(LookBackScan, RecentInboxMailNotFromTheUser) {
 }
 
 TEST(UnsureSend, OnlyUnconfirmedOrUncheckedSendsAreUnsure) {
-    EXPECT_TRUE(AppModel::isUnsureSendError(GmailClient::SendUnconfirmed{}));
-    EXPECT_TRUE(AppModel::isUnsureSendError(CantCheckSent{}));
-    EXPECT_FALSE(AppModel::isUnsureSendError(AppModel::SendUnderWay{}));
-    EXPECT_FALSE(AppModel::isUnsureSendError(
+    EXPECT_TRUE(sending::isUnsureSendError(GmailClient::SendUnconfirmed{}));
+    EXPECT_TRUE(sending::isUnsureSendError(CantCheckSent{}));
+    EXPECT_FALSE(sending::isUnsureSendError(sending::SendUnderWay{}));
+    EXPECT_FALSE(sending::isUnsureSendError(
         RequestError(APIError::http(QStringLiteral("Gmail"), 400, QStringLiteral("bad request")))));
 }
 

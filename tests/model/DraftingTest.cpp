@@ -4,6 +4,8 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
+#include "ai/AIPause.h"
+#include "ai/Drafting.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
@@ -104,32 +106,32 @@ TEST(DraftingTest, OnlyAnOpenUndraftedReplyOrFollowUpWithSomewhereToAnswerFromIs
     for (const auto& c : cards) {
         Loop card = gmailCard();
         c.change(card);
-        EXPECT_EQ(w.model->canDraft(card), c.draftable) << c.name;
+        EXPECT_EQ(ai::canDraft(*w.model, card), c.draftable) << c.name;
     }
 
     // An account without an address answers nothing.
     w.model->sources().setGoogleAccounts({GoogleAccount{}});
     Loop unnamed = gmailCard();
     unnamed.gmail->account.reset();
-    EXPECT_FALSE(w.model->canDraft(unnamed));
+    EXPECT_FALSE(ai::canDraft(*w.model, unnamed));
     w.model->sources().setGoogleAccounts({});
-    EXPECT_FALSE(w.model->canDraft(unnamed));
-    EXPECT_TRUE(w.model->canDraft(slackCard()));
+    EXPECT_FALSE(ai::canDraft(*w.model, unnamed));
+    EXPECT_TRUE(ai::canDraft(*w.model, slackCard()));
 
     // Drafting paused for the day, then the reset passes.
     w.model->sync().draftsPausedUntil = Timestamp{w.model->core().exactNow.seconds + 60};
-    EXPECT_FALSE(w.model->canDraft(slackCard()));
+    EXPECT_FALSE(ai::canDraft(*w.model, slackCard()));
     w.model->core().exactNow = Timestamp{w.model->core().exactNow.seconds + 60};
-    EXPECT_TRUE(w.model->canDraft(slackCard()));
+    EXPECT_TRUE(ai::canDraft(*w.model, slackCard()));
 
     // No drafter, whatever the card.
     w.model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt.reset(); });
-    EXPECT_FALSE(w.model->canDraft(slackCard()));
+    EXPECT_FALSE(ai::canDraft(*w.model, slackCard()));
 }
 
 TEST(DraftingTest, ADraftRequestPutsTheAnswerOnTheCardAndReportsIt) {
     DraftWorld w;
-    test::finish(w.model->requestDraft(kCard));
+    test::finish(ai::requestDraft(*w.model, kCard));
     EXPECT_EQ(w.card().draft, "Friday works.");
     EXPECT_FALSE(w.card().timesOffered.has_value());
     EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
@@ -146,23 +148,23 @@ TEST(DraftingTest, ADraftRequestPutsTheAnswerOnTheCardAndReportsIt) {
                                          {"has_draft", false}}));
 
     // A Slack follow-up asks for a Slack nudge.
-    test::finish(w.model->requestDraft(kSlackCard));
+    test::finish(ai::requestDraft(*w.model, kSlackCard));
     EXPECT_EQ(w.card(kSlackCard).draft, "Friday works.");
     EXPECT_EQ(w.server.requests().back().json().value("feature"), "nudge_slack");
 
     // A drafted card, or an id that is no card, asks nothing more.
-    test::finish(w.model->requestDraft(kCard));
-    test::finish(w.model->requestDraft("gmail:none"));
+    test::finish(ai::requestDraft(*w.model, kCard));
+    test::finish(ai::requestDraft(*w.model, "gmail:none"));
     EXPECT_EQ(w.server.count(kRelay), 2);
 }
 
 TEST(DraftingTest, OneRequestPerCardAtATime) {
     DraftWorld w;
-    auto first = w.model->requestDraft(kCard);
+    auto first = ai::requestDraft(*w.model, kCard);
     EXPECT_EQ(w.model->list().draftingLoopIDs(), TextSet{kCard});
-    auto second = w.model->requestDraft(kCard);
+    auto second = ai::requestDraft(*w.model, kCard);
     EXPECT_TRUE(second.isReady());
-    w.model->draftCard(kCard); // the main key's request does nothing either
+    ai::draftCard(*w.model, kCard); // the main key's request does nothing either
     test::finish(std::move(first));
     EXPECT_EQ(w.server.count(kRelay), 1);
     EXPECT_EQ(w.card().draft, "Friday works.");
@@ -192,7 +194,7 @@ TEST(DraftingTest, AResultNeverOverwritesACardThatChangedMeanwhile) {
             w.model->changeLoop(c.id, c.change);
             return draftAnswer("Friday works.");
         });
-        test::finish(w.model->requestDraft(c.id));
+        test::finish(ai::requestDraft(*w.model, c.id));
         EXPECT_EQ(w.card(c.id).draft, c.draftAfter) << c.name;
         // The answer came, so the request is reported all the same.
         EXPECT_EQ(w.events("draft_requested").size(), 1u) << c.name;
@@ -205,7 +207,7 @@ TEST(DraftingTest, AResultNeverOverwritesACardThatChangedMeanwhile) {
         w.model->core().setLoops({slackCard()});
         return draftAnswer("Friday works.");
     });
-    test::finish(w.model->requestDraft(kCard));
+    test::finish(ai::requestDraft(*w.model, kCard));
     EXPECT_EQ(w.model->findLoop(kCard), nullptr);
     EXPECT_FALSE(w.card(kSlackCard).draft.has_value());
 }
@@ -215,7 +217,7 @@ TEST(DraftingTest, AFailedRequestIsReportedAndTheDailyLimitPausesDrafting) {
     {
         DraftWorld w;
         w.server.on("POST", kRelay, FakeHttpServer::Reply::json(503, "{}"));
-        test::finish(w.model->requestDraft(kCard));
+        test::finish(ai::requestDraft(*w.model, kCard));
         EXPECT_FALSE(w.card().draft.has_value());
         EXPECT_EQ(w.model->list().lastError(),
                   "Couldn't draft: Brenvix's server is having trouble. It will try again shortly.");
@@ -226,20 +228,20 @@ TEST(DraftingTest, AFailedRequestIsReportedAndTheDailyLimitPausesDrafting) {
         EXPECT_EQ(failed[0].properties.at("reason"), AppModel::UsageValue(QStringLiteral("error")));
         EXPECT_TRUE(w.events("draft_requested").empty());
         EXPECT_TRUE(w.model->list().draftingLoopIDs().empty());
-        EXPECT_TRUE(w.model->canDraft(w.card())); // no pause: the next request may go
+        EXPECT_TRUE(ai::canDraft(*w.model, w.card())); // no pause: the next request may go
     }
     {
         DraftWorld w;
         w.server.on("POST", kRelay,
                     FakeHttpServer::Reply::json(429, R"({"error":"daily_limit","purpose":"draft","message":"Out for today."})"));
-        test::finish(w.model->requestDraft(kCard));
-        EXPECT_EQ(w.model->sync().draftsPausedUntil, AppModel::nextDailyReset(w.model->core().exactNow));
+        test::finish(ai::requestDraft(*w.model, kCard));
+        EXPECT_EQ(w.model->sync().draftsPausedUntil, ai::nextDailyReset(w.model->core().exactNow));
         EXPECT_EQ(w.model->list().lastError(), "Out for today.");
         EXPECT_EQ(w.events("draft_failed")[0].properties.at("reason"),
                   AppModel::UsageValue(QStringLiteral("daily_limit")));
         // Until the reset nothing more is asked.
-        EXPECT_FALSE(w.model->canDraft(w.card(kSlackCard)));
-        test::finish(w.model->requestDraft(kSlackCard));
+        EXPECT_FALSE(ai::canDraft(*w.model, w.card(kSlackCard)));
+        test::finish(ai::requestDraft(*w.model, kSlackCard));
         EXPECT_EQ(w.server.count(kRelay), 1);
     }
 }
@@ -251,7 +253,7 @@ TEST(DraftingTest, ARequestWhoseModelIsGoneEndsQuietly) {
         answered = true;
         return draftAnswer("Friday works.");
     });
-    auto pending = w.model->requestDraft(kCard);
+    auto pending = ai::requestDraft(*w.model, kCard);
     w.model.reset();
     ASSERT_TRUE(test::spinUntil([&] { return answered; }));
     test::finish(std::move(pending));

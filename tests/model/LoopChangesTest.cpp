@@ -1,6 +1,7 @@
 #include "model/LoopChanges.h"
 
 #include "foundation/Codec.h"
+#include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"
@@ -827,10 +828,10 @@ class LoopChangesInModel : public ::testing::Test {
 TEST_F(LoopChangesInModel, UnknownIdChangesNothingAndSchedulesNoSave) {
     const std::vector<Loop> before = model.core().loops();
     QSignalSpy notices(&model.core(), &CoreState::loopsChanged);
-    model.startSendCountdown(QStringLiteral("b"));
-    model.markWritingStarted(QStringLiteral("b"));
-    model.editDraftByHand(QStringLiteral("b"), QStringLiteral("Hi"));
-    model.chooseDraftRecipient(QStringLiteral("b"), 0, true, choice());
+    list::startSendCountdown(model, QStringLiteral("b"));
+    list::markWritingStarted(model, QStringLiteral("b"));
+    list::editDraftByHand(model, QStringLiteral("b"), QStringLiteral("Hi"));
+    list::chooseDraftRecipient(model, QStringLiteral("b"), 0, true, choice());
     EXPECT_EQ(notices.count(), 0);
     EXPECT_FALSE(model.core().saveScheduled);
     EXPECT_TRUE(model.core().loops() == before);
@@ -838,7 +839,7 @@ TEST_F(LoopChangesInModel, UnknownIdChangesNothingAndSchedulesNoSave) {
 
 TEST_F(LoopChangesInModel, ChangeNotifiesOnceAndSchedulesASave) {
     QSignalSpy notices(&model.core(), &CoreState::loopsChanged);
-    model.startSendCountdown(QStringLiteral("a"));
+    list::startSendCountdown(model, QStringLiteral("a"));
     EXPECT_EQ(notices.count(), 1);
     EXPECT_TRUE(model.core().saveScheduled);
     EXPECT_EQ(model.core().loops()[0].status, LoopStatus::sending);
@@ -846,14 +847,14 @@ TEST_F(LoopChangesInModel, ChangeNotifiesOnceAndSchedulesASave) {
 
     // A change whose record part finds nothing to write still goes through
     // the after-change work.
-    model.refreshSlackCardText(QStringLiteral("a"), QStringLiteral("1.2"), QStringLiteral("New"));
+    list::refreshSlackCardText(model, QStringLiteral("a"), QStringLiteral("1.2"), QStringLiteral("New"));
     EXPECT_EQ(notices.count(), 2);
     EXPECT_EQ(model.core().loops()[0].title, test::requiredOnlyLoop().title);
 }
 
 TEST_F(LoopChangesInModel, SendStartsByTheSystemClock) {
     const Timestamp before = Timestamp::now();
-    model.markSendStarted(QStringLiteral("a"));
+    list::markSendStarted(model, QStringLiteral("a"));
     const Timestamp after = Timestamp::now();
     const std::optional<Timestamp> started = model.core().loops()[0].sendStartedAt;
     ASSERT_TRUE(started);
@@ -863,7 +864,7 @@ TEST_F(LoopChangesInModel, SendStartsByTheSystemClock) {
 
 TEST_F(LoopChangesInModel, ChangesReadTheModelClock) {
     model.core().exactNow = kNow + 60;
-    model.markWritingStarted(QStringLiteral("a"));
+    list::markWritingStarted(model, QStringLiteral("a"));
     EXPECT_EQ(model.core().loops()[0].promise->writingSince, kNow + 60);
 }
 

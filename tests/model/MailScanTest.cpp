@@ -1,5 +1,6 @@
 // What a Gmail read asks for: where the inbox read starts and the query.
 
+#include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/MailScan.h"
 
@@ -15,7 +16,7 @@ const Timestamp kScanAt = Timestamp::fromUnixSeconds(double(kScanUnix) + 0.75);
 const QString kPrefix = QStringLiteral("in:inbox -from:me -category:promotions -category:social after:");
 
 TEST(MailScan, FirstReadAsksForTheWeekAndTheImportantMailOfTheWeekBefore) {
-    const MailScan scan = AppModel::mailScan(std::nullopt, kScanAt);
+    const MailScan scan = google::mailScan(std::nullopt, kScanAt);
     EXPECT_EQ(scan.inboxQuery, kPrefix + QString::number(kScanUnix - 14 * 86400) + " {after:" +
                                    QString::number(kScanUnix - 7 * 86400) + " is:important}");
     MailScan expected;
@@ -25,7 +26,7 @@ TEST(MailScan, FirstReadAsksForTheWeekAndTheImportantMailOfTheWeekBefore) {
     expected.draftWithin = 86400;
     expected.isLookBack = false;
     EXPECT_EQ(scan, expected);
-    EXPECT_EQ(AppModel::inboxReadStart(std::nullopt, kScanAt), kScanAt - 7 * 86400);
+    EXPECT_EQ(google::inboxReadStart(std::nullopt, kScanAt), kScanAt - 7 * 86400);
 }
 
 TEST(MailScan, LaterReadsStartAnHourBeforeTheLastWithinTwoWeeks) {
@@ -47,9 +48,9 @@ TEST(MailScan, LaterReadsStartAnHourBeforeTheLastWithinTwoWeeks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Timestamp last = kScanAt + c.lastFromNow;
-        const Timestamp start = AppModel::inboxReadStart(last, kScanAt);
+        const Timestamp start = google::inboxReadStart(last, kScanAt);
         EXPECT_EQ(start, kScanAt + c.startFromNow);
-        const MailScan scan = AppModel::mailScan(last, kScanAt);
+        const MailScan scan = google::mailScan(last, kScanAt);
         // Whole seconds, the fraction dropped.
         EXPECT_EQ(scan.inboxQuery, kPrefix + QString::number(qint64(std::floor(start.unixSeconds()))));
         EXPECT_EQ(scan.inboxMax, 300);
@@ -62,7 +63,7 @@ TEST(MailScan, LaterReadsStartAnHourBeforeTheLastWithinTwoWeeks) {
 TEST(MailScan, FractionsAreDroppedNeverRoundedUp) {
     // 0.999 of a second past a whole second still reads as that second.
     const Timestamp now = Timestamp::fromUnixSeconds(double(kScanUnix) + 0.999);
-    const MailScan scan = AppModel::mailScan(now - 600, now);
+    const MailScan scan = google::mailScan(now - 600, now);
     EXPECT_EQ(scan.inboxQuery, kPrefix + QString::number(kScanUnix - 4200));
 }
 

@@ -1,4 +1,5 @@
 #include "day/CalendarDayNumber.h"
+#include "list/Focus.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -46,7 +47,7 @@ TEST(FocusLoop, FocusesTheItemAndKeepsItVisible) {
     w.model->core().setEditingLoopID(q("gmail:2"));
     w.model->list().setShownLoopID(q("gmail:2"));
     w.model->list().setListSource(ListSource::email);
-    w.model->focusLoop(q("gmail:1"));
+    list::focusLoop(*w.model, q("gmail:1"));
     EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:1")));
     EXPECT_FALSE(w.model->core().editingLoopID());
     EXPECT_FALSE(w.model->list().shownLoopID());
@@ -56,12 +57,12 @@ TEST(FocusLoop, FocusesTheItemAndKeepsItVisible) {
     // Editing the item focused goes on; a filter that hides it goes.
     w.model->core().setEditingLoopID(q("gmail:2"));
     w.model->list().setListSource(ListSource::slack);
-    w.model->focusLoop(q("gmail:2"));
+    list::focusLoop(*w.model, q("gmail:2"));
     EXPECT_EQ(w.model->core().editingLoopID(), std::optional(q("gmail:2")));
     EXPECT_FALSE(w.model->list().listSource());
 
     // A card that came through a team inbox opens the team inboxes.
-    w.model->focusLoop(team.id);
+    list::focusLoop(*w.model, team.id);
     EXPECT_TRUE(w.model->list().teamInboxOpen());
 }
 
@@ -98,9 +99,9 @@ TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
         std::vector<Loop> given = list;
         given.push_back(done);
         if (c.focused == q("gmail:done"))
-            w.model->moveFocus(c.step, given);
+            list::moveFocus(*w.model, c.step, given);
         else
-            w.model->moveFocus(c.step, list);
+            list::moveFocus(*w.model, c.step, list);
         EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(c.expected));
         EXPECT_FALSE(w.model->core().editingLoopID());
         EXPECT_FALSE(w.model->list().shownLoopID());
@@ -109,9 +110,9 @@ TEST(MoveFocus, StepsWithinTheListWithoutWrapping) {
     // An empty list moves nothing; without a list the shown list is used.
     World w;
     w.model->core().setLoops({item("gmail:a")});
-    w.model->moveFocus(1, std::vector<Loop>{});
+    list::moveFocus(*w.model, 1, std::vector<Loop>{});
     EXPECT_FALSE(w.model->core().focusedLoopID());
-    w.model->moveFocus(-1);
+    list::moveFocus(*w.model, -1);
     EXPECT_EQ(w.model->core().focusedLoopID(), std::optional(q("gmail:a")));
 }
 
@@ -268,7 +269,7 @@ TEST(MainKey, TheFirstPressOfADayWhosePlanIsDueStartsTheDay) {
     v.model->core().exactNow = morning();
     v.model->day().setPlanStartedDay(std::nullopt);
     v.model->core().setLoops({item("gmail:1"), item("gmail:2")});
-    v.model->moveFocus(1);
+    list::moveFocus(*v.model, 1);
     EXPECT_FALSE(v.model->core().focusedLoopID());
     EXPECT_FALSE(v.model->isPlanDue());
 }

@@ -1,4 +1,5 @@
 #include "day/LocalTime.h"
+#include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -216,7 +217,7 @@ class Moment : public ::testing::Test {
     // One tick of the clock, `seconds` after the last.
     void tick(double seconds = 1) {
         clock.advance(seconds);
-        model.advanceClock(clock.now());
+        list::advanceClock(model, clock.now());
     }
     // Marks the pill so that a refresh shows.
     void markPill() { model.core().setPill(Pill{QStringLiteral("mark"), QStringLiteral("stale"), true}); }
@@ -247,7 +248,7 @@ TEST_F(Moment, ClockStepMovesTheShownTimeOnlyWhenSomethingVisibleChanges) {
     // The clock set back an hour.
     markPill();
     clock.advance(1);
-    model.advanceClock(start + 60 - 3600);
+    list::advanceClock(model, start + 60 - 3600);
     EXPECT_EQ(model.core().shownNow(), start + 60 - 3600);
     EXPECT_EQ(model.core().nowMinute(), start + 60 - 3600);
     EXPECT_TRUE(pillRefreshed());
@@ -258,10 +259,10 @@ TEST_F(Moment, ClockStepMovesWhenANoticeRunsOut) {
     test::setNow(model, shown);
     model.core().setToast(Toast(QStringLiteral("t"), QStringLiteral("Done"), shown - 3)); // up for 5 seconds
     markPill();
-    model.advanceClock(shown + 1); // 4 seconds since it was made: still up
+    list::advanceClock(model, shown + 1); // 4 seconds since it was made: still up
     EXPECT_EQ(model.core().shownNow(), shown);
     EXPECT_FALSE(pillRefreshed());
-    model.advanceClock(shown + 2); // 5 seconds: gone
+    list::advanceClock(model, shown + 2); // 5 seconds: gone
     EXPECT_EQ(model.core().shownNow(), shown + 2);
     EXPECT_EQ(model.core().nowMinute(), Timestamp{kMinute0});
     EXPECT_TRUE(pillRefreshed());
@@ -272,13 +273,13 @@ TEST_F(Moment, ClockStepMovesWhenASnoozeEnds) {
     snoozed.snoozedUntil = Timestamp{kMinute0 + 20};
     model.core().setLoops({snoozed});
     for (int s = 1; s < 20; ++s)
-        model.advanceClock(Timestamp{kMinute0 + s});
+        list::advanceClock(model, Timestamp{kMinute0 + s});
     EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0});
-    model.advanceClock(Timestamp{kMinute0 + 20});
+    list::advanceClock(model, Timestamp{kMinute0 + 20});
     EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0 + 20});
     EXPECT_EQ(model.core().nowMinute(), Timestamp{kMinute0}); // same minute: left as it is
     // The snooze ended before the shown time: no further move.
-    model.advanceClock(Timestamp{kMinute0 + 21});
+    list::advanceClock(model, Timestamp{kMinute0 + 21});
     EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0 + 20});
 }
 
@@ -289,17 +290,17 @@ TEST_F(Moment, AMeetingAboutToStartRefreshesOnlyThePill) {
             const Timestamp at{kMinute0 + s};
             model.core().setMeetings({makeMeeting("m", at + lead)});
             markPill();
-            model.advanceClock(at);
+            list::advanceClock(model, at);
             EXPECT_EQ(pillRefreshed(), lead == 61.0);
             EXPECT_EQ(model.core().shownNow(), Timestamp{kMinute0});
         }
     }
     const Timestamp start{kMinute0};
     model.core().setMeetings({makeMeeting("m", start)});
-    EXPECT_TRUE(model.meetingStartsNear(start - 61));
-    EXPECT_FALSE(model.meetingStartsNear(start - 62));
-    EXPECT_TRUE(model.meetingStartsNear(start + 60));  // began 60 s ago
-    EXPECT_FALSE(model.meetingStartsNear(start + 61)); // 61 s ago
+    EXPECT_TRUE(list::meetingStartsNear(model, start - 61));
+    EXPECT_FALSE(list::meetingStartsNear(model, start - 62));
+    EXPECT_TRUE(list::meetingStartsNear(model, start + 60));  // began 60 s ago
+    EXPECT_FALSE(list::meetingStartsNear(model, start + 61)); // 61 s ago
 }
 
 TEST_F(Moment, MeetingOfTheMoment) {
@@ -331,7 +332,7 @@ TEST_F(Moment, MeetingOfTheMoment) {
         SCOPED_TRACE(c.what);
         model.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
         model.core().setMeetings({makeMeeting(c.id, model.core().exactNow + c.lead, 30, c.attendees)});
-        EXPECT_EQ(model.meetingNow().has_value(), c.counts);
+        EXPECT_EQ(list::meetingNow(model).has_value(), c.counts);
     }
 
     // The first meeting that passes, in stored order.
@@ -339,8 +340,8 @@ TEST_F(Moment, MeetingOfTheMoment) {
     model.core().setMeetings({makeMeeting("old", model.core().exactNow - 700),
                               makeMeeting("later", model.core().exactNow + 1500, 30, outside),
                               makeMeeting("soon", model.core().exactNow + 300)});
-    ASSERT_TRUE(model.meetingNow().has_value());
-    EXPECT_EQ(model.meetingNow()->id, QStringLiteral("later"));
+    ASSERT_TRUE(list::meetingNow(model).has_value());
+    EXPECT_EQ(list::meetingNow(model)->id, QStringLiteral("later"));
 }
 
 TEST_F(Moment, PageIsOpen) {
@@ -373,7 +374,7 @@ TEST_F(Moment, PageIsOpen) {
         SCOPED_TRACE(c.what);
         AppModel fresh{AppModel::Env{std::nullopt, &clock, nullptr, nullptr}};
         c.open(fresh);
-        EXPECT_EQ(fresh.pageIsOpen(), c.covers);
+        EXPECT_EQ(list::pageIsOpen(fresh), c.covers);
     }
 }
 
@@ -381,7 +382,7 @@ TEST_F(Moment, ListIsClearNow) {
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     model.sources().setSecrets({{"github_token", "t"}}); // one connected source
     test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
-    const Timestamp windDown = model.shutdownToday();
+    const Timestamp windDown = list::shutdownToday(model);
     const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
 
     struct Case {
@@ -411,7 +412,7 @@ TEST_F(Moment, ListIsClearNow) {
         model.core().setMeetings(c.meetingNear
                                      ? std::vector<Meeting>{makeMeeting("m", model.core().exactNow + 300)}
                                      : std::vector<Meeting>{});
-        EXPECT_EQ(model.listIsClearNow(c.flag), c.clear);
+        EXPECT_EQ(list::listIsClearNow(model, c.flag), c.clear);
     }
 
     // A page over the list is never clear, even after wind-down.
@@ -419,33 +420,33 @@ TEST_F(Moment, ListIsClearNow) {
     model.core().setMeetings({});
     model.core().exactNow = windDown + 60;
     model.list().setHistoryOpen(true);
-    EXPECT_FALSE(model.listIsClearNow(false));
+    EXPECT_FALSE(list::listIsClearNow(model, false));
     model.list().setHistoryOpen(false);
-    EXPECT_TRUE(model.listIsClearNow(false));
+    EXPECT_TRUE(list::listIsClearNow(model, false));
 
     // Something that needs the user.
     model.core().setLoops({makeLoop("r", LoopSource::gmail, LoopKind::reply)});
-    EXPECT_FALSE(model.listIsClearNow(false));
+    EXPECT_FALSE(list::listIsClearNow(model, false));
     model.core().setLoops({});
 
     // No source connected outside demo mode.
     model.sources().setSecrets({});
-    EXPECT_FALSE(model.listIsClearNow(false));
+    EXPECT_FALSE(list::listIsClearNow(model, false));
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    EXPECT_TRUE(model.listIsClearNow(false));
+    EXPECT_TRUE(list::listIsClearNow(model, false));
 }
 
 TEST_F(Moment, ListIsClearWhileTheFirstInboxIsRead) {
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
-    model.core().exactNow = model.shutdownToday() - 3600;
+    model.core().exactNow = list::shutdownToday(model) - 3600;
     model.sources().setGoogleAccounts({GoogleAccount{}});
     model.core().setMeetings({makeMeeting("m", model.core().exactNow + 60)});
-    EXPECT_FALSE(model.listIsClearNow(false)); // the meeting decides
+    EXPECT_FALSE(list::listIsClearNow(model, false)); // the meeting decides
     model.sources().setReadingFirstInbox(true);
-    EXPECT_TRUE(model.listIsClearNow(true));
+    EXPECT_TRUE(list::listIsClearNow(model, true));
     model.list().setPaletteOpen(true);
-    EXPECT_FALSE(model.listIsClearNow(false));
+    EXPECT_FALSE(list::listIsClearNow(model, false));
 }
 
 TEST_F(Moment, AgentCardsOfTheMoment) {
@@ -460,11 +461,13 @@ TEST_F(Moment, AgentCardsOfTheMoment) {
     prep.prepFor = PrepRef{QStringLiteral("m1"), QStringLiteral("Sync"), Timestamp{0}};
     model.core().setLoops({codexQuestion, claudeWaiting, cursorApproval, handoff, mail, done, prep});
 
-    EXPECT_EQ(test::ids(model.agentCardsNow()), (std::vector<QString>{"prep", "cursor", "codex", "claude-wait"}));
+    EXPECT_EQ(test::ids(list::agentCardsNow(model)),
+              (std::vector<QString>{"prep", "cursor", "codex", "claude-wait"}));
     // While its meeting is the meeting of the moment, the prep card belongs
     // to the meeting.
     model.core().setMeetings({makeMeeting("m1", model.core().exactNow + 60)});
-    EXPECT_EQ(test::ids(model.agentCardsNow()), (std::vector<QString>{"cursor", "codex", "claude-wait"}));
+    EXPECT_EQ(test::ids(list::agentCardsNow(model)),
+              (std::vector<QString>{"cursor", "codex", "claude-wait"}));
 }
 
 TEST_F(Moment, SnoozedAndFollowUpLists) {
@@ -486,38 +489,39 @@ TEST_F(Moment, SnoozedAndFollowUpLists) {
     snoozedFollowUp.snoozedUntil = now + 200;
     model.core().setLoops({reminder, later, woke, f2, doneSnoozed, sooner, f1, snoozedFollowUp});
 
-    EXPECT_EQ(test::ids(model.snoozedLoops()), (std::vector<QString>{"sooner", "later", "f-snoozed", "reminder"}));
-    EXPECT_EQ(test::ids(model.followUpsNeedingYou()), (std::vector<QString>{"f1", "f2", "woke"}));
+    EXPECT_EQ(test::ids(list::snoozedLoops(model)),
+              (std::vector<QString>{"sooner", "later", "f-snoozed", "reminder"}));
+    EXPECT_EQ(test::ids(list::followUpsNeedingYou(model)), (std::vector<QString>{"f1", "f2", "woke"}));
 }
 
 TEST_F(Moment, WindDownAndMeetingsLeftTodayUseTheLocalDay) {
     const QDate day(2024, 6, 12);
     test::setNow(model, local(day, 9, 30));
-    EXPECT_EQ(model.shutdownToday(), local(day, 16, 30));
+    EXPECT_EQ(list::shutdownToday(model), local(day, 16, 30));
     model.core().mutatePrefs([](Preferences& p) {
         p.shutdownHour = 18;
         p.shutdownMinute = 5;
     });
-    EXPECT_EQ(model.shutdownToday(), local(day, 18, 5));
+    EXPECT_EQ(list::shutdownToday(model), local(day, 18, 5));
 
     model.core().setMeetings({makeMeeting("yesterday", local(day.addDays(-1), 23, 0), 12 * 60),
                               makeMeeting("nine", local(day, 9, 0), 60),
                               makeMeeting("tomorrow", local(day.addDays(1), 9, 0)),
                               makeMeeting("evening", local(day, 20, 0))});
     QStringList ids;
-    for (const Meeting& m : model.meetingsLeftToday())
+    for (const Meeting& m : list::meetingsLeftToday(model))
         ids << m.id;
     EXPECT_EQ(ids, (QStringList{"nine", "evening"}));
     model.core().exactNow = local(day, 10, 0);
     ids.clear();
-    for (const Meeting& m : model.meetingsLeftToday())
+    for (const Meeting& m : list::meetingsLeftToday(model))
         ids << m.id;
     EXPECT_EQ(ids, (QStringList{"evening"}));
 }
 
 TEST_F(Moment, DueNoticeFromTheNeedsYouList) {
     test::setNow(model, local(QDate(2024, 6, 12), 12, 0));
-    EXPECT_EQ(model.dueNotice(false), std::nullopt);
+    EXPECT_EQ(list::dueNotice(model, false), std::nullopt);
 
     Loop annToday = makeLoop("r1", LoopSource::gmail, LoopKind::reply);
     annToday.counterpart = QStringLiteral("Ann Lee");
@@ -530,28 +534,31 @@ TEST_F(Moment, DueNoticeFromTheNeedsYouList) {
     Loop later = makeLoop("r4", LoopSource::gmail, LoopKind::reply);
     later.askedBy = model.core().exactNow + 5 * 86400;
     model.core().setLoops({later});
-    EXPECT_EQ(model.dueNotice(false), std::nullopt);
+    EXPECT_EQ(list::dueNotice(model, false), std::nullopt);
 
     model.core().setLoops({annToday, benLate, annAgain, later});
-    EXPECT_EQ(model.dueNotice(false), QStringLiteral("Due today: an answer for Ann. Overdue: an answer for Ben."));
-    EXPECT_EQ(model.dueNotice(true),
-              QStringLiteral("Due today: an answer for Ann [[card:r1]] [[card:r2]]. Overdue: an answer for Ben [[card:r3]]."));
+    EXPECT_EQ(list::dueNotice(model, false),
+              QStringLiteral("Due today: an answer for Ann. Overdue: an answer for Ben."));
+    EXPECT_EQ(
+        list::dueNotice(model, true),
+        QStringLiteral(
+            "Due today: an answer for Ann [[card:r1]] [[card:r2]]. Overdue: an answer for Ben [[card:r3]]."));
     model.core().setLoops({benLate});
-    EXPECT_EQ(model.dueNotice(false), QStringLiteral("Overdue: an answer for Ben."));
+    EXPECT_EQ(list::dueNotice(model, false), QStringLiteral("Overdue: an answer for Ben."));
 }
 
 TEST_F(Moment, DeferredLoopAndSlackToken) {
     Loop held = makeLoop("a", LoopSource::gmail, LoopKind::reply);
     held.title = QStringLiteral("Newer copy");
     model.core().setDeferredIncoming({{QStringLiteral("a"), held}});
-    ASSERT_TRUE(model.deferredLoop("a").has_value());
-    EXPECT_EQ(model.deferredLoop("a")->title, QStringLiteral("Newer copy"));
-    EXPECT_FALSE(model.deferredLoop("b").has_value());
+    ASSERT_TRUE(list::deferredLoop(model, "a").has_value());
+    EXPECT_EQ(list::deferredLoop(model, "a")->title, QStringLiteral("Newer copy"));
+    EXPECT_FALSE(list::deferredLoop(model, "b").has_value());
 
-    EXPECT_EQ(model.slackUserToken(), std::nullopt);
+    EXPECT_EQ(list::slackUserToken(model), std::nullopt);
     model.sources().setSecrets({{"slack_user_token", "xoxp-1"}, {"slack_app_token", "xapp-1"}});
-    EXPECT_EQ(model.slackUserToken(), QStringLiteral("xoxp-1"));
-    EXPECT_EQ(model.connectedSourceNames(), (TextList{"Slack"}));
+    EXPECT_EQ(list::slackUserToken(model), QStringLiteral("xoxp-1"));
+    EXPECT_EQ(list::connectedSourceNames(model), (TextList{"Slack"}));
 }
 
 } // namespace

@@ -4,15 +4,19 @@
 // minutes of an item.
 
 #include "day/CalendarDayNumber.h"
+#include "day/CardOwed.h"
 #include "day/FirstThing.h"
+#include "list/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "sending/PrepItems.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "triage/TeamInbox.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -80,7 +84,7 @@ TEST_F(NeedsYou, OpenListFollowsStatusSnoozeAndReminderMoment) {
 
     const std::vector<QString> open = {"snoozed-to-now", "sending", "reminder-came"};
     EXPECT_EQ(ids(model.activeLoops()), open);
-    EXPECT_EQ(ids(model.remindersNeedingYou()), std::vector<QString>{"reminder-came"});
+    EXPECT_EQ(ids(list::remindersNeedingYou(model)), std::vector<QString>{"reminder-came"});
     std::vector<QString> needed = ids(model.needsYou());
     std::sort(needed.begin(), needed.end());
     EXPECT_EQ(needed, (std::vector<QString>{"reminder-came", "sending", "snoozed-to-now"}));
@@ -107,12 +111,14 @@ TEST_F(NeedsYou, PerKindListsFilterAndOrder) {
          card("review", K::review, 0.4), card("handoff", K::handoff, 0.3, S::claudeCode), prep, agentAsk,
          agentNew, agentWait, agentPrep, card("gmail-approval", K::approval), card("follow", K::followUp)});
 
-    EXPECT_EQ(ids(model.repliesNeedingYou()), (std::vector<QString>{"high", "low", "tie"}));
-    EXPECT_EQ(ids(model.teamInboxCards()), std::vector<QString>{"team-reply"});
-    EXPECT_EQ(model.teamInboxName(), "support@firm.example");
-    EXPECT_EQ(ids(model.handoffsNeedingYou()), std::vector<QString>{"handoff"});
-    EXPECT_EQ(ids(model.agentCardsNeedingYou()), (std::vector<QString>{"agent-new", "agent-old", "agent-wait"}));
-    EXPECT_EQ(ids(model.prepItems("standup")), (std::vector<QString>{"prep-handoff", "agent-prep"}));
+    EXPECT_EQ(ids(list::repliesNeedingYou(model)), (std::vector<QString>{"high", "low", "tie"}));
+    EXPECT_EQ(ids(triage::teamInboxCards(model)), std::vector<QString>{"team-reply"});
+    EXPECT_EQ(triage::teamInboxName(model), "support@firm.example");
+    EXPECT_EQ(ids(list::handoffsNeedingYou(model)), std::vector<QString>{"handoff"});
+    EXPECT_EQ(ids(list::agentCardsNeedingYou(model)),
+              (std::vector<QString>{"agent-new", "agent-old", "agent-wait"}));
+    EXPECT_EQ(ids(sending::prepItems(model, "standup")),
+              (std::vector<QString>{"prep-handoff", "agent-prep"}));
     // Approvals and questions not from agents, follow-ups and team mail stay
     // off the needs-you list; agent cards lead it.
     EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent-new", "agent-old", "agent-wait", "high", "review",
@@ -145,7 +151,7 @@ TEST_F(NeedsYou, PastTenCardsWhatLeadsStandsBeforeTheRest) {
         loops.push_back(card(QStringLiteral("r%1").arg(i), K::reply, 0.9 - i * 0.1));
     model.core().setLoops(loops);
     makeFirstThing("first");
-    EXPECT_EQ(model.listScore(*model.findLoop("first")), std::numeric_limits<double>::max());
+    EXPECT_EQ(list::listScore(model, *model.findLoop("first")), std::numeric_limits<double>::max());
 
     // Ten: agents, then score order only.
     EXPECT_EQ(ids(model.needsYou()), (std::vector<QString>{"agent", "first", "r0", "r1", "r2", "r3", "due-today",
@@ -210,17 +216,19 @@ TEST_F(NeedsYou, CardOwedToAMeetingIsAReplyOrPromiseOrWithFollowUpsAFollowUp) {
     model.core().setLoops({owedTo("review", K::review, "guest1@client.example"),
                            owedTo("stranger", K::reply, "someone@else.example"),
                            owedTo("follow", K::followUp, "GUEST2@client.example")});
-    EXPECT_FALSE(model.cardOwedToMeeting(m, false));
-    ASSERT_TRUE(model.cardOwedToMeeting(m, true));
-    EXPECT_EQ(model.cardOwedToMeeting(m, true)->id, "follow");
+    EXPECT_FALSE(day::cardOwedToMeeting(model, m, false));
+    ASSERT_TRUE(day::cardOwedToMeeting(model, m, true));
+    EXPECT_EQ(day::cardOwedToMeeting(model, m, true)->id, "follow");
 
     model.addLoop(owedTo("promise", K::promise, "Guest3@Client.example"));
-    EXPECT_EQ(model.cardOwedToMeeting(m, true)->id, "promise");
+    EXPECT_EQ(day::cardOwedToMeeting(model, m, true)->id, "promise");
     // A given list is searched instead of the needs-you list.
-    EXPECT_EQ(model.cardOwedToMeeting(m, false, std::vector<Loop>{owedTo("given", K::reply, "guest0@client.example")})->id,
+    EXPECT_EQ(day::cardOwedToMeeting(model, m, false,
+                                     std::vector<Loop>{owedTo("given", K::reply, "guest0@client.example")})
+                  ->id,
               "given");
     m.attendees.push_back(Meeting::Attendee{});
-    EXPECT_FALSE(model.cardOwedToMeeting(m, true));
+    EXPECT_FALSE(day::cardOwedToMeeting(model, m, true));
 }
 
 TEST_F(NeedsYou, KeptListIsDroppedOnlyWhenWhatItReadChanges) {
@@ -273,12 +281,12 @@ TEST_F(NeedsYou, ShownListPutsPrepFirstAndDropsFollowUpsOnceTheDayIsDone) {
     model.core().setMeetings({});
     model.core().setLoops({follow});
     test::setNow(model, local(kWednesday, 17, 0));
-    EXPECT_TRUE(model.isDoneForToday());
+    EXPECT_TRUE(list::isDoneForToday(model));
     EXPECT_TRUE(ids(model.listLoops()).empty());
     // Keeping the day open for today brings them back.
     model.day().setShutdownOverride(false);
     model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
-    EXPECT_FALSE(model.isDoneForToday());
+    EXPECT_FALSE(list::isDoneForToday(model));
     EXPECT_EQ(ids(model.listLoops()), std::vector<QString>{"follow"});
 }
 
@@ -298,13 +306,13 @@ TEST_F(NeedsYou, ClosedTodayKeepsTheModesCardsOfTodayNewestFirst) {
          closed("sample", local(kWednesday, 9, 30), true), card("open")});
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     std::vector<QString> got;
-    for (const ClosedItem& item : model.closedToday())
+    for (const ClosedItem& item : list::closedToday(model))
         got.push_back(item.id);
     EXPECT_EQ(got, (std::vector<QString>{"late", "early"}));
 
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     got.clear();
-    for (const ClosedItem& item : model.closedToday())
+    for (const ClosedItem& item : list::closedToday(model))
         got.push_back(item.id);
     EXPECT_EQ(got, std::vector<QString>{"sample"});
 }
@@ -317,7 +325,7 @@ TEST_F(NeedsYou, BroughtInMailMatchesTheAccountInAnyCase) {
     other.id = "m2";
     other.account = "bo@firm.example";
     model.sources().setBroughtIn({{"m1", mine}, {"m2", other}});
-    const std::vector<LeftOut> got = model.broughtInMail("ana@firm.EXAMPLE");
+    const std::vector<LeftOut> got = list::broughtInMail(model, "ana@firm.EXAMPLE");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, "m1");
 }

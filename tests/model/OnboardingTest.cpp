@@ -7,6 +7,7 @@
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
 #include "shell/ActivationPolicy.h"
+#include "shell/Onboarding.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -53,7 +54,7 @@ TEST(Onboarding, FinishingTheFirstRunMarksItReportsItAndSetsTheFirstDayOnce) {
                 p.firstDay = firstDay;
                 p.demoMode = samples;
             });
-            o.model.finishOnboarding();
+            shell::finishOnboarding(o.model);
 
             const qint64 today = Calendar::current().dayNumber(o.model.core().exactNow);
             for (const Preferences& p : {o.model.core().prefs(), o.saved()}) {
@@ -79,7 +80,7 @@ TEST(Onboarding, ActingOnASampleCardClosesOnlyThatOpenSample) {
     });
     const std::size_t interactions = o.model.list().interactions().size();
     for (const char* id : {"real", "reply", "waiting", "done", "missing"})
-        o.model.finishSampleCard(QString::fromLatin1(id));
+        shell::finishSampleCard(o.model, QString::fromLatin1(id));
 
     struct Expect {
         const char* id;
@@ -118,10 +119,10 @@ TEST(Onboarding, TheTaskBarEntryFollowsTheWindowAndTheSetting) {
         o.model.core().mutatePrefs([&](Preferences& p) { p.showInDock = c.showInDock; });
         o.model.list().setMainWindowIsOpen(true);
         o.model.list().setListSource(ListSource::slack);
-        o.model.updateActivationPolicy();
+        shell::updateActivationPolicy(o.model);
         EXPECT_EQ(activationPolicy(), c.afterOpen);
         o.model.list().quitting = c.quitting;
-        o.model.mainWindowClosed();
+        shell::mainWindowClosed(o.model);
         EXPECT_FALSE(o.model.list().mainWindowIsOpen());
         EXPECT_FALSE(o.model.list().listSource());
         EXPECT_EQ(activationPolicy(), c.afterClose);
@@ -133,12 +134,12 @@ TEST(Onboarding, TheStillHereNoteComesOnceNotificationsAreAllowedAndNeverAgain) 
     Notifier::Authorization allowed = Notifier::Authorization::denied;
     o.model.list().notifier->authorization = [&] { return allowed; };
 
-    test::finish(o.model.explainWindowClose());
+    test::finish(shell::explainWindowClose(o.model));
     EXPECT_TRUE(o.posted.empty());
     EXPECT_FALSE(o.saved().windowCloseExplained);
 
     allowed = Notifier::Authorization::authorized;
-    test::finish(o.model.explainWindowClose());
+    test::finish(shell::explainWindowClose(o.model));
     ASSERT_EQ(o.posted.size(), 1u);
     const Notifier::Notification& note = o.posted.front();
     EXPECT_EQ(note.identifier, QStringLiteral("still-here"));
@@ -148,7 +149,7 @@ TEST(Onboarding, TheStillHereNoteComesOnceNotificationsAreAllowedAndNeverAgain) 
     EXPECT_FALSE(note.link);
     EXPECT_TRUE(o.saved().windowCloseExplained);
 
-    test::finish(o.model.explainWindowClose());
+    test::finish(shell::explainWindowClose(o.model));
     EXPECT_EQ(o.posted.size(), 1u);
 }
 
@@ -171,7 +172,7 @@ TEST(Onboarding, TheStillHereNoteNamesTheShortcutOnlyWhenItWorks) {
         };
         o.model.core().mutatePrefs([&](Preferences& p) { p.globalShortcut = c.setting; });
         o.model.list().setShortcutRegistered(c.registered);
-        test::finish(o.model.explainWindowClose());
+        test::finish(shell::explainWindowClose(o.model));
         ASSERT_EQ(o.posted.size(), 1u);
         EXPECT_EQ(o.posted.front().body, QString::fromUtf8(c.body));
     }

@@ -2,6 +2,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "sending/OpenInSource.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LogCapture.h"
@@ -85,7 +86,7 @@ TEST(OpenInSource, OpensTheItemsOwnLinkOrWhereItCameFrom) {
         SCOPED_TRACE(c.name);
         LinkWorld w;
         w.model->core().setLoops({c.loop});
-        w.model->openInSource(c.loop.id);
+        sending::openInSource(*w.model, c.loop.id);
         EXPECT_EQ(w.opened, c.opened);
         EXPECT_FALSE(w.model->core().toast());
         EXPECT_FALSE(w.model->list().lastError());
@@ -98,7 +99,7 @@ TEST(OpenInSource, SamplesOpenNothing) {
     sample.isDemo = true;
     sample.link = Url(q("https://github.com/acme/app/pull/7"));
     w.model->core().setLoops({sample});
-    w.model->openInSource(sample.id);
+    sending::openInSource(*w.model, sample.id);
     EXPECT_TRUE(w.opened.isEmpty());
     ASSERT_TRUE(w.model->core().toast());
     EXPECT_EQ(w.model->core().toast()->text, q("Sample only. There's nothing real to open."));
@@ -106,7 +107,7 @@ TEST(OpenInSource, SamplesOpenNothing) {
 
     // No item with the id: nothing at all.
     w.model->core().setToast(std::nullopt);
-    w.model->openInSource(q("gone"));
+    sending::openInSource(*w.model, q("gone"));
     EXPECT_FALSE(w.model->core().toast());
 }
 
@@ -118,7 +119,7 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
         loop.link = Url(q(text));
         w.model->core().setLoops({loop});
         test::LogCapture log;
-        w.model->openInSource(loop.id);
+        sending::openInSource(*w.model, loop.id);
         EXPECT_TRUE(w.opened.isEmpty());
         EXPECT_TRUE(log.all().contains(q("refused to open a link"))) << log.all().toStdString();
     }
@@ -128,7 +129,7 @@ TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
         Loop loop = reviewItem("github:1");
         loop.link = Url(q(text));
         w.model->core().setLoops({loop});
-        w.model->openInSource(loop.id);
+        sending::openInSource(*w.model, loop.id);
         EXPECT_EQ(w.opened, QStringList{q(text)});
     }
 }
@@ -148,7 +149,7 @@ TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
                                     : "https://wrong.example.com/";
         return FakeHttpServer::Reply::json(200, R"({"ok":true,"permalink":")" + link + R"("})");
     });
-    w.model->openInSource(loop.id);
+    sending::openInSource(*w.model, loop.id);
     ASSERT_TRUE(test::spinUntil([&] { return !w.opened.isEmpty(); }));
     EXPECT_EQ(w.opened, QStringList{q("https://acme.slack.com/archives/C1/p1700000000000100")});
 
@@ -158,14 +159,14 @@ TEST(OpenInSource, SlackMessagesOpenTheirPermalink) {
                 FakeHttpServer::Reply::json(200, R"({"ok":true,"permalink":"file:///etc/passwd"})"));
     {
         test::LogCapture log;
-        w.model->openInSource(loop.id);
+        sending::openInSource(*w.model, loop.id);
         ASSERT_TRUE(test::spinUntil([&] { return log.all().contains(q("refused to open a link")); }));
         EXPECT_TRUE(w.opened.isEmpty());
     }
 
     w.server.on("GET", q("/slack/api/chat.getPermalink"),
                 FakeHttpServer::Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"));
-    w.model->openInSource(loop.id);
+    sending::openInSource(*w.model, loop.id);
     ASSERT_TRUE(test::spinUntil([&] { return bool(w.model->list().lastError()); }));
     EXPECT_TRUE(w.model->list().lastError()->startsWith(q("Couldn't open Slack: ")))
         << w.model->list().lastError()->toStdString();

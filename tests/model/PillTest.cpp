@@ -2,12 +2,14 @@
 // a batch, and the customer-fix changes that go through the same path.
 
 #include "google/ShortDuration.h"
+#include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "trackers/FixChanges.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -143,7 +145,7 @@ TEST_F(PillRules, EverySingleChangeRecomputesFromTheFreshList) {
     // The snooze of a card ending as the shown time moves on.
     model.changeLoop("c", [&](Loop& l) { l.snoozedUntil = model.core().exactNow + 30; });
     EXPECT_EQ(model.core().pill().text, "1");
-    model.advanceClock(model.core().exactNow + 30);
+    list::advanceClock(model, model.core().exactNow + 30);
     EXPECT_EQ(model.core().pill().text, "2");
 }
 
@@ -182,16 +184,16 @@ TEST_F(PillRules, FixChangesGoThroughTheSingleChange) {
     model.core().setLoops({fix, merged, loop("plain", LoopKind::promise)});
     QSignalSpy loops(&model.core(), &CoreState::loopsChanged);
 
-    model.putFixNoteDraft("fix", "Fixed, thanks");
-    model.putFixNoteDraft("merged", "Fixed, thanks");
-    model.putFixNoteDraft("plain", "Fixed, thanks");
+    trackers::putFixNoteDraft(model, "fix", "Fixed, thanks");
+    trackers::putFixNoteDraft(model, "merged", "Fixed, thanks");
+    trackers::putFixNoteDraft(model, "plain", "Fixed, thanks");
     EXPECT_EQ(model.findLoop("fix")->draft, "Fixed, thanks");
     EXPECT_FALSE(model.findLoop("merged")->draft);
     EXPECT_FALSE(model.findLoop("plain")->draft);
-    model.putFixNoteDraft("fix", "Another");
+    trackers::putFixNoteDraft(model, "fix", "Another");
     EXPECT_EQ(model.findLoop("fix")->draft, "Fixed, thanks");
 
-    model.setFixReporters("fix", [](const FixReporterList& now) {
+    trackers::setFixReporters(model, "fix", [](const FixReporterList& now) {
         FixReporterList out = now;
         FixReporter bo;
         bo.name = "Bo";

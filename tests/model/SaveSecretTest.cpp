@@ -3,6 +3,7 @@
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "shell/SyncCycles.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -29,7 +30,7 @@ struct SecretsWorld {
         env.secrets = &store;
         model = std::make_unique<AppModel>(env);
         model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->gitHubSteps = {AppModel::GitHubStep{
+        model->gitHubSteps = {shell::GitHubStep{
             QLatin1StringView("counted"), [this](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
                 ++gitHubReads;
                 co_return std::nullopt;

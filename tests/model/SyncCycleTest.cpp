@@ -8,12 +8,14 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "shell/SyncCycles.h"
 #include "state/Preferences.h"
 #include "model/AppModel.h"
 #include "model/Problems.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "trackers/LinearSync.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -136,7 +138,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         SCOPED_TRACE(c.name);
         Harness t;
         c.setup(t);
-        test::finish(t.model.runSyncPass());
+        test::finish(shell::runSyncPass(t.model));
         EXPECT_EQ(t.steps, without(kPassOrder, c.skipped));
         // Every step but the last runs while `syncing` is set; it is clear
         // after the pass, and so is `readingFirstInbox`.
@@ -159,7 +161,7 @@ TEST(SyncCycle, NoPassInDemoModeOrWhileOneRuns) {
         model.sources().setSyncing(c.syncing);
         model.sources().setReadingFirstInbox(true);
         model.core().saveScheduled = false;
-        test::finish(model.runSyncPass());
+        test::finish(shell::runSyncPass(model));
         EXPECT_TRUE(t.steps.empty());
         EXPECT_EQ(model.sources().syncing(), c.syncing);
         EXPECT_TRUE(model.sources().readingFirstInbox());
@@ -205,7 +207,7 @@ TEST(SyncCycle, GoogleIsStampedOnlyWhenEveryAccountWasRead) {
             if (name == QLatin1StringView("mergeAccountMeetings") && c.duringPass)
                 c.duringPass(model);
         };
-        test::finish(model.runSyncPass());
+        test::finish(shell::runSyncPass(model));
         EXPECT_EQ(model.sources().googleSyncedAt(),
                   c.stamped ? std::optional<Timestamp>(model.core().exactNow) : std::nullopt);
     }
@@ -227,13 +229,13 @@ TEST(SyncCycle, GitHubStopsAtTheFirstError) {
         Harness t;
         AppModel& m = t.model;
         t.setGitHubToken();
-        for (AppModel::GitHubStep& step : m.gitHubSteps)
+        for (shell::GitHubStep& step : m.gitHubSteps)
             if (step.name == c.failing)
                 step.run = [failure](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
                     co_return failure;
                 };
         m.recordFailure(github, QStringLiteral("earlier failure"));
-        test::finish(m.syncGitHub());
+        test::finish(shell::syncGitHub(m));
         EXPECT_EQ(t.steps, Names(kGitHubOrder.begin(), kGitHubOrder.begin() + c.ran));
         const bool failing = m.list().health().contains(github) && m.list().health().at(github).isFailing();
         EXPECT_EQ(failing, !c.failing.isEmpty());
@@ -248,17 +250,17 @@ TEST(SyncCycle, GitHubReadsNothingUnderAnotherComputersLeaseOrInDemoMode) {
     t.setGitHubToken();
     t.shareList();
     t.lease("github", false, 300);
-    test::finish(t.model.syncGitHub());
+    test::finish(shell::syncGitHub(t.model));
     EXPECT_TRUE(t.steps.empty());
 
     t.model.sync().setSourceLeases({});
     t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    test::finish(t.model.syncGitHub());
+    test::finish(shell::syncGitHub(t.model));
     EXPECT_TRUE(t.steps.empty());
 
     // The lease gone and demo mode off, the step reads.
     t.model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    test::finish(t.model.syncGitHub());
+    test::finish(shell::syncGitHub(t.model));
     EXPECT_EQ(t.steps, kGitHubOrder);
 }
 
@@ -290,7 +292,7 @@ TEST(SyncCycle, NoTokenRemovesTheSourcesCardsUnlessSharedOrKeychainUnavailable) 
                 t.shareList();
             m.secretsUnavailable = c.unavailable;
             m.core().saveScheduled = false;
-            test::finish(github ? m.syncGitHub() : m.syncLinear());
+            test::finish(github ? shell::syncGitHub(m) : trackers::syncLinear(m));
             const bool removed = github ? c.removedGitHub : c.removedLinear;
             QStringList left;
             for (const Loop& l : m.core().loops())

@@ -4,6 +4,7 @@
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "shell/Tasks.h"
 
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
@@ -55,7 +56,7 @@ TEST(TasksTest, EachTaskKeepsItsDelayAndItsPeriodCountedFromTheEndOfItsWork) {
         note("sync done");
     };
     model->taskBeats.trackers = [&](AppModel&) -> QCoro::Task<> { note("trackers"); co_return; };
-    model->startTasks();
+    shell::startTasks(*model);
     EXPECT_EQ(model->list().tasks.size(), 5u);
     EXPECT_EQ(ticks, 1) << "the first tick does not wait";
 
@@ -86,16 +87,16 @@ TEST(TasksTest, TheTickRunsEverySecondForAnHourOneSecondAtATime) {
     const auto nothing = [](AppModel&) -> QCoro::Task<> { co_return; };
     model->taskBeats = {nothing, nothing, [&](AppModel& m) -> QCoro::Task<> {
                             ++ticks;
-                            m.tick();
+                            shell::tick(m);
                             co_return;
                         },
                         nothing, nothing};
-    model->startTasks();
+    shell::startTasks(*model);
     for (int i = 0; i < 3600; ++i)
         world.clock.advance(1);
     EXPECT_EQ(ticks, 3601);
     EXPECT_EQ(model->core().exactNow, world.clock.now());
-    model->stopTasks();
+    shell::stopTasks(*model);
 }
 
 TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
@@ -106,7 +107,7 @@ TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     QTcpServer holder; // another program holds the port
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
     model.core().mutatePrefs([&](Preferences& p) { p.hookPort = holder.serverPort(); });
-    test::finish(model.startServices());
+    test::finish(shell::startServices(model));
     EXPECT_TRUE(model.agents().hookStatus().startsWith(
         QStringLiteral("Couldn't listen on port %1: ").arg(holder.serverPort())))
         << model.agents().hookStatus().toStdString();
@@ -119,7 +120,7 @@ TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     holder.close();
     AppModel second(world.env());
     second.core().mutatePrefs([&](Preferences& p) { p.hookPort = port; });
-    test::finish(second.startHookServer());
+    test::finish(shell::startHookServer(second));
     EXPECT_EQ(second.agents().hookStatus(), "Ready");
     ASSERT_TRUE(second.agents().hookServer);
 
@@ -138,21 +139,21 @@ TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {
     const QString app = QString(Keychain::slackAppToken);
 
     model.sources().setSecrets({{user, "xoxp-1"}});
-    model.restartSlack(false);
+    shell::restartSlack(model, false);
     EXPECT_EQ(model.sources().slackStatus(), "Not set up");
     EXPECT_FALSE(model.sources().slackTask.has_value());
 
     model.sources().setSecrets({{user, "xoxp-1"}, {app, "xapp-1"}});
     model.sources().slackIdentity = SlackClient::Identity{"U1", "T1", "https://x.slack.com"};
     model.sources().slackCatchUpTries = 3;
-    model.restartSlack(false);
+    shell::restartSlack(model, false);
     EXPECT_EQ(model.sources().slackStatus(), "Connecting\u2026");
     ASSERT_TRUE(model.sources().slackTask.has_value());
     const TaskHandle first = *model.sources().slackTask;
     EXPECT_FALSE(model.sources().slackIdentity.has_value());
     EXPECT_EQ(model.sources().slackCatchUpTries, 0);
 
-    model.restartSlack(true);
+    shell::restartSlack(model, true);
     EXPECT_TRUE(first.isCancelled());
     ASSERT_TRUE(model.sources().slackTask.has_value());
     EXPECT_FALSE(model.sources().slackTask->isCancelled());
@@ -164,7 +165,7 @@ TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {
     const TaskHandle running = *model.sources().slackTask;
     model.secretsUnavailable = true;
     model.sources().setSecrets({});
-    model.restartSlack(false);
+    shell::restartSlack(model, false);
     EXPECT_EQ(model.sources().slackStatus(), "Connecting\u2026");
     EXPECT_FALSE(running.isCancelled());
 }

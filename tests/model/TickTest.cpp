@@ -5,6 +5,7 @@
 #include "day/CalendarDayNumber.h"
 #include "day/SlotStartText.h"
 #include "foundation/Keychain.h"
+#include "list/LoopChanges.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -12,6 +13,8 @@
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "shell/Tasks.h"
+#include "shell/TickSteps.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -70,14 +73,14 @@ struct Ticking {
             ++captures;
             co_return;
         };
-        model.tick();
+        shell::tick(model);
     }
     Timestamp now() const { return world.clock.now(); }
     // Moves the clock `seconds` ahead, one tick per second.
     void run(int seconds) {
         for (int i = 0; i < seconds; ++i) {
             world.clock.advance(1);
-            model.tick();
+            shell::tick(model);
         }
     }
     const Loop* find(const QString& id) const { return model.findLoop(id); }
@@ -103,7 +106,7 @@ TEST(TickTest, AMeetingIsRemindedFromAMinuteBeforeItsStartUntilJustUnderTwoMinut
         m.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
         t.model.core().setMeetings({m});
         t.model.core().setLoops({cardFor(QStringLiteral("r1"), QStringLiteral("ANN@x.com"))});
-        t.model.tick();
+        shell::tick(t.model);
         ASSERT_EQ(t.posted.size(), c.reminded ? 1u : 0u);
         EXPECT_EQ(t.model.day().notified.contains(QStringLiteral("meeting:m1")), c.reminded);
         if (!c.reminded)
@@ -132,7 +135,7 @@ TEST(TickTest, EachMeetingIdIsRemindedOnceAndSampleMeetingsNever) {
     Meeting tentative = designReview(QStringLiteral("m2"), t.now() + 10);
     tentative.isTentative = true;
     t.model.core().mutateMeetings([&](std::vector<Meeting>& all) { all.push_back(tentative); });
-    t.model.tick();
+    shell::tick(t.model);
     EXPECT_EQ(t.posted.size(), 2u);
 }
 
@@ -141,7 +144,7 @@ TEST(TickTest, AMutedReminderCountsAsDoneForTheRestOfTheRun) {
     t.model.list().notifier->muted = [&] { return mutedNotificationKinds(t.model); };
     t.model.core().mutatePrefs([](Preferences& p) { p.mutedNotifications = {QStringLiteral("meetings")}; });
     t.model.core().setMeetings({designReview(QStringLiteral("m1"), t.now() + 30)});
-    t.model.tick();
+    shell::tick(t.model);
     EXPECT_TRUE(t.posted.empty());
     EXPECT_TRUE(t.model.day().notified.contains(QStringLiteral("meeting:m1")));
 
@@ -228,10 +231,10 @@ TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {
     Meeting m = designReview("m", model.core().exactNow, {"ann@x.com", "Bo@x.com"});
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QString(), std::nullopt, false});
     TextList ids;
-    for (const Loop& l : model.openLoopsForMeeting(m))
+    for (const Loop& l : shell::openLoopsForMeeting(model, m))
         ids.push_back(l.id);
     EXPECT_EQ(ids, (TextList{"promised", "sending", "snooze-over", "upper"}));
-    EXPECT_TRUE(model.openLoopsForMeeting(designReview("empty", model.core().exactNow)).empty());
+    EXPECT_TRUE(shell::openLoopsForMeeting(model, designReview("empty", model.core().exactNow)).empty());
 }
 
 // ---------------------------------------------------------------- bookings
@@ -243,7 +246,7 @@ TEST(TickTest, TheFirstWaitingInviteShowsItsNoticeAndComesBackAfterAnotherNotice
     t.model.day().setBookingAt({{"a", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
                                 {"b", PendingBooking{t.now() + 60, slot, std::nullopt, true}},
                                 {"0-not-waiting", PendingBooking{t.now() + 60, slot, std::nullopt, false}}});
-    t.model.tick();
+    shell::tick(t.model);
     ASSERT_TRUE(t.model.core().toast());
     EXPECT_EQ(t.model.core().toast()->text, "Inviting Ann to " + slotStartText(slot));
     EXPECT_EQ(t.model.core().toast()->offer, ToastOffer::cancelInvite("a"));
@@ -303,7 +306,7 @@ TEST(TickTest, AHeldReplyIsSentOnceWhenItsUndoWindowEnds) {
     Loop openWithTime = deckCard("open-with-time");
     openWithTime.sendAt = t.now();
     t.model.core().setLoops({deckCard("held"), noTime, openWithTime});
-    t.model.startSendCountdown("held");
+    list::startSendCountdown(t.model, "held");
     t.run(7);
     EXPECT_TRUE(t.sent.empty());
     t.run(1);
@@ -355,14 +358,14 @@ TEST(TickTest, SettingTheClockBackMovesTheShownTimeAtOnceAndStallsNoWork) {
         co_return;
     };
     model.core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
-    model.tick();
+    shell::tick(model);
     clock.wall = clock.wall + 10;
-    model.tick();
+    shell::tick(model);
     EXPECT_EQ(model.core().shownNow(), Timestamp{800000000}) << "within the minute the shown time stays";
     EXPECT_EQ(captures, 1);
 
     clock.wall = clock.wall - 3600;
-    model.tick();
+    shell::tick(model);
     EXPECT_EQ(model.core().shownNow(), clock.wall);
     EXPECT_EQ(model.core().exactNow, clock.wall);
     EXPECT_EQ(captures, 2) << "an ask dated after now does not hold the next one back for an hour";
@@ -446,18 +449,18 @@ TEST(TickTest, ADayOfTicksRemindsSendsAndBooksEachOnce) {
     test::quietTaskBeats(t.model);
     t.model.core().setMeetings({designReview("noon", t.now() + 43200)});
     t.model.core().setLoops({deckCard("reply")});
-    t.model.startSendCountdown("reply");
+    list::startSendCountdown(t.model, "reply");
     t.model.day().setBookingAt(
         {{"reply", PendingBooking{t.now() + 600, DateInterval{t.now() + 7200, 1800}, {}, true}}});
-    t.model.startTasks();
+    shell::startTasks(t.model);
     for (int i = 0; i < 86400; ++i)
         t.world.clock.advance(1);
-    t.model.stopTasks();
+    shell::stopTasks(t.model);
     EXPECT_EQ(t.posted.size(), 1u);
     EXPECT_EQ(t.sent, TextList{"reply"});
     EXPECT_EQ(t.booked.size(), 0u) << "the booking waits while its reply is being sent";
     t.model.changeLoop("reply", [](Loop& l) { l.status = Loop::Status::done; });
-    t.model.tick();
+    shell::tick(t.model);
     EXPECT_EQ(t.booked.size(), 1u);
 }
 

@@ -1,3 +1,5 @@
+#include "day/Today.h"
+#include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -67,16 +69,16 @@ TEST(TodayTimes, MorningTimeIsTheNextExistingTimeAndTheFirstOfRepeatedOnes) {
 
 TEST_F(Today, MorningAndWindDownFollowTheSettings) {
     test::setNow(model, local(kWednesday, 12, 0));
-    EXPECT_EQ(model.morningTimeToday(), local(kWednesday, 8, 45));
+    EXPECT_EQ(day::morningTimeToday(model), local(kWednesday, 8, 45));
     model.core().mutatePrefs([](Preferences& p) {
         p.morningHour = 7;
         p.morningMinute = 5;
     });
-    EXPECT_EQ(model.morningTimeToday(), local(kWednesday, 7, 5));
+    EXPECT_EQ(day::morningTimeToday(model), local(kWednesday, 7, 5));
     // Late in the evening the morning is still this day's.
     test::setNow(model, local(kWednesday, 23, 59));
-    EXPECT_EQ(model.morningTimeToday(), local(kWednesday, 7, 5));
-    EXPECT_EQ(model.shutdownToday(), local(kWednesday, 16, 30));
+    EXPECT_EQ(day::morningTimeToday(model), local(kWednesday, 7, 5));
+    EXPECT_EQ(list::shutdownToday(model), local(kWednesday, 16, 30));
 }
 
 TEST(TodayTimes, WorkDaysCountFromSundayInTheLocalCalendar) {
@@ -112,9 +114,9 @@ TEST(TodayTimes, WorkDaysCountFromSundayInTheLocalCalendar) {
 
 TEST_F(Today, WorkDayAndWindDownOverrideAreToday) {
     test::setNow(model, local(kWednesday, 12, 0)); // Wednesday
-    EXPECT_TRUE(model.isWorkDayToday());
+    EXPECT_TRUE(day::isWorkDayToday(model));
     model.core().mutatePrefs([](Preferences& p) { p.workDays = {1, 7}; });
-    EXPECT_FALSE(model.isWorkDayToday());
+    EXPECT_FALSE(day::isWorkDayToday(model));
 
     const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
     struct Case {
@@ -134,7 +136,7 @@ TEST_F(Today, WorkDayAndWindDownOverrideAreToday) {
         SCOPED_TRACE(c.what);
         model.day().setShutdownOverride(c.value); // stamps today's number, or clears it
         model.day().setShutdownOverrideDay(c.day);
-        EXPECT_EQ(model.shutdownOverrideForToday(), c.expected);
+        EXPECT_EQ(list::shutdownOverrideForToday(model), c.expected);
     }
 }
 
@@ -182,12 +184,12 @@ TEST_F(Today, NextMeetingMeetingUnderWayAndFreeTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         model.core().setMeetings(c.meetings);
-        const std::optional<Meeting> next = model.nextMeetingToday();
+        const std::optional<Meeting> next = day::nextMeetingToday(model);
         EXPECT_EQ(next ? next->id : QString(), c.next);
-        const std::optional<Meeting> on = model.meetingUnderWay();
+        const std::optional<Meeting> on = day::meetingUnderWay(model);
         EXPECT_EQ(on ? on->id : QString(), c.underWay);
-        EXPECT_EQ(model.isInMeeting(), !c.underWay.isEmpty());
-        EXPECT_EQ(model.nextMeetingStartWhenFree(), c.freeUntil);
+        EXPECT_EQ(day::isInMeeting(model), !c.underWay.isEmpty());
+        EXPECT_EQ(day::nextMeetingStartWhenFree(model), c.freeUntil);
     }
 }
 
@@ -199,20 +201,20 @@ TEST_F(Today, NoFreeTimeBeforeTheMeetingOfTheMoment) {
     m.attendees.push_back(Meeting::Attendee{QStringLiteral("Ann"), QStringLiteral("ann@other.com"), std::nullopt, false});
     model.core().setMeetings({m});
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
-    EXPECT_EQ(model.nextMeetingStartWhenFree(), m.start);
+    EXPECT_EQ(day::nextMeetingStartWhenFree(model), m.start);
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-    ASSERT_TRUE(model.meetingNow().has_value());
-    EXPECT_EQ(model.nextMeetingStartWhenFree(), std::nullopt);
+    ASSERT_TRUE(list::meetingNow(model).has_value());
+    EXPECT_EQ(day::nextMeetingStartWhenFree(model), std::nullopt);
 }
 
 TEST_F(Today, NextMeetingAfterMidnightIsNotToday) {
     test::setNow(model, local(kWednesday, 23, 0));
     const Timestamp halfPastMidnight = local(kWednesday.addDays(1), 0, 30);
     model.core().setMeetings({meeting("late", halfPastMidnight, halfPastMidnight + 1800)});
-    EXPECT_EQ(model.nextMeetingToday(), std::nullopt);
-    EXPECT_EQ(model.nextMeetingStartWhenFree(), std::nullopt);
+    EXPECT_EQ(day::nextMeetingToday(model), std::nullopt);
+    EXPECT_EQ(day::nextMeetingStartWhenFree(model), std::nullopt);
     model.core().setMeetings({meeting("late", local(kWednesday, 23, 40), local(kWednesday, 23, 55))});
-    EXPECT_EQ(model.nextMeetingStartWhenFree(), local(kWednesday, 23, 40));
+    EXPECT_EQ(day::nextMeetingStartWhenFree(model), local(kWednesday, 23, 40));
 }
 
 // ------------------------------------------------------ holds and blocks
@@ -251,9 +253,9 @@ TEST_F(Today, HoldsAndBusyBlocksLeftToday) {
         SCOPED_TRACE(QDateTime::fromSecsSinceEpoch(qint64(c.now.unixSeconds())).toString().toStdString());
         test::setNow(model, c.now);
         QStringList heldIDs, blockIDs;
-        for (const HeldTime& h : model.heldTimesToday())
+        for (const HeldTime& h : day::heldTimesToday(model))
             heldIDs << h.id;
-        for (const BusyBlock& b : model.busyBlocksToday())
+        for (const BusyBlock& b : day::busyBlocksToday(model))
             blockIDs << b.id;
         EXPECT_EQ(heldIDs, c.expected);
         EXPECT_EQ(blockIDs, c.expected);

@@ -4,6 +4,8 @@
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "sending/SendLoop.h"
+#include "shell/TickSteps.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -63,7 +65,7 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
     w.model->day().setHandingOff(ann.id);
     w.model->core().setFocusedLoopID(ann.id);
 
-    w.model->sendLoop(ann.id);
+    sending::sendLoop(*w.model, ann.id);
     const Loop& queued = w.loop(ann.id);
     EXPECT_EQ(queued.status, Loop::Status::sending);
     EXPECT_EQ(queued.sendAt, t0 + 8.0);
@@ -77,7 +79,7 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
 
     // Pressing Send again while it waits changes nothing.
     w.model->core().exactNow = t0 + 3;
-    w.model->sendLoop(ann.id);
+    sending::sendLoop(*w.model, ann.id);
     EXPECT_EQ(w.loop(ann.id).sendAt, t0 + 8.0);
 
     // Undo within the window: open again, draft kept, and nothing goes when
@@ -87,25 +89,25 @@ TEST(SendLoop, QueuesWithTheUndoWindowAndUndoTakesItBack) {
         sent.push_back(id);
         co_return;
     };
-    w.model->undoSend(ann.id);
+    sending::undoSend(*w.model, ann.id);
     const Loop& back = w.loop(ann.id);
     EXPECT_EQ(back.status, Loop::Status::open);
     EXPECT_FALSE(back.sendAt);
     EXPECT_EQ(back.draft, ann.draft);
     w.model->core().exactNow = t0 + 9;
-    w.model->startHeldSends();
+    shell::startHeldSends(*w.model);
     EXPECT_TRUE(sent.isEmpty());
 
     // Not undone, it goes once its window has passed, and is then no longer
     // taken back.
-    w.model->sendLoop(ann.id);
+    sending::sendLoop(*w.model, ann.id);
     w.model->core().exactNow = t0 + 9 + 7.9;
-    w.model->startHeldSends();
+    shell::startHeldSends(*w.model);
     EXPECT_TRUE(sent.isEmpty());
     w.model->core().exactNow = t0 + 9 + 8;
-    w.model->startHeldSends();
+    shell::startHeldSends(*w.model);
     EXPECT_EQ(sent, QStringList{ann.id});
-    w.model->undoSend(ann.id);
+    sending::undoSend(*w.model, ann.id);
     EXPECT_EQ(w.loop(ann.id).status, Loop::Status::sending);
 }
 
@@ -158,7 +160,7 @@ TEST(SendLoop, WhatCanBeSentFromThisMac) {
         SCOPED_TRACE(c.name);
         World w;
         w.model->core().setLoops({c.loop});
-        w.model->sendLoop(c.loop.id);
+        sending::sendLoop(*w.model, c.loop.id);
         EXPECT_EQ(w.loop(c.loop.id).status, c.queued ? Loop::Status::sending : c.loop.status);
         EXPECT_FALSE(w.model->core().toast());
     }
@@ -167,9 +169,9 @@ TEST(SendLoop, WhatCanBeSentFromThisMac) {
     World w;
     w.model->core().setLoops({reply()});
     w.model->list().setRewritingLoopID(q("gmail:1"));
-    w.model->sendLoop(q("gmail:1"));
+    sending::sendLoop(*w.model, q("gmail:1"));
     EXPECT_EQ(w.loop(q("gmail:1")).status, Loop::Status::open);
-    w.model->sendLoop(q("gmail:404"));
+    sending::sendLoop(*w.model, q("gmail:404"));
     EXPECT_FALSE(w.model->core().toast());
 }
 
@@ -217,7 +219,7 @@ TEST(SendLoop, RefusalsSayWhatToFix) {
         SCOPED_TRACE(c.name);
         World w;
         w.model->core().setLoops({c.loop});
-        w.model->sendLoop(c.loop.id);
+        sending::sendLoop(*w.model, c.loop.id);
         EXPECT_EQ(w.loop(c.loop.id).status, Loop::Status::open);
         EXPECT_EQ(w.loop(c.loop.id).draft, c.loop.draft);
         ASSERT_TRUE(w.model->core().toast());
@@ -229,7 +231,7 @@ TEST(SendLoop, RefusalsSayWhatToFix) {
 
     World w;
     w.model->core().setLoops({typed});
-    w.model->sendLoop(typed.id);
+    sending::sendLoop(*w.model, typed.id);
     EXPECT_EQ(w.loop(typed.id).status, Loop::Status::sending);
 }
 
@@ -254,7 +256,7 @@ TEST(SendLoop, ASendThatPassesTheAccountCheckStartsTheDaysPlan) {
         w.model->day().setPlanStartedDay(std::nullopt);
         w.model->core().setLoops({c.loop});
         ASSERT_TRUE(w.model->isPlanDue());
-        w.model->sendLoop(c.loop.id);
+        sending::sendLoop(*w.model, c.loop.id);
         EXPECT_EQ(w.model->day().planStartedDay().has_value(), c.started);
     }
 }
@@ -265,7 +267,7 @@ TEST(SendLoop, AnInvestorUpdateWithoutItsRecordSaysWhereToSendIt) {
     update.gmail = std::nullopt;
     update.kind = Loop::Kind::promise;
     w.model->core().setLoops({update});
-    w.model->sendLoop(update.id);
+    sending::sendLoop(*w.model, update.id);
     EXPECT_EQ(w.loop(update.id).status, Loop::Status::open);
     EXPECT_TRUE(w.opened.isEmpty());
     ASSERT_TRUE(w.model->core().toast());

@@ -5,6 +5,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/LocalCipher.h"
 #include "google/GmailClient.h"
+#include "sending/SentCheck.h"
 #include "service/BrenvixSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -23,7 +24,7 @@ namespace {
 
 using test::FakeHttpServer;
 using Reply = FakeHttpServer::Reply;
-using Result = std::expected<GmailClient::Sent, AppModel::SendCheckError>;
+using Result = std::expected<GmailClient::Sent, sending::SendCheckError>;
 
 using test::kGmailSendPath;
 using test::kGmailListPath;
@@ -82,8 +83,8 @@ protected:
     }
 
     QCoro::Task<Result> startSend() {
-        return model->sendCheckingSent(card, QStringLiteral("cmF3"), QStringLiteral("thread-9"), kMessageId, account,
-                                       kWhat);
+        return sending::sendCheckingSent(*model, card, QStringLiteral("cmF3"), QStringLiteral("thread-9"),
+                                         kMessageId, account, kWhat);
     }
     // A send whose request hangs: the client's time-out (60 s) ends it.
     Result sendTimingOut() {
@@ -94,7 +95,7 @@ protected:
         return test::finish(std::move(pending));
     }
     Result send() { return test::finish(startSend()); }
-    const std::vector<MayHaveGone>& entries() { return model->loadedSendReports().mayHaveGone; }
+    const std::vector<MayHaveGone>& entries() { return sending::loadedSendReports(*model).mayHaveGone; }
 
     test::FakeSecretStore secrets;
     QString folder;
@@ -129,7 +130,7 @@ TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
     ASSERT_EQ(entries().size(), 1u);
     EXPECT_EQ(entries()[0], expected);
 
-    model->sendFailureMessage(card.id, QStringLiteral("Ana"), result.error());
+    sending::sendFailureMessage(*model, card.id, QStringLiteral("Ana"), result.error());
     EXPECT_EQ(
         model->list().lastError(),
         "Didn't send to Ana. It may have gone already. Check Sent, then press Send again to send it anyway.");
@@ -141,7 +142,7 @@ TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
 
     // The next run reads the entry from the sealed file.
     model = makeModel();
-    EXPECT_EQ(model->mayHaveGone(card.id, kWhat), expected);
+    EXPECT_EQ(sending::mayHaveGone(*model, card.id, kWhat), expected);
 }
 
 // Every failure after which the message may have gone ends in a search.
@@ -162,7 +163,7 @@ TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
-        model->loadedSendReports().mayHaveGone.clear();
+        sending::loadedSendReports(*model).mayHaveGone.clear();
         server.on("POST", kGmailSendPath, c.send);
         server.on("GET", kGmailListPath, c.search);
         const Result result = send();
@@ -180,7 +181,7 @@ TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
 }
 
 TEST_F(SentCheck, ASuccessfulSendClearsTheEntryOfItsCard) {
-    model->recordMayHaveGone(entry(QStringLiteral("acct-1"), 10, QStringLiteral("other")));
+    sending::recordMayHaveGone(*model, entry(QStringLiteral("acct-1"), 10, QStringLiteral("other")));
     server.on("POST", kGmailSendPath,
               Reply::json(200, R"({"id":"s1","threadId":"thread-9","labelIds":["SENT"]})"));
     server.on("GET", kGmailListPath, nothingListed());
@@ -212,7 +213,7 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
-        model->recordMayHaveGone(entry(QStringLiteral("acct-1"), 3600));
+        sending::recordMayHaveGone(*model, entry(QStringLiteral("acct-1"), 3600));
         server.on("GET", kGmailListPath, c.search);
         const Result result = send();
         EXPECT_EQ(server.count(kGmailSendPath), c.sends ? 1 : 0);
@@ -229,11 +230,11 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
         } else {
             ASSERT_FALSE(result.has_value());
             EXPECT_TRUE(std::holds_alternative<CantCheckSent>(result.error()));
-            model->sendFailureMessage(card.id, QStringLiteral("Ana"), result.error());
+            sending::sendFailureMessage(*model, card.id, QStringLiteral("Ana"), result.error());
             EXPECT_EQ(model->list().lastError(),
                       "Didn't send to Ana. It may have gone already, and Gmail's Sent couldn't "
                       "be read to check. Try again.");
-            model->clearMayHaveGone(card.id, kWhat);
+            sending::clearMayHaveGone(*model, card.id, kWhat);
         }
     }
 }
@@ -283,19 +284,19 @@ TEST_F(SentCheck, OnlyAFreshEntryOfTheSameAccountAndKeyMatches) {
             secrets.put(QStringLiteral("brenvix_renewal"), kRenewal);
         else
             secrets.remove(QStringLiteral("brenvix_renewal"));
-        model->loadedSendReports().mayHaveGone = {c.stored};
-        EXPECT_EQ(model->mayHaveGone(card.id, c.asked).has_value(), c.matches);
+        sending::loadedSendReports(*model).mayHaveGone = {c.stored};
+        EXPECT_EQ(sending::mayHaveGone(*model, card.id, c.asked).has_value(), c.matches);
     }
 }
 
 TEST_F(SentCheck, RecordingReplacesTheCardsEntryOfThatAccountAndDropsOldOnes) {
-    model->loadedSendReports().mayHaveGone = {
+    sending::loadedSendReports(*model).mayHaveGone = {
         entry(QStringLiteral("acct-1"), 100, QStringLiteral("older send")),
         entry(QStringLiteral("acct-2"), 100),
         entry(QStringLiteral("acct-1"), 604800),
     };
-    model->loadedSendReports().mayHaveGone[2].card = QStringLiteral("another card");
-    model->recordMayHaveGone(entry(QStringLiteral("acct-1"), 0));
+    sending::loadedSendReports(*model).mayHaveGone[2].card = QStringLiteral("another card");
+    sending::recordMayHaveGone(*model, entry(QStringLiteral("acct-1"), 0));
     ASSERT_EQ(entries().size(), 2u);
     EXPECT_EQ(entries()[0].account, "acct-2");
     EXPECT_EQ(entries()[1], entry(QStringLiteral("acct-1"), 0));
@@ -315,7 +316,7 @@ TEST_F(SentCheck, ASecondSendOfTheSameCardIsRefusedWhileTheFirstRuns) {
     EXPECT_TRUE(test::finish(std::move(first)).has_value());
     const Result refused = test::finish(std::move(second));
     ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(std::holds_alternative<AppModel::SendUnderWay>(refused.error()));
+    EXPECT_TRUE(std::holds_alternative<sending::SendUnderWay>(refused.error()));
     // Once the first is over, the card can be sent again.
     server.on("POST", kGmailSendPath, Reply::json(200, R"({"id":"s3"})"));
     EXPECT_TRUE(send().has_value());
@@ -325,7 +326,7 @@ TEST_F(SentCheck, ASecondSendOfTheSameCardIsRefusedWhileTheFirstRuns) {
 TEST_F(SentCheck, FailureSentences) {
     struct Case {
         const char* firstName;
-        AppModel::SendCheckError error;
+        sending::SendCheckError error;
         const char* sentence;
     };
     const Case cases[] = {
@@ -337,10 +338,10 @@ TEST_F(SentCheck, FailureSentences) {
          "Didn't send to Bo. It may have gone already. Check Sent, then press Send again to send it anyway."},
     };
     for (const Case& c : cases) {
-        model->sendFailureMessage(card.id, QString::fromUtf8(c.firstName), c.error);
+        sending::sendFailureMessage(*model, card.id, QString::fromUtf8(c.firstName), c.error);
         EXPECT_EQ(model->list().lastError(), QString::fromUtf8(c.sentence));
     }
-    model->sendFailed(card.id, std::nullopt);
+    sending::sendFailed(*model, card.id, std::nullopt);
     EXPECT_EQ(model->list().lastError(), "Gmail didn't confirm this went · Check Sent");
 }
 

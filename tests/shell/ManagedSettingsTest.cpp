@@ -128,15 +128,15 @@ TEST_F(ManagedSettingsTest, AppliesOnlyWhatDiffers) {
 TEST_F(ManagedSettingsTest, TheModelTakesForcedValuesWithOneNotice) {
     AppModel model;
     QSignalSpy changed(&model.core(), &CoreState::prefsChanged);
-    model.applyManagedSettings();
+    shell::applyManagedSettings(model);
     EXPECT_EQ(changed.count(), 0); // no file
 
     writeManaged(R"({"AgentsReadList":false,"ContextSearch":false})");
-    model.applyManagedSettings();
+    shell::applyManagedSettings(model);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(model.core().prefs().agentsReadList);
     EXPECT_FALSE(model.core().prefs().contextSearch);
-    model.applyManagedSettings();
+    shell::applyManagedSettings(model);
     EXPECT_EQ(changed.count(), 1);
 
     // Setting the settings cannot undo what is forced.

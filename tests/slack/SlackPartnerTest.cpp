@@ -2,6 +2,7 @@
 #include "model/SourcesState.h"
 
 #include "slack/SlackClient.h"
+#include "slack/SlackPartner.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ServedModel.h"
@@ -28,7 +29,9 @@ protected:
         model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
     }
 
-    AppModel::SlackDMPartner partnerOf(const QString& channel) { return test::finish(model->slackDMPartner(channel)); }
+    slack::SlackDMPartner partnerOf(const QString& channel) {
+        return test::finish(slack::slackDMPartner(*model, channel));
+    }
 };
 
 TEST_F(SlackPartner, FillsTheCachesOnceAndSendsTheTokenOnlyInTheHeader) {
@@ -37,7 +40,7 @@ TEST_F(SlackPartner, FillsTheCachesOnceAndSendsTheTokenOnlyInTheHeader) {
         "profile":{"display_name":"  Ann\n","real_name":"Ann Lee","email":"Ann.Lee@Example.COM",
                    "image_72":"https://avatars.example/ann_72.png"}}})"));
 
-    const AppModel::SlackDMPartner expected{QStringLiteral("Ann"), QStringLiteral("ann.lee@example.com")};
+    const slack::SlackDMPartner expected{QStringLiteral("Ann"), QStringLiteral("ann.lee@example.com")};
     EXPECT_EQ(partnerOf("D1"), expected);
     EXPECT_EQ(partnerOf("D1"), expected);
     EXPECT_EQ(server.count(kInfo), 1);
@@ -67,7 +70,7 @@ TEST_F(SlackPartner, APersonWithoutAddressGivesANameAndNoCacheEntry) {
     server.on("GET", kInfo, channelOf("U2"));
     server.on("GET", kUser, Reply::json(200, R"({"ok":true,"user":{"id":"U2","name":"bo","profile":{"real_name":" Bo "}}})"));
 
-    EXPECT_EQ(partnerOf("D2"), (AppModel::SlackDMPartner{QStringLiteral("Bo"), std::nullopt}));
+    EXPECT_EQ(partnerOf("D2"), (slack::SlackDMPartner{QStringLiteral("Bo"), std::nullopt}));
     EXPECT_FALSE(model->sources().slackEmails.contains("U2"));
     EXPECT_FALSE(model->sources().slackPhotos.contains("U2"));
     EXPECT_FALSE(model->sources().slackZones.contains("U2"));
@@ -76,7 +79,7 @@ TEST_F(SlackPartner, APersonWithoutAddressGivesANameAndNoCacheEntry) {
 TEST_F(SlackPartner, WithoutATokenNothingIsAsked) {
     model->sources().setSecrets({});
     server.on("GET", kInfo, channelOf("U1"));
-    EXPECT_EQ(partnerOf("D1"), AppModel::SlackDMPartner{});
+    EXPECT_EQ(partnerOf("D1"), slack::SlackDMPartner{});
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(model->sources().slackDMPartners.empty());
 }
@@ -97,13 +100,13 @@ TEST_F(SlackPartner, AFailedCallStoresNothingAndIsTriedAgain) {
 
         // The channel's user cannot be read: nothing is stored.
         server.on("GET", kInfo, bad);
-        EXPECT_EQ(partnerOf("D1"), AppModel::SlackDMPartner{});
+        EXPECT_EQ(partnerOf("D1"), slack::SlackDMPartner{});
         EXPECT_TRUE(model->sources().slackDMPartners.empty());
 
         // Next time the channel is asked again; now the person fails.
         server.on("GET", kInfo, channelOf("U1"));
         server.on("GET", kUser, bad);
-        EXPECT_EQ(partnerOf("D1"), AppModel::SlackDMPartner{});
+        EXPECT_EQ(partnerOf("D1"), slack::SlackDMPartner{});
         EXPECT_EQ(server.count(kInfo), 2);
         EXPECT_EQ(model->sources().slackDMPartners.at("D1"), "U1");
         EXPECT_FALSE(model->sources().slackNames.contains("U1"));
@@ -132,9 +135,9 @@ TEST_F(SlackPartner, OutsideIdsStayOneQueryValue) {
 
 TEST_F(SlackPartner, AModelGoneDuringTheCallIsLeftAlone) {
     server.on("GET", kInfo, channelOf("U1"));
-    auto pending = model->slackDMPartner(QStringLiteral("D1"));
+    auto pending = slack::slackDMPartner(*model, QStringLiteral("D1"));
     model.reset();
-    EXPECT_EQ(test::finish(std::move(pending)), AppModel::SlackDMPartner{});
+    EXPECT_EQ(test::finish(std::move(pending)), slack::SlackDMPartner{});
     EXPECT_EQ(server.count(kUser), 0);
 }
 

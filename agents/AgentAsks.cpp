@@ -1,0 +1,301 @@
+#include "agents/AgentAsks.h"
+
+#include "data/ActivityLog.h"
+#include "list/Moment.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+
+#include "agents/AgentRules.h"
+#include "model/LoopChanges.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QUuid>
+
+#include <coroutine>
+#include <memory>
+#include <utility>
+
+namespace brx {
+
+namespace {
+
+using Resume = std::function<void(std::optional<AgentDecision>)>;
+
+// The longest shown instruction and logged request detail, in user-perceived
+// characters, before the ellipsis.
+constexpr qsizetype kShownInstructionCharacters = 60;
+constexpr qsizetype kLoggedDetailCharacters = 1200;
+// A user idle this long at the terminal counts as away when the Slack relay
+// is set up.
+constexpr double kAwayIdleSeconds = 90;
+
+// Calls `resume` with `decision` from the event loop. Queued on the
+// application object, not on the model, so that a wait given up while the
+// model goes away still ends. Without an application nothing can run it any
+// more and it is dropped.
+void resumeFromEventLoop(Resume resume, std::optional<AgentDecision> decision) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !resume)
+        return;
+    QMetaObject::invokeMethod(
+        app, [resume = std::move(resume), decision = std::move(decision)] { resume(decision); },
+        Qt::QueuedConnection);
+}
+
+// What a suspended wait and the callback that ends it share.
+struct WaitState {
+    std::coroutine_handle<> handle;
+    std::optional<AgentDecision> result;
+    bool resumed = false;
+};
+
+// Suspends until the wait's callback runs; ready at once when it already ran.
+struct WaitForDecision {
+    std::shared_ptr<WaitState> state;
+
+    bool await_ready() const noexcept { return state->resumed; }
+    void await_suspend(std::coroutine_handle<> handle) const noexcept { state->handle = handle; }
+    std::optional<AgentDecision> await_resume() const noexcept {
+        state->handle = nullptr;
+        return std::move(state->result);
+    }
+};
+
+// Kept in the waiting coroutine's frame: a frame destroyed while suspended can
+// no longer be resumed.
+struct ForgetHandleOnExit {
+    std::shared_ptr<WaitState> state;
+    ~ForgetHandleOnExit() { state->handle = nullptr; }
+};
+
+// The callback stored in `pending` for a wait: the first call ends it.
+Resume endingWait(const std::shared_ptr<WaitState>& state) {
+    return [state](std::optional<AgentDecision> decision) {
+        if (state->resumed)
+            return;
+        state->resumed = true;
+        state->result = std::move(decision);
+        if (std::coroutine_handle<> handle = std::exchange(state->handle, nullptr))
+            handle.resume();
+    };
+}
+
+// The first loop with `id` for which `pick` holds, or none.
+template <class Pick> const Loop* firstLoop(const std::vector<Loop>& loops, const QString& id, Pick pick) {
+    for (const Loop& loop : loops)
+        if (loop.id == id && pick(loop))
+            return &loop;
+    return nullptr;
+}
+
+// The last component of a folder path ("/a/b/" gives "b", "/" stays "/").
+QString lastPathComponent(const QString& path) {
+    qsizetype end = path.size();
+    while (end > 1 && path[end - 1] == u'/')
+        --end;
+    const QString trimmed = path.left(end);
+    if (trimmed == QStringLiteral("/"))
+        return trimmed;
+    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+}
+
+QString closingText(const AgentDecision& decision, const Loop* card) {
+    switch (decision.kind()) {
+    case AgentDecision::Case::answers: {
+        const TextMap<QString>& answers = decision.as<AgentDecision::Answers>()->byQuestion;
+        if (answers.size() == 1)
+            return QStringLiteral("Answered “") + answers.begin()->second + QStringLiteral("”");
+        return QStringLiteral("Answered ") + QString::number(answers.size()) + QStringLiteral(" questions");
+    }
+    case AgentDecision::Case::next:
+        return QStringLiteral("Sent “") +
+               cutText(decision.as<AgentDecision::Next>()->prompt, kShownInstructionCharacters) +
+               QStringLiteral("”");
+    case AgentDecision::Case::allow:
+        return QStringLiteral("Allowed");
+    case AgentDecision::Case::allowAlways: {
+        const QString rules = card && card->agent && card->agent->always ? agentRuleTexts(*card->agent->always)
+                                                                         : QStringLiteral("this");
+        return QStringLiteral("Allowed. From now on here: ") + rules;
+    }
+    case AgentDecision::Case::deny:
+        return QStringLiteral("Denied");
+    }
+    return {};
+}
+
+// The request's detail as logged: cut at 1200 characters.
+std::optional<QString> loggedDetail(const Loop& card) {
+    if (!card.agent || !card.agent->detail)
+        return std::nullopt;
+    return cutText(*card.agent->detail, kLoggedDetailCharacters);
+}
+
+// The logged text of answers: the one answer, or "question answer" lines in
+// the order the agent asked them.
+QString answersText(const TextMap<QString>& answers, const Loop& card) {
+    if (answers.size() == 1)
+        return answers.begin()->second;
+    QStringList lines;
+    const bool asked = card.agent && card.agent->questions && !card.agent->questions->empty();
+    if (asked) {
+        for (const AgentQuestion& q : *card.agent->questions)
+            if (const auto it = answers.find(q.question); it != answers.end())
+                lines.append(q.question + QLatin1Char(' ') + it->second);
+    } else {
+        for (const auto& [question, answer] : answers)
+            lines.append(question + QLatin1Char(' ') + answer);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+bool agents::resumeAgentWait(AppModel& model, const QString& key, std::optional<AgentDecision> decision) {
+    const auto it = model.agents().pending.find(key);
+    if (it == model.agents().pending.end())
+        return false;
+    Resume resume = std::move(it->second);
+    model.agents().pending.erase(it);
+    resumeFromEventLoop(std::move(resume), std::move(decision));
+    return true;
+}
+
+void agents::giveUpAgentWaits(AppModel& model) {
+    TextMap<Resume> waits;
+    waits.swap(model.agents().pending);
+    for (auto& [key, resume] : waits)
+        resumeFromEventLoop(std::move(resume), std::nullopt);
+}
+
+QCoro::Task<std::optional<AgentDecision>> agents::waitForReview(AppModel& model, const QString& requestId,
+                                                                double waitSeconds) {
+    // The caller's text may not outlive the suspension: keep a copy.
+    const QString id = requestId;
+    // An older wait for the same request is given up.
+    agents::resumeAgentWait(model, id, std::nullopt);
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    model.agents().reviewTurns[id] = token;
+
+    auto state = std::make_shared<WaitState>();
+    model.agents().pending[id] = endingWait(state);
+    // The time-out gives up this wait only while no newer wait took the
+    // request over and this one has not ended otherwise. The model as context
+    // drops it once the model is gone.
+    std::weak_ptr<WaitState> weak = state;
+    model.env().clock->callAfter(waitSeconds, &model, [&model, id, token, weak] {
+        const auto turn = model.agents().reviewTurns.find(id);
+        if (turn == model.agents().reviewTurns.end() || turn->second != token)
+            return;
+        const std::shared_ptr<WaitState> wait = weak.lock();
+        if (!wait || wait->resumed)
+            return;
+        agents::resumeAgentWait(model, id, std::nullopt);
+    });
+    // Nothing below touches the model: the wait may end after it is gone.
+    const ForgetHandleOnExit forget{state};
+    // A named awaiter: GCC 12 can destroy a temporary awaiter twice.
+    WaitForDecision awaiter{state};
+    std::optional<AgentDecision> decision = co_await awaiter;
+    co_return decision;
+}
+
+void agents::answerAgentAsk(AppModel& model, const QString& requestId, const AgentDecision& decision) {
+    const QString id = requestId;
+    const bool waiting = model.agents().pending.contains(id);
+    const auto anyStatus = [](const Loop&) { return true; };
+    const auto notDone = [](const Loop& l) { return l.status != Loop::Status::done; };
+
+    // 1. An instruction nobody waits for any more cannot be delivered.
+    if (decision.kind() == AgentDecision::Case::next && !waiting) {
+        const Loop* card = firstLoop(model.core().loops(), id, anyStatus);
+        const QString who = card ? card->counterpart : QStringLiteral("The agent");
+        model.showToast(Toast::plain(who + QStringLiteral(" stopped waiting here; answer it in the terminal"),
+                                     model.core().exactNow));
+        return;
+    }
+    // 2. Any other answer with nothing waiting still closes an open card.
+    if (!waiting && !firstLoop(model.core().loops(), id, notDone))
+        return;
+
+    // 3. The answer to a review request is kept for the review flow.
+    if (const AgentDecision::Answers* answers = decision.as<AgentDecision::Answers>()) {
+        const Loop* review = firstLoop(model.core().loops(), id, [](const Loop& l) {
+            return l.kind == Loop::Kind::question && l.agent && l.agent->tool == QStringLiteral("request_review");
+        });
+        if (review)
+            model.agents().reviewAnswers[id] =
+                answers->byQuestion.empty() ? QString() : answers->byQuestion.begin()->second;
+    }
+
+    // 4. The waiting request takes the decision.
+    agents::resumeAgentWait(model, id, decision);
+
+    // 5-6. The closing sentence, and the card as it was before closing.
+    const QString text = closingText(decision, firstLoop(model.core().loops(), id, anyStatus));
+    std::optional<Loop> noted;
+    if (const Loop* card = firstLoop(model.core().loops(), id, notDone))
+        noted = *card;
+
+    // 7. Closed, with the sentence as a toast without undo.
+    model.closeLoop(id, text, /*undoable=*/false, /*toast=*/true);
+
+    // 8. The log.
+    if (!noted)
+        return;
+    const Loop& card = *noted;
+    switch (decision.kind()) {
+    case AgentDecision::Case::next:
+        data::recordActivity(model, Activity::Kind::answered, card,
+                             decision.as<AgentDecision::Next>()->prompt);
+        return;
+    case AgentDecision::Case::allow:
+        data::recordActivity(model, Activity::Kind::allowed, card, loggedDetail(card));
+        return;
+    case AgentDecision::Case::deny:
+        data::recordActivity(model, Activity::Kind::denied, card, loggedDetail(card));
+        return;
+    case AgentDecision::Case::answers:
+        data::recordActivity(model, Activity::Kind::answered, card,
+                             answersText(decision.as<AgentDecision::Answers>()->byQuestion, card));
+        return;
+    case AgentDecision::Case::allowAlways: {
+        const std::optional<JSONValue> always = card.agent ? card.agent->always : std::nullopt;
+        const TextList rules = always ? agentRuleTextList(*always) : TextList();
+        QStringList lines;
+        if (std::optional<QString> detail = loggedDetail(card))
+            lines.append(*detail);
+        const QString project = card.agent ? lastPathComponent(card.agent->cwd) : QStringLiteral("this project");
+        lines.append(QStringLiteral("From now on in ") + project + QStringLiteral(": ") +
+                     (always ? agentRuleTexts(*always) : QString()) +
+                     QStringLiteral(" (in .claude/settings.local.json)"));
+        const std::optional<QString> entry =
+            data::recordActivity(model, Activity::Kind::allowed, card, lines.join(QLatin1Char('\n')));
+        // One rule written for one project can be taken back from the history.
+        const JSONValue* list = always ? always->find(QStringLiteral("rules")) : nullptr;
+        const bool oneRule = list && list->asArray() && list->asArray()->size() == 1 && rules.size() == 1;
+        if (entry && card.agent && !card.agent->cwd.isEmpty() && oneRule)
+            data::attachAllowedRule(model, *entry, rules.front(), card.agent->cwd);
+        return;
+    }
+    }
+}
+
+bool agents::quietAtTerminalNow(const AppModel& model) {
+    if (!model.core().prefs().quietAtTerminal)
+        return false;
+    if (!model.agents().isAtAgent || !model.agents().isAtAgent())
+        return false;
+    const std::optional<QString> token = list::slackUserToken(model);
+    const bool relaySetUp = model.core().prefs().slackWhenAway && token && !token->isEmpty() &&
+                            model.sources().slackIdentity.has_value();
+    if (!relaySetUp)
+        return true;
+    return model.agents().secondsIdle && model.agents().secondsIdle() < kAwayIdleSeconds;
+}
+
+} // namespace brx

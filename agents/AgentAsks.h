@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/AgentDecision.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::agents {
+
+// ---- A coding agent waiting on the user (agents/AgentAsks.cpp).
+// `pending` holds the waiting requests by key (the request id of an ask's card,
+// or "agent-wait:" and a session id); each is resumed exactly once, always
+// from the event loop and never from inside the call that settles it, because
+// resuming runs the agent's hook handler, which may call back into the model.
+
+// Waits up to `waitSeconds` on the model clock for the user's answer to the
+// request `requestId`. A newer wait for the same request gives this one up;
+// so does the time-out, and giveUpAgentWaits. Gives the decision, or nothing
+// when the wait was given up. Once resumed it no longer touches the model, so
+// it may end after the model is gone.
+QCoro::Task<std::optional<AgentDecision>> waitForReview(AppModel& model, const QString& requestId,
+                                                        double waitSeconds);
+// Removes the wait stored in `pending` under `key` and resumes it with
+// `decision` from the event loop; tells whether one was stored.
+bool resumeAgentWait(AppModel& model, const QString& key, std::optional<AgentDecision> decision);
+// Resumes every stored wait with nothing (from the event loop) and empties
+// `pending`; at quit and when the model goes away.
+void giveUpAgentWaits(AppModel& model);
+
+// The user's answer `decision` to the ask `requestId`: hands it to the waiting
+// request, closes the ask's card with a short sentence as its toast, and logs
+// it. An instruction for an agent that no longer waits only shows a toast
+// saying so; any other answer with nothing waiting only closes a card that is
+// still open.
+void answerAgentAsk(AppModel& model, const QString& requestId, const AgentDecision& decision);
+
+// True when the system stays quiet because the user sits at the agent's own
+// terminal: the setting is on, a terminal, editor or agent application is in
+// front, and either the Slack relay for when away is not set up or the user
+// was active within the last 90 seconds.
+bool quietAtTerminalNow(const AppModel& model);
+
+} // namespace brx::agents

@@ -1,0 +1,126 @@
+// The AI clients of the model: the drafter and the sorting engine, built
+// afresh for every use.
+
+#include "ai/AIClients.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/TickGate.h"
+
+#include "ai/AIPause.h"
+#include "ai/ClaudeClient.h"
+#include "ai/Decisions.h"
+#include "ai/Drafter.h"
+#include "ai/OpenAIClient.h"
+#include "ai/WritingRules.h"
+#include "data/DataSharing.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "people/AboutYou.h"
+#include "service/HostedAI.h"
+#include "triage/Triage.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+const QString kDraftEffort = QStringLiteral("low");
+
+QCoro::Task<std::optional<QString>> currentAboutYou(QPointer<const AppModel> model) {
+    if (!model)
+        co_return std::nullopt;
+    co_return people::sharedAboutYou(*model);
+}
+
+} // namespace
+
+std::optional<QString> ai::workRoleSentence(const std::optional<QString>& role) {
+    if (!role)
+        return std::nullopt;
+    if (*role == u"founder")
+        return QStringLiteral("The user works as a startup founder or executive.");
+    if (*role == u"engineer")
+        return QStringLiteral("The user works as a software engineer.");
+    if (*role == u"product")
+        return QStringLiteral("The user works as a product manager or designer.");
+    if (*role == u"manager")
+        return QStringLiteral("The user works as a manager who leads a team.");
+    if (*role == u"sales")
+        return QStringLiteral("The user works in sales or partnerships, with customers and prospects.");
+    return std::nullopt;
+}
+
+std::optional<Drafter> ai::drafter(const AppModel& appModel) {
+    if (!data::dataSharingAgreed(appModel))
+        return std::nullopt;
+    const Preferences& settings = appModel.core().prefs();
+
+    std::shared_ptr<const TextModel> model;
+    if (const std::optional<QString> key = appModel.secret(Keychain::anthropicApiKey)) {
+        const std::optional<QUrl> endpoint =
+            appendingPathSegments(appModel.env().endpoints.anthropic, {"v1", "messages"});
+        if (endpoint)
+            model = std::make_shared<ClaudeClient>(*key, settings.draftModel, *endpoint);
+    } else if (const std::optional<QString> key = appModel.secret(Keychain::openaiApiKey)) {
+        const std::optional<QUrl> endpoint =
+            appendingPathSegments(appModel.env().endpoints.openAI, {"v1", "responses"});
+        if (endpoint)
+            model = std::make_shared<OpenAIClient>(*key, settings.openAIDraftModel, kDraftEffort, *endpoint,
+                                                   QStringLiteral("OpenAI"));
+    } else if (const std::optional<QString> token = service::hostedAISessionToken(appModel)) {
+        const std::optional<QUrl> endpoint = appendingPathSegments(
+            QUrl(appModel.sources().brenvixServer.base.text), {"api", "ai", "responses"});
+        if (endpoint)
+            model = std::make_shared<OpenAIClient>(*token, settings.openAIDraftModel, kDraftEffort, *endpoint,
+                                                   QStringLiteral("Brenvix"));
+    }
+    if (!model)
+        return std::nullopt;
+
+    const WritingMemory& memory = appModel.list().writing();
+    Drafter d;
+    d.model = std::move(model);
+    d.emailRules = writingRules(WritingChannel::email, memory);
+    d.slackRules = writingRules(WritingChannel::slack, memory);
+    d.about = ai::workRoleSentence(settings.role);
+    d.currentNote = [self = QPointer<const AppModel>(&appModel)] { return currentAboutYou(self); };
+    return d;
+}
+
+Triage ai::makeTriage(AppModel& model) {
+    Triage t;
+    if (!ai::modelPaused(model))
+        t.decisions = ai::decisionsClient(model);
+    const QPointer<AppModel> self(&model);
+    // The session is renewed in a task of its own, after the sorting's turn.
+    t.brenvixSignedOut = [self] {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self)
+                    handOff(self->resumeBrenvixSession(), "session resume");
+            },
+            Qt::QueuedConnection);
+    };
+    t.unavailable = [self](const RequestError& error) {
+        if (self)
+            ai::serviceUnavailable(*self, error);
+    };
+    t.answered = [self] {
+        if (self)
+            ai::modelAnswered(*self);
+    };
+    t.failed = [self](const QString& id) { return self ? ai::sortingFailed(*self, id) : false; };
+    t.about = people::sharedAboutYou(model);
+    t.todoMode = model.core().prefs().todoMode;
+    return t;
+}
+
+} // namespace brx

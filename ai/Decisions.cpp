@@ -1,0 +1,81 @@
+// Decision requests.
+
+#include "ai/Decisions.h"
+
+#include "ai/AIPause.h"
+#include "data/DataSharing.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "service/HostedAI.h"
+
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDecisions, "brenvix.ai")
+
+const QString kDecisionsModel = QStringLiteral("gpt-6-luna");
+
+} // namespace
+
+std::optional<DecisionsClient> ai::decisionsClient(const AppModel& model) {
+    if (!data::dataSharingAgreed(model))
+        return std::nullopt;
+    if (const std::optional<QString> own = model.secret(Keychain::openaiApiKey)) {
+        const std::optional<QUrl> endpoint =
+            appendingPathSegments(model.env().endpoints.openAI, {"v1", "decisions"});
+        if (!endpoint)
+            return std::nullopt;
+        return DecisionsClient{*own, kDecisionsModel, *endpoint, QStringLiteral("Decisions API")};
+    }
+    const std::optional<QString> token = service::hostedAISessionToken(model);
+    if (!token)
+        return std::nullopt;
+    const std::optional<QUrl> endpoint =
+        appendingPathSegments(QUrl(model.sources().brenvixServer.base.text), {"api", "ai", "decisions"});
+    if (!endpoint)
+        return std::nullopt;
+    return DecisionsClient{*token, kDecisionsModel, *endpoint, QStringLiteral("Brenvix")};
+}
+
+QCoro::Task<std::optional<DecisionsClient::Outcome>>
+ai::askDecisions(AppModel& model, QString input, std::vector<DecisionsClient::Question> questions) {
+    if (ai::modelPaused(model))
+        co_return std::nullopt;
+    const std::optional<DecisionsClient> client = ai::decisionsClient(model);
+    if (!client)
+        co_return std::nullopt;
+    QPointer<AppModel> self(&model);
+    HttpClient* http = model.env().http;
+    auto result = co_await client->ask(*http, std::move(input), std::move(questions));
+    if (!self)
+        co_return std::nullopt;
+    if (result) {
+        self->sync().modelAnsweredAt = self->core().exactNow;
+        co_return std::optional<DecisionsClient::Outcome>(std::move(*result));
+    }
+    qCInfo(lcDecisions).noquote() << "decision request failed:" << describe(result.error());
+    if (ai::isServiceUnavailable(result.error()))
+        ai::serviceUnavailable(*self, result.error());
+    co_return std::nullopt;
+}
+
+bool ai::isServiceUnavailable(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error))
+        return api->kind == APIError::Kind::http && api->service == u"Brenvix" &&
+               (api->status == 401 || api->status == 429 || api->status >= 500);
+    // A failure of the network: nothing of the request came back.
+    return std::get<HttpError>(error).kind != HttpError::Kind::refused &&
+           std::get<HttpError>(error).kind != HttpError::Kind::cancelled;
+}
+
+} // namespace brx

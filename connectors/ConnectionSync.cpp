@@ -1,0 +1,40 @@
+// The connection sync with the service, the to-do connectors, and whether
+// this computer reads Google for the shared list.
+
+#include "connectors/ConnectionSync.h"
+
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "service/CrossMacSync.h"
+
+#include <algorithm>
+
+namespace brx {
+
+bool connectors::mayReadGoogle(const AppModel& model) {
+    if (!service::sharesListWithService(model))
+        return true;
+    std::optional<QString> first;
+    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+        if (!account.email)
+            continue;
+        const QString address = lowercased(*account.email);
+        if (!first || address < *first)
+            first = address;
+    }
+    return !first || service::mayReadSource(model, QStringLiteral("google:") + *first);
+}
+
+// Still missing: the connection sync with the service (at most every
+// 300 seconds unless forced).
+QCoro::Task<void> connectors::syncConnections(AppModel&, bool force) {
+    Q_UNUSED(force);
+    co_return;
+}
+
+// Still missing: reading the connected to-do connectors.
+QCoro::Task<void> connectors::readConnectors(AppModel&) { co_return; }
+
+} // namespace brx

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "foundation/Timestamp.h"
+#include "meetings/Meeting.h"
+#include "model/Loop.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::day {
+
+// ---- The day summary and the lines it is made of (day/DaySummary.cpp).
+// Each reads the model as it is, with `exactNow` as the present moment (a read
+// of now registers on `shownNow`), and changes nothing.
+
+// The morning paragraph: what needs the user and for how long, the meetings,
+// whose answers are due, wrap-ups, the next free stretch, the first thing,
+// promises due and what waits on the user.
+QString daySummary(AppModel& model);
+// Today's morning time at the settings' morning hour and minute (the next
+// existing time when the clocks skip it, the first when it happens twice);
+// none when the day has no such time.
+std::optional<Timestamp> morningToday(const AppModel& model);
+// Whether the card comes back from a snooze after now and by `morning`: not
+// done, not a follow-up, not a sample.
+bool isBackByMorning(const AppModel& model, const Loop& loop, Timestamp morning);
+// "<n> meetings still need wrapping up: ..." for the recap cards on the
+// needs-you list; none without any.
+std::optional<QString> wrapUpLine(AppModel& model);
+// "Due to you today: Ann to send the deck." for the open follow-ups of
+// promises made to the user that fall due today; none without any.
+std::optional<QString> dueToYouTodayLine(const AppModel& model);
+// "Waiting on your next step: Ann in shop (tests failed)." for the open
+// waiting cards; none without any.
+std::optional<QString> waitingOnYourNextStepLine(const AppModel& model);
+
+// ---- Services of other areas the day summary reads. Each says what is still
+// missing where its area has not been built yet.
+
+// The needs-you list split for a busy morning: none below 11 cards; else the
+// cards that lead the morning (or are open recaps of meetings that ended
+// earlier today), in order, and how many cards are left.
+std::optional<std::pair<std::vector<Loop>, qsizetype>> morningLeadSplit(const AppModel& model,
+                                                                        const std::vector<Loop>& needs);
+// The stored first thing's note and whether the system suggested it, while
+// firstThingLoop() gives a card.
+std::optional<QString> firstThingNote(const AppModel& model);
+bool firstThingWasSuggested(const AppModel& model);
+// Whether the meeting's recorded move was noticed less than 18 hours ago.
+bool movedRecently(const AppModel& model, const Meeting& meeting);
+// "Moved from <old start>" for a meeting with a recorded move.
+std::optional<QString> movedFromText(const AppModel& model, const Meeting& meeting);
+// "Moved: <title>, now <start>." for up to three of today's remaining
+// meetings after the first that moved recently.
+std::optional<QString> movedMeetingsLine(const AppModel& model);
+// The first free stretch of today's plan still ahead, with the cards planned
+// into it.
+struct PlannedStretch {
+    Timestamp start;
+    Timestamp end;
+    std::vector<Loop> cards;
+};
+std::optional<PlannedStretch> nextPlannedStretch(const AppModel& model);
+// What closed on its own while the user was away.
+std::optional<QString> closedWhileAwayLine(const AppModel& model);
+// The texts of the current connection problems; none in demo mode.
+std::optional<QString> connectionTroubleLine(const AppModel& model);
+// The assigned Linear issues that are due.
+std::optional<QString> linearDueLine(const AppModel& model);
+
+} // namespace brx::day

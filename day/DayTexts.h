@@ -1,0 +1,70 @@
+#pragma once
+
+#include "meetings/Meeting.h"
+#include "model/Loop.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::day {
+
+// ---- Short texts of the day the windows show (day/SyncLine.cpp,
+// day/NeedsYouSummary.cpp, day/Greeting.cpp,
+// day/EndOfDay.cpp). Each is computed when asked, reads the model
+// through observation with `exactNow` as the present moment, and changes
+// nothing.
+
+// The panel's sync line: demo mode, a catch-up or look-back read under way,
+// when the mail was last read (with the drafting pause), or the sources
+// watched when no Google account is connected.
+QString syncStatusText(const AppModel& model);
+// The drafting pause is in force now.
+bool draftsPaused(const AppModel& model);
+
+// The one-line count of what needs the user ("3 replies, 1 review, …"), or
+// "Nothing needs you yet".
+QString needsYouSummary(const AppModel& model);
+
+// "Good morning", "Good afternoon", "Good evening" or "Still up" by the hour
+// of now, followed by ", " and the first name when one is set.
+QString greeting(const AppModel& model);
+// Where the day stands, in one line, for the head of the panel.
+QString statusLine(AppModel& model);
+// " · first up: " and the title of a promise to oneself (cut at 30
+// characters) or the first name of the item's counterpart.
+QString firstUpSuffix(const AppModel& model, const Loop& loop);
+
+// The paragraph that closes the working day: what is left and about how
+// long it takes, what is due, and the first meeting of tomorrow.
+QString endOfDayText(AppModel& model);
+// Something open besides the item whose draft is being edited still needs
+// the user (coding-agent items count only as hand-offs).
+bool othersNeedYouBesidesEditing(AppModel& model);
+// "Tomorrow starts with <title> at <time>."
+QString tomorrowStartsLine(const AppModel& model, const Meeting& meeting);
+
+// ---- Services of other areas the status line calls. Each says what is
+// still missing where its area has not been built yet.
+
+// (The lead of a long list, morningLeadSplit, is declared with the day
+// summary.)
+// The simple look's lead of the list, or none.
+std::optional<std::pair<std::vector<Loop>, qsizetype>> glanceLeadSplit(AppModel& model);
+// The status text of a lead: how many items matter today and how many can wait.
+QString morningLeadLine(const AppModel& model, const std::vector<Loop>& lead, qsizetype rest);
+// The status text of the working day for a list that is not empty.
+QString dayStatusLine(const AppModel& model, const std::vector<Loop>& list);
+// The status text for a card owed to a meeting: what to do for whom before it.
+QString meetingItemLine(const AppModel& model, const Loop& loop, const Meeting& meeting);
+// The card owed to today's next meeting with the meeting, when there is free
+// time before it.
+std::optional<std::pair<Loop, Meeting>> meetingItemNow(AppModel& model);
+
+} // namespace brx::day

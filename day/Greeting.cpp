@@ -1,0 +1,147 @@
+#include "day/DayTexts.h"
+
+#include "day/CardOwed.h"
+#include "day/DaySummary.h"
+#include "day/FirstThing.h"
+#include "day/Today.h"
+#include "list/Closing.h"
+#include "list/Moment.h"
+#include "list/NeedsYou.h"
+#include "model/AppModel.h"
+#include "foundation/Text.h"
+#include "google/FirstName.h"
+#include "model/CoreState.h"
+#include "model/DayTextFormat.h"
+#include "model/MomentDue.h"
+#include "model/SourcesState.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <cmath>
+
+namespace brx {
+
+namespace {
+
+// How long after the wind-down time what is left counts as tomorrow's.
+constexpr double kLeftForTomorrowAfter = 3 * 3600;
+// The longest promise title the first-up tail shows whole.
+constexpr qsizetype kFirstUpTitleLength = 30;
+
+} // namespace
+
+QString day::greeting(const AppModel& model) {
+    (void)model.core().shownNow(); // a read of now
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(
+        qint64(std::floor(model.core().exactNow.unixSeconds() * 1000.0)), QTimeZone::systemTimeZone());
+    const int hour = local.time().hour();
+    QString word;
+    if (hour >= 5 && hour <= 11)
+        word = QStringLiteral("Good morning");
+    else if (hour >= 12 && hour <= 16)
+        word = QStringLiteral("Good afternoon");
+    else if (hour >= 17 && hour <= 21)
+        word = QStringLiteral("Good evening");
+    else
+        word = QStringLiteral("Still up");
+    const QString name = trimmedText(model.core().prefs().firstName);
+    return name.isEmpty() ? word : word + QStringLiteral(", ") + name;
+}
+
+QString day::firstUpSuffix(const AppModel&, const Loop& loop) {
+    QString who;
+    if (loop.promiseForMe()) {
+        who = cutText(loop.title, kFirstUpTitleLength);
+    } else {
+        who = firstName(loop.counterpart, QString());
+    }
+    return QStringLiteral(" · first up: ") + who;
+}
+
+QString day::statusLine(AppModel& model) {
+    const std::vector<Loop> list = model.needsYou();
+    const Preferences& settings = model.core().prefs();
+    if (!list.empty()) {
+        const QString n = QString::number(list.size());
+        if (list::dayHasWoundDown(model)) {
+            if (model.core().exactNow >= list::shutdownToday(model) + kLeftForTomorrowAfter) {
+                QString text = n + QStringLiteral(" left for tomorrow");
+                // Still missing: picking a first thing when none is stored;
+                // the stored choice stands in for it.
+                if (const std::optional<Loop> first = day::firstThingLoop(model))
+                    text += day::firstUpSuffix(model, *first);
+                return text;
+            }
+            return n + QStringLiteral(" left before you're clear · about ") + QString::number(roundedMinutes(list)) +
+                   QStringLiteral(" min");
+        }
+        if (day::nextMeetingStartWhenFree(model)) {
+            if (const std::optional<Meeting> next = day::nextMeetingToday(model))
+                if (const std::optional<Loop> owed = day::cardOwedToMeeting(model, *next, false, list))
+                    return day::meetingItemLine(model, *owed, *next);
+        }
+        const auto lead = settings.simpleWindow && !settings.classicLook ? day::glanceLeadSplit(model)
+                                                                         : day::morningLeadSplit(model, list);
+        if (lead)
+            return day::morningLeadLine(model, lead->first, lead->second);
+        return day::dayStatusLine(model, list);
+    }
+
+    if (!settings.demoMode && list::connectedSourceNames(model).empty())
+        return QStringLiteral("Connect an account to get started.");
+    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
+        return QStringLiteral("Getting your day ready…");
+    if (const TextList lines = list::sourceFreshnessLines(model); !lines.empty())
+        return QStringLiteral("Nothing new that Brenvix can see · ") + lines.front();
+    if (list::dayHasWoundDown(model)) {
+        const size_t closed = list::closedToday(model).size();
+        return closed > 0 ? QString::number(closed) + QStringLiteral(" closed today.")
+                          : QStringLiteral("All clear for today.");
+    }
+    if (const auto owed = day::meetingItemNow(model))
+        return day::meetingItemLine(model, owed->first, owed->second);
+    if (const std::optional<Meeting> next = day::nextMeetingToday(model))
+        return QStringLiteral("Nothing needs you. Next up: ") + next->title + QStringLiteral(" at ") +
+               shortTimeText(next->start) + QStringLiteral(".");
+    return QStringLiteral("Nothing needs you right now.");
+}
+
+std::optional<std::pair<Loop, Meeting>> day::meetingItemNow(AppModel& model) {
+    if (!day::nextMeetingStartWhenFree(model))
+        return std::nullopt;
+    const std::optional<Meeting> next = day::nextMeetingToday(model);
+    if (!next)
+        return std::nullopt;
+    const std::optional<Loop> owed = day::cardOwedToMeeting(model, *next, false);
+    if (!owed)
+        return std::nullopt;
+    return std::make_pair(*owed, *next);
+}
+
+// Still missing: the simple look's own lead; until it exists the simple
+// look has none and shows the day's status.
+std::optional<std::pair<std::vector<Loop>, qsizetype>> day::glanceLeadSplit(AppModel&) {
+    return std::nullopt;
+}
+
+// Still missing: the wording of the day plan's lead line; this names the
+// counts only.
+QString day::morningLeadLine(const AppModel&, const std::vector<Loop>& lead, qsizetype rest) {
+    return QString::number(lead.size()) + QStringLiteral(" matter today · about ") +
+           QString::number(roundedMinutes(lead)) + QStringLiteral(" min · ") + QString::number(rest) +
+           QStringLiteral(" can wait");
+}
+
+// Still missing: the day plan's status of the working day (free time and the
+// work on the list); until then the count of what needs the user.
+QString day::dayStatusLine(const AppModel&, const std::vector<Loop>& list) {
+    return list::needsYouSentence(qint64(list.size()));
+}
+
+// Still missing: the day plan's wording for a card owed to a meeting; until
+// then the meeting and the due phrase of the card.
+QString day::meetingItemLine(const AppModel&, const Loop& loop, const Meeting& meeting) {
+    return QStringLiteral("Before ") + meeting.title + QStringLiteral(": ") + dueItemLabel(loop);
+}
+
+} // namespace brx

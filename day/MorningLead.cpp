@@ -1,0 +1,50 @@
+#include "day/MorningLead.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include "day/CalendarDayNumber.h"
+#include "foundation/Text.h"
+#include "model/EmailAddress.h"
+
+namespace brx {
+
+namespace {
+
+// "Due today" or "Overdue": the date's day is today or before it.
+bool dueByToday(const std::optional<Timestamp>& date, qint64 today, const Calendar& calendar) {
+    if (!date || today == 0)
+        return false;
+    const qint64 day = calendar.dayNumber(*date);
+    return day != 0 && day <= today;
+}
+
+} // namespace
+
+bool day::leadsTheMorning(const AppModel& model, const Loop& loop) {
+    (void)model.core().shownNow(); // a read of now
+    return day::leadsTheMorningOn(model, loop, Calendar::current().dayNumber(model.core().exactNow));
+}
+
+bool day::leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 today) {
+    switch (loop.kind) {
+    case Loop::Kind::approval:
+    case Loop::Kind::question: return true;
+    case Loop::Kind::reply:
+        if (dueByToday(loop.askedBy, today, Calendar::current()) || (loop.judgment && loop.judgment->urgency >= 1.5) ||
+            loop.timesAsked.value_or(0) >= 2)
+            return true;
+        break;
+    case Loop::Kind::promise:
+        if (loop.agentDraft || (loop.promise && dueByToday(loop.promise->dueDate, today, Calendar::current())))
+            return true;
+        break;
+    default: break;
+    }
+    // Still missing: the people book's priority people (their name forms and
+    // its own priority test); until then a card leads when its counterpart's
+    // address is one of the priority people set in the settings.
+    return isPriorityAddress(model.core().prefs().priorityPeople, loop.counterpartEmail);
+}
+
+} // namespace brx

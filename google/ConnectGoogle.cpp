@@ -1,0 +1,201 @@
+// Connecting a Google account: the browser sign-in, learning which address
+// signed in, then a new account or fresh tokens for the one already there,
+// and what the user and the usage log are told.
+
+#include "google/GoogleConnect.h"
+
+#include "data/DataSharing.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "google/GmailClient.h"
+#include "google/GoogleAuth.h"
+#include "google/MailReads.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/GoogleTexts.h"
+#include "model/SourcesState.h"
+#include "platform/UserDefaults.h"
+#include "service/GoogleTokenSignIn.h"
+#include "shell/SyncCycles.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+// Where someone the service's own Google client turned away asks for an
+// invite.
+const QString kInviteContact = QStringLiteral("invites@brenvix.app");
+
+SignInFailure signInFailureOf(const RequestError& error) {
+    SignInFailure failure;
+    failure.description = describe(error);
+    if (const auto* api = std::get_if<APIError>(&error)) {
+        failure.text = api->text;
+        if (api->kind == APIError::Kind::signInDeclined)
+            failure.kind = SignInFailure::Kind::signInDeclined;
+        else if (api->kind == APIError::Kind::timedOut)
+            failure.kind = SignInFailure::Kind::timedOut;
+    }
+    return failure;
+}
+
+QString failureReason(SignInFailure::Kind kind) {
+    switch (kind) {
+    case SignInFailure::Kind::signInDeclined:
+        return QStringLiteral("declined");
+    case SignInFailure::Kind::timedOut:
+        return QStringLiteral("timed_out");
+    case SignInFailure::Kind::other:
+        break;
+    }
+    return QStringLiteral("other");
+}
+
+} // namespace
+
+std::optional<GoogleOAuthClient> google::googleOAuthClient(const AppModel& model) {
+    const QString typed = model.core().prefs().googleClientID.trimmed();
+    if (!typed.isEmpty()) {
+        return GoogleOAuthClient{typed,
+                                 model.secret(QString(Keychain::googleClientSecret)).value_or(QString())};
+    }
+    return model.sources().brenvixClient;
+}
+
+std::shared_ptr<GoogleAuth> google::makeGoogleAuth(const AppModel& model) {
+    GoogleAuth::Services services;
+    services.http = model.env().http;
+    services.clock = model.env().clock;
+    services.authorizationPage = model.env().endpoints.googleAuthorization;
+    services.tokenEndpoint = model.env().endpoints.googleToken;
+    services.revokeEndpoint = model.env().endpoints.googleRevoke;
+    services.keychain = model.env().secrets;
+    return std::make_shared<GoogleAuth>(std::move(services));
+}
+
+QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> loginHint,
+                                        bool alsoSignInToService) {
+    if (!data::dataSharingAgreed(model)) co_return;
+    QPointer<AppModel> self(&model);
+    const qint64 attempt = ++model.sources().googleSignInAttempt;
+    const qint64 serviceAttempt = alsoSignInToService ? ++model.sources().brenvixSignInAttempt : 0;
+    model.sources().setSigningInToGoogle(true);
+
+    const std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
+    const std::optional<GoogleOAuthClient> client = google::googleOAuthClient(model);
+    if (client) {
+        auth->clientID = client->id;
+        auth->clientSecret = client->secret;
+    }
+    const bool viaServiceClient = client && !client->id.isEmpty() && model.sources().brenvixClient &&
+                                  model.sources().brenvixClient->id == client->id;
+
+    const auto fail = [&](const RequestError& error) {
+        // Only the latest sign-in speaks; one overtaken by another stays quiet.
+        if (attempt != model.sources().googleSignInAttempt) return;
+        const SignInFailure failure = signInFailureOf(error);
+        model.recordProblem(googleSignInFailureText(failure, viaServiceClient, kInviteContact),
+                            ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+        model.trackUsage(QStringLiteral("account_connect_failed"),
+                         {{QStringLiteral("service"), QStringLiteral("google")},
+                          {QStringLiteral("reason"), failureReason(failure.kind)}});
+        model.sources().setSigningInToGoogle(false);
+    };
+
+    GoogleAuth::SignInResult signedIn;
+    if (const auto seam = model.googleBrowserSignInForTesting) {
+        QCoro::Task<GoogleAuth::SignInResult> signingIn = seam(*auth, loginHint);
+        signedIn = co_await std::move(signingIn);
+    } else {
+        QCoro::Task<GoogleAuth::SignInResult> signingIn = auth->signIn(loginHint, {}, false);
+        signedIn = co_await std::move(signingIn);
+    }
+    if (!self) co_return;
+    if (!signedIn) {
+        fail(signedIn.error());
+        co_return;
+    }
+
+    const std::optional<QString> idToken = *signedIn;
+    const bool hasSession = model.hasSecret(Keychain::brenvixSession);
+    if (alsoSignInToService && idToken && viaServiceClient && !hasSession)
+        QMetaObject::invokeMethod(
+            &model,
+            [&model, token = *idToken, serviceAttempt] {
+                service::signInWithGoogleToken(model, token, serviceAttempt);
+            },
+            Qt::QueuedConnection);
+
+    const GmailClient gmail(*model.env().http, model.env().endpoints.gmail);
+    QCoro::Task<std::expected<QString, RequestError>> reading = gmail.profileEmail(*auth);
+    const std::expected<QString, RequestError> profile = co_await std::move(reading);
+    if (!self) co_return;
+    if (!profile) {
+        fail(profile.error());
+        co_return;
+    }
+    const QString address = profile->toLower();
+
+    // From here on a sign-in that another overtook still goes through; only
+    // the flag is the latest one's to clear.
+    if (const GoogleAccount* known = googleAccountNamed(model.sources().googleAccounts(), address)) {
+        // A new authorisation without tokens must not wipe the tokens of an
+        // account that works.
+        if (auth->tokens()) {
+            const std::shared_ptr<GoogleAuth> knownAuth = known->auth;
+            knownAuth->setTokens(auth->tokens());
+        }
+    } else {
+        QCoro::Task<void> adding = google::addGoogleAccount(model, auth, address);
+        co_await std::move(adding);
+        if (!self) co_return;
+    }
+
+    model.recordHealth(ErrorSource{ErrorSource::Kind::googleSignIn, {}}, kDistantFuture);
+    model.recordHealth(ErrorSource::google(address), kDistantFuture);
+    model.trackUsage(QStringLiteral("account_connected"),
+                     {{QStringLiteral("service"), QStringLiteral("google")},
+                      {QStringLiteral("route"),
+                       viaServiceClient ? QStringLiteral("brenvix") : QStringLiteral("own_client")}});
+
+    if (model.core().prefs().demoMode)
+        google::setDemoMode(model, false); // which reads the new account at once itself
+    else
+        QMetaObject::invokeMethod(
+            &model, [&model] { shell::startSyncPass(model); }, Qt::QueuedConnection);
+    if (attempt == model.sources().googleSignInAttempt) model.sources().setSigningInToGoogle(false);
+}
+
+QCoro::Task<void> google::addGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth, QString email) {
+    auth->setSecretKey(Keychain::googleTokensItem(email.toLower()));
+
+    GoogleAccount account;
+    account.auth = std::move(auth);
+    account.email = email;
+    if (const auto saved = model.sources().savedReadThrough.find(email);
+        saved != model.sources().savedReadThrough.end())
+        account.readThrough = saved->second;
+    model.sources().mutateGoogleAccounts(
+        [&](std::vector<GoogleAccount>& all) { all.push_back(std::move(account)); });
+
+    model.day().setCalendarRead(false);
+    model.sources().setGoogleSyncedAt(std::nullopt);
+
+    if (std::ranges::find(model.core().prefs().googleAccounts, email) ==
+        model.core().prefs().googleAccounts.end()) {
+        model.core().mutatePrefs([&](Preferences& p) { p.googleAccounts.push_back(email); });
+        model.savePrefs();
+    }
+
+    model.sources().announceFirstRead.insert(email);
+    model.sources().setReadingFirstInbox(true);
+    co_return;
+}
+
+} // namespace brx

@@ -1,0 +1,362 @@
+// Mark done and dismiss: what each answer to a card means beyond closing it.
+
+#include "list/Answers.h"
+
+#include "data/ActivityLog.h"
+#include "list/LoopChanges.h"
+#include "list/Moment.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "people/LoopPerson.h"
+
+#include "foundation/Text.h"
+#include "google/FirstName.h"
+#include "model/EmailAddress.h"
+#include "people/Person.h"
+
+#include <QStringList>
+
+namespace brx {
+namespace {
+
+// Cards that stand for no person's request.
+bool standsForNoRequest(const QString& id) {
+    static const char* const prefixes[] = {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"};
+    for (const char* p : prefixes)
+        if (id.startsWith(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+std::optional<Person> personOf(const Loop& loop) { return personOfLoop(loop); }
+
+// The first name of the person behind the card; none without a person, for
+// health cards, or when it comes out empty.
+// Still missing: the best display name from the known names.
+std::optional<QString> firstNameOf(const Loop& loop) {
+    if (loop.id.startsWith(QLatin1String("health:")))
+        return std::nullopt;
+    const std::optional<Person> person = personOf(loop);
+    if (!person)
+        return std::nullopt;
+    const QString first = trimmedText(firstName(person->name, person->email.value_or(QString())));
+    if (first.isEmpty())
+        return std::nullopt;
+    return first;
+}
+
+// The name a person is called by in sentences: a company's whole name, else
+// the first name (with the address as fallback).
+QString callingName(const Person& person) {
+    if (person.domain)
+        return person.name;
+    return firstName(person.name, person.email.value_or(QString()));
+}
+
+// True for a promise card that offers "Not mine".
+bool offersNotMine(const Loop& loop) {
+    if (loop.kind != Loop::Kind::promise || loop.isDemo)
+        return false;
+    static const char* const prefixes[] = {"nonotes:", "update:", "circleback:", "quiet:", "candidate:"};
+    for (const char* p : prefixes)
+        if (loop.id.startsWith(QLatin1String(p)))
+            return false;
+    return !loop.promiseForMe();
+}
+
+// Still missing: name forms of stored person keys. Until then an entry
+// refers to the person when it is the person's key or "name:" and the
+// person's name, in any case.
+bool listedPerson(const Person& person, const TextList& keys) {
+    const QString key = lowercased(person.key());
+    const QString byName = QStringLiteral("name:") + lowercased(person.name);
+    for (const QString& k : keys) {
+        const QString entry = lowercased(trimmedText(k));
+        if (textEquals(entry, key) || textEquals(entry, byName))
+            return true;
+    }
+    return false;
+}
+
+// The person's counts: from the kept table by key; none when nothing is known.
+std::optional<Relationship> relationshipOf(const TextMap<Relationship>& table, const Person& person) {
+    const auto it = table.find(person.key());
+    if (it == table.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// (answered + done + 1) / (answered + done + dismissed + 2).
+double answerRatio(const Relationship& r) {
+    const double a = double(r.answered + r.done);
+    return (a + 1.0) / (a + double(r.dismissed) + 2.0);
+}
+
+bool rarelyAnswered(const std::optional<Relationship>& r) {
+    return r && r->dismissed >= 5 && answerRatio(*r) <= 0.25;
+}
+
+QStringList titleWords(const QString& title) {
+    return trimmedText(title).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The shortest run of at least three leading words that `title` shares with
+// one of `others` (compared in lower case), joined by single spaces.
+std::optional<QString> commonStart(const QString& title, const std::vector<QString>& others) {
+    const QStringList words = titleWords(title);
+    if (words.size() < 3)
+        return std::nullopt;
+    std::optional<qsizetype> smallest;
+    for (const QString& other : others) {
+        const QStringList theirs = titleWords(other);
+        qsizetype n = 0;
+        while (n < words.size() && n < theirs.size() && textEquals(lowercased(words[n]), lowercased(theirs[n])))
+            ++n;
+        if (n >= 3 && (!smallest || n < *smallest))
+            smallest = n;
+    }
+    if (!smallest)
+        return std::nullopt;
+    return words.mid(0, *smallest).join(QLatin1Char(' '));
+}
+
+void countOutcome(Relationship& r, Interaction::Outcome outcome) {
+    switch (outcome) {
+    case Interaction::Outcome::answered: ++r.answered; break;
+    case Interaction::Outcome::dismissed: ++r.dismissed; break;
+    case Interaction::Outcome::done: ++r.done; break;
+    case Interaction::Outcome::theyAnswered: ++r.theyAnswered; break;
+    case Interaction::Outcome::gaveUp: ++r.gaveUp; break;
+    }
+}
+
+} // namespace
+
+// ---- Services these answers call whose areas have not been built yet.
+namespace {
+
+// Still missing: the hand-offs' own finish, with its texts. Until then every
+// step is ticked and the card closes with its own toast.
+void finishHandoff(AppModel& model, const QString& id) {
+    list::finishHandoffSteps(model, id);
+    model.closeLoop(id, QStringLiteral("Done"), /*undoable=*/true, /*toast=*/true);
+}
+
+// Still missing: the coding agents' decline, which may close the card with
+// "Not sent". Until then only the draft goes, with a toast that can undo it.
+void declineAgentDraft(AppModel& model, const QString& id) {
+    const Loop* found = model.findLoop(id);
+    if (!found)
+        return;
+    const Loop before = *found;
+    list::discardAgentDraft(model, id);
+    Toast t = Toast::plain(QStringLiteral("Draft discarded"), model.core().exactNow);
+    t.undo = before;
+    model.showToast(std::move(t));
+}
+
+// Still missing: completing the item in the connected tool (a main-thread
+// task through the connectors' client). Until then nothing is sent.
+void completeConnectorItem(AppModel&, const ConnectorRef&) {}
+
+} // namespace
+
+// ---- Helpers on the model's own state.
+namespace {
+
+// The toast made by the close that just ran: present only when a new toast
+// took the place of `before`.
+bool closeMadeToast(const AppModel& model, const std::optional<QString>& before) {
+    const std::optional<Toast>& t = model.core().toast();
+    return t && (!before || t->id != *before);
+}
+
+std::optional<QString> currentToastId(const AppModel& model) {
+    if (const std::optional<Toast>& t = model.core().toast())
+        return t->id;
+    return std::nullopt;
+}
+
+void logOnToast(AppModel& model, bool ours, const std::optional<QString>& entry) {
+    if (!ours || !entry)
+        return;
+    model.core().mutateToast([&](std::optional<Toast>& t) {
+        if (t)
+            t->logged = TextList{*entry};
+    });
+}
+
+// Drops the lessons older than 14 days and the earlier one about `person`,
+// then appends this one.
+void noteLearned(AppModel& model, const QString& person, const QString& name, Learned::Kind kind) {
+    const Timestamp now = model.core().exactNow;
+    model.core().mutatePrefs([&](Preferences& p) {
+        std::vector<Learned> kept;
+        for (const Learned& l : p.learned)
+            if (!textEquals(l.person, person) && !(l.at < now - 1209600.0))
+                kept.push_back(l);
+        Learned fresh;
+        fresh.person = person;
+        fresh.name = name;
+        fresh.kind = kind;
+        fresh.at = now;
+        kept.push_back(std::move(fresh));
+        p.learned = std::move(kept);
+    });
+}
+
+} // namespace
+
+void list::markDone(AppModel& model, const QString& id) {
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    const Loop* found = model.findLoop(id);
+    if (!found)
+        return;
+    const Loop loop = *found;
+    const std::optional<QString> toastBefore = currentToastId(model);
+
+    if (loop.kind == Loop::Kind::followUp) {
+        model.closeLoop(id, QStringLiteral("Stopped waiting"), /*undoable=*/true, /*toast=*/true,
+                        Interaction::Outcome::gaveUp, /*byJudgment=*/false, /*quiet=*/false, std::nullopt);
+        const bool ours = closeMadeToast(model, toastBefore);
+        logOnToast(model, ours, data::recordActivity(model, Activity::Kind::stoppedWaiting, loop));
+        if (loop.isDemo)
+            return;
+        std::vector<Loop> others;
+        for (Loop& l : list::followUpsNeedingYou(model))
+            if (l.id != id && !l.isDemo)
+                others.push_back(std::move(l));
+        std::vector<QString> titles;
+        titles.reserve(others.size());
+        for (const Loop& l : others)
+            titles.push_back(l.title);
+        const std::optional<QString> start = commonStart(loop.title, titles);
+        if (!start)
+            return;
+        const QString prefix = lowercased(*start);
+        TextList matching;
+        for (const Loop& l : others)
+            if (lowercased(trimmedText(l.title)).startsWith(prefix))
+                matching.push_back(l.id);
+        if (!matching.empty() && ours)
+            model.core().mutateToast([&](std::optional<Toast>& t) {
+                if (t)
+                    t->offer = ToastOffer::stopWaitingLike(*start, matching);
+            });
+        return;
+    }
+
+    if (loop.kind == Loop::Kind::handoff) {
+        if (loop.agentDraft)
+            declineAgentDraft(model, id);
+        else
+            finishHandoff(model, id);
+        return;
+    }
+
+    std::optional<Interaction::Outcome> outcome;
+    if (loop.kind != Loop::Kind::recap && loop.kind != Loop::Kind::reminder && !standsForNoRequest(loop.id))
+        outcome = loop.kind == Loop::Kind::reply ? Interaction::Outcome::done : Interaction::Outcome::answered;
+
+    const std::optional<QString> first = firstNameOf(loop);
+    const QString sentence = first ? QStringLiteral("Done: ") + *first : QStringLiteral("Done");
+    model.closeLoop(id, QStringLiteral("Marked done"), /*undoable=*/true, /*toast=*/true, outcome,
+                    /*byJudgment=*/false, /*quiet=*/false, sentence);
+    const bool ours = closeMadeToast(model, toastBefore);
+
+    if (loop.connector && !loop.isDemo)
+        completeConnectorItem(model, *loop.connector);
+
+    logOnToast(model, ours, data::recordActivity(model, Activity::Kind::markedDone, loop));
+}
+
+void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    const Loop* found = model.findLoop(id);
+    if (!found)
+        return;
+    const Loop loop = *found;
+    const std::optional<QString> toastBefore = currentToastId(model);
+
+    const std::optional<Person> person = personOf(loop);
+    std::optional<Relationship> before;
+    if (person)
+        before = relationshipOf(model.list().relationships(), *person);
+    const bool wasRarelyAnswered = rarelyAnswered(before);
+
+    std::optional<Interaction::Outcome> outcome;
+    if (loop.kind == Loop::Kind::followUp)
+        outcome = Interaction::Outcome::gaveUp;
+    else if (loop.kind == Loop::Kind::reply)
+        outcome = Interaction::Outcome::dismissed;
+
+    QString word = QStringLiteral("Dismissed");
+    switch (loop.kind) {
+    case Loop::Kind::reply:
+    case Loop::Kind::review: word = QStringLiteral("Not for me"); break;
+    case Loop::Kind::promise:
+        if (offersNotMine(loop))
+            word = QStringLiteral("Not mine");
+        break;
+    case Loop::Kind::recap: word = QStringLiteral("Skipped"); break;
+    default: break;
+    }
+    const std::optional<QString> first = firstNameOf(loop);
+    const QString sentence = first ? word + QStringLiteral(": ") + *first : word;
+
+    const bool wasOpen = loop.status != Loop::Status::done;
+    model.closeLoop(id, QStringLiteral("Dismissed"), /*undoable=*/true, /*toast=*/true, outcome,
+                    /*byJudgment=*/false, /*quiet=*/false, sentence);
+    const bool ours = closeMadeToast(model, toastBefore);
+
+    ActivityDetails details;
+    details.reason = reason;
+    logOnToast(model, ours,
+               data::recordActivity(model, Activity::Kind::dismissed, loop, std::nullopt, details));
+
+    if (!person)
+        return;
+    const Preferences& p = model.core().prefs();
+    if (listedPerson(*person, p.priorityPeople) || isPriorityAddress(p.priorityPeople, person->email))
+        return;
+
+    // The counts with this dismissal: closing an open card records its
+    // outcome for the person (demo cards are never recorded).
+    std::optional<Relationship> now = before;
+    if (outcome && wasOpen && !loop.isDemo) {
+        if (!now)
+            now = Relationship{};
+        countOutcome(*now, *outcome);
+    }
+
+    const QString key = person->key();
+    const QString name = callingName(*person);
+    if (!wasRarelyAnswered && rarelyAnswered(now)) {
+        if (ours)
+            model.core().mutateToast([&](std::optional<Toast>& t) {
+                if (t)
+                    t->text = word + QStringLiteral(". You rarely answer ") + name + QStringLiteral(", so fewer will show.");
+            });
+        noteLearned(model, key, name, Learned::Kind::fewer);
+        model.savePrefs();
+        return;
+    }
+    for (const QString& k : model.core().prefs().fewerFromPeople)
+        if (textEquals(k, key))
+            return;
+    if (!now || now->dismissed < 2)
+        return;
+    const qint64 answeredOrDone = now->answered + now->done;
+    if (answeredOrDone >= 4 && answerRatio(*now) >= 0.8)
+        return;
+    if (ours)
+        model.core().mutateToast([&](std::optional<Toast>& t) {
+            if (t)
+                t->offer = ToastOffer::fewerFrom(key, name);
+        });
+}
+
+} // namespace brx

@@ -1,0 +1,74 @@
+#include "list/Focus.h"
+
+#include "data/CardReports.h"
+#include "list/Moment.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "triage/TeamInbox.h"
+
+#include "service/ListSourceIncludes.h"
+
+#include <algorithm>
+
+namespace brx {
+
+void list::focusLoop(AppModel& model, const QString& given) {
+    // A promise shown inside its meeting's recap card is focused as that card.
+    QString id = given;
+    if (const Loop* found = model.findLoop(given)) {
+        if (const std::optional<Loop> recap = list::recapCard(model, *found))
+            id = recap->id;
+    }
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    const std::vector<Loop> team = triage::teamInboxCards(model);
+    if (std::any_of(team.begin(), team.end(), [&](const Loop& l) { return l.id == id; }))
+        model.list().setTeamInboxOpen(true);
+    if (model.core().editingLoopID() != id)
+        model.core().setEditingLoopID(std::nullopt);
+    model.core().setFocusedLoopID(id);
+    model.list().setShownLoopID(std::nullopt);
+    data::reportCardOpened(model, id);
+    // The focused item must not be hidden by the source filter.
+    if (const std::optional<ListSource> source = model.list().listSource()) {
+        const Loop* item = model.findLoop(id);
+        if (item && !listSourceIncludes(*source, *item))
+            model.list().setListSource(std::nullopt);
+    }
+}
+
+void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vector<Loop>>& given) {
+    // The first arrow key of a day whose plan is due starts the plan.
+    if (model.isPlanDue()) {
+        model.markPlanStarted();
+        return;
+    }
+    const std::vector<Loop> shown = model.listLoops();
+    const std::vector<Loop> list = given ? *given : model.loopsInChosenSource(shown);
+    if (list.empty())
+        return;
+    model.core().setEditingLoopID(std::nullopt);
+    model.list().setShownLoopID(std::nullopt);
+
+    // The focused item counts only when it is in the shown list and in `list`.
+    std::optional<qint64> at;
+    if (const std::optional<QString> focused = model.core().focusedLoopID()) {
+        const auto current = std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; });
+        if (current != shown.end()) {
+            const auto inList =
+                std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == current->id; });
+            if (inList != list.end())
+                at = qint64(inList - list.begin());
+        }
+    }
+    const qint64 last = qint64(list.size()) - 1;
+    qint64 target = 0;
+    if (at)
+        target = std::clamp(*at + std::clamp(step, -last, last), qint64(0), last);
+    else
+        target = step < 1 ? last : 0;
+    model.core().setFocusedLoopID(list[std::size_t(target)].id);
+}
+
+} // namespace brx

@@ -1,0 +1,274 @@
+#include "list/Moment.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+
+#include "day/CalendarDayNumber.h"
+#include "foundation/Keychain.h"
+#include "foundation/Text.h"
+#include "list/NeedsYou.h"
+#include "model/MomentDay.h"
+#include "model/MomentDue.h"
+#include "model/SortOrders.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brx {
+
+// ---- Lists of the moment
+
+std::vector<Loop> list::followUpsNeedingYou(const AppModel& model) {
+    std::vector<Loop> out;
+    for (Loop& loop : model.activeLoops())
+        if (loop.kind == Loop::Kind::followUp)
+            out.push_back(std::move(loop));
+    sortStably(out, receivedOrder);
+    return out;
+}
+
+std::vector<Loop> list::snoozedLoops(const AppModel& model) {
+    std::vector<Loop> out;
+    for (const Loop& loop : model.core().loops()) {
+        if (loop.status == Loop::Status::done)
+            continue;
+        if ((loop.snoozedUntil && *loop.snoozedUntil > model.core().exactNow) || loop.reminderPending())
+            out.push_back(loop);
+    }
+    sortStably(out, snoozeOrder);
+    return out;
+}
+
+Timestamp list::shutdownToday(const AppModel& model) {
+    (void)model.core().shownNow(); // a read of now
+    const Preferences& p = model.core().prefs();
+    return windDownTime(model.core().exactNow, p.shutdownHour, p.shutdownMinute, Calendar::current());
+}
+
+std::vector<Meeting> list::meetingsLeftToday(const AppModel& model) {
+    return leftOnDay(model.core().meetings(), model.core().exactNow, Calendar::current());
+}
+
+std::optional<QString> list::dueNotice(AppModel& model, bool withLinks) {
+    // The needs-you list, then the open promises folded under a recap card
+    // there (they would be missed otherwise).
+    std::vector<Loop> candidates = model.needsYou();
+    for (Loop& loop : model.activeLoops())
+        if (loop.kind == Loop::Kind::promise && list::recapCard(model, loop))
+            candidates.push_back(std::move(loop));
+
+    const QString dueToday = QStringLiteral("Due today");
+    const QString overdue = QStringLiteral("Overdue");
+    DueGroupList today, late;
+    for (const Loop& loop : candidates) {
+        std::optional<Timestamp> date;
+        if (loop.kind == Loop::Kind::reply)
+            date = loop.askedBy;
+        else if (loop.kind == Loop::Kind::promise)
+            date = loop.promise ? loop.promise->dueDate : std::nullopt;
+        else
+            continue;
+        const std::optional<QString> words = list::dueWords(model, date);
+        if (words == dueToday)
+            addToDueGroup(dueItemLabel(loop), loop.id, today);
+        else if (words == overdue)
+            addToDueGroup(dueItemLabel(loop), loop.id, late);
+    }
+
+    TextList parts;
+    if (!today.empty())
+        parts.push_back(QStringLiteral("Due today: ") + dueGroupsText(today, withLinks) + QLatin1Char('.'));
+    if (!late.empty())
+        parts.push_back(QStringLiteral("Overdue: ") + dueGroupsText(late, withLinks) + QLatin1Char('.'));
+    if (parts.empty())
+        return std::nullopt;
+    return parts.size() == 1 ? parts[0] : parts[0] + QLatin1Char(' ') + parts[1];
+}
+
+std::optional<QString> list::slackUserToken(const AppModel& model) {
+    return model.secret(Keychain::slackUserToken);
+}
+
+// ---- Views of the moment
+
+void list::advanceClock(AppModel& model, Timestamp now) {
+    model.core().exactNow = now;
+    const Timestamp shown = model.core().shownNow();
+    if (now == shown)
+        return;
+    bool move = now < shown                                             // the clock went back
+                || model.toastVisible(now) != model.toastVisible(shown) // a notice went up or ran out
+                || now.flooredToMinute() != shown.flooredToMinute();
+    if (!move) {
+        // A snooze that ended since the shown time brings its loop back.
+        const std::vector<Loop>& all = model.core().loops();
+        move = std::any_of(all.begin(), all.end(), [&](const Loop& loop) {
+            return loop.snoozedUntil && *loop.snoozedUntil > shown && *loop.snoozedUntil <= now;
+        });
+    }
+    if (!move) {
+        if (list::meetingStartsNear(model, now))
+            model.refreshPill();
+        return;
+    }
+    model.core().setShownNow(now);
+    const Timestamp minute = now.flooredToMinute();
+    if (minute != model.core().nowMinute())
+        model.core().setNowMinute(minute);
+    model.refreshPill();
+}
+
+bool list::meetingStartsNear(const AppModel& model, Timestamp t) {
+    const std::vector<Meeting>& all = model.core().meetings();
+    return std::any_of(all.begin(), all.end(), [&](const Meeting& m) {
+        const double d = m.start - t;
+        return d > -61 && d <= 61;
+    });
+}
+
+std::optional<Meeting> list::meetingNow(const AppModel& model) {
+    for (const Meeting& meeting : model.core().meetings()) {
+        const double d = meeting.start - model.core().exactNow;
+        if (d > -600 && d <= 900)
+            return meeting;
+        if (d > 900 && d <= 1800 && !model.core().prefs().demoMode &&
+            !meeting.id.startsWith(QLatin1String("demo-")) && !list::briefAttendees(model, meeting).empty())
+            return meeting;
+    }
+    return std::nullopt;
+}
+
+bool list::pageIsOpen(const AppModel& model) {
+    return model.list().productHome() != ProductHome::today || model.list().paletteOpen() ||
+           model.list().historyOpen() || (model.list().peopleOpen() && list::usesGlassSea(model)) ||
+           model.list().personOpen().has_value() || model.list().shortcutsOpen() ||
+           model.day().openMeetingID().has_value();
+}
+
+bool list::listIsClearNow(AppModel& model, bool flag) {
+    if (!model.needsYou().empty())
+        return false;
+    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty())
+        return false;
+    if (list::pageIsOpen(model))
+        return false;
+    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
+        return true;
+    if (!list::sourceFreshnessLines(model).empty())
+        return false;
+    const std::optional<bool> windDown = list::shutdownOverrideForToday(model);
+    if (windDown ? *windDown : model.core().exactNow >= list::shutdownToday(model))
+        return true;
+    if (list::meetingNow(model))
+        return false;
+    return !flag;
+}
+
+std::vector<Loop> list::agentCardsNow(const AppModel& model) { return list::agentCardsNeedingYou(model); }
+
+std::optional<Loop> list::deferredLoop(const AppModel& model, const QString& id) {
+    const TextMap<Loop>& held = model.core().deferredIncoming();
+    const auto it = held.find(id);
+    if (it == held.end())
+        return std::nullopt;
+    return it->second;
+}
+
+// ---- Services of other areas
+
+std::optional<QString> list::dueWords(const AppModel& model, std::optional<Timestamp> date) {
+    return dueWordsFor(date, model.core().exactNow, Calendar::current());
+}
+
+// Still missing: the meeting cards put an open promise with the recap card
+// of its meeting. Until they exist no promise belongs with a recap card.
+std::optional<Loop> list::recapCard(const AppModel&, const Loop& promise) {
+    (void)promise;
+    return std::nullopt;
+}
+
+// Still missing: the meeting subsystem's own lists of the calendar's room
+// and resource domain and of the shared mail domains; until then the common
+// ones below.
+TextList list::briefAttendees(const AppModel& model, const Meeting& meeting) {
+    static const std::array<QLatin1String, 14> sharedDomains{
+        QLatin1String("gmail.com"),   QLatin1String("googlemail.com"), QLatin1String("outlook.com"),
+        QLatin1String("hotmail.com"), QLatin1String("live.com"),       QLatin1String("msn.com"),
+        QLatin1String("yahoo.com"),   QLatin1String("icloud.com"),     QLatin1String("me.com"),
+        QLatin1String("mac.com"),     QLatin1String("aol.com"),        QLatin1String("proton.me"),
+        QLatin1String("protonmail.com"), QLatin1String("fastmail.com")};
+    const QLatin1String resourceDomain("resource.calendar.google.com");
+    const auto domainOf = [](const QString& address) {
+        const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+        return at < 0 ? QString() : address.mid(at + 1);
+    };
+
+    const TextList own = model.ownAddresses(); // lowercased
+    TextList ownDomains;
+    for (const QString& address : own) {
+        const QString domain = domainOf(address);
+        if (domain.isEmpty() || std::find(sharedDomains.begin(), sharedDomains.end(), domain) != sharedDomains.end())
+            continue;
+        if (std::find(ownDomains.begin(), ownDomains.end(), domain) == ownDomains.end())
+            ownDomains.push_back(domain);
+    }
+
+    TextList out;
+    for (const Meeting::Attendee& attendee : meeting.attendees) {
+        const QString address = lowercased(trimmedText(attendee.email));
+        const QString domain = domainOf(address);
+        if (domain.isEmpty() || domain == resourceDomain || domain.endsWith(QLatin1Char('.') + resourceDomain))
+            continue;
+        if (std::find(own.begin(), own.end(), address) != own.end())
+            continue;
+        if (std::find(ownDomains.begin(), ownDomains.end(), domain) != ownDomains.end())
+            continue;
+        if (std::find(out.begin(), out.end(), address) != out.end())
+            continue;
+        out.push_back(address);
+        if (out.size() == 3)
+            break;
+    }
+    return out;
+}
+
+bool list::usesGlassSea(const AppModel& model) {
+    const Preferences& p = model.core().prefs();
+    return p.glassSea && !p.simpleWindow && !p.classicLook;
+}
+
+// Gmail counts when an account is connected or the service reads mail for
+// the user; coding agents count once their hooks have been heard from.
+TextList list::connectedSourceNames(const AppModel& model) {
+    const TextMap<QString>& stored = model.sources().secrets();
+    const auto has = [&](const char* key) { return stored.contains(QLatin1String(key)); };
+    TextList names;
+    if (!model.sources().googleAccounts().empty() || !model.core().prefs().serverGmail.empty())
+        names.push_back(QStringLiteral("Gmail"));
+    if (has("slack_user_token") && has("slack_app_token"))
+        names.push_back(QStringLiteral("Slack"));
+    if (has("github_token"))
+        names.push_back(QStringLiteral("GitHub"));
+    if (has("linear_api_key"))
+        names.push_back(QStringLiteral("Linear"));
+    if (model.core().prefs().agentHooksSeen)
+        names.push_back(QStringLiteral("coding agents"));
+    return names;
+}
+
+// Still missing: the health lines of the sources (stale reads, trouble)
+// come with the simple look; until then no source reports one.
+TextList list::sourceFreshnessLines(const AppModel&) { return {}; }
+
+std::optional<bool> list::shutdownOverrideForToday(const AppModel& model) {
+    (void)model.core().shownNow(); // a read of now
+    const std::optional<qint64>& day = model.day().shutdownOverrideDay();
+    if (!day || *day != Calendar::current().dayNumber(model.core().exactNow))
+        return std::nullopt;
+    return model.day().shutdownOverride();
+}
+
+} // namespace brx

@@ -1,0 +1,76 @@
+#include "sending/OpenInSource.h"
+
+#include "model/AppModel.h"
+#include "model/FieldIds.h"
+
+#include "foundation/HttpClient.h"
+#include "list/Moment.h"
+#include "model/EmailAddress.h"
+#include "model/TickGate.h"
+#include "platform/LinkOpener.h"
+#include "slack/SlackClient.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOriginal, "brenvix.links")
+
+// The failure recorded when Slack can't give the message's link.
+QString slackOpenProblem(const RequestError& error) {
+    return QStringLiteral("Couldn't open Slack: ") + describe(error);
+}
+
+// The permalink in Slack's answer, when it is a link the opener allows.
+std::optional<QUrl> permalinkOf(const JSONValue& answer) {
+    const JSONValue* link = answer.find(QStringLiteral("permalink"));
+    const std::optional<QString> text = link ? link->asString() : std::nullopt;
+    if (!text) return std::nullopt;
+    // The link comes from Slack's answer: only the link opener's schemes.
+    const QUrl url(*text, QUrl::StrictMode);
+    if (!isOpenableLink(url)) {
+        qCWarning(lcOriginal) << "refused to open a link with scheme" << url.scheme().left(32);
+        return std::nullopt;
+    }
+    return url;
+}
+
+// Asks Slack for the message's permalink and opens it; a failed request is
+// recorded as a problem of Slack. String literals stay out of the coroutine
+// body (GCC 12 miscompiles them there).
+QCoro::Task<> openSlackPermalink(QPointer<AppModel> self, QString token, QString method,
+                                 SlackClient::Parameters parameters) {
+    const SlackClient slack(*self->env().http, self->env().endpoints.slack);
+    auto asking = slack.get(token, method, parameters);
+    const auto answer = co_await std::move(asking);
+    if (!self) co_return;
+    if (!answer) {
+        self->recordProblem(slackOpenProblem(answer.error()), ErrorSource{ErrorSource::Kind::slack, {}});
+        co_return;
+    }
+    if (const std::optional<QUrl> url = permalinkOf(*answer)) (void)self->openWebLink(*url);
+}
+
+} // namespace
+
+void sending::openOriginal(AppModel& model, const std::optional<SlackRef>& slack,
+                           const std::optional<QString>& threadId, const std::optional<QString>& account) {
+    if (slack) {
+        if (const std::optional<QString> token = list::slackUserToken(model)) {
+            handOff(openSlackPermalink(QPointer<AppModel>(&model), *token,
+                                       QStringLiteral("chat.getPermalink"),
+                                       {{QStringLiteral("channel"), slack->channel},
+                                        {QStringLiteral("message_ts"), slack->ts}}),
+                    "Slack permalink");
+            return;
+        }
+    }
+    if (!threadId) return;
+    if (const std::optional<Url> link = gmailWebURL(*threadId, account))
+        (void)model.openWebLink(QUrl(link->text));
+}
+
+} // namespace brx

@@ -1,0 +1,115 @@
+#include "sending/SendLoop.h"
+
+#include "day/ProposalAccount.h"
+#include "google/UnfilledPlaceholder.h"
+#include "list/LoopChanges.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SyncState.h"
+#include "trackers/FixNoteProblem.h"
+#include "triage/ComposeLink.h"
+#include "triage/PromiseAccount.h"
+
+#include "sending/LinearCommentReply.h"
+#include "model/LoopProperties.h"
+#include "triage/EmailPromise.h"
+#include "ui/Sounds.h"
+
+namespace brx {
+
+namespace {
+
+// A notice of this sending: no undo, new id, now.
+Toast notice(const QString& text, bool needsAttention, Timestamp now) {
+    Toast toast = Toast::plain(text, now);
+    toast.needsAttention = needsAttention;
+    return toast;
+}
+
+} // namespace
+
+void sending::queueSend(AppModel& model, const QString& id) { list::startSendCountdown(model, id); }
+
+void sending::sendLoop(AppModel& model, const QString& id) {
+    // A draft the AI is rewriting is about to change.
+    if (model.list().rewritingLoopID() == id)
+        return;
+    const Loop* found = model.findLoop(id);
+    if (!found)
+        return;
+    const Loop item = *found;
+
+    // An investor update is sent from Gmail's compose page.
+    if (hasIdPrefix(id, LoopIdPrefix::update)) {
+        if (const std::optional<Url> link = triage::updateComposeLink(model, id))
+            (void)model.openWebLink(QUrl(link->text));
+        else
+            model.core().setToast(
+                notice(QStringLiteral("Open it on the Mac that found it: who it goes to stays there."), false,
+                       model.core().exactNow));
+        return;
+    }
+    // Only an open item is sent: one being sent already keeps its window, a
+    // closed one stays closed.
+    if (item.status != Loop::Status::open)
+        return;
+
+    // Something this Mac can send; nothing happens without it.
+    if (item.recap) {
+        const RecapRef& recap = *item.recap;
+        const bool byEmail = !recap.to.empty() && !recap.emailSent.value_or(false) && item.hasDraft();
+        const bool bySlack = recap.slack && hasNonBlankText(recap.slack->text);
+        if (!byEmail && !bySlack)
+            return;
+    } else {
+        if (!item.hasDraft())
+            return;
+        const bool sendable =
+            (item.gmail && !item.repliesToNoReply()) || bool(item.slack) ||
+            (isEmailPromise(item) && triage::googleAccountForPromise(model, item)) ||
+            (isLinearCommentReply(item) && sending::mayServerSend(model, item)) ||
+            (item.proposal && item.counterpartEmail && day::accountForProposal(model, item));
+        if (!sendable)
+            return;
+    }
+
+    // Refusals: the item gets the focus and the notice says what to fix.
+    const auto refuse = [&](const QString& text) {
+        model.core().setFocusedLoopID(id);
+        model.core().setToast(notice(text, true, model.core().exactNow));
+    };
+    if (const std::optional<QString> refusal = sending::sendRefusal(model, item)) {
+        refuse(*refusal);
+        return;
+    }
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    if (const std::optional<QString> placeholder = google::unfilledPlaceholder(model, item)) {
+        refuse(QStringLiteral("Fill in ") + *placeholder + QStringLiteral(" before sending"));
+        model.core().setEditingLoopID(id);
+        return;
+    }
+    if (const std::optional<QString> problem =
+            trackers::fixNoteProblem(model, item, model.sync().graph.accountID)) {
+        refuse(*problem);
+        return;
+    }
+
+    // Send: the hand-off of the item is over, the focus moves on, and the
+    // item waits out its undo window.
+    model.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
+    model.day().mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
+    sending::forgetHandOffReport(model, id);
+    if (model.day().handingOff() == id)
+        model.day().setHandingOff(std::nullopt);
+    model.focusNextAfter(id);
+    sending::queueSend(model, id);
+    if (model.core().prefs().softSounds) {
+        if (const std::optional<QString> sound = Sounds::shared().soundID(QStringLiteral("send")))
+            Sounds::shared().play(*sound);
+    }
+}
+
+} // namespace brx

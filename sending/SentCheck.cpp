@@ -1,0 +1,115 @@
+#include "sending/SentCheck.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+
+#include "foundation/HttpClient.h"
+#include "google/GmailClient.h"
+#include "service/BrenvixSession.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+// Marks a card's guarded send as under way for as long as it lives.
+class SendUnderWayMark {
+public:
+    SendUnderWayMark(AppModel& model, QString cardId) : model_(&model), cardId_(std::move(cardId)) {
+        model.guardedSendsUnderWay.insert(cardId_);
+    }
+    ~SendUnderWayMark() {
+        if (model_)
+            model_->guardedSendsUnderWay.erase(cardId_);
+    }
+    SendUnderWayMark(const SendUnderWayMark&) = delete;
+    SendUnderWayMark& operator=(const SendUnderWayMark&) = delete;
+
+private:
+    QPointer<AppModel> model_;
+    QString cardId_;
+};
+
+} // namespace
+
+QCoro::Task<std::expected<GmailClient::Sent, sending::SendCheckError>>
+sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
+                          QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what) {
+    using Result = std::expected<GmailClient::Sent, sending::SendCheckError>;
+    // Everything read from the arguments is taken before the first wait.
+    const QString cardId = card.id;
+    const GoogleAccount sender = account;
+    if (model.guardedSendsUnderWay.contains(cardId))
+        co_return Result(std::unexpected(sending::SendUnderWay{}));
+    const SendUnderWayMark underWay(model, cardId);
+    const QPointer<AppModel> self(&model);
+    const GmailClient gmail(*model.env().http, model.env().endpoints.gmail);
+
+    // An earlier send of the same thing may have gone: look in Sent first.
+    if (std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, cardId, what)) {
+        const sending::SentCheck check =
+            co_await sending::sentCheckInGmail(model, std::move(*earlier), sender);
+        switch (check.outcome) {
+        case sending::SentCheck::Outcome::found:
+            if (self)
+                sending::clearMayHaveGone(model, cardId, what);
+            co_return Result(GmailClient::Sent{check.messageId.value_or(QString()), std::nullopt});
+        case sending::SentCheck::Outcome::cantCheck:
+            co_return Result(std::unexpected(CantCheckSent{}));
+        case sending::SentCheck::Outcome::notFound:
+            break;
+        }
+        if (!self)
+            co_return Result(std::unexpected(CantCheckSent{}));
+    }
+
+    std::expected<GmailClient::Sent, RequestError> sent =
+        co_await gmail.sendRaw(*sender.auth, std::move(raw), std::move(threadId));
+    if (sent) {
+        if (self)
+            sending::clearMayHaveGone(model, cardId, what);
+        co_return Result(std::move(*sent));
+    }
+    if (!isTransientError(sent.error()))
+        co_return Result(std::unexpected(std::move(sent.error())));
+
+    // It may have gone: look for the message itself.
+    const std::expected<std::vector<GmailClient::MessageRef>, RequestError> listed =
+        co_await gmail.listMessages(*sender.auth, QStringLiteral("in:sent rfc822msgid:") + rfcMessageId, 1);
+    if (listed && !listed->empty()) {
+        if (self)
+            sending::clearMayHaveGone(model, cardId, what);
+        const GmailClient::MessageRef& found = listed->front();
+        co_return Result(GmailClient::Sent{found.id, found.threadId});
+    }
+    if (self) {
+        const std::optional<BrenvixSession::Renewal> renewal =
+            BrenvixSession::Renewal::loadStored(model.env().secrets);
+        MayHaveGone entry;
+        entry.card = cardId;
+        if (renewal)
+            entry.account = renewal->accountID;
+        entry.rfcMessageId = rfcMessageId;
+        entry.since = model.core().exactNow;
+        entry.what = what;
+        sending::recordMayHaveGone(model, std::move(entry));
+    }
+    co_return Result(std::unexpected(GmailClient::SendUnconfirmed{}));
+}
+
+void sending::sendFailureMessage(AppModel& model, const QString& cardId, const QString& firstName,
+                                 const sending::SendCheckError& error) {
+    const QString headline = firstName.isEmpty() ? QStringLiteral("Didn't send.")
+                                                 : QStringLiteral("Didn't send to ") + firstName + QLatin1Char('.');
+    const QString sentence =
+        std::holds_alternative<CantCheckSent>(error)
+            ? tryAgainMessage(headline, QStringLiteral("It may have gone already, and Gmail's Sent couldn't be read "
+                                                       "to check."))
+            : headline + QStringLiteral(" It may have gone already. Check Sent, then press Send again to send it "
+                                        "anyway.");
+    sending::sendFailed(model, cardId, sentence);
+}
+
+} // namespace brx

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "foundation/APIError.h"
+#include "google/GmailClient.h"
+#include "google/GoogleAccount.h"
+#include "model/Loop.h"
+#include "model/Problems.h"
+#include "sending/MayHaveGone.h"
+#include "sending/SendReportsFile.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <expected>
+#include <optional>
+#include <variant>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::sending {
+
+// A guarded send of a card while another guarded send of that card is still
+// under way: refused at once, nothing is sent. The send under way settles the
+// card; the caller leaves it alone.
+struct SendUnderWay {
+    friend bool operator==(const SendUnderWay&, const SendUnderWay&) = default;
+};
+// Why a guarded send failed: the request's own error (a definite refusal,
+// passed on unchanged), a send that may have gone, an earlier send that Sent
+// could not be read to check, or a send of the same card under way.
+using SendCheckError = std::variant<RequestError, GmailClient::SendUnconfirmed, CantCheckSent, SendUnderWay>;
+
+// Sends `raw` (in the thread `threadId` when given) from `account` for the
+// card, unless an earlier send of the same card and `what` may have gone and
+// Sent shows it did (that message is the result, with no thread id) or Sent
+// cannot be read (CantCheckSent). After a transient failure the message is
+// looked for in Sent by `rfcMessageId`; not found, the send is recorded as one
+// that may have gone and fails with SendUnconfirmed. A definite failure is
+// passed on with nothing recorded. One guarded send per card at a time.
+QCoro::Task<std::expected<GmailClient::Sent, SendCheckError>>
+sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
+                 QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what);
+// The failure sentence of an unconfirmed or unchecked send to `firstName`
+// (may be empty), handed to sendFailed for the card.
+void sendFailureMessage(AppModel& model, const QString& cardId, const QString& firstName,
+                        const SendCheckError& error);
+
+// Releases the card's per-card state, puts it back on the list (its send
+// failed now) while it is still listed, and records `sentence` (or "Gmail
+// didn't confirm this went · Check Sent") as a problem of sending.
+void sendFailed(AppModel& model, const QString& cardId, const std::optional<QString>& sentence);
+
+// What Sent says of an earlier send: `found` with the message's id, not
+// found (also when the entry has no Message-ID), or Sent could not be read.
+struct SentCheck {
+    enum class Outcome { found, notFound, cantCheck };
+    Outcome outcome = Outcome::notFound;
+    std::optional<QString> messageId;
+};
+// The entry of the card for `what` (both absent count as equal) recorded
+// under less than seven days ago: while signed in to the service, one
+// recorded under the signed-in account; while signed out, one recorded with
+// no account.
+std::optional<MayHaveGone> mayHaveGone(AppModel& model, const QString& cardId,
+                                       const std::optional<QString>& what);
+// Keeps `entry`, dropping the card's entries of the same account and every
+// entry seven days old or more, and saves the send-reports file.
+void recordMayHaveGone(AppModel& model, MayHaveGone entry);
+// Removes the card's entries for `what` and saves the send-reports file.
+void clearMayHaveGone(AppModel& model, const QString& cardId, const std::optional<QString>& what);
+// Looks in the Sent folder of `account` for the entry's message.
+QCoro::Task<SentCheck> sentCheckInGmail(AppModel& model, MayHaveGone entry, const GoogleAccount& account);
+// The send-reports file as held by `sendReports`, read from disk on first use
+// (empty when missing or unreadable).
+SendReportsFile& loadedSendReports(AppModel& model);
+
+} // namespace brx::sending

@@ -1,0 +1,28 @@
+// The source leases' turn in the one-second tick.
+
+#include "service/LeaseTick.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SyncState.h"
+#include "service/CrossMacSync.h"
+
+#include "model/TickGate.h"
+
+namespace brx {
+
+namespace {
+
+constexpr double kLeasesEvery = 60; // seconds
+
+} // namespace
+
+// The refresh keeps `leasesCheckedAt` and runs one request at a time itself.
+void service::leaseTick(AppModel& model) {
+    if (!intervalHasPassed(model.sync().leasesCheckedAt, model.core().exactNow, kLeasesEvery) ||
+        !service::sharesListWithService(model))
+        return;
+    handOff(service::refreshSourceLeases(model, false), "source leases");
+}
+
+} // namespace brx

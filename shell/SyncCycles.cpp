@@ -1,0 +1,272 @@
+// The sync cycles: one pass of the 60-second cycle, and the GitHub step of
+// the 120-second cycle. Each walks its list of named steps in order, one at
+// a time; a step reports its own failures and the walk goes on.
+
+#include "shell/SyncCycles.h"
+
+#include "ai/AIPause.h"
+#include "capture/PendingNotes.h"
+#include "connectors/ConnectionSync.h"
+#include "foundation/Keychain.h"
+#include "google/GoogleSync.h"
+#include "meetings/MeetingMoves.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "service/CrossMacSync.h"
+#include "service/ServiceSession.h"
+#include "slack/SlackSyncSteps.h"
+#include "trackers/GitHubSteps.h"
+#include "trackers/LinearSync.h"
+#include "triage/LoopFinders.h"
+#include "triage/PromiseSteps.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+QCoro::Task<void> nothingLeft() { co_return; }
+
+QCoro::Task<std::optional<RequestError>> noError() { co_return std::nullopt; }
+
+// A step that runs `work` synchronously.
+template <class Work> auto runsAtOnce(Work work) {
+    return [work](AppModel& m, shell::SyncPass&) {
+        work(m);
+        return nothingLeft();
+    };
+}
+
+// A step that awaits `work`.
+template <class Work> auto runsAwaited(Work work) {
+    return [work](AppModel& m, shell::SyncPass&) { return work(m); };
+}
+
+} // namespace
+
+std::vector<shell::SyncStep> shell::standardSyncSteps() {
+    using namespace Qt::Literals::StringLiterals;
+    return {
+        {"rejudgeAfterModelPause"_L1, {}, runsAtOnce([](AppModel& m) { ai::rejudgeAfterModelPause(m); })},
+        {"renewBrenvixSession"_L1, {}, runsAwaited([](AppModel& m) {
+             return service::renewBrenvixSession(m);
+         })},
+        {"recoverLapsedSession"_L1, [](AppModel& m) { return m.sources().brenvixLapsed; },
+         runsAwaited([](AppModel& m) { return service::recoverLapsedSession(m); })},
+        {"reportConnectionsToService"_L1, {}, runsAwaited([](AppModel& m) {
+             return service::reportConnectionsToService(m);
+         })},
+        {"syncConnections"_L1, {}, runsAwaited([](AppModel& m) {
+             return connectors::syncConnections(m, false);
+         })},
+        {"refreshSourceLeases"_L1, {}, runsAwaited([](AppModel& m) {
+             return service::refreshSourceLeases(m, false);
+         })},
+        {"checkSlackLease"_L1, {}, runsAwaited([](AppModel& m) { return slack::checkSlackLease(m); })},
+        {"pullGraph"_L1, {}, runsAwaited([](AppModel& m) { return service::pullGraph(m); })},
+        {"readSharedSlackText"_L1, [](AppModel& m) { return service::sharesListWithService(m); },
+         runsAwaited([](AppModel& m) { return service::readSharedSlackText(m); })},
+        // The accounts are taken once, in list order; one added meanwhile
+        // waits for the next pass.
+        {"syncGoogleAccounts"_L1,
+         {},
+         [](AppModel& m, shell::SyncPass& pass) -> QCoro::Task<void> {
+             for (const GoogleAccount& account : m.sources().googleAccounts())
+                 pass.accounts.push_back(account.auth);
+             QPointer<AppModel> self(&m);
+             for (const std::shared_ptr<GoogleAuth>& auth : pass.accounts) {
+                 co_await google::syncGoogleAccount(m, auth);
+                 if (!self)
+                     co_return;
+             }
+         }},
+        // Observers hear of the meetings only when they differ; the pill and
+        // the widget follow either way (unless the pill is held).
+        {"mergeAccountMeetings"_L1, {}, runsAtOnce([](AppModel& m) {
+             m.core().setMeetings(
+                 google::mergeAccountMeetings(m, m.day().meetingsByAccount, m.ownAddresses()));
+         })},
+        {"findGoneQuiet"_L1, [](AppModel& m) { return connectors::mayReadGoogle(m); },
+         runsAwaited([](AppModel& m) { return triage::findGoneQuiet(m); })},
+        {"checkCandidates"_L1, [](AppModel& m) { return connectors::mayReadGoogle(m); },
+         runsAwaited([](AppModel& m) { return triage::checkCandidates(m); })},
+        {"readConnectors"_L1, {}, runsAwaited([](AppModel& m) { return connectors::readConnectors(m); })},
+        {"applyMeetingMoves"_L1, [](AppModel& m) { return m.day().calendarRead(); },
+         runsAtOnce([](AppModel& m) {
+             meetings::applyMeetingMoves(
+                 m, meetings::findMeetingMoves(m, m.core().meetings(), m.day().weekMeetings()));
+         })},
+        // Stamped only when every account now connected was read in this
+        // pass (the same authorisation, not just the same address).
+        {"stampGoogleSynced"_L1,
+         {},
+         [](AppModel& m, shell::SyncPass& pass) {
+             const std::vector<GoogleAccount>& accounts = m.sources().googleAccounts();
+             const bool everyRead =
+                 !accounts.empty() && std::ranges::all_of(accounts, [&](const GoogleAccount& a) {
+                     return std::ranges::find(pass.accounts, a.auth) != pass.accounts.end();
+                 });
+             if (everyRead)
+                 m.sources().setGoogleSyncedAt(m.core().exactNow);
+             return nothingLeft();
+         }},
+        {"checkUnsubscribeFooters"_L1, {}, runsAtOnce([](AppModel& m) {
+             google::checkUnsubscribeFooters(m);
+         })},
+        {"letGoQuietWaits"_L1, {}, runsAtOnce([](AppModel& m) { triage::letGoQuietWaits(m); })},
+        {"findMeetingPromises"_L1,
+         [](AppModel& m) { return service::mayReadSource(m, QStringLiteral("granola")); },
+         runsAwaited([](AppModel& m) { return triage::findMeetingPromises(m); })},
+        {"readPendingMeetingNotes"_L1, {}, runsAwaited([](AppModel& m) {
+             return capture::readPendingMeetingNotes(m);
+         })},
+        {"planPromises"_L1, {}, runsAwaited([](AppModel& m) { return triage::planPromises(m); })},
+        {"readSlackFollowUps"_L1, {}, runsAwaited([](AppModel& m) { return slack::readSlackFollowUps(m); })},
+        {"retrySlackEvents"_L1, {}, runsAwaited([](AppModel& m) { return google::retrySlackEvents(m); })},
+        {"pushGraph"_L1, {}, runsAwaited([](AppModel& m) { return service::pushGraph(m); })},
+        {"scheduleSave"_L1, {}, runsAtOnce([](AppModel& m) { m.scheduleSave(); })},
+        {"endSyncPass"_L1, {}, runsAtOnce([](AppModel& m) { google::endSyncPass(m); })},
+    };
+}
+
+std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
+    using namespace Qt::Literals::StringLiterals;
+    return {
+        {"reviewRequests"_L1,
+         [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
+             QPointer<AppModel> self(&m);
+             auto read = co_await shell::gitHubReviewRequests(m, token);
+             if (!read)
+                 co_return read.error();
+             if (self)
+                 trackers::applyReviewRequests(m, *read);
+             co_return std::nullopt;
+         }},
+        {"refreshPullDetails"_L1,
+         [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
+             co_await trackers::refreshPullDetails(m, token);
+             co_return std::nullopt;
+         }},
+        {"awaitedReviews"_L1,
+         [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
+             QPointer<AppModel> self(&m);
+             auto read = co_await shell::gitHubAwaitedReviews(m, trackers::awaitedReviewKeys(m),
+                                                              m.agents().awaitedChecked, token);
+             if (!read)
+                 co_return read.error();
+             if (self)
+                 trackers::applyAwaitedReviews(m, *read);
+             co_return std::nullopt;
+         }},
+        {"changesRequested"_L1,
+         [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
+             QPointer<AppModel> self(&m);
+             auto read = co_await shell::gitHubChangesRequested(m, m.agents().changesChecked, token);
+             if (!read)
+                 co_return read.error();
+             if (self)
+                 trackers::applyChangesRequested(m, *read);
+             co_return std::nullopt;
+         }},
+        {"refreshPullRequests"_L1,
+         [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
+             co_await trackers::refreshPullRequests(m, token);
+             co_return std::nullopt;
+         }},
+        {"checkFixRuns"_L1,
+         [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
+             co_await trackers::checkFixRuns(m, token);
+             co_return std::nullopt;
+         }},
+        // Every GitHub failure recorded before is cleared.
+        {"recordHealth"_L1,
+         [](AppModel& m, QString) {
+             m.recordHealth(ErrorSource{ErrorSource::Kind::github, {}}, kDistantFuture);
+             return noError();
+         }},
+        {"checkGitHubConnection"_L1,
+         [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
+             co_await trackers::checkGitHubConnection(m, token);
+             co_return std::nullopt;
+         }},
+    };
+}
+
+QCoro::Task<void> shell::runSyncPass(AppModel& model) {
+    if (model.sources().syncing() || model.core().prefs().demoMode)
+        co_return;
+    model.sources().setSyncing(true);
+    QPointer<AppModel> self(&model);
+    shell::SyncPass pass;
+    // The list is copied: a step that changes it takes effect next pass.
+    const std::vector<shell::SyncStep> steps = model.syncSteps;
+    for (const shell::SyncStep& step : steps) {
+        if (step.when && !step.when(model))
+            continue;
+        if (model.onSyncStep)
+            model.onSyncStep(step.name);
+        co_await step.run(model, pass);
+        if (!self)
+            co_return;
+    }
+}
+
+QCoro::Task<void> shell::syncGitHub(AppModel& model) {
+    if (model.core().prefs().demoMode)
+        co_return;
+    const QString key = model.secret(QString(Keychain::githubToken)).value_or(QString());
+    if (key.isEmpty()) {
+        // Without a token the GitHub cards go, unless another Mac may read
+        // GitHub for the shared list, or the keychain could not be read and
+        // the token may well be there.
+        if (!service::sharesListWithService(model) && !model.secretsUnavailable)
+            shell::removeCardsOfSource(model, Loop::Source::github);
+        co_return;
+    }
+    if (!service::mayReadSource(model, QStringLiteral("github")))
+        co_return;
+    QPointer<AppModel> self(&model);
+    const std::vector<shell::GitHubStep> steps = model.gitHubSteps;
+    for (const shell::GitHubStep& step : steps) {
+        if (model.onSyncStep)
+            model.onSyncStep(step.name);
+        const std::optional<RequestError> error = co_await step.run(model, key);
+        if (!self)
+            co_return;
+        if (error) {
+            model.recordProblem(describe(*error), ErrorSource{ErrorSource::Kind::github, {}});
+            co_return;
+        }
+    }
+}
+
+bool shell::removeCardsOfSource(AppModel& model, Loop::Source source) {
+    const auto goes = [source](const Loop& l) { return l.source == source && !l.isDemo; };
+    if (std::ranges::none_of(model.core().loops(), goes))
+        return false;
+    // One change of the list; the pill and the widget follow it.
+    model.core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, goes); });
+    model.scheduleSave();
+    return true;
+}
+
+QCoro::Task<void> shell::runSyncCycle(AppModel& model) { return shell::runSyncPass(model); }
+
+QCoro::Task<void> shell::runTrackerCycle(AppModel& model) {
+    QPointer<AppModel> self(&model);
+    co_await shell::syncGitHub(model);
+    if (self)
+        co_await trackers::syncLinear(model);
+}
+
+void shell::startSyncPass(AppModel& model) { shell::runSyncPass(model); }
+
+void shell::startGitHubStep(AppModel& model) { shell::syncGitHub(model); }
+
+} // namespace brx

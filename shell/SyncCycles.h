@@ -1,0 +1,84 @@
+#pragma once
+
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "google/GoogleAuth.h"
+#include "model/Loop.h"
+#include "trackers/AwaitedReview.h"
+
+#include <QCoro/QCoroTask>
+#include <QLatin1StringView>
+#include <QString>
+#include <QtGlobal>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::shell {
+
+// What one pass carries from step to step: the authorisations of the Google
+// accounts it reads, in list order.
+struct SyncPass {
+    std::vector<std::shared_ptr<GoogleAuth>> accounts;
+};
+
+// One step of the pass: its name, when it runs (always when absent) and
+// what it does. A step reports its own failures and never throws.
+struct SyncStep {
+    QLatin1StringView name;
+    std::function<bool(AppModel&)> when;
+    std::function<QCoro::Task<void>(AppModel&, SyncPass&)> run;
+};
+
+// One sub-step of the GitHub step, given the token; an error ends the step.
+struct GitHubStep {
+    QLatin1StringView name;
+    std::function<QCoro::Task<std::optional<RequestError>>(AppModel&, QString token)> run;
+};
+
+std::vector<SyncStep> standardSyncSteps();
+std::vector<GitHubStep> standardGitHubSteps();
+
+// One pass of the 60-second cycle. Does nothing in demo mode or while a pass
+// runs; otherwise sets `syncing`, runs every step in order, one at a time,
+// and ends with `endSyncPass`.
+QCoro::Task<void> runSyncPass(AppModel& model);
+// The GitHub step of the 120-second cycle: nothing in demo mode; with a
+// token, the reads of GitHub under the "github" lease, the first error
+// ending the step as a GitHub problem; without one (and the list not
+// shared) the GitHub cards are removed.
+QCoro::Task<void> syncGitHub(AppModel& model);
+// The work of each beat of the 60-second cycle (one pass) and of the
+// 120-second cycle (the GitHub step, then the Linear read while the model
+// still exists).
+QCoro::Task<void> runSyncCycle(AppModel& model);
+QCoro::Task<void> runTrackerCycle(AppModel& model);
+// Starts a pass, or the GitHub step, at once in a main-thread task of its
+// own (after the demo switch, a new Google account, a new GitHub token).
+void startSyncPass(AppModel& model);
+void startGitHubStep(AppModel& model);
+// Removes every non-sample card of `source`; when any went, schedules a
+// save. True when any went.
+bool removeCardsOfSource(AppModel& model, Loop::Source source);
+
+// GitHub (trackers/GitHubSteps.cpp). The answers of the client's
+// reviews reads; their contents are still missing.
+struct GitHubReviewRequests {};
+struct GitHubAwaitedReviews {};
+struct GitHubChangesRequested {};
+QCoro::Task<std::expected<GitHubReviewRequests, RequestError>> gitHubReviewRequests(AppModel& model,
+                                                                                    QString token);
+QCoro::Task<std::expected<GitHubAwaitedReviews, RequestError>>
+gitHubAwaitedReviews(AppModel& model, std::vector<AwaitedReview> awaited, std::map<qint64, Timestamp> checked,
+                     QString token);
+QCoro::Task<std::expected<GitHubChangesRequested, RequestError>>
+gitHubChangesRequested(AppModel& model, std::map<qint64, Timestamp> checked, QString token);
+
+} // namespace brx::shell

@@ -1,0 +1,174 @@
+// The model's long-running tasks and the service start.
+
+#include "shell/Tasks.h"
+
+#include "connectors/ConnectorsStart.h"
+#include "context/ContextIndexing.h"
+#include "google/GoogleAccounts.h"
+#include "meetings/MeetingNotesStart.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "shell/SyncCycles.h"
+#include "slack/SlackSocket.h"
+#include "ui/MenuBarCheck.h"
+
+#include "agents/LocalHTTPServer.h"
+#include "foundation/Keychain.h"
+#include "foundation/TaskHandle.h"
+#include "model/TickGate.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <exception>
+
+namespace brx {
+
+namespace {
+
+using Beat = std::function<QCoro::Task<>(AppModel&)>;
+
+// One beat's work, with a failure logged rather than lost.
+QCoro::Task<> runBeat(const Beat& beat, AppModel& model, const char* name) {
+    QCoro::Task<> work = runLogged(beat(model), name);
+    co_await work;
+}
+
+// A task that acts once, after `first` seconds (cancelling ends that wait,
+// and the work still runs once).
+QCoro::Task<> runOnce(QPointer<AppModel> model, Clock& clock, TaskHandle handle, double first, Beat beat,
+                      const char* name) {
+    if (first > 0)
+        co_await sleepFor(clock, first, handle.token());
+    if (model)
+        co_await runBeat(beat, *model, name);
+    handle.markFinished();
+}
+
+// A task that acts after `first` seconds and then `period` seconds after the
+// end of each beat, until cancelled. Beats never overlap.
+QCoro::Task<> runRepeating(QPointer<AppModel> model, Clock& clock, TaskHandle handle, double first, double period,
+                           Beat beat, const char* name) {
+    if (first > 0)
+        co_await sleepFor(clock, first, handle.token());
+    for (;;) {
+        if (handle.isCancelled())
+            break;
+        if (model)
+            co_await runBeat(beat, *model, name);
+        co_await sleepFor(clock, period, handle.token());
+    }
+    handle.markFinished();
+}
+
+QCoro::Task<> menuBarCheckBeat(AppModel& m) { return ui::checkMenuBarIconHidden(m); }
+QCoro::Task<> serviceStartBeat(AppModel& m) { return shell::startServices(m); }
+QCoro::Task<> tickBeat(AppModel& m) {
+    shell::tick(m);
+    co_return;
+}
+QCoro::Task<> syncPassBeat(AppModel& m) { return shell::runSyncCycle(m); }
+QCoro::Task<> trackersBeat(AppModel& m) { return shell::runTrackerCycle(m); }
+
+} // namespace
+
+shell::TaskBeats shell::defaultTaskBeats() {
+    return shell::TaskBeats{menuBarCheckBeat, serviceStartBeat, tickBeat, syncPassBeat, trackersBeat};
+}
+
+void shell::startTasks(AppModel& model) {
+    Clock& clock = *model.env().clock;
+    const QPointer<AppModel> self(&model);
+    const shell::TaskBeats beats = model.taskBeats;
+    auto make = [&] {
+        model.list().tasks.emplace_back();
+        return model.list().tasks.back();
+    };
+    // Each task runs on by itself; its handle stays in `tasks`.
+    runOnce(self, clock, make(), 8, beats.menuBarCheck, "menu-bar check");
+    runOnce(self, clock, make(), 0, beats.serviceStart, "service start");
+    runRepeating(self, clock, make(), 0, 1, beats.tick, "tick");
+    runRepeating(self, clock, make(), 2, 60, beats.syncPass, "sync cycle");
+    runRepeating(self, clock, make(), 3, 120, beats.trackers, "GitHub and Linear cycle");
+}
+
+void shell::stopTasks(AppModel& model) {
+    for (TaskHandle& t : model.list().tasks)
+        t.cancel();
+    if (model.sources().slackTask)
+        model.sources().slackTask->cancel();
+}
+
+QCoro::Task<> shell::startServices(AppModel& model) {
+    QPointer<AppModel> self(&model);
+    co_await shell::startHookServer(model);
+    if (!self)
+        co_return;
+    co_await google::loadGoogleAccounts(model);
+    if (!self)
+        co_return;
+    co_await meetings::startMeetingNotes(model);
+    if (!self)
+        co_return;
+    co_await connectors::startCustomConnectors(model);
+    if (!self)
+        co_return;
+    shell::restartSlack(model, false);
+    context::startContextIndexing(model);
+}
+
+QCoro::Task<> shell::startHookServer(AppModel& model) {
+    auto server = std::make_shared<LocalHTTPServer>();
+    const quint16 port = model.core().prefs().hookPort;
+    const std::expected<void, QString> started = server->start(port);
+    if (!started) {
+        model.agents().setHookStatus(QStringLiteral("Couldn't listen on port ") + QString::number(port) +
+                                     QStringLiteral(": ") + started.error());
+        qCWarning(lcTasks).noquote() << model.agents().hookStatus();
+        co_return;
+    }
+    model.agents().hookServer = server;
+    // Still missing: bringing the hook token up to date in the hooks files
+    // of Claude Code, Codex and Cursor for this port.
+    model.agents().setHookStatus(QStringLiteral("Ready"));
+}
+
+void shell::restartSlack(AppModel& appModel, bool afterLease) {
+    const QString userToken = appModel.secret(QString(Keychain::slackUserToken)).value_or(QString());
+    const QString appToken = appModel.secret(QString(Keychain::slackAppToken)).value_or(QString());
+    const bool tokensHeld = !userToken.isEmpty() && !appToken.isEmpty();
+    if (!tokensHeld && appModel.secretsUnavailable) {
+        // A keyring that could not be read says nothing about the missing
+        // tokens: the connection is left as it is.
+        qCWarning(lcTasks) << "Slack left as it is: the keychain could not be read";
+        return;
+    }
+    if (appModel.sources().slackTask)
+        appModel.sources().slackTask->cancel();
+    appModel.sources().slackTask.reset();
+    appModel.sources().slackHolding = false;
+    appModel.sources().slackCatchUpRetryAt.reset();
+    appModel.sources().slackCatchUpTries = 0;
+    appModel.sources().slackIdentity.reset();
+    appModel.sources().slackOwnNames.reset();
+
+    if (!tokensHeld) {
+        appModel.sources().setSlackStatus(QStringLiteral("Not set up"));
+        appModel.sources().setSlackHeldBy(std::nullopt);
+        return;
+    }
+    appModel.sources().setSlackStatus(QStringLiteral("Connecting\u2026"));
+    TaskHandle handle;
+    appModel.sources().slackTask = handle;
+    [](QPointer<AppModel> model, TaskHandle h, QString userToken, QString appToken, bool lease) -> QCoro::Task<> {
+        if (model)
+            co_await slack::runSlackSocket(*model, std::move(userToken), std::move(appToken), lease,
+                                           h.token());
+        h.markFinished();
+    }(QPointer<AppModel>(&appModel), handle, userToken, appToken, afterLease);
+}
+
+} // namespace brx

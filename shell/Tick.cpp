@@ -1,0 +1,167 @@
+// The model's one-second tick: the clock, the per-second turns of the other
+// areas, meeting reminders, the invite notice, due bookings and held sends.
+
+#include "shell/TickSteps.h"
+
+#include "agents/PhoneAnswersTick.h"
+#include "capture/PhoneCaptures.h"
+#include "capture/RemindersTick.h"
+#include "day/AllClearDays.h"
+#include "day/Booking.h"
+#include "day/DayNotes.h"
+#include "list/LoopChanges.h"
+#include "list/Moment.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "sending/PerformSend.h"
+#include "sending/SendReportsTick.h"
+#include "service/AgentStartsTick.h"
+#include "service/LeaseTick.h"
+#include "slack/SlackTicks.h"
+
+#include "day/SlotStartText.h"
+#include "google/FirstName.h"
+#include "model/TickGate.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+constexpr double kPhoneCapturesEvery = 60; // seconds
+constexpr double kRemindFromBefore = 60;   // seconds before a meeting's start
+constexpr double kRemindUntilAfter = 120;  // seconds after it, not included
+
+} // namespace
+
+shell::TickHandOffs shell::defaultTickHandOffs() {
+    return shell::TickHandOffs{
+        [](AppModel& m, QString id) { return sending::performSend(m, std::move(id)); },
+        [](AppModel& m, QString card, DateInterval slot, std::optional<Meeting> moving) {
+            return day::completeBooking(m, std::move(card), slot, std::move(moving));
+        },
+        [](AppModel& m) { return capture::takePhoneCaptures(m); },
+        [](AppModel& m) { return day::sendMorningSummary(m); },
+        [](AppModel& m) { return day::postMorningPlanToSlack(m); }};
+}
+
+void shell::tick(AppModel& model) {
+    list::advanceClock(model, model.env().clock->now());
+    service::leaseTick(model);
+    sending::sendReportsTick(model);
+    slack::slackLeaseTick(model);
+    slack::slackCatchUpRetryTick(model);
+    model.updateKeepAwake();
+    capture::remindersTick(model);
+    day::recordAllClearDay(model);
+    shell::askForPhoneCaptures(model);
+    agents::phoneAnswersTick(model);
+    service::agentStartsTick(model);
+    shell::postMeetingReminders(model);
+    day::postDayNotifications(model);
+    shell::showWaitingInviteNotice(model);
+    shell::completeDueBookings(model);
+    shell::startHeldSends(model);
+}
+
+void shell::askForPhoneCaptures(AppModel& model) {
+    if (!model.core().prefs().phoneCaptureOn ||
+        !intervalHasPassed(model.day().capturesTakenAt, model.core().exactNow, kPhoneCapturesEvery))
+        return;
+    model.day().capturesTakenAt = model.core().exactNow;
+    handOff(model.tickHandOffs.takePhoneCaptures(model), "phone captures");
+}
+
+void shell::postMeetingReminders(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    // The reminders due now, found first: posting reads the model again.
+    std::vector<std::pair<Meeting, double>> due;
+    for (const Meeting& meeting : model.core().meetings()) {
+        const double s = meeting.start - now;
+        if (s > kRemindFromBefore || s <= -kRemindUntilAfter)
+            continue;
+        if (meeting.id.startsWith(QLatin1String("demo-")))
+            continue;
+        due.emplace_back(meeting, s);
+    }
+    for (const auto& [meeting, s] : due) {
+        const QString id = QStringLiteral("meeting:") + meeting.id;
+        // Marked before posting: a reminder that turns out muted is not tried
+        // again in this run (two meetings with one id get one reminder).
+        if (!model.day().notified.insert(id).second)
+            continue;
+        const std::vector<Loop> open = shell::openLoopsForMeeting(model, meeting);
+        const Preferences& p = model.core().prefs();
+        const Notifier::Text text = p.simpleWindow && !p.classicLook
+                                        ? Notifier::meetingReminderTextSimple(meeting, open, s)
+                                        : Notifier::meetingReminderText(meeting, open, s);
+        model.list().notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou,
+                                    NotifierKind::meetings, meeting.joinURL);
+    }
+}
+
+void shell::showWaitingInviteNotice(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    QString card;
+    DateInterval slot;
+    for (const auto& [id, booking] : model.day().bookingAt()) {
+        if (booking.afterSend && booking.at > now) {
+            card = id;
+            slot = booking.slot;
+            break;
+        }
+    }
+    if (card.isEmpty())
+        return;
+    ToastOffer offer = ToastOffer::cancelInvite(card);
+    if (model.core().toast() && model.core().toast()->offer && *model.core().toast()->offer == offer)
+        return;
+    const Loop* loop = model.findLoop(card);
+    if (!loop)
+        return;
+    Toast notice = Toast::plain(QStringLiteral("Inviting ") + firstName(loop->counterpart) + QStringLiteral(" to ") +
+                                    slotStartText(slot),
+                                now);
+    notice.offer = std::move(offer);
+    model.core().setToast(std::move(notice));
+}
+
+void shell::completeDueBookings(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    // The bookings due as they stood when the step began.
+    std::vector<std::pair<QString, PendingBooking>> due;
+    for (const auto& [card, booking] : model.day().bookingAt())
+        if (booking.at <= now)
+            due.emplace_back(card, booking);
+    for (auto& [card, booking] : due) {
+        const Loop* loop = model.findLoop(card);
+        if (loop && loop->status == Loop::Status::sending)
+            continue; // it waits until the reply has gone
+        // A booking taken back by an earlier one's work is not carried out.
+        if (!model.day().bookingAt().contains(card))
+            continue;
+        model.day().mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
+        // A booking whose card is gone is still carried out.
+        handOff(model.tickHandOffs.completeBooking(model, card, booking.slot, std::move(booking.moving)),
+                "booking");
+    }
+}
+
+void shell::startHeldSends(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    TextList due;
+    for (const Loop& loop : model.core().loops())
+        if (loop.status == Loop::Status::sending && loop.sendAt && *loop.sendAt <= now &&
+            std::find(due.begin(), due.end(), loop.id) == due.end())
+            due.push_back(loop.id);
+    for (const QString& id : due) {
+        // The send time goes first, so the next tick finds nothing to send.
+        list::markSendStarted(model, id);
+        handOff(model.tickHandOffs.performSend(model, id), "send");
+    }
+}
+
+} // namespace brx

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/Timestamp.h"
+#include "meetings/Meeting.h"
+#include "model/Loop.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::shell {
+
+// Work the tick hands to a main-thread task of its own. The defaults are the
+// model's own operations; tests replace them to watch what was started.
+struct TickHandOffs {
+    std::function<QCoro::Task<>(AppModel&, QString id)> performSend;
+    std::function<QCoro::Task<>(AppModel&, QString card, DateInterval slot, std::optional<Meeting> moving)>
+        completeBooking;
+    std::function<QCoro::Task<>(AppModel&)> takePhoneCaptures;
+    // What follows the morning note: the summary by the chosen channel and
+    // the plan posted to Slack; each answers whether it went.
+    std::function<QCoro::Task<bool>(AppModel&)> sendMorningSummary;
+    std::function<QCoro::Task<bool>(AppModel&)> postMorningPlanToSlack;
+};
+TickHandOffs defaultTickHandOffs();
+
+// While phone capture is on: asks for the phone's captures when the last ask
+// is 60 s or more ago (never asked counts as long ago).
+void askForPhoneCaptures(AppModel& model);
+// Posts the reminder of each meeting from one minute before its start until
+// just under two minutes after it, once per meeting id in this run; sample
+// meetings get none.
+void postMeetingReminders(AppModel& model);
+// Puts up "Inviting …" for the first booking that waits for its card's reply
+// to go, unless that notice is already the current one.
+void showWaitingInviteNotice(AppModel& model);
+// Carries out the bookings whose undo time has ended, except those whose card
+// is still being sent; each leaves `bookingAt` before its task starts.
+void completeDueBookings(AppModel& model);
+// Starts sending the cards whose undo window has ended; each send starts
+// once, as its `sendAt` is cleared first.
+void startHeldSends(AppModel& model);
+
+// ---- The items of a meeting (shell/MeetingItems.cpp)
+
+// The items not done, in list order, whose counterpart's address (in any
+// case) is one of the meeting's attendees'; items snoozed past now are left
+// out unless they are bare follow-ups of a promise.
+std::vector<Loop> openLoopsForMeeting(const AppModel& model, const Meeting& meeting);
+
+} // namespace brx::shell

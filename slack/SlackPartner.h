@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::slack {
+
+// ---- The other person of a Slack direct message (slack/SlackPartner.cpp)
+// What is known of the other person of a direct-message channel.
+struct SlackDMPartner {
+    std::optional<QString> name;
+    // Lowercased.
+    std::optional<QString> email;
+    friend bool operator==(const SlackDMPartner&, const SlackDMPartner&) = default;
+};
+// The other person of the direct-message channel `channel`, from the Slack
+// caches (slackDMPartners, slackNames, slackEmails), asking Slack with the
+// user's token for what they miss. Never fails: a failed call stores nothing
+// (it is tried again next time) and gives what the caches hold. Nothing
+// without the Slack user token, or when the model is gone before the end.
+QCoro::Task<SlackDMPartner> slackDMPartner(AppModel& model, QString channel);
+
+} // namespace brx::slack

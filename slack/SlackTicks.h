@@ -1,0 +1,15 @@
+#pragma once
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::slack {
+
+// Slack (slack/SlackTicks.cpp): the Slack lease check every 60 s,
+// and a paused catch-up whose retry time has come.
+void slackLeaseTick(AppModel& model);
+void slackCatchUpRetryTick(AppModel& model);
+void startSlackCatchUp(AppModel& model, bool isRetry, bool force);
+
+} // namespace brx::slack

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/PromiseRef.h"
+
+#include <QString>
+#include <functional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::trackers {
+
+// (computePill, declared with the derived lists, gives the pill for a
+// needs-you list at `exactNow`.)
+
+// ---- Changes of one card made by the customer-fix work, each through
+// changeLoop (trackers/FixChanges.cpp).
+// The reporters of the card's promise replaced by what `derive` makes of them
+// (no reporters given as an empty list); nothing without a promise.
+void setFixReporters(AppModel& model, const QString& id,
+                     const std::function<FixReporterList(const FixReporterList&)>& derive);
+// The note back to the reporters as the card's draft, when the card has no
+// draft and is a fix card whose change is not merged yet.
+void putFixNoteDraft(AppModel& model, const QString& id, const QString& text);
+
+} // namespace brx::trackers

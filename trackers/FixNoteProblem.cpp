@@ -1,0 +1,39 @@
+#include "trackers/FixNoteProblem.h"
+
+#include "model/AppModel.h"
+
+#include "foundation/Text.h"
+#include "google/FirstName.h"
+#include "model/BracketedPhrase.h"
+
+namespace brx {
+
+// Still missing: the reporters whose notes wait on the user's other Mac, and
+// the card's own first reporter (whose note is the card's draft, checked by
+// the send itself). The other reporters still to tell are checked here.
+std::optional<QString> trackers::fixNoteProblem(const AppModel&, const Loop& item,
+                                                const std::optional<QString>&) {
+    if (!item.promise || !item.promise->fixes || !item.promise->mergedAt || !item.promise->reporters)
+        return std::nullopt;
+    std::vector<const FixReporter*> toTell;
+    for (const FixReporter& reporter : *item.promise->reporters)
+        if (!reporter.toldAt && !reporter.leftOut.value_or(false))
+            toTell.push_back(&reporter);
+    for (const FixReporter* reporter : toTell) {
+        if (!reporter->draft || trimmedText(*reporter->draft).isEmpty())
+            return QStringLiteral("Nothing's written to ") + firstName(reporter->name) +
+                   QStringLiteral(" yet. Write to them, or leave them out.");
+    }
+    for (const FixReporter* reporter : toTell) {
+        TextList before{reporter->words};
+        if (reporter->subject)
+            before.push_back(*reporter->subject);
+        before.push_back(item.title);
+        if (const std::optional<QString> phrase = firstBracketedPhrase(*reporter->draft, reporter->modelDraft, before))
+            return QStringLiteral("Fill in ") + *phrase + QStringLiteral(" in the note to ") + firstName(reporter->name) +
+                   QStringLiteral(" before sending");
+    }
+    return std::nullopt;
+}
+
+} // namespace brx
