@@ -11,7 +11,7 @@ namespace brx::list {
 
 // ---- The everyday answers to a card (list/Answers.cpp): it is
 // done, it is not for me. Bringing a card back now is `unsnoozeLoop`, a
-// named loop change (model/AppModelLoopChanges.inc).
+// named loop change (list/LoopChanges.h).
 
 // Marks the card `id` done: a follow-up stops waiting (and may offer to stop
 // waiting on cards that start the same way), a hand-off is finished or its

@@ -24,6 +24,7 @@
 #include "google/FollowUpWait.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccount.h"
+#include "google/GoogleAuth.h"
 #include "list/Interaction.h"
 #include "list/Relationship.h"
 #include "meetings/Meeting.h"
@@ -41,9 +42,9 @@
 #include "people/PeopleBook.h"
 #include "sending/MayHaveGone.h"
 #include "sending/SendReportsFile.h"
-#include "shell/SyncCycles.h"
-#include "shell/Tasks.h"
-#include "shell/TickSteps.h"
+#include "shell/SyncSteps.h"
+#include "shell/TaskBeats.h"
+#include "shell/TickHandOffs.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackPendingChange.h"
 #include "trackers/AwaitedReview.h"
@@ -182,6 +183,7 @@ class AppModel : public QObject, private StateHooks {
     const HistoryByPerson& historyByPerson();
     std::vector<Loop> computeNeedsYou() const;
     std::vector<PromiseLens::Group> computePromiseGroups();
+    // The menu-bar pill for `needsYou` (model/AppModelPill.cpp).
     Pill computePill(const std::vector<Loop>& needsYou) const;
     // The open list: loops not done, not snoozed past now, and no reminder
     // whose moment has not come.
@@ -202,9 +204,6 @@ class AppModel : public QObject, private StateHooks {
     // Does what the toast's offer offers; an offer whose operation shows no
     // toast of its own takes the current toast away.
     void acceptOffer(const ToastOffer& offer);
-
-
-
 
     // The main action on an entry (send, approve, answer, open, hand on,
     // send the recap), titled `title`. Unless `confirmed`, an open entry that
@@ -320,8 +319,7 @@ class AppModel : public QObject, private StateHooks {
     // has its card.
     bool isHeldByOtherAccount(const QString& rfcMessageId, const QString& account) const;
     // True when a message's sender, lowercased, is one of the user's own
-    // addresses as stored or `address`. (The message record is named with
-    // `struct` because the model's header does not include google/EmailMessage.h.)
+    // addresses as stored or `address`.
     bool hasMessageFromOwnAddress(const std::vector<EmailMessage>& messages, const QString& address) const;
     // The thread briefs whose key is not one of `loopIds`.
     TextMap<ThreadBrief> briefsWithout(const TextSet& loopIds) const;
@@ -333,8 +331,6 @@ class AppModel : public QObject, private StateHooks {
     TextMap<FollowUpWait> dueFollowUpWaits(const QString& account) const;
     // The pending Slack edits that came under 10 minutes ago.
     TextMap<SlackPendingChange> freshSlackPendingChanges() const;
-
-    // The sample day itself: loadDemoData (model/AppModelStart.inc).
 
     // Fills the action fields (openers, terminal, clipboard, idle time,
     // screen lock, managed settings, quitting, the continuous clock) with the
@@ -528,24 +524,14 @@ class AppModel : public QObject, private StateHooks {
     // them) stand before the rest.
     std::vector<Loop> needsYouInOrder() const;
 
-    // ---- Services of other areas the needs-you list reads. Each says what is
-    // still missing where its area has not been built yet.
-
   private:
     // The ordered list as pointers into `loops`, before (false) or after (true)
     // the card owed to the next meeting is moved up; good until the list changes.
     std::vector<const Loop*> needsYouPointers(bool withMeetingMove) const;
   public:
 
-    // ---- The menu-bar pill (model/AppModelPill.cpp; refreshPill and
-    // setPillRefreshHeld with the list operations). The pill says, first rule
-    // first: a meeting about to start, coding agents waiting on the user, what is
-    // left after the working day, or how much needs the user now.
-
-    // ---- The one-second tick's own steps (shell/Tick.cpp). Each reads
-    // `exactNow` as now, runs at once and never waits: what must wait goes to a
-    // task of its own.
-
+    // ---- The one-second tick's hand-offs (shell/TickHandOffs.h): the work the
+    // tick starts in a task of its own.
     shell::TickHandOffs tickHandOffs = shell::defaultTickHandOffs();
 
     // Secrets and connected accounts: storing a secret and what follows a change,

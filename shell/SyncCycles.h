@@ -4,6 +4,7 @@
 #include "foundation/Timestamp.h"
 #include "google/GoogleAuth.h"
 #include "model/Loop.h"
+#include "shell/SyncSteps.h"
 #include "trackers/AwaitedReview.h"
 
 #include <QCoro/QCoroTask>
@@ -23,28 +24,6 @@ class AppModel;
 
 namespace brx::shell {
 
-// What one pass carries from step to step: the authorisations of the Google
-// accounts it reads, in list order.
-struct SyncPass {
-    std::vector<std::shared_ptr<GoogleAuth>> accounts;
-};
-
-// One step of the pass: its name, when it runs (always when absent) and
-// what it does. A step reports its own failures and never throws.
-struct SyncStep {
-    QLatin1StringView name;
-    std::function<bool(AppModel&)> when;
-    std::function<QCoro::Task<void>(AppModel&, SyncPass&)> run;
-};
-
-// One sub-step of the GitHub step, given the token; an error ends the step.
-struct GitHubStep {
-    QLatin1StringView name;
-    std::function<QCoro::Task<std::optional<RequestError>>(AppModel&, QString token)> run;
-};
-
-std::vector<SyncStep> standardSyncSteps();
-std::vector<GitHubStep> standardGitHubSteps();
 
 // One pass of the 60-second cycle. Does nothing in demo mode or while a pass
 // runs; otherwise sets `syncing`, runs every step in order, one at a time,

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shell/TaskBeats.h"
+
 #include <QCoro/QCoroTask>
-#include <functional>
 
 namespace brx {
 class AppModel;
@@ -9,16 +10,6 @@ class AppModel;
 
 namespace brx::shell {
 
-// The work of each long-running task on its beat. The defaults are the
-// model's own; tests replace them to watch the rhythm.
-struct TaskBeats {
-    std::function<QCoro::Task<>(AppModel&)> menuBarCheck;
-    std::function<QCoro::Task<>(AppModel&)> serviceStart;
-    std::function<QCoro::Task<>(AppModel&)> tick;
-    std::function<QCoro::Task<>(AppModel&)> syncPass;
-    std::function<QCoro::Task<>(AppModel&)> trackers;
-};
-TaskBeats defaultTaskBeats();
 
 // Creates the five main-thread tasks, in this order, and keeps their handles
 // in `tasks`: the menu-bar check (once, after 8 s), the service start (once,

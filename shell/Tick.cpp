@@ -19,6 +19,7 @@
 #include "sending/SendReportsTick.h"
 #include "service/AgentStartsTick.h"
 #include "service/LeaseTick.h"
+#include "shell/Tasks.h"
 #include "slack/SlackTicks.h"
 
 #include "day/SlotStartText.h"

@@ -3,6 +3,7 @@
 #include "foundation/Timestamp.h"
 #include "meetings/Meeting.h"
 #include "model/Loop.h"
+#include "shell/TickHandOffs.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -16,19 +17,6 @@ class AppModel;
 
 namespace brx::shell {
 
-// Work the tick hands to a main-thread task of its own. The defaults are the
-// model's own operations; tests replace them to watch what was started.
-struct TickHandOffs {
-    std::function<QCoro::Task<>(AppModel&, QString id)> performSend;
-    std::function<QCoro::Task<>(AppModel&, QString card, DateInterval slot, std::optional<Meeting> moving)>
-        completeBooking;
-    std::function<QCoro::Task<>(AppModel&)> takePhoneCaptures;
-    // What follows the morning note: the summary by the chosen channel and
-    // the plan posted to Slack; each answers whether it went.
-    std::function<QCoro::Task<bool>(AppModel&)> sendMorningSummary;
-    std::function<QCoro::Task<bool>(AppModel&)> postMorningPlanToSlack;
-};
-TickHandOffs defaultTickHandOffs();
 
 // While phone capture is on: asks for the phone's captures when the last ask
 // is 60 s or more ago (never asked counts as long ago).
