@@ -1,13 +1,12 @@
 #include "list/Focus.h"
 
 #include "data/CardReports.h"
+#include "list/ListSourceIncludes.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "triage/TeamInbox.h"
-
-#include "service/ListSourceIncludes.h"
 
 #include <algorithm>
 

@@ -2,9 +2,10 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-
 #include "model/LoopChanges.h"
 #include "triage/KnownAddressChoice.h"
+
+#include <algorithm>
 
 namespace brx {
 
@@ -320,6 +321,16 @@ void list::nameSlackCardPlace(AppModel& model, const QString& id, const SlackRef
 
 void list::markReminderCame(AppModel& model, const QString& id, const QString& via) {
     model.changeLoop(id, [&](Loop& l) { LoopChanges::markReminderCame(l, model.core().exactNow, via); });
+}
+
+bool list::removeCardsOfSource(AppModel& model, Loop::Source source) {
+    const auto goes = [source](const Loop& l) { return l.source == source && !l.isDemo; };
+    if (std::ranges::none_of(model.core().loops(), goes))
+        return false;
+    // One change of the list; the pill and the widget follow it.
+    model.core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, goes); });
+    model.scheduleSave();
+    return true;
 }
 
 } // namespace brx

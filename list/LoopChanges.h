@@ -3,6 +3,7 @@
 #include "ai/Stance.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentRefs.h"
+#include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/MailRefs.h"
 #include "triage/KnownAddressChoice.h"
@@ -185,5 +186,9 @@ void nameSlackCardPlace(AppModel& model, const QString& id, const SlackRef& slac
 
 // The reminder came up, by `via`.
 void markReminderCame(AppModel& model, const QString& id, const QString& via);
+
+// Removes every non-sample card of `source`; when any went, schedules a
+// save. True when any went.
+bool removeCardsOfSource(AppModel& model, Loop::Source source);
 
 } // namespace brx::list

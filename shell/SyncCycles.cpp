@@ -9,6 +9,7 @@
 #include "connectors/ConnectionSync.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleSync.h"
+#include "list/LoopChanges.h"
 #include "meetings/MeetingMoves.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -141,7 +142,7 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
         {"reviewRequests"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
              QPointer<AppModel> self(&m);
-             auto read = co_await shell::gitHubReviewRequests(m, token);
+             auto read = co_await trackers::gitHubReviewRequests(m, token);
              if (!read)
                  co_return read.error();
              if (self)
@@ -156,7 +157,7 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
         {"awaitedReviews"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
              QPointer<AppModel> self(&m);
-             auto read = co_await shell::gitHubAwaitedReviews(m, trackers::awaitedReviewKeys(m),
+             auto read = co_await trackers::gitHubAwaitedReviews(m, trackers::awaitedReviewKeys(m),
                                                               m.agents().awaitedChecked, token);
              if (!read)
                  co_return read.error();
@@ -167,7 +168,7 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
         {"changesRequested"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
              QPointer<AppModel> self(&m);
-             auto read = co_await shell::gitHubChangesRequested(m, m.agents().changesChecked, token);
+             auto read = co_await trackers::gitHubChangesRequested(m, m.agents().changesChecked, token);
              if (!read)
                  co_return read.error();
              if (self)
@@ -226,7 +227,7 @@ QCoro::Task<void> shell::syncGitHub(AppModel& model) {
         // GitHub for the shared list, or the keychain could not be read and
         // the token may well be there.
         if (!service::sharesListWithService(model) && !model.secretsUnavailable)
-            shell::removeCardsOfSource(model, Loop::Source::github);
+            list::removeCardsOfSource(model, Loop::Source::github);
         co_return;
     }
     if (!service::mayReadSource(model, QStringLiteral("github")))
@@ -244,16 +245,6 @@ QCoro::Task<void> shell::syncGitHub(AppModel& model) {
             co_return;
         }
     }
-}
-
-bool shell::removeCardsOfSource(AppModel& model, Loop::Source source) {
-    const auto goes = [source](const Loop& l) { return l.source == source && !l.isDemo; };
-    if (std::ranges::none_of(model.core().loops(), goes))
-        return false;
-    // One change of the list; the pill and the widget follow it.
-    model.core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, goes); });
-    model.scheduleSave();
-    return true;
 }
 
 QCoro::Task<void> shell::runSyncCycle(AppModel& model) { return shell::runSyncPass(model); }

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "foundation/APIError.h"
-#include "foundation/Timestamp.h"
 #include "google/GoogleAuth.h"
 #include "model/Loop.h"
 #include "shell/SyncSteps.h"
-#include "trackers/AwaitedReview.h"
 
 #include <QCoro/QCoroTask>
 #include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
-#include <expected>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,21 +39,5 @@ QCoro::Task<void> runTrackerCycle(AppModel& model);
 // own (after the demo switch, a new Google account, a new GitHub token).
 void startSyncPass(AppModel& model);
 void startGitHubStep(AppModel& model);
-// Removes every non-sample card of `source`; when any went, schedules a
-// save. True when any went.
-bool removeCardsOfSource(AppModel& model, Loop::Source source);
-
-// GitHub (trackers/GitHubSteps.cpp). The answers of the client's
-// reviews reads; their contents are still missing.
-struct GitHubReviewRequests {};
-struct GitHubAwaitedReviews {};
-struct GitHubChangesRequested {};
-QCoro::Task<std::expected<GitHubReviewRequests, RequestError>> gitHubReviewRequests(AppModel& model,
-                                                                                    QString token);
-QCoro::Task<std::expected<GitHubAwaitedReviews, RequestError>>
-gitHubAwaitedReviews(AppModel& model, std::vector<AwaitedReview> awaited, std::map<qint64, Timestamp> checked,
-                     QString token);
-QCoro::Task<std::expected<GitHubChangesRequested, RequestError>>
-gitHubChangesRequested(AppModel& model, std::map<qint64, Timestamp> checked, QString token);
 
 } // namespace brx::shell

@@ -5,36 +5,35 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
-#include "shell/SyncCycles.h"
 
 namespace brx {
 
 // Still missing: GitHub's client (its requests under the token). Until it
 // exists its reads find nothing, and nothing is changed from them.
-QCoro::Task<std::expected<shell::GitHubReviewRequests, RequestError>>
-shell::gitHubReviewRequests(AppModel&, QString token) {
+QCoro::Task<std::expected<trackers::GitHubReviewRequests, RequestError>>
+trackers::gitHubReviewRequests(AppModel&, QString token) {
     Q_UNUSED(token);
-    co_return shell::GitHubReviewRequests{};
+    co_return trackers::GitHubReviewRequests{};
 }
 
-QCoro::Task<std::expected<shell::GitHubAwaitedReviews, RequestError>>
-shell::gitHubAwaitedReviews(AppModel&, std::vector<AwaitedReview> awaited,
+QCoro::Task<std::expected<trackers::GitHubAwaitedReviews, RequestError>>
+trackers::gitHubAwaitedReviews(AppModel&, std::vector<AwaitedReview> awaited,
                             std::map<qint64, Timestamp> checked, QString token) {
     Q_UNUSED(awaited);
     Q_UNUSED(checked);
     Q_UNUSED(token);
-    co_return shell::GitHubAwaitedReviews{};
+    co_return trackers::GitHubAwaitedReviews{};
 }
 
-QCoro::Task<std::expected<shell::GitHubChangesRequested, RequestError>>
-shell::gitHubChangesRequested(AppModel&, std::map<qint64, Timestamp> checked, QString token) {
+QCoro::Task<std::expected<trackers::GitHubChangesRequested, RequestError>>
+trackers::gitHubChangesRequested(AppModel&, std::map<qint64, Timestamp> checked, QString token) {
     Q_UNUSED(checked);
     Q_UNUSED(token);
-    co_return shell::GitHubChangesRequested{};
+    co_return trackers::GitHubChangesRequested{};
 }
 
 // Still missing: adding, updating and closing the "github:" review cards.
-void trackers::applyReviewRequests(AppModel&, const shell::GitHubReviewRequests& requests) {
+void trackers::applyReviewRequests(AppModel&, const trackers::GitHubReviewRequests& requests) {
     Q_UNUSED(requests);
 }
 
@@ -49,13 +48,13 @@ std::vector<AwaitedReview> trackers::awaitedReviewKeys(const AppModel& model) {
 
 // Still missing: applying the review events to the "github-wait:" cards and
 // `awaitedChecked`.
-void trackers::applyAwaitedReviews(AppModel&, const shell::GitHubAwaitedReviews& reviews) {
+void trackers::applyAwaitedReviews(AppModel&, const trackers::GitHubAwaitedReviews& reviews) {
     Q_UNUSED(reviews);
 }
 
 // Still missing: applying the change requests to the "github-changes:" cards
 // and `changesChecked`.
-void trackers::applyChangesRequested(AppModel&, const shell::GitHubChangesRequested& changes) {
+void trackers::applyChangesRequested(AppModel&, const trackers::GitHubChangesRequested& changes) {
     Q_UNUSED(changes);
 }
 

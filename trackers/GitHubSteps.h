@@ -1,10 +1,14 @@
 #pragma once
 
-#include "shell/SyncCycles.h"
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
 #include "trackers/AwaitedReview.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QtGlobal>
+#include <expected>
+#include <map>
 #include <vector>
 
 namespace brx {
@@ -13,10 +17,23 @@ class AppModel;
 
 namespace brx::trackers {
 
-void applyReviewRequests(AppModel& model, const shell::GitHubReviewRequests& requests);
+// The GitHub reads of the review step and their answers, whose contents are
+// still missing.
+struct GitHubReviewRequests {};
+struct GitHubAwaitedReviews {};
+struct GitHubChangesRequested {};
+QCoro::Task<std::expected<GitHubReviewRequests, RequestError>> gitHubReviewRequests(AppModel& model,
+                                                                                    QString token);
+QCoro::Task<std::expected<GitHubAwaitedReviews, RequestError>>
+gitHubAwaitedReviews(AppModel& model, std::vector<AwaitedReview> awaited, std::map<qint64, Timestamp> checked,
+                     QString token);
+QCoro::Task<std::expected<GitHubChangesRequested, RequestError>>
+gitHubChangesRequested(AppModel& model, std::map<qint64, Timestamp> checked, QString token);
+
+void applyReviewRequests(AppModel& model, const GitHubReviewRequests& requests);
 std::vector<AwaitedReview> awaitedReviewKeys(const AppModel& model);
-void applyAwaitedReviews(AppModel& model, const shell::GitHubAwaitedReviews& reviews);
-void applyChangesRequested(AppModel& model, const shell::GitHubChangesRequested& changes);
+void applyAwaitedReviews(AppModel& model, const GitHubAwaitedReviews& reviews);
+void applyChangesRequested(AppModel& model, const GitHubChangesRequested& changes);
 QCoro::Task<void> refreshPullDetails(AppModel& model, QString token);
 QCoro::Task<void> refreshPullRequests(AppModel& model, QString token);
 QCoro::Task<void> checkFixRuns(AppModel& model, QString token);

@@ -3,10 +3,10 @@
 #include "trackers/LinearSync.h"
 
 #include "foundation/Keychain.h"
+#include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "service/CrossMacSync.h"
-#include "shell/SyncCycles.h"
 
 namespace brx {
 
@@ -16,7 +16,7 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
         // read Linear for the shared list, or the keychain could not be read
         // and the key may well be there.
         if (!service::sharesListWithService(model) && !model.secretsUnavailable)
-            shell::removeCardsOfSource(model, Loop::Source::linear);
+            list::removeCardsOfSource(model, Loop::Source::linear);
         co_return;
     }
     if (!service::mayReadSource(model, QStringLiteral("linear")))

@@ -1,4 +1,4 @@
-#include "service/ListSourceIncludes.h"
+#include "list/ListSourceIncludes.h"
 
 #include "model/Loop.h"
 
