@@ -56,6 +56,12 @@ struct PromiseRef {
     bool hasDateOnlyDue() const {
         return !due.has_value() && dueDate.has_value();
     }
+
+    // How often the promise comes back, read from `repeats`: a text that
+    // begins with "monthly" ("monthly", "monthly:15") every month, any other
+    // text every week; none for a one-off.
+    enum class Period { weekly, monthly };
+    std::optional<Period> repeatPeriod() const;
 };
 BRX_RECORD(PromiseRef)
 static_assert(PromiseRef::kFieldCount == 30);

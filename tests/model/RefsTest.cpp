@@ -223,6 +223,29 @@ TEST(Refs, HasDateOnlyDue) {
     }
 }
 
+TEST(Refs, RepeatPeriod) {
+    using P = PromiseRef::Period;
+    struct Case {
+        std::optional<QString> repeats;
+        std::optional<P> period;
+    };
+    const Case cases[] = {
+        {QStringLiteral("monthly"), P::monthly},
+        {QStringLiteral("monthly:31"), P::monthly},
+        {QStringLiteral("monthlyish"), P::monthly}, // the beginning decides
+        {QStringLiteral("weekly"), P::weekly},
+        {QStringLiteral("Monthly"), P::weekly}, // the word is matched as written
+        {QStringLiteral("every Friday"), P::weekly},
+        {QString(), P::weekly}, // present though empty
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PromiseRef p;
+        p.repeats = c.repeats;
+        EXPECT_EQ(p.repeatPeriod(), c.period) << (c.repeats ? str(*c.repeats) : "absent");
+    }
+}
+
 TEST(Refs, RepliesOnlyToNoReply) {
     struct Case {
         const char* replyTo;
