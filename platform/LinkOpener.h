@@ -24,7 +24,8 @@ using LinkHandler = std::function<bool(const QUrl&)>;
 LinkHandler& linkHandler();
 
 // Opens the link when its scheme is allowed; false when it is refused, cannot
-// be parsed, or the desktop does not accept it.
+// be parsed, or the desktop does not accept it. A mail link goes out with its
+// to, cc, bcc, subject and body fields only (no attachments, no fragment).
 bool openLink(const Url& url);
 
 } // namespace brx

@@ -8,13 +8,22 @@
 namespace brx {
 namespace {
 
-TEST(LinkOpenerTest, OpensOnlyAllowedSchemes) {
+// Hands links to a recorder in place of the desktop, and puts the desktop back.
+class LinkOpenerTest : public ::testing::Test {
+protected:
+    LinkOpenerTest() {
+        linkHandler() = [this](const QUrl& u) {
+            opened.push_back(u);
+            return true;
+        };
+    }
+    ~LinkOpenerTest() override { linkHandler() = saved; }
+
     const LinkHandler saved = linkHandler();
     std::vector<QUrl> opened;
-    linkHandler() = [&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    };
+};
+
+TEST_F(LinkOpenerTest, OpensOnlyAllowedSchemes) {
     struct Case {
         const char* url;
         bool opens;
@@ -49,7 +58,32 @@ TEST(LinkOpenerTest, OpensOnlyAllowedSchemes) {
     // The desktop's own answer is the result.
     linkHandler() = [](const QUrl&) { return false; };
     EXPECT_FALSE(openLink(Url(QStringLiteral("https://example.com/"))));
-    linkHandler() = saved;
+}
+
+TEST_F(LinkOpenerTest, MailLinksKeepOnlyMessageFields) {
+    struct Case {
+        const char* url;
+        const char* handed;
+    };
+    const Case cases[] = {
+        {"mailto:ann@example.com?attach=/home/me/.ssh/id_rsa", "mailto:ann@example.com"},
+        {"mailto:ann@example.com?subject=Hi%20there&Attachment=file:///etc/passwd&body=a%26b%3Dc",
+         "mailto:ann@example.com?subject=Hi%20there&body=a%26b%3Dc"},
+        {"mailto:ann@example.com?To=bo@example.com&cc=cy@example.com&BCC=di@example.com&x-extra=1",
+         "mailto:ann@example.com?To=bo@example.com&cc=cy@example.com&BCC=di@example.com"},
+        {"mailto:ann@example.com?att%61ch=/etc/passwd&%73ubject=Hi", "mailto:ann@example.com?subject=Hi"},
+        {"mailto:ann@example.com?subject=Hi#?attach=/etc/passwd", "mailto:ann@example.com?subject=Hi"},
+        {"mailto:?to=ann@example.com&in-reply-to=%3Cx@y%3E", "mailto:?to=ann@example.com"},
+        {"https://example.com/?attach=x", "https://example.com/?attach=x"}, // only mail links
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        test::LogCapture log;
+        ASSERT_TRUE(openLink(Url(QString::fromUtf8(c.url))));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded).toStdString(), c.handed);
+    }
 }
 
 } // namespace
