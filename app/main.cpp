@@ -3,6 +3,7 @@
 #include "foundation/AppFolder.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
+#include "platform/OpenFilesLimit.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "shell/Onboarding.h"
@@ -48,6 +49,9 @@ class MainWindowWatch : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every socket, pipe and file counts against the limit; at a desktop's
+    // usual 1,024 a burst of connections could leave none to save with.
+    brx::raiseOpenFilesLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvix"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVIX_VERSION));

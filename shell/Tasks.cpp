@@ -121,7 +121,7 @@ QCoro::Task<> shell::startServices(AppModel& model) {
 }
 
 QCoro::Task<> shell::startHookServer(AppModel& model) {
-    auto server = std::make_shared<LocalHTTPServer>();
+    auto server = std::make_shared<LocalHTTPServer>(*model.env().clock);
     const quint16 port = model.core().prefs().hookPort;
     const std::expected<void, QString> started = server->start(port);
     if (!started) {
