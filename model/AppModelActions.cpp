@@ -5,6 +5,7 @@
 
 #include "foundation/Clock.h"
 #include "platform/Clipboard.h"
+#include "platform/FrontmostWindow.h"
 #include "platform/IdleTime.h"
 #include "platform/LinkOpener.h"
 #include "platform/ScreenLock.h"
@@ -60,12 +61,11 @@ void AppModel::installDefaultActions() {
     // sleep is not reported on Linux.
     agents().screenAway = [] { return screenLockedNow(); };
     sync().sendClock = [] { return Clock::system().continuousNow(); };
+    // False wherever the frontmost window cannot be told (off X11).
+    agents().isAtAgent = [] { return frontmostIsCodingTool(); };
 
-    // Still missing: whether the frontmost window is a terminal, editor or
-    // agent application (EWMH _NET_ACTIVE_WINDOW) comes with the agent relay's
-    // window watching; until then isAtAgent keeps its default, false. The chat
-    // process and the chat tools' lookups keep the chat engine's defaults set
-    // in the field tables.
+    // The chat process and the chat tools' lookups keep the chat engine's
+    // defaults set in the field tables.
 }
 
 } // namespace brx

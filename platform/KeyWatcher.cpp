@@ -5,7 +5,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
+#include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
 #include <array>
@@ -82,16 +82,21 @@ namespace {
 
 // Xlib's default handlers end the process on a protocol error (a refused
 // grab, say) or a lost connection (a restarted X server). Errors on the
-// watcher's own connection are recorded and handled here, and a lost
+// watcher's own connections are recorded and handled here, and a lost
 // connection ends only the watching; errors on other connections go to the
 // handlers that were there before.
 thread_local Display* watcherDisplay = nullptr;
+thread_local Display* recordDisplay = nullptr;
 thread_local int lastXError = 0;
 thread_local bool connectionLost = false;
 XErrorHandler previousErrorHandler = nullptr;
 
+bool isWatcherConnection(const Display* display) {
+    return display != nullptr && (display == watcherDisplay || display == recordDisplay);
+}
+
 int onXError(Display* display, XErrorEvent* error) {
-    if (display == watcherDisplay) {
+    if (isWatcherConnection(display)) {
         lastXError = error->error_code;
         return 0;
     }
@@ -101,7 +106,7 @@ int onXError(Display* display, XErrorEvent* error) {
 XIOErrorHandler previousIOErrorHandler = nullptr;
 
 int onXIOError(Display* display) {
-    if (display == watcherDisplay) {
+    if (isWatcherConnection(display)) {
         connectionLost = true;
         return 0;
     }
@@ -149,28 +154,45 @@ KeyInfo infoForKeysym(KeySym sym) {
     }
 }
 
-// One connection to the X server, the keyboard as this watcher sees it, and
-// the Escape grab.
+// Two connections to the X server (one to ask, one that the server sends the
+// recorded key events on), the keyboard as this watcher sees it, and the
+// Escape grab.
 class XSession {
 public:
-    explicit XSession(Display* display) : display(display), root(DefaultRootWindow(display)) {}
+    XSession(Display* display, Display* recording, const KeyWatcher::State& state)
+        : display(display), recording(recording), root(DefaultRootWindow(display)), state(state) {}
 
-    bool selectRawKeys(int* opcode) {
-        int event = 0, error = 0;
-        if (!XQueryExtension(display, "XInputExtension", opcode, &event, &error))
+    // Has the server record every key press and release it processes, from
+    // every device and whatever the grabs: also the presses that auto-repeat
+    // makes while a key is held, which raw input events leave out. The
+    // recording is on once `recordingStarted` is true.
+    bool startRecording() {
+        int major = 0, minor = 0;
+        if (!XRecordQueryVersion(display, &major, &minor))
             return false;
-        // Raw events reach every client whatever the grab state from 2.1 on.
-        int major = 2, minor = 2;
-        if (XIQueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1))
+        XRecordRange* range = XRecordAllocRange();
+        if (!range)
             return false;
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_RawKeyPress);
-        XISetMask(bits, XI_RawKeyRelease);
-        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        range->device_events.first = KeyPress;
+        range->device_events.last = KeyRelease;
+        XRecordClientSpec clients = XRecordAllClients;
         lastXError = 0;
-        XISelectEvents(display, root, &mask, 1);
+        context = XRecordCreateContext(display, 0, &clients, 1, &range, 1);
+        XFree(range);
         XSync(display, False);
-        return lastXError == 0 && !connectionLost;
+        if (context == 0 || lastXError != 0 || connectionLost)
+            return false;
+        return XRecordEnableContextAsync(recording, context, &XSession::recorded, reinterpret_cast<XPointer>(this))
+               != 0;
+    }
+
+    void stopRecording() {
+        if (context == 0)
+            return;
+        XRecordDisableContext(display, context);
+        XRecordFreeContext(display, context);
+        XSync(display, False);
+        context = 0;
     }
 
     void loadKeyboard() {
@@ -229,7 +251,8 @@ public:
 
     // Holds or releases the grab of every Escape key, with and without
     // NumLock and CapsLock. A grab that another client already holds fails;
-    // Escape then passes as usual.
+    // Escape then passes as usual. The grab freezes the keyboard when an
+    // Escape press starts it, until `endActiveGrab`.
     void grabEscape(bool on) {
         if (on == grabbed)
             return;
@@ -239,7 +262,7 @@ public:
                 if (v >= 2 && numLockMask == 0)
                     break;
                 if (on)
-                    XGrabKey(display, keycode, variants[v], root, False, GrabModeAsync, GrabModeAsync);
+                    XGrabKey(display, keycode, variants[v], root, False, GrabModeAsync, GrabModeSync);
                 else
                     XUngrabKey(display, keycode, variants[v], root);
             }
@@ -247,36 +270,81 @@ public:
         grabbed = on;
     }
 
-    // Turns one raw key event into a report: key downs of every key, and
-    // presses and releases of the modifiers.
-    void handleRawKey(int keycode, bool press, const KeyWatcher::State& state) {
+    // An Escape press started the grab, which kept it from the other
+    // applications (it was recorded like every press). Ending the grab at
+    // once, while the keyboard is still frozen, lets the release and every
+    // later key go where they would have gone.
+    void endActiveGrab() {
+        XUngrabKeyboard(display, CurrentTime);
+        XFlush(display);
+    }
+
+    // Turns one recorded key event into a report: every key down, auto-repeat
+    // included, and each change of a modifier.
+    void handleKey(int keycode, bool press) {
         if (keycode < 0 || keycode >= int(keys.size()))
             return;
         const KeyInfo& key = keys[size_t(keycode)];
+        const bool wasDown = down[size_t(keycode)];
+        down[size_t(keycode)] = press;
         if (key.isModifier) {
+            if (press == wasDown) // a held modifier that repeats changes nothing
+                return;
             if (key.code == KeyWatcher::capsLockKey && press)
                 capsLocked = !capsLocked;
-            down[size_t(keycode)] = press;
             state.deliver(KeyWatcher::flagsChanged, key.code, flags());
         } else if (press) {
-            down[size_t(keycode)] = true;
             state.deliver(KeyWatcher::keyDown, key.code, flags());
-        } else {
-            down[size_t(keycode)] = false;
         }
     }
 
+    static void recorded(XPointer closure, XRecordInterceptData* data) {
+        auto* self = reinterpret_cast<XSession*>(closure);
+        if (data->category == XRecordStartOfData) {
+            self->recordingStarted = true;
+        } else if (data->category == XRecordFromServer && data->data_len > 0) {
+            // A core key event: its type, then its key code.
+            const int type = data->data[0] & 0x7F;
+            if (type == KeyPress || type == KeyRelease)
+                self->handleKey(data->data[1], type == KeyPress);
+        }
+        XRecordFreeData(data);
+    }
+
     Display* const display;
+    Display* const recording;
     const Window root;
     bool grabbed = false;
+    bool recordingStarted = false;
 
 private:
+    const KeyWatcher::State& state;
+    XRecordContext context = 0;
     std::array<KeyInfo, 256> keys{};
     std::bitset<256> down;
     bool capsLocked = false;
     std::vector<int> escapeCodes;
     unsigned int numLockMask = 0;
 };
+
+// Waits until one of the connections or the wake descriptor has something to
+// read. False when the wait failed or a connection broke.
+bool waitForInput(const KeyWatcher::State& state, int xfd, int recordFd) {
+    pollfd fds[3] = {{xfd, POLLIN, 0}, {recordFd, POLLIN, 0}, {state.wakeFd, POLLIN, 0}};
+    const int n = ::poll(fds, 3, -1);
+    if (n < 0)
+        return errno == EINTR;
+    for (int i = 0; i < 2; ++i)
+        if (fds[i].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            connectionLost = true;
+            return false;
+        }
+    if (fds[2].revents & POLLIN) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] auto r = ::read(state.wakeFd, &count, sizeof count);
+    }
+    return true;
+}
 
 void run(std::shared_ptr<KeyWatcher::State> state) {
     using Startup = KeyWatcher::State::Startup;
@@ -287,17 +355,35 @@ void run(std::shared_ptr<KeyWatcher::State> state) {
     }
     installErrorHandler();
     Display* display = XOpenDisplay(nullptr);
-    if (!display) {
+    Display* recording = display ? XOpenDisplay(DisplayString(display)) : nullptr;
+    if (!recording) {
+        if (display)
+            XCloseDisplay(display);
         state->report(Startup::failed);
         return;
     }
     watcherDisplay = display;
+    recordDisplay = recording;
     XSetIOErrorExitHandler(display, onConnectionLost, nullptr);
+    XSetIOErrorExitHandler(recording, onConnectionLost, nullptr);
+    const int xfd = ConnectionNumber(display);
+    const int recordFd = ConnectionNumber(recording);
 
-    XSession session(display);
-    int opcode = 0;
-    if (!session.selectRawKeys(&opcode) || state->stopRequested) {
+    XSession session(display, recording, *state);
+    bool ready = session.startRecording();
+    // Keys pressed once start() has returned are all seen: the recording has
+    // begun when the server says so.
+    while (ready && !session.recordingStarted && !state->stopRequested && !connectionLost) {
+        XRecordProcessReplies(recording);
+        if (!session.recordingStarted)
+            ready = waitForInput(*state, xfd, recordFd);
+    }
+    if (!ready || !session.recordingStarted || state->stopRequested || connectionLost) {
+        if (!connectionLost)
+            session.stopRecording();
+        XCloseDisplay(recording);
         XCloseDisplay(display);
+        watcherDisplay = recordDisplay = nullptr;
         state->report(Startup::failed);
         return;
     }
@@ -305,20 +391,13 @@ void run(std::shared_ptr<KeyWatcher::State> state) {
     session.loadHeldKeys();
     state->report(Startup::ready);
 
-    const int xfd = ConnectionNumber(display);
     while (!state->stopRequested && !connectionLost) {
         session.grabEscape(state->escapeIsOurs.load());
         while (!connectionLost && !state->stopRequested && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == GenericEvent && event.xcookie.extension == opcode &&
-                XGetEventData(display, &event.xcookie)) {
-                const int type = event.xcookie.evtype;
-                if (type == XI_RawKeyPress || type == XI_RawKeyRelease) {
-                    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
-                    session.handleRawKey(raw->detail, type == XI_RawKeyPress, *state);
-                }
-                XFreeEventData(display, &event.xcookie);
+            if (event.type == KeyPress) {
+                session.endActiveGrab();
             } else if (event.type == MappingNotify) {
                 XRefreshKeyboardMapping(&event.xmapping);
                 const bool held = session.grabbed;
@@ -326,28 +405,19 @@ void run(std::shared_ptr<KeyWatcher::State> state) {
                 session.loadKeyboard();
                 session.grabEscape(held);
             }
-            // The Escape presses that the grab brings us are already reported
-            // through their raw events: they end here.
         }
-        if (state->stopRequested || connectionLost)
+        if (!connectionLost && !state->stopRequested)
+            XRecordProcessReplies(recording);
+        if (state->stopRequested || connectionLost || !waitForInput(*state, xfd, recordFd))
             break;
-        pollfd fds[2] = {{xfd, POLLIN, 0}, {state->wakeFd, POLLIN, 0}};
-        const int n = ::poll(fds, 2, -1);
-        if (n < 0 && errno != EINTR)
-            break;
-        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            connectionLost = true;
-            break;
-        }
-        if (fds[1].revents & POLLIN) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] auto r = ::read(state->wakeFd, &count, sizeof count);
-        }
     }
-    if (!connectionLost)
+    if (!connectionLost) {
         session.grabEscape(false);
+        session.stopRecording();
+    }
+    XCloseDisplay(recording);
     XCloseDisplay(display);
-    watcherDisplay = nullptr;
+    watcherDisplay = recordDisplay = nullptr;
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 // thread, and while the owner says that Escape belongs to it, Escape presses
 // are kept from the other applications.
 //
-// On Linux this runs on X11: XInput2 raw key events from the root window, read
-// on a thread of its own, and a grab of the Escape key (with its NumLock and
-// CapsLock variants) held exactly while `escapeIsOurs` is true. Where there is
-// no X server to watch (no DISPLAY, Wayland without XWayland, no XInput2),
-// `start()` gives false. Key events are never logged or stored.
+// On Linux this runs on X11: the key events that the server records for us
+// (the RECORD extension: every press, those of auto-repeat included, and every
+// release), read on a thread of its own, and a grab of the Escape key (with
+// its NumLock and CapsLock variants) held exactly while `escapeIsOurs` is
+// true. The grab keeps Escape presses from the other applications, not their
+// releases. Where there is no X server to watch (no DISPLAY, Wayland without
+// XWayland, no RECORD extension), `start()` gives false. Key events are never
+// logged or stored.
 //
 // The reported codes are those the dictation code works with: the event type
 // (key down 10, modifiers changed 12), a key code (Escape 53, right Option 61;

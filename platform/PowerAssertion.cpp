@@ -23,7 +23,9 @@ constexpr int kCallTimeoutMs = 2000; // the caller is the main thread
 
 } // namespace
 
-LogindPowerAssertions::LogindPowerAssertions() = default;
+LogindPowerAssertions::LogindPowerAssertions() : LogindPowerAssertions(QDBusConnection::systemBus()) {}
+
+LogindPowerAssertions::LogindPowerAssertions(const QDBusConnection& bus) : busName_(bus.name()) {}
 
 LogindPowerAssertions::~LogindPowerAssertions() {
     for (const auto& [id, fd] : held_)
@@ -46,12 +48,14 @@ std::optional<quint32> LogindPowerAssertions::take(const QString& reason) {
         return std::nullopt;
     };
 
-    QDBusConnection bus = QDBusConnection::systemBus();
+    QDBusConnection bus(busName_);
     if (!bus.isConnected()) return fail(QStringLiteral("no system bus"));
     QDBusMessage call = QDBusMessage::createMethodCall(kLogind, QStringLiteral("/org/freedesktop/login1"),
                                                       QStringLiteral("org.freedesktop.login1.Manager"),
                                                       QStringLiteral("Inhibit"));
-    call << QStringLiteral("sleep") << QStringLiteral("Brenvix") << reason << QStringLiteral("block");
+    // "idle", not "sleep": a sleep inhibitor would also hold back a suspend
+    // that the user asks for.
+    call << QStringLiteral("idle") << QStringLiteral("Brenvix") << reason << QStringLiteral("block");
     const QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (!reply.isValid()) return fail(reply.error().message());
     const QDBusUnixFileDescriptor descriptor = reply.value();

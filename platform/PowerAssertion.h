@@ -2,10 +2,10 @@
 
 // Keeping the machine from sleeping while it is idle, and what powers it.
 //
-// An assertion is a logind sleep inhibitor ("block" mode) taken on the system
+// An assertion is a logind idle inhibitor ("block" mode) taken on the system
 // bus: logind hands back a file descriptor, and the inhibitor lasts as long as
-// that descriptor is open. Closing the lid still suspends (logind ignores
-// inhibitors for the lid switch unless configured otherwise).
+// that descriptor is open. It holds back only the sleep that idleness would
+// bring; a suspend the user asks for, and closing the lid, still suspend.
 //
 // The power source is read from /sys/class/power_supply: a mains supply that
 // is online means the machine runs on mains power; otherwise the batteries
@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+class QDBusConnection;
 
 namespace brx {
 
@@ -28,12 +30,14 @@ class PowerAssertions {
     virtual void release(quint32 id) = 0;
 };
 
-// logind's Inhibit("sleep", "Brenvix", reason, "block") on the system bus.
+// logind's Inhibit("idle", "Brenvix", reason, "block") on the system bus.
 // Main thread only. A failure (no system bus, no logind, refused) gives none
 // and is logged once per process.
 class LogindPowerAssertions final : public PowerAssertions {
   public:
     LogindPowerAssertions();
+    // Asks the logind that answers on `bus` (tests serve one of their own).
+    explicit LogindPowerAssertions(const QDBusConnection& bus);
     ~LogindPowerAssertions() override; // closes every descriptor still held
     LogindPowerAssertions(const LogindPowerAssertions&) = delete;
     LogindPowerAssertions& operator=(const LogindPowerAssertions&) = delete;
@@ -45,6 +49,7 @@ class LogindPowerAssertions final : public PowerAssertions {
     static bool available();
 
   private:
+    QString busName_; // the name of the connection to ask on
     std::map<quint32, int> held_; // id -> the inhibitor's file descriptor
     quint32 nextId_ = 1;
 };

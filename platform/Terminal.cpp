@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,42 @@ QStringList runArguments(const QString& terminal, const QStringList& command) {
     return QStringList{QStringLiteral("-e")} + command;
 }
 
+// The names a terminal's processes run under.
+QStringList processNames(const QString& terminal) {
+    // The command starts a window in a server process, which stays.
+    if (terminal == QLatin1String("gnome-terminal"))
+        return {QStringLiteral("gnome-terminal-server"), terminal};
+    if (terminal == QLatin1String("wezterm"))
+        return {QStringLiteral("wezterm-gui"), terminal};
+    // x-terminal-emulator names whichever terminal it leads to; it never runs
+    // under its own name.
+    return {terminal};
+}
+
+// The file names of the executables of the user's own processes.
+QStringList runningProgramsOfUser() {
+    QStringList names;
+    const uid_t me = geteuid();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : entries) {
+        bool isNumber = false;
+        pid.toUInt(&isNumber);
+        if (!isNumber)
+            continue;
+        const QString folder = QStringLiteral("/proc/") + pid;
+        struct stat st {};
+        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || st.st_uid != me)
+            continue;
+        QString exe = QFile::symLinkTarget(folder + QStringLiteral("/exe"));
+        if (exe.endsWith(QLatin1String(" (deleted)"))) // replaced by an update while it runs
+            exe.chop(10);
+        const QString name = QFileInfo(exe).fileName();
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
 // The folder exists, is a real folder owned by us, and only we may use it.
 bool ensurePrivateFolder(const QString& path) {
     if (!makeFolders(path))
@@ -71,6 +108,7 @@ TerminalHost& terminalHost() {
                 return {};
             return runtime + QStringLiteral("/Brenvix");
         },
+        &runningProgramsOfUser,
     };
     return host;
 }
@@ -85,10 +123,20 @@ const QStringList& terminalPreferences() {
 
 std::optional<FoundTerminal> findTerminal() {
     const TerminalHost& host = terminalHost();
-    for (const QString& name : terminalPreferences()) {
-        const QString path = host.findProgram ? host.findProgram(name) : QString();
-        if (!path.isEmpty())
-            return FoundTerminal{name, path};
+    const QStringList running = host.runningPrograms ? host.runningPrograms() : QStringList();
+    const auto isRunning = [&](const QString& terminal) {
+        const QStringList names = processNames(terminal);
+        return std::any_of(names.begin(), names.end(), [&](const QString& n) { return running.contains(n); });
+    };
+    // First a terminal the user already runs, then any.
+    for (const bool runningOnly : {true, false}) {
+        for (const QString& name : terminalPreferences()) {
+            if (runningOnly && !isRunning(name))
+                continue;
+            const QString path = host.findProgram ? host.findProgram(name) : QString();
+            if (!path.isEmpty())
+                return FoundTerminal{name, path};
+        }
     }
     return std::nullopt;
 }

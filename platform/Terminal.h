@@ -2,9 +2,10 @@
 
 // Opening a folder in a terminal, and running a script in one.
 //
-// The terminal is the first of a preference list found on PATH. It is always
-// started with an argument list, never through a shell command line, so a
-// folder or file name cannot become a command.
+// The terminal is the first of a preference list that the user already runs,
+// else the first of that list found on PATH. It is always started with an
+// argument list, never through a shell command line, so a folder or file name
+// cannot become a command.
 
 #include <QString>
 #include <QStringList>
@@ -26,13 +27,17 @@ struct TerminalHost {
     // The folder for the scripts: $XDG_RUNTIME_DIR/Brenvix; empty when the
     // session has no runtime folder.
     std::function<QString()> scriptFolder;
+    // The names of the programs the user runs now (their executables' file
+    // names, from /proc).
+    std::function<QStringList()> runningPrograms;
 };
 TerminalHost& terminalHost();
 
 // The terminals looked for, in order of preference.
 const QStringList& terminalPreferences();
 
-// The first terminal of the preference list that is on PATH: its name and path.
+// The terminal to start: the first of the preference list that is running
+// and on PATH, else the first on PATH. Its name and path.
 struct FoundTerminal {
     QString name;
     QString path;

@@ -6,6 +6,7 @@
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "shell/ManagedSettings.h"
+#include "shell/Notifier.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,17 @@ bool removeTree(const QString& path, TextList& left) {
     return removeTree(nativePath(path), left);
 }
 
+// Removes the file or symbolic link at `path`; a folder there stays and is
+// added to `left`, like a file that could not be removed.
+void removeFile(const QString& path, TextList& left) {
+    std::error_code ec;
+    const fs::path native = nativePath(path);
+    const fs::file_status status = fs::symlink_status(native, ec);
+    if (status.type() == fs::file_type::not_found) return;
+    if (!ec && status.type() != fs::file_type::directory) fs::remove(native, ec);
+    if (ec || status.type() == fs::file_type::directory) left.push_back(path);
+}
+
 QString standardCacheFolder() {
     // Without HOME and XDG_CACHE_HOME Qt falls back to a folder under "/",
     // which is not the user's.
@@ -101,43 +113,44 @@ bool isAppOwnedFolder(const QString& path) {
     return QDir::cleanPath(QDir::homePath()) != clean;
 }
 
-TextList eraseAllLocalData() {
-    return eraseAllLocalData(standardEraseLocations());
+TextList eraseAllLocalData(Notifier& notifier) {
+    return eraseAllLocalData(standardEraseLocations(), notifier);
 }
 
-TextList eraseAllLocalData(const EraseLocations& where) {
+TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier) {
     TextList left;
-    if (!where.dataFolder || !isAppOwnedFolder(*where.dataFolder)) {
-        const QString why = where.dataFolder
-                                ? QStringLiteral("the data folder \"%1\" is not the app's own folder").arg(*where.dataFolder)
-                                : QStringLiteral("there is no data folder");
-        qCWarning(lcErase).noquote() << QStringLiteral("Brenvix: nothing erased: %1").arg(why);
-        left.push_back(QStringLiteral("nothing was removed: %1").arg(why));
-        return left;
-    }
-    const QString dataFolder = QDir::cleanPath(*where.dataFolder);
+    if (where.dataFolder && isAppOwnedFolder(*where.dataFolder)) {
+        const QString dataFolder = QDir::cleanPath(*where.dataFolder);
 
-    // 1. The app's folder with everything in it.
-    removeTree(dataFolder, left);
+        // 1. The app's folder with everything in it.
+        removeTree(dataFolder, left);
 
-    // 2. The chat library's files, which live in that folder: normally gone
-    //    already.
-    removeChatFilesIn(dataFolder);
-    for (const QString& name : {QStringLiteral("chats.json"), QStringLiteral("Chat")}) {
-        const QString path = dataFolder + QLatin1Char('/') + name;
-        const bool alreadyListed = std::any_of(left.begin(), left.end(), [&](const QString& p) {
-            return p == path || p.startsWith(path + QLatin1Char('/'));
-        });
-        if (!alreadyListed && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())) left.push_back(path);
+        // 2. The chat library's files, which live in that folder: normally
+        //    gone already.
+        removeChatFilesIn(dataFolder);
+        for (const QString& name : {QStringLiteral("chats.json"), QStringLiteral("Chat")}) {
+            const QString path = dataFolder + QLatin1Char('/') + name;
+            const bool alreadyListed = std::any_of(left.begin(), left.end(), [&](const QString& p) {
+                return p == path || p.startsWith(path + QLatin1Char('/'));
+            });
+            if (!alreadyListed && (QFileInfo(path).exists() || QFileInfo(path).isSymLink())) left.push_back(path);
+        }
+    } else {
+        // A folder that may not be ours is never removed whole; every other
+        // step still runs.
+        left.push_back(where.dataFolder
+                           ? QStringLiteral("the data folder \"%1\", which is not the app's own").arg(*where.dataFolder)
+                           : QStringLiteral("the data folder, which is unknown"));
     }
 
     // 3. Every secret of the app's service; other services' items stay.
     if (QString error; !secretStore().removeAll(&error))
         left.push_back(QStringLiteral("Secret Service items: %1").arg(error));
 
-    // 4. The widget's file. 5. The widget program watches that file and shows
-    //    nothing once it is gone: there is nothing else to tell it.
-    if (where.widgetFile && !where.widgetFile->isEmpty()) removeTree(*where.widgetFile, left);
+    // 4. The widget's file (a file, or a link to one; never a folder). 5. The
+    //    widget program watches that file and shows nothing once it is gone:
+    //    there is nothing else to tell it.
+    if (where.widgetFile && !where.widgetFile->isEmpty()) removeFile(*where.widgetFile, left);
 
     // 6, 7. Cached web responses live in the cache folder; cookies are only
     //       ever kept in memory.
@@ -159,16 +172,16 @@ TextList eraseAllLocalData(const EraseLocations& where) {
             const QStringList copies =
                 dir.entryList({QStringLiteral("*-unreadable-*.json")}, QDir::Files | QDir::Hidden | QDir::System);
             for (const QString& name : copies)
-                removeTree(dir.filePath(name), left);
+                removeFile(dir.filePath(name), left);
             QDir().rmdir(folder); // only when nothing else is in it
         }
     }
 
-    // 9. Still missing: the notifications we posted are withdrawn here once
-    //    the app posts any.
+    // 9. The notifications on screen and those still on their way.
+    notifier.removeAll();
 
     // 10. The login item: the autostart entry, shown or hidden.
-    if (!where.autostartFile.isEmpty()) removeTree(where.autostartFile, left);
+    if (!where.autostartFile.isEmpty()) removeFile(where.autostartFile, left);
 
     if (!left.empty()) {
         for (const QString& item : left)

@@ -11,6 +11,8 @@
 
 namespace brx {
 
+class Notifier;
+
 // Where the app's data lives.
 struct EraseLocations {
     std::optional<QString> dataFolder; // the app's folder (state, chats, widget file, ...)
@@ -30,14 +32,17 @@ bool isAppOwnedFolder(const QString& path);
 
 // Removes, in order: the data folder with everything in it, the chat files,
 // every Secret Service item of the app, the widget file, the caches, the user
-// defaults (with the unreadable copies set aside next to them), and the
-// autostart entry. Symbolic links are removed, never followed. A step that
-// fails does not stop the next ones. Nothing at all is removed unless the data
-// folder is one isAppOwnedFolder accepts.
+// defaults (with the unreadable copies set aside next to them), the
+// notifications `notifier` posted or is posting, and the autostart entry.
+// Symbolic links are removed, never followed. A step that fails or cannot run
+// does not stop the next ones. A folder is removed whole only when
+// isAppOwnedFolder accepts it: an unknown data folder, or one that is not the
+// app's own, stays with the chat files in it, and so does such a cache folder.
 //
-// Gives what could not be removed (paths, or the secret store with its
-// error); empty when everything is gone. Runs on the caller's thread.
-TextList eraseAllLocalData();
-TextList eraseAllLocalData(const EraseLocations& where);
+// Gives what could not be removed (paths, the data folder that was not
+// removed, or the secret store with its error); empty when everything is
+// gone. Runs on the caller's thread.
+TextList eraseAllLocalData(Notifier& notifier);
+TextList eraseAllLocalData(const EraseLocations& where, Notifier& notifier);
 
 } // namespace brx

@@ -229,6 +229,16 @@ void Notifier::removeDelivered(const QString& identifier) {
         closeDelivered(group);
 }
 
+void Notifier::removeAll() {
+    groups.clear();
+    if (!desktop_) return;
+    std::vector<QString> identifiers;
+    for (const auto& [identifier, delivery] : desktop_->byIdentifier)
+        identifiers.push_back(identifier);
+    for (const QString& identifier : identifiers)
+        desktop_->close(identifier);
+}
+
 void Notifier::closeDelivered(const QString& identifier) {
     // Nothing was posted to a server that was never asked.
     if (desktop_) desktop_->close(identifier);

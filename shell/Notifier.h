@@ -95,6 +95,9 @@ class Notifier {
     // group; a group left without members loses its record and its own
     // notification.
     void removeDelivered(const QString& identifier);
+    // Takes every notification posted here off the screen, also those whose
+    // post is still on its way to the server, and forgets the groups.
+    void removeAll();
 
     // Whether notifications reach the user: authorized when a notification
     // server answers on the session bus, denied when none does.

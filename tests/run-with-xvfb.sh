@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs a program (with its arguments) on a virtual X server of its own (Xvfb,
-# with XInput2 and XTest), so that tests can press keys without touching the
-# user's display. Used by CTest for the key watcher suite:
-#   tests/run-with-xvfb.sh build/tests/tests_keywatcher [gtest options]
+# with XTest and RECORD), so that tests can press keys and switch windows
+# without touching the user's display. Used by CTest for the X11 suite:
+#   tests/run-with-xvfb.sh build/tests/tests_x11 [gtest options]
 set -eu
 
 if ! command -v xvfb-run >/dev/null 2>&1; then

@@ -6,7 +6,9 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/LinkOpener.h"
 #include "shell/NotificationDelegate.h"
+#include "shell/EraseAllData.h"
 #include "shell/Notifier.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/support/Async.h"
 
 #include <QDBusConnection>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -284,6 +287,23 @@ TEST_F(NotifierOnBus, AGroupRetiresItsMembersAndGoesWithTheLast) {
     ASSERT_TRUE(test::spinUntil([&] { return server->closeCalls.size() == 4; }));
     // Only the group's own notification and c's: a and b were closed already.
     EXPECT_EQ(server->closeCalls, (std::vector<uint>{a, b, group, c}));
+}
+
+TEST_F(NotifierOnBus, ErasingAllDataTakesEveryNotificationOff) {
+    test::FakeSecretStore secrets;
+    secrets.install();
+    const uint a = postAndWait("gmail:a");
+    const uint b = postAndWait("they-wrote:x");
+    notifier.groups["they-wrote:x"] = {"gmail:a"};
+    notifier.post("agent:c", {}, "t", "c", Weight::needsYou, std::nullopt, std::nullopt); // still on its way
+
+    // No files to remove: the data folder is unknown.
+    eraseAllLocalData(EraseLocations{}, notifier);
+    ASSERT_TRUE(test::spinUntil([&] { return server->closeCalls.size() == 3; }));
+    std::vector<uint> closed = server->closeCalls;
+    std::ranges::sort(closed);
+    EXPECT_EQ(closed, (std::vector<uint>{a, b, server->notified.back().number}));
+    EXPECT_TRUE(notifier.groups.empty());
 }
 
 TEST_F(NotifierOnBus, ActionsAreTakenOnlyFromTheServerAndForOurNotifications) {

@@ -35,13 +35,17 @@ protected:
             return startWorks;
         };
         terminalHost().scriptFolder = [this] { return scriptFolder; };
+        terminalHost().runningPrograms = [this] { return running; };
         scriptFolder = dir_.path() + QStringLiteral("/run/Brenvix");
     }
     void TearDown() override { terminalHost() = saved_; }
 
+    const TerminalHost& systemHost() const { return saved_; }
+
     QString folderURL(const QString& path) const { return QUrl::fromLocalFile(path).toString(); }
 
     std::set<QString> onPath;
+    QStringList running;
     std::vector<Start> starts;
     bool startWorks = true;
     QString scriptFolder;
@@ -77,6 +81,35 @@ TEST_F(TerminalTest, OpensFolderInFirstPreferredTerminalOnPath) {
         EXPECT_EQ(starts[0].arguments, args);
         EXPECT_EQ(starts[0].folder, folder);
     }
+}
+
+TEST_F(TerminalTest, PrefersATerminalThatIsRunning) {
+    struct Case {
+        QStringList running;
+        std::set<QString> onPath;
+        QString expected;
+    };
+    const std::set<QString> all = {"x-terminal-emulator", "gnome-terminal", "konsole", "kitty",
+                                   "alacritty",           "wezterm",        "xterm"};
+    const std::vector<Case> cases = {
+        {{"bash", "konsole"}, all, "konsole"},
+        {{"xterm", "kitty"}, all, "kitty"}, // the list's order, not the order they started in
+        {{"gnome-terminal-server"}, all, "gnome-terminal"},
+        {{"wezterm-gui"}, all, "wezterm"},
+        {{"alacritty"}, {"xterm", "kitty"}, "kitty"}, // running but not on PATH: the first on PATH
+        {{}, all, "x-terminal-emulator"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        running = c.running;
+        onPath = c.onPath;
+        const std::optional<FoundTerminal> found = findTerminal();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->name, c.expected);
+        EXPECT_EQ(found->path, "/usr/bin/" + c.expected);
+    }
+    // The system's list holds this very program.
+    EXPECT_TRUE(systemHost().runningPrograms().contains(QFileInfo(QFile::symLinkTarget("/proc/self/exe")).fileName()));
 }
 
 TEST_F(TerminalTest, RefusesFoldersItCannotTrust) {

@@ -3,6 +3,7 @@
 #include "foundation/AppFolder.h"
 #include "foundation/LoginItem.h"
 #include "platform/UserDefaults.h"
+#include "shell/Notifier.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/TempHome.h"
 
@@ -11,8 +12,10 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -25,6 +28,7 @@ class EraseAllData : public test::TempHome {
         secrets.install();
         secrets.put(QStringLiteral("google-token"), "a");
         secrets.put(QStringLiteral("slack-token"), "b");
+        notifier.deliver = [](const Notifier::Notification&) {}; // nothing reaches the desktop
     }
     void TearDown() override {
         resetAppSupportFolderForTests();
@@ -61,15 +65,9 @@ class EraseAllData : public test::TempHome {
         write(outside() + QStringLiteral("/keep.txt"));
         ASSERT_TRUE(QFile::link(outside(), data() + QStringLiteral("/linked")));
     }
-    void expectAllThere() {
-        for (const QString& path : {data() + QStringLiteral("/state.json"), data() + QStringLiteral("/Chat/one.json"),
-                                    cache() + QStringLiteral("/http/entry"), config() + QStringLiteral("/defaults.json"),
-                                    autostart()})
-            EXPECT_TRUE(there(path)) << path.toStdString();
-        EXPECT_EQ(secrets.items().size(), 2u);
-    }
 
     test::FakeSecretStore secrets;
+    Notifier notifier;
 };
 
 TEST_F(EraseAllData, StandardLocationsAreTheAppsOwn) {
@@ -87,7 +85,7 @@ TEST_F(EraseAllData, RemovesEverythingOfTheAppAndNothingElse) {
     write(dataHome() + QStringLiteral("/Other/file"));
     write(config() + QStringLiteral("/notes-of-the-user.txt"));
 
-    EXPECT_EQ(eraseAllLocalData(), TextList{});
+    EXPECT_EQ(eraseAllLocalData(notifier), TextList{});
 
     for (const QString& path : {data(), cache(), config() + QStringLiteral("/defaults.json"),
                                 config() + QStringLiteral("/preferences-unreadable-1.json"), autostart()})
@@ -100,11 +98,10 @@ TEST_F(EraseAllData, RemovesEverythingOfTheAppAndNothingElse) {
     EXPECT_TRUE(there(config() + QStringLiteral("/notes-of-the-user.txt")));
 
     // Nothing left to remove is no failure.
-    EXPECT_EQ(eraseAllLocalData(), TextList{});
+    EXPECT_EQ(eraseAllLocalData(notifier), TextList{});
 }
 
-TEST_F(EraseAllData, RefusesAFolderThatIsNotTheAppsOwn) {
-    fill();
+TEST_F(EraseAllData, KeepsAFolderThatIsNotTheAppsOwnAndRunsEveryOtherStep) {
     const QString bad[] = {
         QString(),
         QStringLiteral("relative/Brenvix"),
@@ -116,17 +113,29 @@ TEST_F(EraseAllData, RefusesAFolderThatIsNotTheAppsOwn) {
         dataHome() + QStringLiteral("/brenvix"),
         dataHome() + QStringLiteral("/Brenvix2"),
     };
-    for (const QString& folder : bad) {
-        EXPECT_FALSE(isAppOwnedFolder(folder)) << folder.toStdString();
+    std::vector<std::optional<QString>> folders(std::begin(bad), std::end(bad));
+    folders.push_back(std::nullopt); // unknown
+    for (const std::optional<QString>& folder : folders) {
+        SCOPED_TRACE(folder.value_or(QStringLiteral("(unknown)")).toStdString());
+        if (folder) {
+            EXPECT_FALSE(isAppOwnedFolder(*folder));
+        }
+        ASSERT_TRUE(QDir(data()).removeRecursively());
+        fill();
+        secrets.put(QStringLiteral("google-token"), "a");
         EraseLocations where = standardEraseLocations();
         where.dataFolder = folder;
-        EXPECT_EQ(eraseAllLocalData(where).size(), 1u) << folder.toStdString();
-        expectAllThere();
+        EXPECT_EQ(eraseAllLocalData(where, notifier).size(), 1u);
+        // Only the folder's recursive removal is held back.
+        EXPECT_TRUE(there(data() + QStringLiteral("/state.json")));
+        EXPECT_TRUE(there(data() + QStringLiteral("/Chat/one.json")));
+        EXPECT_TRUE(there(outside() + QStringLiteral("/keep.txt")));
+        for (const QString& path : {data() + QStringLiteral("/widget.json"), cache(),
+                                    config() + QStringLiteral("/defaults.json"),
+                                    config() + QStringLiteral("/preferences-unreadable-1.json"), autostart()})
+            EXPECT_FALSE(there(path)) << path.toStdString();
+        EXPECT_TRUE(secrets.items().empty());
     }
-    EraseLocations none = standardEraseLocations();
-    none.dataFolder.reset();
-    EXPECT_EQ(eraseAllLocalData(none).size(), 1u);
-    expectAllThere();
 
     // A home folder that is itself named Brenvix is still the home folder.
     const QString brenvixHome = home() + QStringLiteral("/u/Brenvix");
@@ -138,7 +147,7 @@ TEST_F(EraseAllData, RefusesAFolderThatIsNotTheAppsOwn) {
 TEST_F(EraseAllData, ReportsWhatStaysAndStillRunsTheOtherSteps) {
     fill();
     secrets.setUnavailable(true);
-    const TextList left = eraseAllLocalData();
+    const TextList left = eraseAllLocalData(notifier);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_TRUE(left[0].startsWith(QStringLiteral("Secret Service items: "))) << left[0].toStdString();
     EXPECT_FALSE(there(data()));
@@ -150,7 +159,7 @@ TEST_F(EraseAllData, ReportsWhatStaysAndStillRunsTheOtherSteps) {
     fill();
     EraseLocations where = standardEraseLocations();
     where.cacheFolder = home() + QStringLiteral("/.cache");
-    EXPECT_EQ(eraseAllLocalData(where), TextList{where.cacheFolder});
+    EXPECT_EQ(eraseAllLocalData(where, notifier), TextList{where.cacheFolder});
     EXPECT_TRUE(there(cache() + QStringLiteral("/http/entry")));
     EXPECT_FALSE(there(autostart()));
 }
@@ -161,7 +170,7 @@ TEST_F(EraseAllData, ReportsAFileThatCouldNotBeRemoved) {
     const QString locked = data() + QStringLiteral("/Locked");
     write(locked + QStringLiteral("/stuck.json"));
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0500), 0);
-    const TextList stuck = eraseAllLocalData();
+    const TextList stuck = eraseAllLocalData(notifier);
     ::chmod(QFile::encodeName(locked).constData(), 0700);
     EXPECT_EQ(stuck, TextList{locked + QStringLiteral("/stuck.json")});
     EXPECT_FALSE(there(data() + QStringLiteral("/state.json")));

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -128,17 +129,27 @@ public:
     }
     ~FocusedWindow() { XCloseDisplay(display); }
 
-    // The number of Escape key presses received since the last call.
-    int escapePresses() {
-        XSync(display, False);
-        int n = 0;
-        while (XPending(display) > 0) {
-            XEvent e;
-            XNextEvent(display, &e);
-            if (e.type == KeyPress && XLookupKeysym(&e.xkey, 0) == XK_Escape)
-                ++n;
+    // The Escape presses and releases received since the last call, once the
+    // release of the last tap has arrived (or a second has passed): a press
+    // would have come before it.
+    struct Escapes {
+        int presses = 0;
+        int releases = 0;
+        bool operator==(const Escapes&) const = default;
+    };
+    Escapes escapes() {
+        Escapes seen;
+        for (QDeadlineTimer deadline(1000); seen.releases == 0 && !deadline.hasExpired();) {
+            XSync(display, False);
+            while (XPending(display) > 0) {
+                XEvent e;
+                XNextEvent(display, &e);
+                if ((e.type == KeyPress || e.type == KeyRelease) && XLookupKeysym(&e.xkey, 0) == XK_Escape)
+                    ++(e.type == KeyPress ? seen.presses : seen.releases);
+            }
+            std::this_thread::sleep_for(5ms);
         }
-        return n;
+        return seen;
     }
 
     Display* display;
@@ -166,7 +177,9 @@ TEST_F(KeyWatcherX11, ReportsKeyDownsAndModifierChangesWithTheirCodesOnTheMainTh
     press(XK_Alt_L, false);
     press(XK_Shift_L, true);  // a key down carries the held modifiers
     tap(XK_a);
-    press(XK_Escape, true);   // a held key that repeats: one report per key down
+    // A second press of a key that is down is no key down: the server drops
+    // it and repeats held keys itself (see AHeldKeyIsReportedAtEveryRepeat).
+    press(XK_Escape, true);
     press(XK_Escape, true);
     press(XK_Escape, false);
     press(XK_Shift_L, false);
@@ -185,7 +198,6 @@ TEST_F(KeyWatcherX11, ReportsKeyDownsAndModifierChangesWithTheirCodesOnTheMainTh
         {K::flagsChanged, K::shiftKey, lShift},
         {K::keyDown, K::otherKey, lShift},
         {K::keyDown, K::escapeKey, lShift},
-        {K::keyDown, K::escapeKey, lShift},
         {K::flagsChanged, K::shiftKey, 0},
         {K::flagsChanged, K::rightControlKey, K::rightControlFlag | K::controlFlag},
         {K::flagsChanged, K::rightControlKey, 0},
@@ -203,8 +215,9 @@ TEST_F(KeyWatcherX11, EscapeIsKeptFromOtherApplicationsOnlyWhileOurs) {
     auto watcher = KeyWatcher::make(rec.handler());
     ASSERT_TRUE(watcher->start());
 
-    // Presses Escape and gives back how many presses the window received,
-    // once the watcher has reported it.
+    // Presses Escape and gives back what the window received, once the
+    // watcher has reported it.
+    using Escapes = FocusedWindow::Escapes;
     auto escapeReachesWindow = [&] {
         rec.events.clear();
         tap(XK_Escape);
@@ -213,28 +226,29 @@ TEST_F(KeyWatcherX11, EscapeIsKeptFromOtherApplicationsOnlyWhileOurs) {
                 return std::get<0>(e) == KeyWatcher::keyDown && std::get<1>(e) == KeyWatcher::escapeKey;
             });
         }));
-        std::this_thread::sleep_for(50ms);
-        return other.escapePresses();
+        return other.escapes();
     };
     // The watcher applies a change of the flag on its own thread.
     auto settle = [] { std::this_thread::sleep_for(500ms); };
 
-    EXPECT_EQ(escapeReachesWindow(), 1);
+    EXPECT_EQ(escapeReachesWindow(), (Escapes{1, 1}));
     EXPECT_FALSE(escapeGrabbedElsewhere());
 
+    // Ours: the press is kept from the window, its release is not.
     watcher->setEscapeIsOurs(true);
     settle();
     EXPECT_TRUE(escapeGrabbedElsewhere());
-    EXPECT_EQ(escapeReachesWindow(), 0);
+    EXPECT_EQ(escapeReachesWindow(), (Escapes{0, 1}));
     // Also with Caps Lock on.
     tap(XK_Caps_Lock);
-    EXPECT_EQ(escapeReachesWindow(), 0);
+    EXPECT_EQ(escapeReachesWindow(), (Escapes{0, 1}));
     tap(XK_Caps_Lock);
 
+    // The keyboard is not left frozen: Escape reaches the window again.
     watcher->setEscapeIsOurs(false);
     settle();
     EXPECT_FALSE(escapeGrabbedElsewhere());
-    EXPECT_EQ(escapeReachesWindow(), 1);
+    EXPECT_EQ(escapeReachesWindow(), (Escapes{1, 1}));
 
     // Stopping gives Escape back, whatever the flag says.
     watcher->setEscapeIsOurs(true);
@@ -242,6 +256,37 @@ TEST_F(KeyWatcherX11, EscapeIsKeptFromOtherApplicationsOnlyWhileOurs) {
     EXPECT_TRUE(escapeGrabbedElsewhere());
     watcher->stop();
     EXPECT_FALSE(escapeGrabbedElsewhere());
+}
+
+// The server's auto-repeat of a held key, quickened for the test.
+class FastRepeat {
+public:
+    explicit FastRepeat(Display* display) : display(display) {
+        XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval);
+        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 50, 20);
+        XSync(display, False);
+    }
+    ~FastRepeat() {
+        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, delay, interval);
+        XSync(display, False);
+    }
+
+private:
+    Display* display;
+    unsigned int delay = 660, interval = 40;
+};
+
+TEST_F(KeyWatcherX11, AHeldKeyIsReportedAtEveryRepeat) {
+    FastRepeat repeat(display);
+    Recorder rec;
+    auto watcher = KeyWatcher::make(rec.handler());
+    ASSERT_TRUE(watcher->start());
+    press(XK_a, true);
+    EXPECT_TRUE(pumpUntil([&] { return rec.events.size() >= 4; }));
+    press(XK_a, false);
+    watcher->stop();
+    for (const Event& e : rec.events)
+        EXPECT_EQ(e, Event(KeyWatcher::keyDown, KeyWatcher::otherKey, 0));
 }
 
 TEST_F(KeyWatcherX11, AnEscapeGrabHeldElsewhereLeavesTheWatcherRunning) {

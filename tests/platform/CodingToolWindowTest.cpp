@@ -1,0 +1,26 @@
+#include "platform/FrontmostWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+TEST(CodingToolWindow, KnownTerminalsEditorsAndJetBrainsIdesByEitherText) {
+    const std::pair<WindowClass, bool> cases[] = {
+        {{"gnome-terminal-server", "Gnome-terminal"}, true},
+        {{"code", "Code"}, true},
+        {{"Alacritty", "Alacritty"}, true},
+        {{"jetbrains-idea", "jetbrains-idea"}, true},
+        {{"", "jetbrains-pycharm-ce"}, true},
+        {{"Navigator", "firefox"}, false},
+        {{"GNOME-TERMINAL-SERVER", "GNOME-TERMINAL"}, false}, // exact letter case
+        {{"JetBrains-idea", ""}, false},
+        {{"", ""}, false},
+    };
+    for (const auto& [window, expected] : cases)
+        EXPECT_EQ(isCodingToolWindow(window), expected) << window.instance.toStdString() << " / "
+                                                         << window.className.toStdString();
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,107 @@
+// The logind power assertions against a logind of the test's own, served on a
+// private peer-to-peer D-Bus connection: nothing reaches the system bus.
+#include "platform/PowerAssertion.h"
+
+#include "tests/support/Async.h"
+
+#include <QDBusConnection>
+#include <QDBusServer>
+#include <QDBusUnixFileDescriptor>
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <future>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
+
+namespace brx {
+namespace {
+
+// logind's manager object, recording each Inhibit call. It hands out the write
+// end of a pipe and keeps the read end, which reads end-of-file once every
+// copy of the inhibitor's descriptor is closed.
+class FakeLogind : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+
+  public:
+    ~FakeLogind() override {
+        for (int fd : readEnds)
+            ::close(fd);
+    }
+
+    struct Inhibitor {
+        QString what, who, why, mode;
+    };
+    std::vector<Inhibitor> inhibitors;
+    std::vector<int> readEnds;
+
+    bool released(std::size_t index) const {
+        pollfd fd{readEnds.at(index), POLLIN, 0};
+        return ::poll(&fd, 1, 0) == 1 && (fd.revents & (POLLIN | POLLHUP));
+    }
+
+  public slots:
+    QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why,
+                                    const QString& mode) {
+        inhibitors.push_back({what, who, why, mode});
+        int ends[2] = {-1, -1};
+        if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+        readEnds.push_back(ends[0]);
+        QDBusUnixFileDescriptor descriptor(ends[1]); // keeps a copy of its own
+        ::close(ends[1]);
+        return descriptor;
+    }
+};
+
+class LogindPowerAssertionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QObject::connect(&server, &QDBusServer::newConnection, &logind, [this](const QDBusConnection& peer) {
+            served = QDBusConnection(peer).registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
+                                                          QDBusConnection::ExportAllSlots);
+        });
+        ASSERT_TRUE(server.isConnected());
+        client = QDBusConnection::connectToPeer(server.address(), QStringLiteral("fake-logind"));
+        ASSERT_TRUE(client.isConnected());
+        ASSERT_TRUE(test::spinUntil([this] { return served; }));
+    }
+    void TearDown() override { QDBusConnection::disconnectFromPeer(QStringLiteral("fake-logind")); }
+
+    // The call blocks its caller: it runs off the main thread, whose event
+    // loop serves the fake logind meanwhile.
+    std::optional<quint32> take(LogindPowerAssertions& assertions, const QString& reason) {
+        auto taken = std::async(std::launch::async, [&] { return assertions.take(reason); });
+        EXPECT_TRUE(test::spinUntil(
+            [&] { return taken.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        return taken.get();
+    }
+
+    QDBusServer server;
+    FakeLogind logind;
+    QDBusConnection client{QString()};
+    bool served = false;
+};
+
+TEST_F(LogindPowerAssertionsTest, HoldsBackIdleSleepOnlyUntilReleased) {
+    LogindPowerAssertions assertions(client);
+    const std::optional<quint32> id = take(assertions, QStringLiteral("Brenvix: a coding agent is working"));
+    ASSERT_TRUE(id);
+    ASSERT_EQ(logind.inhibitors.size(), 1u);
+    // "idle", not "sleep": a suspend the user asks for still goes ahead.
+    EXPECT_EQ(logind.inhibitors[0].what, QStringLiteral("idle"));
+    EXPECT_EQ(logind.inhibitors[0].who, QStringLiteral("Brenvix"));
+    EXPECT_EQ(logind.inhibitors[0].why, QStringLiteral("Brenvix: a coding agent is working"));
+    EXPECT_EQ(logind.inhibitors[0].mode, QStringLiteral("block"));
+
+    EXPECT_FALSE(logind.released(0));
+    assertions.release(*id);
+    EXPECT_TRUE(logind.released(0));
+}
+
+} // namespace
+} // namespace brx
+
+#include "PowerAssertionTest.moc"
