@@ -606,6 +606,9 @@ class AppModel : public QObject, private StateHooks {
 
   private:
     StateHooks& hooks() { return *this; }
+    // Shows the pill for `needsYou` (assigned only when it differs) and
+    // publishes the widget with the same list.
+    void showPillFor(const std::vector<Loop>& needsYou);
 
     Env env_;
 };
