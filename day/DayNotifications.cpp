@@ -41,7 +41,6 @@ constexpr double kStartWithin = 3600;             // a note not started within a
 constexpr double kMorningGivenUpAfter = 2 * 3600;
 constexpr double kWindDownGivenUpAfter = 3 * 3600;
 constexpr double kLastCallLookEvery = 60;
-constexpr double kLastCallWindow = 3600; // the last call comes in the last hour of the day
 
 const QString kMorningTitle = QStringLiteral("Your day is ready");
 const QString kWindDownTitle = QStringLiteral("Time to wind down");
@@ -216,23 +215,10 @@ std::optional<day::DayNote> day::middayCheckInNote(AppModel&) {
     return std::nullopt;
 }
 
-std::optional<day::DayNote> day::lastCallNote(AppModel& model) {
-    if (!day::isWorkDayToday(model))
-        return std::nullopt;
-    const std::optional<bool> ended = list::shutdownOverrideForToday(model);
-    if (ended == true)
-        return std::nullopt;
-    // Only in the last hour before the end-of-day time, which also holds a
-    // day extended by hand to the last call before its usual end.
-    const Timestamp windDown = list::shutdownToday(model);
-    if (model.core().exactNow < windDown - kLastCallWindow || model.core().exactNow >= windDown)
-        return std::nullopt;
-    // Still missing: the loop finders' own wording of the last call; the due
-    // sentence of the day stands in for its body.
-    const std::optional<QString> due = list::dueNotice(model, false);
-    if (!due)
-        return std::nullopt;
-    return day::DayNote{QStringLiteral("Before you wind down"), *due};
+// Still missing: the loop finders' last call (due in the last hour before
+// the end of the day, with its own wording); until it exists none is due.
+std::optional<day::DayNote> day::lastCallNote(AppModel&) {
+    return std::nullopt;
 }
 
 // Still missing: the morning summary by Slack or e-mail; until it exists

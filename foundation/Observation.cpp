@@ -37,6 +37,13 @@ std::vector<Pending>& pendingNotices() {
     return pending;
 }
 
+// How many of the pending notices have gone out (or are going out) in the
+// current flush; a change made by a slot is compared only with the rest.
+std::size_t& sentNotices() {
+    static thread_local std::size_t sent = 0;
+    return sent;
+}
+
 } // namespace
 
 bool observedEqual(const QString& a, const QString& b) { return textEquals(a, b); }
@@ -112,25 +119,30 @@ ChangeScope::~ChangeScope() {
         return;
     // The outermost change ended: send the did-change notices, each field
     // once, in the order of their first change. Notices may cause new
-    // changes, whose notices are sent in this same loop.
+    // changes, whose notices are sent in this same loop; a field changed again
+    // after its notice went out is announced again.
     auto& pending = pendingNotices();
     ++scopeDepth();
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const Pending p = pending[i];
+        sentNotices() = i + 1;
         if (p.alive.expired())
             continue;
         if (p.registrar->didChange_)
             p.registrar->didChange_(p.field);
     }
     pending.clear();
+    sentNotices() = 0;
     --scopeDepth();
 }
 
 void ChangeScope::queue(ObservationRegistrar* registrar, int field) {
     auto& pending = pendingNotices();
-    for (const Pending& p : pending)
+    for (std::size_t i = sentNotices(); i < pending.size(); ++i) {
+        const Pending& p = pending[i];
         if (p.registrar == registrar && p.field == field && !p.alive.expired())
             return;
+    }
     pending.push_back({registrar, registrar->alive_, field});
 }
 

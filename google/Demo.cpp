@@ -57,7 +57,7 @@ void google::setDemoMode(AppModel& model, bool on) {
 
     // The user's own data is read at once rather than at the next cycle.
     QMetaObject::invokeMethod(&model, [&model] { shell::startSyncPass(model); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(&model, [&model] { shell::startGitHubStep(model); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&model, [&model] { shell::startTrackerCycle(model); }, Qt::QueuedConnection);
 }
 
 

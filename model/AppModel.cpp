@@ -181,8 +181,8 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
     }
     if (item.hasDraft()) {
         // The classic look opens a card that shows warnings instead of
-        // sending it; a confirmed press (the second one) sends all the same.
-        if (core().prefs().classicLook && !confirmed && !LookFirst::recipientReasons(item, *this).empty()) {
+        // sending it, whether or not the press was confirmed.
+        if (core().prefs().classicLook && !LookFirst::recipientReasons(item, *this).empty()) {
             if (isOpen)
                 core().setEditingLoopID(item.id);
             return;

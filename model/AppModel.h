@@ -209,7 +209,7 @@ class AppModel : public QObject, private StateHooks {
     // send the recap), titled `title`. Unless `confirmed`, an open entry that
     // needs a look first gets the look-first toast instead; with the classic
     // look a reply with a draft and reasons about its recipients is opened
-    // for editing instead. Without an entry, the focused one is meant; with
+    // for editing instead, confirmed or not. Without an entry, the focused one is meant; with
     // nothing focused, the first item is focused. A press while the day's
     // plan is due only starts the day.
     void actOnFocused(bool confirmed, std::optional<Loop> loop, QString title);
@@ -606,6 +606,9 @@ class AppModel : public QObject, private StateHooks {
 
   private:
     StateHooks& hooks() { return *this; }
+    // Shows the pill for `needsYou` (assigned only when it differs) and
+    // publishes the widget with the same list.
+    void showPillFor(const std::vector<Loop>& needsYou);
 
     Env env_;
 };

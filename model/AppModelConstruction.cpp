@@ -191,7 +191,11 @@ void AppModel::construct() {
     // milestones are kept by the usage reporter, which has no analytics key
     // in this build.
 
+    // The restored list is in place: the pill and the widget show it now.
+    // The list is computed without keeping it, so the kept list is filled by
+    // its first reader, not by construction.
     core().pillRefreshHeld = false;
+    showPillFor(computeNeedsYou());
 
     // 22. The start-up of the tasks, servers and observers: the program asks
     // for it; tests build models without it.

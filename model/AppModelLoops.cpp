@@ -231,11 +231,14 @@ void AppModel::focusNextAfter(const QString& id) {
 void AppModel::refreshPill() {
     if (core().pillRefreshHeld)
         return;
-    const std::vector<Loop>& list = needsYou();
+    showPillFor(needsYou());
+}
+
+void AppModel::showPillFor(const std::vector<Loop>& list) {
     const Pill fresh = computePill(list);
     if (!(fresh == core().pill()))
         core().setPill(fresh);
-    publishWidgetSnapshot(needsYou());
+    publishWidgetSnapshot(list);
 }
 
 void AppModel::setPillRefreshHeld(bool held) {

@@ -7,6 +7,7 @@
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/TickGate.h"
 #include "platform/SecretStore.h"
 #include "shell/SyncCycles.h"
 #include "shell/Tasks.h"
@@ -79,9 +80,11 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
         shell::restartSlack(*this, false);
     } else if (name == Keychain::githubToken) {
         // Read at once, as its own task once this call has returned.
-        QMetaObject::invokeMethod(this, [this] { shell::syncGitHub(*this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { handOff(shell::syncGitHub(*this), "GitHub step"); }, Qt::QueuedConnection);
     } else if (name == Keychain::linearApiKey) {
-        QMetaObject::invokeMethod(this, [this] { trackers::syncLinear(*this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { handOff(trackers::syncLinear(*this), "Linear read"); }, Qt::QueuedConnection);
     } else if (name == Keychain::cursorApiKey) {
         if (trimmed.isEmpty())
             noteConnectionRemoved(QStringLiteral("cursor"), QStringLiteral("cursor"));

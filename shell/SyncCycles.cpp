@@ -17,6 +17,7 @@
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
+#include "model/TickGate.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
 #include "slack/SlackSyncSteps.h"
@@ -26,6 +27,7 @@
 #include "triage/PromiseSteps.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace brx {
@@ -204,6 +206,12 @@ QCoro::Task<void> shell::runSyncPass(AppModel& model) {
         co_return;
     model.sources().setSyncing(true);
     QPointer<AppModel> self(&model);
+    // However the pass ends (a step that throws included), it is over, so
+    // that the next one runs.
+    const auto over = qScopeGuard([self] {
+        if (self && self->sources().syncing())
+            google::endSyncPass(*self);
+    });
     shell::SyncPass pass;
     // The list is copied: a step that changes it takes effect next pass.
     const std::vector<shell::SyncStep> steps = model.syncSteps;
@@ -256,8 +264,8 @@ QCoro::Task<void> shell::runTrackerCycle(AppModel& model) {
         co_await trackers::syncLinear(model);
 }
 
-void shell::startSyncPass(AppModel& model) { shell::runSyncPass(model); }
+void shell::startSyncPass(AppModel& model) { handOff(shell::runSyncPass(model), "sync pass"); }
 
-void shell::startGitHubStep(AppModel& model) { shell::syncGitHub(model); }
+void shell::startTrackerCycle(AppModel& model) { handOff(shell::runTrackerCycle(model), "tracker cycle"); }
 
 } // namespace brx

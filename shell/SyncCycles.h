@@ -35,9 +35,10 @@ QCoro::Task<void> syncGitHub(AppModel& model);
 // still exists).
 QCoro::Task<void> runSyncCycle(AppModel& model);
 QCoro::Task<void> runTrackerCycle(AppModel& model);
-// Starts a pass, or the GitHub step, at once in a main-thread task of its
-// own (after the demo switch, a new Google account, a new GitHub token).
+// Starts a pass, or the work of the 120-second cycle, at once in a
+// main-thread task of its own whose failure is logged (after the demo switch,
+// a new Google account).
 void startSyncPass(AppModel& model);
-void startGitHubStep(AppModel& model);
+void startTrackerCycle(AppModel& model);
 
 } // namespace brx::shell

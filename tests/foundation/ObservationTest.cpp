@@ -91,6 +91,27 @@ TEST(Observation, NoticesWaitForTheOutermostChange) {
     EXPECT_EQ(seenAtNotice, (std::vector<int>{202, 202}));
 }
 
+// A slot that changes a field whose notice already went out in the same
+// flush announces it again, so its readers see the final value.
+TEST(Observation, AFieldChangedAgainByASlotIsAnnouncedAgain) {
+    Owner o;
+    std::vector<int> countsAtNotice;
+    o.registrar.setDidChange([&](int f) {
+        o.notices.push_back(f);
+        if (f == Owner::Count)
+            countsAtNotice.push_back(o.count);
+        if (f == Owner::Name && o.count == 1)
+            o.setCount(2);
+    });
+    {
+        ChangeScope scope;
+        o.setCount(1);
+        o.setName(QStringLiteral("a"));
+    }
+    EXPECT_EQ(o.notices, (std::vector<int>{Owner::Count, Owner::Name, Owner::Count}));
+    EXPECT_EQ(countsAtNotice, (std::vector<int>{1, 2}));
+}
+
 TEST(Kept, ComputesOnceAndDropsWhenAFieldItReadChanges) {
     Owner o;
     Kept<std::vector<int>> kept;

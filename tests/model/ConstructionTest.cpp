@@ -99,6 +99,21 @@ TEST_F(Construction, FirstRunMakesTokenAndDefaultsAndARestartGivesThemBack) {
     EXPECT_EQ(again->core().stateFile.writes, 1);
 }
 
+// The restored cards show in the pill as soon as the model is built; the
+// kept list is still filled only by its first reader.
+TEST_F(Construction, ARestartShowsTheRestoredCardsInThePill) {
+    {
+        auto model = build();
+        model->addLoop(test::loop(QStringLiteral("gmail:a")));
+        model->addLoop(test::loop(QStringLiteral("gmail:b")));
+        save(*model);
+    }
+    auto again = build();
+    const QString shown = again->core().pill().text;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("2"))) << shown.toStdString();
+    EXPECT_FALSE(again->core().keptNeedsYou.hasValue());
+}
+
 TEST_F(Construction, ReadsTheUserDefaultsKeys) {
     const qint64 today = Calendar::current().dayNumber(world->clock.now());
     const QString todayNote = QStringLiteral("morning:%1").arg(today);

@@ -14,6 +14,7 @@
 #include "model/ModelDefaults.h"
 #include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -294,6 +295,17 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
         d.lookAt(read);
         EXPECT_EQ(d.count(QStringLiteral("shutdown:")), posted) << readAt.toString().toStdString();
     }
+}
+
+// The last call has no wording of its own yet: in the last hour of the day,
+// with an item due today, no last-call note goes.
+TEST(DayNotes, NoLastCallGoesUntilItHasItsOwnWording) {
+    Day d;
+    Loop due = test::loop(QStringLiteral("gmail:due"));
+    due.askedBy = local(kWednesday, 12, 0);
+    d.model.core().setLoops({due});
+    d.runMinutes(local(kWednesday, 16, 0), local(kWednesday, 16, 59));
+    EXPECT_EQ(d.count(QStringLiteral("lastcall:")), 0);
 }
 
 TEST(DayNotes, NothingGoesOnADayOffAndANoteWaitingAtMidnightIsDropped) {

@@ -10,6 +10,7 @@
 #include "state/Preferences.h"
 #include "model/AppModel.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -122,6 +123,17 @@ TEST_F(DemoSwitch, SwitchingOffClearsEditingAndFocusOnlyForRemovedCards) {
         EXPECT_EQ(model->core().editingLoopID().has_value(), c.editingKept);
         EXPECT_EQ(model->core().focusedLoopID().has_value(), c.focusedKept);
     }
+}
+
+// Switching off reads the user's own sources at once, the whole tracker
+// cycle among them: GitHub, then Linear (without a token or key, the cards of
+// each go).
+TEST_F(DemoSwitch, SwitchingOffRunsTheWholeTrackerCycleAtOnce) {
+    model->addLoop(test::loop("github:1", Loop::Kind::reply, Loop::Source::github));
+    model->addLoop(test::loop("linear:1", Loop::Kind::reply, Loop::Source::linear));
+    google::setDemoMode(*model, false);
+    test::spinUntil([&] { return model->core().loops().size() == 2; }, 500);
+    EXPECT_EQ(idList(model->core().loops()), (QStringList{"own1", "own2"}));
 }
 
 TEST_F(DemoSwitch, APlanStartedTodayOnSamplesIsForgottenWhenSwitchingOff) {

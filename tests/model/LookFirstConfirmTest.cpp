@@ -232,7 +232,8 @@ TEST(LookFirstAct, TheMainActionConsultsTheCheck) {
         {"classic look, recipient reason", bcc, false, true, Outcome::edits},
         {"classic look, blank draft", bccBlankDraft, false, true, Outcome::acts},
         {"classic look, payment only", paymentReply(), false, true, Outcome::acts},
-        {"classic look, confirmed", bcc, true, true, Outcome::acts},
+        // A confirmed press does not send a card with warnings either.
+        {"classic look, confirmed", bcc, true, true, Outcome::edits},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

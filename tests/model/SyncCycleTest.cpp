@@ -13,12 +13,14 @@
 #include "model/AppModel.h"
 #include "model/Problems.h"
 #include "tests/support/Async.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "trackers/LinearSync.h"
 
 #include <gtest/gtest.h>
 #include <set>
+#include <stdexcept>
 
 namespace brx {
 namespace {
@@ -167,6 +169,30 @@ TEST(SyncCycle, NoPassInDemoModeOrWhileOneRuns) {
         EXPECT_TRUE(model.sources().readingFirstInbox());
         EXPECT_FALSE(model.core().saveScheduled);
     }
+}
+
+// A step that throws ends its own pass, not the ones after it; a pass started
+// at once logs the failure rather than losing it.
+TEST(SyncCycle, AThrowingStepEndsOnlyItsOwnPass) {
+    Harness t;
+    bool throws = true;
+    for (shell::SyncStep& step : t.model.syncSteps)
+        if (step.name == QLatin1StringView("pullGraph"))
+            step.run = [&throws](AppModel&, shell::SyncPass&) -> QCoro::Task<void> {
+                if (throws)
+                    throw std::runtime_error("the graph is broken");
+                co_return;
+            };
+    test::LogCapture log;
+    shell::startSyncPass(t.model);
+    EXPECT_TRUE(test::spinUntil([&] { return !t.model.sources().syncing(); }, 500));
+    EXPECT_TRUE(log.all().contains(QStringLiteral("the graph is broken"))) << log.all().toStdString();
+
+    throws = false;
+    t.steps.clear();
+    test::finish(shell::runSyncPass(t.model));
+    ASSERT_FALSE(t.steps.empty());
+    EXPECT_EQ(t.steps.back(), QStringLiteral("endSyncPass"));
 }
 
 // `googleSyncedAt` is stamped only when every account connected at the end
