@@ -16,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -25,7 +26,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace brx {
 namespace {
@@ -219,6 +222,46 @@ TEST_F(Construction, AnUndecodableStateIsSetAsideAndTheSideFilesStillLoad) {
     EXPECT_EQ(aside.size(), 1);
     ASSERT_EQ(model->list().interactions().size(), 1u);
     EXPECT_EQ(model->list().interactions()[0].loopID, QStringLiteral("gmail:1"));
+}
+
+// Something where the state or the user defaults should be that is no file
+// to read (a FIFO would hold start-up for good, /dev/zero or a huge file would
+// fill memory) is moved aside unread, and the model starts without it.
+TEST_F(Construction, AStateOrDefaultsFileThatIsNoFileToReadIsSetAsideUnread) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         "not a regular file"},
+        {"a file of 4 GB",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(qint64(4) << 30)); // sparse: takes no room
+         },
+         "larger than"},
+    };
+    ASSERT_TRUE(QDir().mkpath(defaults->folder()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList paths = {statePath(), defaults->filePath()};
+        for (const QString& p : paths)
+            ASSERT_NO_FATAL_FAILURE(c.make(p));
+        test::LogCapture log;
+        auto model = build();
+        EXPECT_TRUE(model->core().loops().empty());
+        for (const QString& p : paths) {
+            struct stat st {};
+            EXPECT_NE(::lstat(QFile::encodeName(p).constData(), &st), 0) << p.toStdString();
+        }
+        EXPECT_EQ(log.all().count(QLatin1String(c.logged)), 2) << log.all().toStdString();
+    }
 }
 
 // ---- The snapshot
