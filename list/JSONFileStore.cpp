@@ -133,6 +133,7 @@ void unreadableSetAside(const QString& path, const QString& label, const QString
         if (err != EEXIST) break;
     }
     if (err == 0) {
+        keepPrivate(folder + QLatin1Char('/') + name);
         log(QStringLiteral("Brenvix: %1 file unreadable, moved to %2: %3").arg(label, name, failure));
         return;
     }

@@ -92,6 +92,7 @@ Contents readLocked(const QString& path) {
         const QString aside = info.absolutePath() + QLatin1Char('/') + name;
         const QByteArray to = QFile::encodeName(aside);
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            keepPrivate(aside);
             qCWarning(lcDefaults).noquote()
                 << QStringLiteral("Brenvix: user defaults file unreadable, moved to %1: %2").arg(name, why);
             return c;

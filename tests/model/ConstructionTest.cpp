@@ -26,9 +26,12 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brx {
 namespace {
@@ -262,6 +265,44 @@ TEST_F(Construction, AStateOrDefaultsFileThatIsNoFileToReadIsSetAsideUnread) {
         }
         EXPECT_EQ(log.all().count(QLatin1String(c.logged)), 2) << log.all().toStdString();
     }
+}
+
+// At start the data folder is made private again, files set aside included,
+// and the temporary files of saves killed midway go; one still being written
+// stays. A defaults file set aside is private too.
+TEST_F(Construction, StartMakesTheDataFolderPrivateAndRemovesUnfinishedSaves) {
+    const QString chat = folder + QStringLiteral("/Chat");
+    const QString outside = home() + QStringLiteral("/outside.json");
+    const QString killed = folder + QStringLiteral("/.brx-write-AbC123");
+    const QString underWay = chat + QStringLiteral("/.brx-write-XyZ789");
+    const QStringList files = {folder + QStringLiteral("/chats.json"),
+                               folder + QStringLiteral("/state-unreadable-1700000000.json"),
+                               chat + QStringLiteral("/c.json"), killed, underWay, outside,
+                               defaults->filePath()};
+    for (const QString& f : files) {
+        ASSERT_NO_FATAL_FAILURE(test::put(f, "[no json"));
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0644), 0);
+    }
+    for (const QString& d : {folder, chat})
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/link.json")));
+    // Another process saving holds the lock of its file.
+    const int writing = ::open(QFile::encodeName(underWay).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    auto model = build();
+    EXPECT_EQ(test::fileMode(folder), 0700u);
+    EXPECT_EQ(test::fileMode(chat), 0700u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(test::fileMode(files[i]), 0600u) << files[i].toStdString();
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_TRUE(QFile::exists(underWay));
+    EXPECT_EQ(test::fileMode(outside), 0644u); // links are not followed
+    const QStringList aside =
+        QDir(defaults->folder()).entryList({QStringLiteral("defaults-unreadable-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(test::fileMode(defaults->folder() + QLatin1Char('/') + aside[0]), 0600u);
+    ::close(writing);
 }
 
 // ---- The snapshot
