@@ -209,6 +209,14 @@ void hashInto(Hasher& h, const JSONValue& v) {
 }
 
 void jsonWrite(JsonWriter& w, const JSONValue& v) {
+    // The reader refuses a document nested deeper than kJsonMaxDepth from its
+    // root; a value that would go deeper is cut there, written as null, so that
+    // the document holding it still reads.
+    const bool container = v.case_ == JSONValue::Case::Object || v.case_ == JSONValue::Case::Array;
+    if (container && w.depth() >= kJsonMaxDepth) {
+        w.null();
+        return;
+    }
     switch (v.case_) {
     case JSONValue::Case::String: w.string(v.string_); break;
     case JSONValue::Case::Number: w.number(v.number_); break;

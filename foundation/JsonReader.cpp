@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace brx {
 
@@ -96,15 +97,22 @@ bool JsonReader::nextMember(QByteArrayView& raw, QString& decoded, bool& escaped
         ++p_;
         skipSpace();
     }
+    if (!memberName(&raw, &decoded, &escaped, ctx))
+        return false;
+    first_ = false;
+    return true;
+}
+
+// A member's name and the ':' after it, from the current position.
+bool JsonReader::memberName(QByteArrayView* raw, QString* decoded, bool* escaped, DecodeContext& ctx) {
     if (p_ >= end_ || *p_ != '"')
         return syntax(ctx, "a member name expected");
-    if (!scanString(&raw, &decoded, &escaped, ctx))
+    if (!scanString(raw, decoded, escaped, ctx))
         return false;
     skipSpace();
     if (p_ >= end_ || *p_ != ':')
         return syntax(ctx, "':' expected");
     ++p_;
-    first_ = false;
     return true;
 }
 
@@ -450,45 +458,75 @@ bool JsonReader::readNull(DecodeContext& ctx) {
 }
 
 bool JsonReader::skipValue(DecodeContext& ctx) {
-    switch (peek()) {
-    case Kind::Object: {
-        if (!beginObject(ctx))
-            return false;
-        QByteArrayView raw;
-        QString key;
-        bool esc;
-        while (nextMember(raw, key, esc, ctx))
-            if (!skipValue(ctx))
+    // The closing bracket of every container open inside the value.
+    std::vector<char> open;
+    while (true) {
+        // A value starts here.
+        switch (peek()) {
+        case Kind::Object:
+        case Kind::Array: {
+            const char close = *p_ == '{' ? '}' : ']';
+            ++p_;
+            skipSpace();
+            if (p_ < end_ && *p_ == close) {
+                ++p_;
+                first_ = false;
+                break;
+            }
+            open.push_back(close);
+            if (close == '}' && !memberName(nullptr, nullptr, nullptr, ctx))
                 return false;
-        return !ctx.failed();
-    }
-    case Kind::Array: {
-        if (!beginArray(ctx))
-            return false;
-        while (nextElement(ctx))
-            if (!skipValue(ctx))
+            continue;
+        }
+        case Kind::String:
+            if (!scanString(nullptr, nullptr, nullptr, ctx))
                 return false;
-        return !ctx.failed();
+            break;
+        case Kind::Number: {
+            const char *a, *b;
+            bool integral;
+            if (!scanNumber(a, b, integral, ctx))
+                return false;
+            break;
+        }
+        case Kind::True:
+        case Kind::False: {
+            bool b;
+            if (!readBool(b, ctx))
+                return false;
+            break;
+        }
+        case Kind::Null:
+            if (!readNull(ctx))
+                return false;
+            break;
+        case Kind::Invalid:
+        case Kind::End:
+            return syntax(ctx, "a value was expected");
+        }
+        // The value ended: close the containers that end with it, then go on
+        // to the next element or member.
+        while (true) {
+            if (open.empty())
+                return true;
+            skipSpace();
+            if (p_ < end_ && *p_ == open.back()) {
+                ++p_;
+                open.pop_back();
+                first_ = false;
+                continue;
+            }
+            if (p_ >= end_ || *p_ != ',')
+                return syntax(ctx, open.back() == '}' ? "',' or '}' expected" : "',' or ']' expected");
+            ++p_;
+            if (open.back() == '}') {
+                skipSpace();
+                if (!memberName(nullptr, nullptr, nullptr, ctx))
+                    return false;
+            }
+            break;
+        }
     }
-    case Kind::String:
-        return scanString(nullptr, nullptr, nullptr, ctx);
-    case Kind::Number: {
-        const char *a, *b;
-        bool integral;
-        return scanNumber(a, b, integral, ctx);
-    }
-    case Kind::True:
-    case Kind::False: {
-        bool b;
-        return readBool(b, ctx);
-    }
-    case Kind::Null:
-        return readNull(ctx);
-    case Kind::Invalid:
-    case Kind::End:
-        break;
-    }
-    return syntax(ctx, "a value was expected");
 }
 
 bool JsonReader::atEnd(DecodeContext& ctx) {

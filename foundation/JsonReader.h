@@ -8,6 +8,11 @@ namespace brx {
 
 class DecodeContext;
 
+// How deeply objects and lists may nest in a document, counted from its root
+// (the root object or list is level 1). The reader refuses anything deeper,
+// and the writer never writes it.
+inline constexpr int kJsonMaxDepth = 256;
+
 // A pull reader over JSON text in UTF-8 (RFC 8259). Records read themselves
 // from it member by member without building a document first. Every read
 // reports failure through the DecodeContext, which keeps the key path; after a
@@ -16,7 +21,7 @@ class JsonReader {
 public:
     enum class Kind { Object, Array, String, Number, True, False, Null, Invalid, End };
 
-    explicit JsonReader(QByteArrayView text, int maxDepth = 256) : p_(text.data()), end_(p_ + text.size()), begin_(p_), maxDepth_(maxDepth) {}
+    explicit JsonReader(QByteArrayView text, int maxDepth = kJsonMaxDepth) : p_(text.data()), end_(p_ + text.size()), begin_(p_), maxDepth_(maxDepth) {}
 
     // The kind of the next value, after white space; consumes nothing.
     Kind peek();
@@ -36,6 +41,9 @@ public:
     bool readInt64(std::int64_t& out, DecodeContext& ctx);
     bool readBool(bool& out, DecodeContext& ctx);
     bool readNull(DecodeContext& ctx);
+    // Reads past the next value, checking only its syntax. It sets no depth
+    // limit (it keeps no stack of calls), so a lossy list can drop an element
+    // nested too deeply and read on.
     bool skipValue(DecodeContext& ctx);
 
     // After the top-level value: only white space may follow.
@@ -61,6 +69,7 @@ private:
     }
     bool syntax(DecodeContext& ctx, const char* what);
     bool typeError(DecodeContext& ctx, const char* expected);
+    bool memberName(QByteArrayView* raw, QString* decoded, bool* escaped, DecodeContext& ctx);
     bool scanString(QByteArrayView* raw, QString* out, bool* escaped, DecodeContext& ctx);
     bool scanNumber(const char*& start, const char*& stop, bool& integral, DecodeContext& ctx);
 

@@ -134,6 +134,10 @@ void JsonWriter::null() {
     len_ += 4;
 }
 
+void JsonWriter::tooDeep() {
+    fail(QStringLiteral("nested too deeply"));
+}
+
 void JsonWriter::fail(const QString& reason) {
     if (!error_.isEmpty())
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/JsonReader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -9,8 +11,9 @@
 namespace brx {
 
 // Writes compact JSON text in UTF-8. Records write themselves through it field
-// by field; a value that JSON cannot hold (a non-finite number) makes the whole
-// document fail, with the key path of the field in the error.
+// by field; a value that JSON cannot hold (a non-finite number) or that nests
+// deeper than the reader takes (kJsonMaxDepth) makes the whole document fail,
+// with the key path of the field in the error.
 class JsonWriter {
 public:
     JsonWriter();
@@ -38,6 +41,9 @@ public:
     void integer(std::int64_t v);
     void boolean(bool b);
     void null();
+
+    // Objects and lists open around the next value (0 at the root).
+    qsizetype depth() const { return depth_; }
 
     // Path of the value being written, for errors.
     void pushKey(const char* name) { path_.push_back({name, -1, nullptr}); }
@@ -84,8 +90,10 @@ private:
             first_.push_back(true);
         else
             first_[depth_] = true;
-        ++depth_;
+        if (++depth_ > kJsonMaxDepth)
+            tooDeep();
     }
+    void tooDeep();
     void close(char c) {
         put(c);
         --depth_;

@@ -2,6 +2,7 @@
 
 #include "foundation/LocalCipher.h"
 #include "platform/AtomicFile.h"
+#include "platform/SmallFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -47,36 +48,9 @@ QString systemError(const QString& what, const QString& path, int err) {
     return QStringLiteral("%1 %2: %3").arg(what, path, qt_error_string(err));
 }
 
-enum class ReadResult { ok, missing, failed };
-
-ReadResult readWhole(const QString& path, QByteArray& out, QString& error) {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) return ReadResult::missing;
-        error = systemError(QStringLiteral("couldn't read"), path, err);
-        return ReadResult::failed;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(qsizetype(st.st_size));
-    char buf[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            out.clear();
-            error = systemError(QStringLiteral("couldn't read"), path, err);
-            return ReadResult::failed;
-        }
-        out.append(buf, qsizetype(n));
-    }
-    ::close(fd);
-    return ReadResult::ok;
-}
+// The saved state, the largest of these files, runs to a few megabytes; a
+// file far larger is not one of ours and is not read.
+constexpr qint64 kMaxFileSize = qint64(256) << 20;
 
 // Renames `from` to `to` unless something already has that name (EEXIST).
 int moveWithoutReplacing(const QByteArray& from, const QByteArray& to) {
@@ -106,18 +80,14 @@ void logEncodeFailure(const QString& label, const QString& description) {
 }
 
 std::optional<QByteArray> read(const QString& path, const QString& label, bool setAside) {
-    QByteArray bytes;
-    QString error;
-    switch (readWhole(path, bytes, error)) {
-    case ReadResult::missing:
+    auto bytes = readSmallFile(path, kMaxFileSize);
+    if (!bytes) {
+        if (bytes.error().kind != SmallFileFailure::Kind::missing)
+            discardUnreadable(path, label, setAside,
+                              QStringLiteral("couldn't read %1: %2").arg(path, bytes.error().reason));
         return std::nullopt;
-    case ReadResult::failed:
-        discardUnreadable(path, label, setAside, error);
-        return std::nullopt;
-    case ReadResult::ok:
-        break;
     }
-    auto plain = LocalCipher::open(bytes);
+    auto plain = LocalCipher::open(*bytes);
     if (plain) return std::move(*plain);
     if (plain.error().is(LocalCipher::Problem::keyUnavailable)) {
         refuse(path);
@@ -163,6 +133,7 @@ void unreadableSetAside(const QString& path, const QString& label, const QString
         if (err != EEXIST) break;
     }
     if (err == 0) {
+        keepPrivate(folder + QLatin1Char('/') + name);
         log(QStringLiteral("Brenvix: %1 file unreadable, moved to %2: %3").arg(label, name, failure));
         return;
     }

@@ -23,8 +23,9 @@
 namespace brx::JSONFileStore {
 
 // The file's plain bytes; none when it is missing (silently), unreadable or
-// cannot be opened. An unreadable file is moved aside when `setAside` is
-// true, else deleted. With the cipher key unavailable the file is left as it
+// cannot be opened. What is not a regular file, or is far larger than any
+// file of ours, counts as unreadable and is never read. An unreadable file is
+// moved aside (and made 0600) when `setAside` is true, else deleted. With the cipher key unavailable the file is left as it
 // is and its path refused for the run.
 std::optional<QByteArray> read(const QString& path, const QString& label, bool setAside);
 

@@ -18,6 +18,7 @@
 #include "list/InteractionsFile.h"
 #include "model/ModelDefaults.h"
 #include "people/AboutYou.h"
+#include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "sending/PrepStepsFile.h"
@@ -85,6 +86,11 @@ void AppModel::construct() {
     core().pillRefreshHeld = true;
     const DefaultsReader stored{env_.defaults};
     const Timestamp now = env_.clock->now();
+
+    // 0. The data folder private again (folders 0700, files 0600) and rid of
+    // the leftovers of saves that never finished, before anything there is
+    // read.
+    if (env_.folder) tidyPrivateFolder(*env_.folder);
 
     // 1. The settings, and the platform's seams (the reader of managed
     // settings among them).

@@ -4,15 +4,29 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace brx {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPrivateFiles, "brenvix.files")
+
+// The name of a file being written, beside the file it will replace, is this
+// and six random characters.
+constexpr char kTemporaryPrefix[] = ".brx-write-";
+constexpr std::size_t kTemporaryPrefixLength = sizeof kTemporaryPrefix - 1;
+
+// Folders inside a private folder are looked at this many levels down.
+constexpr int kMaxTidyDepth = 32;
 
 QString describe(const QString& what, const QString& path, int err) {
     return QStringLiteral("%1 %2: %3").arg(what, path, qt_error_string(err));
@@ -81,12 +95,16 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QFile::Permi
     }
     if (!makeFolders(folder, error)) return false;
 
-    QByteArray tmp = QFile::encodeName(folder + QStringLiteral("/.brx-write-XXXXXX"));
+    QByteArray tmp = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kTemporaryPrefix) +
+                                       QStringLiteral("XXXXXX"));
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC); // made 0600
     if (fd < 0) {
         setError(error, describe(QStringLiteral("couldn't create a file in"), folder, errno));
         return false;
     }
+    // Held until the file is closed, and let go by the system when the process
+    // dies: tidyPrivateFolder tells a write under way from one that died by it.
+    ::flock(fd, LOCK_EX);
     const QString tmpName = QFile::decodeName(tmp);
     auto failWith = [&](const QString& what, int err) {
         ::unlink(tmp.constData());
@@ -110,6 +128,84 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QFile::Permi
         ::close(dfd);
     }
     return true;
+}
+
+namespace {
+
+void logTidyFailure(const QString& what, const QString& path, int err) {
+    qCWarning(lcPrivateFiles).noquote() << QStringLiteral("Brenvix: %1").arg(describe(what, path, err));
+}
+
+bool isTemporaryName(const char* name) {
+    return std::strncmp(name, kTemporaryPrefix, kTemporaryPrefixLength) == 0 &&
+           std::strlen(name) == kTemporaryPrefixLength + 6;
+}
+
+// Removes the temporary file `name` in the folder `dir` unless its write is
+// still under way (its writer holds the lock).
+void removeUnfinishedWrite(int dir, const char* name, const QString& path) {
+    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (::unlinkat(dir, name, 0) == 0)
+            qCInfo(lcPrivateFiles).noquote()
+                << QStringLiteral("Brenvix: removed %1, left by a save that never finished").arg(path);
+        else if (errno != ENOENT)
+            logTidyFailure(QStringLiteral("couldn't remove"), path, errno);
+    }
+    ::close(fd);
+}
+
+// Tidies the open folder `fd` (closed here), named `path`, and the folders in
+// it.
+void tidyFolder(int fd, const QString& path, int depth) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+        logTidyFailure(QStringLiteral("couldn't make private"), path, errno);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        logTidyFailure(QStringLiteral("couldn't list"), path, errno);
+        ::close(fd);
+        return;
+    }
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        const QString entryPath = path + QLatin1Char('/') + QFile::decodeName(name);
+        struct stat es {};
+        if (::fstatat(dirFd, name, &es, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(es.st_mode)) {
+            if (depth >= kMaxTidyDepth) continue;
+            const int sub = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) tidyFolder(sub, entryPath, depth + 1);
+        } else if (S_ISREG(es.st_mode)) {
+            if (isTemporaryName(name))
+                removeUnfinishedWrite(dirFd, name, entryPath);
+            else if ((es.st_mode & 07777) != 0600 && ::fchmodat(dirFd, name, 0600, 0) != 0)
+                logTidyFailure(QStringLiteral("couldn't make private"), entryPath, errno);
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+void tidyPrivateFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) logTidyFailure(QStringLiteral("couldn't open"), folder, errno);
+        return;
+    }
+    tidyFolder(fd, QDir::cleanPath(folder), 0);
+}
+
+void keepPrivate(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != 0600 &&
+        ::chmod(native.constData(), 0600) != 0)
+        logTidyFailure(QStringLiteral("couldn't make private"), path, errno);
 }
 
 std::optional<FileStamp> fileStamp(const QString& path) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Whole-file writes that a reader sees either complete or not at all, and the
-// identity of a file on disk (which such a write always changes).
+// Whole-file writes that a reader sees either complete or not at all, the
+// identity of a file on disk (which such a write always changes), and keeping
+// the folders these files live in private.
 
 #include "foundation/Timestamp.h"
 
@@ -23,6 +24,17 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes,
 // Makes a folder and every missing parent, each new one with mode 0700;
 // folders that exist are left as they are. False (with `error`) on failure.
 bool makeFolders(const QString& path, QString* error = nullptr);
+
+// Makes a private folder private again, for start-up, before anything is read
+// or written there: the folder and every folder inside it become 0700, every
+// file 0600, and the temporary files of writes that never finished (a process
+// killed while saving) are removed, while those of writes still under way are
+// kept. Symbolic links are neither followed nor changed. Failures are logged.
+void tidyPrivateFolder(const QString& folder);
+
+// Makes the regular file at `path` 0600; anything else there (a symbolic
+// link, a folder) is left as it is.
+void keepPrivate(const QString& path);
 
 // What tells one file on disk from another: its file number (inode), size and
 // modification time (to the nanosecond).

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/SmallFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +28,9 @@ Q_LOGGING_CATEGORY(lcDefaults, "brenvix.settings")
 
 const QString kDataKey = QStringLiteral("data");
 constexpr int kMaxNameTries = 100;
+// The settings document and a few small values: a file far larger is not
+// ours and is not read.
+constexpr qint64 kMaxFileSize = qint64(16) << 20;
 
 std::mutex& fileLock() {
     static std::mutex m;
@@ -55,48 +59,40 @@ Contents readLocked(const QString& path) {
         c.problem = QStringLiteral("no configuration folder");
         return c;
     }
-    QByteArray bytes;
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    int err = fd < 0 ? errno : 0;
-    if (fd < 0 && err == ENOENT) return c; // nothing stored yet
-    if (fd >= 0) {
-        char buf[65536];
-        while (true) {
-            const ssize_t k = ::read(fd, buf, sizeof buf);
-            if (k < 0 && errno == EINTR) continue;
-            if (k < 0) err = errno;
-            if (k <= 0) break;
-            bytes.append(buf, k);
-        }
-        ::close(fd);
-    }
-    if (err != 0) {
+    const auto bytes = readSmallFile(path, kMaxFileSize);
+    if (!bytes && bytes.error().kind == SmallFileFailure::Kind::missing) return c; // nothing stored yet
+    if (!bytes && bytes.error().kind == SmallFileFailure::Kind::unreadable) {
         c.writable = false;
-        c.problem =
-            QStringLiteral("couldn't read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(err)));
+        c.problem = QStringLiteral("couldn't read %1: %2").arg(path, bytes.error().reason);
         qCWarning(lcDefaults).noquote()
             << "Brenvix: user defaults unreadable; not saving over them:" << c.problem;
         return c;
     }
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError && doc.isObject()) {
-        c.values = doc.object();
-        return c;
+    // Not a file to read (a FIFO, a device, one far too large) is moved aside
+    // unread, like one that does not parse.
+    QString why = bytes ? QString() : bytes.error().reason;
+    if (bytes) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject()) {
+            c.values = doc.object();
+            return c;
+        }
+        why = error.error != QJsonParseError::NoError
+                  ? QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset)
+                  : QStringLiteral("not a JSON object");
     }
-    const QString why = error.error != QJsonParseError::NoError
-                            ? QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset)
-                            : QStringLiteral("not a JSON object");
     // Moved aside under a name that is not taken, never over another file.
     const QFileInfo info(path);
     const QByteArray from = QFile::encodeName(info.absoluteFilePath());
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    err = EEXIST;
+    int err = EEXIST;
     for (int attempt = 1; attempt <= kMaxNameTries && err == EEXIST; ++attempt) {
         const QString name = unreadableName(QStringLiteral("defaults"), now, attempt);
-        const QByteArray to = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + name);
+        const QString aside = info.absolutePath() + QLatin1Char('/') + name;
+        const QByteArray to = QFile::encodeName(aside);
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            keepPrivate(aside);
             qCWarning(lcDefaults).noquote()
                 << QStringLiteral("Brenvix: user defaults file unreadable, moved to %1: %2").arg(name, why);
             return c;

@@ -15,7 +15,8 @@
 //
 // Every call reads the file again under one process-wide lock, so separate
 // UserDefaults objects (and threads) agree. A file that is not a JSON object
-// is moved aside as "defaults-unreadable-<seconds>.json" and logged, never
+// (or not a regular file, or far too large to be one of ours) is moved aside
+// unread as "defaults-unreadable-<seconds>.json" (0600) and logged, never
 // written over; one that cannot be read at all is left alone, reads give no
 // value and writes are refused.
 

@@ -1,20 +1,17 @@
 #include "shell/ManagedSettings.h"
 
 #include "foundation/AppFolder.h"
+#include "platform/SmallFile.h"
 #include "state/Preferences.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace brx {
 
@@ -38,62 +35,22 @@ void logOnce(const QString& message) {
     qCWarning(lcManaged).noquote() << message;
 }
 
-QString errnoText(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 // The file's bytes when it is there and passes the checks.
 std::optional<QByteArray> readTrustedFile(const ManagedSettingsFile& file) {
-    const QByteArray path = QFile::encodeName(file.path);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int err = errno;
-        if (err != ENOENT && err != ENOTDIR)
-            logOnce(QStringLiteral("Brenvix: managed settings %1 unreadable, ignored: %2")
-                        .arg(file.path, errnoText(err)));
-        return std::nullopt;
-    }
     // The checks are made on the file opened, so it cannot be swapped after.
-    struct stat st {};
-    QString refusal;
-    if (::fstat(fd, &st) != 0)
-        refusal = errnoText(errno);
-    else if (!S_ISREG(st.st_mode))
-        refusal = QStringLiteral("not a regular file");
-    else if (st.st_uid != file.owner)
-        refusal = QStringLiteral("not owned by user %1").arg(file.owner);
-    else if (st.st_mode & (S_IWGRP | S_IWOTH))
-        refusal = QStringLiteral("writable by group or others");
-    else if (st.st_size > kMaxFileSize)
-        refusal = QStringLiteral("larger than %1 bytes").arg(kMaxFileSize);
-    if (!refusal.isEmpty()) {
-        ::close(fd);
-        logOnce(QStringLiteral("Brenvix: managed settings %1 ignored: %2").arg(file.path, refusal));
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    char buf[8192];
-    while (bytes.size() <= kMaxFileSize) {
-        const ssize_t k = ::read(fd, buf, sizeof buf);
-        if (k < 0 && errno == EINTR) continue;
-        if (k < 0) {
-            const int err = errno;
-            ::close(fd);
-            logOnce(QStringLiteral("Brenvix: managed settings %1 unreadable, ignored: %2")
-                        .arg(file.path, errnoText(err)));
-            return std::nullopt;
-        }
-        if (k == 0) break;
-        bytes.append(buf, k);
-    }
-    ::close(fd);
-    if (bytes.size() > kMaxFileSize) {
-        logOnce(QStringLiteral("Brenvix: managed settings %1 ignored: larger than %2 bytes")
-                    .arg(file.path)
-                    .arg(kMaxFileSize));
-        return std::nullopt;
-    }
-    return bytes;
+    const auto bytes = readSmallFile(file.path, kMaxFileSize, [&](const struct stat& st) {
+        if (st.st_uid != file.owner) return QStringLiteral("not owned by user %1").arg(file.owner);
+        if (st.st_mode & (S_IWGRP | S_IWOTH)) return QStringLiteral("writable by group or others");
+        return QString();
+    });
+    if (bytes) return *bytes;
+    const SmallFileFailure& failure = bytes.error();
+    if (failure.kind == SmallFileFailure::Kind::refused)
+        logOnce(QStringLiteral("Brenvix: managed settings %1 ignored: %2").arg(file.path, failure.reason));
+    else if (failure.kind == SmallFileFailure::Kind::unreadable && failure.error != ENOTDIR)
+        logOnce(QStringLiteral("Brenvix: managed settings %1 unreadable, ignored: %2")
+                    .arg(file.path, failure.reason));
+    return std::nullopt;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/UserDefaults.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -25,7 +26,12 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brx {
 namespace {
@@ -234,6 +240,84 @@ TEST_F(Construction, AnUndecodableStateIsSetAsideAndTheSideFilesStillLoad) {
     EXPECT_EQ(aside.size(), 1);
     ASSERT_EQ(model->list().interactions().size(), 1u);
     EXPECT_EQ(model->list().interactions()[0].loopID, QStringLiteral("gmail:1"));
+}
+
+// Something where the state or the user defaults should be that is no file
+// to read (a FIFO would hold start-up for good, /dev/zero or a huge file would
+// fill memory) is moved aside unread, and the model starts without it.
+TEST_F(Construction, AStateOrDefaultsFileThatIsNoFileToReadIsSetAsideUnread) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero",
+         [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         "not a regular file"},
+        {"a file of 4 GB",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(qint64(4) << 30)); // sparse: takes no room
+         },
+         "larger than"},
+    };
+    ASSERT_TRUE(QDir().mkpath(defaults->folder()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList paths = {statePath(), defaults->filePath()};
+        for (const QString& p : paths)
+            ASSERT_NO_FATAL_FAILURE(c.make(p));
+        test::LogCapture log;
+        auto model = build();
+        EXPECT_TRUE(model->core().loops().empty());
+        for (const QString& p : paths) {
+            struct stat st {};
+            EXPECT_NE(::lstat(QFile::encodeName(p).constData(), &st), 0) << p.toStdString();
+        }
+        EXPECT_EQ(log.all().count(QLatin1String(c.logged)), 2) << log.all().toStdString();
+    }
+}
+
+// At start the data folder is made private again, files set aside included,
+// and the temporary files of saves killed midway go; one still being written
+// stays. A defaults file set aside is private too.
+TEST_F(Construction, StartMakesTheDataFolderPrivateAndRemovesUnfinishedSaves) {
+    const QString chat = folder + QStringLiteral("/Chat");
+    const QString outside = home() + QStringLiteral("/outside.json");
+    const QString killed = folder + QStringLiteral("/.brx-write-AbC123");
+    const QString underWay = chat + QStringLiteral("/.brx-write-XyZ789");
+    const QStringList files = {folder + QStringLiteral("/chats.json"),
+                               folder + QStringLiteral("/state-unreadable-1700000000.json"),
+                               chat + QStringLiteral("/c.json"), killed, underWay, outside,
+                               defaults->filePath()};
+    for (const QString& f : files) {
+        ASSERT_NO_FATAL_FAILURE(test::put(f, "[no json"));
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0644), 0);
+    }
+    for (const QString& d : {folder, chat})
+        ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/link.json")));
+    // Another process saving holds the lock of its file.
+    const int writing = ::open(QFile::encodeName(underWay).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    auto model = build();
+    EXPECT_EQ(test::fileMode(folder), 0700u);
+    EXPECT_EQ(test::fileMode(chat), 0700u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(test::fileMode(files[i]), 0600u) << files[i].toStdString();
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_TRUE(QFile::exists(underWay));
+    EXPECT_EQ(test::fileMode(outside), 0644u); // links are not followed
+    const QStringList aside =
+        QDir(defaults->folder()).entryList({QStringLiteral("defaults-unreadable-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(test::fileMode(defaults->folder() + QLatin1Char('/') + aside[0]), 0600u);
+    ::close(writing);
 }
 
 // ---- The snapshot

@@ -301,6 +301,40 @@ TEST_F(StateFileTest, BadElementsOfTheLossyListsAreDroppedAndTheRestKept) {
     EXPECT_TRUE(setAside().isEmpty());
 }
 
+// A free-form value nested as deeply as the reader takes from its own root
+// sits a few levels below the root of the file. Saved, it is cut where the
+// reader would refuse it; a file holding a deeper one (from before that cut)
+// loses only the item that holds it.
+TEST_F(StateFileTest, DeeplyNestedValueCostsAtMostItsOwnItem) {
+    JSONValue deep = JSONValue::number(1);
+    for (int i = 0; i < kJsonMaxDepth - 1; ++i)
+        deep = JSONValue::array({deep});
+    Loop nested = test::fullLoop(1);
+    nested.conversation = deep;
+    const Loop plain = test::requiredOnlyLoop();
+    Snapshot s = Snapshot::empty();
+    s.loops = {nested, plain};
+    s.processedMessageIDs = {t("m")};
+    file_.save(s);
+    EXPECT_EQ(file_.writes, 1);
+    restart();
+    Snapshot loaded = StateFile::load(path_);
+    ASSERT_EQ(loaded.loops.size(), 2u);
+    EXPECT_NE(loaded.loops[0].conversation, deep);
+    loaded.loops[0].conversation = deep;
+    EXPECT_EQ(loaded, s);
+
+    const QByteArray tooDeep = QByteArray(300, '[') + QByteArray(300, ']');
+    const QByteArray plainJson = *encodeJson(plain);
+    const QByteArray json = R"({"loops":[{"conversation":)" + tooDeep + "," + plainJson.mid(1) + "," +
+                            plainJson + R"(],"processedMessageIDs":["m"]})";
+    ASSERT_TRUE(JSONFileStore::write(json, path_, QStringLiteral("state")));
+    const Snapshot older = StateFile::load(path_);
+    EXPECT_EQ(older.loops, LossyList<Loop>{plain});
+    EXPECT_EQ(older.processedMessageIDs, TextList{t("m")});
+    EXPECT_TRUE(setAside().isEmpty());
+}
+
 // The reading rules of the file, one document each.
 TEST(SnapshotDecode, ReadingRules) {
     struct Case {
