@@ -52,10 +52,11 @@ HttpError failure(HttpError::Kind kind, const QUrl& url) {
     return HttpError{kind, text};
 }
 
-HttpError::Kind kindOf(QNetworkReply::NetworkError e, bool timedOut) {
+// What a transport error says; an abort of ours is told by its reason.
+HttpError::Kind kindOf(QNetworkReply::NetworkError e) {
     switch (e) {
     case QNetworkReply::OperationCanceledError:
-        return timedOut ? HttpError::Kind::timedOut : HttpError::Kind::cancelled;
+        return HttpError::Kind::cancelled;
     case QNetworkReply::TimeoutError:
         return HttpError::Kind::timedOut;
     case QNetworkReply::ConnectionRefusedError:
@@ -75,6 +76,47 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError e, bool timedOut) {
         return HttpError::Kind::connectionLost;
     }
 }
+
+// Stops one exchange when its time-out runs out on the clock or when its
+// token is cancelled, whichever comes first, and remembers which it was.
+class ExchangeStop {
+  public:
+    ExchangeStop(Clock& clock, double timeoutSeconds, CancelToken cancel)
+        : state_(std::make_shared<State>()), cancel_(std::move(cancel)) {
+        clock.callAfter(timeoutSeconds, &guard_, [state = state_] { state->stop(HttpError::Kind::timedOut); });
+        cancelWait_ = cancel_.onCancel([state = state_] { state->stop(HttpError::Kind::cancelled); });
+    }
+    ~ExchangeStop() { cancel_.forget(cancelWait_); }
+    ExchangeStop(const ExchangeStop&) = delete;
+    ExchangeStop& operator=(const ExchangeStop&) = delete;
+
+    // The reply now under way; aborted at once when the exchange was stopped.
+    void watch(QNetworkReply* reply) {
+        state_->reply = reply;
+        if (state_->stopped)
+            reply->abort();
+    }
+    // Why the exchange was stopped; none while it was not.
+    std::optional<HttpError::Kind> why() const { return state_->stopped; }
+
+  private:
+    struct State {
+        QPointer<QNetworkReply> reply;
+        std::optional<HttpError::Kind> stopped;
+        void stop(HttpError::Kind kind) {
+            if (stopped)
+                return;
+            stopped = kind;
+            if (reply)
+                reply->abort();
+        }
+    };
+    std::shared_ptr<State> state_;
+    // The time-out's context: the clock's wait goes with it.
+    QObject guard_;
+    CancelToken cancel_;
+    quint64 cancelWait_ = 0;
+};
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -151,7 +193,7 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
-QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
+QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel) {
     bool secret = request.carriesSecret;
     for (const auto& h : request.headers)
         if (h.first.compare("Authorization", Qt::CaseInsensitive) == 0)
@@ -162,18 +204,12 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
         co_return HttpResult(std::unexpected(failure(HttpError::Kind::refused, url)));
     }
 
-    struct Exchange {
-        QPointer<QNetworkReply> reply;
-        bool timedOut = false;
-    };
-    auto exchange = std::make_shared<Exchange>();
-    // Lives as long as this request: the time-out does nothing once it is gone.
-    QObject guard;
-    clock_.callAfter(request.timeoutSeconds, &guard, [exchange] {
-        exchange->timedOut = true;
-        if (exchange->reply)
-            exchange->reply->abort();
-    });
+    if (cancel.isCancelled())
+        co_return HttpResult(std::unexpected(failure(HttpError::Kind::cancelled, url)));
+
+    // Lives as long as this request: the time-out and the cancel do nothing
+    // once it is gone.
+    ExchangeStop stop(clock_, request.timeoutSeconds, cancel);
 
     QByteArray method = request.method;
     QByteArray body = request.body;
@@ -184,11 +220,9 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
             nr.setRawHeader(name, value);
         qCDebug(lcHttp).noquote() << method << url.host() << url.path();
         QNetworkReply* reply = manager_->sendCustomRequest(nr, method, body);
-        exchange->reply = reply;
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply,
                                                                      [](QNetworkReply* r) { r->deleteLater(); });
-        if (exchange->timedOut)
-            reply->abort();
+        stop.watch(reply);
         if (!reply->isFinished())
             co_await qCoro(reply, &QNetworkReply::finished);
 
@@ -198,8 +232,9 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) {
         // HTTP status, which is an answer like any other.
         const bool transportFailed = error != QNetworkReply::NoError && int(error) < 200;
         if (transportFailed || !statusAttribute.isValid()) {
-            const HttpError::Kind kind = transportFailed ? kindOf(error, exchange->timedOut)
-                                                         : HttpError::Kind::badServerResponse;
+            HttpError::Kind kind = HttpError::Kind::badServerResponse;
+            if (transportFailed)
+                kind = stop.why() && error == QNetworkReply::OperationCanceledError ? *stop.why() : kindOf(error);
             qCInfo(lcHttp).noquote() << method << url.host() << url.path() << "failed:" << failure(kind, url).description;
             co_return HttpResult(std::unexpected(failure(kind, url)));
         }

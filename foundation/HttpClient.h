@@ -77,8 +77,12 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Sends one request on the calling (main) thread's event loop.
-    QCoro::Task<HttpResult> send(HttpRequest request);
+    // Sends one request on the calling (main) thread's event loop. Cancelling
+    // `cancel` aborts the exchange at once (the connection is closed) and ends
+    // the request with `cancelled`; a request whose token is already cancelled
+    // is not sent. Dropping the task does not stop the exchange: the token
+    // does. An answer that came in before the cancel is still the answer.
+    QCoro::Task<HttpResult> send(HttpRequest request, CancelToken cancel = CancelToken());
 
     // The process's client on the system clock.
     static HttpClient& shared();

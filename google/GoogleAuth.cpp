@@ -153,6 +153,9 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
         {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
         {QStringLiteral("state"), state},
         {QStringLiteral("access_type"), QStringLiteral("offline")},
+        // Without the consent page Google sends no refresh token to a client
+        // the account already allowed.
+        {QStringLiteral("prompt"), QStringLiteral("select_account consent")},
     };
     if (loginHint && !loginHint->isEmpty()) query.append({QStringLiteral("login_hint"), *loginHint});
     const QUrl page = withQuery(services.authorizationPage, query);
@@ -199,6 +202,12 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
             APIError::of(APIError::Kind::badResponse,
                          decoded ? QStringLiteral("Google sent no access token")
                                  : QStringLiteral("Google's token answer: ") + decoded.error().message()));
+
+    // Tokens without a refresh token stop working within the hour: they never
+    // take the place of tokens that may hold one.
+    if (!decoded->refresh_token || decoded->refresh_token->isEmpty())
+        co_return failed(
+            APIError::of(APIError::Kind::badResponse, QStringLiteral("Google didn't return a refresh token")));
 
     Tokens tokens;
     tokens.accessToken = decoded->access_token;

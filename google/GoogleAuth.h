@@ -103,8 +103,10 @@ class GoogleAuth {
     // tokens, which the authorisation keeps. `returnPage` chooses the text
     // the browser shows at the end. Fails with `missingKey` when the client
     // identifier or secret is empty, `signInDeclined` when the user refused,
-    // `timedOut` when the browser did not come back in time. The caller
-    // keeps the authorisation alive until it ends.
+    // `timedOut` when the browser did not come back in time, `badResponse`
+    // when Google's answer carries no refresh token. A failed sign-in leaves
+    // the tokens as they were. The caller keeps the authorisation alive until
+    // it ends.
     QCoro::Task<SignInResult> signIn(std::optional<QString> loginHint, QStringList extraScopes,
                                      bool returnPage);
 

@@ -362,11 +362,14 @@ class AppModel : public QObject, private StateHooks {
     // empty value.
     void construct();
 
-    // True when the secret store could not answer (a locked or absent keyring)
-    // while the stored secrets were read: a name missing from `secrets` then
-    // means "not known", not "not stored", and nothing may be removed or given
-    // up for want of that secret.
-    bool secretsUnavailable = false;
+    // The names whose keychain read could not answer (a locked or absent
+    // keyring) and that nothing has settled since: a successful read or the
+    // user's own write (saveSecret) takes a name out. Such a name is missing
+    // from `secrets` without being known as not stored: nothing may be
+    // removed or given up for want of that secret.
+    TextSet unavailableSecrets;
+    // True when `name` is one of `unavailableSecrets`.
+    bool secretUnavailable(const QString& name) const;
 
     // Writes the state file now when a save is pending and saving goes on (the
     // delayed save and the termination observer end here).
@@ -544,6 +547,8 @@ class AppModel : public QObject, private StateHooks {
     // Slack restarts (and is forgotten when its user token goes), GitHub or Linear
     // are read at once, the connection sync learns about Cursor. A failed keychain
     // write is logged by item name and leaves the in-memory value set for this run.
+    // The write settles a name of `unavailableSecrets`: it leaves the set, and
+    // its removal counts as a change.
     void saveSecret(const QString& value, const QString& name);
 
     // The stored secret `name` (reading it observes `secrets`), trimmed; none

@@ -142,16 +142,16 @@ void AppModel::construct() {
         if (id.endsWith(today)) posted.insert(id);
     day().notified = std::move(posted);
 
-    // 14. The stored secrets, trimmed; an empty one counts as none. A store
-    // that cannot answer is noted, so that no one takes the missing names for
-    // secrets the user removed.
+    // 14. The stored secrets, trimmed; an empty one counts as none. A name
+    // the store could not answer for is noted, so that no one takes it for a
+    // secret the user removed.
     TextMap<QString> found;
-    secretsUnavailable = false;
+    unavailableSecrets.clear();
     if (SecretStore* store = env_.secrets) {
         for (QLatin1StringView name : Keychain::startupSecretNames) {
             const SecretRead read = store->read(QString(name));
             if (read.outcome == SecretRead::Outcome::unavailable) {
-                secretsUnavailable = true;
+                unavailableSecrets.insert(QString(name));
                 continue;
             }
             if (read.outcome != SecretRead::Outcome::found) continue;
@@ -161,7 +161,7 @@ void AppModel::construct() {
             if (!value.isEmpty()) found.emplace(QString(name), std::move(value));
         }
     }
-    if (secretsUnavailable)
+    if (!unavailableSecrets.empty())
         qCWarning(lcConstruction)
             << "Brenvix: the keyring is unavailable; stored secrets are unknown for now";
     sources().setSecrets(std::move(found));

@@ -41,11 +41,19 @@ bool AppModel::hasSecret(const QString& name) const {
     return secret(name).has_value();
 }
 
+bool AppModel::secretUnavailable(const QString& name) const {
+    return unavailableSecrets.contains(name);
+}
+
 void AppModel::saveSecret(const QString& value, const QString& name) {
     const QString trimmed = value.trimmed();
     const auto current = sources().secrets().find(name);
     const bool had = current != sources().secrets().end();
-    const bool changed = trimmed.isEmpty() ? had : !(had && current->second == trimmed);
+    // The user's own write settles a secret whose read could not answer: a
+    // removal then counts as a change too, as the secret may well have been
+    // stored.
+    const bool wasUnavailable = unavailableSecrets.erase(name) > 0;
+    const bool changed = trimmed.isEmpty() ? had || wasUnavailable : !(had && current->second == trimmed);
 
     // The keychain is written every time, also when nothing changed; the item
     // is replaced in one step, so a failed write keeps the old one.

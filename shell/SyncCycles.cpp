@@ -234,7 +234,7 @@ QCoro::Task<void> shell::syncGitHub(AppModel& model) {
         // Without a token the GitHub cards go, unless another Mac may read
         // GitHub for the shared list, or the keychain could not be read and
         // the token may well be there.
-        if (!service::sharesListWithService(model) && !model.secretsUnavailable)
+        if (!service::sharesListWithService(model) && !model.secretUnavailable(Keychain::githubToken))
             list::removeCardsOfSource(model, Loop::Source::github);
         co_return;
     }

@@ -140,7 +140,12 @@ void shell::restartSlack(AppModel& appModel, bool afterLease) {
     const QString userToken = appModel.secret(QString(Keychain::slackUserToken)).value_or(QString());
     const QString appToken = appModel.secret(QString(Keychain::slackAppToken)).value_or(QString());
     const bool tokensHeld = !userToken.isEmpty() && !appToken.isEmpty();
-    if (!tokensHeld && appModel.secretsUnavailable) {
+    // A token is missing for sure unless its keychain read could not answer.
+    const auto mayBeStored = [&](const QString& token, QLatin1StringView name) {
+        return !token.isEmpty() || appModel.secretUnavailable(name);
+    };
+    if (!tokensHeld && mayBeStored(userToken, Keychain::slackUserToken) &&
+        mayBeStored(appToken, Keychain::slackAppToken)) {
         // A keyring that could not be read says nothing about the missing
         // tokens: the connection is left as it is.
         qCWarning(lcTasks) << "Slack left as it is: the keychain could not be read";

@@ -15,7 +15,7 @@ QCoro::Task<void> trackers::syncLinear(AppModel& model) {
         // Without a key the Linear cards go, unless another computer may
         // read Linear for the shared list, or the keychain could not be read
         // and the key may well be there.
-        if (!service::sharesListWithService(model) && !model.secretsUnavailable)
+        if (!service::sharesListWithService(model) && !model.secretUnavailable(Keychain::linearApiKey))
             list::removeCardsOfSource(model, Loop::Source::linear);
         co_return;
     }

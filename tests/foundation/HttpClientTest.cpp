@@ -55,6 +55,33 @@ TEST(HttpClientTest, TransportFailuresAreToldApart) {
     EXPECT_EQ(timedOut.error().kind, HttpError::Kind::timedOut);
     EXPECT_EQ(timedOut.error().description, "The request to 127.0.0.1 timed out.");
 
+    // A cancel stops the exchange at once, with the clock standing still: the
+    // server sees the connection close, and it is no time-out.
+    CancelToken cancel;
+    auto cancelling = client.send(slow, cancel);
+    ASSERT_TRUE(test::spinUntil([&] { return server.count("/hang") == 2 && server.openConnections() == 1; }));
+    cancel.cancel();
+    ASSERT_TRUE(test::spinUntil([&] { return cancelling.isReady(); }));
+    const HttpResult cancelled = test::finish(std::move(cancelling));
+    ASSERT_FALSE(cancelled.has_value());
+    EXPECT_EQ(cancelled.error().kind, HttpError::Kind::cancelled);
+    EXPECT_EQ(cancelled.error().description, "The request to 127.0.0.1 was stopped.");
+    EXPECT_TRUE(test::spinUntil([&] { return server.openConnections() == 0; }));
+    // Under a token already cancelled nothing is sent.
+    const HttpResult notSent = test::finish(client.send(slow, cancel));
+    ASSERT_FALSE(notSent.has_value());
+    EXPECT_EQ(notSent.error().kind, HttpError::Kind::cancelled);
+    EXPECT_EQ(server.count("/hang"), 2);
+    // A time-out that came before the cancel stays a time-out.
+    CancelToken late;
+    auto timingOut = client.send(slow, late);
+    ASSERT_TRUE(test::spinUntil([&] { return server.count("/hang") == 3; }));
+    clock.advance(30);
+    late.cancel();
+    const HttpResult stillTimedOut = test::finish(std::move(timingOut));
+    ASSERT_FALSE(stillTimedOut.has_value());
+    EXPECT_EQ(stillTimedOut.error().kind, HttpError::Kind::timedOut);
+
     // The connection dropped after the request went out.
     server.on("POST", "/drop", FakeHttpServer::Reply::close());
     HttpRequest dropped;

@@ -133,6 +133,7 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
     EXPECT_GE(param(q, "state").size(), 32);
     EXPECT_EQ(param(q, "login_hint"), u"ann@x.com");
     EXPECT_EQ(param(q, "access_type"), u"offline");
+    EXPECT_EQ(param(q, "prompt"), u"select_account consent");
     const QStringList scopes = param(q, "scope").split(u' ');
     for (const QString& s : googleScopes())
         EXPECT_TRUE(scopes.contains(s)) << s.toStdString();
@@ -165,7 +166,8 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
 }
 
 TEST_F(GoogleAuthTest, RedirectsOfAnotherSignInAreRefusedAndTheWaitGoesOn) {
-    server.on("POST", kGoogleTokenPath, FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.b"})"));
+    server.on("POST", kGoogleTokenPath,
+              FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.b","refresh_token":"1//b"})"));
     onOpen = [&](const QUrl& page) {
         const QString code = QStringLiteral("c");
         browse({redirect(page, {{QStringLiteral("code"), code}}),
@@ -243,6 +245,31 @@ TEST_F(GoogleAuthTest, RefusedUnfinishedAndUnconfiguredSignInsFail) {
     // the inbox is being read.
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_TRUE(visits[0].body.contains(kReturnPage));
+}
+
+// Google leaves the refresh token out when the account had already allowed
+// the client: signing in again must not wipe the one that works.
+TEST_F(GoogleAuthTest, AnAnswerWithoutARefreshTokenFailsAndKeepsTheTokens) {
+    auth->setSecretKey(QStringLiteral("google_tokens:ann@x.com"));
+    const GoogleAuth::Tokens working{QStringLiteral("old"), QStringLiteral("1//working"), Timestamp{5}, {}};
+    auth->setTokens(working);
+    const QByteArray item = keychain.items().at(QStringLiteral("google_tokens:ann@x.com"));
+    server.on("POST", kGoogleTokenPath,
+              FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.new","expires_in":3599})"));
+    onOpen = [&](const QUrl& page) {
+        browse({redirect(page, {{QStringLiteral("code"), QStringLiteral("c")},
+                                {QStringLiteral("state"), stateOf(page)}})});
+    };
+
+    const GoogleAuth::SignInResult result = test::finish(auth->signIn(QStringLiteral("ann@x.com"), {}, false));
+
+    ASSERT_FALSE(result.has_value());
+    const auto* api = std::get_if<APIError>(&result.error());
+    ASSERT_TRUE(api);
+    EXPECT_EQ(api->kind, APIError::Kind::badResponse);
+    EXPECT_EQ(api->text, QStringLiteral("Google didn't return a refresh token"));
+    EXPECT_EQ(auth->tokens(), working);
+    EXPECT_EQ(keychain.items().at(QStringLiteral("google_tokens:ann@x.com")), item);
 }
 
 TEST_F(GoogleAuthTest, SignInWaitsFiveMinutesForTheBrowser) {

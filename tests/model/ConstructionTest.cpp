@@ -3,6 +3,7 @@
 
 #include "day/CalendarDayNumber.h"
 #include "day/DayClosed.h"
+#include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
@@ -179,7 +180,7 @@ TEST_F(Construction, SecretsAreTrimmedAndBlankOrBadOnesLeftOut) {
     const TextMap<QString> expected{{QStringLiteral("openai_api_key"), QStringLiteral("sk-one")},
                                     {QStringLiteral("brenvix_renewal"), QStringLiteral(R"({"r":1})")}};
     EXPECT_EQ(model->sources().secrets(), expected);
-    EXPECT_FALSE(model->secretsUnavailable);
+    EXPECT_TRUE(model->unavailableSecrets.empty());
 }
 
 // A locked or absent keyring is not "no secrets": it is noted, and the
@@ -190,7 +191,10 @@ TEST_F(Construction, AnUnavailableKeyringIsNotedAndNothingIsOverwritten) {
     secrets.setUnavailable(true);
 
     auto model = build();
-    EXPECT_TRUE(model->secretsUnavailable);
+    TextSet everyName;
+    for (QLatin1StringView name : Keychain::startupSecretNames)
+        everyName.insert(QString(name));
+    EXPECT_EQ(model->unavailableSecrets, everyName);
     EXPECT_TRUE(model->sources().secrets().empty());
     EXPECT_NE(model->agents().hookToken, QStringLiteral("STORED-TOKEN"));
     EXPECT_EQ(secrets.writeCount(), 0);

@@ -1,3 +1,4 @@
+#include "foundation/TaskHandle.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
@@ -23,12 +24,16 @@ struct SecretsWorld {
     int gitHubReads = 0;
 
     using Stored = std::map<QString, QByteArray>;
-    explicit SecretsWorld(Stored stored = {}) {
+    // With `lockedAtLaunch` the keychain answers no read while the model is
+    // built, and every call after.
+    explicit SecretsWorld(Stored stored = {}, bool lockedAtLaunch = false) {
         for (const auto& [name, value] : stored)
             store.put(name, value);
         AppModel::Env env = world.env();
         env.secrets = &store;
+        store.setUnavailable(lockedAtLaunch);
         model = std::make_unique<AppModel>(env);
+        store.setUnavailable(false);
         model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
         model->gitHubSteps = {shell::GitHubStep{
             QLatin1StringView("counted"), [this](AppModel&, QString) -> QCoro::Task<std::optional<RequestError>> {
@@ -158,6 +163,45 @@ TEST(SaveSecret, CursorKeyTellsTheConnectionSync) {
     m.saveSecret(QString(), QStringLiteral("cursor_api_key"));
     EXPECT_TRUE(m.sync().connectionSync.kept.empty());
     EXPECT_EQ(m.sync().connectionsSyncedAt, synced); // never synced: nothing to tell the other computers
+}
+
+// A keychain that was locked at launch leaves the stored secrets unknown, not
+// removed; what the user sets or removes afterwards counts all the same.
+TEST(SaveSecret, TheUsersChangesCountAfterAKeychainLockedAtLaunch) {
+    SecretsWorld w(SecretsWorld::Stored{{"slack_user_token", "xoxp-1"},
+                                        {"slack_app_token", "xapp-1"},
+                                        {"github_token", "gh"},
+                                        {"linear_api_key", "lin"}},
+                   true);
+    AppModel& m = *w.model;
+    std::vector<Loop> cards;
+    for (const auto& [id, source] : {std::pair{"gh", Loop::Source::github}, std::pair{"lin", Loop::Source::linear},
+                                     std::pair{"mail", Loop::Source::gmail}}) {
+        Loop card = test::requiredOnlyLoop();
+        card.id = QString::fromLatin1(id);
+        card.source = source;
+        cards.push_back(card);
+    }
+    m.core().setLoops(cards);
+
+    // The user connects Slack again, then takes the user token away.
+    m.saveSecret(QStringLiteral("xoxp-2"), QStringLiteral("slack_user_token"));
+    m.saveSecret(QStringLiteral("xapp-2"), QStringLiteral("slack_app_token"));
+    ASSERT_EQ(m.sources().slackStatus(), QStringLiteral("Connecting\u2026"));
+    const TaskHandle running = *m.sources().slackTask;
+    m.saveSecret(QString(), QStringLiteral("slack_user_token"));
+    EXPECT_EQ(m.sources().slackStatus(), QStringLiteral("Not set up"));
+    EXPECT_TRUE(running.isCancelled());
+
+    // Removing the tracker keys, never read in this run, takes their cards.
+    m.saveSecret(QString(), QStringLiteral("github_token"));
+    m.saveSecret(QString(), QStringLiteral("linear_api_key"));
+    w.settle();
+    ASSERT_EQ(m.core().loops().size(), 1u);
+    EXPECT_EQ(m.core().loops()[0].id, QStringLiteral("mail"));
+    EXPECT_FALSE(w.item(QStringLiteral("github_token")));
+    // A secret the user did not touch stays unknown.
+    EXPECT_EQ(m.unavailableSecrets.count(QStringLiteral("openai_api_key")), 1u);
 }
 
 TEST(SaveSecret, AFailedWriteIsLoggedByNameAndKeptForThisRun) {

@@ -316,7 +316,8 @@ TEST(SyncCycle, NoTokenRemovesTheSourcesCardsUnlessSharedOrKeychainUnavailable) 
             m.core().mutatePrefs([&](Preferences& p) { p.demoMode = c.demo; });
             if (c.shared)
                 t.shareList();
-            m.secretsUnavailable = c.unavailable;
+            if (c.unavailable)
+                m.unavailableSecrets.insert(github ? QStringLiteral("github_token") : QStringLiteral("linear_api_key"));
             m.core().saveScheduled = false;
             test::finish(github ? shell::syncGitHub(m) : trackers::syncLinear(m));
             const bool removed = github ? c.removedGitHub : c.removedLinear;

@@ -163,7 +163,7 @@ TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {
 
     // A keychain that could not be read is no reason to drop the connection.
     const TaskHandle running = *model.sources().slackTask;
-    model.secretsUnavailable = true;
+    model.unavailableSecrets = {QStringLiteral("slack_user_token"), QStringLiteral("slack_app_token")};
     model.sources().setSecrets({});
     shell::restartSlack(model, false);
     EXPECT_EQ(model.sources().slackStatus(), "Connecting\u2026");

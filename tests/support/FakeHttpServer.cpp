@@ -77,8 +77,10 @@ int FakeHttpServer::count(const QString& path) const {
 void FakeHttpServer::onConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
+        ++openConnections_;
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --openConnections_;
             buffers_.remove(socket);
             socket->deleteLater();
         });

@@ -69,6 +69,8 @@ public:
     const std::vector<Request>& requests() const { return requests_; }
     int count(const QString& path) const;
     void clearRequests() { requests_.clear(); }
+    // The client connections not closed yet.
+    int openConnections() const { return openConnections_; }
 
 private:
     void onConnection();
@@ -78,6 +80,7 @@ private:
     QMap<QPair<QByteArray, QString>, Handler> routes_;
     std::vector<Request> requests_;
     QMap<QTcpSocket*, QByteArray> buffers_;
+    int openConnections_ = 0;
 };
 
 } // namespace brx::test
