@@ -1,0 +1,66 @@
+#include "shared/BrandMark.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+// The dome on the grid: from the left end of the horizon over the top of the
+// circle (centre 12, 12.5; radius 8.5) to its right end, closed along the
+// horizon.
+QPainterPath gridDome() {
+    QPainterPath path;
+    path.moveTo(3.5, 12.5);
+    path.arcTo(QRectF(3.5, 4, 17, 17), 180, -180);
+    path.closeSubpath();
+    return path;
+}
+
+// The bars on the grid: 1.9 units thick with corners of half that, so their
+// ends are fully round.
+QPainterPath gridBars() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(1.55, 14.55, 20.9, 1.9), 0.95, 0.95);
+    path.addRoundedRect(QRectF(6.05, 18.05, 11.9, 1.9), 0.95, 0.95);
+    return path;
+}
+
+} // namespace
+
+QTransform BrandMark::grid(const QRectF& rect) {
+    const qreal u = std::min(rect.width(), rect.height()) / 24.0;
+    return QTransform::fromTranslate(rect.center().x() - 12 * u, rect.center().y() - 12 * u).scale(u, u);
+}
+
+QPainterPath BrandMark::dome(const QRectF& rect) { return grid(rect).map(gridDome()); }
+
+QPainterPath BrandMark::bars(const QRectF& rect) { return grid(rect).map(gridBars()); }
+
+QPainterPath BrandMark::path(const QRectF& rect) {
+    QPainterPath path = gridDome();
+    path.addPath(gridBars());
+    return grid(rect).map(path);
+}
+
+QColor BrandMark::sunColor() {
+    static const QColor sun = QColor::fromRgbF(0.925f, 0.541f, 0.345f);
+    return sun;
+}
+
+QColor BrandMark::waterColor() {
+    static const QColor water = QColor::fromRgbF(0.498f, 0.796f, 0.690f);
+    return water;
+}
+
+void BrandMark::paintLogo(QPainter& painter, QPointF at, qreal size) {
+    const QRectF square(at, QSizeF(size, size));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(dome(square), sunColor());
+    painter.fillPath(bars(square), waterColor());
+    painter.restore();
+}
+
+} // namespace brx
