@@ -2,9 +2,11 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "shell/LastLooked.h"
 
 #include "google/ShortDuration.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brx {
@@ -53,14 +55,8 @@ Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
     // last looked.
     if (count == 0)
         return Pill{kMark, QString(), false};
-    bool hasNew = false;
-    if (const std::optional<Timestamp> looked = day().lastLookedAt()) {
-        for (const Loop& loop : needsYou)
-            if (loop.addedAt && !loop.isDemo && *loop.addedAt > *looked) {
-                hasNew = true;
-                break;
-            }
-    }
+    const bool hasNew = std::ranges::any_of(
+        needsYou, [this](const Loop& loop) { return shell::isNewSinceLooked(*this, loop); });
     return Pill{kMark, QString::number(count), hasNew};
 }
 
