@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "shell/Onboarding.h"
+#include "shell/Tray.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,5 +73,13 @@ int main(int argc, char** argv) {
     MainWindowWatch watch(model);
     window.installEventFilter(&watch);
     window.show();
+
+    // The tray icon with the pill, its menu and its drop-down panel.
+    const auto showWindow = [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    };
+    brx::shell::Tray tray(model, {.open = showWindow, .settings = showWindow, .quit = &QApplication::quit});
     return app.exec();
 }

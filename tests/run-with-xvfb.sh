@@ -3,10 +3,23 @@
 # with XTest and RECORD), so that tests can press keys and switch windows
 # without touching the user's display. Used by CTest for the X11 suite:
 #   tests/run-with-xvfb.sh build/tests/tests_x11 [gtest options]
+# With --tray-host, a system tray (trayer) runs on the display and the program
+# uses it through Qt's X11 platform:
+#   tests/run-with-xvfb.sh --tray-host build/tests/tests_tray --gtest_filter=TrayHost.*
 set -eu
+
+tray=
+if [ "${1:-}" = "--tray-host" ]; then
+    tray=1
+    shift
+fi
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "run-with-xvfb: xvfb-run is missing (scripts/install-deps installs it)" >&2
+    exit 1
+fi
+if [ -n "$tray" ] && ! command -v trayer >/dev/null 2>&1; then
+    echo "run-with-xvfb: trayer is missing (scripts/install-deps installs it)" >&2
     exit 1
 fi
 
@@ -20,4 +33,20 @@ export BRENVIX_XVFB_TEST=1
 # runs of several build folders) from picking the same number.
 # -noreset: the server would otherwise reset, refusing connections for a
 # moment, each time its last client leaves (between two tests).
-exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 640x480x24 -nolisten tcp -noreset" "$@"
+server="-screen 0 640x480x24 -nolisten tcp -noreset"
+if [ -z "$tray" ]; then
+    exec xvfb-run -a -n $((100 + $$ % 800)) -s "$server" "$@"
+fi
+
+# The tray is the X11 one (XEmbed): without a session bus Qt looks for no
+# tray there.
+unset DBUS_SESSION_BUS_ADDRESS
+export QT_QPA_PLATFORM=xcb BRENVIX_TRAY_HOST_TEST=1
+exec xvfb-run -a -n $((100 + $$ % 800)) -s "$server" sh -c '
+    trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+    trayer_pid=$!
+    status=0
+    "$@" || status=$?
+    kill "$trayer_pid" 2>/dev/null || true
+    wait "$trayer_pid" 2>/dev/null || true
+    exit "$status"' sh "$@"

@@ -1,0 +1,127 @@
+// The tray without a tray on the desktop (offscreen): the app runs on and
+// says so; the tool tip and the menu follow the pill; a click opens the
+// drop-down panel, and leaving it is a look at the list.
+#include "shell/Tray.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+class TrayTest : public ::testing::Test {
+  protected:
+    void SetUp() override { test::setNow(model, now); }
+
+    // `count` items, the last one added after the last look.
+    void setItems(int count) {
+        std::vector<Loop> loops;
+        for (int i = 0; i < count; ++i) {
+            Loop item = test::loop(QStringLiteral("item%1").arg(i));
+            item.title = QStringLiteral("Item %1").arg(i);
+            item.addedAt = i + 1 == count ? now - 60 : now - 3600;
+            loops.push_back(item);
+        }
+        model.day().setLastLookedAt(now - 600);
+        model.core().setLoops(loops);
+    }
+
+    const Timestamp now = test::local(test::kWednesday, 10, 0);
+    test::ModelWorld world;
+    AppModel model{world.env()};
+};
+
+TEST_F(TrayTest, WithoutATrayTheAppRunsOnAndSaysSoInItsLog) {
+    test::LogCapture log;
+    shell::Tray tray(model, {});
+    EXPECT_TRUE(log.all().contains("No system tray on this desktop")) << log.all().toStdString();
+    EXPECT_FALSE(tray.icon().icon().isNull());
+}
+
+TEST_F(TrayTest, TheToolTipAndTheMenuFollowThePill) {
+    std::vector<QString> ran;
+    shell::Tray tray(model, {.open = [&] { ran.push_back("open"); },
+                             .settings = [&] { ran.push_back("settings"); },
+                             .quit = [&] { ran.push_back("quit"); }});
+    const auto lines = [&] {
+        std::vector<QString> texts;
+        for (const QAction* action : tray.menu().actions())
+            texts.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    };
+    EXPECT_EQ(tray.icon().toolTip(), "Brenvix");
+    EXPECT_EQ(lines(), (std::vector<QString>{"Brenvix", "-", "Open", "Settings\u2026", "-", "Quit"}));
+    EXPECT_FALSE(tray.menu().actions().front()->isEnabled());
+
+    setItems(3);
+    EXPECT_EQ(tray.icon().toolTip(), "3 \u2022");
+    EXPECT_EQ(lines().front(), "3 \u2022");
+    setItems(4);
+    EXPECT_EQ(tray.icon().toolTip(), "4 \u2022");
+
+    for (QAction* action : tray.menu().actions())
+        if (action->isEnabled() && !action->isSeparator()) action->trigger();
+    EXPECT_EQ(ran, (std::vector<QString>{"open", "settings", "quit"}));
+}
+
+TEST_F(TrayTest, AClickOpensThePanelAndLeavingItIsALook) {
+    setItems(2);
+    shell::Tray tray(model, {});
+    ASSERT_TRUE(model.core().pill().hasNew);
+
+    tray.togglePanel();
+    shell::DropDownPanel& panel = tray.panel();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(panel.heading(), "2 \u2022");
+    EXPECT_EQ(panel.rowTexts(), (std::vector<QString>{"Item 0", "Item 1\nNew since you last looked"}));
+
+    // The user leaves the panel: the look is recorded and the panel goes.
+    test::setNow(model, now + 5);
+    QEvent leave(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&panel, &leave);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(model.day().lastLookedAt(), now + 5);
+    EXPECT_FALSE(model.core().pill().hasNew);
+
+    // The click on the icon that took the focus from the panel does not open
+    // it again.
+    tray.togglePanel();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST(DropDownPanel, OpensBesideTheIconInsideTheScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize panel = shell::kPanelSize;
+    struct Case {
+        const char* name;
+        QRect anchor;
+        QPoint at;
+    };
+    const std::vector<Case> cases = {
+        {"under an icon at the top", {1000, 0, 24, 24}, {1012 - 160, 28}},
+        {"above an icon at the bottom", {1000, 1056, 24, 24}, {1012 - 160, 1056 - 4 - 380}},
+        {"pushed in from the right edge", {1900, 0, 20, 24}, {1920 - 320, 28}},
+        {"pushed in from the left edge", {0, 1056, 24, 24}, {0, 1056 - 4 - 380}},
+        {"under the pointer", {700, 300, 1, 1}, {700 - 159, 305}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shell::panelPosition(c.anchor, panel, screen), c.at);
+    }
+    // On a second screen the panel stays on it.
+    EXPECT_EQ(shell::panelPosition({1930, 0, 24, 24}, panel, {1920, 0, 1280, 1024}), QPoint(1920, 28));
+}
+
+} // namespace
+} // namespace brx
