@@ -1,5 +1,6 @@
 // The Brenvix program.
 #include "BuildConfig.h"
+#include "context/ChatFiles.h"
 #include "foundation/AppFolder.h"
 #include "model/AppModel.h"
 #include "platform/OpenFilesLimit.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvix"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVIX_VERSION));
+
+    // The chats' turn files of an earlier run.
+    brx::removeLeftoverTurnFiles();
 
     // The views' engine: the app's QML module, and no network.
     QQmlApplicationEngine engine;
