@@ -3,10 +3,12 @@
 # brenvix_core, which every program links once.
 set_property(GLOBAL PROPERTY BRENVIX_AREAS "")
 
-# brenvix_area(<name> [SOURCES ...] [LIBS ...]): the objects of every .cpp in
-# the calling folder. A folder without sources yet declares nothing.
+# brenvix_area(<name> [QML] [SOURCES ...] [LIBS ...]): the objects of every
+# .cpp in the calling folder. A folder without sources yet declares nothing.
+# QML: the area has types that QML uses (QML_ELEMENT, QML_SINGLETON); they are
+# registered in the QML module Brenvix, and the area's views are its qml/*.qml.
 function(brenvix_area name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "QML" "" "SOURCES;LIBS" ${ARGN})
   set(target brenvix_${name})
   file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources ${A_SOURCES} ${globbed})
@@ -23,6 +25,42 @@ function(brenvix_area name)
     add_dependencies(${target} brenvix_base_includes)
   endif()
   set_property(GLOBAL APPEND PROPERTY BRENVIX_AREAS ${target})
+  if(A_QML)
+    target_link_libraries(${target} PUBLIC Qt6::Qml Qt6::Quick)
+    # The types' descriptions, which the module's registration reads.
+    qt6_extract_metatypes(${target})
+    set_property(GLOBAL APPEND PROPERTY BRENVIX_QML_AREAS ${name})
+  endif()
+endfunction()
+
+# The QML module Brenvix in the core library: the views of every area
+# (<area>/qml/*.qml) and the types of the areas declared with QML. An object
+# library cannot carry a QML module, so the core registers the types that
+# moc described in each of those areas, in one registration.
+function(brenvix_qml_module)
+  get_property(qml_areas GLOBAL PROPERTY BRENVIX_QML_AREAS)
+  if(NOT qml_areas)
+    return()
+  endif()
+  set(metatypes "")
+  set(qml_files "")
+  foreach(area IN LISTS qml_areas)
+    get_target_property(file brenvix_${area} INTERFACE_QT_META_TYPES_BUILD_FILE)
+    list(APPEND metatypes ${file})
+    # The registration includes each type's header by its bare name.
+    target_include_directories(brenvix_core PRIVATE ${PROJECT_SOURCE_DIR}/${area})
+    file(GLOB views CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${area}/qml/*.qml)
+    list(APPEND qml_files ${views})
+  endforeach()
+  set_target_properties(brenvix_core PROPERTIES INTERFACE_QT_META_TYPES_BUILD_FILE "${metatypes}")
+  target_link_libraries(brenvix_core PUBLIC Qt6::Qml Qt6::Quick)
+  qt_add_qml_module(brenvix_core
+    URI Brenvix
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/Brenvix
+    NO_PLUGIN
+    QML_FILES ${qml_files})
 endfunction()
 
 # The shared library of every area, made once all areas are declared.
@@ -33,6 +71,7 @@ function(brenvix_core_library)
   # A test or a benchmark reaching an undefined symbol should fail at link
   # time, not when the library is loaded.
   target_link_options(brenvix_core PRIVATE -Wl,--no-undefined)
+  brenvix_qml_module()
 endfunction()
 
 # Links the core library into a program.

@@ -14,4 +14,11 @@ void removeChatFiles();
 // The same in `folder` (the app's folder, or a test's).
 void removeChatFilesIn(const QString& folder);
 
+// Removes every entry of the "Chat" folder in the app's folder whose name
+// begins with "turn-": what the chats' turns left behind in an earlier run.
+// A folder that cannot be listed or an entry that cannot be removed is
+// passed over; a symbolic link is removed itself, never followed.
+void removeLeftoverTurnFiles();
+void removeLeftoverTurnFilesIn(const QString& folder);
+
 } // namespace brx

@@ -1,0 +1,170 @@
+#include "shell/WindowRegistry.h"
+
+#include "model/AppModel.h"
+#include "model/ListState.h"
+#include "platform/UserDefaults.h"
+#include "shell/NeedsYouList.h"
+#include "shell/Onboarding.h"
+#include "shell/ShowMainWindow.h"
+#include "shell/WindowScene.h"
+#include "state/Preferences.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+
+namespace brx::shell {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWindows, "brenvix.windows")
+
+// The windows in their order, with what each holds while its content is
+// still to come.
+const std::vector<WindowScene::Spec>& windowSpecs() {
+    static const std::vector<WindowScene::Spec> specs{
+        {QString::fromLatin1(kMainWindow), QStringLiteral("Brenvix"), QString(), 1240, 800},
+        {QString::fromLatin1(kSettingsWindow), QStringLiteral("Settings"),
+         QStringLiteral("Your settings will be here: sources, notifications, the day and the look."), 640, 480},
+        {QString::fromLatin1(kWelcomeWindow), QStringLiteral("Welcome to Brenvix"),
+         QStringLiteral("The first run will be here: what Brenvix does, and connecting your mail, calendar "
+                        "and tools."),
+         720, 520},
+    };
+    return specs;
+}
+
+QUrl viewOf(const QString& id) {
+    static const std::map<QString, QString> files{{QString::fromLatin1(kMainWindow), QStringLiteral("MainWindow")},
+                                                  {QString::fromLatin1(kSettingsWindow), QStringLiteral("SettingsWindow")},
+                                                  {QString::fromLatin1(kWelcomeWindow), QStringLiteral("WelcomeWindow")}};
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/shell/qml/%1.qml").arg(files.at(id)));
+}
+
+// Tells the model when the main window shows and goes: its task-bar presence
+// follows, and a close by the user plays the close and may explain once that
+// the app stays in the tray.
+class MainWindowWatch : public QObject {
+  public:
+    MainWindowWatch(AppModel& model, QObject* parent) : QObject(parent), model_(model) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+            model_.list().setMainWindowIsOpen(true);
+            updateActivationPolicy(model_);
+            break;
+        case QEvent::Hide:
+            // A minimised window hides spontaneously and is still open.
+            if (!event->spontaneous())
+                mainWindowClosed(model_);
+            break;
+        case QEvent::Close:
+            model_.mainWindowWillClose(watched->objectName());
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    AppModel& model_;
+};
+
+} // namespace
+
+std::vector<QString> windowsAtLaunch(const Preferences& stored) {
+    return {QString::fromLatin1(stored.hasOnboarded ? kMainWindow : kWelcomeWindow)};
+}
+
+WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent)
+    : QObject(parent), engine_(engine), model_(model), needsYou_(new NeedsYouList(model, this)) {
+    for (const WindowScene::Spec& spec : windowSpecs())
+        scenes_[spec.id] = new WindowScene(spec, spec.id == QLatin1String(kMainWindow) ? needsYou_ : nullptr, this);
+    const QPointer<WindowRegistry> self(this);
+    setKeptOpenWindow([self](const QString& id) {
+        if (self)
+            self->open(id);
+    });
+    model_.animateMainWindowClose = [self] {
+        if (!self)
+            return;
+        flyIntoMenuBarIcon(self->window(QString::fromLatin1(kMainWindow)), [self] {
+            if (self)
+                explainWindowCloseSoon(self->model_);
+        });
+    };
+}
+
+WindowRegistry::~WindowRegistry() {
+    setKeptOpenWindow({});
+    model_.animateMainWindowClose = [] {};
+}
+
+void WindowRegistry::openAtLaunch(const UserDefaults& defaults) {
+    for (const QString& id : windowsAtLaunch(Preferences::load(defaults)))
+        open(id);
+}
+
+QQuickWindow* WindowRegistry::window(const QString& id) const {
+    const auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+QQuickWindow* WindowRegistry::open(const QString& id) {
+    QQuickWindow* window = this->window(id);
+    if (!window)
+        window = make(id);
+    if (!window)
+        return nullptr;
+    if (window->windowStates().testFlag(Qt::WindowMinimized))
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+    return window;
+}
+
+void WindowRegistry::setDark(bool dark) {
+    for (auto& [id, scene] : scenes_)
+        scene->setDark(dark);
+}
+
+QQuickWindow* WindowRegistry::make(const QString& id) {
+    const auto scene = scenes_.find(id);
+    if (scene == scenes_.end()) {
+        qCWarning(lcWindows) << "Brenvix: no window is called" << id;
+        return nullptr;
+    }
+    QQmlComponent component(&engine_, viewOf(id));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(scene->second)}}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    if (!window) {
+        qCWarning(lcWindows).noquote() << "Brenvix: the window" << id << "could not be made:" << component.errorString();
+        return nullptr;
+    }
+    made.release();
+    window->setObjectName(id);
+    window->resize(scene->second->defaultWidth(), scene->second->defaultHeight());
+    if (id == QLatin1String(kWelcomeWindow)) {
+        if (const QScreen* screen = window->screen()) {
+            QRect frame(QPoint(), window->size());
+            frame.moveCenter(screen->availableGeometry().center());
+            window->setPosition(frame.topLeft());
+        }
+    }
+    if (id == QLatin1String(kMainWindow))
+        window->installEventFilter(new MainWindowWatch(model_, window));
+    windows_[id].reset(window);
+    return window;
+}
+
+} // namespace brx::shell

@@ -1,0 +1,70 @@
+#pragma once
+
+// The windows of the app, made from their QML files by identifier: "main"
+// (the main window), "settings" and "welcome". Each is made once, on first
+// opening, and kept; opening it again brings it back. Which of them opens at
+// launch follows the stored settings.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace brx {
+
+class AppModel;
+class NeedsYouList;
+class UserDefaults;
+class WindowScene;
+struct Preferences;
+
+namespace shell {
+
+// Window identifiers; windows are told apart by their identifier's prefix.
+inline const char* const kMainWindow = "main";
+inline const char* const kSettingsWindow = "settings";
+inline const char* const kWelcomeWindow = "welcome";
+
+// The windows opened at launch for the stored settings: the main window once
+// the user has been through the first run, the welcome window before it.
+std::vector<QString> windowsAtLaunch(const Preferences& stored);
+
+class WindowRegistry : public QObject {
+    Q_OBJECT
+
+  public:
+    // Makes no window yet. While the registry lives, showing the main window
+    // (shell/ShowMainWindow.h) opens it through the registry.
+    WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent = nullptr);
+    ~WindowRegistry() override;
+
+    // Opens the windows of windowsAtLaunch for the settings stored in
+    // `defaults`, read afresh.
+    void openAtLaunch(const UserDefaults& defaults);
+    // Makes the window `id` when it has not been made, shows it and brings it
+    // forward; nullptr (and logged) for an unknown identifier or a window
+    // that could not be made.
+    QQuickWindow* open(const QString& id);
+    // The window made for `id`, open or not; nullptr before it is made.
+    QQuickWindow* window(const QString& id) const;
+
+    // The colour scheme the windows draw in.
+    void setDark(bool dark);
+
+  private:
+    QQuickWindow* make(const QString& id);
+
+    QQmlEngine& engine_;
+    AppModel& model_;
+    NeedsYouList* needsYou_;
+    std::map<QString, WindowScene*> scenes_;
+    std::map<QString, std::unique_ptr<QQuickWindow>> windows_;
+};
+
+} // namespace shell
+} // namespace brx

@@ -1,0 +1,76 @@
+#pragma once
+
+// What a window of the shell shows, for its QML file to bind to: its
+// identifier, title, size, colours and texts, and for the main window the
+// needs-you list. The view draws these and decides nothing.
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace brx {
+
+class NeedsYouList;
+
+class WindowScene : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the window registry")
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString line READ line CONSTANT)
+    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+    Q_PROPERTY(int defaultWidth READ defaultWidth CONSTANT)
+    Q_PROPERTY(int defaultHeight READ defaultHeight CONSTANT)
+    Q_PROPERTY(int margin READ margin CONSTANT)
+    Q_PROPERTY(int rowHeight READ rowHeight CONSTANT)
+    Q_PROPERTY(int textSize READ textSize CONSTANT)
+    Q_PROPERTY(int titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
+    Q_PROPERTY(QColor background READ background NOTIFY darkChanged)
+    Q_PROPERTY(QColor ink READ ink NOTIFY darkChanged)
+    Q_PROPERTY(QColor faintInk READ faintInk NOTIFY darkChanged)
+    Q_PROPERTY(brx::NeedsYouList* needsYou READ needsYou CONSTANT)
+
+  public:
+    struct Spec {
+        QString id;
+        QString title;
+        // What the window holds, while its content is a placeholder.
+        QString line;
+        int defaultWidth = 0;
+        int defaultHeight = 0;
+    };
+
+    WindowScene(Spec spec, NeedsYouList* needsYou, QObject* parent = nullptr);
+
+    const QString& id() const { return spec_.id; }
+    const QString& title() const { return spec_.title; }
+    const QString& line() const { return spec_.line; }
+    QString emptyText() const;
+    int defaultWidth() const { return spec_.defaultWidth; }
+    int defaultHeight() const { return spec_.defaultHeight; }
+    int margin() const { return 24; }
+    int rowHeight() const { return 32; }
+    int textSize() const { return 15; }
+    int titleSize() const { return 24; }
+    bool dark() const { return dark_; }
+    void setDark(bool dark);
+    // Still missing: the colour tokens and the sky colour scheme; until
+    // they exist the windows draw in these two schemes of ink on paper.
+    QColor background() const;
+    QColor ink() const;
+    QColor faintInk() const;
+    NeedsYouList* needsYou() const { return needsYou_; }
+
+  signals:
+    void darkChanged();
+
+  private:
+    Spec spec_;
+    NeedsYouList* needsYou_;
+    bool dark_ = false;
+};
+
+} // namespace brx

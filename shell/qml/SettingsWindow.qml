@@ -1,0 +1,4 @@
+import Brenvix
+
+// Still missing: the settings; until they are built, a placeholder.
+PlaceholderWindow {}
