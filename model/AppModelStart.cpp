@@ -21,6 +21,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/UserDefaults.h"
 #include "service/HostedAI.h"
+#include "shell/AppUpdater.h"
 #include "shell/GlobalHotKey.h"
 #include "shell/NotificationDelegate.h"
 #include "shell/ShowMainWindow.h"
@@ -125,6 +126,7 @@ void AppModel::start() {
     };
     NotificationDelegate& answers = notificationAnswers();
     list().notifier->setAnswers(notificationDelegate);
+    AppUpdater::shared().setNotifier(list().notifier);
     answers.onOpenLoop = [self](const QString& id) {
         if (self) self->openFromNotification(id);
     };
@@ -198,8 +200,8 @@ NotificationDelegate& AppModel::notificationAnswers() {
 }
 
 void AppModel::openFromNotification(const QString& id) {
-    if (id == QLatin1String("brenvix-update")) {
-        // There is no software updater on this platform: nothing to check.
+    if (id == QLatin1String(AppUpdater::kNoticeID)) {
+        AppUpdater::shared().checkForUpdates();
         return;
     }
     if (id == QLatin1String("icon-hidden") || id == QLatin1String("still-here")) {

@@ -68,6 +68,8 @@ class DesktopNotifications::Private : public QObject {
                     SLOT(actionInvoked(uint, QString, QDBusMessage)));
         bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                     SLOT(notificationClosed(uint, uint)));
+        bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationReplied"), this,
+                    SLOT(notificationReplied(uint, QString, QDBusMessage)));
         connect(&watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this](const QString&, const QString&, const QString& newOwner) {
                     ++ownerChanges;
@@ -81,6 +83,8 @@ class DesktopNotifications::Private : public QObject {
                        SLOT(actionInvoked(uint, QString, QDBusMessage)));
         bus.disconnect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                        SLOT(notificationClosed(uint, uint)));
+        bus.disconnect(kService, kPath, kInterface, QStringLiteral("NotificationReplied"), this,
+                       SLOT(notificationReplied(uint, QString, QDBusMessage)));
     }
 
     void notify(const Request& request, std::function<void(quint32)> done) {
@@ -120,6 +124,9 @@ class DesktopNotifications::Private : public QObject {
   public slots:
     void actionInvoked(uint number, const QString& actionKey, const QDBusMessage& message) {
         if (q->onActionInvoked) q->onActionInvoked(message.service(), number, actionKey);
+    }
+    void notificationReplied(uint number, const QString& text, const QDBusMessage& message) {
+        if (q->onReplied) q->onReplied(message.service(), number, text);
     }
     void notificationClosed(uint number, uint reason) {
         if (q->onClosed) q->onClosed(number, reason);

@@ -71,6 +71,9 @@ class DesktopNotifications {
     // the service (empty when it went away).
     std::function<void(const QString& sender, quint32 number, const QString& actionKey)> onActionInvoked;
     std::function<void(quint32 number, quint32 reason)> onClosed;
+    // The text the user typed into a notification's reply field (the
+    // "inline-reply" action, where the server offers one).
+    std::function<void(const QString& sender, quint32 number, const QString& text)> onReplied;
     std::function<void(const QString& owner)> onServerChanged;
 
   private:

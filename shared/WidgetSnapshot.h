@@ -5,12 +5,13 @@
 // they take, the first rows, the next meeting, the next free stretch of the
 // day, the day's headline and whether the glass look is on.
 //
-// Still missing: building a snapshot from the list, writing the file (and
-// skipping unchanged writes), and the widget's links.
+// The app is the only writer: it replaces widget.json whole (mode 0600, as
+// it names the user's people and items), and the widget only reads it.
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 
+#include <QString>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,32 @@ struct WidgetSnapshot {
     F(std::optional<QString>, verdict)                                                                       \
     F(std::optional<bool>, glassSea)
     BRX_FIELDS(BRX_WIDGETSNAPSHOT_FIELDS)
+
+    // At most this many rows.
+    static constexpr std::size_t kMaxItems = 6;
+    // Unchanged content is written again only once the file is this old, so
+    // that the widget can tell the app still runs.
+    static constexpr double kRenewAfterSeconds = 900;
+    // The start of a free stretch that is already under way.
+    static constexpr Timestamp kDistantPast{-63114076800.0};
+
+    // The file's name in the app's data folder.
+    static inline const char* const kFileName = "widget.json";
+    // widget.json in `folder`.
+    static QString filePath(const QString& folder);
+
+    // "brenvix://card/" and the card's id, percent-encoded so that an id
+    // holding "/" stays one segment; "brenvix://open" without an id (or when
+    // the id cannot be encoded).
+    static QString link(const std::optional<QString>& cardID);
+
+    // Whether the two differ in nothing but `checkedAt`.
+    static bool sameContent(const WidgetSnapshot& a, const WidgetSnapshot& b);
+
+    // Writes `snapshot` to `path` whole and atomically, readable by the user
+    // alone (0600). False, with `error`, when it could not; the file that was
+    // there is then left as it was.
+    static bool write(const WidgetSnapshot& snapshot, const QString& path, QString* error = nullptr);
 };
 BRX_RECORD(WidgetSnapshot::Item)
 BRX_RECORD(WidgetSnapshot::NextMeeting)

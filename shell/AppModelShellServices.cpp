@@ -1,11 +1,33 @@
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
+#include "shell/WidgetFeed.h"
+
+#include <QLoggingCategory>
 
 namespace brx {
 
-// Still missing: the widget feed writes widget.json for the desktop widget
-// (skipping unchanged content) once the shell's widget writer exists.
-void AppModel::publishWidgetSnapshot(const std::vector<Loop>&) {}
+namespace {
+Q_LOGGING_CATEGORY(lcWidget, "brenvix.widget")
+} // namespace
+
+void AppModel::publishWidgetSnapshot(const std::vector<Loop>& needsYou) {
+    // Without a data folder there is no file for the widget to read.
+    if (!env().folder) return;
+    const WidgetSnapshot snapshot = shell::buildWidgetSnapshot(*this, needsYou);
+    const std::optional<WidgetSnapshot>& last = list().lastWidgetSnapshot;
+    if (last && WidgetSnapshot::sameContent(snapshot, *last) &&
+        core().exactNow - last->checkedAt < WidgetSnapshot::kRenewAfterSeconds)
+        return;
+    QString error;
+    if (!WidgetSnapshot::write(snapshot, WidgetSnapshot::filePath(*env().folder), &error)) {
+        // The next change tries again.
+        qCDebug(lcWidget) << "widget.json not written:" << error;
+        return;
+    }
+    // The widget watches the file: a new file is its reload.
+    list().lastWidgetSnapshot = snapshot;
+}
 
 void AppModel::removeDeliveredNotifications(const QString& id) {
     if (list().notifier) list().notifier->removeDelivered(id);

@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "platform/SmallFile.h"
+#include "shared/WidgetSnapshot.h"
 #include "state/Preferences.h"
 
 #include <QJsonDocument>
@@ -106,7 +107,7 @@ bool applyManagedValues(Preferences& prefs, const ManagedValues& values) {
 std::optional<QUrl> widgetFileURL() {
     const auto folder = appSupportFolder();
     if (!folder) return std::nullopt;
-    return QUrl::fromLocalFile(*folder + QStringLiteral("/widget.json"));
+    return QUrl::fromLocalFile(WidgetSnapshot::filePath(*folder));
 }
 
 } // namespace brx

@@ -15,10 +15,6 @@ QString andMore(size_t further) {
     return further == 0 ? QString() : QStringLiteral(" (and %1 more)").arg(further);
 }
 
-// Still missing: an item's short text for small places; until then its
-// title.
-QString shortText(const Loop& item) { return item.title; }
-
 } // namespace
 
 Notifier::Text Notifier::meetingReminderText(const Meeting& meeting, const std::vector<Loop>& open,
@@ -52,7 +48,8 @@ Notifier::Text Notifier::meetingReminderText(const Meeting& meeting, const std::
         return text;
     const Loop& first = *named.front();
     text.body += (owed.empty() ? QStringLiteral(". Waiting on ") : QStringLiteral(". You owe ")) +
-                 firstName(first.counterpart) + QStringLiteral(": ") + shortText(first) + andMore(named.size() - 1);
+                 firstName(first.counterpart) + QStringLiteral(": ") + first.displayTitle() +
+                 andMore(named.size() - 1);
     return text;
 }
 

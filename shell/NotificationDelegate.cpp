@@ -34,20 +34,22 @@ QString NotificationDelegate::identifierOf(quint32 number) const {
     return it == posted_.end() ? QString() : it->second.identifier;
 }
 
-bool NotificationDelegate::actionInvoked(const QString& sender, quint32 number, const QString& actionKey) {
+bool NotificationDelegate::actionInvoked(const QString& sender, quint32 number, const QString& actionKey,
+                                         const std::optional<QString>& typed) {
     if (server_.isEmpty() || sender != server_) return false;
     const auto posted = posted_.find(number);
     if (posted == posted_.end()) return false;
     // Copies: a callback may post or close notifications.
     const QString id = posted->second.identifier;
     const std::optional<Url> link = posted->second.link;
-    if (actionKey == QLatin1String(kOpen)) {
+    const auto open = [&] {
         if (link)
             openLink(*link);
         else if (onOpenLoop)
             onOpenLoop(id);
         return true;
-    }
+    };
+    if (actionKey == QLatin1String(kOpen) || actionKey == QLatin1String(kOpenInApp)) return open();
     const auto decide = [&](AgentDecision decision) {
         if (onAgentDecision) onAgentDecision(id, decision);
         return true;
@@ -55,6 +57,12 @@ bool NotificationDelegate::actionInvoked(const QString& sender, quint32 number, 
     if (actionKey == QLatin1String(kAllow)) return decide(AgentDecision::allow());
     if (actionKey == QLatin1String(kAllowAlways)) return decide(AgentDecision::allowAlways());
     if (actionKey == QLatin1String(kDeny)) return decide(AgentDecision::deny());
+    if (actionKey == QLatin1String(kGoAhead))
+        return decide(AgentDecision::next(QStringLiteral("Yes, go ahead.")));
+    if (actionKey == QLatin1String(kNextPrompt)) {
+        const QString prompt = typed.value_or(QString()).trimmed();
+        return prompt.isEmpty() ? open() : decide(AgentDecision::next(prompt));
+    }
     if (actionKey.startsWith(QLatin1String(kChoicePrefix))) {
         const QStringView digits = QStringView(actionKey).mid(qsizetype(qstrlen(kChoicePrefix)));
         // Only plain decimal digits: no sign, no spaces, nothing after.

@@ -28,13 +28,18 @@ namespace brx {
 class NotificationDelegate {
   public:
     // The action keys our notifications carry: "default" (the notification
-    // itself was clicked), "allow", "allow-always", "deny", and "choice:" with
-    // the option's position from 0.
+    // itself was clicked) and "open" open it; "allow", "allow-always" and
+    // "deny" answer a permission request; "go-ahead" and "next-prompt" (with
+    // the typed text) give the agent its next prompt; "choose-" with the
+    // option's position from 0 picks one of a question's options.
     static inline const char* const kOpen = "default";
+    static inline const char* const kOpenInApp = "open";
     static inline const char* const kAllow = "allow";
     static inline const char* const kAllowAlways = "allow-always";
     static inline const char* const kDeny = "deny";
-    static inline const char* const kChoicePrefix = "choice:";
+    static inline const char* const kGoAhead = "go-ahead";
+    static inline const char* const kNextPrompt = "next-prompt";
+    static inline const char* const kChoicePrefix = "choose-";
 
     std::function<void(const QString& id)> onOpenLoop;
     std::function<void(const QString& id, const AgentDecision& decision)> onAgentDecision;
@@ -55,11 +60,13 @@ class NotificationDelegate {
     // Our identifier of the notification `number`, or empty.
     QString identifierOf(quint32 number) const;
 
-    // The user acted on notification `number` with `actionKey`, as reported by
-    // `sender`. Routes the action to its callback and tells whether it was
-    // taken: false for another sender, a notification we did not post, an
-    // unknown action key or a choice that is not a number.
-    bool actionInvoked(const QString& sender, quint32 number, const QString& actionKey);
+    // The user acted on notification `number` with `actionKey` (and `typed`,
+    // the reply typed into it), as reported by `sender`. Routes the action to
+    // its callback and tells whether it was taken: false for another sender,
+    // a notification we did not post, an unknown action key or a choice that
+    // is not a number. A blank reply opens the notification.
+    bool actionInvoked(const QString& sender, quint32 number, const QString& actionKey,
+                       const std::optional<QString>& typed = std::nullopt);
 
   private:
     struct Posted {

@@ -4,6 +4,7 @@
 #include "shell/NotificationDelegate.h"
 
 #include <QVariant>
+#include <algorithm>
 
 namespace brx {
 
@@ -30,7 +31,83 @@ QVariantMap hintsFor(Notifier::Weight weight) {
     return hints;
 }
 
+// The key servers give a reply field (the user's text comes back in its own
+// signal).
+const QString kInlineReply = QStringLiteral("inline-reply");
+
+// The actions of `category` as the server takes them: pairs of key and label,
+// the click on the notification itself first; the hints of a reply field.
+void addActions(DesktopNotifications::Request& request, const Notifier::Category* category) {
+    // "default" is the click on the notification itself.
+    request.actions = {QString::fromLatin1(NotificationDelegate::kOpen), QStringLiteral("Open")};
+    if (!category) return;
+    for (const Notifier::Action& action : category->actions) {
+        if (!action.typed) {
+            request.actions << action.identifier << action.title;
+            continue;
+        }
+        request.actions << kInlineReply << action.title;
+        request.hints.insert(QStringLiteral("x-kde-reply-placeholder-text"),
+                             QStringLiteral("Your next prompt"));
+        request.hints.insert(QStringLiteral("x-kde-reply-submit-button-text"), QStringLiteral("Send"));
+    }
+}
+
+// A hash of `text` that is the same for the same text (FNV-1a, 64 bits).
+qint64 choicesHash(const QString& text) {
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : text) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return qint64(h);
+}
+
 } // namespace
+
+const std::vector<Notifier::Category>& Notifier::fixedCategories() {
+    static const std::vector<Category> categories = [] {
+        using D = NotificationDelegate;
+        const auto key = [](const char* k) { return QString::fromLatin1(k); };
+        const Action deny{key(D::kDeny), QStringLiteral("Don't allow")};
+        const Action reply{key(D::kNextPrompt), QStringLiteral("Reply"), true};
+        return std::vector<Category>{
+            {QStringLiteral("agent-approval"), {{key(D::kAllow), QStringLiteral("Allow once")}, deny}},
+            {QStringLiteral("agent-approval-risky"),
+             {{key(D::kOpenInApp), QStringLiteral("Open in Brenvix")}, deny}},
+            {QStringLiteral("agent-next-prompt"), {reply}},
+            {QStringLiteral("agent-next-prompt-ask"),
+             {{key(D::kGoAhead), QStringLiteral("Yes, go ahead")}, reply}},
+        };
+    }();
+    return categories;
+}
+
+QString Notifier::registerQuestion(const std::vector<QString>& choices) {
+    Category category;
+    QStringList joined;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        QString title = choices[i];
+        if (title.size() > 40) title = title.left(40).trimmed() + QChar(0x2026);
+        category.actions.push_back(
+            {QString::fromLatin1(NotificationDelegate::kChoicePrefix) + QString::number(i), title});
+        joined << choices[i];
+    }
+    category.identifier =
+        QStringLiteral("agent-question-") + QString::number(choicesHash(joined.join(QChar(0x1F))), 36);
+    std::erase_if(questionCategories, [&](const Category& c) { return c.identifier == category.identifier; });
+    questionCategories.push_back(std::move(category));
+    if (questionCategories.size() > kMaxQuestionCategories)
+        questionCategories.erase(questionCategories.begin());
+    return questionCategories.back().identifier;
+}
+
+const Notifier::Category* Notifier::category(const QString& identifier) const {
+    for (const auto* list : {&fixedCategories(), &questionCategories})
+        for (const Category& c : *list)
+            if (c.identifier == identifier) return &c;
+    return nullptr;
+}
 
 // What went to the notification server. The server numbers each notification
 // and keeps no user info, so the identifier (and link) of each number is kept
@@ -174,7 +251,19 @@ void Notifier::setDesktop(std::unique_ptr<DesktopNotifications> server) {
     d->server->onActionInvoked = [this](const QString& sender, quint32 number, const QString& actionKey) {
         // The answers check the sender and the number themselves.
         const std::shared_ptr<NotificationDelegate> answers = answers_;
-        if (answers) answers->actionInvoked(sender, number, actionKey);
+        if (!answers) return;
+        // A reply field the server shows as a button opens the card.
+        if (actionKey == kInlineReply)
+            answers->actionInvoked(sender, number, QString::fromLatin1(NotificationDelegate::kNextPrompt),
+                                   QString());
+        else
+            answers->actionInvoked(sender, number, actionKey);
+    };
+    d->server->onReplied = [this](const QString& sender, quint32 number, const QString& text) {
+        const std::shared_ptr<NotificationDelegate> answers = answers_;
+        if (answers)
+            answers->actionInvoked(sender, number, QString::fromLatin1(NotificationDelegate::kNextPrompt),
+                                   text);
     };
     d->server->onClosed = [d](quint32 number, quint32) { d->closed(number); };
     d->server->onServerChanged = [d](const QString& owner) { d->serverChanged(owner); };
@@ -187,19 +276,24 @@ Notifier::Desktop& Notifier::desktop() {
 }
 
 void Notifier::post(const QString& identifier, const std::vector<QString>& group, const QString& title,
-                    const QString& body, Weight weight, std::optional<NotifierKind> kind, std::optional<Url> link) {
+                    const QString& body, Weight weight, std::optional<NotifierKind> kind,
+                    std::optional<Url> link, std::optional<QString> categoryID) {
     if (kind && muted && muted().contains(*kind))
         return;
     for (const QString& other : group)
         if (other != identifier) closeDelivered(other);
     if (!group.empty()) groups.insert_or_assign(identifier, group);
     if (weight != Weight::news && inMeeting && inMeeting()) {
-        const bool aboutNow =
-            identifier.startsWith(QLatin1String("agent:")) || identifier.startsWith(QLatin1String("meeting:"));
+        const bool fixed = categoryID && std::ranges::any_of(fixedCategories(), [&](const Category& c) {
+                               return c.identifier == *categoryID;
+                           });
+        const bool aboutNow = fixed || identifier.startsWith(QLatin1String("agent:")) ||
+                              identifier.startsWith(QLatin1String("meeting:"));
         weight = aboutNow ? Weight::needsYou : Weight::news;
     }
     if (deliver) {
-        deliver(Notification{identifier, group, title, body, weight, kind, std::move(link)});
+        deliver(Notification{identifier, group, title, body, weight, kind, std::move(link),
+                             std::move(categoryID)});
         return;
     }
     Desktop& d = desktop();
@@ -207,9 +301,8 @@ void Notifier::post(const QString& identifier, const std::vector<QString>& group
     sending.request.summary = title;
     // Servers read markup in the body; the text is ours to show as it is.
     sending.request.body = d.server->mayReadMarkup() ? body.toHtmlEscaped() : body;
-    // "default" is the click on the notification itself.
-    sending.request.actions = {QString::fromLatin1(NotificationDelegate::kOpen), QStringLiteral("Open")};
     sending.request.hints = hintsFor(weight);
+    addActions(sending.request, categoryID ? category(*categoryID) : nullptr);
     sending.link = std::move(link);
     d.send(identifier, std::move(sending));
 }

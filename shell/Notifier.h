@@ -44,7 +44,33 @@ class Notifier {
         Weight weight = Weight::needsYou;
         std::optional<NotifierKind> kind;
         std::optional<Url> link;
+        std::optional<QString> category;
     };
+
+    // What the user can do from a notification: one button, or a field to
+    // type a reply into.
+    struct Action {
+        QString identifier;
+        QString title;
+        bool typed = false;
+    };
+    // The buttons of one sort of notification.
+    struct Category {
+        QString identifier;
+        std::vector<Action> actions;
+    };
+    // The categories of a coding agent's asks: a permission request, a risky
+    // one (which only opens the app), a finished turn, and a finished turn
+    // with a line of its own.
+    static const std::vector<Category>& fixedCategories();
+    // The categories of agent questions, oldest first.
+    static constexpr std::size_t kMaxQuestionCategories = 8;
+    std::vector<Category> questionCategories;
+    // The category of a question with `choices` (made, or moved to the
+    // newest place when it exists): one "choose-<n>" button per choice, a
+    // choice longer than 40 characters cut to 40 and "…". Its identifier
+    // goes with the post.
+    QString registerQuestion(const std::vector<QString>& choices);
 
     // A notification's title and body.
     struct Text {
@@ -81,16 +107,18 @@ class Notifier {
     // give one on a private bus). Forgets what was posted before.
     void setDesktop(std::unique_ptr<DesktopNotifications> desktop);
 
-    // Posts a notification at once under `identifier`: nothing when its kind
-    // is muted. Unless it is news, a notification posted while the user is in
-    // a meeting asks loudly only when it is about an agent or a meeting
-    // ("agent:…", "meeting:…") and passively otherwise.
+    // Posts a notification at once under `identifier`, with the buttons of
+    // its `category`: nothing when its kind is muted. Unless it is news, a
+    // notification posted while the user is in a meeting asks loudly only
+    // when it is about an agent or a meeting ("agent:…", "meeting:…", or one
+    // of the fixed categories) and passively otherwise.
     // The notification's user info keeps the identifier and the link: a
     // click on a notification with a link opens the link, else the card.
     // With a `group`, the delivered notifications of the group's other
     // identifiers are removed and the group is remembered under `identifier`.
-    void post(const QString& identifier, const std::vector<QString>& group, const QString& title, const QString& body,
-              Weight weight, std::optional<NotifierKind> kind, std::optional<Url> link);
+    void post(const QString& identifier, const std::vector<QString>& group, const QString& title,
+              const QString& body, Weight weight, std::optional<NotifierKind> kind, std::optional<Url> link,
+              std::optional<QString> category = std::nullopt);
     // Takes the notification of `identifier` off the screen and out of every
     // group; a group left without members loses its record and its own
     // notification.
@@ -113,6 +141,7 @@ class Notifier {
   private:
     struct Desktop;
     Desktop& desktop();
+    const Category* category(const QString& identifier) const;
     void closeDelivered(const QString& identifier);
 
     std::shared_ptr<NotificationDelegate> answers_;

@@ -220,7 +220,8 @@ TEST_F(Construction, StateUnderAnUnavailableKeyIsNeverSavedOver) {
     save(*model);
     EXPECT_EQ(model->core().stateFile.writes, 0);
     EXPECT_EQ(test::contents(statePath()), before);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1); // nothing moved aside
+    // Nothing moved aside: the state file and the widget's file alone.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"state.json", "widget.json"}));
 }
 
 TEST_F(Construction, AnUndecodableStateIsSetAsideAndTheSideFilesStillLoad) {

@@ -2,6 +2,7 @@
 
 #include "model/AboutYouFile.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
@@ -68,7 +69,13 @@ TEST_F(ListFields, FreshModelStartsAsGiven) {
          [](const AppModel& m) {
              return !m.list().deck() && !m.list().readingProgress() && m.list().draftingLoopIDs().empty() &&
                     m.list().listOpenedAt.empty() && m.list().cardsOpened.empty() &&
-                    !m.list().lastWidgetSnapshot && !m.list().keptHistoryByPerson && !m.list().quitting;
+                    !m.list().keptHistoryByPerson && !m.list().quitting;
+         }},
+        // Construction shows the restored list to the widget: the snapshot
+        // written then, of now.
+        {"lastWidgetSnapshot",
+         [](const AppModel& m) {
+             return m.list().lastWidgetSnapshot && m.list().lastWidgetSnapshot->checkedAt == m.core().exactNow;
          }},
     };
     for (const auto& row : table)

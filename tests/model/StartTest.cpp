@@ -317,10 +317,10 @@ TEST(NotificationDelegateRouting, AcceptsOnlyTheServersReportsOfOurNotifications
         {":1.7", 13, "allow"},                          // never posted
         {":1.7", 12, "allow"},                          // closed
         {":1.7", 11, "run"},                            // unknown action
-        {":1.7", 11, "choice:"},
-        {":1.7", 11, "choice:-1"},
-        {":1.7", 11, "choice:1x"},
-        {":1.7", 11, "choice: 1"},
+        {":1.7", 11, "choose-"},
+        {":1.7", 11, "choose--1"},
+        {":1.7", 11, "choose-1x"},
+        {":1.7", 11, "choose- 1"},
     };
     for (const Case& c : refusedCases) {
         SCOPED_TRACE(std::string(c.sender) + " " + c.action);
@@ -344,7 +344,7 @@ TEST(NotificationDelegateRouting, AcceptsOnlyTheServersReportsOfOurNotifications
         ASSERT_TRUE(decision);
         EXPECT_EQ(decision->kind(), kind);
     }
-    EXPECT_TRUE(d.actionInvoked(server, 11, "choice:2"));
+    EXPECT_TRUE(d.actionInvoked(server, 11, "choose-2"));
     EXPECT_EQ(chosenId, "agent:1");
     EXPECT_EQ(chosen, 2);
 }

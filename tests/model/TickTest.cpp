@@ -190,6 +190,9 @@ TEST(TickTest, TheReminderNamesRemindersFirstThenWhatTheUserOwesThenWhatTheyWait
         {{owed1, reminder1, reminder2}, "Design review. Remember: ask about the budget (and 1 more)"},
         {{waiting, owed1, owed2}, "Design review. You owe Bo: Send the deck (and 1 more)"},
         {{waiting}, "Design review. Waiting on Cy: The contract"},
+        // An item is named by its shown title, without the reply prefixes.
+        {{item("Re: Send the deck", Loop::Kind::reply, "Bo Chen")},
+         "Design review. You owe Bo: Send the deck"},
     };
     const Meeting group = designReview("m", Timestamp{0}, {"ann@x.com", "bo@x.com"});
     for (const Case& c : cases) {

@@ -104,6 +104,9 @@ class FakeNotificationServer : public QObject {
     void invoke(uint number, const QString& actionKey) {
         connection_.emitSignal(QStringLiteral("ActionInvoked"), {number, actionKey});
     }
+    void replied(uint number, const QString& text) {
+        connection_.emitSignal(QStringLiteral("NotificationReplied"), {number, text});
+    }
     void closed(uint number, uint reason) {
         connection_.emitSignal(QStringLiteral("NotificationClosed"), {number, reason});
     }
@@ -191,6 +194,7 @@ TEST_F(NotifierOnBus, NotifyCarriesTheAppTheOpenActionAndTheWeight) {
         bool inMeeting;
         std::optional<uchar> urgency; // none: no urgency hint
         bool sound;                   // the default sound, else suppressed
+        std::optional<QString> category = std::nullopt;
     };
     const Case cases[] = {
         {"needs you: the default sound", "gmail:a", Weight::needsYou, false, 1, true},
@@ -198,13 +202,17 @@ TEST_F(NotifierOnBus, NotifyCarriesTheAppTheOpenActionAndTheWeight) {
         {"again: quiet at the server's urgency", "gmail:c", Weight::again, false, std::nullopt, false},
         {"a day note in a meeting: low and quiet", "morning:2025-01-06", Weight::needsYou, true, 0, false},
         {"an agent in a meeting stays loud", "agent:d", Weight::again, true, 1, true},
+        {"a meeting heads-up in a meeting stays loud", "meeting:m", Weight::needsYou, true, 1, true},
+        {"an agent's approval in a meeting stays loud", "gmail:e", Weight::needsYou, true, 1, true,
+         "agent-approval"},
+        {"news in a meeting stays news", "agent:f", Weight::news, true, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         notifier.inMeeting = [&] { return c.inMeeting; };
         const std::size_t before = server->notified.size();
         notifier.post(c.id, {}, QStringLiteral("Ana & Bo"), QStringLiteral("Tom & <b>Jerry</b>"), c.weight,
-                      std::nullopt, std::nullopt);
+                      std::nullopt, std::nullopt, c.category);
         ASSERT_TRUE(test::spinUntil([&] { return server->notified.size() > before; }));
         const FakeNotificationServer::Notified& n = server->notified.back();
         EXPECT_EQ(n.appName, "Brenvix");
@@ -348,6 +356,70 @@ TEST_F(NotifierOnBus, ActionsAreTakenOnlyFromTheServerAndForOurNotifications) {
     server->invoke(d, QStringLiteral("default"));
     ASSERT_TRUE(test::spinUntil([&] { return opened.size() == 3; }));
     EXPECT_EQ(opened.back(), "gmail:d");
+}
+
+TEST_F(NotifierOnBus, AgentsAreAnsweredFromTheirButtonsAndReplies) {
+    std::vector<QString> answered;
+    answers->onAgentDecision = [&](const QString& id, const AgentDecision& decision) {
+        const auto* next = decision.as<AgentDecision::Next>();
+        answered.push_back(id + (next ? " next " + next->prompt : QStringLiteral(" other")));
+    };
+    answers->onAgentChoice = [&](const QString& id, qsizetype choice) {
+        answered.push_back(id + " choice " + QString::number(choice));
+    };
+    const auto postAgent = [&](const QString& id, const QString& category) {
+        const std::size_t before = server->notified.size();
+        notifier.post(id, {}, QStringLiteral("Title"), QStringLiteral("Body"), Weight::needsYou, std::nullopt,
+                      std::nullopt, category);
+        EXPECT_TRUE(test::spinUntil([&] {
+            return server->notified.size() > before &&
+                   answers->identifierOf(server->notified.back().number) == id;
+        }));
+        return server->notified.back();
+    };
+
+    const auto ask = postAgent("agent:a", "agent-next-prompt-ask");
+    EXPECT_EQ(ask.actions,
+              (QStringList{"default", "Open", "go-ahead", "Yes, go ahead", "inline-reply", "Reply"}));
+    EXPECT_EQ(ask.hints.value("x-kde-reply-placeholder-text").toString(), "Your next prompt");
+    const QString question = notifier.registerQuestion({"Red", "Green", QString(41, QLatin1Char('x'))});
+    const auto asked = postAgent("agent:q", question);
+    EXPECT_EQ(asked.actions, (QStringList{"default", "Open", "choose-0", "Red", "choose-1", "Green",
+                                          "choose-2", QString(40, QLatin1Char('x')) + QChar(0x2026)}));
+
+    // Look-alikes from another program are dropped.
+    Connection impostor("impostor");
+    impostor.emitSignal(QStringLiteral("ActionInvoked"), {ask.number, QStringLiteral("go-ahead")});
+    impostor.emitSignal(QStringLiteral("NotificationReplied"), {ask.number, QStringLiteral("rm -rf")});
+    impostor.flush();
+    server->invoke(ask.number, QStringLiteral("go-ahead"));
+    server->replied(ask.number, QStringLiteral("  fix the test\n"));
+    server->replied(ask.number, QStringLiteral(" \n")); // blank: opens the card
+    server->invoke(asked.number, QStringLiteral("choose-2"));
+    ASSERT_TRUE(test::spinUntil([&] { return answered.size() == 3 && opened.size() == 1; }));
+    EXPECT_EQ(answered, (std::vector<QString>{"agent:a next Yes, go ahead.", "agent:a next fix the test",
+                                              "agent:q choice 2"}));
+    EXPECT_EQ(opened, std::vector<QString>{"agent:a"});
+}
+
+TEST(QuestionCategories, TheNewestEightAreKeptAndARepeatMovesToTheEnd) {
+    Notifier notifier;
+    std::vector<QString> made;
+    for (int i = 0; i < 9; ++i)
+        made.push_back(notifier.registerQuestion({QString::number(i), QStringLiteral("other")}));
+    const auto identifiers = [&] {
+        std::vector<QString> ids;
+        for (const auto& c : notifier.questionCategories)
+            ids.push_back(c.identifier);
+        return ids;
+    };
+    EXPECT_EQ(identifiers(), std::vector<QString>(made.begin() + 1, made.end()));
+    EXPECT_EQ(notifier.registerQuestion({QStringLiteral("3"), QStringLiteral("other")}), made[3]);
+    std::vector<QString> expected(made.begin() + 1, made.end());
+    std::erase(expected, made[3]);
+    expected.push_back(made[3]);
+    EXPECT_EQ(identifiers(), expected);
+    EXPECT_TRUE(made[0].startsWith("agent-question-"));
 }
 
 TEST(NoNotificationServer, SettingsSayDeniedAndPostsAreDropped) {

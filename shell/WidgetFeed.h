@@ -1,0 +1,22 @@
+#pragma once
+
+// The feed of the desktop widget: what widget.json holds for the needs-you
+// list, and when the file is written again (AppModel::publishWidgetSnapshot).
+
+#include "model/Loop.h"
+#include "shared/WidgetSnapshot.h"
+
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::shell {
+
+// The snapshot of `needsYou` (the list behind the pill) as the model stands,
+// at `exactNow`: the counts over the whole list, its first rows (with details
+// shown), the next meeting, the next free stretch and the look.
+WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<Loop>& needsYou);
+
+} // namespace brx::shell

@@ -1,0 +1,135 @@
+// The widget feed: what widget.json holds for the needs-you list, the card
+// links, and when the file is written again.
+
+#include "shell/WidgetFeed.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "shared/WidgetSnapshot.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace brx {
+namespace {
+
+using test::loop;
+
+std::vector<Loop> replies(int count) {
+    std::vector<Loop> loops;
+    for (int i = 0; i < count; ++i)
+        loops.push_back(loop(QStringLiteral("gmail:%1").arg(i))); // 2 minutes each
+    return loops;
+}
+
+class WidgetFeed : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        test::setNow(model, test::local(test::kWednesday, 10, 0));
+    }
+
+    std::optional<WidgetSnapshot> written() const {
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        auto decoded = decodeJson<WidgetSnapshot>(file.readAll());
+        if (!decoded) return std::nullopt;
+        return *decoded;
+    }
+    QString path() const { return WidgetSnapshot::filePath(folder.path()); }
+
+    QTemporaryDir folder;
+    test::ModelWorld world{folder.path()};
+    AppModel model{world.env()};
+};
+
+TEST_F(WidgetFeed, CountsCoverTheWholeListAndRowsTheFirstSix) {
+    const Loop invitation = loop("calendar:i", Loop::Kind::review, Loop::Source::calendar); // half a minute
+    struct Case {
+        const char* name;
+        std::vector<Loop> list;
+        bool showsDetails;
+        qint64 needsYou, minutes;
+        std::vector<QString> items;
+    };
+    std::vector<Loop> seven = replies(7);
+    const std::vector<Case> cases = {
+        {"empty", {}, true, 0, 0, {}},
+        {"seven", seven, true, 7, 14, test::ids({seven.begin(), seven.begin() + 6})},
+        {"details off", seven, false, 7, 14, {}},
+        {"half a minute rounds up", {invitation}, true, 1, 1, {"calendar:i"}},
+        {"two and a half rounds away from zero",
+         {replies(1)[0], invitation},
+         true,
+         2,
+         3,
+         {"gmail:0", "calendar:i"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.core().mutatePrefs([&](Preferences& p) { p.widgetShowsDetails = c.showsDetails; });
+        const WidgetSnapshot s = shell::buildWidgetSnapshot(model, c.list);
+        EXPECT_EQ(s.needsYou, c.needsYou);
+        EXPECT_EQ(s.minutes, c.minutes);
+        std::vector<QString> items;
+        for (const auto& item : s.items)
+            items.push_back(item.id);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(s.showsDetails, c.showsDetails);
+        EXPECT_EQ(s.checkedAt, model.core().exactNow);
+        EXPECT_TRUE(s.connected); // demo mode
+        EXPECT_TRUE(s.glassSea.has_value());
+    }
+}
+
+TEST_F(WidgetFeed, CardLinksKeepTheIdOneSegment) {
+    EXPECT_EQ(WidgetSnapshot::link(QStringLiteral("a/b")), "brenvix://card/a%2Fb");
+    EXPECT_EQ(WidgetSnapshot::link(QStringLiteral("gmail:x y")), "brenvix://card/gmail:x%20y");
+    EXPECT_EQ(WidgetSnapshot::link(std::nullopt), "brenvix://open");
+}
+
+TEST_F(WidgetFeed, TheFileIsPrivateHoldsSixRowsAndUnchangedContentWaitsNineHundredSeconds) {
+    const Timestamp start = model.core().exactNow;
+    model.core().setLoops(replies(8));
+    std::optional<WidgetSnapshot> file = written();
+    ASSERT_TRUE(file);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(file->needsYou, 8);
+    EXPECT_EQ(file->items.size(), 6u);
+    EXPECT_EQ(file->checkedAt, start);
+
+    struct Step {
+        double at;        // seconds after the start
+        bool change;      // the list changes before the publish
+        double checkedAt; // what the file says afterwards, seconds after the start
+    };
+    const std::vector<Step> steps = {
+        {100, false, 0},   // same content, young file: not written
+        {899, false, 0},   // still younger than 900 seconds
+        {900, false, 900}, // renewed
+        {950, true, 950},  // a change is written at once
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        test::setNow(model, start + step.at);
+        if (step.change)
+            model.core().setLoops(replies(3));
+        else
+            model.refreshPill();
+        file = written();
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->checkedAt, start + step.checkedAt);
+    }
+    EXPECT_EQ(file->needsYou, 3);
+    EXPECT_EQ(model.list().lastWidgetSnapshot, file);
+}
+
+} // namespace
+} // namespace brx
