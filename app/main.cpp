@@ -5,12 +5,17 @@
 #include "model/ListState.h"
 #include "platform/OpenFilesLimit.h"
 #include "platform/SecretStore.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "shell/LaterStarts.h"
 #include "shell/Onboarding.h"
+#include "shell/Quit.h"
+#include "shell/ShowMainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QShortcut>
 
 namespace {
 
@@ -55,6 +60,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvix"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVIX_VERSION));
+    // One instance per user: a later start hands its link over and ends.
+    const std::unique_ptr<brx::SingleInstance> instance = brx::shell::claimInstance(app.arguments());
+    if (!instance) return 0;
 
     // The one model of the run, on the running system's folders, keychain,
     // user defaults and clock.
@@ -65,12 +73,22 @@ int main(int argc, char** argv) {
     env.defaults = &defaults;
     env.start = true;
     brx::AppModel model(env);
+    // Every way of quitting runs the one ordered quit.
+    brx::shell::Quit quit(model);
+    quit.install();
+    brx::shell::serveLaterStarts(model, *instance, app.arguments(), {});
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Brenvix"));
     window.resize(900, 640);
     MainWindowWatch watch(model);
     window.installEventFilter(&watch);
+    brx::setMainWindowShower([&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    QObject::connect(new QShortcut(QKeySequence::Quit, &window), &QShortcut::activated, &QApplication::quit);
     window.show();
     return app.exec();
 }
