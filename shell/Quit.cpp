@@ -4,7 +4,6 @@
 #include "context/ContextIndexing.h"
 #include "foundation/Clock.h"
 #include "model/AppModel.h"
-#include "model/ListState.h"
 #include "model/TickGate.h"
 #include "platform/QuitSignals.h"
 #include "speech/Parakeet.h"
@@ -48,8 +47,10 @@ bool Quit::eventFilter(QObject* watched, QEvent* event) {
 void Quit::request() {
     if (running_ || finished_) return;
     running_ = true;
-    // Windows closing from now on are part of the quit, not the user's.
-    model_.list().quitting = true;
+    // Marked quitting (windows closing from now on are part of the quit, not
+    // the user's) and the state written now: a step that holds the main
+    // thread would keep even the watchdog from running.
+    model_.willTerminate();
     clock->callAfter(watchdogSeconds, this, [this] {
         if (!finished_) finish(true);
     });

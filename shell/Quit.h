@@ -6,9 +6,10 @@
 // 1. the chat and agent child processes stop, killed after 2 seconds;
 // 2. the speech engine shuts down;
 // 3. the context index stops and writes what it has not saved;
-// then the model marks itself quitting and writes the state at once, and the
-// application exits. A watchdog ends the quit after 10 seconds, so that a
-// step that never ends cannot keep the state from being written.
+// then the state is written again (whatever the steps changed) and the
+// application exits. The state is also written as the quit starts, and a
+// watchdog ends the quit after 10 seconds, so that a step that never ends
+// cannot keep the state from being written.
 
 #include <QObject>
 #include <functional>

@@ -93,6 +93,7 @@ TEST_F(Quitting, StopsTheChildrenThenSpeechThenTheIndexThenWritesTheState) {
     quit->steps[2] = recorded("index");
     quit->request();
     EXPECT_TRUE(model->list().quitting);
+    EXPECT_EQ(model->core().stateFile.writes, 1); // at once, before any step
 
     clock.advance(1.9);
     test::spinUntil([] { return false; }, 100);
@@ -105,7 +106,7 @@ TEST_F(Quitting, StopsTheChildrenThenSpeechThenTheIndexThenWritesTheState) {
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     EXPECT_NE(::kill(-pid_t(group), 0), 0);
     EXPECT_EQ(order, (std::vector<std::string>{"speech", "index"}));
-    EXPECT_EQ(writesAtExit, 1);
+    EXPECT_EQ(writesAtExit, 1); // nothing changed since the first write
     EXPECT_EQ(savedLoops(), 1u);
     EXPECT_TRUE(context::ChatProcesses::shared().groups().empty());
 }
@@ -119,14 +120,16 @@ TEST_F(Quitting, AStepThatNeverEndsCannotKeepTheStateFromBeingWritten) {
     quit->request();
     quit->request(); // a second request joins the quit under way
     test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(savedLoops(), 1u);
+    // A change while the quit is stuck is still written at its end.
+    model->addLoop(test::loop(QStringLiteral("gmail:2")));
     clock.advance(9.9);
     EXPECT_EQ(exits, 0);
-    EXPECT_EQ(model->core().stateFile.writes, 0);
 
     clock.advance(0.2);
     EXPECT_EQ(exits, 1);
-    EXPECT_EQ(writesAtExit, 1);
-    EXPECT_EQ(savedLoops(), 1u);
+    EXPECT_EQ(writesAtExit, 2);
+    EXPECT_EQ(savedLoops(), 2u);
     // The stuck step ending late runs nothing more.
     stuck.cancel();
     test::spinUntil([] { return false; }, 50);
