@@ -8,15 +8,21 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace brx {
 
 Q_LOGGING_CATEGORY(lcSchemeHandler, "brenvix.scheme")
 
 namespace {
 
-// The program's path as one argument of an Exec key: quoted, with the
-// characters the desktop entry format reserves escaped.
+// The program's path as one argument of an Exec key: as it is when it holds
+// none of the characters the desktop entry format reserves (simple launchers
+// such as xdg-open read no quotes), else quoted with those escaped.
 QString execArgument(const QString& path) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`%");
+    if (!path.isEmpty() && std::none_of(path.begin(), path.end(), [](QChar c) { return reserved.contains(c); }))
+        return path;
     QString quoted;
     for (QChar c : path) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';

@@ -148,6 +148,8 @@ TEST_F(LaterStarts, TheLinkHandlerIsInstalledForTheScheme) {
     const QString entry = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=x-scheme-handler/brenvix;\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/my apps/brenvix\" %u\n"))) << entry.toStdString();
+    // A plain path stays bare: xdg-open reads no quotes.
+    EXPECT_TRUE(schemeHandlerEntry(QStringLiteral("/usr/bin/brenvix")).contains(QStringLiteral("\nExec=/usr/bin/brenvix %u\n")));
 }
 
 } // namespace
