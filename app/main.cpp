@@ -5,8 +5,11 @@
 #include "model/AppModel.h"
 #include "platform/OpenFilesLimit.h"
 #include "platform/SecretStore.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
+#include "shell/LaterStarts.h"
 #include "shell/LocalOnlyNetwork.h"
+#include "shell/Quit.h"
 #include "shell/Tray.h"
 #include "shell/WindowRegistry.h"
 
@@ -21,6 +24,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvix"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVIX_VERSION));
+    // One instance per user: a later start hands its link over and ends.
+    const std::unique_ptr<brx::SingleInstance> instance = brx::shell::claimInstance(app.arguments());
+    if (!instance) return 0;
 
     // The chats' turn files of an earlier run.
     brx::removeLeftoverTurnFiles();
@@ -39,13 +45,19 @@ int main(int argc, char** argv) {
     env.defaults = &defaults;
     env.start = true;
     brx::AppModel model(env);
+    // Every way of quitting runs the one ordered quit.
+    brx::shell::Quit quit(model);
+    quit.install();
 
     brx::shell::WindowRegistry windows(engine, model);
     windows.openAtLaunch(defaults);
+    const auto openWindow = [&windows](const QString& id) { windows.open(id); };
+    // Later starts hand their links and reopens to this instance.
+    brx::shell::serveLaterStarts(model, *instance, app.arguments(), openWindow);
 
     // The tray icon with the pill, its menu and its drop-down panel.
-    brx::shell::Tray tray(model, {.open = [&windows] { windows.open(QStringLiteral("main")); },
-                                  .settings = [&windows] { windows.open(QStringLiteral("settings")); },
+    brx::shell::Tray tray(model, {.open = [&] { openWindow(QStringLiteral("main")); },
+                                  .settings = [&] { openWindow(QStringLiteral("settings")); },
                                   .quit = &QApplication::quit});
     return app.exec();
 }

@@ -21,4 +21,8 @@ void AppModel::applyContextIndexGate() {}
 // Still missing: the context index's first indexing at the service start.
 void context::startContextIndexing(AppModel&) {}
 
+// Still missing: the context store's save at quitting; there is no index to
+// write yet.
+QCoro::Task<> context::stopContextIndexing(AppModel&) { co_return; }
+
 } // namespace brx

@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 #include <cstring>
 #include <unicode/uchar.h>
@@ -92,6 +93,13 @@ QString lowerFirst(QStringView s) {
         return {};
     const qsizetype first = firstGraphemeLength(s);
     return lowercased(s.first(first)) + s.sliced(first).toString();
+}
+
+std::optional<QString> strictUtf8(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return std::nullopt;
+    return text;
 }
 
 } // namespace brx

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstring>
+#include <optional>
 
 namespace brx {
 
 // True when every UTF-16 unit is below 0x80.
 bool isAscii(QStringView s);
+
+// `bytes` read as UTF-8; none when they are not UTF-8.
+std::optional<QString> strictUtf8(QByteArrayView bytes);
 
 bool textEqualsCanonically(QStringView a, QStringView b);
 

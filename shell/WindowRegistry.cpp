@@ -9,6 +9,7 @@
 #include "shell/WindowScene.h"
 #include "state/Preferences.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -17,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QShortcut>
 
 namespace brx::shell {
 
@@ -163,6 +165,8 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     if (id == QLatin1String(kMainWindow))
         window->installEventFilter(new MainWindowWatch(model_, window));
+    // Ctrl+Q from any of our windows runs the one ordered quit.
+    new QShortcut(QKeySequence::Quit, window, [] { QCoreApplication::quit(); });
     windows_[id].reset(window);
     return window;
 }

@@ -1,0 +1,82 @@
+#include "shell/Quit.h"
+
+#include "context/ChatProcesses.h"
+#include "context/ContextIndexing.h"
+#include "foundation/Clock.h"
+#include "model/AppModel.h"
+#include "model/TickGate.h"
+#include "platform/QuitSignals.h"
+#include "speech/Parakeet.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace brx::shell {
+
+Q_LOGGING_CATEGORY(lcQuitting, "brenvix.quit")
+
+Quit::Quit(AppModel& model, QObject* parent) : QObject(parent), clock(&Clock::system()), model_(model) {
+    steps = {
+        {"stopping the child processes",
+         [this] { return context::ChatProcesses::shared().stopAll(*clock, childrenSeconds); }},
+        {"shutting down speech", [] { return speech::Parakeet::shared().shutDown(); }},
+        {"stopping the context index", [this] { return context::stopContextIndexing(model_); }},
+    };
+    // Exits without the Quit event, which would come back here.
+    exit = [] { QCoreApplication::exit(0); };
+}
+
+void Quit::install() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    QuitSignals::instance().quit = [self = QPointer(this)] {
+        if (self) self->request();
+    };
+}
+
+bool Quit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && !finished_) {
+        request();
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Quit::request() {
+    if (running_ || finished_) return;
+    running_ = true;
+    // Marked quitting (windows closing from now on are part of the quit, not
+    // the user's) and the state written now: a step that holds the main
+    // thread would keep even the watchdog from running.
+    model_.willTerminate();
+    clock->callAfter(watchdogSeconds, this, [this] {
+        if (!finished_) finish(true);
+    });
+    handOff(runSteps(), "quit");
+}
+
+QCoro::Task<> Quit::runSteps() {
+    QPointer<Quit> self(this);
+    const std::vector<Step> ordered = steps;
+    for (const Step& step : ordered) {
+        try {
+            co_await step.run();
+        } catch (const std::exception& e) {
+            qCWarning(lcQuitting) << "Brenvix: quitting:" << step.name << "failed:" << e.what();
+        }
+        if (!self || self->finished_) co_return;
+    }
+    self->finish(false);
+}
+
+void Quit::finish(bool timedOut) {
+    if (finished_) return;
+    finished_ = true;
+    if (timedOut) qCWarning(lcQuitting) << "Brenvix: quitting took longer than" << watchdogSeconds << "seconds; ending now";
+    model_.willTerminate();
+    if (exit) exit();
+}
+
+} // namespace brx::shell

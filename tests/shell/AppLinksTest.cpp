@@ -1,0 +1,95 @@
+// Links of the application's scheme from other programs: what reads as a
+// link, what is refused, and the card a link opens.
+
+#include "shell/AppLinks.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using shell::AppLink;
+using shell::parseAppLink;
+
+struct LinkCase {
+    const char* text;
+    std::optional<AppLink::Kind> kind; // none: refused
+    const char* cardId = "";
+};
+
+class AppLinkTable : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(AppLinkTable, ReadsOrRefuses) {
+    const LinkCase& c = GetParam();
+    QString why;
+    const std::optional<AppLink> link = parseAppLink(QString::fromUtf8(c.text), &why);
+    ASSERT_EQ(link.has_value(), c.kind.has_value()) << c.text << " " << why.toStdString();
+    if (!link) {
+        EXPECT_FALSE(why.isEmpty());
+        return;
+    }
+    EXPECT_EQ(link->kind, *c.kind);
+    EXPECT_EQ(link->cardId, QString::fromUtf8(c.cardId));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, AppLinkTable,
+    ::testing::Values(LinkCase{"brenvix://open", AppLink::Kind::open},
+                      LinkCase{"brenvix://card/abc", AppLink::Kind::card, "abc"},
+                      LinkCase{"brenvix://card/a%2Fb", AppLink::Kind::card, "a/b"},
+                      LinkCase{"brenvix://card/gmail:18c%20x/", AppLink::Kind::card, "gmail:18c x"},
+                      LinkCase{"brenvix://card/caf%C3%A9", AppLink::Kind::card, "café"},
+                      LinkCase{"brenvix://signin?code=abc", AppLink::Kind::signIn},
+                      LinkCase{"brenvix://loop/abc", AppLink::Kind::other},
+                      LinkCase{"brenvix://card/", std::nullopt},
+                      LinkCase{"brenvix://card", std::nullopt},
+                      LinkCase{"brenvix://card/..", std::nullopt},
+                      LinkCase{"brenvix://card/a/../b", std::nullopt},
+                      LinkCase{"brenvix://card/%2E%2E", std::nullopt},
+                      LinkCase{"brenvix://card/a%2F..%2Fb", std::nullopt},
+                      LinkCase{"brenvix://card/a%2", std::nullopt},
+                      LinkCase{"brenvix://card/a%zz", std::nullopt},
+                      LinkCase{"brenvix://card/%FF%FE", std::nullopt},
+                      LinkCase{"brenvix://card/a%0Ab", std::nullopt},
+                      LinkCase{"brenvix://card/a b", std::nullopt},
+                      LinkCase{"BRENVIX://open", std::nullopt},
+                      LinkCase{"https://brenvix.example/card/x", std::nullopt},
+                      LinkCase{"file:///etc/passwd", std::nullopt},
+                      LinkCase{"--help", std::nullopt},
+                      LinkCase{"", std::nullopt}));
+
+TEST(AppLinks, AnOversizeLinkIsRefused) {
+    const QString longest = QStringLiteral("brenvix://card/") + QString(shell::kAppLinkMaxLength - 15, u'x');
+    EXPECT_TRUE(parseAppLink(longest));
+    EXPECT_FALSE(parseAppLink(longest + u'x'));
+}
+
+TEST(AppLinks, ACardLinkOpensAnOpenCardOnlyAndABadLinkIsLogged) {
+    AppModel model(test::modelEnv());
+    model.addLoop(test::loop(QStringLiteral("a/b")));
+    Loop done = test::loop(QStringLiteral("gone"));
+    done.status = LoopStatus::done;
+    model.addLoop(done);
+
+    shell::openLink(model, QStringLiteral("brenvix://card/gone"));
+    shell::openLink(model, QStringLiteral("brenvix://card/nobody"));
+    EXPECT_FALSE(model.list().shownLoopID());
+
+    test::LogCapture log;
+    shell::openLink(model, QStringLiteral("brenvix://card/a%2"));
+    EXPECT_TRUE(log.all().contains(QStringLiteral("refused a link"))) << log.all().toStdString();
+    EXPECT_FALSE(model.list().shownLoopID());
+
+    shell::openLink(model, QStringLiteral("brenvix://card/a%2Fb"));
+    EXPECT_EQ(model.list().shownLoopID(), QStringLiteral("a/b"));
+}
+
+} // namespace
+} // namespace brx
