@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QSystemTrayIcon>
 
 int main(int argc, char** argv) {
     // Every socket, pipe and file counts against the limit; at a desktop's
@@ -59,5 +60,8 @@ int main(int argc, char** argv) {
     brx::shell::Tray tray(model, {.open = [&] { openWindow(QStringLiteral("main")); },
                                   .settings = [&] { openWindow(QStringLiteral("settings")); },
                                   .quit = &QApplication::quit});
+    // Closing the main window leaves the program in the tray; without a tray
+    // there would be no way back, so closing the last window quits.
+    QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
     return app.exec();
 }
