@@ -63,6 +63,10 @@ bool shell::Tray::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+const QSystemTrayIcon* shell::Tray::menuBarButton() const {
+    return QSystemTrayIcon::isSystemTrayAvailable() && icon_.isVisible() ? &icon_ : nullptr;
+}
+
 void shell::Tray::togglePanel() {
     if (panel_.isVisible()) {
         panel_.leave();

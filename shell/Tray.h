@@ -36,6 +36,12 @@ class Tray : public QObject {
     ~Tray() override;
 
     const QSystemTrayIcon& icon() const { return icon_; }
+    // The icon that shows the pill on the desktop's tray, or none while no
+    // tray shows it.
+    const QSystemTrayIcon* menuBarButton() const;
+    // Whether the item cannot be seen for the camera housing of a notched
+    // display: no tray here sits under one, so never.
+    static bool menuBarIconHidden() { return false; }
     QMenu& menu() { return menu_; }
     DropDownPanel& panel() { return panel_; }
 

@@ -42,6 +42,7 @@ TEST(TrayHost, TheIconSitsInTheTrayWithThePillAsItsToolTip) {
     shell::Tray tray(model, {});
     EXPECT_FALSE(log.all().contains("No system tray")) << log.all().toStdString();
     EXPECT_TRUE(tray.icon().isVisible());
+    EXPECT_EQ(tray.menuBarButton(), &tray.icon());
     EXPECT_EQ(tray.icon().toolTip(), model.core().pill().text);
     EXPECT_EQ(tray.icon().toolTip(), "2");
 
