@@ -24,6 +24,7 @@
 
 namespace brx {
 
+class AppModel;
 struct Loop;
 struct Meeting;
 class DesktopNotifications;
@@ -130,6 +131,21 @@ class Notifier {
     // Whether notifications reach the user: authorized when a notification
     // server answers on the session bus, denied when none does.
     QCoro::Task<Authorization> notificationSettings();
+
+    // One line naming an item: who it is with, " · ", what it asks (either
+    // alone when the other is blank or both say the same).
+    static QString loopText(const Loop& loop);
+    // " in " and the text, or nothing when the text is blank.
+    static QString inSuffix(const QString& text);
+    // A coding agent's permission request or question; in the simple look
+    // the same as agentQuestionText.
+    static Text agentAskText(const Loop& loop, const AppModel& model);
+    // A coding agent's question: the item line, and the one question, the
+    // count of questions or "Has a question".
+    static Text agentQuestionText(const Loop& loop);
+    // A coding agent that finished its turn and waits; `hasMessage` when its
+    // last message gave the item a line of its own.
+    static Text agentWaitingText(const Loop& loop, bool hasMessage, const AppModel& model);
 
     // The reminder of a meeting that starts in `secondsToStart` (negative
     // once begun), naming what is still open with its people (full look and
