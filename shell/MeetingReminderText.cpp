@@ -55,7 +55,7 @@ QString owedOrAwaited(const Reminder& r) {
 
 } // namespace
 
-Notifier::Text Notifier::meetingReminderText(const Meeting& meeting, const std::vector<Loop>& open,
+Notifier::Text Notifier::meetingHeadsUp(const Meeting& meeting, const std::vector<Loop>& open,
                                              double secondsToStart) {
     Reminder r = readReminder(meeting, open, secondsToStart);
     r.text.body = meeting.title;
@@ -66,7 +66,7 @@ Notifier::Text Notifier::meetingReminderText(const Meeting& meeting, const std::
     return r.text;
 }
 
-Notifier::Text Notifier::meetingReminderTextSimple(const Meeting& meeting, const std::vector<Loop>& open,
+Notifier::Text Notifier::meetingHeadsUpSimple(const Meeting& meeting, const std::vector<Loop>& open,
                                                    double secondsToStart) {
     Reminder r = readReminder(meeting, open, secondsToStart);
     if (!r.reminders.empty())

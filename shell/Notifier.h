@@ -150,8 +150,8 @@ class Notifier {
     // The reminder of a meeting that starts in `secondsToStart` (negative
     // once begun), naming what is still open with its people (full look and
     // simple look).
-    static Text meetingReminderText(const Meeting& meeting, const std::vector<Loop>& open, double secondsToStart);
-    static Text meetingReminderTextSimple(const Meeting& meeting, const std::vector<Loop>& open,
+    static Text meetingHeadsUp(const Meeting& meeting, const std::vector<Loop>& open, double secondsToStart);
+    static Text meetingHeadsUpSimple(const Meeting& meeting, const std::vector<Loop>& open,
                                           double secondsToStart);
 
   private:

@@ -161,7 +161,7 @@ TEST(NotificationText, TheSimpleMeetingReminderLeadsWithTheItemLine) {
         {namedAsTitle, {}, 30, "Ann in 1 min", ""},
     };
     for (const auto& c : cases) {
-        const Notifier::Text text = Notifier::meetingReminderTextSimple(c.meeting, c.open, c.secondsToStart);
+        const Notifier::Text text = Notifier::meetingHeadsUpSimple(c.meeting, c.open, c.secondsToStart);
         SCOPED_TRACE(c.body);
         EXPECT_EQ(str(text.title), c.title);
         EXPECT_EQ(str(text.body), c.body);
