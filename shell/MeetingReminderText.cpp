@@ -6,58 +6,78 @@
 #include "google/FirstName.h"
 #include "meetings/Meeting.h"
 #include "model/Loop.h"
+#include "model/LoopAsk.h"
 
 namespace brx {
 
 namespace {
 
-QString andMore(size_t further) {
-    return further == 0 ? QString() : QStringLiteral(" (and %1 more)").arg(further);
+// What both looks read from a meeting and the items open with its people.
+struct Reminder {
+    Notifier::Text text;       // the title set, the body empty
+    bool namedByPerson = false; // the head is the one attendee's first name
+    std::vector<const Loop*> reminders, owed;
+    const Loop* first = nullptr; // the first reminder, else owed item, else item
+    QString more;                // " (and n more)" past the first of its list
+};
+
+Reminder readReminder(const Meeting& meeting, const std::vector<Loop>& open, double secondsToStart) {
+    Reminder r;
+    QString head = meeting.title;
+    if (meeting.attendees.size() == 1) {
+        const Meeting::Attendee& only = meeting.attendees.front();
+        head = firstName(only.name, only.email);
+        r.namedByPerson = true;
+    }
+    r.text.title = head + (secondsToStart > 0 ? QStringLiteral(" in 1 min") : QStringLiteral(" now"));
+    r.namedByPerson = r.namedByPerson && head != meeting.title;
+    for (const Loop& item : open) {
+        if (item.kind == Loop::Kind::reminder)
+            r.reminders.push_back(&item);
+        if (item.kind != Loop::Kind::followUp)
+            r.owed.push_back(&item);
+    }
+    const size_t counted = !r.reminders.empty() ? r.reminders.size() : !r.owed.empty() ? r.owed.size() : open.size();
+    r.first = !r.reminders.empty() ? r.reminders.front()
+              : !r.owed.empty()    ? r.owed.front()
+              : !open.empty()      ? &open.front()
+                                   : nullptr;
+    if (counted > 1)
+        r.more = QStringLiteral(" (and %1 more)").arg(counted - 1);
+    return r;
+}
+
+// "You owe Bo: " or "Waiting on Cy: ", for the first item.
+QString owedOrAwaited(const Reminder& r) {
+    return (r.owed.empty() ? QStringLiteral("Waiting on ") : QStringLiteral("You owe ")) +
+           firstName(r.first->counterpart) + QStringLiteral(": ");
 }
 
 } // namespace
 
-Notifier::Text Notifier::meetingReminderText(const Meeting& meeting, const std::vector<Loop>& open,
+Notifier::Text Notifier::meetingHeadsUp(const Meeting& meeting, const std::vector<Loop>& open,
                                              double secondsToStart) {
-    Text text;
-    if (meeting.attendees.size() == 1) {
-        const Meeting::Attendee& only = meeting.attendees.front();
-        text.title = firstName(only.name, only.email);
-    } else {
-        text.title = meeting.title;
-    }
-    text.title += secondsToStart > 0 ? QStringLiteral(" in 1 min") : QStringLiteral(" now");
-
-    text.body = meeting.title;
-    std::vector<const Loop*> reminders, owed, awaited;
-    for (const Loop& item : open) {
-        if (item.kind == Loop::Kind::reminder)
-            reminders.push_back(&item);
-        if (item.kind == Loop::Kind::followUp)
-            awaited.push_back(&item);
-        else
-            owed.push_back(&item);
-    }
-    if (!reminders.empty()) {
-        text.body += QStringLiteral(". Remember: ") + lowerFirst(reminders.front()->title) +
-                     andMore(reminders.size() - 1);
-        return text;
-    }
-    const std::vector<const Loop*>& named = owed.empty() ? awaited : owed;
-    if (named.empty())
-        return text;
-    const Loop& first = *named.front();
-    text.body += (owed.empty() ? QStringLiteral(". Waiting on ") : QStringLiteral(". You owe ")) +
-                 firstName(first.counterpart) + QStringLiteral(": ") + first.displayTitle() +
-                 andMore(named.size() - 1);
-    return text;
+    Reminder r = readReminder(meeting, open, secondsToStart);
+    r.text.body = meeting.title;
+    if (!r.reminders.empty())
+        r.text.body += QStringLiteral(". Remember: ") + lowerFirst(r.first->title) + r.more;
+    else if (r.first)
+        r.text.body += QStringLiteral(". ") + owedOrAwaited(r) + r.first->displayTitle() + r.more;
+    return r.text;
 }
 
-// Still missing: the simple look's own wording of the reminder; until then
-// it reads as the full look's.
-Notifier::Text Notifier::meetingReminderTextSimple(const Meeting& meeting, const std::vector<Loop>& open,
+Notifier::Text Notifier::meetingHeadsUpSimple(const Meeting& meeting, const std::vector<Loop>& open,
                                                    double secondsToStart) {
-    return meetingReminderText(meeting, open, secondsToStart);
+    Reminder r = readReminder(meeting, open, secondsToStart);
+    if (!r.reminders.empty())
+        r.text.body = QStringLiteral("Remember: ") + lowerFirst(askLine(*r.first)) + r.more;
+    else if (!r.first)
+        r.text.body = r.namedByPerson ? meeting.title : QString();
+    else if (r.first->kind == Loop::Kind::review)
+        r.text.body = reviewLine(*r.first, firstName(r.first->counterpart)) + r.more;
+    else
+        r.text.body = owedOrAwaited(r) + askLine(*r.first) + r.more;
+    return r.text;
 }
 
 } // namespace brx

@@ -24,6 +24,7 @@
 
 namespace brx {
 
+class AppModel;
 struct Loop;
 struct Meeting;
 class DesktopNotifications;
@@ -131,11 +132,26 @@ class Notifier {
     // server answers on the session bus, denied when none does.
     QCoro::Task<Authorization> notificationSettings();
 
+    // One line naming an item: who it is with, " · ", what it asks (either
+    // alone when the other is blank or both say the same).
+    static QString loopText(const Loop& loop);
+    // " in " and the text, or nothing when the text is blank.
+    static QString inSuffix(const QString& text);
+    // A coding agent's permission request or question; in the simple look
+    // the same as agentQuestionText.
+    static Text agentAskText(const Loop& loop, const AppModel& model);
+    // A coding agent's question: the item line, and the one question, the
+    // count of questions or "Has a question".
+    static Text agentQuestionText(const Loop& loop);
+    // A coding agent that finished its turn and waits; `hasMessage` when its
+    // last message gave the item a line of its own.
+    static Text agentWaitingText(const Loop& loop, bool hasMessage, const AppModel& model);
+
     // The reminder of a meeting that starts in `secondsToStart` (negative
     // once begun), naming what is still open with its people (full look and
     // simple look).
-    static Text meetingReminderText(const Meeting& meeting, const std::vector<Loop>& open, double secondsToStart);
-    static Text meetingReminderTextSimple(const Meeting& meeting, const std::vector<Loop>& open,
+    static Text meetingHeadsUp(const Meeting& meeting, const std::vector<Loop>& open, double secondsToStart);
+    static Text meetingHeadsUpSimple(const Meeting& meeting, const std::vector<Loop>& open,
                                           double secondsToStart);
 
   private:

@@ -97,8 +97,8 @@ void shell::postMeetingReminders(AppModel& model) {
         const std::vector<Loop> open = shell::openLoopsForMeeting(model, meeting);
         const Preferences& p = model.core().prefs();
         const Notifier::Text text = p.simpleWindow && !p.classicLook
-                                        ? Notifier::meetingReminderTextSimple(meeting, open, s)
-                                        : Notifier::meetingReminderText(meeting, open, s);
+                                        ? Notifier::meetingHeadsUpSimple(meeting, open, s)
+                                        : Notifier::meetingHeadsUp(meeting, open, s);
         model.list().notifier->post(id, {}, text.title, text.body, Notifier::Weight::needsYou,
                                     NotifierKind::meetings, meeting.joinURL);
     }

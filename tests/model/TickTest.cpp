@@ -196,14 +196,14 @@ TEST(TickTest, TheReminderNamesRemindersFirstThenWhatTheUserOwesThenWhatTheyWait
     };
     const Meeting group = designReview("m", Timestamp{0}, {"ann@x.com", "bo@x.com"});
     for (const Case& c : cases) {
-        const Notifier::Text text = Notifier::meetingReminderText(group, c.open, 60);
+        const Notifier::Text text = Notifier::meetingHeadsUp(group, c.open, 60);
         EXPECT_EQ(text.title, "Design review in 1 min");
         EXPECT_EQ(text.body, QString::fromUtf8(c.body));
     }
     Meeting oneOnOne = designReview("m", Timestamp{0}, {"ann.lee@x.com"});
-    EXPECT_EQ(Notifier::meetingReminderText(oneOnOne, {}, -5).title, "Ann now") << "named from the address";
+    EXPECT_EQ(Notifier::meetingHeadsUp(oneOnOne, {}, -5).title, "Ann now") << "named from the address";
     oneOnOne.attendees.front().name = QStringLiteral("Bo Chen");
-    EXPECT_EQ(Notifier::meetingReminderText(oneOnOne, {}, 0).title, "Bo now");
+    EXPECT_EQ(Notifier::meetingHeadsUp(oneOnOne, {}, 0).title, "Bo now");
 }
 
 TEST(TickTest, AMeetingsOpenItemsAreThoseNotDoneWithItsPeopleByAddress) {

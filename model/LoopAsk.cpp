@@ -1,0 +1,70 @@
+#include "model/LoopAsk.h"
+
+#include "foundation/Text.h"
+#include "google/FirstName.h"
+#include "model/Loop.h"
+
+#include <QRegularExpression>
+
+namespace brx {
+
+TextMap<QString> groupHeadings(const std::vector<Loop>& loops) {
+    TextMap<QString> headings;
+    for (const Loop& loop : loops) {
+        const QString label = trimmedText(loop.counterpartLabel());
+        headings[loop.id] = label.isEmpty() ? QStringLiteral("For you") : label;
+    }
+    return headings;
+}
+
+QString askText(const Loop& loop) {
+    const std::optional<QString>& text = loop.message && !loop.message->isEmpty() ? loop.message : loop.preview;
+    if (text) {
+        static const QRegularExpression sentence(QStringLiteral(R"([^.!?\n]*\?)"));
+        const QRegularExpressionMatch question = sentence.match(*text);
+        if (question.hasMatch()) {
+            const QString asked = trimmedText(question.captured());
+            if (asked.size() > 1)
+                return asked;
+        }
+    }
+    return loop.displayTitle();
+}
+
+QString shortenAsk(const QString& ask, const QString& counterpart) {
+    QString text = ask;
+    const QString whole = trimmedText(counterpart);
+    for (const QString& name : {whole, firstName(whole)}) {
+        if (name.isEmpty())
+            continue;
+        const QRegularExpression named(QStringLiteral(R"(\b%1(?:['’]s)?\b)").arg(QRegularExpression::escape(name)),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::UseUnicodePropertiesOption);
+        text.remove(named);
+    }
+    static const QRegularExpression blanks(QStringLiteral(R"(\s{2,})"));
+    static const QRegularExpression danglingWith(QStringLiteral(R"(\s+with\s*$)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    text.replace(blanks, QStringLiteral(" "));
+    text.remove(danglingWith);
+    return trimmedText(text);
+}
+
+QString askLine(const Loop& loop) { return shortenAsk(askText(loop), loop.counterpart); }
+
+QString reviewLine(const Loop& loop, const QString& firstName) {
+    QString middle = QStringLiteral("'s waiting: ");
+    if (loop.kind == Loop::Kind::review) {
+        if (loop.source == Loop::Source::calendar)
+            middle = QStringLiteral(" invited you: ");
+        else if (loop.source == Loop::Source::linear)
+            middle = QStringLiteral(" in Linear: ");
+        else if (hasIdPrefix(loop.id, LoopIdPrefix::githubChanges))
+            middle = QStringLiteral(" requested changes: ");
+        else
+            middle = QStringLiteral("'s waiting on your review: ");
+    }
+    return firstName + middle + loop.title;
+}
+
+} // namespace brx
