@@ -28,8 +28,8 @@ Q_LOGGING_CATEGORY(lcWindows, "brenvix.windows")
 
 // The windows in their order, with what each holds while its content is
 // still to come.
-const std::vector<WindowScene::Spec>& windowSpecs() {
-    static const std::vector<WindowScene::Spec> specs{
+const std::vector<WindowScene::Setup>& windowSetups() {
+    static const std::vector<WindowScene::Setup> setups{
         {QString::fromLatin1(kMainWindow), QStringLiteral("Brenvix"), QString(), 1240, 800},
         {QString::fromLatin1(kSettingsWindow), QStringLiteral("Settings"),
          QStringLiteral("Your settings will be here: sources, notifications, the day and the look."), 640, 480},
@@ -38,7 +38,7 @@ const std::vector<WindowScene::Spec>& windowSpecs() {
                         "and tools."),
          720, 520},
     };
-    return specs;
+    return setups;
 }
 
 QUrl viewOf(const QString& id) {
@@ -88,8 +88,8 @@ std::vector<QString> windowsAtLaunch(const Preferences& stored) {
 
 WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent)
     : QObject(parent), engine_(engine), model_(model), needsYou_(new NeedsYouList(model, this)) {
-    for (const WindowScene::Spec& spec : windowSpecs())
-        scenes_[spec.id] = new WindowScene(spec, spec.id == QLatin1String(kMainWindow) ? needsYou_ : nullptr, this);
+    for (const WindowScene::Setup& setup : windowSetups())
+        scenes_[setup.id] = new WindowScene(setup, setup.id == QLatin1String(kMainWindow) ? needsYou_ : nullptr, this);
     const QPointer<WindowRegistry> self(this);
     setKeptOpenWindow([self](const QString& id) {
         if (self)

@@ -6,8 +6,8 @@
 
 namespace brx {
 
-WindowScene::WindowScene(Spec spec, NeedsYouList* needsYou, QObject* parent)
-    : QObject(parent), spec_(std::move(spec)), needsYou_(needsYou) {}
+WindowScene::WindowScene(Setup setup, NeedsYouList* needsYou, QObject* parent)
+    : QObject(parent), setup_(std::move(setup)), needsYou_(needsYou) {}
 
 QString WindowScene::emptyText() const { return QStringLiteral("Nothing needs you right now."); }
 

@@ -34,7 +34,7 @@ class WindowScene : public QObject {
     Q_PROPERTY(brx::NeedsYouList* needsYou READ needsYou CONSTANT)
 
   public:
-    struct Spec {
+    struct Setup {
         QString id;
         QString title;
         // What the window holds, while its content is a placeholder.
@@ -43,14 +43,14 @@ class WindowScene : public QObject {
         int defaultHeight = 0;
     };
 
-    WindowScene(Spec spec, NeedsYouList* needsYou, QObject* parent = nullptr);
+    WindowScene(Setup setup, NeedsYouList* needsYou, QObject* parent = nullptr);
 
-    const QString& id() const { return spec_.id; }
-    const QString& title() const { return spec_.title; }
-    const QString& line() const { return spec_.line; }
+    const QString& id() const { return setup_.id; }
+    const QString& title() const { return setup_.title; }
+    const QString& line() const { return setup_.line; }
     QString emptyText() const;
-    int defaultWidth() const { return spec_.defaultWidth; }
-    int defaultHeight() const { return spec_.defaultHeight; }
+    int defaultWidth() const { return setup_.defaultWidth; }
+    int defaultHeight() const { return setup_.defaultHeight; }
     int margin() const { return 24; }
     int rowHeight() const { return 32; }
     int textSize() const { return 15; }
@@ -68,7 +68,7 @@ class WindowScene : public QObject {
     void darkChanged();
 
   private:
-    Spec spec_;
+    Setup setup_;
     NeedsYouList* needsYou_;
     bool dark_ = false;
 };
