@@ -206,15 +206,24 @@ void noteLearned(AppModel& model, const QString& person, const QString& name, Le
     });
 }
 
-} // namespace
-
-void list::markDone(AppModel& model, const QString& id) {
+// An answer to a card starts the day's plan when it is due; gives the card as
+// it stands before the answer, none when no card has the id.
+std::optional<Loop> cardToAnswer(AppModel& model, const QString& id) {
     if (model.isPlanDue())
         model.markPlanStarted();
     const Loop* found = model.findLoop(id);
     if (!found)
+        return std::nullopt;
+    return *found;
+}
+
+} // namespace
+
+void list::markDone(AppModel& model, const QString& id) {
+    const std::optional<Loop> card = cardToAnswer(model, id);
+    if (!card)
         return;
-    const Loop loop = *found;
+    const Loop& loop = *card;
     const std::optional<QString> toastBefore = currentToastId(model);
 
     if (loop.kind == Loop::Kind::followUp) {
@@ -273,12 +282,10 @@ void list::markDone(AppModel& model, const QString& id) {
 }
 
 void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
-    const Loop* found = model.findLoop(id);
-    if (!found)
+    const std::optional<Loop> card = cardToAnswer(model, id);
+    if (!card)
         return;
-    const Loop loop = *found;
+    const Loop& loop = *card;
     const std::optional<QString> toastBefore = currentToastId(model);
 
     const std::optional<Person> person = personOf(loop);
