@@ -15,7 +15,6 @@
 #include "ai/Decisions.h"
 #include "ai/Drafter.h"
 #include "ai/OpenAIClient.h"
-#include "ai/WritingRules.h"
 #include "data/DataSharing.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -85,8 +84,8 @@ std::optional<Drafter> ai::drafter(const AppModel& appModel) {
     const WritingMemory& memory = appModel.list().writing();
     Drafter d;
     d.model = std::move(model);
-    d.emailRules = writingRules(WritingChannel::email, memory);
-    d.slackRules = writingRules(WritingChannel::slack, memory);
+    d.emailRules = memory.rulesForDrafter(WritingChannel::email);
+    d.slackRules = memory.rulesForDrafter(WritingChannel::slack);
     d.about = ai::workRoleSentence(settings.role);
     d.currentNote = [self = QPointer<const AppModel>(&appModel)] { return currentAboutYou(self); };
     return d;

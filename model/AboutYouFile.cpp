@@ -57,7 +57,9 @@ std::optional<QString> decodeProfile(const QByteArray& bytes) {
         break;
     }
     if (bytes.size() % unit != 0) return std::nullopt;
-    QStringDecoder decoder(encoding); // drops a leading byte-order mark
+    // Drops a leading byte-order mark. Stateless: a sequence cut off at the
+    // end of the file is an error, not a rest kept for more bytes to come.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError() || !text.isValidUtf16()) return std::nullopt;
     return text;

@@ -15,6 +15,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace brx;
 
@@ -161,6 +164,7 @@ TEST(AboutYouFile, ReadsUnicodeFilesAndRefusesOthers) {
     oddUtf16.chop(1);
     const std::pair<const char*, QByteArray> unreadable[] = {
         {"latin-1", QByteArray("caf\xe9\n")},
+        {"a sequence cut off at the end", QByteArray("caf\xc3")},
         // UTF-16 without a mark reads as (broken) UTF-8: "é" is E9 00.
         {"utf-16 without a mark", QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
         {"cut utf-16", oddUtf16},
@@ -369,4 +373,124 @@ TEST(SharedAboutYou, OnlyWithDataSharingAgreedAtVersionEight) {
     }
     model.list().setAboutYou(aboutYouTemplate());
     EXPECT_EQ(people::sharedAboutYou(model), std::nullopt);
+}
+
+// ---- The note's states on a temporary folder
+
+namespace {
+
+// While it lives, the calling thread has no power to override file
+// permissions (root's CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH are lowered),
+// so a file or folder without permission is refused as it would be for a
+// user.
+class WithoutPermissionOverride {
+  public:
+    WithoutPermissionOverride() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        active_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (active_) syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+  private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+} // namespace
+
+TEST(AboutYouStates, EachEventOnTheFileLeadsToItsState) {
+    struct State {
+        std::optional<QString> aboutYou; // none: the template
+        std::optional<QByteArray> file;  // none: no file
+        std::optional<QString> setAside;
+        bool unreadable;
+        bool saveFailed; // and unsaved
+        bool unsaved;
+    };
+    using Step = std::function<void(AppModel&, const QString& path)>;
+    const Step load = [](AppModel& m, const QString&) { people::loadAboutYou(m); };
+    const auto edit = [](const char* text) -> Step {
+        return [text](AppModel& m, const QString&) { people::editAboutYou(m, q(text)); };
+    };
+    const auto file = [](QByteArray bytes) -> Step {
+        return [bytes](AppModel&, const QString& p) { test::put(p, bytes); };
+    };
+    const Step remove = [](AppModel&, const QString& p) { ASSERT_TRUE(QFile::remove(p)); };
+    const auto mode = [](QFile::Permissions perms, bool folder) -> Step {
+        return [perms, folder](AppModel&, const QString& p) {
+            ASSERT_TRUE(QFile::setPermissions(folder ? QFileInfo(p).absolutePath() : p, perms));
+        };
+    };
+    const QFile::Permissions none{};
+    const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+    const QFile::Permissions openFolder = readOnlyFolder | QFile::WriteOwner;
+    const QFile::Permissions plainFile = QFile::ReadOwner | QFile::WriteOwner;
+    const QByteArray latin1("caf\xe9");
+
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        State state;
+    } cases[] = {
+        {"first start, no file", {load}, {std::nullopt, std::nullopt, std::nullopt, false, false, false}},
+        {"the first edit makes the file", {load, edit("a")}, {q("a"), "a", std::nullopt, false, false, false}},
+        {"deleted while in step", {file("x"), load, remove, load},
+         {std::nullopt, std::nullopt, std::nullopt, false, false, false}},
+        {"deleted while text waits to be saved", {file(latin1), load, edit("typed"), remove, load},
+         {q("typed"), "typed", std::nullopt, false, false, false}},
+        {"edited elsewhere while in step", {file("x"), load, edit("y"), file("theirs"), load},
+         {q("theirs"), "theirs", std::nullopt, false, false, false}},
+        {"edited elsewhere under the editor", {file("x"), load, file("theirs"), edit("mine")},
+         {q("theirs"), "theirs", q("mine"), false, false, false}},
+        {"unreadable bytes", {file(latin1), load, edit("typed"), load},
+         {q("typed"), latin1, std::nullopt, true, false, true}},
+        {"unreadable bytes fixed elsewhere", {file(latin1), load, edit("typed"), file("fixed"), load},
+         {q("fixed"), "fixed", q("typed"), false, false, false}},
+        {"no permission to read", {file("x"), load, mode(none, false), edit("typed"), load},
+         {q("typed"), "x", std::nullopt, true, false, true}},
+        // The file did not change meanwhile: what was typed is written.
+        {"read again once permitted", {file("x"), load, mode(none, false), edit("typed"), mode(plainFile, false), load},
+         {q("typed"), "typed", std::nullopt, false, false, false}},
+        {"no permission to write the folder", {file("x"), load, mode(readOnlyFolder, true), edit("mine")},
+         {q("mine"), "x", std::nullopt, false, true, true}},
+        {"a failed save is retried by the next load", {file("x"), load, mode(readOnlyFolder, true), edit("mine"),
+                                                        mode(openFolder, true), load},
+         {q("mine"), "mine", std::nullopt, false, false, false}},
+        {"edited elsewhere after a failed save", {file("x"), load, mode(readOnlyFolder, true), edit("mine"),
+                                                  mode(openFolder, true), file("theirs"), load},
+         {q("theirs"), "theirs", q("mine"), false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.filePath(q("Brenvix"));
+        const QString path = folder + q("/about-you.md");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::ModelWorld world(folder);
+        AppModel model(world.env());
+        {
+            test::LogCapture log;
+            WithoutPermissionOverride asAUser;
+            for (const Step& step : c.steps)
+                step(model, path);
+        }
+        QFile::setPermissions(folder, openFolder);
+        QFile::setPermissions(path, plainFile);
+        EXPECT_EQ(model.list().aboutYou(), c.state.aboutYou.value_or(aboutYouTemplate()));
+        EXPECT_EQ(QFileInfo::exists(path) ? std::optional<QByteArray>(test::contents(path)) : std::nullopt,
+                  c.state.file);
+        EXPECT_EQ(model.list().aboutYouSetAside(), c.state.setAside);
+        EXPECT_EQ(model.list().aboutYouUnreadable(), c.state.unreadable);
+        EXPECT_EQ(model.list().aboutYouSaveFailed(), c.state.saveFailed);
+        EXPECT_EQ(model.list().aboutYouUnsaved, c.state.unsaved);
+    }
 }

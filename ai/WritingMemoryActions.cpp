@@ -1,0 +1,139 @@
+// The writing memory in the app model: every change saved at once.
+
+#include "ai/WritingMemoryActions.h"
+
+#include "ai/WritingMemoryFile.h"
+#include "ai/WritingRules.h"
+#include "ai/WritingRulesLearning.h"
+#include "foundation/Text.h"
+#include "google/GoogleAccount.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "people/LoopPerson.h"
+
+namespace brx {
+
+namespace {
+
+// The account a card came through: "slack" for Slack, the Google account's
+// address for mail; none when it is not known.
+std::optional<QString> accountOf(const AppModel& model, const Loop& card) {
+    if (card.source == Loop::Source::slack)
+        return QStringLiteral("slack");
+    if (card.source == Loop::Source::gmail)
+        if (const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card))
+            return account->email;
+    return std::nullopt;
+}
+
+void changeWriting(AppModel& model, const std::function<void(WritingMemory&)>& change) {
+    model.list().mutateWriting(change);
+    ai::saveWriting(model, model.list().writing());
+}
+
+// Adds the rule; unless `quietly`, shows the notice whose undo takes the
+// rule out when it was not taught before.
+void teach(AppModel& model, const QString& rule, bool quietly) {
+    const std::optional<TextList>& taught = model.list().writing().taught;
+    const bool wasTaught = taught && std::find(taught->begin(), taught->end(), rule) != taught->end();
+    changeWriting(model, [&](WritingMemory& m) { m.teach(rule); });
+    if (quietly)
+        return;
+    Toast notice = Toast::plain(ruleNotice(QStringLiteral("Your drafts will follow it"), rule), model.core().exactNow);
+    if (!wasTaught)
+        notice.undoTaught = rule;
+    model.core().setToast(std::move(notice));
+}
+
+} // namespace
+
+std::optional<WritingChannel> ai::writingChannel(LoopSource source) {
+    switch (source) {
+    case LoopSource::gmail:
+        return WritingChannel::email;
+    case LoopSource::slack:
+        return WritingChannel::slack;
+    default:
+        return std::nullopt;
+    }
+}
+
+WritingMemory ai::loadWriting(const AppModel& model) {
+    return model.env().folder ? WritingMemoryFile::load(*model.env().folder) : WritingMemory{};
+}
+
+void ai::saveWriting(const AppModel& model, const WritingMemory& memory) {
+    if (model.env().folder)
+        WritingMemoryFile::save(memory, *model.env().folder);
+}
+
+std::optional<TaskHandle> ai::rememberDraftEdit(AppModel& model, const Loop& card) {
+    const std::optional<WritingChannel> channel = writingChannel(card.source);
+    if (card.isDemo || !channel || !card.originalDraft || !card.draft ||
+        trimmedText(*card.originalDraft) == trimmedText(*card.draft))
+        return std::nullopt;
+    const std::optional<Person> person = personOfLoop(card);
+    if (!person)
+        return std::nullopt;
+    DraftEdit edit{person->key(), *channel, *card.originalDraft, *card.draft, model.core().exactNow,
+                   accountOf(model, card)};
+    changeWriting(model, [&](WritingMemory& m) { m.insertEdit(std::move(edit)); });
+    return learnWritingIfDue(model, *channel);
+}
+
+bool ai::teachWritingRule(AppModel& model, const QString& rule) {
+    if (!isAllowedRule(rule)) {
+        model.core().setToast(Toast::plain(
+            QStringLiteral("Drafts can't follow a rule with a link or an address in it."), model.core().exactNow));
+        return false;
+    }
+    teach(model, rule, false);
+    return true;
+}
+
+std::optional<QString> ai::teachRuleFromOwnNote(AppModel& model, QStringView note, const OwnMailProof& proof) {
+    if (!proof.proves())
+        return std::nullopt;
+    std::optional<QString> rule = ruleFromInstruction(note);
+    if (rule)
+        teach(model, *rule, true);
+    return rule;
+}
+
+void ai::forgetTaughtRule(AppModel& model, const QString& rule) {
+    changeWriting(model, [&](WritingMemory& m) { m.forgetTaught(rule); });
+}
+
+void ai::removeLearnedRule(AppModel& model, const QString& rule, WritingChannel channel) {
+    changeWriting(model, [&](WritingMemory& m) { m.removeRule(rule, channel); });
+}
+
+void ai::forgetWritingEdits(AppModel& model, const QString& account) {
+    const QString wanted = lowercased(account);
+    const auto through = [&](const DraftEdit& e) { return e.account && lowercased(*e.account) == wanted; };
+    const std::vector<DraftEdit>& edits = model.list().writing().edits;
+    if (std::none_of(edits.begin(), edits.end(), through))
+        return;
+    ++model.list().writingGeneration;
+    changeWriting(model, [&](WritingMemory& m) {
+        std::set<WritingChannel> touched;
+        for (const DraftEdit& e : m.edits)
+            if (through(e))
+                touched.insert(e.channel);
+        std::erase_if(m.edits, through);
+        for (const WritingChannel channel : touched)
+            m.setRules({}, channel, std::nullopt);
+    });
+}
+
+void ai::forgetAllWriting(AppModel& model) {
+    ++model.list().writingGeneration;
+    model.list().setWriting(WritingMemory{});
+    saveWriting(model, model.list().writing());
+}
+
+} // namespace brx

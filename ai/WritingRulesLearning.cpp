@@ -1,0 +1,86 @@
+#include "ai/WritingRulesLearning.h"
+
+#include "ai/AIClients.h"
+#include "ai/Drafter.h"
+#include "ai/WritingMemoryActions.h"
+#include "ai/WritingRules.h"
+#include "data/DataSharing.h"
+#include "foundation/HttpClient.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/TickGate.h"
+#include "model/Toast.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+constexpr int kEditsToLearn = 3;
+
+// What a run works on, taken when it starts.
+struct LearningSnapshot {
+    WritingChannel channel;
+    std::vector<DraftEdit> edits;
+    TextList rules;
+    TextList removed;
+    qint64 generation = 0;
+};
+
+// Stores the answer unless the edits were forgotten meanwhile, and names a
+// new rule in a notice when no other notice is up.
+void store(AppModel& model, const LearningSnapshot& snap, const TextList& rules) {
+    if (model.list().writingGeneration != snap.generation)
+        return;
+    model.list().mutateWriting([&](WritingMemory& m) { m.setRules(rules, snap.channel, snap.edits.front().at); });
+    ai::saveWriting(model, model.list().writing());
+    for (const QString& rule : model.list().writing().learned(snap.channel)) {
+        if (std::find(snap.rules.begin(), snap.rules.end(), rule) != snap.rules.end())
+            continue;
+        if (!model.toastVisible(model.core().exactNow))
+            model.core().setToast(
+                Toast::plain(ruleNotice(QStringLiteral("Learned how you write"), rule), model.core().exactNow));
+        return;
+    }
+}
+
+QCoro::Task<> learn(QPointer<AppModel> model, LearningSnapshot snap, std::shared_ptr<const TextModel> writer,
+                    HttpClient* http, TaskHandle handle) {
+    const auto answer = co_await writer->generate(
+        *http, writingLearningInstructions(), writingLearningMessage(snap.edits, snap.rules, snap.removed),
+        AIFeature::learnRules);
+    if (model) {
+        // A failed request, or an answer that names no usable rule, leaves
+        // the rules and learnedAt as they are.
+        if (answer)
+            if (const std::optional<TextList> rules = parseLearnedRules(*answer))
+                store(*model, snap, *rules);
+        model->list().learningWriting.erase(snap.channel);
+    }
+    handle.markFinished();
+}
+
+} // namespace
+
+std::optional<TaskHandle> ai::learnWritingIfDue(AppModel& model, WritingChannel channel) {
+    const WritingMemory& memory = model.list().writing();
+    if (memory.newEditCount(channel) < kEditsToLearn || model.list().learningWriting.contains(channel) ||
+        !data::dataSharingAgreed(model))
+        return std::nullopt;
+    const std::optional<Drafter> drafter = ai::drafter(model);
+    if (!drafter)
+        return std::nullopt;
+    model.list().learningWriting.insert(channel);
+    LearningSnapshot snap{channel, {}, memory.learned(channel), memory.removedRules, model.list().writingGeneration};
+    for (const DraftEdit& e : memory.edits)
+        if (e.channel == channel)
+            snap.edits.push_back(e);
+    TaskHandle handle;
+    handOff(learn(QPointer<AppModel>(&model), std::move(snap), drafter->model, model.env().http, handle),
+            "learning writing rules");
+    return handle;
+}
+
+} // namespace brx

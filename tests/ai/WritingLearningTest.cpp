@@ -1,0 +1,186 @@
+#include "ai/WritingMemoryActions.h"
+#include "ai/WritingRules.h"
+#include "ai/WritingRulesLearning.h"
+
+#include "foundation/Keychain.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "tests/support/Async.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ServedModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+
+const QString kLearnPath = QStringLiteral("/openai/v1/responses");
+
+// A Responses API answer whose text is `text`.
+QByteArray answer(const QString& text) {
+    const QJsonObject part{{"type", "output_text"}, {"text", text}};
+    const QJsonObject message{{"type", "message"}, {"content", QJsonArray{part}}};
+    return QJsonDocument(QJsonObject{{"output", QJsonArray{message}}}).toJson(QJsonDocument::Compact);
+}
+
+// A model that drafts with the user's own OpenAI key on the fake server.
+struct LearningWorld : test::ServedModel {
+    LearningWorld() {
+        agree(true);
+        model->sources().setSecrets({{QString(Keychain::openaiApiKey), "sk-own"}});
+        answerWith("Skip the greeting.");
+    }
+    void answerWith(const QString& text) { server.on("POST", kLearnPath, FakeHttpServer::Reply::json(200, answer(text))); }
+
+    // Records a changed mail draft a second after the last.
+    std::optional<TaskHandle> sendChanged(const QString& sent, Loop::Source source = Loop::Source::gmail) {
+        model->core().exactNow = Timestamp{model->core().exactNow.seconds + 1};
+        Loop l = test::loop(QStringLiteral("c"), Loop::Kind::reply, source);
+        l.counterpart = QStringLiteral("Ann");
+        l.originalDraft = QStringLiteral("Hello Ann!");
+        l.draft = sent;
+        return ai::rememberDraftEdit(*model, l);
+    }
+    // Records three edits; the run the third starts.
+    TaskHandle threeEdits() {
+        sendChanged("one");
+        sendChanged("two");
+        std::optional<TaskHandle> run = sendChanged("three");
+        EXPECT_TRUE(run.has_value());
+        return run.value_or(TaskHandle{});
+    }
+    void finish(const TaskHandle& run) { ASSERT_TRUE(test::spinUntil([&] { return !run.isRunning(); })); }
+    const WritingMemory& writing() const { return model->list().writing(); }
+};
+
+TEST(WritingLearningTest, TheThirdNewEditAsksTheModelOnceAndStoresItsRules) {
+    LearningWorld w;
+    EXPECT_FALSE(w.sendChanged("one").has_value());
+    EXPECT_FALSE(w.sendChanged("two").has_value());
+    w.answerWith("1. Skip the greeting.\n2) Sign off with your first name.");
+    const std::optional<TaskHandle> run = w.sendChanged("three");
+    ASSERT_TRUE(run.has_value());
+    EXPECT_TRUE(w.model->list().learningWriting.contains(WritingChannel::email));
+    EXPECT_FALSE(w.sendChanged("four").has_value()); // one run per channel
+    w.finish(*run);
+
+    ASSERT_EQ(w.server.count(kLearnPath), 1);
+    const QJsonObject body = w.server.requests().front().json();
+    EXPECT_EQ(body.value("instructions").toString(), writingLearningInstructions());
+    std::vector<DraftEdit> asked(w.writing().edits.begin() + 1, w.writing().edits.end());
+    EXPECT_EQ(body.value("input").toString(), writingLearningMessage(asked, {}, {}));
+    EXPECT_FALSE(body.contains("feature")); // straight to OpenAI
+
+    EXPECT_EQ(w.writing().emailRules, (TextList{"Skip the greeting.", "Sign off with your first name."}));
+    EXPECT_EQ(w.writing().learnedAt.at("email"), asked.front().at);
+    EXPECT_TRUE(w.model->list().learningWriting.empty());
+    ASSERT_TRUE(w.model->core().toast().has_value());
+    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Learned how you write: “Skip the greeting.”"));
+    // The edit recorded during the run counts towards the next one.
+    EXPECT_EQ(w.writing().newEditCount(WritingChannel::email), 1);
+}
+
+TEST(WritingLearningTest, NoRunWithoutConsentOrADrafterAndAFailureChangesNothing) {
+    LearningWorld w;
+    w.agree(false);
+    for (const char* sent : {"one", "two", "three", "four"})
+        EXPECT_FALSE(w.sendChanged(sent).has_value());
+    EXPECT_EQ(w.writing().edits.size(), 4u);
+    w.agree(true);
+    w.model->sources().setSecrets({});
+    EXPECT_FALSE(w.sendChanged("five").has_value());
+    EXPECT_EQ(w.server.count(kLearnPath), 0);
+
+    w.model->sources().setSecrets({{QString(Keychain::openaiApiKey), "sk-own"}});
+    w.model->list().mutateWriting([](WritingMemory& m) {
+        m.emailRules = {"Old."};
+        m.learnedAt["email"] = Timestamp{1};
+    });
+    const WritingMemory before = w.writing();
+    w.server.on("POST", kLearnPath, FakeHttpServer::Reply::json(500, "{}"));
+    std::optional<TaskHandle> run = w.sendChanged("six");
+    ASSERT_TRUE(run.has_value());
+    w.finish(*run);
+    EXPECT_EQ(w.writing().emailRules, TextList{"Old."});
+    EXPECT_EQ(w.writing().learnedAt, before.learnedAt);
+    EXPECT_TRUE(w.model->list().learningWriting.empty());
+    EXPECT_FALSE(w.model->core().toast().has_value());
+    // The next edit tries again.
+    w.answerWith("Be brief.");
+    run = w.sendChanged("seven");
+    ASSERT_TRUE(run.has_value());
+    w.finish(*run);
+    EXPECT_EQ(w.writing().emailRules, TextList{"Be brief."});
+}
+
+TEST(WritingLearningTest, OnlyAnAnswerOfNoneEmptiesTheRules) {
+    const struct {
+        const char* answer;
+        TextList rules;
+        bool learnedAtMoves;
+    } cases[] = {
+        {"NONE", {}, true},
+        {"None, no consistent style.", {}, true},
+        {"None of the exclamation marks.", {"None of the exclamation marks."}, true},
+        {"See https://style.example", {"Old."}, false},
+    };
+    for (const auto& c : cases) {
+        LearningWorld w;
+        w.model->list().mutateWriting([](WritingMemory& m) {
+            m.emailRules = {"Old."};
+            m.learnedAt["email"] = Timestamp{1};
+        });
+        w.answerWith(c.answer);
+        const TaskHandle run = w.threeEdits();
+        w.finish(run);
+        EXPECT_EQ(w.writing().emailRules, c.rules) << c.answer;
+        EXPECT_EQ(w.writing().learnedAt.at("email") != Timestamp{1}, c.learnedAtMoves) << c.answer;
+    }
+}
+
+TEST(WritingLearningTest, ChangesDuringTheRunWinOverItsAnswer) {
+    {
+        // A rule removed while the model thinks is not stored.
+        LearningWorld w;
+        w.answerWith("Skip the greeting.\nBe brief.");
+        const TaskHandle run = w.threeEdits();
+        ai::removeLearnedRule(*w.model, "Be brief.", WritingChannel::email);
+        w.finish(run);
+        EXPECT_EQ(w.writing().emailRules, TextList{"Skip the greeting."});
+    }
+    {
+        // Forgetting all of it throws the answer away.
+        LearningWorld w;
+        const TaskHandle run = w.threeEdits();
+        ai::forgetAllWriting(*w.model);
+        w.finish(run);
+        EXPECT_EQ(w.writing(), WritingMemory{});
+        EXPECT_TRUE(w.model->list().learningWriting.empty());
+    }
+    {
+        // A notice still up is not replaced; a rule already known is not news.
+        LearningWorld w;
+        w.model->core().setToast(Toast::plain("Sent", w.model->core().exactNow + 2));
+        TaskHandle run = w.threeEdits();
+        w.finish(run);
+        EXPECT_EQ(w.model->core().toast()->text, "Sent");
+        w.model->core().setToast(Toast::plain("Sent", Timestamp{w.model->core().exactNow.seconds - 5}));
+        run = w.threeEdits();
+        w.finish(run);
+        EXPECT_EQ(w.model->core().toast()->text, "Sent"); // "Skip the greeting." was known
+        w.answerWith("Skip the greeting.\nBe brief.");
+        run = w.threeEdits();
+        w.finish(run);
+        EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Learned how you write: “Be brief.”"));
+    }
+}
+
+} // namespace
+} // namespace brx
