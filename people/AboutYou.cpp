@@ -137,9 +137,8 @@ void people::openAboutYouFile(AppModel& model, const std::function<bool(const QS
         const QString text = model.list().aboutYou().isEmpty() ? aboutYouTemplate() : model.list().aboutYou();
         if (AboutYouFile::write(text, *path)) model.list().aboutYouOnDisk = text;
     }
-    // Still missing: the desktop's opener for local files (the application
-    // the desktop assigns to Markdown, else a plain text editor). Until it
-    // exists the caller hands one in; nothing opens without it.
+    // Linux has no fallback editor to look up by name: when no application
+    // takes the file, nothing opens.
     if (openFile) openFile(*path);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LinkOpener.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -34,10 +36,11 @@ void takeAboutYouFromDisk(AppModel& model, const QString& disk, std::optional<QS
 void keepAboutYouSetAside(AppModel& model);
 // Writes `aboutYou` to the file; the failure flags follow the outcome.
 void saveAboutYou(AppModel& model);
-// Opens the file in the user's editor through `openFile`, writing it first
-// (with `aboutYou`, or the template when that is empty) when it is missing.
-// Nothing opens without a path or an opener.
-void openAboutYouFile(AppModel& model, const std::function<bool(const QString& path)>& openFile);
+// Opens the file with the desktop's default application for it (tests hand
+// in `openFile`), writing it first (with `aboutYou`, or the template when
+// that is empty) when it is missing. Nothing opens without a path, or when
+// no application takes the file.
+void openAboutYouFile(AppModel& model, const std::function<bool(const QString& path)>& openFile = openOwnFile);
 // The cleaned profile when the user agreed to share data at version 8 or
 // later; none otherwise. Everything that sends the profile reads it here.
 std::optional<QString> sharedAboutYou(const AppModel& model);

@@ -66,4 +66,8 @@ bool openLink(const Url& url) {
     return linkHandler() && linkHandler()(target);
 }
 
+bool openOwnFile(const QString& path) {
+    return linkHandler() && linkHandler()(QUrl::fromLocalFile(path));
+}
+
 } // namespace brx

@@ -28,4 +28,8 @@ LinkHandler& linkHandler();
 // to, cc, bcc, subject and body fields only (no attachments, no fragment).
 bool openLink(const Url& url);
 
+// Opens one of the app's own files (never a path taken from outside) with
+// the desktop's default application for its type; false when none takes it.
+bool openOwnFile(const QString& path);
+
 } // namespace brx

@@ -349,6 +349,17 @@ TEST_F(AboutYouModel, OpeningWritesAMissingFileFirst) {
     people::openAboutYouFile(model, opener);
     EXPECT_EQ(onDisk(), QByteArray("kept"));
     EXPECT_EQ(opened.size(), 2);
+
+    // By default the desktop opens it as a local file.
+    const LinkHandler desktop = linkHandler();
+    QList<QUrl> handed;
+    linkHandler() = [&](const QUrl& url) {
+        handed << url;
+        return true;
+    };
+    people::openAboutYouFile(model);
+    linkHandler() = desktop;
+    EXPECT_EQ(handed, QList<QUrl>{QUrl::fromLocalFile(filePath())});
 }
 
 TEST(SharedAboutYou, OnlyWithDataSharingAgreedAtVersionEight) {
