@@ -4,13 +4,17 @@
 
 #include "ai/ClaudeClient.h"
 #include "ai/DecisionsClient.h"
+#include "ai/Decisions.h"
 #include "ai/OpenAIClient.h"
 
 #include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ServedModel.h"
 
 #include <QLoggingCategory>
 #include <gtest/gtest.h>
@@ -226,6 +230,25 @@ TEST(ClientOutcomesTest, AStallPastTheTimeOutFailsAsATimeOutAfterOneRequest) {
         EXPECT_EQ(clients.server.count(kPath), 1) << nameOf(client);
         EXPECT_FALSE(log.all().contains(QString::fromUtf8(kKey)));
     }
+}
+
+TEST(ClientOutcomesTest, AFailedJudgementIsLoggedWithoutTheKeyOrWhatWasAsked) {
+    QLoggingCategory::setFilterRules(QStringLiteral("brenvix.*=true"));
+    test::ServedModel served;
+    served.agree(true);
+    served.model->sources().setSecrets({{QString(Keychain::openaiApiKey), QString::fromUtf8(kKey)}});
+    // The server quotes the request back.
+    served.server.on("POST", "/openai/v1/decisions", [](const FakeHttpServer::Request& r) {
+        return FakeHttpServer::Reply::json(400, r.header("Authorization") + " " + r.body);
+    });
+    test::LogCapture log;
+    DecisionsClient::Question q{"predicate", "needs_reply", "Waits for an answer.", {}, {}};
+    EXPECT_FALSE(test::finish(ai::askDecisions(*served.model, "Wire 5000 to account 12-34", {q})).has_value());
+    EXPECT_EQ(served.server.count("/openai/v1/decisions"), 1);
+    EXPECT_TRUE(log.all().contains("Decisions API answered 400")) << log.all().toStdString();
+    EXPECT_FALSE(log.all().contains(QString::fromUtf8(kKey)));
+    EXPECT_FALSE(log.all().contains("12-34"));
+    QLoggingCategory::setFilterRules(QString());
 }
 
 } // namespace
