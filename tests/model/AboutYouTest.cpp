@@ -195,6 +195,7 @@ TEST(AboutYouFile, WritesUtf8MakingFoldersAndReportsFailure) {
     const QString text = q("# Me\nCafé ☕\n");
     ASSERT_TRUE(AboutYouFile::write(text, path));
     EXPECT_EQ(test::contents(path), text.toUtf8());
+    EXPECT_EQ(test::fileMode(path), 0600u); // plain text: for the user's eyes only
 
     test::put(dir.filePath(q("blocker")), "x");
     test::LogCapture log;
