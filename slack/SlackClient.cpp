@@ -68,6 +68,23 @@ const std::vector<JSONValue>& listOf(const JSONValue& answer, const char* member
     return list ? *list : none;
 }
 
+// The first object of the answer's `list` whose `member` is the text `value`.
+const JSONValue* firstWhere(const JSONValue& answer, const char* list, const char* member, const QString& value) {
+    for (const JSONValue& element : listOf(answer, list))
+        if (element.asObject() && sj::text(element, key(member)) == value)
+            return &element;
+    return nullptr;
+}
+
+// The parameters of one page of a listing of the user's conversations.
+SlackClient::Parameters listingPage(const QString& types, const std::optional<QString>& cursor) {
+    SlackClient::Parameters parameters{{key("types"), types}, {key("limit"), key("200")},
+                                       {key("exclude_archived"), key("true")}};
+    if (cursor && !cursor->isEmpty())
+        parameters.append({key("cursor"), *cursor});
+    return parameters;
+}
+
 // Cuts an answer short on failure: a task's failure carries on as its result.
 template <class T> std::unexpected<RequestError> failed(std::expected<T, RequestError>& result) {
     return std::unexpected(std::move(result.error()));
@@ -247,22 +264,17 @@ SlackClient::Result<std::optional<QString>> SlackClient::permalink(QString chann
 SlackClient::Result<std::optional<QString>> SlackClient::directChannel(QString user) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    const Parameters first{{key("types"), key("im")}, {key("limit"), key("200")},
-                           {key("exclude_archived"), key("true")}};
     std::optional<QString> cursor;
     for (int page = 1;; ++page) {
-        Parameters parameters = first;
-        if (cursor)
-            parameters.append({key("cursor"), *cursor});
+        Parameters parameters = listingPage(key("im"), cursor);
         QString method = key("conversations.list");
         auto answer = co_await self.call(std::move(method), std::move(parameters));
         if (!answer)
             co_return failed(answer);
-        for (const JSONValue& channel : listOf(*answer, "channels"))
-            if (channel.asObject() && sj::text(channel, key("user")) == user)
-                co_return sj::text(channel, key("id"));
-        cursor = sj::text(sj::object(&*answer, key("response_metadata")), key("next_cursor"));
-        if (!cursor || cursor->isEmpty() || page >= kDirectChannelPages)
+        if (const JSONValue* channel = firstWhere(*answer, "channels", "user", user))
+            co_return sj::text(*channel, key("id"));
+        cursor = nextCursor(*answer);
+        if (!cursor || page >= kDirectChannelPages)
             co_return std::optional<QString>();
     }
 }
@@ -358,10 +370,7 @@ SlackClient::Result<SlackClient::ConversationsPage> SlackClient::listConversatio
                                                                                    std::optional<QString> cursor) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    Parameters parameters{{key("types"), std::move(types)}, {key("limit"), key("200")},
-                          {key("exclude_archived"), key("true")}};
-    if (cursor && !cursor->isEmpty())
-        parameters.append({key("cursor"), *cursor});
+    Parameters parameters = listingPage(types, cursor);
     QString method = key("users.conversations");
     auto answer = co_await self.call(std::move(method), std::move(parameters));
     if (!answer)
@@ -395,11 +404,7 @@ SlackClient::Result<std::vector<SlackClient::Channel>> SlackClient::memberChanne
     std::vector<Channel> channels;
     std::optional<QString> cursor;
     for (int page = 1; page <= pages; ++page) {
-        Parameters parameters{{key("types"), key("public_channel,private_channel")},
-                              {key("limit"), key("200")},
-                              {key("exclude_archived"), key("true")}};
-        if (cursor)
-            parameters.append({key("cursor"), *cursor});
+        Parameters parameters = listingPage(key("public_channel,private_channel"), cursor);
         QString method = key("users.conversations");
         auto answer = co_await self.call(std::move(method), std::move(parameters));
         if (!answer)
@@ -410,8 +415,8 @@ SlackClient::Result<std::vector<SlackClient::Channel>> SlackClient::memberChanne
             if (id && name)
                 channels.push_back(Channel{*id, QLatin1Char('#') + *name});
         }
-        cursor = sj::text(sj::object(&*answer, key("response_metadata")), key("next_cursor"));
-        if (!cursor || cursor->isEmpty())
+        cursor = nextCursor(*answer);
+        if (!cursor)
             break;
     }
     co_return channels;
@@ -477,10 +482,7 @@ SlackClient::Result<std::optional<QString>> SlackClient::messageText(QString cha
     auto answer = co_await self.call(std::move(method), std::move(parameters));
     if (!answer)
         co_return failed(answer);
-    for (const JSONValue& message : listOf(*answer, "messages"))
-        if (message.asObject() && sj::text(message, key("ts")) == ts)
-            co_return sj::text(message, key("text"));
-    co_return std::optional<QString>();
+    co_return sj::text(firstWhere(*answer, "messages", "ts", ts), key("text"));
 }
 
 SlackClient::Result<std::vector<SlackMessageEvent>> SlackClient::threadMessages(QString channel, QString ts,
