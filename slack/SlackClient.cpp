@@ -163,6 +163,20 @@ SlackClient::Result<JSONValue> SlackClient::call(QString method, Parameters para
     co_return std::unexpected(RequestError(APIError::http(kService, result->status, body)));
 }
 
+namespace {
+
+// "conversations.info" of one channel, with its member count when asked.
+// `self` outlives the call: it is the asking operation's own copy.
+SlackClient::Result<JSONValue> conversationInfo(const SlackClient& self, QString channel, bool withMembers) {
+    SlackClient::Parameters parameters{{key("channel"), std::move(channel)}};
+    if (withMembers)
+        parameters.append({key("include_num_members"), key("true")});
+    QString method = key("conversations.info");
+    co_return co_await self.call(std::move(method), std::move(parameters));
+}
+
+} // namespace
+
 SlackClient::Result<SlackClient::Identity> SlackClient::identity() const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
@@ -294,9 +308,7 @@ SlackClient::Result<std::optional<QString>> SlackClient::openDirectMessage(QStri
 SlackClient::Result<std::optional<QString>> SlackClient::directMessageUser(QString channel) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    Parameters parameters{{key("channel"), std::move(channel)}};
-    QString method = key("conversations.info");
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    auto answer = co_await conversationInfo(self, std::move(channel), false);
     if (!answer)
         co_return failed(answer);
     co_return sj::text(sj::object(&*answer, key("channel")), key("user"));
@@ -309,9 +321,7 @@ SlackClient::Result<QString> SlackClient::placeName(QString channel, QString typ
         co_return key("Direct message");
     if (type == u"mpim")
         co_return key("Group message");
-    Parameters parameters{{key("channel"), std::move(channel)}};
-    QString method = key("conversations.info");
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    auto answer = co_await conversationInfo(self, std::move(channel), false);
     if (!answer)
         co_return failed(answer);
     co_return channelName(*answer);
@@ -320,9 +330,7 @@ SlackClient::Result<QString> SlackClient::placeName(QString channel, QString typ
 SlackClient::Result<std::pair<QString, bool>> SlackClient::channelNameAndSharing(QString channel) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    Parameters parameters{{key("channel"), std::move(channel)}};
-    QString method = key("conversations.info");
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    auto answer = co_await conversationInfo(self, std::move(channel), false);
     if (!answer)
         co_return failed(answer);
     const bool shared = sj::flag(sj::object(&*answer, key("channel")), key("is_ext_shared")).value_or(false);
@@ -332,9 +340,7 @@ SlackClient::Result<std::pair<QString, bool>> SlackClient::channelNameAndSharing
 SlackClient::Result<std::optional<qint64>> SlackClient::memberCount(QString channel) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    Parameters parameters{{key("channel"), std::move(channel)}, {key("include_num_members"), key("true")}};
-    QString method = key("conversations.info");
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    auto answer = co_await conversationInfo(self, std::move(channel), true);
     if (!answer)
         co_return failed(answer);
     const std::optional<double> count = sj::number(sj::object(&*answer, key("channel")), key("num_members"));
