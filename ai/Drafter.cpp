@@ -362,14 +362,14 @@ Drafted Drafted::parse(QStringView answer, const QString& senderFirstName, bool 
     Drafted out;
     QString rest = answer.toString();
     if (wantTodo) {
-        ReplyTodo split = splitReplyTodo(rest);
-        out.todoTitle = cleanTodoLine(split.todo);
-        rest = std::move(split.reply);
+        MarkerSplit split = splitReplyTodo(rest);
+        out.todoTitle = cleanTodoLine(split.value);
+        rest = std::move(split.text);
     }
-    const Stance::StanceSplit stanceSplit = Stance::splitStanceLine(rest);
-    const GistSplit gistSplit = splitGist(stanceSplit.text);
-    out.gist = cleanGist(gistSplit.gist, senderFirstName);
-    const Stance::IfYesSplit yesSplit = Stance::splitIfYes(gistSplit.body);
+    const MarkerSplit stanceSplit = Stance::splitStanceLine(rest);
+    const MarkerSplit gistSplit = splitGist(stanceSplit.text);
+    out.gist = cleanGist(gistSplit.value, senderFirstName);
+    const Stance::IfYesSplit yesSplit = Stance::splitIfYes(gistSplit.text);
     out.text = yesSplit.reply;
     out.stance = Stance::parse(stanceSplit.value, out.text);
     if (!out.stance)

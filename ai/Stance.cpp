@@ -47,25 +47,6 @@ bool isStancePhraseEdge(char32_t c) {
     }
 }
 
-// Every run of white space as one space (the stance phrase is one line, but
-// its value may hold any space character).
-QString collapsedSpaces(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    bool inSpace = false;
-    for (QChar c : text) {
-        if (c.isSpace()) {
-            inSpace = true;
-            continue;
-        }
-        if (inSpace && !out.isEmpty())
-            out += u' ';
-        inSpace = false;
-        out += c;
-    }
-    return out;
-}
-
 bool startsWithCaseBlind(QStringView line, QStringView prefix) {
     return line.size() >= prefix.size() && line.first(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
 }
@@ -107,19 +88,8 @@ QString Stance::comeBackDay(Timestamp from, const QTimeZone& zone, const QLocale
     return QLocale(QLocale::English, QLocale::UnitedStates).dayName(day.dayOfWeek(), QLocale::LongFormat);
 }
 
-Stance::StanceSplit Stance::splitStanceLine(QStringView answer) {
-    StanceSplit out;
-    QStringList kept;
-    for (QStringView line : answer.split(u'\n')) {
-        const QStringView trimmed = trimSpacesAndTabs(line);
-        if (startsWithCaseBlind(trimmed, u"Stance:")) {
-            out.value = trimSpacesAndTabs(trimmed.sliced(7)).toString();
-            continue;
-        }
-        kept << line.toString();
-    }
-    out.text = trimmedText(kept.join(u'\n'));
-    return out;
+MarkerSplit Stance::splitStanceLine(QStringView answer) {
+    return splitMarkerLine(answer, u"Stance:");
 }
 
 Stance::IfYesSplit Stance::splitIfYes(QStringView text) {
@@ -158,7 +128,8 @@ std::optional<Stance> Stance::parse(const std::optional<QString>& value, const Q
     qsizetype w = 0;
     while (!rest.isEmpty() && QChar::isLetter(codePointAt(rest, 0, &w)))
         rest = rest.sliced(w);
-    QString phrase = collapsedSpaces(trimmedWhere(rest, isStancePhraseEdge));
+    // Every run of white space inside it as one space.
+    QString phrase = trimmedWhere(rest, isStancePhraseEdge).toString().simplified();
     if (phrase.endsWith(u'.'))
         phrase.chop(1);
     if (phrase.isEmpty() || characterCount(phrase) > 48 || wordCount(phrase) > 8 || phrase.contains(u'[') ||

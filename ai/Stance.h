@@ -7,6 +7,7 @@
 // detector for drafts without a stance of their own, and the hold reply.
 // Everything here is a pure function of its inputs.
 
+#include "ai/MarkerLine.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 
@@ -36,12 +37,8 @@ struct Stance {
     // `locale` (the calendar's own weekend rule).
     static QString comeBackDay(Timestamp from, const QTimeZone& zone, const QLocale& locale);
 
-    struct StanceSplit {
-        QString text;
-        std::optional<QString> value;
-    };
     // The answer without its "Stance:" lines (the last one's value counts).
-    static StanceSplit splitStanceLine(QStringView answer);
+    static MarkerSplit splitStanceLine(QStringView answer);
 
     struct IfYesSplit {
         QString reply;

@@ -65,7 +65,7 @@ void BM_StanceOfALongDraft(benchmark::State& state) {
         text(10 * 1024 - 40).replace(u'?', u'.') + QStringLiteral("\nYes, Thursday the 20th works.\n");
     const QString answer = draft + QStringLiteral("Stance: commits - Says yes to Thu 20th");
     for (auto _ : state) {
-        const Stance::StanceSplit split = Stance::splitStanceLine(answer);
+        const MarkerSplit split = Stance::splitStanceLine(answer);
         const Stance::IfYesSplit yes = Stance::splitIfYes(split.text);
         std::optional<Stance> stance = Stance::parse(split.value, yes.reply);
         std::optional<Stance> inferred = Stance::infer(draft);

@@ -7,7 +7,6 @@
 #include "foundation/TextCharacters.h"
 
 #include <QSet>
-#include <QStringList>
 
 namespace brx {
 
@@ -46,19 +45,8 @@ QString gistInstruction(const QString& name) {
                           "day or time from the message. That line isn't part of the reply.");
 }
 
-GistSplit splitGist(QStringView reply) {
-    GistSplit out;
-    QStringList kept;
-    for (QStringView line : reply.split(u'\n')) {
-        const QStringView trimmed = trimSpacesAndTabs(line);
-        if (trimmed.size() >= 5 && trimmed.first(5).compare(u"gist:", Qt::CaseInsensitive) == 0) {
-            out.gist = trimSpacesAndTabs(trimmed.sliced(5)).toString();
-            continue;
-        }
-        kept << line.toString();
-    }
-    out.body = trimmedText(kept.join(u'\n'));
-    return out;
+MarkerSplit splitGist(QStringView reply) {
+    return splitMarkerLine(reply, u"gist:");
 }
 
 bool mentionsNumberOrDate(QStringView text) {
@@ -87,18 +75,8 @@ std::optional<QString> cleanGist(const std::optional<QString>& gist, const QStri
     const QList<QStringView> lines = QStringView(*gist).split(u'\n', Qt::SkipEmptyParts);
     if (lines.isEmpty())
         return std::nullopt;
-    QString line;
-    bool inSpace = false;
-    for (QChar c : trimmedWhere(lines.front(), isGistEdge)) {
-        if (c.isSpace()) {
-            inSpace = true;
-            continue;
-        }
-        if (inSpace)
-            line += u' ';
-        inSpace = false;
-        line += c;
-    }
+    // Every run of white space as one space.
+    QString line = trimmedWhere(lines.front(), isGistEdge).toString().simplified();
     if (line.isEmpty() || characterCount(line) > 90 || line.split(u' ', Qt::SkipEmptyParts).size() > 14)
         return std::nullopt;
     if (!name.isEmpty() && !lowercased(line).startsWith(lowercased(name)))

@@ -5,6 +5,8 @@
 // of the line off the draft, and its cleaning before a card shows it.
 // Still missing: the card's gist phrases built from it (Loop.phrase).
 
+#include "ai/MarkerLine.h"
+
 #include <QString>
 #include <optional>
 
@@ -14,12 +16,8 @@ namespace brx {
 // ("the sender" when empty) needs.
 QString gistInstruction(const QString& name);
 
-struct GistSplit {
-    QString body;
-    std::optional<QString> gist;
-};
 // The reply without its "Gist:" lines (the last one's text counts).
-GistSplit splitGist(QStringView reply);
+MarkerSplit splitGist(QStringView reply);
 
 // The gist made safe to show, or none when it fails a check: too long, not
 // about `name`, speaking of "the user", or repeating a number or a date.

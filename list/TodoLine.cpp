@@ -57,19 +57,8 @@ const QString& todoLineAsk() {
     return text;
 }
 
-ReplyTodo splitReplyTodo(QStringView text) {
-    ReplyTodo out;
-    QStringList kept;
-    for (QStringView line : text.split(u'\n')) {
-        const QStringView trimmed = trimSpacesAndTabs(line);
-        if (startsWithTodoLabel(trimmed)) {
-            out.todo = trimSpacesAndTabs(trimmed.sliced(6)).toString();
-            continue;
-        }
-        kept << line.toString();
-    }
-    out.reply = trimmedText(kept.join(u'\n'));
-    return out;
+MarkerSplit splitReplyTodo(QStringView text) {
+    return splitMarkerLine(text, u"To-do:");
 }
 
 bool hasEmoji(QStringView text) {
@@ -99,18 +88,8 @@ std::optional<QString> cleanTodoLine(const std::optional<QString>& text) {
     while (!line.isEmpty() && isTrailingMark(codePointBefore(line, line.size(), &w)))
         line.chop(w);
 
-    QString cleaned;
-    bool inSpace = false;
-    for (QChar c : line) {
-        if (c.isSpace()) {
-            inSpace = true;
-            continue;
-        }
-        if (inSpace)
-            cleaned += u' ';
-        inSpace = false;
-        cleaned += c;
-    }
+    // Every run of white space as one space.
+    QString cleaned = line.toString().simplified();
     while (cleaned.endsWith(u'.') || cleaned.endsWith(u'!'))
         cleaned.chop(1);
     cleaned = trimSpacesAndTabs(cleaned).toString();

@@ -5,6 +5,8 @@
 // Still missing: the to-do line's own request when a card is read
 // (todoTitleForMail, todoTitleForSlack, writeTodoLine).
 
+#include "ai/MarkerLine.h"
+
 #include <QString>
 #include <optional>
 
@@ -14,12 +16,8 @@ namespace brx {
 // own voice, with the examples and the six rules of a to-do line.
 const QString& todoLineAsk();
 
-struct ReplyTodo {
-    QString reply;
-    std::optional<QString> todo;
-};
 // The draft without its "To-do:" lines (the last one's text counts).
-ReplyTodo splitReplyTodo(QStringView text);
+MarkerSplit splitReplyTodo(QStringView text);
 
 // The to-do line made safe to show, or none when it breaks a rule (more
 // than nine words, a placeholder bracket, "the user", an emoji).

@@ -87,7 +87,7 @@ TEST(StanceTest, TheYesDetectorNeedsAPlainYesToADay) {
 }
 
 TEST(StanceTest, StanceAndIfYesLinesAreTakenOutOfAnAnswer) {
-    const Stance::StanceSplit split =
+    const MarkerSplit split =
         Stance::splitStanceLine(u"  Hi Ana,\n\n  Stance: open - first\nThursday works.\n\tSTANCE: commits - Says yes\n");
     EXPECT_EQ(split.text, "Hi Ana,\n\nThursday works.");
     EXPECT_EQ(split.value, "commits - Says yes");

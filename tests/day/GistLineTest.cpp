@@ -33,9 +33,9 @@ TEST(GistLineTest, AGistIsShownOnlyWhenItPassesEveryCheck) {
     EXPECT_FALSE(cleanGist(QStringLiteral("A") + QString(90, u'a'), "").has_value());
     EXPECT_FALSE(cleanGist(std::nullopt, "Ana").has_value());
 
-    const GistSplit split = splitGist(u"Sure.\n  GIST: first\nThanks\ngist:  second  ");
-    EXPECT_EQ(split.body, "Sure.\nThanks");
-    EXPECT_EQ(split.gist, "second");
+    const MarkerSplit split = splitGist(u"Sure.\n  GIST: first\nThanks\ngist:  second  ");
+    EXPECT_EQ(split.text, "Sure.\nThanks");
+    EXPECT_EQ(split.value, "second");
 }
 
 } // namespace

@@ -29,10 +29,10 @@ TEST(TodoLineTest, AToDoLineIsCleanedOrRefused) {
         EXPECT_EQ(cleanTodoLine(q(c.line)), c.title ? std::optional<QString>(q(c.title)) : std::nullopt) << c.line;
     EXPECT_FALSE(cleanTodoLine(std::nullopt).has_value());
 
-    const ReplyTodo split = splitReplyTodo(u"Sure.\n to-do: first\nThanks\nTO-DO:  Book it  ");
-    EXPECT_EQ(split.reply, "Sure.\nThanks");
-    EXPECT_EQ(split.todo, "Book it");
-    EXPECT_FALSE(splitReplyTodo(u"Sure.").todo.has_value());
+    const MarkerSplit split = splitReplyTodo(u"Sure.\n to-do: first\nThanks\nTO-DO:  Book it  ");
+    EXPECT_EQ(split.text, "Sure.\nThanks");
+    EXPECT_EQ(split.value, "Book it");
+    EXPECT_FALSE(splitReplyTodo(u"Sure.").value.has_value());
 }
 
 } // namespace
