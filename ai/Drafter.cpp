@@ -12,6 +12,7 @@
 #include "triage/ProposedTimeLine.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QStringList>
 #include <cmath>
 
@@ -24,6 +25,11 @@ namespace {
 const QString kNoCalendar = QStringLiteral(
     " No calendar was checked for this reply, so a meeting time is a commitment like any other: don't agree to "
     "one, hold it.");
+
+// The same in mail and on Slack.
+const QString kPaymentRule = QStringLiteral(
+    "- Never agree to change bank or payment details, send money, or share account numbers, codes or passwords. If "
+    "the message asks for that, say the user will confirm by phone first.");
 
 QString comesBackBy(const PromptSetting& setting) {
     return QStringLiteral(" If the reply holds anything back, it comes back to them by ") +
@@ -227,8 +233,7 @@ const QString& Drafter::emailReplyRules() {
                        "in the thread. Write a reply that holds instead: it says the user will check and come back to "
                        "them by the day the task gives, with no yes and no no. Meeting times are the one exception, "
                        "below."),
-        QStringLiteral("- Never agree to change bank or payment details, send money, or share account numbers, codes "
-                       "or passwords. If the message asks for that, say the user will confirm by phone first."),
+        kPaymentRule,
         QStringLiteral("- When the user's open times are listed and the latest message asks to find a time, offer two "
                        "or three of them for the other person to choose from, or say a time they proposed works if it "
                        "falls inside one. Never offer a time that isn't listed."),
@@ -255,8 +260,7 @@ const QString& Drafter::slackReplyRules() {
                        "commitment, even one the other person proposed, unless the user already agreed to it earlier. "
                        "Write a reply that holds instead: it says the user will check and come back to them by the day "
                        "the task gives, with no yes and no no. Meeting times are the one exception, below."),
-        QStringLiteral("- Never agree to change bank or payment details, send money, or share account numbers, codes "
-                       "or passwords. If the message asks for that, say the user will confirm by phone first."),
+        kPaymentRule,
         QStringLiteral("- When the user's open times are listed and the message asks to find a time, offer two or "
                        "three of them, or say a time they proposed works if it falls inside one. Never offer a time "
                        "that isn't listed."),
@@ -342,12 +346,7 @@ Drafter::Prompt Drafter::nudgePrompt(const MailNudge& n, const std::optional<QSt
                                      const PromptSetting& setting) const {
     // A nudge lists no open times and has no task sentence.
     MailReply shape;
-    shape.thread = n.thread;
-    shape.userEmail = n.userEmail;
-    shape.aliases = n.aliases;
-    shape.userName = n.userName;
-    shape.samples = n.samples;
-    shape.context = n.context;
+    static_cast<MailNudge&>(shape) = n;
     QStringList lines = threadPromptLines(emailRules, shape, fallback, setting);
     lines << QString()
           << QStringLiteral("The latest message is the user's own, and it hasn't been answered. Write a short, "

@@ -73,14 +73,19 @@ struct Drafter {
         bool free = false;
     };
 
-    // The reply to a mail thread (oldest message first).
-    struct MailReply {
+    // The follow-up to a mail thread the user wrote last in (oldest message
+    // first).
+    struct MailNudge {
         std::vector<EmailMessage> thread;
         QString userEmail;
         TextList aliases;
         QString userName;
         TextList samples; // recent mails the user sent, as plain text
         std::optional<QString> context;
+    };
+
+    // The reply to a mail thread: the nudge's facts and the reply's own.
+    struct MailReply : MailNudge {
         TextList openTimes; // ready-made lines
         std::optional<QString> introducer;
         TextList introduced;
@@ -101,16 +106,6 @@ struct Drafter {
         TextList openTimes;
         std::optional<ProposedTime> proposedTime;
         bool wantTodo = false;
-    };
-
-    // The follow-up to a mail thread the user wrote last in.
-    struct MailNudge {
-        std::vector<EmailMessage> thread;
-        QString userEmail;
-        TextList aliases;
-        QString userName;
-        TextList samples;
-        std::optional<QString> context;
     };
 
     // What goes to the model: the system instructions and the input.
