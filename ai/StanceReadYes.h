@@ -1,18 +1,20 @@
 #pragma once
 
-// The stance of a drafted reply that plainly says yes.
+// The stance that applies to a card's draft: the stored one while the draft
+// is exactly the text it was made for, else the yes the draft plainly says
+// (Stance::infer, built in ai/StanceReadYes.cpp with the date phrase).
 
 #include "ai/Stance.h"
 
-#include <QStringView>
 #include <optional>
 
 namespace brx {
 
-// The stance of a reply that plainly says yes: text "Says yes to " and what it
-// agrees to, committing, made for `draft`, with no yes-text. None when the
-// reply asks something, does not read as a yes, refuses, or names nothing it
-// agrees to.
-std::optional<Stance> readYesStance(QStringView draft);
+struct Loop;
+
+// None when the card has no draft or only white space; the stored stance
+// when its draft equals the card's draft character for character; else the
+// yes read from the draft.
+std::optional<Stance> currentStance(const Loop& loop);
 
 } // namespace brx

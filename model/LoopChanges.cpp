@@ -1,6 +1,6 @@
 #include "model/LoopChanges.h"
 
-#include "ai/StanceReadYes.h"
+#include "ai/Stance.h"
 #include "day/DeadlinePhrases.h"
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
@@ -385,7 +385,7 @@ void editDraftToHold(Loop& l, Timestamp now, const QString& draft, const QString
 void editDraftWithStance(Loop& l, Timestamp now, const QString& draft) {
     editStamp(l, now);
     l.draft = draft;
-    if (auto read = readYesStance(draft)) {
+    if (auto read = Stance::infer(draft)) {
         l.stance = std::move(read);
         return;
     }

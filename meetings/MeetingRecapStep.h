@@ -1,0 +1,18 @@
+#pragma once
+
+// One next step after a meeting: who owes it ("Me" for the user), what, and
+// when it is due in the notes' words. Lives only while a recap card is made.
+// Still missing: the reading of the steps from a meeting's notes.
+
+#include <QString>
+#include <optional>
+
+namespace brx {
+
+struct MeetingRecapStep {
+    QString owner;
+    QString what;
+    std::optional<QString> due;
+};
+
+} // namespace brx
