@@ -1,5 +1,7 @@
 #include "day/DayPhase.h"
+#include "ui/Appearance.h"
 #include "ui/PaperSky.h"
+#include "ui/SkyColors.h"
 #include "ui/SkyPhase.h"
 
 #include <cmath>
@@ -153,6 +155,39 @@ TEST(SkyColours, HeaderInkAndWaterline) {
         EXPECT_EQ(Paper::seaGradient(c.dark, c.contrast, c.phase), c.want) << int(c.phase) << c.dark << c.contrast;
         EXPECT_EQ(Paper::waterline(c.dark, c.contrast, c.phase), c.waterline) << int(c.phase) << c.dark << c.contrast;
     }
+}
+
+} // namespace
+} // namespace brx
+
+namespace brx {
+namespace {
+
+// What QML draws with: the moment's colours in the run's appearance.
+TEST(SkyColorsForViews, FollowTheMomentAndTheAppearance) {
+    auto source = std::make_unique<FixedAppearance>();
+    FixedAppearance* fixed = source.get();
+    Appearance::shared().setSource(std::move(source));
+
+    const Timestamp day = test::inZone(kLondon.zone, 2024, 6, 20, 9);
+    const Timestamp dusk = dayPhaseTransitions(day, kLondon.latitude, kLondon.longitude)[2].at;
+    SkyColors sky;
+    sky.setLatitude(kLondon.latitude);
+    sky.setLongitude(kLondon.longitude);
+    int changes = 0;
+    QObject::connect(&sky, &SkyColors::changed, [&] { ++changes; });
+    sky.setMoment(QDateTime::fromMSecsSinceEpoch(qint64((dusk + 3600).unixSeconds() * 1000), QTimeZone::utc()));
+    EXPECT_EQ(sky.phase(), int(SkyPhase::dusk));
+    const auto first = [&] { return sky.gradient().constFirst().value<QColor>(); };
+    EXPECT_EQ(sky.gradient().size(), 13);
+    EXPECT_EQ(first(), QColor(42, 35, 66));
+    EXPECT_EQ(sky.headerInk(), QColor(246, 239, 234));
+
+    fixed->set({.dark = true, .highContrast = true});
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(sky.gradient()[12].value<QColor>(), QColor(42, 34, 38));
+    EXPECT_EQ(sky.headerInk(), QColor(255, 255, 255));
+    fixed->set({});
 }
 
 } // namespace
