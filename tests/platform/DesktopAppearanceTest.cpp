@@ -97,7 +97,7 @@ TEST_F(DesktopAppearanceTest, FollowsThePortal) {
     DesktopAppearance appearance(appSide);
     int changes = 0;
     QObject::connect(&appearance, &AppearanceSource::changed, [&] { ++changes; });
-    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 5 && appearance.settings().dark; }));
+    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 6 && appearance.settings().dark; }));
     ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().reduceMotion; }));
     EXPECT_FALSE(appearance.settings().highContrast);
     EXPECT_FALSE(appearance.settings().reduceTransparency);
@@ -115,12 +115,18 @@ TEST_F(DesktopAppearanceTest, FollowsThePortal) {
     // The newer portal's own contrast key counts as well.
     portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"), 1u);
     ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().highContrast; }));
+
+    // Animations back on, but the newer portal's reduced motion asked for.
+    portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), true);
+    ASSERT_TRUE(test::spinUntil([&] { return !appearance.settings().reduceMotion; }));
+    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"), 1u);
+    ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().reduceMotion; }));
 }
 
 TEST_F(DesktopAppearanceTest, AnotherSenderCannotChangeIt) {
     servePortal();
     DesktopAppearance appearance(appSide);
-    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 5; }));
+    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 6; }));
     // The same signal from a connection that does not own the portal's name.
     QDBusMessage spoof = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
                                                     QStringLiteral("org.freedesktop.portal.Settings"),
