@@ -25,14 +25,6 @@ Q_LOGGING_CATEGORY(lcDecisions, "brenvix.ai")
 
 const QString kDecisionsModel = QStringLiteral("gpt-6-luna");
 
-// A failure as a log line: an answer's body can quote the text that was
-// asked about (mail), so a refusal is named by its service and status only.
-QString failureForLog(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error); api && api->kind == APIError::Kind::http)
-        return api->service + QStringLiteral(" answered ") + QString::number(api->status);
-    return describe(error);
-}
-
 } // namespace
 
 std::optional<DecisionsClient> ai::decisionsClient(const AppModel& model) {
@@ -71,7 +63,7 @@ ai::askDecisions(AppModel& model, QString input, std::vector<DecisionsClient::Qu
         self->sync().modelAnsweredAt = self->core().exactNow;
         co_return std::optional<DecisionsClient::Outcome>(std::move(*result));
     }
-    qCInfo(lcDecisions).noquote() << "decision request failed:" << failureForLog(result.error());
+    qCInfo(lcDecisions).noquote() << "decision request failed:" << describeForLog(result.error());
     if (ai::isServiceUnavailable(result.error()))
         ai::serviceUnavailable(*self, result.error());
     co_return std::nullopt;

@@ -86,7 +86,7 @@ QCoro::Task<> ai::requestDraft(AppModel& model, QString id) {
         co_return;
 
     if (outcome && !outcome->has_value()) {
-        qCInfo(lcDrafting).noquote() << "draft request failed:" << describe(outcome->error());
+        qCInfo(lcDrafting).noquote() << "draft request failed:" << describeForLog(outcome->error());
         // The daily limit pauses drafting until the next reset, like every
         // other failed draft request.
         ai::aiErrorNote(model, outcome->error());

@@ -202,6 +202,12 @@ QString describe(const RequestError& error) {
     return std::get<HttpError>(error).description;
 }
 
+QString describeForLog(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error); api && api->kind == APIError::Kind::http)
+        return api->service + QStringLiteral(" answered ") + QString::number(api->status);
+    return describe(error);
+}
+
 bool isTransientError(const RequestError& error) {
     if (const auto* api = std::get_if<APIError>(&error))
         return api->kind == APIError::Kind::http && api->status > 499;

@@ -38,6 +38,9 @@ using RequestError = std::variant<APIError, HttpError>;
 
 // The sentence of either kind of failure.
 QString describe(const RequestError& error);
+// The failure as a log line: an answer's body can quote what was asked about
+// (mail, messages), so a refusal is named by its service and status only.
+QString describeForLog(const RequestError& error);
 
 // A failure after which the request may still have been carried out: a
 // server error (status above 499), a time-out, a lost connection or an
