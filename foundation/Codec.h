@@ -52,6 +52,9 @@ public:
     }
     std::size_t depth() const { return path_.size(); }
     void truncate(std::size_t d) { path_.resize(d); }
+    // List elements a lossy list left out so far.
+    void noteDropped() { ++dropped_; }
+    qsizetype dropped() const { return dropped_; }
 
 private:
     struct Segment {
@@ -63,6 +66,7 @@ private:
     std::vector<Segment> path_;
     bool failed_ = false;
     DecodeError error_;
+    qsizetype dropped_ = 0;
 };
 
 // How a record reads: strictly (a missing required key fails it) or leniently
@@ -97,13 +101,15 @@ template <class T> std::expected<QByteArray, EncodeError> encodeJson(const T& v)
     return w.takeText();
 }
 
-// Decodes a whole JSON document into a value.
-template <class T> std::expected<T, DecodeError> decodeJson(QByteArrayView text) {
+// Decodes a whole JSON document into a value. With `dropped`, it also tells
+// how many list elements the value's lossy lists left out.
+template <class T> std::expected<T, DecodeError> decodeJson(QByteArrayView text, qsizetype* dropped = nullptr) {
     JsonReader r(text);
     DecodeContext ctx;
     T v{};
     if (!jsonRead(r, v, ctx) || !r.atEnd(ctx))
         return std::unexpected(ctx.error());
+    if (dropped) *dropped = ctx.dropped();
     return v;
 }
 

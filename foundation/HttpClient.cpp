@@ -178,14 +178,18 @@ std::optional<QUrl> appendingPathSegments(const QUrl& base, const QStringList& s
     return url;
 }
 
-QUrl withQuery(QUrl url, const QList<QPair<QString, QString>>& items) {
+QString percentEncodedQuery(const QList<QPair<QString, QString>>& items) {
     QByteArray query;
     for (const auto& [key, value] : items) {
         if (!query.isEmpty())
             query += '&';
         query += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     }
-    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return QString::fromLatin1(query);
+}
+
+QUrl withQuery(QUrl url, const QList<QPair<QString, QString>>& items) {
+    url.setQuery(percentEncodedQuery(items), QUrl::StrictMode);
     return url;
 }
 

@@ -104,8 +104,12 @@ bool isSafeServiceAddress(const QUrl& url);
 // outside must never name another resource.
 std::optional<QUrl> appendingPathSegments(const QUrl& base, const QStringList& segments);
 
-// `url` with these query items, each value percent-encoded in full (a "+"
-// stays a plus, never a space).
+// The query text of these items in their order, "name=value" joined by "&",
+// names and values percent-encoded in full (a "+" stays a plus, never a
+// space; "&" and "=" never split a pair).
+QString percentEncodedQuery(const QList<QPair<QString, QString>>& items);
+
+// `url` with these query items, encoded as percentEncodedQuery does.
 QUrl withQuery(QUrl url, const QList<QPair<QString, QString>>& items);
 
 } // namespace brx

@@ -2,7 +2,10 @@
 
 // Lists of records that read leniently: each element is decoded on its own
 // and one that fails is dropped, so a single bad element never costs the
-// whole list. Elements are records (types declared with BRX_RECORD).
+// whole list. Elements are records (types declared with BRX_RECORD). The
+// dropped elements are counted in the decode (decodeJson's `dropped`), so
+// that the reader of a file can keep the file as it was before saving over
+// it.
 
 #include "foundation/Codec.h"
 
@@ -65,11 +68,12 @@ template <class T> bool jsonRead(JsonReader& r, LossyList<T>& v, DecodeContext& 
             v.push_back(std::move(e));
             continue;
         }
-        // Drop the element: read past it as plain JSON. Text that is not JSON
-        // at all still fails the list.
+        // Drop the element, counted: read past it as plain JSON. Text that
+        // is not JSON at all still fails the list.
         r.restore(m);
         c.clearFailure();
         if (!r.skipValue(c)) return false;
+        c.noteDropped();
     }
     return !c.failed();
 }

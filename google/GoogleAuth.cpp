@@ -221,6 +221,37 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
     co_return SignInResult(decoded->id_token);
 }
 
+QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::freshIDToken() {
+    if (!tokens_ || !tokens_->refreshToken || tokens_->refreshToken->isEmpty())
+        co_return failed(APIError::of(APIError::Kind::notConnected, kGoogle));
+    const QList<QPair<QString, QString>> form = {
+        {QStringLiteral("client_id"), clientID},
+        {QStringLiteral("client_secret"), clientSecret},
+        {QStringLiteral("refresh_token"), *tokens_->refreshToken},
+        {QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+    };
+    HttpClient& http = services_.http ? *services_.http : HttpClient::shared();
+    Clock& clock = services_.clock ? *services_.clock : Clock::system();
+    QCoro::Task<HttpResult> sent = http.send(formPost(services_.tokenEndpoint, form));
+    const HttpResult answer = co_await std::move(sent);
+    if (!answer) co_return failed(answer.error());
+    if (std::optional<APIError> refused = errorOfAnswer(kGoogle, *answer, *tokens_->refreshToken))
+        co_return failed(std::move(*refused));
+    const std::expected<googlewire::TokenAnswer, DecodeError> decoded =
+        decodeJson<googlewire::TokenAnswer>(answer->body);
+    if (!decoded || decoded->access_token.isEmpty())
+        co_return failed(APIError::of(APIError::Kind::badResponse, QStringLiteral("Google sent no access token")));
+    // The refresh token stays unless Google sent a new one.
+    Tokens tokens = *tokens_;
+    tokens.accessToken = decoded->access_token;
+    if (decoded->refresh_token && !decoded->refresh_token->isEmpty()) tokens.refreshToken = decoded->refresh_token;
+    tokens.expiry = std::nullopt;
+    if (const std::optional<double> life = decoded->expires_in; life && *life >= 0)
+        tokens.expiry = clock.now() + std::min(*life, kLongestTokenLife);
+    setTokens(std::move(tokens));
+    co_return SignInResult(decoded->id_token);
+}
+
 QCoro::Task<bool> GoogleAuth::revoke() {
     if (!tokens_) co_return true;
     // The refresh token takes the whole grant with it; without one the

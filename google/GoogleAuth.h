@@ -110,6 +110,12 @@ class GoogleAuth {
     QCoro::Task<SignInResult> signIn(std::optional<QString> loginHint, QStringList extraScopes,
                                      bool returnPage);
 
+    // Fresh tokens from Google's token endpoint with the stored refresh token
+    // (kept as the account's tokens); gives the answer's ID token, none when
+    // it has none. Fails with `notConnected` when the account holds no
+    // refresh token, else with Google's refusal.
+    QCoro::Task<SignInResult> freshIDToken();
+
     // Takes the account's access back at Google. True when there is nothing
     // to revoke or Google answered 200 or 400 (the token is no longer good);
     // false for any other answer or a failed request.

@@ -117,7 +117,12 @@ bool write(QByteArrayView plain, const QString& path, const QString& label) {
     return true;
 }
 
-void unreadableSetAside(const QString& path, const QString& label, const QString& failure) {
+namespace {
+
+// Puts the file at `path` under the first free name
+// "<label>-unreadable-<seconds>[-n].json" beside it with `place` (which gives
+// 0 or errno, EEXIST when the name is taken); gives the name and the outcome.
+template <class Place> std::pair<QString, int> placeAside(const QString& path, const QString& label, Place place) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     const QString stem =
@@ -125,13 +130,79 @@ void unreadableSetAside(const QString& path, const QString& label, const QString
     const QByteArray from = QFile::encodeName(info.absoluteFilePath());
     int err = 0;
     QString name;
-    // A second unreadable file in the same second must not replace the first.
+    // A second file set aside in the same second must not replace the first.
     for (int n = 1; n <= 1000; ++n) {
         name = n == 1 ? stem + QStringLiteral(".json")
                       : QStringLiteral("%1-%2.json").arg(stem, QString::number(n));
-        err = moveWithoutReplacing(from, QFile::encodeName(folder + QLatin1Char('/') + name));
+        err = place(from, QFile::encodeName(folder + QLatin1Char('/') + name));
         if (err != EEXIST) break;
     }
+    return {name, err};
+}
+
+// A second name for the file (its bytes stay under it when the file is
+// replaced), else a copy of its bytes; never replacing anything.
+int copyWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::link(from.constData(), to.constData()) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return err;
+    }
+    char buffer[65536];
+    int err = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            done += w;
+        }
+        if (err) break;
+    }
+    if (!err && ::fsync(out) != 0) err = errno;
+    ::close(in);
+    ::close(out);
+    if (err) ::unlink(to.constData());
+    return err == EEXIST ? EIO : err;
+}
+
+} // namespace
+
+void keepCopyOfDropped(const QString& path, const QString& label, qsizetype dropped) {
+    const auto [name, err] = placeAside(path, label, copyWithoutReplacing);
+    if (err == 0) {
+        keepPrivate(QFileInfo(path).absolutePath() + QLatin1Char('/') + name);
+        log(QStringLiteral("Brenvix: %1 file held %2 entries that couldn't be read and were left out; the file as "
+                           "it was is kept as %3")
+                .arg(label, QString::number(dropped), name));
+        return;
+    }
+    refuse(path);
+    log(QStringLiteral("Brenvix: %1 file held %2 entries that couldn't be read, and no copy could be kept; not "
+                       "saving over it: %3")
+            .arg(label, QString::number(dropped),
+                 systemError(QStringLiteral("couldn't copy"), QFileInfo(path).absoluteFilePath(), err)));
+}
+
+void unreadableSetAside(const QString& path, const QString& label, const QString& failure) {
+    const QFileInfo info(path);
+    const auto [name, err] = placeAside(path, label, moveWithoutReplacing);
+    const QString folder = info.absolutePath();
     if (err == 0) {
         keepPrivate(folder + QLatin1Char('/') + name);
         log(QStringLiteral("Brenvix: %1 file unreadable, moved to %2: %3").arg(label, name, failure));

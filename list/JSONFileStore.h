@@ -44,6 +44,13 @@ void unreadableSetAside(const QString& path, const QString& label, const QString
 // logs, refusing the path when it cannot be deleted.
 void discardUnreadable(const QString& path, const QString& label, bool setAside, const QString& failure);
 
+// Keeps a copy of a file some of whose list elements could not be read and
+// were left out, before anything is saved over it: the file stays as it was
+// under "<label>-unreadable-<seconds since 1970>.json" beside it, and the
+// number left out is logged (never what they held). When no copy can be
+// made, the path is refused for the run.
+void keepCopyOfDropped(const QString& path, const QString& label, qsizetype dropped);
+
 // True when writes to `path` are refused for the rest of the run.
 bool isRefused(const QString& path);
 
@@ -51,15 +58,18 @@ bool isRefused(const QString& path);
 void logEncodeFailure(const QString& label, const QString& description);
 
 // read (moving an unreadable file aside), then decode; a file that does not
-// decode is moved aside too. None when anything failed.
+// decode is moved aside too, and one whose lossy lists left elements out is
+// copied aside. None when anything failed.
 template <class T> std::optional<T> load(const QString& path, const QString& label) {
     std::optional<QByteArray> bytes = read(path, label, true);
     if (!bytes) return std::nullopt;
-    auto value = decodeJson<T>(*bytes);
+    qsizetype dropped = 0;
+    auto value = decodeJson<T>(*bytes, &dropped);
     if (!value) {
         unreadableSetAside(path, label, value.error().message());
         return std::nullopt;
     }
+    if (dropped > 0) keepCopyOfDropped(path, label, dropped);
     return std::move(*value);
 }
 

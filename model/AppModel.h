@@ -548,8 +548,9 @@ class AppModel : public QObject, private StateHooks {
     // are read at once, the connection sync learns about Cursor. A failed keychain
     // write is logged by item name and leaves the in-memory value set for this run.
     // The write settles a name of `unavailableSecrets`: it leaves the set, and
-    // its removal counts as a change.
-    void saveSecret(const QString& value, const QString& name);
+    // its removal counts as a change. False when the keychain did not take the
+    // write (the callers that must know, like the service session, look).
+    bool saveSecret(const QString& value, const QString& name);
 
     // The stored secret `name` (reading it observes `secrets`), trimmed; none
     // when absent or empty.

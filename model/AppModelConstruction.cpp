@@ -110,7 +110,7 @@ void AppModel::construct() {
     day().holdsKept = stored.textSet(QStringLiteral("holdsKeptInPlace"));
     day().brenvixSoundDay = stored.integer(QStringLiteral("brenvixSoundDay"));
     day().setClearedAt(stored.date(QStringLiteral("clearedAt")));
-    sources().brenvixServer = BrenvixServer(Url(env_.endpoints.brenvixService.toString()));
+    sources().brenvixServer = BrenvixServer::configured(env_.endpoints.brenvixService.toString());
     if (env_.folder) {
         core().stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
         sync().sendReportsURL =

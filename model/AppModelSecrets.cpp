@@ -45,7 +45,7 @@ bool AppModel::secretUnavailable(const QString& name) const {
     return unavailableSecrets.contains(name);
 }
 
-void AppModel::saveSecret(const QString& value, const QString& name) {
+bool AppModel::saveSecret(const QString& value, const QString& name) {
     const QString trimmed = value.trimmed();
     const auto current = sources().secrets().find(name);
     const bool had = current != sources().secrets().end();
@@ -57,9 +57,10 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
 
     // The keychain is written every time, also when nothing changed; the item
     // is replaced in one step, so a failed write keeps the old one.
+    bool written = true;
     if (SecretStore* store = env().secrets) {
         QString error;
-        const bool written = trimmed.isEmpty() ? store->remove(name, &error) : store->write(name, trimmed.toUtf8(), &error);
+        written = trimmed.isEmpty() ? store->remove(name, &error) : store->write(name, trimmed.toUtf8(), &error);
         if (!written)
             qCWarning(lcSecrets).noquote() << "Couldn't write the keychain item" << name << "-" << error;
     }
@@ -71,7 +72,7 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
             all[name] = trimmed;
     });
     if (!changed)
-        return;
+        return written;
 
     if (name == Keychain::slackUserToken) {
         shell::restartSlack(*this, false);
@@ -100,6 +101,7 @@ void AppModel::saveSecret(const QString& value, const QString& name) {
             // The next pass of the connection sync runs in full and reports it.
             sync().connectionsSyncedAt = std::nullopt;
     }
+    return written;
 }
 
 void AppModel::noteConnectionRemoved(const QString& kind, const QString& id) {

@@ -6,15 +6,18 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "service/BrenvixServer.h"
 
 #include <optional>
 #include <vector>
 
 namespace brx {
 
-// Still missing: the account call reads it from the service's answer (whose
-// dates are internet date-time texts, and whose lists fail whole on one bad
-// element), and the settings' account rows show it.
+// The answer of "api/me": its dates are internet date-time texts, and it is
+// read strictly (one bad element fails the whole account; a missing or null
+// optional member stays absent, no default put in its place).
+//
+// Still missing: the settings' account rows show it.
 struct BrenvixAccount {
     // AI sortings of new messages and AI drafts.
     struct Counts {
@@ -34,7 +37,7 @@ struct BrenvixAccount {
     F(QString, name)                                                                                         \
     F(QString, platform)                                                                                     \
     F(std::optional<QString>, appVersion)                                                                    \
-    F(Timestamp, lastSeenAt)                                                                                 \
+    F(ServiceDate, lastSeenAt)                                                                                 \
     F(bool, signedIn)                                                                                        \
     F(bool, current)
         BRX_FIELDS(BRX_BRENVIXACCOUNT_DEVICE_FIELDS)
@@ -52,13 +55,16 @@ struct BrenvixAccount {
     F(std::optional<QString>, name)                                                                          \
     F(BrenvixAccount::Counts, usage)                                                                         \
     F(BrenvixAccount::Counts, limits)                                                                        \
-    F(std::optional<Timestamp>, resetsAt)                                                                    \
+    F(std::optional<ServiceDate>, resetsAt)                                                                    \
     F(std::optional<std::vector<BrenvixAccount::SignIn>>, signIns)                                           \
     F(std::optional<std::vector<BrenvixAccount::Device>>, devices)                                           \
     F(std::optional<std::vector<BrenvixAccount::Connection>>, connections)                                   \
     F(std::optional<TextList>, serverGmail)                                                                  \
     F(std::optional<bool>, serverReads)
     BRX_FIELDS(BRX_BRENVIXACCOUNT_FIELDS)
+
+    // Today's use in one line: "12 of 200 sorts · 3 of 50 drafts today".
+    QString usageLine() const;
 };
 BRX_RECORD(BrenvixAccount::Counts)
 BRX_RECORD(BrenvixAccount::SignIn)

@@ -2,21 +2,53 @@
 
 // The client of the system's own service: a value that knows only the
 // service's base address. It keeps no session and no other state; copies
-// are interchangeable.
+// are interchangeable. Every call to the service goes through `request`
+// (over the app's one HTTP client): 30 seconds, JSON bodies, the caller's
+// access token as "Bearer"; any status outside 200 to 299 fails as the API
+// error of the service "Brenvix" with that status and the answer's text, and
+// an answer that lacks a needed member fails as "no … from Brenvix".
 
+#include "foundation/APIError.h"
 #include "foundation/Codec.h"
+#include "foundation/HttpClient.h"
+#include "foundation/JSONValue.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <expected>
+#include <map>
 #include <optional>
+#include <qcoro/qcorotask.h>
+#include <variant>
+#include <vector>
 
 namespace brx {
 
-// Still missing: the service calls (sessions, account, identities and
-// connections, credential vault, leases, send claims, the service's reading
-// of Gmail, agent starts), each taking the caller's access token.
+class HttpClient;
+struct BrenvixAccount;
+struct ConnectionCredential;
+struct BrenvixDevice;
+struct BrenvixSession;
+struct SendReport;
+
+// A moment in a typed answer of the service: an internet date-time text
+// ("2025-03-04T09:15:30Z", with or without a fraction, with a zone). A date
+// alone, a time without a zone or a number is refused ("Not a date: …").
+struct ServiceDate {
+    Timestamp at;
+    friend bool operator==(const ServiceDate& a, const ServiceDate& b) { return a.at == b.at; }
+};
+void hashInto(Hasher& h, const ServiceDate& v);
+void jsonWrite(JsonWriter& w, const ServiceDate& v);
+bool jsonRead(JsonReader& r, ServiceDate& v, DecodeContext& ctx);
+
 class BrenvixServer {
 public:
+    template <class T> using Result = std::expected<T, RequestError>;
+
     // Who may read one source scope now ("google:" plus an address,
     // "slack:" plus a workspace, "github", "linear", "granola", "holds"):
     // `mine` when this Mac holds it, `holder` the name of the Mac that does,
@@ -28,6 +60,25 @@ public:
         BRX_FIELDS(BRX_BRENVIXSERVER_SOURCELEASE_FIELDS)
     };
 
+    // One entry of the account's vault: the connection, the name shown for it,
+    // whether it was removed from the account, and its version.
+    struct VaultEntry {
+        QString provider;
+        QString externalId;
+        QString label;
+        bool deleted = false;
+        qint64 version = 0;
+        friend bool operator==(const VaultEntry&, const VaultEntry&) = default;
+    };
+
+    // The Slack lease of one workspace while the list is not shared: `holder`
+    // is "another Mac" when the service names none.
+    struct SlackLease {
+        bool mine = false;
+        QString holder;
+        friend bool operator==(const SlackLease&, const SlackLease&) = default;
+    };
+
     // The service's name for one claimed send: `send` the service's id of the
     // send, `attempt` this Mac's attempt id, `expiresIn` how many seconds the
     // claim is held, `op` the service's id of the operation.
@@ -37,11 +88,219 @@ public:
         BRX_FIELDS(BRX_BRENVIXSERVER_CLAIMNAME_FIELDS)
     };
 
+    // What a claim asks for: the attempt id (a new lower-case UUID per claim
+    // round, repeated by its follow-up), the message the card answers, the
+    // Message-ID the reply will carry, the `op` of an earlier send that was
+    // not found in Sent (first claim only) and the `op` after which Sent was
+    // looked in (follow-up only).
+    struct ClaimRequest {
+        QString attempt;
+        std::optional<QString> messageId;
+        std::optional<QString> rfcMessageId;
+        std::optional<QString> sendAnyway;
+        std::optional<QString> looked;
+    };
+
+    // The answer to a claim.
+    struct SendClaim {
+        // Granted; an answer without a "send" gives no name (then the claim
+        // is held 120 seconds).
+        struct Claimed {
+            std::optional<ClaimName> name;
+            friend bool operator==(const Claimed&, const Claimed&) = default;
+        };
+        // Someone wrote on the thread since the draft was made.
+        struct CardChanged {
+            std::optional<QString> from;
+            friend bool operator==(const CardChanged&, const CardChanged&) = default;
+        };
+        // An earlier send may have gone unconfirmed: the Message-ID to look
+        // for in Sent, whether a Mac made it, the service's operation and the
+        // seconds until the service frees the claim.
+        struct Unconfirmed {
+            std::optional<QString> lookFor;
+            bool byMac = false;
+            std::optional<QString> op;
+            std::optional<double> freesIn;
+            friend bool operator==(const Unconfirmed&, const Unconfirmed&) = default;
+        };
+        struct AlreadySent {
+            friend bool operator==(const AlreadySent&, const AlreadySent&) = default;
+        };
+        // Another sender is sending it now, or has it queued.
+        struct InFlight {
+            friend bool operator==(const InFlight&, const InFlight&) = default;
+        };
+        // The service has no such card: it does not read this mailbox.
+        struct NotTheServers {
+            friend bool operator==(const NotTheServers&, const NotTheServers&) = default;
+        };
+        // The service's reading is not set up: it holds no claims.
+        struct HoldsNone {
+            friend bool operator==(const HoldsNone&, const HoldsNone&) = default;
+        };
+        struct SignedOut {
+            friend bool operator==(const SignedOut&, const SignedOut&) = default;
+        };
+        // Any other refusal: the outcome is unsure.
+        struct Unsure {
+            friend bool operator==(const Unsure&, const Unsure&) = default;
+        };
+        std::variant<Claimed, CardChanged, Unconfirmed, AlreadySent, InFlight, NotTheServers, HoldsNone, SignedOut,
+                     Unsure>
+            value;
+        template <class C> bool is() const { return std::holds_alternative<C>(value); }
+        template <class C> const C* get() const { return std::get_if<C>(&value); }
+        friend bool operator==(const SendClaim&, const SendClaim&) = default;
+    };
+
+    // A reply the service is to send itself.
+    struct ServerSendRequest {
+        QString draft;
+        // Addresses dropped from the reply's recipients.
+        std::vector<QString> dropped;
+        std::optional<QString> sendAnyway;
+        std::optional<bool> bccSender;
+        std::optional<QString> messageId;
+    };
+
+    // The answer to a send made by the service.
+    struct ServerSend {
+        struct Sent {
+            QString id;
+            QString resolution;
+            friend bool operator==(const Sent&, const Sent&) = default;
+        };
+        // As the claim's answers say.
+        using CardChanged = SendClaim::CardChanged;
+        using AlreadySent = SendClaim::AlreadySent;
+        using InFlight = SendClaim::InFlight;
+        struct Unconfirmed {
+            std::optional<QString> op;
+            friend bool operator==(const Unconfirmed&, const Unconfirmed&) = default;
+        };
+        // The service will not send this one: the Mac sends it itself.
+        struct MacSends {
+            friend bool operator==(const MacSends&, const MacSends&) = default;
+        };
+        std::variant<Sent, CardChanged, Unconfirmed, AlreadySent, MacSends, InFlight> value;
+        template <class C> bool is() const { return std::holds_alternative<C>(value); }
+        template <class C> const C* get() const { return std::get_if<C>(&value); }
+        friend bool operator==(const ServerSend&, const ServerSend&) = default;
+    };
+
+    // The methods the calls use.
+    static constexpr const char* kGet = "GET";
+    static constexpr const char* kPost = "POST";
+    static constexpr const char* kPut = "PUT";
+    static constexpr const char* kDelete = "DELETE";
+
     BrenvixServer() = default;
     explicit BrenvixServer(Url base) : base(std::move(base)) {}
 
-    // The service's base address (an https address without a path).
+    // The service's base address: an https address (http only on this
+    // machine), a path in it kept.
     Url base;
+
+    // The build's address ("BrenvixServer"), else the built-in one.
+    static BrenvixServer configured();
+    // The address `setting` names when it is a URL the client may send a
+    // session to (https, or http on this machine); else the built-in address,
+    // and the refusal is logged.
+    static BrenvixServer configured(const std::optional<QString>& setting);
+    // The service's own address, built in.
+    static QString builtInAddress();
+
+    // `path` (no leading "/", may hold a query) resolved against the base
+    // with a "/" after it.
+    QUrl endpoint(const QString& path) const;
+    // The card path "api/cards/<card>/<action>" with the card id as one
+    // segment; none for an id that would name another resource ("", ".",
+    // "..").
+    static std::optional<QString> cardPath(const QString& card, const QString& action);
+
+    // One request: `body` is JSON ("Content-Type: application/json"), a
+    // `token` (even an empty one) goes as "Authorization: Bearer <token>".
+    // Gives the 2xx answer (its body maybe empty); a transport failure as it
+    // came; any other status as APIError http "Brenvix", the status and the
+    // body as text (invalid UTF-8 replaced, the token cut out).
+    QCoro::Task<Result<HttpResponse>> request(HttpClient& http, QUrl url, QByteArray method,
+                                            std::optional<QByteArray> body, std::optional<QString> token) const;
+    // `request` to `endpoint(path)` with `body` as JSON; the answer must be
+    // JSON (any value), an empty one included, else it fails as an
+    // unexpected response naming the decoder's complaint.
+    QCoro::Task<Result<JSONValue>> call(HttpClient& http, QString path, QByteArray method,
+                                        std::optional<JSONValue> body, std::optional<QString> token) const;
+
+    // An internet date-time text as a moment; "Not a date: <text>" otherwise.
+    static std::expected<Timestamp, DecodeError> decodeServiceDate(const QString& text);
+
+    // ---- sessions (no token is sent) ----
+    // A session answer: "accessToken", "refreshToken" (texts), "expiresAt"
+    // (seconds since 1970), "account" {"id", "email"?}; else "no session
+    // from Brenvix".
+    static std::expected<BrenvixSession, APIError> readSession(const JSONValue& answer);
+    QCoro::Task<Result<BrenvixSession>> signIn(HttpClient& http, QString idToken, const BrenvixDevice& device) const;
+    QCoro::Task<Result<BrenvixSession>> signInWithCode(HttpClient& http, QString code,
+                                                       const BrenvixDevice& device) const;
+    QCoro::Task<Result<BrenvixSession>> refresh(HttpClient& http, QString refreshToken, QString deviceId) const;
+    // The bare session token of the older exchange ("token").
+    QCoro::Task<Result<QString>> sessionToken(HttpClient& http, QString idToken) const;
+    // Ends the session of `token` at the service; every failure is dropped.
+    QCoro::Task<void> revokeSession(HttpClient& http, QString token) const;
+
+    // ---- the account ----
+    QCoro::Task<Result<BrenvixAccount>> account(HttpClient& http, QString token) const;
+    // Deletes the account. A 401 is not taken for done: it comes back as the
+    // error it is, and nothing counts as deleted.
+    QCoro::Task<Result<void>> deleteAccount(HttpClient& http, QString token) const;
+
+    // ---- the credential vault ----
+    // The vault's entries, in the answer's order; an element that is not a
+    // whole entry is left out ("label" falls back to the id, "deleted" to
+    // false, "version" drops its fraction).
+    QCoro::Task<Result<std::vector<VaultEntry>>> vaultEntries(HttpClient& http, QString token) const;
+    static std::vector<VaultEntry> readVaultEntries(const JSONValue& answer);
+    // Stores a credential; gives the version stored ("no version from
+    // Brenvix" without one).
+    QCoro::Task<Result<qint64>> storeCredential(HttpClient& http, ConnectionCredential credential, QString token) const;
+    QCoro::Task<Result<void>> deleteCredential(HttpClient& http, QString provider, QString externalId,
+                                               QString token) const;
+    // The credential of `entry` ("no sign-in from Brenvix" without one); its
+    // label falls back to the entry's.
+    QCoro::Task<Result<ConnectionCredential>> credential(HttpClient& http, VaultEntry entry, QString token) const;
+
+    // ---- source leases ----
+    // The leases of `scopes` (at most the first 16 are sent), their ends
+    // counted from `now`; a later element of a scope replaces an earlier one.
+    QCoro::Task<Result<std::map<QString, SourceLease>>> leases(HttpClient& http, std::vector<QString> scopes,
+                                                                bool active, QString token, Timestamp now) const;
+    static std::expected<std::map<QString, SourceLease>, APIError> readLeases(const JSONValue& answer, Timestamp now);
+    // The scopes the service reads itself.
+    QCoro::Task<Result<std::vector<QString>>> serverReads(HttpClient& http, QString token) const;
+    QCoro::Task<Result<SlackLease>> slackLease(HttpClient& http, QString teamId, bool active, QString token) const;
+
+    // ---- send claims ----
+    // Claims `card`: a 2xx answer is Claimed (its name from "send",
+    // "expiresIn" else 120, "op"); a refusal is read by claimAnswer; any
+    // other failure (no answer, a time-out: the claim may have been given)
+    // comes back as the error.
+    QCoro::Task<Result<SendClaim>> claim(HttpClient& http, QString card, ClaimRequest request, QString token) const;
+    // Asks the service to send the reply itself: Sent, a refusal it knows, or
+    // the refusal as it came. A time-out is an error: the reply may have gone.
+    QCoro::Task<Result<ServerSend>> serverSend(HttpClient& http, QString card, ServerSendRequest request,
+                                               QString token) const;
+    // Reports how a send under a claim ended: true when the service has the
+    // report or never will (drop it), false to try again later; an error when
+    // no answer came.
+    QCoro::Task<Result<bool>> reportSendStep(HttpClient& http, const SendReport& report,
+                                             std::optional<QString> token) const;
+
+    // The answer a refused claim stands for; never fails.
+    static SendClaim claimAnswer(int status, const QString& body);
+    // The answer a refused send by the service stands for; none when the
+    // refusal is not one the client knows.
+    static std::optional<ServerSend> serverSendAnswer(int status, const QString& body);
 };
 BRX_RECORD(BrenvixServer::SourceLease)
 BRX_RECORD(BrenvixServer::ClaimName)

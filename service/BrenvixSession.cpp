@@ -2,6 +2,7 @@
 
 #include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"
+#include "model/AppModel.h"
 #include "platform/SecretStore.h"
 
 namespace brx {
@@ -13,9 +14,22 @@ std::optional<BrenvixSession::Renewal> BrenvixSession::Renewal::loadStored(Secre
     if (!store)
         return std::nullopt;
     const SecretRead read = store->read(QString(Keychain::brenvixRenewal));
-    if (read.outcome != SecretRead::Outcome::found || read.value.isEmpty())
+    if (read.outcome != SecretRead::Outcome::found)
         return std::nullopt;
-    std::expected<Renewal, DecodeError> record = decodeJson<Renewal>(read.value);
+    return fromStoredText(read.value);
+}
+
+std::optional<BrenvixSession::Renewal> BrenvixSession::Renewal::loadStored(const AppModel& model) {
+    const std::optional<QString> text = model.secret(Keychain::brenvixRenewal);
+    if (!text)
+        return std::nullopt;
+    return fromStoredText(text->toUtf8());
+}
+
+std::optional<BrenvixSession::Renewal> BrenvixSession::Renewal::fromStoredText(QByteArrayView text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    std::expected<Renewal, DecodeError> record = decodeJson<Renewal>(text);
     if (!record)
         return std::nullopt;
     return std::move(*record);

@@ -9,6 +9,7 @@
 
 namespace brx {
 
+class AppModel;
 class SecretStore;
 
 // `accessToken`: the bearer token of every call that needs a session;
@@ -16,9 +17,9 @@ class SecretStore;
 // accepted; `accountID`: the service's id of the account; `email`: the
 // account's address, lower-case, empty when the service gave none.
 //
-// Still missing: the session calls build it from the service's answers, and
-// session keeping stores the access token and the renewal record apart (a
-// session is never stored whole).
+// The session calls build it from the service's answers; session keeping
+// stores the access token and the renewal record apart (a session is never
+// stored whole).
 struct BrenvixSession {
     // What is kept to renew the session, as JSON text in the keychain item
     // "brenvix_renewal": the refresh token, the access token's expiry, the
@@ -32,10 +33,15 @@ struct BrenvixSession {
     F(TextList, signInEmails)
         BRX_FIELDS(BRX_BRENVIXSESSION_RENEWAL_FIELDS)
 
-        // The stored record: none without a store, when the item is missing,
-        // empty or unreadable, or when its text is not a whole record. Its
-        // presence means the user is signed in to the service.
+        // The stored record, as the model's secrets hold it: none when the
+        // item is missing or empty, or when its text is not a whole record
+        // (all four keys, "expiresAt" a number of seconds since 2001).
+        static std::optional<Renewal> loadStored(const AppModel& model);
+        // The same, read from the store itself (none without a store, or when
+        // it could not answer).
         static std::optional<Renewal> loadStored(SecretStore* store);
+        // The record stored as `text`.
+        static std::optional<Renewal> fromStoredText(QByteArrayView text);
     };
 
 #define BRX_BRENVIXSESSION_FIELDS(F)                                                                         \

@@ -8,7 +8,20 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "foundation/TaskHandle.h"
+#include "google/GoogleAccount.h"
+#include "model/AgentsState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/TickGate.h"
+#include "service/BrenvixServer.h"
+#include "service/ServiceSession.h"
+#include "slack/SlackClient.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+#include <algorithm>
 
 namespace brx {
 
@@ -16,6 +29,58 @@ namespace {
 
 // The service's first consent version under which the list is shared.
 constexpr qint64 kSharedListConsentVersion = 4;
+// Leases are asked for at most this often, unless forced.
+constexpr double kLeasesEvery = 60;
+// The user counts as here when the last input was this recent.
+constexpr double kActiveInput = 90;
+// The most scopes one request carries.
+constexpr std::size_t kMostScopes = 16;
+// How long the service's own reading of a mailbox counts as a lease.
+constexpr double kServerReadSeconds = 150;
+
+// One refresh: the work of the task `handle` stands for.
+QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::vector<QString> scopes,
+                               TextList mailboxes) {
+    const auto done = qScopeGuard([self, handle]() mutable {
+        if (self && self->sync().leasesRequest == handle)
+            self->sync().leasesRequest.reset();
+        handle.markFinished();
+    });
+    co_await service::renewBrenvixSession(*self);
+    if (!self)
+        co_return;
+    const std::optional<QString> token = self->secret(Keychain::brenvixSession);
+    if (!token)
+        co_return;
+    const BrenvixServer server = self->sources().brenvixServer;
+    HttpClient& http = service::serviceHttp(*self);
+    const Timestamp now = self->core().exactNow;
+    const bool active = (self->agents().secondsIdle && self->agents().secondsIdle() < kActiveInput) ||
+                        self->hasFreshAgentRelay();
+    std::map<QString, BrenvixServer::SourceLease> leases;
+    if (!scopes.empty()) {
+        BrenvixServer::Result<std::map<QString, BrenvixServer::SourceLease>> answer =
+            co_await server.leases(http, scopes, active, *token, now);
+        if (!self)
+            co_return;
+        if (!answer) {
+            qCInfo(lcTasks).noquote() << "couldn't read the source leases:" << describe(answer.error());
+            co_return;
+        }
+        leases = std::move(*answer);
+    }
+    if (!mailboxes.empty()) {
+        BrenvixServer::Result<std::vector<QString>> reads = co_await server.serverReads(http, *token);
+        if (!self)
+            co_return;
+        if (!reads) {
+            qCInfo(lcTasks).noquote() << "couldn't read the sources the service reads:" << describe(reads.error());
+            co_return;
+        }
+        leases = service::withServerReadLeases(std::move(leases), *reads, mailboxes, now + kServerReadSeconds);
+    }
+    self->sync().setSourceLeases(TextMap<BrenvixServer::SourceLease>(leases.begin(), leases.end()));
+}
 
 } // namespace
 
@@ -40,11 +105,66 @@ bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
     return lease.mine || !(lease.expiresAt > model.core().exactNow);
 }
 
-// Still missing: asking the service for the leases of the sources (at most
-// once a minute unless forced, one request at a time) into `sourceLeases`.
-QCoro::Task<void> service::refreshSourceLeases(AppModel&, bool force) {
-    Q_UNUSED(force);
-    co_return;
+std::vector<QString> service::leaseScopes(const AppModel& model) {
+    std::vector<QString> scopes;
+    bool anyGoogle = false;
+    for (const GoogleAccount& account : model.sources().googleAccounts()) {
+        anyGoogle = true;
+        if (account.email && !account.email->isEmpty())
+            scopes.push_back(QStringLiteral("google:") + account.email->toLower());
+    }
+    if (const std::optional<SlackClient::Identity>& slack = model.sources().slackIdentity)
+        scopes.push_back(QStringLiteral("slack:") + slack->teamId);
+    if (model.hasSecret(Keychain::githubToken))
+        scopes.push_back(QStringLiteral("github"));
+    if (model.hasSecret(Keychain::linearApiKey))
+        scopes.push_back(QStringLiteral("linear"));
+    if (model.day().granolaConnected())
+        scopes.push_back(QStringLiteral("granola"));
+    if (anyGoogle)
+        scopes.push_back(QStringLiteral("holds"));
+    return scopes;
+}
+
+std::map<QString, BrenvixServer::SourceLease>
+service::withServerReadLeases(std::map<QString, BrenvixServer::SourceLease> leases,
+                              const std::vector<QString>& serverReads, const TextList& addresses, Timestamp expiresAt) {
+    for (const QString& address : addresses) {
+        const QString scope = QStringLiteral("google:") + address.toLower();
+        if (leases.contains(scope))
+            continue;
+        const bool read = std::ranges::any_of(serverReads, [&](const QString& s) { return s.toLower() == scope; });
+        if (read)
+            leases[scope] = BrenvixServer::SourceLease{false, QStringLiteral("Brenvix"), expiresAt, true};
+    }
+    return leases;
+}
+
+QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
+    if (const std::optional<TaskHandle>& running = model.sync().leasesRequest; running && running->isRunning()) {
+        const TaskHandle shared = *running;
+        co_await shared.finished();
+        co_return;
+    }
+    if (!service::sharesListWithService(model)) {
+        if (!model.sync().sourceLeases().empty())
+            model.sync().setSourceLeases({});
+        co_return;
+    }
+    const Timestamp now = model.core().exactNow;
+    if (!force && !intervalHasPassed(model.sync().leasesCheckedAt, now, kLeasesEvery))
+        co_return;
+    std::vector<QString> scopes = service::leaseScopes(model);
+    if (scopes.size() > kMostScopes)
+        scopes.resize(kMostScopes);
+    const TextList mailboxes = model.core().prefs().serverGmail;
+    if (scopes.empty() && mailboxes.empty())
+        co_return;
+    model.sync().leasesCheckedAt = now;
+    const TaskHandle handle;
+    model.sync().leasesRequest = handle;
+    handOff(leaseRefresh(QPointer<AppModel>(&model), handle, std::move(scopes), mailboxes), "source leases");
+    co_await handle.finished();
 }
 
 // Still missing: pulling the data graph from the service.

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include "service/BrenvixServer.h"
+
 #include <QString>
+#include <map>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -15,7 +19,22 @@ bool sharesListWithService(const AppModel& model);
 // True unless the list is shared and another Mac holds an unexpired lease
 // of `sourceKey` ("google:" + address, "github", "linear", "granola").
 bool mayReadSource(const AppModel& model, const QString& sourceKey);
+// The scopes this computer asks leases for, in order: "google:" plus each
+// connected Google address (lower-case), "slack:" plus the workspace,
+// "github", "linear", "granola", and "holds" with a Google account.
+std::vector<QString> leaseScopes(const AppModel& model);
+// Asks the service who reads which source: at most once a minute unless
+// `force`, one refresh at a time (a caller that comes while one runs waits
+// for it), at most two requests (the leases and the sources the service
+// reads itself). `sourceLeases` is replaced only when every call worked; it
+// is emptied while the list is not shared.
 QCoro::Task<void> refreshSourceLeases(AppModel& model, bool force);
+// `leases` with an entry for each of `addresses` the service reads itself
+// (`serverReads`, letter case aside) that has none: not this computer's,
+// held by "Brenvix", until `expiresAt`, read by the service.
+std::map<QString, BrenvixServer::SourceLease>
+withServerReadLeases(std::map<QString, BrenvixServer::SourceLease> leases, const std::vector<QString>& serverReads,
+                     const TextList& addresses, Timestamp expiresAt);
 QCoro::Task<void> pullGraph(AppModel& model);
 QCoro::Task<void> readSharedSlackText(AppModel& model);
 QCoro::Task<void> pushGraph(AppModel& model);

@@ -1,23 +1,304 @@
-// The service session's upkeep in the sync pass.
+// The service session kept on the app model: renewal, upgrade, taking over
+// and forgetting a session.
 
 #include "service/ServiceSession.h"
 
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "foundation/TaskHandle.h"
+#include "google/GoogleAccount.h"
+#include "google/GoogleAuth.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/TickGate.h"
+#include "service/BrenvixAccount.h"
+#include "service/BrenvixServer.h"
+#include "service/GraphDevice.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QScopeGuard>
+#include <algorithm>
 
 namespace brx {
 
-// Still missing: renewing the service session (one renewal at a time; a
-// renewal under way is awaited instead of starting another; nothing without
-// a stored "brenvix_session").
-QCoro::Task<void> service::renewBrenvixSession(AppModel&) { co_return; }
+namespace {
 
-// Still missing: recovering a lapsed service session from the stored
-// renewal record, the account and the Google accounts.
+Q_LOGGING_CATEGORY(lcSession, "brenvix.service")
+
+// A session is renewed when fewer seconds than this are left.
+constexpr double kRenewBefore = 600;
+
+bool isBrenvixRefusal(const RequestError& error, int status) { return isHttpError(error, QStringLiteral("Brenvix"), status); }
+
+// The secret store could not say whether the session is there.
+bool sessionUnknown(const AppModel& model) {
+    return model.secretUnavailable(Keychain::brenvixSession) || model.secretUnavailable(Keychain::brenvixRenewal);
+}
+
+// The upgrade of a session stored without a renewal record: tried once per
+// run, whatever comes of it.
+QCoro::Task<void> upgradeAccessOnlySession(AppModel& model) {
+    if (model.sources().brenvixUpgradeTried)
+        co_return;
+    model.sources().brenvixUpgradeTried = true;
+    const std::optional<QString> oldToken = model.secret(Keychain::brenvixSession);
+    if (!oldToken)
+        co_return;
+    QPointer<AppModel> self(&model);
+    const BrenvixServer server = model.sources().brenvixServer;
+    HttpClient& http = service::serviceHttp(model);
+
+    QString email;
+    if (const std::optional<BrenvixAccount>& known = model.sources().brenvixAccount()) {
+        email = known->email;
+    } else {
+        // Read only for its address; the model's account is not set here.
+        BrenvixServer::Result<BrenvixAccount> fetched = co_await server.account(http, *oldToken);
+        if (!self || !fetched)
+            co_return;
+        email = fetched->email;
+    }
+    const std::optional<QString> idToken = co_await service::googleIDToken(*self, email);
+    if (!self || !idToken)
+        co_return;
+    BrenvixServer::Result<BrenvixSession> session =
+        co_await server.signIn(http, *idToken, service::thisDevice(*self));
+    if (!self || !session)
+        co_return;
+    service::adoptBrenvixSession(*self, *session);
+    // The old token ends on its own; nobody waits for it.
+    handOff(server.revokeSession(http, *oldToken), "revoking a replaced session");
+}
+
+// One renewal: the work of the task that `handle` stands for.
+QCoro::Task<void> renewalStep(QPointer<AppModel> self, TaskHandle handle) {
+    // The handle is finished on every way out, so no waiter is left behind.
+    const auto done = qScopeGuard([self, handle]() mutable {
+        if (self && self->sources().brenvixRenewing == handle)
+            self->sources().brenvixRenewing.reset();
+        handle.markFinished();
+    });
+    if (!self)
+        co_return;
+    const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(*self);
+    if (!record) {
+        co_await upgradeAccessOnlySession(*self);
+        co_return;
+    }
+    const double left = record->expiresAt - self->env().clock->now();
+    // A refresh token the service refused is not sent again: the session
+    // waits for the sign-in again.
+    if (left >= kRenewBefore || self->sources().brenvixLapsed)
+        co_return;
+    const BrenvixServer server = self->sources().brenvixServer;
+    BrenvixServer::Result<BrenvixSession> renewed =
+        co_await server.refresh(service::serviceHttp(*self), record->refreshToken, service::graphDevice(*self));
+    if (!self)
+        co_return;
+    if (renewed) {
+        service::adoptBrenvixSession(*self, *renewed);
+        co_return;
+    }
+    if (isBrenvixRefusal(renewed.error(), 401)) {
+        // Nothing is shown here: the caller's check of the flag signs in
+        // again or tells the user.
+        if (!self->sources().brenvixLapsed)
+            qCInfo(lcSession) << "the service refused to renew the session; it has lapsed";
+        self->sources().brenvixLapsed = true;
+        co_return;
+    }
+    // Offline, a time-out, another status: the session stays as it is and
+    // the next caller tries again.
+    qCInfo(lcSession).noquote() << "couldn't renew the service session:" << describe(renewed.error());
+}
+
+} // namespace
+
+HttpClient& service::serviceHttp(const AppModel& model) {
+    return model.env().http ? *model.env().http : HttpClient::shared();
+}
+
+BrenvixDevice service::thisDevice(const AppModel& model) { return BrenvixDevice::thisMac(service::graphDevice(model)); }
+
+QCoro::Task<void> service::renewBrenvixSession(AppModel& model) {
+    if (const std::optional<TaskHandle>& running = model.sources().brenvixRenewing; running && running->isRunning()) {
+        const TaskHandle shared = *running;
+        co_await shared.finished();
+        co_return;
+    }
+    if (!model.hasSecret(Keychain::brenvixSession) || sessionUnknown(model))
+        co_return;
+    const TaskHandle handle;
+    model.sources().brenvixRenewing = handle;
+    // A task of its own: a caller that stops waiting does not stop it.
+    handOff(renewalStep(QPointer<AppModel>(&model), handle), "session renewal");
+    co_await handle.finished();
+}
+
+// Still missing: signing in again after a lapse (forgetting the lapsed
+// session first, then the known Google accounts in order, else telling the
+// user that they were signed out).
 QCoro::Task<void> service::recoverLapsedSession(AppModel&) { co_return; }
 
 // Still missing: telling the service which connections this computer has
 // (kept in `brenvixConnectionsReported`).
 QCoro::Task<void> service::reportConnectionsToService(AppModel&) { co_return; }
+
+bool service::saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal& renewal) {
+    const std::expected<QByteArray, EncodeError> text = encodeJson(renewal);
+    if (!text)
+        return false;
+    return model.saveSecret(QString::fromUtf8(*text), Keychain::brenvixRenewal);
+}
+
+bool service::adoptBrenvixSession(AppModel& model, const BrenvixSession& session) {
+    const std::optional<BrenvixSession::Renewal> old = BrenvixSession::Renewal::loadStored(model);
+    std::vector<QString> emails;
+    if (!session.email.isEmpty())
+        emails.push_back(session.email);
+    if (old && old->accountID == session.accountID)
+        emails.insert(emails.end(), old->signInEmails.begin(), old->signInEmails.end());
+    std::sort(emails.begin(), emails.end());
+    emails.erase(std::unique(emails.begin(), emails.end()), emails.end());
+
+    BrenvixSession::Renewal renewal;
+    renewal.refreshToken = session.refreshToken;
+    renewal.expiresAt = session.expiresAt;
+    renewal.accountID = session.accountID;
+    renewal.signInEmails = std::move(emails);
+    // The record goes first, so that a stop in between never leaves a new
+    // token beside the record of an older refresh token. Both are kept for
+    // the run even when the keychain fails.
+    const bool recordKept = service::saveBrenvixRenewal(model, renewal);
+    const bool tokenKept = model.saveSecret(session.accessToken, Keychain::brenvixSession);
+    const bool kept = recordKept && tokenKept;
+    if (!kept)
+        qCWarning(lcSession) << "couldn't store the new service session in the keychain";
+    service::useBrenvixAccountID(model, session.accountID);
+    return kept;
+}
+
+void service::useBrenvixAccountID(AppModel& model, const QString& accountID) {
+    // Still missing: telling the usage reporter that the user is now this
+    // account.
+    SyncState& sync = model.sync();
+    sync.graphBodies.cards.clear();
+    sync.graphBodies.endings.clear();
+    if (sync.graph.accountID == accountID)
+        return;
+    if (!sync.graph.accountID) {
+        sync.graph.accountID = accountID;
+    } else {
+        GraphSyncState fresh;
+        fresh.accountID = accountID;
+        sync.graph = std::move(fresh);
+        sync.graphSyncedAt = std::nullopt;
+        sync.connectionSync = ConnectionSyncState{};
+        sync.connectionsSyncedAt = std::nullopt;
+    }
+    model.sources().brenvixConnectionsReported = std::nullopt;
+    model.scheduleSave();
+}
+
+void service::forgetBrenvixSession(AppModel& model) {
+    model.sync().graphBodies.cards.clear();
+    model.sync().graphBodies.endings.clear();
+    model.saveSecret(QString(), Keychain::brenvixSession);
+    model.saveSecret(QString(), Keychain::brenvixRenewal);
+    model.sources().brenvixConnectionsReported = std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> service::googleIDToken(AppModel& model, QString email) {
+    const QString wanted = email.toLower();
+    std::shared_ptr<GoogleAuth> auth;
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.email && account.email->toLower() == wanted) {
+            auth = account.auth;
+            break;
+        }
+    if (!auth)
+        co_return std::nullopt;
+    const std::optional<GoogleOAuthClient>& client = model.sources().brenvixClient;
+    // An account connected with the user's own Google client never signs in
+    // to the service.
+    if (!client || client->id != auth->clientID)
+        co_return std::nullopt;
+    const GoogleAuth::SignInResult fresh = co_await auth->freshIDToken();
+    if (!fresh)
+        co_return std::nullopt;
+    co_return *fresh;
+}
+
+bool service::canSignInToBrenvix(const AppModel& model) {
+    return model.sources().brenvixClient && !model.sources().brenvixAccount() &&
+           !model.hasSecret(Keychain::brenvixSession);
+}
+
+bool service::brenvixSignedInWithoutAccount(const AppModel& model) {
+    return !model.sources().brenvixAccount() && model.hasSecret(Keychain::brenvixSession);
+}
+
+QCoro::Task<std::optional<QString>> service::deleteBrenvixAccount(AppModel& model) {
+    const QString signInAgain = QStringLiteral("Sign in to Brenvix again to delete your account.");
+    QPointer<AppModel> self(&model);
+    co_await service::renewBrenvixSession(model);
+    if (!self)
+        co_return std::nullopt;
+    const BrenvixServer server = self->sources().brenvixServer;
+    HttpClient& http = service::serviceHttp(*self);
+    const std::optional<QString> token = self->secret(Keychain::brenvixSession);
+    if (!token)
+        co_return self->secretUnavailable(Keychain::brenvixSession)
+            ? std::optional<QString>(QStringLiteral("Brenvix couldn't read its keychain. Unlock it, then try again."))
+            : std::nullopt;
+    BrenvixServer::Result<void> deleted = co_await server.deleteAccount(http, *token);
+    if (!self)
+        co_return std::nullopt;
+    if (!deleted && isBrenvixRefusal(deleted.error(), 401)) {
+        // The service no longer takes this token, yet the account, its Gmail
+        // access and its vault are still there: sign in again once, quietly,
+        // and try again.
+        std::optional<QString> email;
+        if (const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(*self);
+            record && !record->signInEmails.empty())
+            email = record->signInEmails.front();
+        if (const std::optional<BrenvixAccount>& account = self->sources().brenvixAccount())
+            email = account->email;
+        if (!email)
+            co_return signInAgain;
+        const std::optional<QString> idToken = co_await service::googleIDToken(*self, *email);
+        if (!self || !idToken)
+            co_return signInAgain;
+        BrenvixServer::Result<BrenvixSession> session =
+            co_await server.signIn(http, *idToken, service::thisDevice(*self));
+        if (!self || !session)
+            co_return signInAgain;
+        service::adoptBrenvixSession(*self, *session);
+        deleted = co_await server.deleteAccount(http, session->accessToken);
+        if (!self)
+            co_return std::nullopt;
+        if (!deleted && isBrenvixRefusal(deleted.error(), 401))
+            co_return signInAgain;
+    }
+    if (deleted)
+        co_return std::nullopt;
+    const RequestError& error = deleted.error();
+    if (isBrenvixRefusal(error, 502)) {
+        const APIError& refusal = std::get<APIError>(error);
+        const std::expected<JSONValue, DecodeError> body = JSONValue::parse(refusal.body.toUtf8());
+        const JSONValue* reason = body ? body->find(QStringLiteral("error")) : nullptr;
+        if (reason && reason->asString() == QStringLiteral("google_revoke_failed")) {
+            const JSONValue* message = body->find(QStringLiteral("message"));
+            if (message && message->asString() && !message->asString()->isEmpty())
+                co_return *message->asString();
+            co_return QStringLiteral("Brenvix couldn't remove its access to your Gmail, so your account was kept. "
+                                     "Try again in a moment.");
+        }
+    }
+    co_return QStringLiteral("Brenvix's server didn't answer, so nothing was deleted. Try again in a moment.");
+}
 
 } // namespace brx

@@ -1,16 +1,79 @@
 #pragma once
 
+// The session with the system's own service, kept on the app model: stored
+// as two secrets ("brenvix_session", the access token alone, and
+// "brenvix_renewal", the renewal record as JSON), renewed one renewal at a
+// time before it runs out, upgraded once per run when stored without a
+// renewal record, taken over, forgotten, and marked lapsed when the service
+// refuses the refresh token. A secret store that could not answer leaves the
+// session unknown: nothing is renewed, lapsed or forgotten because of it.
+
+#include "service/BrenvixDevice.h"
+#include "service/BrenvixSession.h"
+
 #include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
 
 namespace brx {
 class AppModel;
+class HttpClient;
 } // namespace brx
 
 namespace brx::service {
 
-// The service session (service/ServiceSession.cpp).
+// Makes sure the stored session is fresh: renews it when fewer than 600
+// seconds are left (or it ran out), upgrades a session without a renewal
+// record once per run, and sets `brenvixLapsed` when the service refuses the
+// refresh token (401). At most one renewal runs at a time: a caller that
+// comes while one runs waits for that one, and a caller that goes away stops
+// nothing. Never shows anything.
 QCoro::Task<void> renewBrenvixSession(AppModel& model);
+
+// Still to come with signing in again after a lapse; does nothing yet.
 QCoro::Task<void> recoverLapsedSession(AppModel& model);
+// Still to come with the connections report; does nothing yet.
 QCoro::Task<void> reportConnectionsToService(AppModel& model);
+
+// Saves `renewal` as "brenvix_renewal"; false when it could not be stored.
+bool saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal& renewal);
+
+// Takes over a session the service has just given: the renewal record first
+// (the sign-in addresses of the same account kept, the session's own added),
+// then the access token; then the account id is used. False when a secret
+// could not be stored (what was stored before stays).
+bool adoptBrenvixSession(AppModel& model, const BrenvixSession& session);
+
+// Makes the usage report and the graph sync belong to `accountID`: another
+// account than the graph's resets the graph and connection sync states.
+void useBrenvixAccountID(AppModel& model, const QString& accountID);
+
+// Removes the stored session from this computer (both secrets).
+void forgetBrenvixSession(AppModel& model);
+
+// A Google ID token for the connected Google account of `email` (letter case
+// aside), when it was connected with the service's own Google client; none
+// otherwise, or when Google gave none.
+QCoro::Task<std::optional<QString>> googleIDToken(AppModel& model, QString email);
+
+// The service's own Google client is there, no account is known and no
+// session is stored.
+bool canSignInToBrenvix(const AppModel& model);
+// A session is stored but the account has not been read.
+bool brenvixSignedInWithoutAccount(const AppModel& model);
+
+// This computer as a device of the account.
+BrenvixDevice thisDevice(const AppModel& model);
+
+// The HTTP client the model's service calls go through.
+HttpClient& serviceHttp(const AppModel& model);
+
+// Deletes the user's account at the service, for the flow that deletes all
+// of the user's data: renews the session first; when the service refuses the
+// token (401), signs in again once without asking (a Google account
+// connected here with the service's own client) and tries once more. None
+// when the account is gone; else the sentence to show, and nothing on this
+// computer may be deleted.
+QCoro::Task<std::optional<QString>> deleteBrenvixAccount(AppModel& model);
 
 } // namespace brx::service

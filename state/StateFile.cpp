@@ -15,11 +15,13 @@ const QString label = QStringLiteral("state");
 Snapshot StateFile::load(const QString& url) {
     std::optional<QByteArray> bytes = JSONFileStore::read(url, label, true);
     if (!bytes) return Snapshot::empty();
-    auto snapshot = decodeJson<Snapshot>(*bytes);
+    qsizetype dropped = 0;
+    auto snapshot = decodeJson<Snapshot>(*bytes, &dropped);
     if (!snapshot) {
         JSONFileStore::unreadableSetAside(url, label, snapshot.error().message());
         return Snapshot::empty();
     }
+    if (dropped > 0) JSONFileStore::keepCopyOfDropped(url, label, dropped);
     return std::move(*snapshot);
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/TempHome.h"
 #include "triage/PromiseCheck.h"
+#include "foundation/LossyList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -144,6 +145,37 @@ TEST_F(JSONFileStoreTest, ADecodedFileOfTheWrongShapeIsMovedAside) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(log.lines[0].starts_with("Brenvix: state file unreadable, moved to state-unreadable-"));
     EXPECT_TRUE(log.lines[0].ends_with(".json: found: missing")) << log.lines[0];
+}
+
+TEST_F(JSONFileStoreTest, AFileWhoseElementsWereLeftOutIsKeptBeforeItIsSavedOver) {
+    const QByteArray plain =
+        R"([{"checkedAt":1,"found":true,"meetingEnd":2},{"checkedAt":2,"secret":"DO-NOT-LOG"},null,)"
+        R"({"checkedAt":3,"found":false,"meetingEnd":4}])";
+    put(path_, plain);
+    LogCapture log;
+    const auto loaded = JSONFileStore::load<LossyList<PromiseCheck>>(path_, QStringLiteral("checks"));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->size(), 2u);
+    EXPECT_EQ((*loaded)[1].checkedAt.seconds, 3);
+    // The count is logged, never what the entries held.
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.lines[0].starts_with("Brenvix: checks file held 2 entries that couldn't be read and were left "
+                                         "out; the file as it was is kept as checks-unreadable-"))
+        << log.lines[0];
+    EXPECT_EQ(log.all().count(u"DO-NOT-LOG"), 0);
+    QStringList entries = folderEntries();
+    entries.removeAll(QStringLiteral("state.json"));
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(fileMode(folder_ + QLatin1Char('/') + entries[0]), 0600);
+
+    // Saving the elements that were read leaves the copy as it was.
+    JSONFileStore::save(*loaded, path_, QStringLiteral("checks"));
+    EXPECT_EQ(contents(folder_ + QLatin1Char('/') + entries[0]), plain);
+    // A file read whole is not copied.
+    log.take();
+    EXPECT_TRUE(JSONFileStore::load<LossyList<PromiseCheck>>(path_, QStringLiteral("checks")));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(folderEntries().size(), 2);
 }
 
 TEST_F(JSONFileStoreTest, UnreadableFileThatCanBeMadeAgainIsDeleted) {

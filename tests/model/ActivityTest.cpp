@@ -313,12 +313,19 @@ TEST_F(ActivityFileTest, DropsEntriesThatDoNotDecodeAndSetsAsideWhatIsNoList) {
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0].id, QStringLiteral("b"));
 
+    // The file with the entries left out was kept as it was.
+    QStringList left = files();
+    left.removeAll(QStringLiteral("activity.json"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral("activity-unreadable-"))) << left[0].toStdString();
+
     ASSERT_TRUE(JSONFileStore::write(R"({"not":"a list"})", path_, QStringLiteral("activity")));
     test::LogCapture log;
     EXPECT_TRUE(ActivityFile::load(path_).empty());
-    const QStringList left = files();
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_TRUE(left[0].startsWith(QStringLiteral("activity-unreadable-"))) << left[0].toStdString();
+    left = files();
+    ASSERT_EQ(left.size(), 2);
+    for (const QString& name : left)
+        EXPECT_TRUE(name.startsWith(QStringLiteral("activity-unreadable-"))) << name.toStdString();
 }
 
 TEST_F(ActivityFileTest, NonFiniteDateFailsTheSaveAndKeepsTheFile) {

@@ -298,7 +298,11 @@ TEST_F(StateFileTest, BadElementsOfTheLossyListsAreDroppedAndTheRestKept) {
     EXPECT_TRUE(s.heldLoops->empty());
     EXPECT_EQ(s.leftOut, (LossyList<LeftOut>{leftOut(2)}));
     EXPECT_EQ(s.processedMessageIDs, TextList{t("m")});
-    EXPECT_TRUE(setAside().isEmpty());
+    // The file stays, and a copy of it as it was is kept before any save
+    // goes over it.
+    EXPECT_TRUE(QFileInfo::exists(path_));
+    ASSERT_EQ(setAside().size(), 1);
+    EXPECT_EQ(contents(folder_ + QLatin1Char('/') + setAside()[0]), contents(path_));
 }
 
 // A free-form value nested as deeply as the reader takes from its own root
@@ -332,7 +336,9 @@ TEST_F(StateFileTest, DeeplyNestedValueCostsAtMostItsOwnItem) {
     const Snapshot older = StateFile::load(path_);
     EXPECT_EQ(older.loops, LossyList<Loop>{plain});
     EXPECT_EQ(older.processedMessageIDs, TextList{t("m")});
-    EXPECT_TRUE(setAside().isEmpty());
+    // The item that was left out is kept in a copy of the file.
+    EXPECT_TRUE(QFileInfo::exists(path_));
+    EXPECT_EQ(setAside().size(), 1);
 }
 
 // The reading rules of the file, one document each.

@@ -1,0 +1,197 @@
+// Source leases: the answers of the service and the refresh on the model.
+
+#include "service/CrossMacSync.h"
+
+#include "foundation/Keychain.h"
+#include "google/GoogleAccount.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "service/ServiceSession.h"
+
+#include "tests/service/ServiceFake.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+using test::ServiceFake;
+using Leases = std::map<QString, BrenvixServer::SourceLease>;
+
+// Canned case 4: the lease answers.
+TEST(Leases, AnswersAreReadElementByElement) {
+    const Timestamp now{800000000};
+    struct Row {
+        const char* name;
+        QByteArray body;
+        std::optional<Leases> leases; // none: "no leases from Brenvix"
+    };
+    const Row rows[] = {
+        {"empty", R"({"leases":[]})", Leases{}},
+        {"no leases", R"({"seconds":90})", std::nullopt},
+        {"leases not a list", R"({"leases":{}})", std::nullopt},
+        {"default length", R"({"leases":[{"scope":"github","mine":true}]})",
+         Leases{{"github", {true, std::nullopt, now + 150, false}}}},
+        {"seconds 90", R"({"seconds":90,"leases":[{"scope":"github","mine":false,"holder":"Desk","server":true}]})",
+         Leases{{"github", {false, QStringLiteral("Desk"), now + 90, true}}}},
+        {"own length", R"({"seconds":90,"leases":[{"scope":"github","mine":true,"expiresIn":30}]})",
+         Leases{{"github", {true, std::nullopt, now + 30, false}}}},
+        {"mine as a string", R"({"leases":[{"scope":"github","mine":"true"},{"scope":"linear","mine":false}]})",
+         Leases{{"linear", {false, std::nullopt, now + 150, false}}}},
+        {"a later duplicate wins",
+         R"({"leases":[{"scope":"holds","mine":true},{"scope":"holds","mine":false,"holder":7,"server":"yes"}]})",
+         Leases{{"holds", {false, std::nullopt, now + 150, false}}}},
+        {"a negative length", R"({"seconds":-5,"leases":[{"scope":"github","mine":true,"expiresIn":-1}]})",
+         Leases{{"github", {true, std::nullopt, now + 150, false}}}},
+    };
+    for (const Row& row : rows) {
+        ServiceFake fake;
+        fake.on("POST", QStringLiteral("api/leases"), FakeHttpServer::Reply::json(200, row.body));
+        auto leases = test::finish(fake.client.leases(fake.http, {QStringLiteral("github"), QStringLiteral("holds")},
+                                                      true, QStringLiteral("TOKEN"), now));
+        EXPECT_EQ(fake.count(QStringLiteral("api/leases")), 1);
+        if (row.leases) {
+            ASSERT_TRUE(leases.has_value()) << row.name;
+            EXPECT_EQ(*leases, *row.leases) << row.name;
+        } else {
+            ASSERT_FALSE(leases.has_value()) << row.name;
+            EXPECT_EQ(describe(leases.error()), "Unexpected response: no leases from Brenvix");
+        }
+    }
+}
+
+TEST(Leases, TheRequestCarriesAtMostSixteenScopes) {
+    ServiceFake fake;
+    fake.on("POST", QStringLiteral("api/leases"), FakeHttpServer::Reply::json(200, R"({"leases":[]})"));
+    std::vector<QString> scopes;
+    for (int i = 0; i < 20; ++i)
+        scopes.push_back(QStringLiteral("google:%1@x.com").arg(i));
+    ASSERT_TRUE(test::finish(fake.client.leases(fake.http, scopes, false, QStringLiteral("T"), Timestamp{})).has_value());
+    const QJsonObject body = fake.last().json();
+    EXPECT_EQ(body.value("scopes").toArray().size(), 16);
+    EXPECT_EQ(body.value("scopes").toArray().first().toString(), "google:0@x.com");
+    EXPECT_FALSE(body.value("active").toBool(true));
+    EXPECT_EQ(fake.last().header("Authorization"), "Bearer T");
+}
+
+TEST(Leases, ServerReadsAndTheSlackLease) {
+    ServiceFake fake;
+    fake.on("GET", QStringLiteral("api/leases"),
+            FakeHttpServer::Reply::json(200, R"({"serverReads":["google:a@x.com",3,"google:b@x.com"]})"));
+    auto reads = test::finish(fake.client.serverReads(fake.http, QStringLiteral("T")));
+    ASSERT_TRUE(reads.has_value());
+    EXPECT_EQ(*reads, (std::vector<QString>{"google:a@x.com", "google:b@x.com"}));
+    fake.on("GET", QStringLiteral("api/leases"), FakeHttpServer::Reply::json(200, "{}"));
+    EXPECT_TRUE(test::finish(fake.client.serverReads(fake.http, QStringLiteral("T")))->empty());
+
+    struct Row {
+        QByteArray body;
+        std::optional<BrenvixServer::SlackLease> lease;
+    };
+    const Row rows[] = {
+        {R"({"mine":false})", BrenvixServer::SlackLease{false, QStringLiteral("another Mac")}},
+        {R"({"mine":true,"holder":"Desk"})", BrenvixServer::SlackLease{true, QStringLiteral("Desk")}},
+        {R"({"mine":"true"})", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        fake.on("POST", QStringLiteral("api/slack/lease"), FakeHttpServer::Reply::json(200, row.body));
+        auto lease = test::finish(fake.client.slackLease(fake.http, QStringLiteral("T123"), true, QStringLiteral("T")));
+        EXPECT_EQ(fake.last().json().value("teamId").toString(), "T123");
+        if (row.lease) {
+            ASSERT_TRUE(lease.has_value());
+            EXPECT_EQ(*lease, *row.lease);
+        } else {
+            ASSERT_FALSE(lease.has_value());
+            EXPECT_EQ(describe(lease.error()), "Unexpected response: no Slack lease from Brenvix");
+        }
+    }
+}
+
+// The refresh on the model: at most two requests a minute, one refresh at a
+// time, and the leases replaced only when every call worked.
+struct LeaseRefresh : ::testing::Test {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+
+    LeaseRefresh() {
+        BrenvixSession::Renewal r{QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"), {}};
+        service::saveBrenvixRenewal(model, r);
+        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        model.core().mutatePrefs([](Preferences& p) {
+            p.dataSharingAgreedAt = Timestamp{1};
+            p.dataSharingVersion = 4;
+            p.serverGmail = {QStringLiteral("served@x.com")};
+        });
+        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Me@x.com"))});
+        w.server.on("POST", QStringLiteral("/brenvix/api/leases"),
+                    FakeHttpServer::Reply::json(200, R"({"leases":[{"scope":"google:me@x.com","mine":true}]})"));
+        w.server.on("GET", QStringLiteral("/brenvix/api/leases"),
+                    FakeHttpServer::Reply::json(200, R"({"serverReads":["google:SERVED@x.com"]})"));
+    }
+    int requests() const { return w.server.count(QStringLiteral("/brenvix/api/leases")); }
+    void refresh(bool force = false) { test::finish(service::refreshSourceLeases(model, force)); }
+    void advance(double seconds) {
+        w.world.clock.advance(seconds);
+        test::setNow(model, w.world.clock.now());
+    }
+};
+
+TEST_F(LeaseRefresh, AtMostTwoRequestsAMinute) {
+    ASSERT_TRUE(service::sharesListWithService(model));
+    EXPECT_EQ(service::leaseScopes(model), (std::vector<QString>{"google:me@x.com", "holds"}));
+    refresh();
+    EXPECT_EQ(requests(), 2);
+    const auto& leases = model.sync().sourceLeases();
+    ASSERT_EQ(leases.size(), 2u);
+    EXPECT_TRUE(leases.at("google:me@x.com").mine);
+    // The mailbox the service reads counts as leased to the service.
+    const BrenvixServer::SourceLease served = leases.at("google:served@x.com");
+    EXPECT_EQ(served, (BrenvixServer::SourceLease{false, QStringLiteral("Brenvix"), model.core().exactNow + 150, true}));
+    EXPECT_FALSE(service::mayReadSource(model, QStringLiteral("google:served@x.com")));
+
+    for (double step : {10, 10, 10, 10, 10, 9}) {
+        advance(step);
+        refresh();
+    }
+    EXPECT_EQ(requests(), 2);
+    advance(1);
+    refresh();
+    EXPECT_EQ(requests(), 4);
+    // Forced, it asks at once.
+    refresh(true);
+    EXPECT_EQ(requests(), 6);
+}
+
+TEST_F(LeaseRefresh, CallersWaitForTheRefreshUnderWay) {
+    w.server.on("POST", QStringLiteral("/brenvix/api/leases"), FakeHttpServer::Reply::hang());
+    auto first = service::refreshSourceLeases(model, true);
+    ASSERT_TRUE(test::spinUntil([&] { return requests() == 1; }));
+    auto second = service::refreshSourceLeases(model, true);
+    auto third = service::refreshSourceLeases(model, false);
+    w.world.clock.advance(30); // the stalled request runs out
+    test::finish(std::move(first));
+    test::finish(std::move(second));
+    test::finish(std::move(third));
+    EXPECT_EQ(requests(), 1);
+    // A failed call keeps the leases there were.
+    EXPECT_TRUE(model.sync().sourceLeases().empty());
+    EXPECT_FALSE(model.sync().leasesRequest);
+}
+
+TEST_F(LeaseRefresh, NotSharedEmptiesTheLeases) {
+    refresh();
+    ASSERT_FALSE(model.sync().sourceLeases().empty());
+    model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 3; });
+    advance(60);
+    refresh();
+    EXPECT_TRUE(model.sync().sourceLeases().empty());
+    EXPECT_EQ(requests(), 2);
+}
+
+} // namespace
+} // namespace brx

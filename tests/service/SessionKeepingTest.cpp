@@ -1,0 +1,290 @@
+// The session kept on the app model: renewal (one at a time), lapse,
+// upgrade, adoption, forgetting, and deleting the account.
+
+#include "service/ServiceSession.h"
+
+#include "foundation/Keychain.h"
+#include "google/GoogleAccount.h"
+#include "google/GoogleAuth.h"
+#include "google/GoogleConnect.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "service/BrenvixAccount.h"
+#include "service/GraphDevice.h"
+#include "service/HostedAI.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ServedModel.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+
+const QString kRefresh = QStringLiteral("/brenvix/api/session/refresh");
+const QByteArray kRenewed =
+    R"({"accessToken":"ACCESS-NEW","refreshToken":"REFRESH-NEW","expiresAt":1800000000,"account":{"id":"acc","email":"New@x.com"}})";
+
+struct Keeping : ::testing::Test {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+
+    // A stored session whose access token runs out `left` seconds from now.
+    void storeSession(double left, const QString& account = QStringLiteral("acc"),
+                      std::vector<QString> emails = {QStringLiteral("a@x.com")}) {
+        BrenvixSession::Renewal r;
+        r.refreshToken = QStringLiteral("REFRESH-OLD");
+        r.expiresAt = w.world.clock.now() + left;
+        r.accountID = account;
+        r.signInEmails = std::move(emails);
+        service::saveBrenvixRenewal(model, r);
+        model.saveSecret(QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
+    }
+    std::optional<BrenvixSession::Renewal> renewal() const { return BrenvixSession::Renewal::loadStored(model); }
+    void renew() { test::finish(service::renewBrenvixSession(model)); }
+};
+
+TEST_F(Keeping, RenewsOnlyWhenFewerThanTenMinutesAreLeft) {
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
+    struct Row {
+        double left;
+        int requests;
+    };
+    for (const Row row : {Row{600, 0}, Row{599, 1}, Row{-30, 1}}) {
+        w.server.clearRequests();
+        storeSession(row.left);
+        renew();
+        EXPECT_EQ(w.server.count(kRefresh), row.requests) << row.left;
+        EXPECT_EQ(model.secret(Keychain::brenvixSession),
+                  row.requests ? QStringLiteral("ACCESS-NEW") : QStringLiteral("ACCESS-OLD"));
+    }
+    // The refresh carried the stored refresh token and this computer's id.
+    const auto& sent = w.server.requests().back();
+    EXPECT_EQ(sent.json().value("refreshToken").toString(), "REFRESH-OLD");
+    EXPECT_EQ(sent.json().value("deviceId").toString(), service::graphDevice(model));
+    EXPECT_EQ(renewal()->refreshToken, "REFRESH-NEW");
+    EXPECT_EQ(renewal()->signInEmails, (std::vector<QString>{"a@x.com", "new@x.com"}));
+    EXPECT_FALSE(model.sources().brenvixRenewing);
+
+    // No access token: nothing is sent, even with a record stored.
+    w.server.clearRequests();
+    model.saveSecret(QString(), Keychain::brenvixSession);
+    renew();
+    EXPECT_TRUE(w.server.requests().empty());
+}
+
+TEST_F(Keeping, TenCallersShareOneRenewal) {
+    storeSession(10);
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::hang());
+    std::vector<QCoro::Task<void>> callers;
+    for (int i = 0; i < 10; ++i)
+        callers.push_back(service::renewBrenvixSession(model));
+    ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kRefresh) == 1; }));
+    // One caller goes away: the renewal goes on for the others.
+    callers.erase(callers.begin());
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
+    // The stalled request runs out after 30 seconds; nothing changes.
+    w.world.clock.advance(30);
+    for (auto& c : callers)
+        test::finish(std::move(c));
+    EXPECT_EQ(w.server.count(kRefresh), 1);
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
+    EXPECT_FALSE(model.sources().brenvixLapsed);
+    EXPECT_FALSE(model.sources().brenvixRenewing);
+
+    // The next callers start a new one, and all of them get its result.
+    callers.clear();
+    for (int i = 0; i < 10; ++i)
+        callers.push_back(service::renewBrenvixSession(model));
+    for (auto& c : callers)
+        test::finish(std::move(c));
+    EXPECT_EQ(w.server.count(kRefresh), 2);
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
+}
+
+TEST_F(Keeping, ARefusedRefreshLapsesTheSessionOnce) {
+    storeSession(10);
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(401, R"({"error":"invalid_grant"})"));
+    test::LogCapture log;
+    renew();
+    renew();
+    EXPECT_TRUE(model.sources().brenvixLapsed);
+    // The refused refresh token is not sent again.
+    EXPECT_EQ(w.server.count(kRefresh), 1);
+    EXPECT_EQ(log.all().count(u"lapsed"), 1);
+    // Nothing is forgotten here: that is the sign-in again's work.
+    EXPECT_TRUE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_FALSE(log.all().contains(u"REFRESH-OLD"));
+    EXPECT_FALSE(log.all().contains(u"ACCESS-OLD"));
+}
+
+TEST_F(Keeping, OtherFailuresChangeNothing) {
+    for (const auto& reply : {FakeHttpServer::Reply::json(500, R"({"error":"down"})"), FakeHttpServer::Reply::close()}) {
+        storeSession(10);
+        w.server.on("POST", kRefresh, reply);
+        renew();
+        EXPECT_FALSE(model.sources().brenvixLapsed);
+        EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
+        EXPECT_EQ(renewal()->refreshToken, "REFRESH-OLD");
+    }
+}
+
+TEST_F(Keeping, AKeychainThatCannotAnswerLeavesTheSessionUnknown) {
+    storeSession(10);
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(401, "{}"));
+    // The record's read could not answer: no upgrade, no lapse, no request.
+    model.unavailableSecrets.insert(QString(Keychain::brenvixRenewal));
+    model.sources().mutateSecrets([](TextMap<QString>& all) { all.erase(QString(Keychain::brenvixRenewal)); });
+    renew();
+    EXPECT_TRUE(w.server.requests().empty());
+    EXPECT_FALSE(model.sources().brenvixLapsed);
+    EXPECT_FALSE(model.sources().brenvixUpgradeTried);
+    EXPECT_TRUE(w.store.items().contains(QString(Keychain::brenvixRenewal)));
+}
+
+TEST_F(Keeping, AnAccessOnlySessionIsUpgradedOncePerRun) {
+    model.saveSecret(QStringLiteral("ACCESS-ONLY"), Keychain::brenvixSession);
+    w.server.on("GET", QStringLiteral("/brenvix/api/me"), FakeHttpServer::Reply::json(500, "{}"));
+    renew();
+    renew();
+    EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/me")), 1);
+    EXPECT_TRUE(model.sources().brenvixUpgradeTried);
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("ACCESS-ONLY"));
+}
+
+TEST_F(Keeping, AdoptionKeepsTheAddressesOfTheSameAccount) {
+    struct Row {
+        const char* name;
+        QString account;
+        QString email;
+        std::vector<QString> kept;
+    };
+    const Row rows[] = {
+        {"same account", QStringLiteral("acc"), QStringLiteral("b@x.com"), {"a@x.com", "b@x.com"}},
+        {"other account", QStringLiteral("other"), QStringLiteral("b@x.com"), {"b@x.com"}},
+        {"same, no address", QStringLiteral("acc"), QString(), {"a@x.com"}},
+        {"other, no address", QStringLiteral("other"), QString(), {}},
+    };
+    for (const Row& row : rows) {
+        storeSession(1000);
+        model.sync().graph = GraphSyncState{};
+        model.sync().graph.accountID = QStringLiteral("acc");
+        model.sync().graph.cursor = 7;
+        model.sources().brenvixConnectionsReported = std::vector<ConnectionReport>{};
+        BrenvixSession s{QStringLiteral("A2"), QStringLiteral("R2"), Timestamp{1}, row.account, row.email};
+        EXPECT_TRUE(service::adoptBrenvixSession(model, s));
+        EXPECT_EQ(renewal()->signInEmails, row.kept) << row.name;
+        EXPECT_EQ(model.secret(Keychain::brenvixSession), QStringLiteral("A2"));
+        const bool same = row.account == u"acc";
+        // Another account starts the graph over and reports the connections again.
+        EXPECT_EQ(model.sync().graph.cursor.has_value(), same) << row.name;
+        EXPECT_EQ(model.sync().graph.accountID, row.account);
+        EXPECT_EQ(model.sources().brenvixConnectionsReported.has_value(), same) << row.name;
+    }
+    service::forgetBrenvixSession(model);
+    EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_FALSE(renewal());
+    EXPECT_FALSE(w.store.items().contains(QString(Keychain::brenvixSession)));
+}
+
+TEST_F(Keeping, TheHostedAIRelayNeedsASessionAndNoOwnKey) {
+    struct Row {
+        const char* name;
+        bool session;
+        bool openAI;
+        bool anthropic;
+        std::optional<bool> managed;
+        bool token;
+    };
+    const Row rows[] = {
+        {"own OpenAI key", true, true, false, true, false},
+        {"turned off by the organisation", true, false, false, false, false},
+        {"not managed", true, false, false, std::nullopt, true},
+        {"Anthropic key alone", true, false, true, std::nullopt, true},
+        {"signed out", false, false, false, true, false},
+    };
+    for (const Row& row : rows) {
+        model.saveSecret(row.session ? QStringLiteral("S") : QString(), Keychain::brenvixSession);
+        model.saveSecret(row.openAI ? QStringLiteral("k") : QString(), Keychain::openaiApiKey);
+        model.saveSecret(row.anthropic ? QStringLiteral("k") : QString(), Keychain::anthropicApiKey);
+        model.list().managed = [m = row.managed](const QString& key) {
+            return key == u"HostedAI" ? m : std::optional<bool>();
+        };
+        EXPECT_EQ(service::hostedAISessionToken(model).has_value(), row.token) << row.name;
+    }
+}
+
+// The account is deleted even when the session has lapsed: one quiet sign-in
+// again and one more try; else nothing counts as deleted.
+struct Deleting : Keeping {
+    void connectGoogle(const QString& email, const QString& client) {
+        std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
+        auth->clientID = client;
+        auth->clientSecret = QStringLiteral("secret");
+        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("g-access"), QStringLiteral("g-refresh")});
+        GoogleAccount account;
+        account.auth = auth;
+        account.email = email;
+        model.sources().setGoogleAccounts({account});
+        model.sources().brenvixClient = GoogleOAuthClient{QStringLiteral("service-client"), QStringLiteral("s")};
+    }
+};
+
+TEST_F(Deleting, ARefusedTokenSignsInAgainOnceAndTriesAgain) {
+    storeSession(1000, QStringLiteral("acc"), {QStringLiteral("a@x.com")});
+    connectGoogle(QStringLiteral("A@x.com"), QStringLiteral("service-client"));
+    w.server.on("POST", QStringLiteral("/google/oauth2/token"),
+                FakeHttpServer::Reply::json(200, R"({"access_token":"g2","expires_in":3600,"id_token":"GOOGLE-ID"})"));
+    w.server.on("POST", QStringLiteral("/brenvix/api/session"), FakeHttpServer::Reply::json(200, kRenewed));
+    w.server.on("DELETE", QStringLiteral("/brenvix/api/me"), [](const FakeHttpServer::Request& r) {
+        return r.header("Authorization") == "Bearer ACCESS-NEW" ? FakeHttpServer::Reply::json(200, "{}")
+                                                                 : FakeHttpServer::Reply::json(401, "{}");
+    });
+    test::LogCapture log;
+    const std::optional<QString> problem = test::finish(service::deleteBrenvixAccount(model));
+    EXPECT_FALSE(problem) << problem.value_or(QString()).toStdString();
+    EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/me")), 2);
+    EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/session")), 1);
+    EXPECT_FALSE(log.all().contains(u"GOOGLE-ID"));
+    EXPECT_FALSE(log.all().contains(u"ACCESS-NEW"));
+}
+
+TEST_F(Deleting, WithoutASignInAgainNothingCountsAsDeleted) {
+    struct Row {
+        const char* name;
+        QString client; // the Google account's client; none connected when empty
+        int status;
+        QByteArray body;
+        QString problem;
+    };
+    const Row rows[] = {
+        {"no Google account", QString(), 401, "{}", QStringLiteral("Sign in to Brenvix again to delete your account.")},
+        {"the user's own Google client", QStringLiteral("own-client"), 401, "{}",
+         QStringLiteral("Sign in to Brenvix again to delete your account.")},
+        {"Gmail kept", QString(), 502, R"({"error":"google_revoke_failed","message":"Remove it in Google first."})",
+         QStringLiteral("Remove it in Google first.")},
+        {"Gmail kept, no message", QString(), 502, R"({"error":"google_revoke_failed"})",
+         QStringLiteral("Brenvix couldn't remove its access to your Gmail, so your account was kept. Try again in a "
+                        "moment.")},
+        {"server trouble", QString(), 500, "{}",
+         QStringLiteral("Brenvix's server didn't answer, so nothing was deleted. Try again in a moment.")},
+    };
+    for (const Row& row : rows) {
+        storeSession(1000);
+        if (!row.client.isEmpty())
+            connectGoogle(QStringLiteral("a@x.com"), row.client);
+        else
+            model.sources().setGoogleAccounts({});
+        w.server.on("DELETE", QStringLiteral("/brenvix/api/me"), FakeHttpServer::Reply::json(row.status, row.body));
+        EXPECT_EQ(test::finish(service::deleteBrenvixAccount(model)), row.problem) << row.name;
+        // The session on this computer stays: it is the only way to the account.
+        EXPECT_TRUE(model.hasSecret(Keychain::brenvixSession)) << row.name;
+    }
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,80 @@
+// The account's credential vault against the fake service.
+
+#include "service/BrenvixServer.h"
+#include "service/ConnectionCredential.h"
+
+#include "tests/service/ServiceFake.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+using test::ServiceFake;
+using Entry = BrenvixServer::VaultEntry;
+
+// Canned case 6: versions as a string and with a fraction; a null credential.
+TEST(Vault, EntriesAreReadElementByElement) {
+    ServiceFake fake;
+    fake.on("GET", QStringLiteral("api/vault"),
+            FakeHttpServer::Reply::json(200, R"({"entries":[
+                {"provider":"google","externalId":"a@x.com","version":"3"},
+                {"provider":"google","externalId":"a@x.com","version":3.9},
+                {"provider":"slack","externalId":"T1:U1","label":"Acme","deleted":true,"version":1},
+                {"provider":"github","version":2},
+                7]})"));
+    auto entries = test::finish(fake.client.vaultEntries(fake.http, QStringLiteral("TOKEN")));
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(*entries, (std::vector<Entry>{{"google", "a@x.com", "a@x.com", false, 3}, {"slack", "T1:U1", "Acme", true, 1}}));
+    fake.on("GET", QStringLiteral("api/vault"), FakeHttpServer::Reply::json(200, "{}"));
+    EXPECT_TRUE(test::finish(fake.client.vaultEntries(fake.http, QStringLiteral("TOKEN")))->empty());
+    EXPECT_EQ(fake.count(QStringLiteral("api/vault")), 2);
+}
+
+TEST(Vault, StoringFetchingAndDeletingACredential) {
+    ServiceFake fake;
+    test::LogCapture log;
+    const ConnectionCredential secret{"google", "a+b@x.com", "Work", R"({"refresh":"GOOGLE-SECRET"})"};
+    struct Row {
+        QByteArray body;
+        std::optional<qint64> version;
+    };
+    for (const Row& row : {Row{R"({"version":3.9})", 3}, Row{R"({"version":"3"})", std::nullopt}, Row{"{}", std::nullopt}}) {
+        fake.on("PUT", QStringLiteral("api/vault"), FakeHttpServer::Reply::json(200, row.body));
+        auto stored = test::finish(fake.client.storeCredential(fake.http, secret, QStringLiteral("TOKEN")));
+        EXPECT_EQ(fake.last().json().value("credential").toString(), secret.credential);
+        if (row.version) {
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(*stored, *row.version);
+        } else {
+            ASSERT_FALSE(stored.has_value());
+            EXPECT_EQ(describe(stored.error()), "Unexpected response: no version from Brenvix");
+        }
+    }
+
+    const Entry entry{"google", "a+b@x.com", "Work", false, 3};
+    fake.on("GET", QStringLiteral("api/vault/credential"),
+            FakeHttpServer::Reply::json(200, R"({"credential":"{\"refresh\":\"GOOGLE-SECRET\"}"})"));
+    auto fetched = test::finish(fake.client.credential(fake.http, entry, QStringLiteral("TOKEN")));
+    ASSERT_TRUE(fetched.has_value());
+    EXPECT_EQ(*fetched, secret);
+    EXPECT_EQ(fake.last().rawQuery, "externalId=a%2Bb%40x.com&provider=google");
+    fake.on("GET", QStringLiteral("api/vault/credential"), FakeHttpServer::Reply::json(200, R"({"credential":null})"));
+    auto none = test::finish(fake.client.credential(fake.http, entry, QStringLiteral("TOKEN")));
+    ASSERT_FALSE(none.has_value());
+    EXPECT_EQ(describe(none.error()), "Unexpected response: no sign-in from Brenvix");
+
+    fake.on("DELETE", QStringLiteral("api/vault"), FakeHttpServer::Reply::json(200, "{}"));
+    ASSERT_TRUE(test::finish(fake.client.deleteCredential(fake.http, "google", "a+b@x.com", QStringLiteral("TOKEN"))));
+    EXPECT_EQ(fake.last().rawQuery, "externalId=a%2Bb%40x.com&provider=google");
+    EXPECT_TRUE(fake.last().body.isEmpty());
+    // One request per call; the secret is never logged.
+    EXPECT_EQ(fake.server.requests().size(), 6u);
+    EXPECT_FALSE(log.all().contains(u"GOOGLE-SECRET"));
+    EXPECT_FALSE(log.all().contains(u"TOKEN"));
+}
+
+} // namespace
+} // namespace brx
