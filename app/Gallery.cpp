@@ -1,7 +1,10 @@
-// The view gallery: opens every view in its main states, light and dark,
-// with fixture data, and writes a picture of each as <View>-<state>.png into
-// the folder given. Fails (exit 1) on any QML warning or error, or when a
-// view could not be made or pictured.
+// The view gallery: opens every view in its main states with fixture data,
+// each in three looks (light, dark, and dark with high contrast, set through
+// the appearance that Paper follows), and writes a picture of each as
+// <View>-<state>-<look>.png into the folder given. Windows of the app are
+// opened through the window registry; a single component is placed in a
+// plain window with fixture properties. Fails (exit 1) on any QML warning or
+// error, or when a view could not be made or pictured.
 //
 //   brenvix-gallery <folder>
 
@@ -10,16 +13,23 @@
 #include "model/Loop.h"
 #include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
+#include "ui/Appearance.h"
+#include "ui/Paper.h"
+#include "ui/PaperColors.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -67,29 +77,52 @@ void empty(brx::AppModel& model) {
     model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
 }
 
-struct Case {
+// The three looks of every state.
+enum class Look { light, dark, contrast };
+constexpr Look kLooks[] = {Look::light, Look::dark, Look::contrast};
+
+const char* lookName(Look look) {
+    switch (look) {
+    case Look::light: return "light";
+    case Look::dark: return "dark";
+    case Look::contrast: return "contrast";
+    }
+    return "";
+}
+
+brx::AppearanceSettings settingsOf(Look look) {
+    return {.dark = look != Look::light, .highContrast = look == Look::contrast};
+}
+
+// A window of the app, by its registry identifier.
+struct WindowCase {
     QString view;
     QString state;
     QString window;
     std::function<void(brx::AppModel&)> fixture;
 };
 
-bool picture(QQmlEngine& engine, const Case& c, bool dark, const QDir& out) {
-    brx::AppModel model;
-    c.fixture(model);
-    brx::shell::WindowRegistry windows(engine, model);
-    windows.setDark(dark);
-    QQuickWindow* window = windows.open(c.window);
-    const QString name = QStringLiteral("%1-%2-%3.png").arg(c.view, c.state, dark ? "dark" : "light");
-    if (!window) {
-        problems << name + QStringLiteral(": the view could not be made");
-        return false;
-    }
+// One component in a plain window: the QML type `type` of the module (or,
+// when `source` is set, that QML text), made with the properties the fixture
+// gives; objects the fixture makes are children of `owner`.
+struct ComponentCase {
+    QString view;
+    QString state;
+    QString type;
+    std::function<QVariantMap(QObject& owner)> fixture;
+    // The window's size; empty: the component's own size and a margin.
+    QSize size;
+    QString source;
+};
+
+constexpr int kMargin = 16;
+
+bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out) {
     QElapsedTimer waited;
     waited.start();
     while (!window->isExposed() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    // The list follows the model's changes on the next turn of the loop.
+    // Lists and bindings follow their models on the next turn of the loop.
     QCoreApplication::processEvents();
     const QImage image = window->grabWindow();
     if (image.isNull() || !image.save(out.filePath(name))) {
@@ -98,6 +131,92 @@ bool picture(QQmlEngine& engine, const Case& c, bool dark, const QDir& out) {
     }
     std::printf("%s\n", qPrintable(out.filePath(name)));
     return true;
+}
+
+QString pictureName(const QString& view, const QString& state, Look look) {
+    return QStringLiteral("%1-%2-%3.png").arg(view, state, QLatin1String(lookName(look)));
+}
+
+bool picture(QQmlEngine& engine, const WindowCase& c, Look look, const QDir& out) {
+    brx::AppModel model;
+    c.fixture(model);
+    brx::shell::WindowRegistry windows(engine, model);
+    windows.setDark(look != Look::light);
+    QQuickWindow* window = windows.open(c.window);
+    const QString name = pictureName(c.view, c.state, look);
+    if (!window) {
+        problems << name + QStringLiteral(": the view could not be made");
+        return false;
+    }
+    return waitAndSave(window, name, out);
+}
+
+bool picture(QQmlEngine& engine, const ComponentCase& c, Look look, const QDir& out) {
+    const QString name = pictureName(c.view, c.state, look);
+    QObject owner;
+    const QVariantMap properties = c.fixture ? c.fixture(owner) : QVariantMap();
+    QQmlComponent component(&engine);
+    const QString text = c.source.isEmpty() ? QStringLiteral("import Brenvix\n%1 {}\n").arg(c.type) : c.source;
+    component.setData(text.toUtf8(), QUrl(QStringLiteral("file:///gallery/%1.qml").arg(c.view)));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
+    auto* item = qobject_cast<QQuickItem*>(made.get());
+    if (!item) {
+        problems << name + QStringLiteral(": the component could not be made: ") + component.errorString();
+        return false;
+    }
+    QQuickWindow window;
+    brx::PaperColors paper;
+    window.setColor(paper.surface(brx::Paper::Surface::panel, true));
+    item->setParentItem(window.contentItem());
+    item->setPosition(QPointF(kMargin, kMargin));
+    QSize size = c.size;
+    if (size.isEmpty())
+        size = QSize(int(std::ceil(item->width() > 0 ? item->width() : item->implicitWidth())),
+                     int(std::ceil(item->height() > 0 ? item->height() : item->implicitHeight()))) +
+               QSize(2 * kMargin, 2 * kMargin);
+    window.resize(size.expandedTo(QSize(2 * kMargin + 1, 2 * kMargin + 1)));
+    window.show();
+    return waitAndSave(&window, name, out);
+}
+
+// Every palette role and surface as a labelled swatch.
+QString swatchesSource() {
+    QStringList names;
+    for (int i = 0; i < brx::Paper::kRoleCount; ++i)
+        names << QStringLiteral("\"%1\"").arg(QLatin1String(brx::Paper::roleName(brx::Paper::Role(i))));
+    for (const char* surface : {"list", "panel", "message", "tray"})
+        names << QStringLiteral("\"%1Surface\"").arg(QLatin1String(surface))
+              << QStringLiteral("\"%1OpaqueSurface\"").arg(QLatin1String(surface));
+    for (const char* constant : {"seaglass", "dusk"})
+        names << QStringLiteral("\"%1\"").arg(QLatin1String(constant));
+    return QStringLiteral(R"(import QtQuick
+import Brenvix
+Grid {
+    columns: 5
+    spacing: 8
+    Repeater {
+        model: [%1]
+        delegate: Column {
+            id: swatch
+            required property string modelData
+            spacing: 2
+            Rectangle {
+                width: 132
+                height: 32
+                color: Paper[swatch.modelData]
+                border.color: Paper.rule
+            }
+            Text {
+                text: swatch.modelData
+                textFormat: Text.PlainText
+                color: Paper.ink
+                font.pixelSize: 11
+            }
+        }
+    }
+}
+)")
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -125,15 +244,27 @@ int main(int argc, char** argv) {
             problems << w.toString();
     });
 
-    const std::vector<Case> cases{
+    // Paper follows this appearance, set to each look in turn.
+    auto appearance = std::make_unique<brx::FixedAppearance>();
+    brx::FixedAppearance* looks = appearance.get();
+    brx::Appearance::shared().setSource(std::move(appearance));
+
+    const std::vector<WindowCase> windows{
         {QStringLiteral("Main"), QStringLiteral("items"), QStringLiteral("main"), withItems},
         {QStringLiteral("Main"), QStringLiteral("empty"), QStringLiteral("main"), empty},
         {QStringLiteral("Welcome"), QStringLiteral("placeholder"), QStringLiteral("welcome"), empty},
         {QStringLiteral("Settings"), QStringLiteral("placeholder"), QStringLiteral("settings"), empty},
     };
-    for (const Case& c : cases)
-        for (const bool dark : {false, true})
-            picture(engine, c, dark, out);
+    const std::vector<ComponentCase> components{
+        {QStringLiteral("Paper"), QStringLiteral("roles"), QString(), nullptr, QSize(), swatchesSource()},
+    };
+    for (const Look look : kLooks) {
+        looks->set(settingsOf(look));
+        for (const WindowCase& c : windows)
+            picture(engine, c, look, out);
+        for (const ComponentCase& c : components)
+            picture(engine, c, look, out);
+    }
 
     for (const QString& p : problems)
         std::fprintf(stderr, "brenvix-gallery: %s\n", qPrintable(p));
