@@ -12,7 +12,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("✔")},
         {QStringLiteral("checkmark.shield"), QStringLiteral("✓")},
         {QStringLiteral("checkmark.seal"), QStringLiteral("✓")},
-        {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("❗")},
+        {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("⚠")},
         {QStringLiteral("exclamationmark.triangle"), QStringLiteral("⚠")},
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("⚠")},
         {QStringLiteral("ellipsis"), QStringLiteral("⋯")},

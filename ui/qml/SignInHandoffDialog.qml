@@ -1,0 +1,18 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Brenvix
+
+// Asks before signing in with a session handed over by a link; only an
+// answer closes it (the model's pending hand-over goes).
+ConfirmPrompt {
+    required property SignInHandoffPrompt prompt
+
+    shown: prompt.shown
+    title: prompt.title
+    message: prompt.message
+    confirmTitle: prompt.confirmTitle
+    cancelTitle: prompt.cancelTitle
+    closePolicy: Popup.NoAutoClose
+    onConfirmed: prompt.signIn()
+    onCancelled: prompt.cancel()
+}
