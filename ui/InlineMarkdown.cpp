@@ -204,11 +204,10 @@ class Parser {
         for (qsizetype k = 0; k < text.size(); ++k) {
             const QChar c = text[k];
             switch (c.unicode()) {
-            case u'&': out += QLatin1String("&amp;"); break;
-            case u'<': out += QLatin1String("&lt;"); break;
-            case u'>': out += QLatin1String("&gt;"); break;
-            case u'"': out += QLatin1String("&quot;"); break;
-            case u'\'': out += QLatin1String("&#39;"); break;
+            case u'&':
+            case u'<':
+            case u'>':
+            case u'"': out += QString(c).toHtmlEscaped(); break;
             case u'\n': out += QLatin1String("<br>"); break;
             case u'\t': out += QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;"); break;
             case u' ':
@@ -229,22 +228,6 @@ class Parser {
 };
 
 } // namespace
-
-QString escapedForMarkup(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
-        case u'\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 QString inlineMarkdown(const QString& text) {
     QString lines = text;

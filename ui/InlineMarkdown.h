@@ -15,7 +15,4 @@ namespace brx {
 // Line breaks stay line breaks and runs of spaces stay as wide.
 QString inlineMarkdown(const QString& text);
 
-// `text` escaped for styled or rich text: & < > " ' as entities.
-QString escapedForMarkup(QStringView text);
-
 } // namespace brx

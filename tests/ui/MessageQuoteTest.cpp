@@ -28,13 +28,13 @@ TEST(InlineMarkdown, StrongEmphasisCodeAndAllowedLinks) {
         {"\\*literal\\*", "*literal*"},
         {"unclosed **bold", "unclosed **bold"},
         {"[site](https://example.com/a?b=1&c='2')",
-         "<a href=\"https://example.com/a?b=1&amp;c=&#39;2&#39;\">site</a>"},
+         "<a href=\"https://example.com/a?b=1&amp;c='2'\">site</a>"},
         {"[quoted](https://example.com/\"x)", "quoted"},
         {"[**bold link**](https://x.example)", "<a href=\"https://x.example\"><b>bold link</b></a>"},
         {"[file](file:///etc/passwd) [rel](/x)", "file rel"},
         {"[not a link] (https://x.example)", "[not a link] (https://x.example)"},
         {"two  spaces", "two &nbsp;spaces"},
-        {"it's \"q\" & co", "it&#39;s &quot;q&quot; &amp; co"},
+        {"it's \"q\" & co", "it's &quot;q&quot; &amp; co"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(inlineMarkdown(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
