@@ -14,9 +14,11 @@
 #include "model/Loop.h"
 #include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
+#include "day/DayPhase.h"
 #include "ui/Appearance.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
+#include "ui/SkyColors.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -112,8 +114,8 @@ struct ComponentCase {
     QString type;
     std::function<QVariantMap(QObject& owner)> fixture;
     // The window's size; empty: the component's own size and a margin.
-    QSize size;
-    QString source;
+    QSize size = {};
+    QString source = {};
 };
 
 constexpr int kMargin = 16;
@@ -225,6 +227,61 @@ Grid {
         .arg(names.join(QStringLiteral(", ")));
 }
 
+// A header over the sky: the gradient, the waterline, and lines in the
+// header's two inks.
+const char* const kSkyHeaderSource = R"(import QtQuick
+import Brenvix
+Item {
+    id: root
+    required property SkyColors sky
+    implicitWidth: 360
+    implicitHeight: 200
+    SkyGradient {
+        anchors.fill: parent
+        sky: root.sky
+    }
+    Rectangle {
+        y: 150
+        width: parent.width
+        height: 1
+        color: root.sky.waterline
+    }
+    Text {
+        x: 16
+        y: 16
+        text: "Thursday"
+        textFormat: Text.PlainText
+        color: root.sky.headerInk
+        font.pixelSize: 22
+    }
+    Text {
+        x: 16
+        y: 48
+        text: "Three things need you"
+        textFormat: Text.PlainText
+        color: root.sky.headerInkSoft
+        font.pixelSize: 14
+    }
+}
+)";
+
+// The sky over London on a day in June, `offset` seconds from the change of
+// phase `change` (0 night to dawn, 2 day to dusk, 3 dusk to night).
+std::function<QVariantMap(QObject&)> skyAt(int change, double offset) {
+    return [change, offset](QObject& owner) {
+        constexpr double latitude = 51.5, longitude = -0.13;
+        const brx::Timestamp day = brx::Timestamp::fromUnixSeconds(
+            double(QDateTime(QDate(2024, 6, 20), QTime(12, 0), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+        const auto changes = brx::dayPhaseTransitions(day, latitude, longitude);
+        const brx::Timestamp when = changes[std::size_t(change)].at + offset;
+        auto* sky = new brx::SkyColors(&owner);
+        sky->setLatitude(latitude);
+        sky->setLongitude(longitude);
+        sky->setMoment(QDateTime::fromMSecsSinceEpoch(qint64(when.unixSeconds() * 1000), QTimeZone::utc()));
+        return QVariantMap{{QStringLiteral("sky"), QVariant::fromValue(sky)}};
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +320,15 @@ int main(int argc, char** argv) {
     };
     std::vector<ComponentCase> components{
         {QStringLiteral("Paper"), QStringLiteral("roles"), QString(), nullptr, QSize(), swatchesSource()},
+        {QStringLiteral("SkyGradient"), QStringLiteral("morning"), QStringLiteral("SkyGradient"), skyAt(0, 3600)},
+        {QStringLiteral("SkyGradient"), QStringLiteral("afternoon"), QStringLiteral("SkyGradient"), skyAt(2, -7200)},
+        {QStringLiteral("SkyGradient"), QStringLiteral("turning-to-dusk"), QStringLiteral("SkyGradient"), skyAt(2, 0)},
+        {QStringLiteral("SkyGradient"), QStringLiteral("dusk"), QStringLiteral("SkyGradient"), skyAt(2, 3600)},
+        {QStringLiteral("SkyGradient"), QStringLiteral("night"), QStringLiteral("SkyGradient"), skyAt(3, 3600)},
+        {QStringLiteral("SkyHeader"), QStringLiteral("afternoon"), QString(), skyAt(2, -7200), QSize(),
+         QString::fromLatin1(kSkyHeaderSource)},
+        {QStringLiteral("SkyHeader"), QStringLiteral("night"), QString(), skyAt(3, 3600), QSize(),
+         QString::fromLatin1(kSkyHeaderSource)},
     };
     for (const KitGalleryCase& k : kitGalleryCases())
         components.push_back({k.view, k.state, k.type, k.fixture, k.size, k.source});

@@ -32,6 +32,11 @@ inline Timestamp utc(QDate day, int h, int mi, int s = 0) {
     return utc(day.year(), day.month(), day.day(), h, mi, s);
 }
 
+// `y-mo-d h:mi:s` in `zone` (noon unless a time is given).
+inline Timestamp inZone(const QTimeZone& zone, int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
+    return Timestamp::fromUnixSeconds(double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), zone).toSecsSinceEpoch()));
+}
+
 // An ISO 8601 date and time such as "2026-12-16T23:30:00Z" (milliseconds kept).
 inline Timestamp utc(const char* iso) {
     return Timestamp::fromUnixSeconds(

@@ -1,0 +1,58 @@
+#pragma once
+
+// The sky's colours for a view to draw: at a moment and place (the user's
+// place from the time zone unless set), in the run's appearance, the phase,
+// the three sky colours, the 13 gradient samples (top to bottom), the
+// header's strong and soft ink and its waterline. QML:
+//   SkyColors { id: sky; moment: model.now }
+//   SkyGradient { sky: sky }
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace brx {
+
+class SkyColors : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QDateTime moment READ moment WRITE setMoment NOTIFY changed)
+    Q_PROPERTY(double latitude READ latitude WRITE setLatitude NOTIFY changed)
+    Q_PROPERTY(double longitude READ longitude WRITE setLongitude NOTIFY changed)
+    Q_PROPERTY(int phase READ phase NOTIFY changed)
+    Q_PROPERTY(QVariantList colors READ colors NOTIFY changed)
+    Q_PROPERTY(QVariantList gradient READ gradient NOTIFY changed)
+    Q_PROPERTY(QColor headerInk READ headerInk NOTIFY changed)
+    Q_PROPERTY(QColor headerInkSoft READ headerInkSoft NOTIFY changed)
+    Q_PROPERTY(QColor waterline READ waterline NOTIFY changed)
+
+  public:
+    explicit SkyColors(QObject* parent = nullptr);
+
+    QDateTime moment() const { return moment_; }
+    void setMoment(const QDateTime& moment);
+    double latitude() const { return latitude_; }
+    void setLatitude(double latitude);
+    double longitude() const { return longitude_; }
+    void setLongitude(double longitude);
+
+    // The SkyPhase's number (morning 0 ... night 3).
+    int phase() const;
+    QVariantList colors() const;
+    QVariantList gradient() const;
+    QColor headerInk() const;
+    QColor headerInkSoft() const;
+    QColor waterline() const;
+
+  signals:
+    void changed();
+
+  private:
+    QDateTime moment_;
+    double latitude_;
+    double longitude_;
+};
+
+} // namespace brx

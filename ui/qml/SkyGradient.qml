@@ -1,0 +1,26 @@
+import QtQuick
+import Brenvix
+
+// A tall sky: the 13 samples of the sky's gradient, top to bottom.
+Rectangle {
+    id: root
+    required property SkyColors sky
+
+    implicitWidth: 320
+    implicitHeight: 180
+    gradient: Gradient {
+        GradientStop { position: 0/12; color: root.sky.gradient[0] }
+        GradientStop { position: 1/12; color: root.sky.gradient[1] }
+        GradientStop { position: 2/12; color: root.sky.gradient[2] }
+        GradientStop { position: 3/12; color: root.sky.gradient[3] }
+        GradientStop { position: 4/12; color: root.sky.gradient[4] }
+        GradientStop { position: 5/12; color: root.sky.gradient[5] }
+        GradientStop { position: 6/12; color: root.sky.gradient[6] }
+        GradientStop { position: 7/12; color: root.sky.gradient[7] }
+        GradientStop { position: 8/12; color: root.sky.gradient[8] }
+        GradientStop { position: 9/12; color: root.sky.gradient[9] }
+        GradientStop { position: 10/12; color: root.sky.gradient[10] }
+        GradientStop { position: 11/12; color: root.sky.gradient[11] }
+        GradientStop { position: 12/12; color: root.sky.gradient[12] }
+    }
+}
