@@ -33,12 +33,52 @@ double ringFraction(double fraction) {
     return std::clamp(fraction, 0.0, 1.0);
 }
 
-MeetingCountdown::MeetingCountdown(QObject* parent) : QObject(parent), clock_(&Clock::system()) {}
+SecondsClock::SecondsClock(QObject* parent) : QObject(parent), clock_(&Clock::system()) {}
 
-void MeetingCountdown::setClock(Clock& clock) {
+void SecondsClock::setClock(Clock& clock) {
     clock_ = &clock;
-    refresh();
+    restart();
 }
+
+void SecondsClock::setToward(double toward) {
+    if (toward == toward_)
+        return;
+    toward_ = toward;
+    emit towardChanged();
+    restart();
+}
+
+void SecondsClock::setRunning(bool running) {
+    if (running == running_)
+        return;
+    running_ = running;
+    emit runningChanged();
+    restart();
+}
+
+void SecondsClock::restart() {
+    const quint64 generation = ++generation_;
+    if (!running_)
+        return;
+    const Timestamp now = clock_->now();
+    const Timestamp tick = secondsClockTick({toward_}, now);
+    if (tick.seconds != tick_) {
+        tick_ = tick.seconds;
+        emit ticked();
+    }
+    // The next tick, a whole second after this one.
+    clock_->callAfter(std::max(0.0, (tick + 1.0) - now), this, [this, generation] {
+        if (generation == generation_)
+            restart();
+    });
+}
+
+MeetingCountdown::MeetingCountdown(QObject* parent) : QObject(parent) {
+    clock_.setRunning(false);
+    connect(&clock_, &SecondsClock::ticked, this, &MeetingCountdown::refresh);
+}
+
+void MeetingCountdown::setClock(Clock& clock) { clock_.setClock(clock); }
 
 void MeetingCountdown::setStart(double start) {
     if (start == start_)
@@ -63,22 +103,12 @@ void MeetingCountdown::setSeconds(int seconds) {
     emit secondsChanged();
 }
 
+// Within two minutes of the start the per-second clock counts; otherwise
+// the caller's now.
 void MeetingCountdown::refresh() {
-    const quint64 generation = ++generation_;
-    const Timestamp start{start_};
-    if (!ticking()) {
-        setSeconds(ceilSeconds(start, {now_}));
-        return;
-    }
-    const Timestamp clockNow = clock_->now();
-    const Timestamp tick = secondsClockTick(start, clockNow);
-    setSeconds(ceilSeconds(start, tick));
-    // The next tick, a whole second after this one.
-    const double wait = std::max(0.0, (tick + 1.0) - clockNow);
-    clock_->callAfter(wait, this, [this, generation] {
-        if (generation == generation_)
-            refresh();
-    });
+    clock_.setToward(start_);
+    clock_.setRunning(ticking());
+    setSeconds(ticking() ? ceilSeconds({start_}, {clock_.tick()}) : ceilSeconds({start_}, {now_}));
 }
 
 void CountdownRingFill::setFraction(double fraction) {

@@ -33,6 +33,45 @@ bool countdownTicks(Timestamp start, Timestamp now);
 // a value that is not a number.
 double ringFraction(double fraction);
 
+// A clock for the views that ticks once a second on the whole seconds
+// before `toward` (from `toward` itself once it has passed): `tick` is the
+// tick in force, on the injectable clock.
+//   SecondsClock { id: clock; toward: meeting.start }  -> clock.tick
+class SecondsClock : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double toward READ toward WRITE setToward NOTIFY towardChanged)
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(double tick READ tick NOTIFY ticked)
+
+  public:
+    explicit SecondsClock(QObject* parent = nullptr);
+
+    // The clock of the ticks (the system's unless a test sets another).
+    void setClock(Clock& clock);
+
+    double toward() const { return toward_; }
+    void setToward(double toward);
+    bool running() const { return running_; }
+    void setRunning(bool running);
+    double tick() const { return tick_; }
+
+  signals:
+    void towardChanged();
+    void runningChanged();
+    void ticked();
+
+  private:
+    void restart();
+
+    Clock* clock_;
+    double toward_ = 0;
+    bool running_ = true;
+    double tick_ = 0;
+    // Bumped on every restart: a tick scheduled before is stale.
+    quint64 generation_ = 0;
+};
+
 // A meeting countdown for the views: `seconds` left until `start` as the
 // caller's `now` gives it, or, while ticking, as the clock's per-second
 // schedule gives it. Times are seconds since 2001 (Timestamp).
@@ -66,12 +105,10 @@ class MeetingCountdown : public QObject {
     void refresh();
     void setSeconds(int seconds);
 
-    Clock* clock_;
+    SecondsClock clock_;
     double start_ = 0;
     double now_ = 0;
     int seconds_ = 0;
-    // Bumped on every refresh: a tick scheduled before is stale.
-    quint64 generation_ = 0;
 };
 
 // The filled share of a countdown ring for the views.

@@ -40,11 +40,11 @@ Paper::RGBA themeColor(ThemeColor color, const Paper::Look& look) {
     return {};
 }
 
-Motion pressMotion(bool reduceMotion) {
+Motion pressAnimation(bool reduceMotion) {
     return reduceMotion ? Motion{150, QEasingCurve::InOutQuad} : Motion{200, QEasingCurve::OutCubic};
 }
 
-Motion changeMotion(bool reduceMotion) {
+Motion changeAnimation(bool reduceMotion) {
     return reduceMotion ? Motion{150, QEasingCurve::InOutQuad} : Motion{300, QEasingCurve::OutCubic};
 }
 
@@ -69,9 +69,9 @@ QColor Theme::color(ThemeColor color) const {
     return toQColor(themeColor(color, look()));
 }
 
-int Theme::pressDuration() const { return pressMotion(Appearance::shared().reduceMotion()).milliseconds; }
-int Theme::pressEasing() const { return int(pressMotion(Appearance::shared().reduceMotion()).easing); }
-int Theme::changeDuration() const { return changeMotion(Appearance::shared().reduceMotion()).milliseconds; }
-int Theme::changeEasing() const { return int(changeMotion(Appearance::shared().reduceMotion()).easing); }
+int Theme::pressDuration() const { return pressAnimation(Appearance::shared().reduceMotion()).milliseconds; }
+int Theme::pressEasing() const { return int(pressAnimation(Appearance::shared().reduceMotion()).easing); }
+int Theme::changeDuration() const { return changeAnimation(Appearance::shared().reduceMotion()).milliseconds; }
+int Theme::changeEasing() const { return int(changeAnimation(Appearance::shared().reduceMotion()).easing); }
 
 } // namespace brx

@@ -40,10 +40,10 @@ struct Motion {
     friend bool operator==(const Motion&, const Motion&) = default;
 };
 // Presses and hovers: a spring of 0.2 s, or the 0.15 s ease.
-Motion pressMotion(bool reduceMotion);
+Motion pressAnimation(bool reduceMotion);
 // Window and content changes (folding, showing): a spring of 0.3 s, or the
 // 0.15 s ease.
-Motion changeMotion(bool reduceMotion);
+Motion changeAnimation(bool reduceMotion);
 
 class Theme : public QObject {
     Q_OBJECT

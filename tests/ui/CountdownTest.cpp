@@ -34,6 +34,23 @@ TEST(Countdown, RingFractionIsClampedAndNotANumberIsFull) {
     EXPECT_EQ(ringFraction(std::numeric_limits<double>::quiet_NaN()), 1);
 }
 
+TEST(SecondsClock, TicksOnTheWholeSecondsOfThePastTarget) {
+    test::FakeClock clock(Timestamp{1010.9});
+    SecondsClock ticks;
+    ticks.setToward(1000.25);
+    ticks.setClock(clock);
+    EXPECT_EQ(ticks.tick(), 1010.25);
+    clock.advance(0.3);
+    EXPECT_EQ(ticks.tick(), 1010.25);
+    clock.advance(0.1);
+    EXPECT_EQ(ticks.tick(), 1011.25);
+    clock.advance(2);
+    EXPECT_EQ(ticks.tick(), 1013.25);
+    ticks.setRunning(false);
+    clock.advance(5);
+    EXPECT_EQ(ticks.tick(), 1013.25);
+}
+
 TEST(MeetingCountdown, TicksEverySecondWithinTwoMinutesAndStopsOutside) {
     test::FakeClock clock(Timestamp{4997.5});
     MeetingCountdown countdown;

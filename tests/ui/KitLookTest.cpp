@@ -70,9 +70,9 @@ TEST(KitLook, FilledButtonsShrinkAndDimWhenPressed) {
 }
 
 TEST(Theme, ReducedMotionEasesInsteadOfTheSpring) {
-    EXPECT_EQ(pressMotion(true), (Motion{150, QEasingCurve::InOutQuad}));
-    EXPECT_EQ(pressMotion(false).milliseconds, 200);
-    EXPECT_EQ(changeMotion(false).milliseconds, 300);
+    EXPECT_EQ(pressAnimation(true), (Motion{150, QEasingCurve::InOutQuad}));
+    EXPECT_EQ(pressAnimation(false).milliseconds, 200);
+    EXPECT_EQ(changeAnimation(false).milliseconds, 300);
     EXPECT_EQ(themeColor(ThemeColor::hairline, {.dark = true, .highContrast = true}), (Paper::RGBA{1, 1, 1, 0.36}));
     EXPECT_EQ(themeColor(ThemeColor::hoverWash, {.highContrast = true}), (Paper::RGBA{0, 0, 0, 0.035}));
 }

@@ -23,6 +23,8 @@ C.Dialog {
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 32 : 420)
     closePolicy: C.Popup.CloseOnEscape
+    leftPadding: 16
+    rightPadding: 16
     onAboutToShow: answered = false
     onClosed: if (!answered) root.dismissedWithoutAnswer()
 
