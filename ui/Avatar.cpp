@@ -108,6 +108,9 @@ void AvatarPhoto::load() {
             HttpRequest request;
             request.url = url;
             request.timeoutSeconds = 30;
+            // Held to https and to its own origin, as a request that carries
+            // a secret is: a redirect cannot take the photo to plain http.
+            request.carriesSecret = true;
             const HttpResult result = co_await HttpClient::shared().send(request, token);
             if (!self || token.isCancelled())
                 co_return;

@@ -64,6 +64,8 @@ class Theme : public QObject {
     // Sizes here are pixels of a 96-dpi screen; fonts take points, so that
     // the desktop's text scaling applies: points = pixels × pointScale.
     Q_PROPERTY(double pointScale READ pointScale CONSTANT)
+    // Body text with 1.5 pixels between lines, as a share of the line.
+    Q_PROPERTY(double quoteLineHeight READ quoteLineHeight CONSTANT)
     Q_PROPERTY(int pressDuration READ pressDuration NOTIFY changed)
     Q_PROPERTY(int pressEasing READ pressEasing NOTIFY changed)
     Q_PROPERTY(int changeDuration READ changeDuration NOTIFY changed)
@@ -88,6 +90,7 @@ class Theme : public QObject {
     double bodySize() const { return 13; }
     double tinySize() const { return 10.5; }
     double pointScale() const { return 0.75; }
+    double quoteLineHeight() const { return 1 + 1.5 / bodySize(); }
     int pressDuration() const;
     int pressEasing() const;
     int changeDuration() const;

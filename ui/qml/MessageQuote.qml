@@ -52,6 +52,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: fold.expanded ? 100000 : root.lines
             elide: Text.ElideRight
+            lineHeight: Theme.quoteLineHeight
             color: Theme.secondary
             linkColor: Paper.paperAliasColorA
             font.pointSize: Theme.bodySize * Theme.pointScale
@@ -65,6 +66,7 @@ Item {
                 text: root.folded === "" ? root.text : root.folded
                 textFormat: Text.StyledText
                 wrapMode: Text.Wrap
+                lineHeight: quote.lineHeight
                 font: quote.font
             }
             HoverHandler {
