@@ -57,7 +57,8 @@ void AgentHooksPrompt::confirm() {
 
 void AgentHooksPrompt::cancel() { setSource({}); }
 
-SignInHandoffPrompt::SignInHandoffPrompt(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+SignInHandoffPrompt::SignInHandoffPrompt(AppModel& model, QObject* parent)
+    : ConfirmationPrompt(parent), model_(model) {
     connect(&model_.sources(), &SourcesState::pendingHandoffChanged, this, &SignInHandoffPrompt::changed);
 }
 

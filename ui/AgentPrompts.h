@@ -52,15 +52,12 @@ class AgentSetupNoteView : public QObject {
     AgentSetupNote note_;
 };
 
-// The question before the app's hooks go into a coding agent's settings
-// file. Shown while `source` (the agent, as its source's raw value) is set;
-// any answer or dismissal clears it. "Add" comes back through `add`, for
-// the caller to install the hooks.
-class AgentHooksPrompt : public QObject {
+// A confirmation for the views (ConfirmPrompt.qml draws it): whether it
+// shows, its title and message, and the words of its two buttons.
+class ConfirmationPrompt : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY changed)
-    Q_PROPERTY(QString filePath READ filePath WRITE setFilePath NOTIFY changed)
+    QML_UNCREATABLE("a base of the app's prompts")
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
@@ -70,15 +67,37 @@ class AgentHooksPrompt : public QObject {
   public:
     using QObject::QObject;
 
+    virtual bool shown() const = 0;
+    virtual QString title() const = 0;
+    virtual QString message() const = 0;
+    virtual QString confirmTitle() const = 0;
+    QString cancelTitle() const { return QStringLiteral("Cancel"); }
+
+  signals:
+    void changed();
+};
+
+// The question before the app's hooks go into a coding agent's settings
+// file. Shown while `source` (the agent, as its source's raw value) is set;
+// any answer or dismissal clears it. "Add" comes back through `add`, for
+// the caller to install the hooks.
+class AgentHooksPrompt : public ConfirmationPrompt {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY changed)
+    Q_PROPERTY(QString filePath READ filePath WRITE setFilePath NOTIFY changed)
+
+  public:
+    using ConfirmationPrompt::ConfirmationPrompt;
+
     QString source() const { return source_; }
     void setSource(const QString& source);
     QString filePath() const { return filePath_; }
     void setFilePath(const QString& path);
-    bool shown() const { return agent().has_value(); }
-    QString title() const { return agentHooksPromptTitle(agent()); }
-    QString message() const { return agentHooksPromptMessage(filePath_); }
-    QString confirmTitle() const { return QStringLiteral("Add"); }
-    QString cancelTitle() const { return QStringLiteral("Cancel"); }
+    bool shown() const override { return agent().has_value(); }
+    QString title() const override { return agentHooksPromptTitle(agent()); }
+    QString message() const override { return agentHooksPromptMessage(filePath_); }
+    QString confirmTitle() const override { return QStringLiteral("Add"); }
 
     Q_INVOKABLE void confirm();
     Q_INVOKABLE void cancel();
@@ -86,7 +105,6 @@ class AgentHooksPrompt : public QObject {
     Q_INVOKABLE void dismissed() { setSource({}); }
 
   signals:
-    void changed();
     void add(const QString& source);
 
   private:
@@ -98,30 +116,21 @@ class AgentHooksPrompt : public QObject {
 
 // The question before signing in with a session handed over by a link,
 // shown while the model holds a pending hand-over. Only an answer closes it.
-class SignInHandoffPrompt : public QObject {
+class SignInHandoffPrompt : public ConfirmationPrompt {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the shell with the model")
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString message READ message NOTIFY changed)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle CONSTANT)
-    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
 
   public:
     explicit SignInHandoffPrompt(AppModel& model, QObject* parent = nullptr);
 
-    bool shown() const;
-    QString title() const;
-    QString message() const;
-    QString confirmTitle() const { return QStringLiteral("Sign In"); }
-    QString cancelTitle() const { return QStringLiteral("Cancel"); }
+    bool shown() const override;
+    QString title() const override;
+    QString message() const override;
+    QString confirmTitle() const override { return QStringLiteral("Sign In"); }
 
     Q_INVOKABLE void signIn() { answer(true); }
     Q_INVOKABLE void cancel() { answer(false); }
-
-  signals:
-    void changed();
 
   private:
     void answer(bool accepted);

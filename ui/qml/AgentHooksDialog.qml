@@ -5,11 +5,7 @@ import Brenvix
 ConfirmPrompt {
     required property AgentHooksPrompt prompt
 
-    shown: prompt.shown
-    title: prompt.title
-    message: prompt.message
-    confirmTitle: prompt.confirmTitle
-    cancelTitle: prompt.cancelTitle
+    confirmation: prompt
     onConfirmed: prompt.confirm()
     onCancelled: prompt.cancel()
     onDismissedWithoutAnswer: prompt.dismissed()

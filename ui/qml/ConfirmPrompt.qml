@@ -2,23 +2,21 @@ import QtQuick
 import QtQuick.Controls.Basic as C
 import Brenvix
 
-// A confirmation: a title, a message, a confirming button and "Cancel".
-// Shown while `shown` holds; the owner's prompt object decides what the
+// A confirmation: a title, a message, a confirming button and "Cancel",
+// shown while its prompt object says so; the prompt decides what the
 // answers and a dismissal do.
 C.Dialog {
     id: root
 
-    property bool shown: false
-    property string message
-    property string confirmTitle
-    property string cancelTitle
+    required property ConfirmationPrompt confirmation
     signal confirmed()
     signal cancelled()
     signal dismissedWithoutAnswer()
 
     property bool answered: false
 
-    visible: shown
+    visible: confirmation.shown
+    title: confirmation.title
     modal: true
     anchors.centerIn: parent
     width: Math.min(420, parent ? parent.width - 32 : 420)
@@ -44,7 +42,7 @@ C.Dialog {
         font.weight: Font.DemiBold
     }
     contentItem: Text {
-        text: root.message
+        text: root.confirmation.message
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.inkSecondary
@@ -56,12 +54,12 @@ C.Dialog {
         spacing: 8
         layoutDirection: Qt.RightToLeft
         PrimaryButton {
-            text: root.confirmTitle
+            text: root.confirmation.confirmTitle
             tint: Paper.paperAliasColorA
             onClicked: { root.answered = true; root.confirmed(); root.close() }
         }
         QuietButton {
-            text: root.cancelTitle
+            text: root.confirmation.cancelTitle
             onClicked: { root.answered = true; root.cancelled(); root.close() }
         }
     }

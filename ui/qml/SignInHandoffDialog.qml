@@ -7,11 +7,7 @@ import Brenvix
 ConfirmPrompt {
     required property SignInHandoffPrompt prompt
 
-    shown: prompt.shown
-    title: prompt.title
-    message: prompt.message
-    confirmTitle: prompt.confirmTitle
-    cancelTitle: prompt.cancelTitle
+    confirmation: prompt
     closePolicy: Popup.NoAutoClose
     onConfirmed: prompt.signIn()
     onCancelled: prompt.cancel()
