@@ -1,7 +1,11 @@
 #include "ui/InlineMarkdown.h"
 #include "ui/MessageQuote.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brx {
 namespace {
@@ -11,6 +15,32 @@ TEST(InlineMarkdown, EscapesEverythingAndEmitsOnlyItsOwnTags) {
     EXPECT_EQ(out, QStringLiteral("&lt;img src=http://x/p.png&gt; <b>b</b> l"));
     EXPECT_FALSE(out.contains(QLatin1String("<a")));
     EXPECT_FALSE(out.contains(QLatin1String("<img")));
+}
+
+// The links a styled text shows, found by pointing along its one line.
+QStringList linksDrawn(const QString& styled) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nText { textFormat: Text.StyledText }", QUrl(QStringLiteral("file:///t.qml")));
+    std::unique_ptr<QObject> text(component.create());
+    text->setProperty("text", styled);
+    auto* item = qobject_cast<QQuickItem*>(text.get());
+    QStringList links;
+    for (qreal x = 0; x < item->implicitWidth(); x += 2) {
+        QString link;
+        QMetaObject::invokeMethod(item, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+                                  Q_ARG(qreal, item->implicitHeight() / 2));
+        if (!link.isEmpty() && !links.contains(link))
+            links << link;
+    }
+    return links;
+}
+
+TEST(InlineMarkdown, DrawnTheTagIsTextAndOnlyAllowedLinksAreLinks) {
+    EXPECT_EQ(linksDrawn(inlineMarkdown(QStringLiteral("<img src=http://x/p.png> **b** [l](javascript:x)"))),
+              QStringList());
+    EXPECT_EQ(linksDrawn(inlineMarkdown(QStringLiteral("see [this](https://example.com/a) now"))),
+              QStringList{QStringLiteral("https://example.com/a")});
 }
 
 TEST(InlineMarkdown, StrongEmphasisCodeAndAllowedLinks) {
