@@ -26,6 +26,7 @@ const QString kColorSchemeKey = QStringLiteral("color-scheme");
 const QString kContrastKey = QStringLiteral("contrast");
 const QString kHighContrastKey = QStringLiteral("high-contrast");
 const QString kAnimationsKey = QStringLiteral("enable-animations");
+const QString kReducedMotionKey = QStringLiteral("reduced-motion");
 
 // A portal answer is wrapped in one variant by ReadOne and in two by Read.
 QVariant unwrappedPortalValue(QVariant v) {
@@ -45,6 +46,7 @@ const PortalSettingKey kPortalSettingKeys[] = {
     {kGnomeInterfaceNamespace, kColorSchemeKey},
     {kGnomeA11yNamespace, kHighContrastKey},
     {kGnomeInterfaceNamespace, kAnimationsKey},
+    {kAppearanceNamespace, kReducedMotionKey},
 };
 
 // How long the portal may take to answer (it may be started on demand).
@@ -96,6 +98,8 @@ struct DesktopAppearance::Impl {
             s.reduceMotion = !animations->toBool();
         else
             s.reduceMotion = !interface->boolean("enable-animations").value_or(true);
+        if (const auto reduced = fromPortal(kAppearanceNamespace, kReducedMotionKey))
+            s.reduceMotion = s.reduceMotion || reduced->toUInt() == 1;
         return s;
     }
 };

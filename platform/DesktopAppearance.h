@@ -56,8 +56,9 @@ class FixedAppearance : public AppearanceSource {
 //         else org.gnome.desktop.interface color-scheme = 'prefer-dark'
 //   highContrast: portal org.freedesktop.appearance contrast = 1, or
 //         org.gnome.desktop.a11y.interface high-contrast (portal, else GSettings)
-//   reduceMotion: org.gnome.desktop.interface enable-animations off
-//         (portal, else GSettings)
+//   reduceMotion: portal org.freedesktop.appearance reduced-motion = 1, or
+//         org.gnome.desktop.interface enable-animations off (portal, else
+//         GSettings)
 //   reduceTransparency: no desktop here says it; always off.
 class DesktopAppearance : public AppearanceSource {
     Q_OBJECT

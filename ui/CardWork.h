@@ -1,6 +1,9 @@
 #pragma once
 
-// The agent-work log shown on a card.
+// The record of the coding-agent work behind a card: at most one agent run
+// and the steps that follow it. Saved with the card and exchanged with the
+// service. A state text that names no case reads as `started` (in both
+// enumerations), so a newer peer's states never fail a card.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
@@ -52,6 +55,10 @@ struct CardWork {
     F(std::optional<CardWork::RowList>, then)                                                                \
     F(std::optional<Timestamp>, updatedAt)
     BRX_FIELDS(BRX_CARDWORK_FIELDS)
+
+    // Whether any work behind the card runs now: the run, else any step, in
+    // state `running` (no other state counts).
+    bool isWorking() const;
 };
 BRX_ENUM(CardWork::State, "running", "needsYou", "ready", "stopped", "failed", "started")
 BRX_ENUM(CardWork::Row::State, "offer", "running", "done", "automatic", "started", "failed")

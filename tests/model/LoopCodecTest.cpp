@@ -189,8 +189,9 @@ TEST(LoopCodec, DecodingFailuresNameTheKeyPath) {
         {"reminder", R"({"moment":"Meeting"})", R"(reminder.moment: unknown value "Meeting")"},
         {"proposal", R"({"times":[],"answer":"Declined"})", R"(proposal.answer: unknown value "Declined")"},
         {"pullDetails", R"({"checks":"ok"})", R"(pullDetails.checks: unknown value "ok")"},
-        {"work", R"({"run":{"state":"Running"}})", R"(work.run.state: unknown value "Running")"},
-        {"work", R"({"then":[{"state":"open"}]})", R"(work.then[0].state: unknown value "open")"},
+        // A state text of no case reads as "started"; a state that is not text fails.
+        {"work", R"({"run":{"state":1}})", "work.run.state: expected text, found a number"},
+        {"work", R"({"then":[{"state":["open"]}]})", "work.then[0].state: expected text, found a list"},
         {"recap", R"({"meeting":"m","meetingEnd":1,"to":[{"name":"a"}]})", "recap.to[0].email: missing"},
     };
     const QJsonObject base = encodedObject(requiredOnlyLoop());

@@ -1,6 +1,12 @@
 // The desktop's appearance from a settings portal of the test's own, served
 // on a private bus (a dbus-daemon started for the test), and from GSettings
 // in its memory backend: nothing reaches the user's desktop.
+// GLib's headers name struct members "signals", which Qt defines as a macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 #include "platform/DesktopAppearance.h"
 
 #include "tests/support/Async.h"
@@ -91,7 +97,7 @@ TEST_F(DesktopAppearanceTest, FollowsThePortal) {
     DesktopAppearance appearance(appSide);
     int changes = 0;
     QObject::connect(&appearance, &AppearanceSource::changed, [&] { ++changes; });
-    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 5 && appearance.settings().dark; }));
+    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 6 && appearance.settings().dark; }));
     ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().reduceMotion; }));
     EXPECT_FALSE(appearance.settings().highContrast);
     EXPECT_FALSE(appearance.settings().reduceTransparency);
@@ -109,12 +115,18 @@ TEST_F(DesktopAppearanceTest, FollowsThePortal) {
     // The newer portal's own contrast key counts as well.
     portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"), 1u);
     ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().highContrast; }));
+
+    // Animations back on, but the newer portal's reduced motion asked for.
+    portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), true);
+    ASSERT_TRUE(test::spinUntil([&] { return !appearance.settings().reduceMotion; }));
+    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"), 1u);
+    ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().reduceMotion; }));
 }
 
 TEST_F(DesktopAppearanceTest, AnotherSenderCannotChangeIt) {
     servePortal();
     DesktopAppearance appearance(appSide);
-    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 5; }));
+    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 6; }));
     // The same signal from a connection that does not own the portal's name.
     QDBusMessage spoof = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
                                                     QStringLiteral("org.freedesktop.portal.Settings"),
@@ -126,13 +138,48 @@ TEST_F(DesktopAppearanceTest, AnotherSenderCannotChangeIt) {
     EXPECT_FALSE(appearance.settings().dark);
 }
 
+// A GSettings schema of the desktop, when installed.
+GSettings* desktopSettings(const char* schema) {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* found = source ? g_settings_schema_source_lookup(source, schema, TRUE) : nullptr;
+    if (!found)
+        return nullptr;
+    GSettings* settings = g_settings_new_full(found, nullptr, nullptr);
+    g_settings_schema_unref(found);
+    return settings;
+}
+
 TEST_F(DesktopAppearanceTest, WithoutAPortalGSettingsAnswers) {
-    // No portal on the bus: the memory backend's defaults (GNOME's schemas:
-    // no dark preference, animations on, no high contrast), or nothing at
-    // all without the schemas; either way the plain light look.
+    // No portal on the bus: the memory backend's defaults (no dark
+    // preference, animations on, no high contrast), or nothing at all
+    // without the schemas; either way the plain light look.
     DesktopAppearance appearance(appSide);
     QTest::qWait(200);
     EXPECT_EQ(appearance.settings(), AppearanceSettings{});
+
+    GSettings* interface = desktopSettings("org.gnome.desktop.interface");
+    GSettings* a11y = desktopSettings("org.gnome.desktop.a11y.interface");
+    if (!interface || !a11y) {
+        if (interface)
+            g_object_unref(interface);
+        if (a11y)
+            g_object_unref(a11y);
+        GTEST_SKIP() << "GNOME's settings schemas are not installed";
+    }
+    // The desktop's own changes are followed.
+    g_settings_set_string(interface, "color-scheme", "prefer-dark");
+    g_settings_set_boolean(interface, "enable-animations", FALSE);
+    g_settings_set_boolean(a11y, "high-contrast", TRUE);
+    EXPECT_TRUE(test::spinUntil([&] {
+        return appearance.settings() ==
+               AppearanceSettings{.dark = true, .highContrast = true, .reduceMotion = true};
+    }));
+    g_settings_reset(interface, "color-scheme");
+    g_settings_reset(interface, "enable-animations");
+    g_settings_reset(a11y, "high-contrast");
+    EXPECT_TRUE(test::spinUntil([&] { return appearance.settings() == AppearanceSettings{}; }));
+    g_object_unref(interface);
+    g_object_unref(a11y);
 }
 
 } // namespace
