@@ -8,6 +8,7 @@
 //
 //   brenvix-gallery <folder>
 
+#include "app/KitGallery.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
@@ -160,6 +161,11 @@ bool picture(QQmlEngine& engine, const ComponentCase& c, Look look, const QDir& 
     QQmlComponent component(&engine);
     const QString text = c.source.isEmpty() ? QStringLiteral("import Brenvix\n%1 {}\n").arg(c.type) : c.source;
     component.setData(text.toUtf8(), QUrl(QStringLiteral("file:///gallery/%1.qml").arg(c.view)));
+    // Qt 6.4 crashes making a component that did not compile.
+    if (!component.isReady()) {
+        problems << name + QStringLiteral(": the component could not be made: ") + component.errorString();
+        return false;
+    }
     std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     auto* item = qobject_cast<QQuickItem*>(made.get());
     if (!item) {
@@ -312,7 +318,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("Welcome"), QStringLiteral("placeholder"), QStringLiteral("welcome"), empty},
         {QStringLiteral("Settings"), QStringLiteral("placeholder"), QStringLiteral("settings"), empty},
     };
-    const std::vector<ComponentCase> components{
+    std::vector<ComponentCase> components{
         {QStringLiteral("Paper"), QStringLiteral("roles"), QString(), nullptr, QSize(), swatchesSource()},
         {QStringLiteral("SkyGradient"), QStringLiteral("morning"), QStringLiteral("SkyGradient"), skyAt(0, 3600)},
         {QStringLiteral("SkyGradient"), QStringLiteral("afternoon"), QStringLiteral("SkyGradient"), skyAt(2, -7200)},
@@ -324,6 +330,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("SkyHeader"), QStringLiteral("night"), QString(), skyAt(3, 3600), QSize(),
          QString::fromLatin1(kSkyHeaderSource)},
     };
+    for (const KitGalleryCase& k : kitGalleryCases())
+        components.push_back({k.view, k.state, k.type, k.fixture, k.size, k.source});
     for (const Look look : kLooks) {
         looks->set(settingsOf(look));
         for (const WindowCase& c : windows)

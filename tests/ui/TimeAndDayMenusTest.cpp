@@ -1,0 +1,71 @@
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "ui/TimeAndDayMenus.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+TEST(TimeMenu, QuarterHoursWithTheCurrentChoiceAdded) {
+    const std::vector<int> options = timeMenuOptions(8, 18, 8 * 60 + 10);
+    ASSERT_EQ(options.size(), 45u);
+    EXPECT_EQ(std::vector<int>(options.begin(), options.begin() + 4), (std::vector<int>{480, 490, 495, 510}));
+    EXPECT_EQ(options.back(), 18 * 60 + 45);
+    EXPECT_EQ(timeMenuOptions(7, 9, 7 * 60).size(), 12u); // 7:00 ... 9:45
+    EXPECT_EQ(timeMenuOptions(7, 9, 20 * 60).back(), 20 * 60);
+}
+
+TEST(TimeMenu, LabelsInTheShortStyleAndPastTheDayAsNow) {
+    test::ScopedLocale english;
+    test::ScopedTimeZone zone("America/New_York");
+    const Timestamp now = test::local(test::kWednesday, 15, 7);
+    EXPECT_EQ(timeMenuLabel(9 * 60 + 30, now), QStringLiteral("9:30 AM"));
+    EXPECT_EQ(timeMenuLabel(24 * 60, now), QStringLiteral("3:07 PM"));
+    // The hour the clocks skip reads as the first minute after it.
+    const Timestamp springDay = test::local(QDate(2024, 3, 10), 12, 0);
+    EXPECT_EQ(timeMenuLabel(2 * 60 + 30, springDay), QStringLiteral("3:00 AM"));
+}
+
+TEST(TimeMenuModel, APickWritesHourAndMinute) {
+    TimeMenuModel menu;
+    menu.setFirstHour(8);
+    menu.setLastHour(9);
+    QSignalSpy picked(&menu, &TimeMenuModel::picked);
+    menu.pick(9 * 60 + 45);
+    EXPECT_EQ(menu.hour(), 9);
+    EXPECT_EQ(menu.minute(), 45);
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(menu.currentIndex(), 7);
+}
+
+TEST(DaysMenu, TheLastDayCannotBeSwitchedOff) {
+    EXPECT_EQ(daysMenuToggle({6}, 6, false), (std::set<int>{6}));
+    EXPECT_EQ(daysMenuToggle({6, 2}, 6, false), (std::set<int>{2}));
+    EXPECT_EQ(daysMenuToggle({6}, 1, true), (std::set<int>{1, 6}));
+    DaysMenuModel menu;
+    menu.setDays({6});
+    QSignalSpy set(&menu, &DaysMenuModel::set);
+    menu.toggle(6, false);
+    ASSERT_EQ(set.size(), 1); // still called, with the set unchanged
+    EXPECT_EQ(set[0][0].toList(), QVariantList{6});
+}
+
+TEST(DaysMenu, TitlesAndTogglesMondayFirst) {
+    test::ScopedLocale english;
+    EXPECT_EQ(workDaysLabel({2, 3, 4, 5, 6}), QStringLiteral("Weekdays"));
+    EXPECT_EQ(workDaysLabel({1, 2, 3, 4, 5, 6, 7}), QStringLiteral("Every day"));
+    EXPECT_EQ(workDaysLabel({3, 4, 5}), QStringLiteral("Tue–Thu"));
+    EXPECT_EQ(workDaysLabel({7, 1, 2}), QStringLiteral("Mon, Sat, Sun"));
+    EXPECT_EQ(workDaysLabel({6, 7, 1}), QStringLiteral("Fri–Sun"));
+    EXPECT_EQ(workDaysLabel({}), QString());
+    DaysMenuModel menu;
+    const QVariantList toggles = menu.toggles();
+    EXPECT_EQ(toggles.front().toMap()[QStringLiteral("name")].toString(), QStringLiteral("Monday"));
+    EXPECT_EQ(toggles.back().toMap()[QStringLiteral("weekday")].toInt(), 1);
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,18 @@
+#pragma once
+
+// Inline Markdown of a message, as the styled text a view draws: strong and
+// emphasis, code spans and links, nothing else. Every character of the
+// message is escaped, so whatever markup it holds shows as text and nothing
+// it names is loaded; the only tags are our own (<b>, <i>, <tt>, <a>, <br>).
+// A link becomes clickable only when the link opener would open it; any
+// other link shows its text alone.
+
+#include <QString>
+
+namespace brx {
+
+// The styled text (QML's Text.StyledText) of `text` read as inline Markdown.
+// Line breaks stay line breaks and runs of spaces stay as wide.
+QString inlineMarkdown(const QString& text);
+
+} // namespace brx

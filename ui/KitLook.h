@@ -1,0 +1,110 @@
+#pragma once
+
+// How the shared controls look in each of their states: buttons of four
+// weights (filled, soft, quiet, choice), round icon buttons, inline links,
+// chips, source tags and key hints. The colours, widths, weights, padding
+// and press scale of a control come from here; the views only draw them.
+//   KitLook { style: KitLook.Quiet; hovering: hover.hovered; pressed: ... }
+
+#include "ui/Paper.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace brx {
+
+enum class KitStyle : std::uint8_t { primary, soft, quiet, choice, icon, link, chip, sourceTag, keyHint };
+
+struct KitState {
+    // The control's own colour; invalid when it has none.
+    QColor tint = {};
+    bool hovering = false;
+    bool pressed = false;
+    // A choice is selected; an icon button is on.
+    bool selected = false;
+    // The glass look is in force.
+    bool glassSea = false;
+    // A source tag shows a name beside its symbol.
+    bool showsName = false;
+};
+
+struct KitAppearance {
+    QColor ink;
+    QColor fill;
+    QColor stroke;
+    double strokeWidth = 0;
+    double scale = 1;
+    QFont::Weight weight = QFont::Medium;
+    double paddingX = 0;
+    double paddingY = 0;
+};
+
+KitAppearance kitLook(KitStyle style, const KitState& state, const Paper::Look& look);
+
+class KitLook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+  public:
+    enum Style { Primary, Soft, Quiet, Choice, Icon, Link, Chip, SourceTag, KeyHint };
+    Q_ENUM(Style)
+
+  private:
+    Q_PROPERTY(Style style READ style WRITE setStyle NOTIFY changed)
+    // The control's own colour; undefined for none.
+    Q_PROPERTY(QVariant tint READ tint WRITE setTint NOTIFY changed)
+    Q_PROPERTY(bool hovering READ hovering WRITE setHovering NOTIFY changed)
+    Q_PROPERTY(bool pressed READ pressed WRITE setPressed NOTIFY changed)
+    Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY changed)
+    Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
+    Q_PROPERTY(bool showsName READ showsName WRITE setShowsName NOTIFY changed)
+    Q_PROPERTY(QColor ink READ ink NOTIFY changed)
+    Q_PROPERTY(QColor fill READ fill NOTIFY changed)
+    Q_PROPERTY(QColor stroke READ stroke NOTIFY changed)
+    Q_PROPERTY(double strokeWidth READ strokeWidth NOTIFY changed)
+    Q_PROPERTY(double scale READ scale NOTIFY changed)
+    Q_PROPERTY(int weight READ weight NOTIFY changed)
+    Q_PROPERTY(double paddingX READ paddingX NOTIFY changed)
+    Q_PROPERTY(double paddingY READ paddingY NOTIFY changed)
+
+  public:
+    explicit KitLook(QObject* parent = nullptr);
+
+    Style style() const { return style_; }
+    void setStyle(Style style);
+    QVariant tint() const { return state_.tint.isValid() ? QVariant(state_.tint) : QVariant(); }
+    void setTint(const QVariant& tint);
+    bool hovering() const { return state_.hovering; }
+    void setHovering(bool on);
+    bool pressed() const { return state_.pressed; }
+    void setPressed(bool on);
+    bool selected() const { return state_.selected; }
+    void setSelected(bool on);
+    bool glassSea() const { return state_.glassSea; }
+    void setGlassSea(bool on);
+    bool showsName() const { return state_.showsName; }
+    void setShowsName(bool on);
+
+    QColor ink() const { return look().ink; }
+    QColor fill() const { return look().fill; }
+    QColor stroke() const { return look().stroke; }
+    double strokeWidth() const { return look().strokeWidth; }
+    double scale() const { return look().scale; }
+    int weight() const { return int(look().weight); }
+    double paddingX() const { return look().paddingX; }
+    double paddingY() const { return look().paddingY; }
+
+  signals:
+    void changed();
+
+  private:
+    KitAppearance look() const;
+    template <class T> void set(T& field, const T& value);
+
+    Style style_ = Quiet;
+    KitState state_;
+};
+
+} // namespace brx

@@ -1,0 +1,47 @@
+#include "ui/Symbols.h"
+
+#include <QHash>
+
+namespace brx {
+
+QString symbolGlyph(const QString& name) {
+    // Glyphs that DejaVu Sans, the fallback of every desktop, draws.
+    static const QHash<QString, QString> glyphs{
+        {QStringLiteral("checkmark"), QStringLiteral("✓")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("✓")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("✔")},
+        {QStringLiteral("checkmark.shield"), QStringLiteral("✓")},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("✓")},
+        {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("⚠")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("⚠")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("⚠")},
+        {QStringLiteral("ellipsis"), QStringLiteral("⋯")},
+        {QStringLiteral("xmark"), QStringLiteral("✕")},
+        {QStringLiteral("plus"), QStringLiteral("+")},
+        {QStringLiteral("clock"), QStringLiteral("◷")},
+        {QStringLiteral("moon.zzz"), QStringLiteral("☾")},
+        {QStringLiteral("calendar"), QStringLiteral("▦")},
+        {QStringLiteral("envelope"), QStringLiteral("✉")},
+        {QStringLiteral("envelope.fill"), QStringLiteral("✉")},
+        {QStringLiteral("bubble.left"), QStringLiteral("✎")},
+        {QStringLiteral("terminal"), QStringLiteral("⌨")},
+        {QStringLiteral("person"), QStringLiteral("☺")},
+        {QStringLiteral("person.fill"), QStringLiteral("☻")},
+        {QStringLiteral("star"), QStringLiteral("☆")},
+        {QStringLiteral("star.fill"), QStringLiteral("★")},
+        {QStringLiteral("bell"), QStringLiteral("♪")},
+        {QStringLiteral("arrow.right"), QStringLiteral("→")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("↶")},
+        {QStringLiteral("paperplane"), QStringLiteral("➤")},
+        {QStringLiteral("sparkles"), QStringLiteral("✦")},
+        {QStringLiteral("bolt"), QStringLiteral("⚡")},
+        {QStringLiteral("gearshape"), QStringLiteral("⚙")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("⌕")},
+        {QStringLiteral("pin"), QStringLiteral("⚲")},
+        {QStringLiteral("link"), QStringLiteral("⚭")},
+        {QStringLiteral("waveform"), QStringLiteral("∿")},
+    };
+    return glyphs.value(name, QStringLiteral("•"));
+}
+
+} // namespace brx

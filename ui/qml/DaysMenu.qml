@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// A set of weekdays (1 = Sunday ... 7 = Saturday) behind a button titled
+// like "Weekdays"; one toggle a day, Monday first. The last day cannot be
+// switched off. Each toggle comes back as the whole new set through `setDays`.
+QuietButton {
+    id: root
+
+    property var days: []
+    signal setDays(var days)
+
+    text: daysModel.title
+    onClicked: menu.popup()
+
+    DaysMenuModel {
+        id: daysModel
+        days: root.days
+        onSet: days => root.setDays(days)
+    }
+    C.Menu {
+        id: menu
+        Instantiator {
+            model: daysModel.toggles
+            delegate: C.MenuItem {
+                required property var modelData
+                text: modelData.name
+                checkable: true
+                checked: modelData.on
+                onTriggered: daysModel.toggle(modelData.weekday, checked)
+            }
+            onObjectAdded: (index, object) => menu.insertItem(index, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// A round button with only a symbol: 26 by 26, a circle behind it on hover
+// or while on; its help is the tooltip and the spoken name.
+T.AbstractButton {
+    id: root
+
+    property string symbol
+    property string help
+    property bool isActive: false
+    property bool glassSea: false
+
+    hoverEnabled: true
+    implicitWidth: 26
+    implicitHeight: 26
+    padding: 0
+    Accessible.name: help
+    Accessible.selected: isActive
+    C.ToolTip.visible: help !== "" && hovered
+    C.ToolTip.text: help
+    C.ToolTip.delay: 100
+
+    KitLook {
+        id: look
+        style: KitLook.Icon
+        hovering: root.hovered
+        selected: root.isActive
+        glassSea: root.glassSea
+    }
+
+    background: Rectangle {
+        radius: width / 2
+        color: look.fill
+        Behavior on color {
+            ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+        }
+    }
+    contentItem: Text {
+        text: Kit.glyph(root.symbol)
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: look.ink
+        font.pointSize: 13 * Theme.pointScale
+        font.weight: look.weight
+        Behavior on color {
+            ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+        }
+    }
+}

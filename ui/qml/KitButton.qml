@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The shared button: a label of an optional symbol, a title and an optional
+// key hint on a capsule drawn as its style says (KitLook). Presses shrink
+// and hovers wash with the shared press motion.
+T.AbstractButton {
+    id: root
+
+    property int kitStyle: KitLook.Quiet
+    property var tint
+    property string symbol
+    property string shortcut
+    property bool selected: false
+    property bool glassSea: false
+    property string help
+
+    hoverEnabled: true
+    implicitWidth: label.implicitWidth + 2 * look.paddingX
+    implicitHeight: label.implicitHeight + 2 * look.paddingY
+    scale: look.scale
+    Accessible.name: text
+    C.ToolTip.visible: help !== "" && hovered
+    C.ToolTip.text: help
+    C.ToolTip.delay: 100
+
+    Behavior on scale {
+        NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+    }
+
+    KitLook {
+        id: look
+        style: root.kitStyle
+        tint: root.tint
+        hovering: root.hovered
+        pressed: root.down
+        selected: root.selected
+        glassSea: root.glassSea
+    }
+
+    background: Rectangle {
+        radius: root.kitStyle === KitLook.Choice ? 8 : height / 2
+        color: look.fill
+        border.color: look.stroke
+        border.width: look.strokeWidth
+        Behavior on color {
+            ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+        }
+    }
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+        PrimaryLabel {
+            id: label
+            x: root.kitStyle === KitLook.Choice ? look.paddingX : (parent.width - width) / 2
+            anchors.verticalCenter: parent.verticalCenter
+            title: root.text
+            symbol: root.symbol
+            shortcut: root.shortcut
+            color: look.ink
+            weight: look.weight
+        }
+    }
+    leftPadding: 0
+    rightPadding: 0
+    topPadding: 0
+    bottomPadding: 0
+}

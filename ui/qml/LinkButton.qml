@@ -1,0 +1,8 @@
+import QtQuick
+import Brenvix
+
+// An inline text button drawn as a link.
+KitButton {
+    kitStyle: KitLook.Link
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}

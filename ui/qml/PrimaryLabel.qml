@@ -1,0 +1,46 @@
+import QtQuick
+import Brenvix
+
+// A button's label: an optional symbol, the title on one line at its full
+// width, and an optional keyboard hint that is not read out.
+Row {
+    id: root
+
+    property string title
+    property string shortcut
+    property string symbol
+    property color color: Theme.primary
+    property real size: 12.5
+    property int weight: Font.DemiBold
+
+    spacing: 6
+
+    Text {
+        visible: root.symbol !== ""
+        anchors.verticalCenter: parent.verticalCenter
+        text: Kit.glyph(root.symbol)
+        textFormat: Text.PlainText
+        color: root.color
+        font.pointSize: root.size * Theme.pointScale
+    }
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.title
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        color: root.color
+        font.pointSize: root.size * Theme.pointScale
+        font.weight: root.weight
+    }
+    Text {
+        visible: root.shortcut !== ""
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.shortcut
+        textFormat: Text.PlainText
+        opacity: 0.6
+        color: root.color
+        font.pointSize: 10.5 * Theme.pointScale
+        font.weight: Font.DemiBold
+        Accessible.ignored: true
+    }
+}
