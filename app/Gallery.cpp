@@ -31,7 +31,9 @@
 #include <QQuickWindow>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -108,16 +110,6 @@ struct WindowCase {
 // One component in a plain window: the QML type `type` of the module (or,
 // when `source` is set, that QML text), made with the properties the fixture
 // gives; objects the fixture makes are children of `owner`.
-struct ComponentCase {
-    QString view;
-    QString state;
-    QString type;
-    std::function<QVariantMap(QObject& owner)> fixture;
-    // The window's size; empty: the component's own size and a margin.
-    QSize size = {};
-    QString source = {};
-};
-
 constexpr int kMargin = 16;
 
 bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out) {
@@ -330,8 +322,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("SkyHeader"), QStringLiteral("night"), QString(), skyAt(3, 3600), QSize(),
          QString::fromLatin1(kSkyHeaderSource)},
     };
-    for (const KitGalleryCase& k : kitGalleryCases())
-        components.push_back({k.view, k.state, k.type, k.fixture, k.size, k.source});
+    std::ranges::move(kitGalleryCases(), std::back_inserter(components));
     for (const Look look : kLooks) {
         looks->set(settingsOf(look));
         for (const WindowCase& c : windows)

@@ -69,7 +69,7 @@ const char* extras(int width, bool single) {
 
 } // namespace
 
-std::vector<KitGalleryCase> kitGalleryCases() {
+std::vector<ComponentCase> kitGalleryCases() {
     const QString message = QStringLiteral(
         "Hi Ana,\n\nThe <img src=http://x/p.png> **budget** numbers are _nearly_ done; see [the sheet](https://example.com/s) "
         "or [this](javascript:alert(1)) and `q3.xlsx`.\n\n\nA second paragraph that runs on for a while so that the "

@@ -10,13 +10,16 @@
 #include <functional>
 #include <vector>
 
-struct KitGalleryCase {
+// One picture of a component: a type of the module with fixture properties
+// (made with the picture's window as their owner), or a QML text.
+struct ComponentCase {
     QString view;
     QString state;
     QString type;
     std::function<QVariantMap(QObject& owner)> fixture;
-    QSize size;
-    QString source;
+    // The window's size; empty: the component's own size and a margin.
+    QSize size = {};
+    QString source = {};
 };
 
-std::vector<KitGalleryCase> kitGalleryCases();
+std::vector<ComponentCase> kitGalleryCases();
