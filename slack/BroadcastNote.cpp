@@ -4,6 +4,13 @@
 
 namespace brx {
 
+std::optional<QString> broadcastChannel(const Loop& loop) {
+    if (loop.kind != Loop::Kind::reply && loop.kind != Loop::Kind::followUp) return std::nullopt;
+    if (loop.status != Loop::Status::open || loop.agentDraft) return std::nullopt;
+    if (!loop.slack || !loop.slack->replyThread || !loop.slack->place.startsWith(u'#')) return std::nullopt;
+    return loop.slack->place;
+}
+
 std::optional<QString> broadcastNote(const Loop& loop) {
     if (!loop.slack) return std::nullopt;
     const SlackRef& slack = *loop.slack;
