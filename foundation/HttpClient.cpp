@@ -48,6 +48,9 @@ HttpError failure(HttpError::Kind kind, const QUrl& url) {
     case HttpError::Kind::refused:
         text = QStringLiteral("Refused to send a request to %1.").arg(host);
         break;
+    case HttpError::Kind::outOfTime:
+        text = outOfTimeError().description;
+        break;
     }
     return HttpError{kind, text};
 }
@@ -139,6 +142,10 @@ QByteArray HttpResponse::header(QByteArrayView name) const {
         if (QByteArrayView(h.first).compare(name, Qt::CaseInsensitive) == 0)
             return h.second;
     return {};
+}
+
+HttpError outOfTimeError() {
+    return HttpError{HttpError::Kind::outOfTime, QStringLiteral("This Mac paused before it began, so nothing went.")};
 }
 
 bool isSafeServiceAddress(const QUrl& url) {

@@ -62,6 +62,7 @@ struct HttpError {
         cannotConnect,     // no connection was made: nothing was sent
         badServerResponse, // the answer could not be read as HTTP
         refused,           // the client would not send it (unsafe address or redirect)
+        outOfTime,         // the caller's time ran out before it was sent: nothing went
     };
     Kind kind = Kind::cannotConnect;
     // A sentence for logs and problems; names the host, never a secret.
@@ -91,6 +92,9 @@ private:
     Clock& clock_;
     std::unique_ptr<QNetworkAccessManager> manager_;
 };
+
+// The failure of a request its caller's time ran out for before it went.
+HttpError outOfTimeError();
 
 // True for https addresses and for http on this machine (tests' servers).
 bool isSafeServiceAddress(const QUrl& url);

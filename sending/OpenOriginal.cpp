@@ -43,8 +43,8 @@ std::optional<QUrl> permalinkOf(const JSONValue& answer) {
 // body (GCC 12 miscompiles them there).
 QCoro::Task<> openSlackPermalink(QPointer<AppModel> self, QString token, QString method,
                                  SlackClient::Parameters parameters) {
-    const SlackClient slack(*self->env().http, self->env().endpoints.slack);
-    auto asking = slack.get(token, method, parameters);
+    const SlackClient slack = SlackClient::of(*self, std::move(token));
+    auto asking = slack.call(std::move(method), std::move(parameters));
     const auto answer = co_await std::move(asking);
     if (!self) co_return;
     if (!answer) {

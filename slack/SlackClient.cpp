@@ -3,8 +3,19 @@
 #include "foundation/CodecImpl.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "slack/SlackJson.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QUrlQuery>
+#include <algorithm>
+#include <cmath>
 
 namespace brx {
+
+Q_LOGGING_CATEGORY(lcSlackClient, "brenvix.slack")
 
 BRX_RECORD_IMPL(SlackClient::Identity, BRX_SLACKCLIENT_IDENTITY_FIELDS)
 BRX_RECORD_IMPL(SlackClient::Channel, BRX_SLACKCLIENT_CHANNEL_FIELDS)
@@ -12,19 +23,22 @@ BRX_RECORD_IMPL(SlackClient::Person, BRX_SLACKCLIENT_PERSON_FIELDS)
 
 namespace {
 
-const QString kService = QStringLiteral("Slack");
+namespace sj = slackjson;
 
-// The member `key` of `object` when it is a string.
-std::optional<QString> stringAt(const std::optional<JSONValue>& object, const QString& key) {
-    if (!object)
-        return std::nullopt;
-    const JSONValue* v = object->find(key);
-    return v ? v->asString() : std::nullopt;
-}
+const QString kService = QStringLiteral("Slack");
+// A 429 is waited out at most this often within one call.
+constexpr int kMostRateLimitWaits = 2;
+// The wait when "Retry-After" is missing or unreadable, and the longest.
+constexpr double kDefaultRateLimitWait = 30;
+constexpr double kLongestRateLimitWait = 60;
+// The direct message with a user is looked for in at most this many pages.
+constexpr int kDirectChannelPages = 5;
+
+QString key(const char* k) { return QString::fromLatin1(k); }
 
 // The member `key` of `object` when it is a string that is not blank, trimmed.
-std::optional<QString> filledAt(const std::optional<JSONValue>& object, const QString& key) {
-    const std::optional<QString> s = stringAt(object, key);
+std::optional<QString> filledAt(const JSONValue* object, const QString& key) {
+    const std::optional<QString> s = sj::text(object, key);
     if (!s)
         return std::nullopt;
     QString trimmed = trimmedText(*s);
@@ -33,77 +47,570 @@ std::optional<QString> filledAt(const std::optional<JSONValue>& object, const QS
     return trimmed;
 }
 
+// How long a 429 answer asks to wait: its "Retry-After" in seconds, at most a
+// minute; half a minute when it says nothing readable (a date, say).
+double rateLimitWait(const HttpResponse& response) {
+    const std::optional<double> asked = slackDecimal(QString::fromLatin1(response.header("Retry-After").trimmed()));
+    return std::min(asked.value_or(kDefaultRateLimitWait), kLongestRateLimitWait);
+}
+
+// "#" and the name of a "conversations.info" answer's channel, else "a channel".
+QString channelName(const JSONValue& answer) {
+    if (const std::optional<QString> name = sj::text(sj::object(&answer, key("channel")), key("name")))
+        return QLatin1Char('#') + *name;
+    return QStringLiteral("a channel");
+}
+
+// The elements of the answer's `member` list; empty when there is none.
+const std::vector<JSONValue>& listOf(const JSONValue& answer, const char* member) {
+    static const std::vector<JSONValue> none;
+    const std::vector<JSONValue>* list = sj::array(&answer, key(member));
+    return list ? *list : none;
+}
+
+// Cuts an answer short on failure: a task's failure carries on as its result.
+template <class T> std::unexpected<RequestError> failed(std::expected<T, RequestError>& result) {
+    return std::unexpected(std::move(result.error()));
+}
+
 } // namespace
 
-SlackClient::SlackClient(HttpClient& http, QUrl base) : http_(&http), base_(std::move(base)) {}
+SlackClient::SlackClient(HttpClient& http, Clock& clock, QUrl base, QString userToken, CancelToken cancel)
+    : http_(&http), clock_(&clock), base_(std::move(base)), userToken_(std::move(userToken)),
+      cancel_(std::move(cancel)) {}
 
-SlackClient::Result<JSONValue> SlackClient::get(QString token, QString method, Parameters parameters) const {
-    const std::optional<QUrl> address = appendingPathSegments(base_, {method});
+SlackClient SlackClient::of(const AppModel& model, QString userToken, CancelToken cancel) {
+    const AppModel::Env& env = model.env();
+    return SlackClient(env.http ? *env.http : HttpClient::shared(), *env.clock, env.endpoints.slack,
+                       std::move(userToken), std::move(cancel));
+}
+
+SlackClient::Result<JSONValue> SlackClient::call(QString method, Parameters parameters, QByteArray httpMethod,
+                                                 KeepGoing keepGoing) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    const std::optional<QUrl> address = appendingPathSegments(self.base_, {method});
     if (!address)
-        co_return std::unexpected(RequestError(APIError::of(APIError::Kind::refused, kService)));
+        co_return std::unexpected(RequestError(APIError::http(kService, 0, QStringLiteral("invalid_method"))));
     HttpRequest request;
-    request.url = withQuery(*address, parameters);
+    if (httpMethod == "GET") {
+        request.url = parameters.isEmpty() ? *address : withQuery(*address, parameters);
+    } else {
+        request.method = "POST";
+        request.url = *address;
+        QJsonObject body;
+        for (const auto& [name, value] : parameters)
+            body.insert(name, value);
+        request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        request.header("Content-Type", "application/json; charset=utf-8");
+    }
     request.timeoutSeconds = 30;
-    request.header("Authorization", "Bearer " + token.toUtf8());
+    request.header("Authorization", "Bearer " + self.userToken_.toUtf8());
     request.carriesSecret = true;
 
-    const HttpResult result = co_await http_->send(std::move(request));
-    if (!result)
-        co_return std::unexpected(RequestError(result.error()));
+    HttpResult result;
+    for (int waits = 0;; ++waits) {
+        if (keepGoing && !keepGoing())
+            co_return std::unexpected(RequestError(outOfTimeError()));
+        result = co_await self.http_->send(request, self.cancel_);
+        if (!result)
+            co_return std::unexpected(RequestError(result.error()));
+        if (result->status != 429 || waits >= kMostRateLimitWaits)
+            break;
+        const double wait = rateLimitWait(*result);
+        qCInfo(lcSlackClient).noquote() << "Slack's" << method << "is rate limited; waiting" << wait << "s";
+        if (!co_await sleepFor(*self.clock_, wait, self.cancel_)) {
+            HttpError stopped{HttpError::Kind::cancelled, QStringLiteral("The request to Slack was stopped.")};
+            co_return std::unexpected(RequestError(std::move(stopped)));
+        }
+    }
 
     const std::expected<JSONValue, DecodeError> answer = JSONValue::parse(result->body);
     if (!answer) {
         // A page that is not JSON (a proxy's error page, say): a refusal
         // keeps its status so a server error still reads as one.
-        if (std::optional<APIError> refused = errorOfAnswer(kService, *result, token))
+        if (std::optional<APIError> refused = errorOfAnswer(kService, *result, self.userToken_))
             co_return std::unexpected(RequestError(std::move(*refused)));
         co_return std::unexpected(RequestError(APIError::of(APIError::Kind::badResponse, kService)));
     }
-    const JSONValue* ok = answer->find(QStringLiteral("ok"));
+    const JSONValue* ok = answer->find(key("ok"));
     if (result->isSuccess() && ok && ok->asBool() == true)
         co_return *answer;
 
-    // Slack says what went wrong in "error" ("ratelimited", "channel_not_found").
-    const std::optional<QString> error = stringAt(*answer, QStringLiteral("error"));
-    co_return std::unexpected(
-        RequestError(APIError::http(kService, result->status, error ? *error : QString::fromUtf8(result->body))));
+    // Slack says what went wrong in "error" ("ratelimited", "invalid_auth").
+    if (const std::optional<QString> error = sj::text(*answer, key("error")))
+        co_return std::unexpected(RequestError(APIError::http(kService, result->status, *error)));
+    QString body = QString::fromUtf8(result->body);
+    if (!self.userToken_.isEmpty())
+        body.replace(self.userToken_, QStringLiteral("…"));
+    co_return std::unexpected(RequestError(APIError::http(kService, result->status, body)));
 }
 
-SlackClient::Result<std::optional<QString>> SlackClient::channelUser(QString token, QString channel) const {
-    // Arguments built before the await: GCC 12 miscompiles string literals
-    // inside a co_await expression.
-    Parameters parameters{{QString::fromLatin1("channel"), std::move(channel)}};
-    auto answer = co_await get(std::move(token), QString::fromLatin1("conversations.info"), std::move(parameters));
+SlackClient::Result<SlackClient::Identity> SlackClient::identity() const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    // Arguments are built before the await: GCC 12 miscompiles string
+    // literals inside a co_await expression.
+    QString method = key("auth.test");
+    auto answer = co_await self.call(std::move(method), {});
     if (!answer)
-        co_return std::unexpected(std::move(answer.error()));
-    co_return stringAt(answer->member(QString::fromLatin1("channel")), QString::fromLatin1("user"));
+        co_return failed(answer);
+    const std::optional<QString> user = sj::text(*answer, key("user_id"));
+    const std::optional<QString> team = sj::text(*answer, key("team_id"));
+    if (!user || !team)
+        co_return std::unexpected(RequestError(APIError::http(kService, 200, key("auth.test returned no user"))));
+    co_return Identity{*user, *team, sj::text(*answer, key("url")).value_or(QString())};
 }
 
-SlackClient::Result<SlackClient::Person> SlackClient::person(QString token, QString userId) const {
-    Parameters parameters{{QString::fromLatin1("user"), userId}};
-    auto answer = co_await get(std::move(token), QString::fromLatin1("users.info"), std::move(parameters));
+SlackClient::Result<SlackClient::Person> SlackClient::person(QString userId) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("user"), userId}};
+    QString method = key("users.info");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
     if (!answer)
-        co_return std::unexpected(std::move(answer.error()));
+        co_return failed(answer);
     co_return personFrom(*answer, userId);
 }
 
 SlackClient::Person SlackClient::personFrom(const JSONValue& answer, const QString& userId) {
-    const std::optional<JSONValue> user = answer.member(QStringLiteral("user"));
-    std::optional<JSONValue> profile = user ? user->member(QStringLiteral("profile")) : std::nullopt;
+    const JSONValue* user = sj::object(&answer, key("user"));
+    const JSONValue* profile = sj::object(user, key("profile"));
 
     Person p;
-    std::optional<QString> name = filledAt(profile, QStringLiteral("display_name"));
+    std::optional<QString> name = filledAt(profile, key("display_name"));
     if (!name)
-        name = filledAt(profile, QStringLiteral("real_name"));
+        name = filledAt(profile, key("real_name"));
     if (!name)
-        name = filledAt(user, QStringLiteral("name"));
+        name = filledAt(user, key("name"));
     p.name = name ? *name : userId;
-    p.email = stringAt(profile, QStringLiteral("email"));
-    p.timeZone = stringAt(user, QStringLiteral("tz"));
-    if (const std::optional<QString> image = stringAt(profile, QStringLiteral("image_72")); image && Url::isValidText(*image))
+    p.email = sj::text(profile, key("email"));
+    p.timeZone = sj::text(user, key("tz"));
+    if (const std::optional<QString> image = sj::text(profile, key("image_72")); image && Url::isValidText(*image))
         p.photo = Url(*image);
-    p.realName = filledAt(profile, QStringLiteral("real_name"));
+    p.realName = filledAt(profile, key("real_name"));
     return p;
+}
+
+SlackClient::Result<std::optional<QString>> SlackClient::userID(QString email) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("email"), std::move(email)}};
+    QString method = key("users.lookupByEmail");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer) {
+        const auto* api = std::get_if<APIError>(&answer.error());
+        if (api && api->kind == APIError::Kind::http && api->body == u"users_not_found")
+            co_return std::optional<QString>();
+        co_return failed(answer);
+    }
+    co_return sj::text(sj::object(&*answer, key("user")), key("id"));
+}
+
+SlackClient::Result<std::optional<QString>> SlackClient::postMessage(QString text, QString channel,
+                                                                     std::optional<QString> thread, bool unfurl,
+                                                                     bool broadcast, KeepGoing keepGoing) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("channel"), std::move(channel)}, {key("text"), std::move(text)}};
+    if (thread) {
+        parameters.append({key("thread_ts"), *thread});
+        if (broadcast)
+            parameters.append({key("reply_broadcast"), key("true")});
+    }
+    if (!unfurl) {
+        parameters.append({key("unfurl_links"), key("false")});
+        parameters.append({key("unfurl_media"), key("false")});
+    }
+    QString method = key("chat.postMessage");
+    QByteArray post = "POST";
+    auto answer = co_await self.call(std::move(method), std::move(parameters), std::move(post), std::move(keepGoing));
+    if (!answer)
+        co_return failed(answer);
+    co_return sj::text(*answer, key("ts"));
+}
+
+SlackClient::Result<std::optional<QString>> SlackClient::permalink(QString channel, QString ts) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("channel"), std::move(channel)}, {key("message_ts"), std::move(ts)}};
+    QString method = key("chat.getPermalink");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    const std::optional<QString> link = sj::text(*answer, key("permalink"));
+    if (!link || !QUrl(*link, QUrl::StrictMode).isValid())
+        co_return std::optional<QString>();
+    co_return link;
+}
+
+SlackClient::Result<std::optional<QString>> SlackClient::directChannel(QString user) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    const Parameters first{{key("types"), key("im")}, {key("limit"), key("200")},
+                           {key("exclude_archived"), key("true")}};
+    std::optional<QString> cursor;
+    for (int page = 1;; ++page) {
+        Parameters parameters = first;
+        if (cursor)
+            parameters.append({key("cursor"), *cursor});
+        QString method = key("conversations.list");
+        auto answer = co_await self.call(std::move(method), std::move(parameters));
+        if (!answer)
+            co_return failed(answer);
+        for (const JSONValue& channel : listOf(*answer, "channels"))
+            if (channel.asObject() && sj::text(channel, key("user")) == user)
+                co_return sj::text(channel, key("id"));
+        cursor = sj::text(sj::object(&*answer, key("response_metadata")), key("next_cursor"));
+        if (!cursor || cursor->isEmpty() || page >= kDirectChannelPages)
+            co_return std::optional<QString>();
+    }
+}
+
+SlackClient::Result<std::optional<QString>> SlackClient::openDirectMessage(QString user) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("users"), std::move(user)}};
+    QString method = key("conversations.open");
+    QByteArray post = "POST";
+    auto answer = co_await self.call(std::move(method), std::move(parameters), std::move(post));
+    if (!answer)
+        co_return failed(answer);
+    co_return sj::text(sj::object(&*answer, key("channel")), key("id"));
+}
+
+SlackClient::Result<std::optional<QString>> SlackClient::directMessageUser(QString channel) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("channel"), std::move(channel)}};
+    QString method = key("conversations.info");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    co_return sj::text(sj::object(&*answer, key("channel")), key("user"));
+}
+
+SlackClient::Result<QString> SlackClient::placeName(QString channel, QString type) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    if (type == u"im")
+        co_return key("Direct message");
+    if (type == u"mpim")
+        co_return key("Group message");
+    Parameters parameters{{key("channel"), std::move(channel)}};
+    QString method = key("conversations.info");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    co_return channelName(*answer);
+}
+
+SlackClient::Result<std::pair<QString, bool>> SlackClient::channelNameAndSharing(QString channel) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("channel"), std::move(channel)}};
+    QString method = key("conversations.info");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    const bool shared = sj::flag(sj::object(&*answer, key("channel")), key("is_ext_shared")).value_or(false);
+    co_return std::pair<QString, bool>(channelName(*answer), shared);
+}
+
+SlackClient::Result<std::optional<qint64>> SlackClient::memberCount(QString channel) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("channel"), std::move(channel)}, {key("include_num_members"), key("true")}};
+    QString method = key("conversations.info");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    const std::optional<double> count = sj::number(sj::object(&*answer, key("channel")), key("num_members"));
+    // A count no channel has (not finite, beyond the integers) is none.
+    if (!count || !std::isfinite(*count) || std::abs(*count) >= 9.2e18)
+        co_return std::optional<qint64>();
+    co_return std::optional<qint64>(qint64(std::trunc(*count)));
+}
+
+SlackClient::ConversationsPage SlackClient::conversationsFrom(const JSONValue& answer) {
+    ConversationsPage page;
+    for (const JSONValue& element : listOf(answer, "channels")) {
+        const std::optional<QString> id = sj::text(element, key("id"));
+        if (!element.asObject() || !id)
+            continue;
+        SlackListedConversation c;
+        c.id = *id;
+        c.user = sj::text(element, key("user"));
+        c.extShared = sj::flag(&element, key("is_ext_shared")).value_or(false);
+        c.deletedUser = sj::flag(&element, key("is_user_deleted")).value_or(false);
+        // Slack writes some times in milliseconds.
+        if (const std::optional<double> updated = sj::number(&element, key("updated"));
+            updated && std::isfinite(*updated) && *updated > 0)
+            c.updated = Timestamp::fromUnixSeconds(*updated > 1e10 ? *updated / 1000 : *updated);
+        page.conversations.push_back(std::move(c));
+    }
+    page.nextCursor = nextCursor(answer);
+    page.hasMore = hasMore(answer);
+    return page;
+}
+
+SlackClient::Result<SlackClient::ConversationsPage> SlackClient::listConversations(QString types,
+                                                                                   std::optional<QString> cursor) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("types"), std::move(types)}, {key("limit"), key("200")},
+                          {key("exclude_archived"), key("true")}};
+    if (cursor && !cursor->isEmpty())
+        parameters.append({key("cursor"), *cursor});
+    QString method = key("users.conversations");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    co_return conversationsFrom(*answer);
+}
+
+SlackClient::Result<std::vector<std::pair<QString, QString>>> SlackClient::directMessagePartners(int pages) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    std::vector<std::pair<QString, QString>> partners;
+    std::optional<QString> cursor;
+    for (int page = 1; page <= pages; ++page) {
+        QString types = key("im");
+        auto listed = co_await self.listConversations(std::move(types), cursor);
+        if (!listed)
+            co_return failed(listed);
+        for (const SlackListedConversation& c : listed->conversations)
+            if (c.user && *c.user != u"USLACKBOT" && !c.deletedUser)
+                partners.emplace_back(c.id, *c.user);
+        if (!listed->hasMore || !listed->nextCursor)
+            break;
+        cursor = listed->nextCursor;
+    }
+    co_return partners;
+}
+
+SlackClient::Result<std::vector<SlackClient::Channel>> SlackClient::memberChannels(int pages) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    std::vector<Channel> channels;
+    std::optional<QString> cursor;
+    for (int page = 1; page <= pages; ++page) {
+        Parameters parameters{{key("types"), key("public_channel,private_channel")},
+                              {key("limit"), key("200")},
+                              {key("exclude_archived"), key("true")}};
+        if (cursor)
+            parameters.append({key("cursor"), *cursor});
+        QString method = key("users.conversations");
+        auto answer = co_await self.call(std::move(method), std::move(parameters));
+        if (!answer)
+            co_return failed(answer);
+        for (const JSONValue& element : listOf(*answer, "channels")) {
+            const std::optional<QString> id = sj::text(element, key("id"));
+            const std::optional<QString> name = sj::text(element, key("name"));
+            if (id && name)
+                channels.push_back(Channel{*id, QLatin1Char('#') + *name});
+        }
+        cursor = sj::text(sj::object(&*answer, key("response_metadata")), key("next_cursor"));
+        if (!cursor || cursor->isEmpty())
+            break;
+    }
+    co_return channels;
+}
+
+SlackClient::Result<std::vector<QString>> SlackClient::historyUsers(QString channel, QString oldest) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("channel"), std::move(channel)}, {key("oldest"), std::move(oldest)},
+                          {key("limit"), key("50")}};
+    QString method = key("conversations.history");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    std::vector<QString> users;
+    for (const JSONValue& message : listOf(*answer, "messages"))
+        if (const std::optional<QString> user = sj::text(message, key("user")))
+            users.push_back(*user);
+    co_return users;
+}
+
+SlackClient::Result<std::vector<QString>> SlackClient::threadReplyUsers(QString channel, QString ts,
+                                                                        QString oldest) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    const double since = slackTimeValue(oldest);
+    Parameters parameters{{key("channel"), std::move(channel)}, {key("ts"), std::move(ts)},
+                          {key("oldest"), std::move(oldest)}, {key("limit"), key("100")}};
+    QString method = key("conversations.replies");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    std::vector<QString> users;
+    // Slack always gives the thread's parent first: only what is newer counts.
+    for (const JSONValue& message : listOf(*answer, "messages")) {
+        if (slackTimeValue(sj::text(message, key("ts")).value_or(QString())) <= since)
+            continue;
+        if (const std::optional<QString> user = sj::text(message, key("user")))
+            users.push_back(*user);
+    }
+    co_return users;
+}
+
+SlackClient::Result<std::optional<QString>> SlackClient::messageText(QString channel, QString ts,
+                                                                     std::optional<QString> thread) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("channel"), channel}};
+    QString method;
+    if (thread && *thread != ts) {
+        method = key("conversations.replies");
+        parameters.append({key("ts"), *thread});
+        parameters.append({key("oldest"), ts});
+        parameters.append({key("inclusive"), key("true")});
+        parameters.append({key("limit"), key("2")});
+    } else {
+        method = key("conversations.history");
+        parameters.append({key("oldest"), ts});
+        parameters.append({key("latest"), ts});
+        parameters.append({key("inclusive"), key("true")});
+        parameters.append({key("limit"), key("1")});
+    }
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    for (const JSONValue& message : listOf(*answer, "messages"))
+        if (message.asObject() && sj::text(message, key("ts")) == ts)
+            co_return sj::text(message, key("text"));
+    co_return std::optional<QString>();
+}
+
+SlackClient::Result<std::vector<SlackMessageEvent>> SlackClient::threadMessages(QString channel, QString ts,
+                                                                                int limit) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("channel"), channel}, {key("ts"), std::move(ts)},
+                          {key("limit"), QString::number(std::clamp(limit, 1, 200))}};
+    QString method = key("conversations.replies");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    std::vector<SlackMessageEvent> messages;
+    const QString type = key("channel");
+    for (const JSONValue& message : listOf(*answer, "messages"))
+        if (std::optional<SlackMessageEvent> event = SlackMessageEvent::fromHistoryMessage(message, channel, type))
+            messages.push_back(std::move(*event));
+    co_return messages;
+}
+
+SlackClient::Result<SlackHistoryPage> SlackClient::repliesPage(QString channel, QString ts, QString channelType,
+                                                               QString oldest, std::optional<QString> cursor,
+                                                               int limit) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    const double since = slackTimeValue(oldest);
+    Parameters parameters{{key("channel"), channel},
+                          {key("ts"), std::move(ts)},
+                          {key("oldest"), std::move(oldest)},
+                          {key("limit"), QString::number(limit)}};
+    if (cursor && !cursor->isEmpty())
+        parameters.append({key("cursor"), *cursor});
+    QString method = key("conversations.replies");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    SlackHistoryPage page;
+    const QString noUser;
+    for (const JSONValue& message : listOf(*answer, "messages")) {
+        if (std::optional<SlackMessageEvent> event =
+                SlackMessageEvent::fromHistoryMessage(message, channel, channelType))
+            page.messages.push_back(std::move(*event));
+        if (std::optional<SlackThreadParent> parent = SlackThreadParent::fromMessage(message, noUser, since))
+            page.parents.push_back(std::move(*parent));
+    }
+    page.nextCursor = nextCursor(*answer);
+    page.hasMore = hasMore(*answer);
+    co_return page;
+}
+
+SlackClient::Result<std::vector<SlackClient::SearchMatch>> SlackClient::search(QString query, int count) const {
+    // A copy: the client may be a temporary gone before the answer is in.
+    const SlackClient self = *this;
+    Parameters parameters{{key("query"), std::move(query)},
+                          {key("count"), QString::number(std::clamp(count, 1, 100))},
+                          {key("highlight"), key("false")}};
+    QString method = key("search.messages");
+    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    if (!answer)
+        co_return failed(answer);
+    std::vector<SearchMatch> matches;
+    if (const std::vector<JSONValue>* found = sj::array(sj::object(&*answer, key("messages")), key("matches")))
+        for (const JSONValue& element : *found)
+            if (std::optional<SearchMatch> match = SearchMatch::fromMatch(element))
+                matches.push_back(std::move(*match));
+    co_return matches;
+}
+
+std::optional<SlackClient::SlackThreadParent> SlackClient::SlackThreadParent::fromMessage(const JSONValue& message,
+                                                                                          const QString& userId,
+                                                                                          double since) {
+    const std::optional<double> replies = sj::number(&message, key("reply_count"));
+    const std::optional<QString> ts = sj::text(message, key("ts"));
+    if (!replies || !(*replies > 0) || !ts)
+        return std::nullopt;
+    if (!(slackTimeValue(sj::text(message, key("latest_reply")).value_or(QString())) > since))
+        return std::nullopt;
+    SlackThreadParent parent{*ts, false};
+    const QString mention = QStringLiteral("<@") + userId + QLatin1Char('>');
+    if (sj::text(message, key("text")).value_or(QString()).contains(mention)) {
+        parent.involvesUser = true;
+    } else if (const std::vector<JSONValue>* users = sj::array(&message, key("reply_users"))) {
+        parent.involvesUser = std::any_of(users->begin(), users->end(),
+                                          [&](const JSONValue& u) { return u.asString() == userId; });
+    }
+    return parent;
+}
+
+std::optional<SlackClient::SearchMatch> SlackClient::SearchMatch::fromMatch(const JSONValue& match) {
+    const JSONValue* channel = sj::object(&match, key("channel"));
+    const std::optional<QString> id = sj::text(channel, key("id"));
+    const std::optional<QString> ts = sj::text(match, key("ts"));
+    if (!id || !ts)
+        return std::nullopt;
+    SearchMatch m;
+    m.channel = *id;
+    m.isDirect = sj::flag(channel, key("is_im")) == true || sj::flag(channel, key("is_mpim")) == true;
+    m.ts = *ts;
+    if (const std::optional<QString> link = sj::text(match, key("permalink"))) {
+        const QUrl url(*link, QUrl::StrictMode);
+        if (url.isValid() && url.hasQuery()) {
+            const QUrlQuery query(url);
+            if (query.hasQueryItem(key("thread_ts"))) {
+                const QString thread = query.queryItemValue(key("thread_ts"), QUrl::FullyDecoded);
+                if (thread != *ts)
+                    m.thread = thread;
+            }
+        }
+    }
+    if (!m.isDirect)
+        if (const std::optional<QString> name = sj::text(channel, key("name")))
+            m.channelName = QLatin1Char('#') + *name;
+    m.user = sj::text(match, key("user"));
+    m.username = sj::text(match, key("username"));
+    m.text = sj::text(match, key("text")).value_or(QString());
+    m.team = sj::text(match, key("team"));
+    return m;
+}
+
+std::optional<QString> SlackClient::nextCursor(const JSONValue& answer) {
+    std::optional<QString> cursor = sj::text(sj::object(&answer, key("response_metadata")), key("next_cursor"));
+    if (!cursor || cursor->isEmpty())
+        return std::nullopt;
+    return cursor;
+}
+
+bool SlackClient::hasMore(const JSONValue& answer) {
+    if (const std::optional<bool> more = sj::flag(&answer, key("has_more")))
+        return *more;
+    return nextCursor(answer).has_value();
 }
 
 } // namespace brx

@@ -38,10 +38,10 @@ QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QStrin
     if (!token || token->isEmpty())
         co_return slack::SlackDMPartner{};
     QPointer<AppModel> self(&model);
-    const SlackClient slack(*model.env().http, model.env().endpoints.slack);
+    const SlackClient slack = SlackClient::of(model, *token);
 
     if (!model.sources().slackDMPartners.contains(channel)) {
-        const auto user = co_await slack.channelUser(*token, channel);
+        const auto user = co_await slack.directMessageUser(channel);
         if (!self)
             co_return slack::SlackDMPartner{};
         if (user && *user && !(*user)->isEmpty())
@@ -52,7 +52,7 @@ QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QStrin
         co_return slack::SlackDMPartner{};
 
     if (!model.sources().slackNames.contains(*partner)) {
-        const auto person = co_await slack.person(*token, *partner);
+        const auto person = co_await slack.person(*partner);
         if (!self)
             co_return slack::SlackDMPartner{};
         if (person) {

@@ -23,14 +23,23 @@ Reply channelOf(const QByteArray& user) {
     return Reply::json(200, R"({"ok":true,"channel":{"id":"D1","is_im":true,"user":")" + user + R"("}})");
 }
 
+// Slack's answer to a client it asks to wait for no time: still limited
+// after the client's waits.
+Reply tooManyNow() {
+    Reply r = Reply::json(429, R"({"ok":false,"error":"ratelimited"})");
+    r.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("0")));
+    return r;
+}
+
 class SlackPartner : public ::testing::Test, protected test::ServedModel {
 protected:
     SlackPartner() {
         model->sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-secret")}});
     }
 
+    // Slack's rate-limit waits of no time end on the way.
     slack::SlackDMPartner partnerOf(const QString& channel) {
-        return test::finish(slack::slackDMPartner(*model, channel));
+        return test::finishEndingDueWaits(slack::slackDMPartner(*model, channel), world.clock);
     }
 };
 
@@ -88,12 +97,14 @@ TEST_F(SlackPartner, AFailedCallStoresNothingAndIsTriedAgain) {
     const Reply good = Reply::json(200, R"({"ok":true,"user":{"id":"U1","profile":{"display_name":"Ann"}}})");
     const std::vector<std::pair<const char*, Reply>> failures = {
         {"ok false", Reply::json(200, R"({"ok":false,"error":"channel_not_found"})")},
-        {"rate limited", Reply::json(429, R"({"ok":false,"error":"ratelimited"})")},
+        {"rate limited", tooManyNow()},
         {"ok missing", Reply::json(200, R"({"channel":{"user":"U1"},"user":{"id":"U1"}})")},
         {"not json", Reply::json(502, "<html>Bad gateway</html>")},
     };
     for (const auto& [label, bad] : failures) {
         SCOPED_TRACE(label);
+        // A rate-limited call is sent three times before it fails.
+        const int sends = bad.status == 429 ? 3 : 1;
         model->sources().slackDMPartners.clear();
         model->sources().slackNames.clear();
         server.clearRequests();
@@ -107,15 +118,15 @@ TEST_F(SlackPartner, AFailedCallStoresNothingAndIsTriedAgain) {
         server.on("GET", kInfo, channelOf("U1"));
         server.on("GET", kUser, bad);
         EXPECT_EQ(partnerOf("D1"), slack::SlackDMPartner{});
-        EXPECT_EQ(server.count(kInfo), 2);
+        EXPECT_EQ(server.count(kInfo), sends + 1);
         EXPECT_EQ(model->sources().slackDMPartners.at("D1"), "U1");
         EXPECT_FALSE(model->sources().slackNames.contains("U1"));
 
         // The person is asked again, the channel no more.
         server.on("GET", kUser, good);
         EXPECT_EQ(partnerOf("D1").name, QStringLiteral("Ann"));
-        EXPECT_EQ(server.count(kInfo), 2);
-        EXPECT_EQ(server.count(kUser), 2);
+        EXPECT_EQ(server.count(kInfo), sends + 1);
+        EXPECT_EQ(server.count(kUser), sends + 1);
     }
 }
 
