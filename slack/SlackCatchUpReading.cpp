@@ -154,7 +154,7 @@ void slack::applyCatchUpHistoryPage(const AppModel& model, SlackCatchUpConversat
         // No usable cursor: go on below the page's oldest message.
         const SlackMessageEvent* oldest = nullptr;
         for (const SlackMessageEvent& m : page.messages)
-            if (!oldest || slackTimeNumber(m.ts) < slackTimeNumber(oldest->ts))
+            if (!oldest || slackTimeValue(m.ts) < slackTimeValue(oldest->ts))
                 oldest = &m;
         if (!oldest || conversation.latest == oldest->ts)
             return;
@@ -192,7 +192,7 @@ bool slack::catchUpCardCovers(const AppModel& model, const SlackMessageEvent& me
     const auto it = std::ranges::find(loops, key, &Loop::id);
     if (it == loops.end())
         return false;
-    const Timestamp at = Timestamp::fromUnixSeconds(slackTimeNumber(message.ts));
+    const Timestamp at = Timestamp::fromUnixSeconds(slackTimeValue(message.ts));
     return it->receivedAt >= at || (it->closedAt && *it->closedAt >= at);
 }
 
@@ -205,10 +205,10 @@ QCoro::Task<> slack::takeInCatchUpMessages(AppModel& model, std::vector<SlackMes
             continue;
         const QString key = slackReplyKey(m);
         const auto it = lastReply.find(key);
-        if (slackTimeNumber(it == lastReply.end() ? QString() : it->second) < slackTimeNumber(m.ts))
+        if (slackTimeValue(it == lastReply.end() ? QString() : it->second) < slackTimeValue(m.ts))
             lastReply[key] = m.ts;
     }
-    std::ranges::stable_sort(messages, {}, [](const SlackMessageEvent& m) { return slackTimeNumber(m.ts); });
+    std::ranges::stable_sort(messages, {}, [](const SlackMessageEvent& m) { return slackTimeValue(m.ts); });
     for (SlackMessageEvent& m : messages) {
         if (m.user != me && catchUpCardCovers(model, m))
             continue;
@@ -269,9 +269,9 @@ QCoro::Task<std::expected<void, RequestError>> slack::readCatchUpStep(AppModel& 
                 co_return std::unexpected(page.error());
             }
         }
-        const double after = slackTimeNumber(oldest);
+        const double after = slackTimeValue(oldest);
         for (SlackMessageEvent& m : page->messages) {
-            if (m.ts == thread.ts || slackTimeNumber(m.ts) <= after)
+            if (m.ts == thread.ts || slackTimeValue(m.ts) <= after)
                 continue;
             if (direct || thread.waiting || catchUpKeepsMessage(m, *conversation, me, team))
                 kept.push_back(std::move(m));
@@ -286,7 +286,7 @@ QCoro::Task<std::expected<void, RequestError>> slack::readCatchUpStep(AppModel& 
             parameters.append({QStringLiteral("cursor"), *conversation->cursor});
         else if (!conversation->cursor && conversation->latest && !conversation->latest->isEmpty())
             parameters.append({QStringLiteral("latest"), *conversation->latest});
-        auto answer = co_await historyPage(client, std::move(parameters), id, channelType, me, slackTimeNumber(oldest));
+        auto answer = co_await historyPage(client, std::move(parameters), id, channelType, me, slackTimeValue(oldest));
         if (!self || !stillReading(model, cancel, team, me))
             co_return {};
         conversation = work.conversation(id);

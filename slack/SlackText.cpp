@@ -1,6 +1,5 @@
 #include "slack/SlackText.h"
 
-#include "foundation/DecimalNumber.h"
 #include "foundation/HtmlEntity.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
@@ -255,7 +254,5 @@ std::optional<SlackMessageEvent> slack::newlyAddressedEdit(const SlackMessageEve
         return current;
     return std::nullopt;
 }
-
-double slack::slackTimeNumber(QStringView ts) { return strictDecimal(ts).value_or(0.0); }
 
 } // namespace brx

@@ -59,8 +59,4 @@ std::optional<SlackMessageEvent> newlyAddressedEdit(const SlackMessageEvent& eve
                                                     const std::optional<TextList>& previousNames,
                                                     bool previousThreadReplies);
 
-// A Slack message time ("1700000000.123456", seconds since 1970) as a number
-// to compare; a text that is not a plain decimal counts as 0.
-double slackTimeNumber(QStringView ts);
-
 } // namespace brx::slack

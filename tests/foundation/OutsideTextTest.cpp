@@ -1,47 +1,13 @@
 #include "foundation/APIError.h"
-#include "foundation/DecimalNumber.h"
 #include "foundation/HtmlEntity.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace brx {
 namespace {
 
 using test::q;
-
-TEST(StrictDecimal, ReadsPlainDecimalsOnly) {
-    const struct {
-        const char* text;
-        std::optional<double> value;
-    } cases[] = {
-        {"1700000000.123456", 1700000000.123456},
-        {"42", 42.0},
-        {"-3.5", -3.5},
-        {"0.000001", 0.000001},
-        {"007", 7.0},
-        {"nan", std::nullopt},
-        {"inf", std::nullopt},
-        {"-infinity", std::nullopt},
-        {"1e5", std::nullopt},
-        {"0x10", std::nullopt},
-        {"", std::nullopt},
-        {"-", std::nullopt},
-        {".5", std::nullopt},
-        {"5.", std::nullopt},
-        {"+5", std::nullopt},
-        {" 5", std::nullopt},
-        {"5 ", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"\xd9\xa5", std::nullopt}, // an Arabic-Indic five
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(strictDecimal(q(c.text)), c.value) << c.text;
-    // Too large for a double: none rather than infinity.
-    EXPECT_EQ(strictDecimal(QString(400, u'9')), std::nullopt);
-    EXPECT_EQ(strictDecimal(QStringLiteral("1") + QString(308, u'0')), 1e308);
-}
 
 TEST(HtmlEntities, DecodesInOnePassAndLeavesTheUnknown) {
     const struct {

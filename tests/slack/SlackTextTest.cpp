@@ -205,12 +205,5 @@ TEST(SlackAddressed, EditsThatNewlyAddressTheUser) {
     EXPECT_TRUE(newlyAddressedEdit(outside, "U1", QString("T1"), names, false, names, false));
 }
 
-TEST(SlackTimeNumber, ReadsStrictlyAndCountsTheRestAsZero) {
-    EXPECT_EQ(slackTimeNumber(u"1700000000.000100"), 1700000000.0001);
-    EXPECT_EQ(slackTimeNumber(u"nan"), 0.0);
-    EXPECT_EQ(slackTimeNumber(u"1e400"), 0.0);
-    EXPECT_LT(slackTimeNumber(u"1700000000.000100"), slackTimeNumber(u"1700000000.000101"));
-}
-
 } // namespace
 } // namespace brx
