@@ -346,6 +346,84 @@ TEST_F(SlackCatchUp, ConnectingAgainWhileAPassRunsExtendsTheWindow) {
     EXPECT_EQ(model->sources().slackHeard.at("T1"), firstThrough + 300);
 }
 
+TEST_F(SlackCatchUp, AFreshStartWidensSavedWorkAndRereadsFromItsOldEnd) {
+    heardAgo(600);
+    SlackCatchUpWork work;
+    work.since = now() - 600;
+    work.through = now() - 100;
+    work.directsListed = work.channelsListed = true;
+    SlackCatchUpConversation read;
+    read.id = "D1";
+    read.isDirect = true;
+    read.historyDone = true;
+    SlackCatchUpConversation waiting;
+    waiting.id = "C9";
+    work.conversations = {read, waiting};
+    model->sources().slackCatchUp["T1"] = work;
+    server.on("GET", kList, [](const Request& r) {
+        return r.query.queryItemValue("types") == "im" ? listing({im("D1", "U2", 5)}) : listing({channel("C9", 1)});
+    });
+    serveHistories({});
+
+    // A retry keeps the window: it does not list again.
+    catchUp(true);
+    EXPECT_EQ(server.count(kList), 0);
+    EXPECT_EQ(historyChannels(), std::vector<QString>{"C9"});
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(model->sources().slackHeard.at("T1"), now() - 100);
+
+    // A fresh start lists both again and reads D1 from the old window's end.
+    model->sources().slackCatchUp["T1"] = work;
+    heardAgo(600);
+    server.clearRequests();
+    catchUp();
+    EXPECT_EQ(server.count(kList), 2);
+    ASSERT_EQ(historyChannels(), (std::vector<QString>{"D1", "C9"}));
+    const auto& history = server.requests();
+    const auto oldestOf = [&](const QString& c) {
+        for (const Request& r : history)
+            if (r.path == kHistory && channelOf(r) == c)
+                return r.query.queryItemValue("oldest");
+        return QString();
+    };
+    EXPECT_EQ(oldestOf("D1"), ts(now() - 100, 0));
+    EXPECT_EQ(oldestOf("C9"), ts(now() - 600, 0));
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(model->sources().slackHeard.at("T1"), now());
+}
+
+TEST_F(SlackCatchUp, TheHeardMarkFollowsThePresentWhileNothingWaits) {
+    model->sources().slackHeardSaved.reset();
+    noteSlackHeard(*model, std::nullopt, false);
+    EXPECT_EQ(model->sources().slackHeard.at("T1"), now());
+    EXPECT_EQ(model->sources().slackHeardSaved, now());
+    // Within a minute the mark moves without asking for a save, unless forced.
+    model->core().exactNow = now() + 30;
+    model->sources().slackMacAhead = 90; // this computer runs 90 s ahead of Slack
+    noteSlackHeardIfIdle(*model);
+    EXPECT_EQ(model->sources().slackHeard.at("T1"), now() - 90);
+    EXPECT_EQ(model->sources().slackHeardSaved, now() - 30);
+    noteSlackHeard(*model, Timestamp{5}, true);
+    EXPECT_EQ(model->sources().slackHeard.at("T1"), Timestamp{5});
+    EXPECT_EQ(model->sources().slackHeardSaved, now());
+
+    // Work waiting or a catch-up paused: a sign of life leaves the mark.
+    model->sources().slackCatchUpRetryAt = now() + 60;
+    noteSlackHeardIfIdle(*model);
+    EXPECT_EQ(model->sources().slackHeard.at("T1"), Timestamp{5});
+    model->sources().slackCatchUpRetryAt.reset();
+    model->sources().slackCatchUp["T1"] = SlackCatchUpWork{};
+    noteSlackHeardIfIdle(*model);
+    EXPECT_EQ(model->sources().slackHeard.at("T1"), Timestamp{5});
+    model->sources().slackCatchUp.clear();
+    model->sources().slackHolding = false;
+    noteSlackHeardIfIdle(*model);
+    EXPECT_EQ(model->sources().slackHeard.at("T1"), Timestamp{5});
+    model->sources().slackIdentity.reset();
+    noteSlackHeard(*model, std::nullopt, true);
+    EXPECT_EQ(model->sources().slackHeard.size(), 1u);
+}
+
 TEST_F(SlackCatchUp, DisconnectingLosingTheLeaseOrReconnectingStopsThePass) {
     enum class Stop { disconnect, leaseMoves, reconnect };
     for (const Stop stop : {Stop::disconnect, Stop::leaseMoves, Stop::reconnect}) {
