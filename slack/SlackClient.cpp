@@ -68,6 +68,23 @@ const std::vector<JSONValue>& listOf(const JSONValue& answer, const char* member
     return list ? *list : none;
 }
 
+// The first object of the answer's `list` whose `member` is the text `value`.
+const JSONValue* firstWhere(const JSONValue& answer, const char* list, const char* member, const QString& value) {
+    for (const JSONValue& element : listOf(answer, list))
+        if (element.asObject() && sj::text(element, key(member)) == value)
+            return &element;
+    return nullptr;
+}
+
+// The parameters of one page of a listing of the user's conversations.
+SlackClient::Parameters listingPage(const QString& types, const std::optional<QString>& cursor) {
+    SlackClient::Parameters parameters{{key("types"), types}, {key("limit"), key("200")},
+                                       {key("exclude_archived"), key("true")}};
+    if (cursor && !cursor->isEmpty())
+        parameters.append({key("cursor"), *cursor});
+    return parameters;
+}
+
 // Cuts an answer short on failure: a task's failure carries on as its result.
 template <class T> std::unexpected<RequestError> failed(std::expected<T, RequestError>& result) {
     return std::unexpected(std::move(result.error()));
@@ -145,6 +162,20 @@ SlackClient::Result<JSONValue> SlackClient::call(QString method, Parameters para
         body.replace(self.userToken_, QStringLiteral("…"));
     co_return std::unexpected(RequestError(APIError::http(kService, result->status, body)));
 }
+
+namespace {
+
+// "conversations.info" of one channel, with its member count when asked.
+// `self` outlives the call: it is the asking operation's own copy.
+SlackClient::Result<JSONValue> conversationInfo(const SlackClient& self, QString channel, bool withMembers) {
+    SlackClient::Parameters parameters{{key("channel"), std::move(channel)}};
+    if (withMembers)
+        parameters.append({key("include_num_members"), key("true")});
+    QString method = key("conversations.info");
+    co_return co_await self.call(std::move(method), std::move(parameters));
+}
+
+} // namespace
 
 SlackClient::Result<SlackClient::Identity> SlackClient::identity() const {
     // A copy: the client may be a temporary gone before the answer is in.
@@ -247,22 +278,17 @@ SlackClient::Result<std::optional<QString>> SlackClient::permalink(QString chann
 SlackClient::Result<std::optional<QString>> SlackClient::directChannel(QString user) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    const Parameters first{{key("types"), key("im")}, {key("limit"), key("200")},
-                           {key("exclude_archived"), key("true")}};
     std::optional<QString> cursor;
     for (int page = 1;; ++page) {
-        Parameters parameters = first;
-        if (cursor)
-            parameters.append({key("cursor"), *cursor});
+        Parameters parameters = listingPage(key("im"), cursor);
         QString method = key("conversations.list");
         auto answer = co_await self.call(std::move(method), std::move(parameters));
         if (!answer)
             co_return failed(answer);
-        for (const JSONValue& channel : listOf(*answer, "channels"))
-            if (channel.asObject() && sj::text(channel, key("user")) == user)
-                co_return sj::text(channel, key("id"));
-        cursor = sj::text(sj::object(&*answer, key("response_metadata")), key("next_cursor"));
-        if (!cursor || cursor->isEmpty() || page >= kDirectChannelPages)
+        if (const JSONValue* channel = firstWhere(*answer, "channels", "user", user))
+            co_return sj::text(*channel, key("id"));
+        cursor = nextCursor(*answer);
+        if (!cursor || page >= kDirectChannelPages)
             co_return std::optional<QString>();
     }
 }
@@ -282,9 +308,7 @@ SlackClient::Result<std::optional<QString>> SlackClient::openDirectMessage(QStri
 SlackClient::Result<std::optional<QString>> SlackClient::directMessageUser(QString channel) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    Parameters parameters{{key("channel"), std::move(channel)}};
-    QString method = key("conversations.info");
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    auto answer = co_await conversationInfo(self, std::move(channel), false);
     if (!answer)
         co_return failed(answer);
     co_return sj::text(sj::object(&*answer, key("channel")), key("user"));
@@ -297,9 +321,7 @@ SlackClient::Result<QString> SlackClient::placeName(QString channel, QString typ
         co_return key("Direct message");
     if (type == u"mpim")
         co_return key("Group message");
-    Parameters parameters{{key("channel"), std::move(channel)}};
-    QString method = key("conversations.info");
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    auto answer = co_await conversationInfo(self, std::move(channel), false);
     if (!answer)
         co_return failed(answer);
     co_return channelName(*answer);
@@ -308,9 +330,7 @@ SlackClient::Result<QString> SlackClient::placeName(QString channel, QString typ
 SlackClient::Result<std::pair<QString, bool>> SlackClient::channelNameAndSharing(QString channel) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    Parameters parameters{{key("channel"), std::move(channel)}};
-    QString method = key("conversations.info");
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    auto answer = co_await conversationInfo(self, std::move(channel), false);
     if (!answer)
         co_return failed(answer);
     const bool shared = sj::flag(sj::object(&*answer, key("channel")), key("is_ext_shared")).value_or(false);
@@ -320,9 +340,7 @@ SlackClient::Result<std::pair<QString, bool>> SlackClient::channelNameAndSharing
 SlackClient::Result<std::optional<qint64>> SlackClient::memberCount(QString channel) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    Parameters parameters{{key("channel"), std::move(channel)}, {key("include_num_members"), key("true")}};
-    QString method = key("conversations.info");
-    auto answer = co_await self.call(std::move(method), std::move(parameters));
+    auto answer = co_await conversationInfo(self, std::move(channel), true);
     if (!answer)
         co_return failed(answer);
     const std::optional<double> count = sj::number(sj::object(&*answer, key("channel")), key("num_members"));
@@ -358,10 +376,7 @@ SlackClient::Result<SlackClient::ConversationsPage> SlackClient::listConversatio
                                                                                    std::optional<QString> cursor) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;
-    Parameters parameters{{key("types"), std::move(types)}, {key("limit"), key("200")},
-                          {key("exclude_archived"), key("true")}};
-    if (cursor && !cursor->isEmpty())
-        parameters.append({key("cursor"), *cursor});
+    Parameters parameters = listingPage(types, cursor);
     QString method = key("users.conversations");
     auto answer = co_await self.call(std::move(method), std::move(parameters));
     if (!answer)
@@ -395,11 +410,7 @@ SlackClient::Result<std::vector<SlackClient::Channel>> SlackClient::memberChanne
     std::vector<Channel> channels;
     std::optional<QString> cursor;
     for (int page = 1; page <= pages; ++page) {
-        Parameters parameters{{key("types"), key("public_channel,private_channel")},
-                              {key("limit"), key("200")},
-                              {key("exclude_archived"), key("true")}};
-        if (cursor)
-            parameters.append({key("cursor"), *cursor});
+        Parameters parameters = listingPage(key("public_channel,private_channel"), cursor);
         QString method = key("users.conversations");
         auto answer = co_await self.call(std::move(method), std::move(parameters));
         if (!answer)
@@ -410,8 +421,8 @@ SlackClient::Result<std::vector<SlackClient::Channel>> SlackClient::memberChanne
             if (id && name)
                 channels.push_back(Channel{*id, QLatin1Char('#') + *name});
         }
-        cursor = sj::text(sj::object(&*answer, key("response_metadata")), key("next_cursor"));
-        if (!cursor || cursor->isEmpty())
+        cursor = nextCursor(*answer);
+        if (!cursor)
             break;
     }
     co_return channels;
@@ -477,10 +488,7 @@ SlackClient::Result<std::optional<QString>> SlackClient::messageText(QString cha
     auto answer = co_await self.call(std::move(method), std::move(parameters));
     if (!answer)
         co_return failed(answer);
-    for (const JSONValue& message : listOf(*answer, "messages"))
-        if (message.asObject() && sj::text(message, key("ts")) == ts)
-            co_return sj::text(message, key("text"));
-    co_return std::optional<QString>();
+    co_return sj::text(firstWhere(*answer, "messages", "ts", ts), key("text"));
 }
 
 SlackClient::Result<std::vector<SlackMessageEvent>> SlackClient::threadMessages(QString channel, QString ts,

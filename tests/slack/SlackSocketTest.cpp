@@ -6,6 +6,10 @@
 #include "tests/support/FakeSocketServer.h"
 #include "tests/support/LogCapture.h"
 
+#include <QCryptographicHash>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -22,6 +26,46 @@ QByteArray envelope(const char* id, const char* event) {
     return R"({"type":"events_api","envelope_id":")" + QByteArray(id) + R"(","payload":{"event":)" + event + "}}";
 }
 const char* kMessage = R"({"type":"message","channel":"C1","user":"U1","text":"hi","ts":"1712000000.000100"})";
+
+// A web-socket server that opens connections and then reads nothing: it
+// answers no ping.
+class SilentSocketServer {
+public:
+    SilentSocketServer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection())
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { read(s); });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/silent").arg(server_.serverPort())); }
+    int opened = 0;
+
+private:
+    void read(QTcpSocket* s) {
+        if (open_.contains(s)) {
+            s->readAll();
+            return;
+        }
+        QByteArray& request = requests_[s];
+        request += s->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        QByteArray key;
+        for (const QByteArray& line : request.split('\n'))
+            if (line.toLower().startsWith("sec-websocket-key:"))
+                key = line.mid(18).trimmed();
+        const QByteArray accept =
+            QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1).toBase64();
+        s->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Accept: " + accept + "\r\n\r\n");
+        open_.insert(s);
+        ++opened;
+    }
+    QTcpServer server_;
+    QSet<QTcpSocket*> open_;
+    QMap<QTcpSocket*, QByteArray> requests_;
+};
 
 class SlackSocketTest : public ::testing::Test {
 protected:
@@ -226,6 +270,22 @@ TEST_F(SlackSocketTest, AnsweredPingsCountAsAlive) {
     settle();
     clock.advance(10);
     EXPECT_EQ(alive, 2);
+}
+
+TEST_F(SlackSocketTest, NoPongInTimeEndsTheConnectionAsAFailure) {
+    SilentSocketServer silent;
+    http.on("POST", kOpen, Reply::json(200, R"({"ok":true,"url":")" + silent.url().toEncoded() + R"("})"));
+    start();
+    ASSERT_TRUE(test::spinUntil([&] { return silent.opened == 1; }));
+    settle();
+    clock.advance(30);
+    settle();
+    clock.advance(10);
+    ASSERT_TRUE(statusesReach(1));
+    EXPECT_EQ(statuses[0], QStringLiteral("Slack stopped answering."));
+    EXPECT_EQ(alive, 0);
+    clock.advance(1);
+    ASSERT_TRUE(test::spinUntil([&] { return silent.opened == 2; }));
 }
 
 TEST_F(SlackSocketTest, BadFramesAreDroppedWithALogLineAndTheConnectionGoesOn) {
