@@ -1,5 +1,7 @@
 #include "foundation/APIError.h"
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -219,6 +221,20 @@ bool isTransientError(const RequestError& error) {
     default:
         return false;
     }
+}
+
+bool isTemporaryFailure(const RequestError& error) {
+    const auto* api = std::get_if<APIError>(&error);
+    if (!api)
+        return true;
+    if (api->kind != APIError::Kind::http)
+        return false;
+    if (api->status == 429 || api->status >= 500)
+        return true;
+    static const QLatin1StringView words[] = {QLatin1StringView("ratelimited"), QLatin1StringView("internal_error"),
+                                              QLatin1StringView("fatal_error"), QLatin1StringView("service_unavailable"),
+                                              QLatin1StringView("request_timeout")};
+    return std::ranges::any_of(words, [&](QLatin1StringView w) { return api->body.contains(w); });
 }
 
 bool isHttpError(const RequestError& error, const QString& service, int status) {

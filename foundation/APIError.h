@@ -47,6 +47,12 @@ QString describeForLog(const RequestError& error);
 // unreadable answer.
 bool isTransientError(const RequestError& error);
 
+// A failure worth trying again later: any failure on the way (no HTTP
+// answer), and an API error whose status is 429 or above 499 or whose body
+// names a rate limit, an internal or fatal error, an unavailable service or
+// a request time-out.
+bool isTemporaryFailure(const RequestError& error);
+
 // The API error of that service with that status, if the failure is one.
 bool isHttpError(const RequestError& error, const QString& service, int status);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/CodecImpl.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace brx {
@@ -88,5 +89,125 @@ bool readCatchUpRecord(JsonReader& r, R& v, DecodeContext& c,
 BRX_RECORD_IMPL(SlackCatchUpThread, BRX_SLACKCATCHUPTHREAD_FIELDS)
 BRX_CATCHUP_RECORD_IMPL(SlackCatchUpConversation, BRX_SLACKCATCHUPCONVERSATION_FIELDS, ConversationKeys)
 BRX_CATCHUP_RECORD_IMPL(SlackCatchUpWork, BRX_SLACKCATCHUPWORK_FIELDS, WorkKeys)
+
+std::optional<std::size_t> SlackCatchUpConversation::nextThread() const {
+    for (std::size_t i = 0; i < threads.size(); ++i)
+        if (threads[i].waiting && !threads[i].done)
+            return i;
+    for (std::size_t i = 0; i < threads.size(); ++i)
+        if (!threads[i].done)
+            return i;
+    return std::nullopt;
+}
+
+void SlackCatchUpConversation::noteThread(const QString& ts, bool waiting) {
+    for (SlackCatchUpThread& t : threads)
+        if (t.ts == ts) {
+            if (waiting)
+                t.waiting = true;
+            return;
+        }
+    threads.push_back(SlackCatchUpThread{ts, std::nullopt, false, waiting, std::nullopt});
+}
+
+void SlackCatchUpConversation::reopen(Timestamp from) {
+    unreadable = false;
+    for (SlackCatchUpThread& t : threads)
+        if (t.done) {
+            t.done = false;
+            t.cursor.reset();
+            t.after = from;
+        }
+    reopenHistory(from);
+}
+
+void SlackCatchUpConversation::reopenHistory(Timestamp from) {
+    if (headOldest) {
+        cursor.reset();
+        latest.reset();
+        historyDone = false;
+        return;
+    }
+    if (!historyDone && !cursor && !latest)
+        return;
+    if (cursor || latest) {
+        backlogCursor = cursor;
+        backlogLatest = latest;
+        backlogPending = true;
+    }
+    cursor.reset();
+    latest.reset();
+    historyDone = false;
+    headOldest = from;
+}
+
+void SlackCatchUpConversation::applyThreadPage(std::size_t index, const std::optional<QString>& nextCursor,
+                                               bool hasMore) {
+    if (index >= threads.size())
+        return;
+    SlackCatchUpThread& t = threads[index];
+    if (!hasMore) {
+        t.done = true;
+        t.cursor.reset();
+    } else if (nextCursor && nextCursor != t.cursor) {
+        t.cursor = nextCursor;
+    }
+}
+
+bool SlackCatchUpConversation::isRead() const {
+    return historyDone && std::ranges::all_of(threads, &SlackCatchUpThread::done);
+}
+
+bool SlackCatchUpWork::hasStarted() const {
+    if (directsListed || channelsListed || directCursor || channelCursor)
+        return true;
+    return std::ranges::any_of(conversations, [](const SlackCatchUpConversation& c) {
+        return c.cursor || c.latest || c.historyDone || c.headOldest ||
+               std::ranges::any_of(c.threads, [](const SlackCatchUpThread& t) { return t.done || t.cursor; });
+    });
+}
+
+bool SlackCatchUpWork::isComplete() const {
+    return directsListed && channelsListed &&
+           std::ranges::all_of(conversations,
+                               [](const SlackCatchUpConversation& c) { return c.unreadable || c.isRead(); });
+}
+
+TextList SlackCatchUpWork::conversationsToRead() const {
+    std::vector<const SlackCatchUpConversation*> left;
+    for (const SlackCatchUpConversation& c : conversations)
+        if (!c.unreadable && !c.isRead())
+            left.push_back(&c);
+    // Stable: equal ones keep the order in which they were listed.
+    std::ranges::stable_sort(left, [](const SlackCatchUpConversation* a, const SlackCatchUpConversation* b) {
+        if (a->isDirect != b->isDirect)
+            return a->isDirect;
+        return a->updated > b->updated;
+    });
+    TextList ids;
+    ids.reserve(left.size());
+    for (const SlackCatchUpConversation* c : left)
+        ids.push_back(c->id);
+    return ids;
+}
+
+SlackCatchUpConversation* SlackCatchUpWork::conversation(const QString& id) {
+    const auto it = std::ranges::find(conversations, id, &SlackCatchUpConversation::id);
+    return it == conversations.end() ? nullptr : &*it;
+}
+
+bool SlackCatchUpWork::applyListingPage(const std::optional<QString>& nextCursor, bool hasMore,
+                                        std::optional<QString>& cursor, bool& listed) {
+    if (!hasMore) {
+        cursor.reset();
+        listed = true;
+        return false;
+    }
+    if (nextCursor && nextCursor != cursor) {
+        cursor = nextCursor;
+        return true;
+    }
+    return false;
+}
 
 } // namespace brx

@@ -49,6 +49,27 @@ struct SlackCatchUpConversation {
     F(SlackCatchUpThreadList, threads)                                                                       \
     F(bool, unreadable)
     BRX_FIELDS(BRX_SLACKCATCHUPCONVERSATION_FIELDS)
+
+    // The thread to read next: the first the user waits on that is not done,
+    // else the first not done; none when every thread is done.
+    std::optional<std::size_t> nextThread() const;
+    // Adds the thread `ts` (not done, no cursor) unless it is there; a thread
+    // becomes waiting when `waiting` is true, and never stops waiting here.
+    void noteThread(const QString& ts, bool waiting);
+    // Reads again what came after `from`, for a window that grew: the
+    // conversation becomes readable, finished threads start over from `from`
+    // and the history as reopenHistory says.
+    void reopen(Timestamp from);
+    // A head read of what came after `from`: a history not begun stays as it
+    // is (it reads the new messages anyway); a read under way is set aside
+    // into the backlog, to resume once the head read is done.
+    void reopenHistory(Timestamp from);
+    // Moves the read of thread `index` on after one of its pages: to the next
+    // cursor when there is more (and a new cursor came), done when there is
+    // no more.
+    void applyThreadPage(std::size_t index, const std::optional<QString>& nextCursor, bool hasMore);
+    // Nothing is left to read: the history is done and so is every thread.
+    bool isRead() const;
 };
 BRX_RECORD(SlackCatchUpConversation)
 
@@ -66,6 +87,24 @@ struct SlackCatchUpWork {
     F(SlackCatchUpConversationList, conversations)                                                           \
     F(std::optional<Timestamp>, rereadAfter)
     BRX_FIELDS(BRX_SLACKCATCHUPWORK_FIELDS)
+
+    // Anything was listed or read yet.
+    bool hasStarted() const;
+    // Both listings reached their end and every conversation that can be
+    // read is read to the end.
+    bool isComplete() const;
+    // The ids of the conversations with reading left, in the order a pass
+    // meets them: direct conversations first, then the most recently active,
+    // then in the order they were listed.
+    TextList conversationsToRead() const;
+    // The conversation `id`, or null.
+    SlackCatchUpConversation* conversation(const QString& id);
+
+    // Moves a listing on after one of its pages: at the end the cursor goes
+    // and the listing is done; otherwise the cursor becomes the next one
+    // when a new one came. True when a new cursor was taken.
+    static bool applyListingPage(const std::optional<QString>& nextCursor, bool hasMore,
+                                 std::optional<QString>& cursor, bool& listed);
 };
 BRX_RECORD(SlackCatchUpWork)
 

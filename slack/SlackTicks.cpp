@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
+#include "slack/SlackCatchUp.h"
 #include "slack/SlackSyncSteps.h"
 
 #include "foundation/Keychain.h"
@@ -37,13 +38,6 @@ void slack::slackCatchUpRetryTick(AppModel& model) {
         return;
     model.sources().slackCatchUpRetryAt.reset();
     slack::startSlackCatchUp(model, true, false);
-}
-
-// Still missing: Slack's catch-up after a gap (listing the conversations and
-// reading them page by page); until then nothing is read.
-void slack::startSlackCatchUp(AppModel&, bool isRetry, bool force) {
-    Q_UNUSED(isRetry);
-    Q_UNUSED(force);
 }
 
 } // namespace brx

@@ -10,6 +10,5 @@ namespace brx::slack {
 // and a paused catch-up whose retry time has come.
 void slackLeaseTick(AppModel& model);
 void slackCatchUpRetryTick(AppModel& model);
-void startSlackCatchUp(AppModel& model, bool isRetry, bool force);
 
 } // namespace brx::slack

@@ -1,0 +1,258 @@
+#include "slack/SlackText.h"
+
+#include "foundation/HtmlEntity.h"
+#include "foundation/IcuRegex.h"
+#include "foundation/Text.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace brx {
+
+namespace {
+
+// The text with every match of `pattern` replaced by `with`.
+QString replacingMatches(QStringView text, const IcuRegex& pattern, QStringView with) {
+    const std::vector<TextRange> found = pattern.matches(text);
+    if (found.empty())
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (const TextRange& r : found) {
+        out.append(text.sliced(from, r.start - from));
+        out.append(with);
+        from = r.end;
+    }
+    out.append(text.sliced(from));
+    return out;
+}
+
+bool isDirectType(const QString& channelType) {
+    return channelType == u"im" || channelType == u"mpim";
+}
+
+// The words that may open a sentence before the user's name.
+const QStringList& leadIns() {
+    static const QStringList words = {"hey", "hi",  "hello", "yo",  "ok",    "okay",     "so",
+                                      "and", "also", "but",  "oh",  "@here", "@channel", "@everyone"};
+    return words;
+}
+
+// The words that, right after the user's name, make a sentence a request.
+const QStringList& askWords() {
+    static const QStringList words = {"can",   "could", "would", "will you", "do you",   "did you", "are you",
+                                      "have you", "is it", "what", "when",   "where",    "which",   "who",
+                                      "how",   "why",   "any",   "thoughts", "wdyt",     "please",  "pls",
+                                      "plz",   "quick", "mind",  "got",      "you",      "u"};
+    return words;
+}
+
+QString leadInPattern() {
+    return QStringLiteral("(?:^|[.!?;\\n]\\s*)(?:(?:") + leadIns().join(u'|') + QStringLiteral(")[\\s,!]+)*");
+}
+
+QString askAlternatives() {
+    QStringList words;
+    for (const QString& w : askWords())
+        words.append(QString(w).replace(u' ', QStringLiteral("\\s+")));
+    return words.join(u'|');
+}
+
+// The pattern that finds the user called by `handle`, compiled once per
+// handle. A handle holds only letters, digits, spaces, "'", "." and "-", so
+// escaping "." and "-" makes it a literal.
+std::shared_ptr<const IcuRegex> handlePattern(const QString& handle) {
+    static std::mutex lock;
+    static std::map<QString, std::shared_ptr<const IcuRegex>> compiled;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (const auto it = compiled.find(handle); it != compiled.end())
+        return it->second;
+
+    static const QString leadIn = leadInPattern();
+    static const QString asks = askAlternatives();
+    QString h = handle;
+    h.replace(u'.', QStringLiteral("\\.")).replace(u'-', QStringLiteral("\\-"));
+    const QString first = leadIn + QStringLiteral("@?") + h +
+                          QStringLiteral("(?:\\s*[,:!?\u2013\u2014]|\\s+-\\s|\\s+(?:") + asks +
+                          QStringLiteral(")(?=[\\s,.!?:;]|$))");
+    const QString second = QStringLiteral(",\\s*@?") + h + QStringLiteral("\\s*[.!?]*$");
+    const QString third = QStringLiteral("(?:^|\\s)@?") + h + QStringLiteral("\\s*\\?");
+    auto pattern = std::make_shared<const IcuRegex>(QStringLiteral("(?:") + first + QStringLiteral(")|(?:") +
+                                                    second + QStringLiteral(")|(?:") + third +
+                                                    QStringLiteral(")"));
+    // The names of one user make a handful of handles; a long-running app
+    // meets a few more when the user renames themself.
+    if (compiled.size() >= 256)
+        compiled.clear();
+    compiled.emplace(handle, pattern);
+    return pattern;
+}
+
+// One span between "<" and ">" written out.
+QString spanText(QStringView inside, const TextMap<QString>& directory) {
+    // Split once at the first "|", leaving out empty parts.
+    qsizetype start = 0;
+    while (start < inside.size() && inside[start] == u'|')
+        ++start;
+    QStringView target = inside.sliced(start);
+    std::optional<QStringView> label;
+    if (const qsizetype bar = target.indexOf(u'|'); bar >= 0) {
+        if (bar + 1 < target.size())
+            label = target.sliced(bar + 1);
+        target = target.first(bar);
+    }
+
+    if (target.startsWith(u'@')) {
+        if (label)
+            return u'@' + label->toString();
+        const QString id = target.sliced(1).toString();
+        const auto it = directory.find(id);
+        return u'@' + (it != directory.end() ? it->second : id);
+    }
+    if (target.startsWith(u'#'))
+        return u'#' + (label ? label->toString() : target.sliced(1).toString());
+    if (target.startsWith(u'!')) {
+        if (label)
+            return u'@' + label->toString();
+        return u'@' + target.sliced(1).toString().remove(QStringLiteral("subteam^"));
+    }
+    return label ? label->toString() : target.toString();
+}
+
+} // namespace
+
+TextList slack::mentionedUserIDs(QStringView text) {
+    TextList ids;
+    const QString opener = QStringLiteral("<@");
+    for (qsizetype at = text.indexOf(opener); at >= 0; at = text.indexOf(opener, at)) {
+        at += opener.size();
+        qsizetype end = at, width = 0;
+        while (end < text.size() && QChar::isLetterOrNumber(codePointAt(text, end, &width)))
+            end += width;
+        if (end > at)
+            ids.push_back(text.sliced(at, end - at).toString());
+    }
+    return ids;
+}
+
+QString slack::slackPlainText(QStringView text, const TextMap<QString>& directory) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(u'<', from);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u'>', open + 1);
+        if (close < 0)
+            break;
+        out.append(text.sliced(from, open - from));
+        out.append(spanText(text.sliced(open + 1, close - open - 1), directory));
+        from = close + 1;
+    }
+    out.append(text.sliced(from));
+    return decodeHTMLEntities(out);
+}
+
+QString slack::slackTextWithoutLinks(QStringView text, const TextMap<QString>& directory) {
+    static const IcuRegex linkSpans(QStringLiteral("<(https?|mailto):[^>]*>"));
+    static const IcuRegex bareLinks(QStringLiteral("https?://\\S+"));
+    const QString plain = slackPlainText(replacingMatches(text, linkSpans, {}), directory);
+    return replacingMatches(plain, bareLinks, {});
+}
+
+TextList slack::slackNameHandles(const TextList& names) {
+    static const IcuRegex asides(QStringLiteral("\\([^)]*\\)|\\[[^\\]]*\\]|:[a-z0-9_+-]+:"));
+    static const IcuRegex otherCharacters(QStringLiteral("[^\\p{L}\\p{N}\\s'.-]"));
+    static const IcuRegex spaces(QStringLiteral("\\s+"));
+    const QString space = QStringLiteral(" ");
+
+    TextList handles;
+    const auto offer = [&](const QString& handle) {
+        if (handle.size() >= 2 && std::ranges::find(handles, handle) == handles.end())
+            handles.push_back(handle);
+    };
+    for (const QString& name : names) {
+        QString cleaned = replacingMatches(lowercased(name), asides, space);
+        cleaned = replacingMatches(cleaned, otherCharacters, space);
+        cleaned = replacingMatches(cleaned, spaces, space);
+        while (cleaned.startsWith(u' '))
+            cleaned.remove(0, 1);
+        while (cleaned.endsWith(u' '))
+            cleaned.chop(1);
+        const qsizetype firstSpace = cleaned.indexOf(u' ');
+        offer(cleaned);
+        offer(firstSpace < 0 ? cleaned : cleaned.first(firstSpace));
+    }
+    std::ranges::stable_sort(handles, [](const QString& a, const QString& b) {
+        if (a.size() != b.size())
+            return a.size() > b.size();
+        return a < b;
+    });
+    return handles;
+}
+
+bool slack::slackAddressesByName(QStringView text, const TextList& names) {
+    QString body = lowercased(slackTextWithoutLinks(text, {}));
+    body.replace(u'\u2019', u'\'');
+    body = trimmedText(body);
+    for (const QString& handle : slackNameHandles(names))
+        if (handlePattern(handle)->search(body))
+            return true;
+    return false;
+}
+
+bool slack::isOutsideQuestion(const SlackMessageEvent& event, const std::optional<QString>& team) {
+    if (!team || !event.userTeam || *event.userTeam == *team || isDirectType(event.channelType))
+        return false;
+    return slackTextWithoutLinks(event.text, {}).contains(u'?');
+}
+
+bool slack::isAddressed(const SlackMessageEvent& event, const QString& me, const std::optional<TextList>& names,
+                        bool threadReplies) {
+    if (isDirectType(event.channelType))
+        return false;
+    if (names) {
+        const bool byName = slackAddressesByName(event.text, *names);
+        if (byName || !threadReplies)
+            return byName;
+    } else if (!threadReplies) {
+        return false;
+    }
+    if (!event.threadTs || *event.threadTs == event.ts)
+        return false;
+    return std::ranges::all_of(mentionedUserIDs(event.text), [&](const QString& id) { return id == me; });
+}
+
+std::optional<SlackMessageEvent> slack::newlyAddressedEdit(const SlackMessageEvent& event, const QString& me,
+                                                           const std::optional<QString>& team,
+                                                           const std::optional<TextList>& names,
+                                                           bool threadReplies,
+                                                           const std::optional<TextList>& previousNames,
+                                                           bool previousThreadReplies) {
+    if (event.subtype != QStringLiteral("message_changed") || !event.editedTs || !event.previousText)
+        return std::nullopt;
+    SlackMessageEvent current = event;
+    current.ts = *event.editedTs;
+    current.subtype.reset();
+    current.deletedTs.reset();
+    current.editedTs.reset();
+    current.previousText.reset();
+    SlackMessageEvent earlier = current;
+    earlier.text = *event.previousText;
+
+    const QString mention = QStringLiteral("<@") + me + u'>';
+    const auto addressed = [&](const SlackMessageEvent& version, const std::optional<TextList>& n, bool replies) {
+        if (!version.user || *version.user == me || version.botId)
+            return false;
+        return isDirectType(version.channelType) || version.text.contains(mention) ||
+               isOutsideQuestion(version, team) || isAddressed(version, me, n, replies);
+    };
+    if (addressed(current, names, threadReplies) && !addressed(earlier, previousNames, previousThreadReplies))
+        return current;
+    return std::nullopt;
+}
+
+} // namespace brx

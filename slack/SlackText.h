@@ -1,0 +1,62 @@
+#pragma once
+
+// Slack's message markup made plain, and the tests whether a channel message
+// speaks to the user. Message texts stay in Slack's markup everywhere else;
+// they become plain text only where they are shown or judged. Every function
+// here is pure.
+
+#include "foundation/Codec.h"
+#include "slack/SlackMessageEvent.h"
+
+#include <QString>
+#include <optional>
+
+namespace brx::slack {
+
+// The Slack user ids `text` mentions, in order: after every "<@", the run of
+// letters and digits that follows, when there is one.
+TextList mentionedUserIDs(QStringView text);
+
+// The text with every span in angle brackets written out ("<@U1>" as "@Ana"
+// through `directory`, user id to name; "<#C1|general>" as "#general";
+// "<!here>" as "@here"; a link as its label or address), then its HTML
+// character references decoded.
+QString slackPlainText(QStringView text, const TextMap<QString>& directory);
+
+// slackPlainText without any link: link spans are dropped before the markup
+// is undone and bare web addresses after.
+QString slackTextWithoutLinks(QStringView text, const TextMap<QString>& directory);
+
+// The handles the user may be called by, from their names (full name,
+// display name ...): each name cleaned (lowercase, no parenthesised or
+// bracketed parts, no emoji codes, only letters, digits, spaces, "'", "." and
+// "-") and its first word, each at least two units long, once each; longer
+// handles first, then in text order.
+TextList slackNameHandles(const TextList& names);
+
+// True when `text` calls the user by one of the handles of `names`: at the
+// start of a sentence followed by punctuation, a dash or a question word;
+// after a comma at the very end; or right before a question mark.
+bool slackAddressesByName(QStringView text, const TextList& names);
+
+// A channel message with a question from someone of another workspace than
+// `team` (the user's own).
+bool isOutsideQuestion(const SlackMessageEvent& event, const std::optional<QString>& team);
+
+// Whether a channel message speaks to the user `me`: by name (`names`), or,
+// when `threadReplies` is on, as a thread reply that mentions nobody but the
+// user. Direct conversations are never judged here.
+bool isAddressed(const SlackMessageEvent& event, const QString& me, const std::optional<TextList>& names,
+                 bool threadReplies);
+
+// For an edit: the edited message (with the edit's own time and no edit
+// fields) when it speaks to the user and the text before the edit did not;
+// else none. `previousNames` and `previousThreadReplies` judge the earlier
+// text as it was judged when it came.
+std::optional<SlackMessageEvent> newlyAddressedEdit(const SlackMessageEvent& event, const QString& me,
+                                                    const std::optional<QString>& team,
+                                                    const std::optional<TextList>& names, bool threadReplies,
+                                                    const std::optional<TextList>& previousNames,
+                                                    bool previousThreadReplies);
+
+} // namespace brx::slack

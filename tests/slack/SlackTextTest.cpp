@@ -1,0 +1,209 @@
+#include "slack/SlackText.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+using namespace slack;
+
+const TextMap<QString> kPeople = {{"U1", "Ana"}};
+
+TEST(SlackPlainText, WritesOutSpansThenEntities) {
+    const struct {
+        const char* text;
+        const char* plain;
+    } cases[] = {
+        {"hi <@U1>", "hi @Ana"},
+        {"hi <@U2>", "hi @U2"},
+        {"hi <@U2|bo>", "hi @bo"},
+        {"in <#C1|general>", "in #general"},
+        {"in <#C1>", "in #C1"},
+        {"<!here> look", "@here look"},
+        {"<!subteam^S123> look", "@S123 look"},
+        {"<!subteam^S123|design> look", "@design look"},
+        {"see <https://x.example/a?b=1|the doc>", "see the doc"},
+        {"see <https://x.example/a>", "see https://x.example/a"},
+        {"mail <mailto:a@b.c|a@b.c>", "mail a@b.c"},
+        {"<|label> <> <||>", "label  "},
+        {"a < b", "a < b"},
+        {"a > b < c", "a > b < c"},
+        {"1 &lt; 2 &amp;&amp; 3 &gt; 2", "1 < 2 && 3 > 2"},
+        {"&amp;lt;<@U1>", "&lt;@Ana"},
+        {"&lt;@U1&gt;", "<@U1>"},
+        {"`code &amp; more`", "`code & more`"},
+        {":tada: :+1:", ":tada: :+1:"},
+        {"&#65;&#xd800;&bogus;", "A&#xd800;&bogus;"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(slackPlainText(q(c.text), kPeople), q(c.plain)) << c.text;
+}
+
+TEST(SlackPlainText, TextWithoutLinksLeavesNoAddressBehind) {
+    const struct {
+        const char* text;
+        const char* plain;
+    } cases[] = {
+        {"see <https://x.example/a?b|the doc?> now", "see  now"},
+        {"see https://x.example/a?b now", "see  now"},
+        {"<mailto:a@b.c|write?> <@U1>", " @Ana"},
+        {"<ftp://x.example|f> ok", "f ok"},
+        {"<https://a.example> and http://b.example/?x", " and "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(slackTextWithoutLinks(q(c.text), kPeople), q(c.plain)) << c.text;
+}
+
+TEST(SlackMentions, UserIdsInOrder) {
+    EXPECT_EQ(mentionedUserIDs(u"<@U1> and <@W2|bo> and <@> <@!x"), (TextList{"U1", "W2"}));
+    EXPECT_EQ(mentionedUserIDs(u"no mention @U1"), TextList{});
+}
+
+TEST(SlackNameHandles, CleansNamesAndOrdersLongestFirst) {
+    EXPECT_EQ(slackNameHandles({"Ana Lu (she/her)", "Ana"}), (TextList{"ana lu", "ana"}));
+    EXPECT_EQ(slackNameHandles({"A"}), TextList{});
+    EXPECT_EQ(slackNameHandles({"  Bo   [PTO] :palm_tree: Ek!  ", "Jean-Luc O'Neil", "Zé"}),
+              (TextList{"jean-luc o'neil", "jean-luc", "bo ek", "bo", q("zé")}));
+    EXPECT_EQ(slackNameHandles({"José Müller", "J. R."}), (TextList{q("josé müller"), "j. r.", q("josé"), "j."}));
+}
+
+TEST(SlackAddressesByName, TheSpecifiedBodies) {
+    const TextList names = {"Ana"};
+    const char* addressed[] = {
+        "hey ana, can you look",
+        "ok, ana could you",
+        "ana - quick one",
+        "thanks for this, ana",
+        "ana?",
+        "Ana: the build is red",
+        "Hi @Ana please review",
+        "done. ana what do you think",
+        "Great work!\nAna, can you merge",
+        "thanks for this, ana!!",
+        "is this ready ana ?",
+        "ana \u2014 ship it",
+        "ana\u2019s turn? ana, you",
+        "hey <https://x.example|link> ana, look",
+    };
+    for (const char* body : addressed)
+        EXPECT_TRUE(slackAddressesByName(q(body), names)) << body;
+    const char* notAddressed[] = {
+        "banana bread",
+        "i told ana it was fine",
+        "hey ana",
+        "anastasia, can you",
+        "hey diana, can you",
+        "see https://x.example/ana?",
+        "ana. next item",
+        "ana is out",
+    };
+    for (const char* body : notAddressed)
+        EXPECT_FALSE(slackAddressesByName(q(body), names)) << body;
+    // Longer handles count too, and a "." in a handle is a literal dot.
+    EXPECT_TRUE(slackAddressesByName(u"hey ana lu, look", {"Ana Lu"}));
+    EXPECT_FALSE(slackAddressesByName(u"hey jxr, look", {"J.R"}));
+    EXPECT_TRUE(slackAddressesByName(u"hey j.r, look", {"J.R"}));
+    EXPECT_FALSE(slackAddressesByName(u"hey ana, look", {}));
+}
+
+SlackMessageEvent channelMessage(const char* text, const char* user = "U2") {
+    SlackMessageEvent e;
+    e.channel = "C1";
+    e.channelType = "channel";
+    e.user = QString::fromUtf8(user);
+    e.text = q(text);
+    e.ts = "1700000000.000100";
+    return e;
+}
+
+TEST(SlackAddressed, OutsideQuestions) {
+    SlackMessageEvent e = channelMessage("can we talk?");
+    e.userTeam = "T2";
+    EXPECT_TRUE(isOutsideQuestion(e, QString("T1")));
+    EXPECT_FALSE(isOutsideQuestion(e, std::nullopt));
+    EXPECT_FALSE(isOutsideQuestion(e, QString("T2")));
+    e.text = "see <https://x.example/?q=1|this> and https://y.example/?a";
+    EXPECT_FALSE(isOutsideQuestion(e, QString("T1")));
+    e.text = "why?";
+    e.channelType = "mpim";
+    EXPECT_FALSE(isOutsideQuestion(e, QString("T1")));
+    e.channelType = "channel";
+    e.userTeam.reset();
+    EXPECT_FALSE(isOutsideQuestion(e, QString("T1")));
+}
+
+TEST(SlackAddressed, ByNameAndByThreadReplies) {
+    const std::optional<TextList> names = TextList{"Ana"};
+    SlackMessageEvent e = channelMessage("hey ana, can you look");
+    EXPECT_TRUE(isAddressed(e, "U1", names, false));
+    e.channelType = "im";
+    EXPECT_FALSE(isAddressed(e, "U1", names, true));
+
+    // The thread rule: a reply in a thread that mentions nobody but the user.
+    SlackMessageEvent reply = channelMessage("sounds good");
+    reply.threadTs = "1699999999.000100";
+    EXPECT_TRUE(isAddressed(reply, "U1", names, true));
+    EXPECT_TRUE(isAddressed(reply, "U1", std::nullopt, true));
+    EXPECT_FALSE(isAddressed(reply, "U1", names, false));
+    EXPECT_FALSE(isAddressed(reply, "U1", std::nullopt, false));
+    reply.text = "<@U1> sure";
+    EXPECT_TRUE(isAddressed(reply, "U1", names, true));
+    reply.text = "<@U1> and <@U3> sure";
+    EXPECT_FALSE(isAddressed(reply, "U1", names, true));
+    reply.threadTs = reply.ts; // a thread's parent is no reply
+    reply.text = "sounds good";
+    EXPECT_FALSE(isAddressed(reply, "U1", names, true));
+}
+
+TEST(SlackAddressed, EditsThatNewlyAddressTheUser) {
+    const std::optional<TextList> names = TextList{"Ana"};
+    SlackMessageEvent edit = channelMessage("hey ana, can you look");
+    edit.subtype = "message_changed";
+    edit.editedTs = "1700000050.000200";
+    edit.previousText = "hey all, can you look";
+
+    const auto fresh = newlyAddressedEdit(edit, "U1", QString("T1"), names, false, names, false);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(fresh->ts, "1700000050.000200");
+    EXPECT_EQ(fresh->text, "hey ana, can you look");
+    EXPECT_FALSE(fresh->subtype || fresh->editedTs || fresh->previousText || fresh->deletedTs);
+
+    SlackMessageEvent already = edit;
+    already.previousText = "ana, can you look";
+    EXPECT_FALSE(newlyAddressedEdit(already, "U1", QString("T1"), names, false, names, false));
+
+    SlackMessageEvent mention = edit;
+    mention.text = "<@U1> look";
+    EXPECT_TRUE(newlyAddressedEdit(mention, "U1", QString("T1"), std::nullopt, false, std::nullopt, false));
+    // Judged with the names of the time: without names before, the old text
+    // did not address the user either.
+    EXPECT_TRUE(newlyAddressedEdit(already, "U1", QString("T1"), names, false, std::nullopt, false));
+
+    SlackMessageEvent direct = edit;
+    direct.channelType = "im"; // both versions address the user
+    EXPECT_FALSE(newlyAddressedEdit(direct, "U1", QString("T1"), names, false, names, false));
+
+    SlackMessageEvent own = edit;
+    own.user = "U1";
+    EXPECT_FALSE(newlyAddressedEdit(own, "U1", QString("T1"), names, false, names, false));
+    SlackMessageEvent bot = edit;
+    bot.botId = "B1";
+    EXPECT_FALSE(newlyAddressedEdit(bot, "U1", QString("T1"), names, false, names, false));
+    SlackMessageEvent plain = edit;
+    plain.subtype.reset();
+    EXPECT_FALSE(newlyAddressedEdit(plain, "U1", QString("T1"), names, false, names, false));
+    SlackMessageEvent noPrevious = edit;
+    noPrevious.previousText.reset();
+    EXPECT_FALSE(newlyAddressedEdit(noPrevious, "U1", QString("T1"), names, false, names, false));
+
+    SlackMessageEvent outside = edit;
+    outside.userTeam = "T9";
+    outside.text = "anyone around?";
+    outside.previousText = "anyone around";
+    EXPECT_TRUE(newlyAddressedEdit(outside, "U1", QString("T1"), names, false, names, false));
+}
+
+} // namespace
+} // namespace brx
