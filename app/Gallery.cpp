@@ -136,7 +136,6 @@ bool picture(QQmlEngine& engine, const WindowCase& c, Look look, const QDir& out
     brx::AppModel model;
     c.fixture(model);
     brx::shell::WindowRegistry windows(engine, model);
-    windows.setDark(look != Look::light);
     QQuickWindow* window = windows.open(c.window);
     const QString name = pictureName(c.view, c.state, look);
     if (!window) {

@@ -134,11 +134,6 @@ QQuickWindow* WindowRegistry::open(const QString& id) {
     return window;
 }
 
-void WindowRegistry::setDark(bool dark) {
-    for (auto& [id, scene] : scenes_)
-        scene->setDark(dark);
-}
-
 QQuickWindow* WindowRegistry::make(const QString& id) {
     const auto scene = scenes_.find(id);
     if (scene == scenes_.end()) {

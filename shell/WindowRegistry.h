@@ -53,9 +53,6 @@ class WindowRegistry : public QObject {
     // The window made for `id`, open or not; nullptr before it is made.
     QQuickWindow* window(const QString& id) const;
 
-    // The colour scheme the windows draw in.
-    void setDark(bool dark);
-
   private:
     QQuickWindow* make(const QString& id);
 

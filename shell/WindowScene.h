@@ -4,7 +4,6 @@
 // identifier, title, size, colours and texts, and for the main window the
 // needs-you list. The view draws these and decides nothing.
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -27,10 +26,6 @@ class WindowScene : public QObject {
     Q_PROPERTY(int rowHeight READ rowHeight CONSTANT)
     Q_PROPERTY(int textSize READ textSize CONSTANT)
     Q_PROPERTY(int titleSize READ titleSize CONSTANT)
-    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
-    Q_PROPERTY(QColor background READ background NOTIFY darkChanged)
-    Q_PROPERTY(QColor ink READ ink NOTIFY darkChanged)
-    Q_PROPERTY(QColor faintInk READ faintInk NOTIFY darkChanged)
     Q_PROPERTY(brx::NeedsYouList* needsYou READ needsYou CONSTANT)
 
   public:
@@ -55,22 +50,11 @@ class WindowScene : public QObject {
     int rowHeight() const { return 32; }
     int textSize() const { return 15; }
     int titleSize() const { return 24; }
-    bool dark() const { return dark_; }
-    void setDark(bool dark);
-    // Still missing: the colour tokens and the sky colour scheme; until
-    // they exist the windows draw in these two schemes of ink on paper.
-    QColor background() const;
-    QColor ink() const;
-    QColor faintInk() const;
     NeedsYouList* needsYou() const { return needsYou_; }
-
-  signals:
-    void darkChanged();
 
   private:
     Setup setup_;
     NeedsYouList* needsYou_;
-    bool dark_ = false;
 };
 
 } // namespace brx

@@ -8,7 +8,10 @@ Window {
     required property WindowScene scene
 
     title: scene.title
-    color: scene.background
+    color: Paper.listOpaqueSurface
+
+    // Live drawing inside runs only while the window is in use.
+    WindowWatch {}
 
     ListView {
         anchors.fill: parent
@@ -22,7 +25,7 @@ Window {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
-            color: root.scene.ink
+            color: Paper.ink
             font.pixelSize: root.scene.textSize
         }
     }
@@ -32,7 +35,7 @@ Window {
         visible: root.scene.needsYou.empty
         text: root.scene.emptyText
         textFormat: Text.PlainText
-        color: root.scene.faintInk
+        color: Paper.inkFaint
         font.pixelSize: root.scene.textSize
     }
 }

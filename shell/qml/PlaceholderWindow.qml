@@ -8,7 +8,10 @@ Window {
     required property WindowScene scene
 
     title: scene.title
-    color: scene.background
+    color: Paper.listOpaqueSurface
+
+    // Live drawing inside runs only while the window is in use.
+    WindowWatch {}
 
     Column {
         anchors.centerIn: parent
@@ -20,7 +23,7 @@ Window {
             horizontalAlignment: Text.AlignHCenter
             text: root.scene.title
             textFormat: Text.PlainText
-            color: root.scene.ink
+            color: Paper.ink
             font.pixelSize: root.scene.titleSize
             font.bold: true
         }
@@ -30,7 +33,7 @@ Window {
             wrapMode: Text.WordWrap
             text: root.scene.line
             textFormat: Text.PlainText
-            color: root.scene.faintInk
+            color: Paper.inkFaint
             font.pixelSize: root.scene.textSize
         }
     }
