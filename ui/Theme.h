@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QEasingCurve>
+#include <QFont>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,7 +20,51 @@ class QJSEngine;
 
 namespace brx {
 
+// Text size steps; each has a base size in points at the desktop's usual
+// text size (the `large` category below).
+enum class GlassType : std::uint8_t {
+    label, caption, footnote, row, body, callout, fill, message, lead,
+    headline, stat, subtitle, title, itemTitle, pageTitle, display, hero,
+};
+// Size steps of small symbol glyphs drawn beside text.
+enum class GlassGlyph : std::uint8_t { dot, pip, chevron, symbol };
+
+// How large the user wants text, from the smallest to the largest step;
+// every step above xxLarge scales as xxxLarge.
+enum class TypeSize : std::uint8_t { xSmall, small, medium, large, xLarge, xxLarge, xxxLarge };
+
+// The desktop's text scaling factor (1.0 the usual size) as a category:
+// 1.1 and up xLarge, 1.25 and up xxLarge, 1.5 and up xxxLarge; below 1,
+// 16/17, 15/17 and 14/17 and under step down to medium, small and xSmall.
+TypeSize typeSizeForScaling(double textScaling);
+
+double baseSize(GlassType type);
+double baseSize(GlassGlyph glyph);
+// The size in points at `typeSize`: base × factor, rounded to half a point
+// (halves away from zero); text never below 11, glyphs without a floor.
+double glassSize(GlassType type, TypeSize typeSize);
+double glassSize(GlassGlyph glyph, TypeSize typeSize);
+
+// The fixed fonts, which do not follow the text size.
+enum class ThemeFont : std::uint8_t {
+    caption, body, bodyStrong, labelStrong, tinyStrong, tinyMedium,
+    roundedTitle, roundedNumber, serifDisplay, serifBody,
+};
+enum class FontDesign : std::uint8_t { standard, rounded, serif };
+struct FontLook {
+    double size = 13; // points
+    int weight = 400; // QFont::Weight
+    FontDesign design = FontDesign::standard;
+    bool monospacedDigits = false;
+    friend bool operator==(const FontLook&, const FontLook&) = default;
+};
+FontLook themeFont(ThemeFont font);
+
 enum class ThemeColor : std::uint8_t {
+    cardFill,     // card surfaces
+    raisedFill,   // surfaces raised above cards
+    solidFill,    // opaque surfaces
+    windowPaper,  // the paper behind a window's content
     hairline,     // borders of key hints and unselected choice rows
     hoverWash,    // the resting fill of choice rows
     subtleFill,   // the hover fill of quiet and icon buttons
@@ -39,6 +84,15 @@ struct Motion {
     QEasingCurve::Type easing = QEasingCurve::OutCubic;
     friend bool operator==(const Motion&, const Motion&) = default;
 };
+// The app's common short animation: an ease in and out of 0.15 s; every
+// animation falls back to it under reduced motion, never to none.
+Motion quickEaseAnimation();
+// The shared springs, as durations and curves: settle (response 0.7 s,
+// damping 0.72) overshoots a little, slow (response 1.6 s, damping 1) comes
+// to rest without.
+enum class ThemeAnimation : std::uint8_t { quickEase, settleSpring, slowSpring };
+Motion themeAnimation(ThemeAnimation animation, bool reduceMotion);
+
 // Presses and hovers: a spring of 0.2 s, or the 0.15 s ease.
 Motion pressAnimation(bool reduceMotion);
 // Window and content changes (folding, showing): a spring of 0.3 s, or the
@@ -49,6 +103,10 @@ class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(QColor cardFill READ cardFill NOTIFY changed)
+    Q_PROPERTY(QColor raisedFill READ raisedFill NOTIFY changed)
+    Q_PROPERTY(QColor solidFill READ solidFill NOTIFY changed)
+    Q_PROPERTY(QColor windowPaper READ windowPaper NOTIFY changed)
     Q_PROPERTY(QColor hairline READ hairline NOTIFY changed)
     Q_PROPERTY(QColor hoverWash READ hoverWash NOTIFY changed)
     Q_PROPERTY(QColor subtleFill READ subtleFill NOTIFY changed)
@@ -78,6 +136,10 @@ class Theme : public QObject {
     Paper::Look look() const;
     QColor color(ThemeColor color) const;
 
+    QColor cardFill() const { return color(ThemeColor::cardFill); }
+    QColor raisedFill() const { return color(ThemeColor::raisedFill); }
+    QColor solidFill() const { return color(ThemeColor::solidFill); }
+    QColor windowPaper() const { return color(ThemeColor::windowPaper); }
     QColor hairline() const { return color(ThemeColor::hairline); }
     QColor hoverWash() const { return color(ThemeColor::hoverWash); }
     QColor subtleFill() const { return color(ThemeColor::subtleFill); }
@@ -95,6 +157,18 @@ class Theme : public QObject {
     int pressEasing() const;
     int changeDuration() const;
     int changeEasing() const;
+
+    // Text and glyph sizes in points at the run's text size, for
+    // font.pointSize: Theme.textSize(GlassType.Body). The enumerations are
+    // passed as their numbers, in the order above.
+    Q_INVOKABLE double textSize(int glassType) const;
+    Q_INVOKABLE double glyphSize(int glassGlyph) const;
+    // A fixed font (ThemeFont's order) as a font value.
+    Q_INVOKABLE QFont font(int themeFont) const;
+    // Duration and QEasing type of a shared animation (ThemeAnimation's
+    // order) under the run's reduce-motion setting.
+    Q_INVOKABLE int animationDuration(int themeAnimation) const;
+    Q_INVOKABLE int animationEasing(int themeAnimation) const;
 
   signals:
     void changed();
