@@ -1,0 +1,89 @@
+#include "platform/DesktopSounds.h"
+#include "ui/Sounds.h"
+#include "tests/support/Async.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace brx {
+namespace {
+
+// A sound server of the test's own with one null sink: the sounds really
+// play, and nobody hears them.
+class NullSinkServer {
+  public:
+    NullSinkServer() {
+        const QString exe = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (exe.isEmpty() || !dir_.isValid())
+            return;
+        const QString socket = dir_.filePath(QStringLiteral("native"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH"})
+            env.insert(QString::fromLatin1(name), dir_.path());
+        server_.setProcessEnvironment(env);
+        server_.start(exe, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                            QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
+                            QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
+                            QStringLiteral("module-native-protocol-unix socket=") + socket, QStringLiteral("-L"),
+                            QStringLiteral("module-null-sink")});
+        if (!server_.waitForStarted())
+            return;
+        test::spinUntil([&] { return QFile::exists(socket); });
+        if (QFile::exists(socket)) {
+            qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
+            running_ = true;
+        }
+    }
+    ~NullSinkServer() {
+        server_.terminate();
+        server_.waitForFinished(3000);
+    }
+    bool running() const { return running_; }
+
+  private:
+    QTemporaryDir dir_;
+    QProcess server_;
+    bool running_ = false;
+};
+
+TEST(DesktopSounds, EveryCueIsAWaveFileThatPlaysIntoTheNullSink) {
+    NullSinkServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no pulseaudio (scripts/install-deps installs it)";
+    DesktopSounds sounds(soundWave);
+    QStringList names{QStringLiteral("send"), QStringLiteral("brenvix")};
+    for (int step = 0; step <= 9; ++step)
+        names.append(QStringLiteral("tok-%1").arg(step));
+    for (const QString& name : names) {
+        ASSERT_TRUE(sounds.load(name)) << name.toStdString();
+        QSoundEffect* effect = sounds.effect(name);
+        test::spinUntil([&] { return effect->status() != QSoundEffect::Loading && effect->status() != QSoundEffect::Null; });
+        EXPECT_EQ(effect->status(), QSoundEffect::Ready) << name.toStdString();
+    }
+    EXPECT_FALSE(sounds.load(QStringLiteral("tok-10")));
+    EXPECT_FALSE(sounds.load(QStringLiteral("chime")));
+    if (sounds.eventSoundsOn()) {
+        sounds.play(QStringLiteral("tok-4"));
+        EXPECT_TRUE(test::spinUntil([&] { return sounds.effect(QStringLiteral("tok-4"))->isPlaying(); }));
+    }
+}
+
+TEST(DesktopSounds, WaveFilesAreMono16BitPcm) {
+    const QByteArray wave = waveFile({0.0f, 1.0f, -2.0f}, 8000);
+    ASSERT_EQ(wave.size(), 44 + 6);
+    EXPECT_TRUE(wave.startsWith("RIFF"));
+    EXPECT_EQ(wave.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_EQ(qFromLittleEndian<quint32>(wave.constData() + 4), 36u + 6);
+    EXPECT_EQ(qFromLittleEndian<quint32>(wave.constData() + 24), 8000u);
+    EXPECT_EQ(qFromLittleEndian<qint16>(wave.constData() + 46), 32767);
+    EXPECT_EQ(qFromLittleEndian<qint16>(wave.constData() + 48), -32767); // clipped
+}
+
+} // namespace
+} // namespace brx
