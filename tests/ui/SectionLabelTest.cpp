@@ -1,0 +1,44 @@
+#include "ui/SectionLabel.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+TEST(SectionLabel, GlassSeaPaddingFollowsTheInsetNeverBelowZero) {
+    for (const auto& [inset, side] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {16.0, 14.0}}) {
+        const SectionLabelLook look = sectionLabelLook(true, inset);
+        EXPECT_EQ(look.padLeft, side);
+        EXPECT_EQ(look.padRight, side);
+    }
+    const SectionLabelLook glass = sectionLabelLook(true, 16);
+    EXPECT_EQ(glass.fontSize, 12);
+    EXPECT_EQ(sectionLabelLook(true, 16, TypeSize::xSmall).fontSize, 11); // never below the floor
+    EXPECT_EQ(glass.padTop, 14);
+    EXPECT_EQ(glass.padBottom, 4);
+    EXPECT_TRUE(glass.header);
+    EXPECT_FALSE(glass.upperCase);
+
+    const SectionLabelLook plain = sectionLabelLook(false, 16);
+    EXPECT_TRUE(plain.upperCase);
+    EXPECT_TRUE(plain.trailingAtEnd);
+    EXPECT_FALSE(plain.header);
+    EXPECT_EQ(plain.fontSize, 10.5);
+    EXPECT_EQ(plain.trailingSize, 11.5);
+    EXPECT_EQ(plain.padLeft, 16);
+    EXPECT_EQ(plain.padTop, 4);
+    EXPECT_EQ(plain.padBottom, 0);
+}
+
+TEST(SectionLabel, ScrollFadesShowWhileContentLiesBeyondAnEdge) {
+    struct Case {
+        double offset, content, view;
+        ScrollFades fades;
+    };
+    for (const Case& c : {Case{0, 1000, 300, {0, 14}}, Case{1, 1000, 300, {0, 14}}, Case{2, 1000, 300, {20, 14}},
+                          Case{699.5, 1000, 300, {20, 0}}, Case{0, 200, 300, {0, 0}}})
+        EXPECT_EQ(scrollEdgeFades(c.offset, c.content, c.view), c.fades) << c.offset << " " << c.content;
+}
+
+} // namespace
+} // namespace brx
