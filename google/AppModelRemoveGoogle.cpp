@@ -15,6 +15,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "platform/SecretStore.h"
+#include "service/BrenvixServer.h"
 #include "service/BrenvixSession.h"
 #include "service/ServiceSession.h"
 
@@ -28,32 +29,6 @@ namespace {
 
 // Where the user removes an app's access by hand (host and path).
 const QString kPermissionsPage = QStringLiteral("myaccount.google.com/permissions");
-
-// Asks the service to stop reading the mailbox `address`: a DELETE of
-// "api/google/connect" with the query key "address", under the session.
-// Still missing: the service client's own call; this one stands in for it.
-QCoro::Task<std::optional<RequestError>> disconnectGoogle(HttpClient& http, QUrl base, QString address,
-                                                          QString session) {
-    const QString service = QStringLiteral("Brenvix");
-    // The session goes only to a safe address of the service.
-    const std::optional<QUrl> url =
-        isSafeServiceAddress(base) ? appendingPathSegments(base, {QStringLiteral("api"), QStringLiteral("google"),
-                                                                  QStringLiteral("connect")})
-                                   : std::nullopt;
-    if (!url || session.isEmpty())
-        co_return RequestError{APIError::of(APIError::Kind::notConnected, service)};
-    HttpRequest request;
-    request.method = "DELETE";
-    request.url = withQuery(*url, {{QStringLiteral("address"), address}});
-    request.header("Authorization", "Bearer " + session.toUtf8());
-    QCoro::Task<HttpResult> sent = http.send(std::move(request));
-    const HttpResult result = co_await std::move(sent);
-    if (!result)
-        co_return RequestError{result.error()};
-    if (std::optional<APIError> refused = errorOfAnswer(service, *result))
-        co_return RequestError{std::move(*refused)};
-    co_return std::nullopt;
-}
 
 template <class T> std::vector<T> sortedByStart(const TextMap<std::vector<T>>& byAccount) {
     std::vector<T> all;
@@ -118,12 +93,16 @@ QCoro::Task<void> AppModel::stopServerReading(QString address) {
     // Arguments are named before the await: GCC 12 mishandles temporaries
     // of a conditional inside an awaited expression.
     const QString session = secret(QString(Keychain::brenvixSession)).value_or(QString());
-    QCoro::Task<std::optional<RequestError>> call =
-        disconnectGoogle(*env().http, env().endpoints.brenvixService, address, session);
-    const std::optional<RequestError> error = co_await std::move(call);
-    if (!self || !error)
+    const BrenvixServer server = sources().brenvixServer;
+    BrenvixServer::Result<void> stopped =
+        std::unexpected(RequestError(APIError::of(APIError::Kind::notConnected, QStringLiteral("Brenvix"))));
+    if (!session.isEmpty()) {
+        QCoro::Task<BrenvixServer::Result<void>> call = server.stopReading(*env().http, address, session);
+        stopped = co_await std::move(call);
+    }
+    if (!self || stopped)
         co_return;
-    if (isHttpError(*error, QStringLiteral("Brenvix"), 503))
+    if (isHttpError(stopped.error(), QStringLiteral("Brenvix"), 503))
         co_return;
     recordProblem(QStringLiteral("Brenvix couldn't reach its server to stop it reading ") + address +
                       QStringLiteral(". You can remove Brenvix's access at ") + kPermissionsPage + u'.',

@@ -5,9 +5,8 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
-#include "google/GoogleSignIn.h"
-#include "platform/LinkOpener.h"
 #include "platform/SecretStore.h"
+#include "service/LoopbackSignIn.h"
 
 #include <QLoggingCategory>
 #include <qcoro/qcorosignal.h>
@@ -38,6 +37,15 @@ namespace {
 Q_LOGGING_CATEGORY(lcAuth, "brenvix.google")
 
 const QString kGoogle = QStringLiteral("Google");
+
+// The line of the page the browser shows once the code is back: off says the
+// inbox is being read, on only sends the user back to the app.
+QString signInClosingText(bool returnPage) {
+    return returnPage
+               ? QStringLiteral("You can return to Brenvix now.")
+               : QStringLiteral("Brenvix is reading your inbox now. You can close this tab; Brenvix lives in "
+                                "your menu bar.");
+}
 
 // Google gives access tokens for an hour; a longer lifetime is not believed.
 constexpr double kLongestTokenLife = 24 * 3600;
@@ -127,19 +135,20 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
     const Services services = services_;
     Clock& clock = services.clock ? *services.clock : Clock::system();
 
-    const Pkce pkce = makePkce();
-    const QString state = makeOAuthState();
+    const Pkce pkce = LoopbackSignIn::pkce();
     // Deleted through the event loop: the listener may be the one that
     // resumed this coroutine.
-    const std::unique_ptr<LoopbackRedirect, void (*)(LoopbackRedirect*)> listener(
-        new LoopbackRedirect(state, signInClosingText(returnPage), clock, kSignInWaitSeconds),
-        [](LoopbackRedirect* l) { l->deleteLater(); });
-    QString why;
-    if (!listener->listen(&why))
+    const std::unique_ptr<LoopbackSignIn, void (*)(LoopbackSignIn*)> listener(
+        new LoopbackSignIn(kGoogle, signInClosingText(returnPage), clock), [](LoopbackSignIn* l) {
+            l->stop();
+            l->deleteLater();
+        });
+    if (const std::expected<void, QString> listening = listener->start(); !listening)
         co_return failed(
             HttpError{HttpError::Kind::cannotConnect,
-                      QStringLiteral("Brenvix couldn't wait for Google's answer on this computer: ") + why});
-    const QString redirectUri = listener->redirectUri().toString();
+                      QStringLiteral("Brenvix couldn't wait for Google's answer on this computer: ") +
+                          listening.error()});
+    const QString redirectUri = listener->redirectURI();
 
     QStringList scopes = googleScopes();
     for (const QString& s : extraScopes)
@@ -151,39 +160,21 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
         {QStringLiteral("scope"), scopes.join(u' ')},
         {QStringLiteral("code_challenge"), pkce.challenge},
         {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
-        {QStringLiteral("state"), state},
+        {QStringLiteral("state"), listener->state()},
         {QStringLiteral("access_type"), QStringLiteral("offline")},
         // Without the consent page Google sends no refresh token to a client
         // the account already allowed.
         {QStringLiteral("prompt"), QStringLiteral("select_account consent")},
     };
     if (loginHint && !loginHint->isEmpty()) query.append({QStringLiteral("login_hint"), *loginHint});
-    const QUrl page = withQuery(services.authorizationPage, query);
-    // A browser that does not open leaves the wait to run out.
-    if (!openLink(Url(page.toString(QUrl::FullyEncoded))))
-        qCWarning(lcAuth) << "couldn't open Google's sign-in page in the browser";
-
-    if (!listener->outcome()) {
-        auto cameBack = qCoro(listener.get(), &LoopbackRedirect::finished);
-        co_await cameBack;
-    }
-    const LoopbackRedirect::Outcome outcome = *listener->outcome();
-    switch (outcome.kind) {
-    case LoopbackRedirect::Outcome::Kind::timedOut:
-        co_return failed(APIError::of(APIError::Kind::timedOut, kGoogle));
-    case LoopbackRedirect::Outcome::Kind::error:
-        if (outcome.value == u"access_denied")
-            co_return failed(APIError::of(APIError::Kind::signInDeclined, kGoogle));
-        co_return failed(
-            APIError::of(APIError::Kind::badResponse,
-                         QStringLiteral("Google's sign-in ended with ") + cutText(outcome.value, 64)));
-    case LoopbackRedirect::Outcome::Kind::code:
-        break;
-    }
+    QCoro::Task<std::expected<QString, APIError>> waiting =
+        listener->waitForCode(withQuery(services.authorizationPage, query));
+    const std::expected<QString, APIError> code = co_await std::move(waiting);
+    if (!code) co_return failed(code.error());
 
     HttpClient& http = services.http ? *services.http : HttpClient::shared();
     const QList<QPair<QString, QString>> form = {
-        {QStringLiteral("code"), outcome.value},
+        {QStringLiteral("code"), *code},
         {QStringLiteral("client_id"), client},
         {QStringLiteral("client_secret"), secret},
         {QStringLiteral("redirect_uri"), redirectUri},

@@ -60,8 +60,6 @@ class GoogleAuth {
     // The outcome of a sign-in: Google's ID token, when it sent one.
     using SignInResult = std::expected<std::optional<QString>, RequestError>;
 
-    // How long the sign-in waits for the browser to come back.
-    static constexpr double kSignInWaitSeconds = 300;
     // How long a revocation may take.
     static constexpr double kRevokeTimeoutSeconds = 15;
 

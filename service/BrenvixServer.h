@@ -270,6 +270,17 @@ public:
     // label falls back to the entry's.
     QCoro::Task<Result<ConnectionCredential>> credential(HttpClient& http, VaultEntry entry, QString token) const;
 
+    // ---- the service's reading of Gmail ----
+    // The page on which the user lets the service read a mailbox ("no
+    // sign-in page from Brenvix" without a usable one).
+    QCoro::Task<Result<QUrl>> googleConnectPage(HttpClient& http, QString token) const;
+    // Asks the service to stop reading the mailbox `address`.
+    QCoro::Task<Result<void>> stopReading(HttpClient& http, QString address, QString token) const;
+    // Asks the service to read the account's mailboxes itself; the addresses
+    // its answer lists ("serverGmail": its strings, none without it).
+    QCoro::Task<Result<TextList>> serverGmail(HttpClient& http, QString token) const;
+    static TextList readServerGmail(const JSONValue& answer);
+
     // ---- source leases ----
     // The leases of `scopes` (at most the first 16 are sent), their ends
     // counted from `now`; a later element of a scope replaces an earlier one.

@@ -1,5 +1,6 @@
 // The account's credential vault: the secrets of the user's connections kept
-// at the service.
+// at the service; and the calls that let the service read the user's Gmail
+// itself.
 
 #include "service/BrenvixServer.h"
 
@@ -108,6 +109,51 @@ QCoro::Task<BrenvixServer::Result<ConnectionCredential>> BrenvixServer::credenti
     c.label = label && label->asString() ? *label->asString() : entry.label;
     c.credential = *secret->asString();
     co_return Result<ConnectionCredential>(std::move(c));
+}
+
+QCoro::Task<BrenvixServer::Result<QUrl>> BrenvixServer::googleConnectPage(HttpClient& http, QString token) const {
+    const QString path = QStringLiteral("api/google/connect");
+    Result<JSONValue> answer =
+        co_await call(http, path, QByteArray(kPost), JSONValue::object({}), std::move(token));
+    if (!answer)
+        co_return Result<QUrl>(std::unexpected(std::move(answer.error())));
+    // The page is opened in the browser: only an https page of the web (or
+    // this machine's, in tests) is taken.
+    const JSONValue* url = answer->find(QStringLiteral("url"));
+    const QUrl page = url && url->asString() ? QUrl(*url->asString(), QUrl::StrictMode) : QUrl();
+    if (!isSafeServiceAddress(page))
+        co_return Result<QUrl>(std::unexpected(
+            RequestError(APIError::of(APIError::Kind::badResponse, QStringLiteral("no sign-in page from Brenvix")))));
+    co_return Result<QUrl>(page);
+}
+
+QCoro::Task<BrenvixServer::Result<void>> BrenvixServer::stopReading(HttpClient& http, QString address,
+                                                                    QString token) const {
+    const QString path = QStringLiteral("api/google/connect?") + queryString({{QStringLiteral("address"), address}});
+    Result<JSONValue> answer = co_await call(http, path, QByteArray(kDelete), std::nullopt, std::move(token));
+    if (!answer)
+        co_return Result<void>(std::unexpected(std::move(answer.error())));
+    co_return Result<void>();
+}
+
+TextList BrenvixServer::readServerGmail(const JSONValue& answer) {
+    TextList addresses;
+    const JSONValue* list = answer.find(QStringLiteral("serverGmail"));
+    if (!list || !list->asArray())
+        return addresses;
+    for (const JSONValue& element : *list->asArray())
+        if (element.asString())
+            addresses.push_back(*element.asString());
+    return addresses;
+}
+
+QCoro::Task<BrenvixServer::Result<TextList>> BrenvixServer::serverGmail(HttpClient& http, QString token) const {
+    const QString path = QStringLiteral("api/server-gmail");
+    Result<JSONValue> answer =
+        co_await call(http, path, QByteArray(kPost), JSONValue::object({}), std::move(token));
+    if (!answer)
+        co_return Result<TextList>(std::unexpected(std::move(answer.error())));
+    co_return Result<TextList>(readServerGmail(*answer));
 }
 
 } // namespace brx

@@ -2,7 +2,7 @@
 
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
-#include "google/GoogleSignIn.h"
+#include "service/LoopbackSignIn.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -107,7 +107,7 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
                           param(form, "client_id") == u"client-1.apps" &&
                           param(form, "client_secret") == u"client-secret" &&
                           param(form, "redirect_uri") == param(page, "redirect_uri") &&
-                          pkceChallenge(param(form, "code_verifier")) == param(page, "code_challenge");
+                          LoopbackSignIn::pkceChallenge(param(form, "code_verifier")) == param(page, "code_challenge");
         return FakeHttpServer::Reply::json(
             200, R"({"access_token":"ya29.a","refresh_token":"1//r","expires_in":3599,)"
                  R"("scope":"openid https://www.googleapis.com/auth/gmail.send","id_token":"id.jwt"})");
@@ -186,7 +186,7 @@ TEST_F(GoogleAuthTest, RedirectsOfAnotherSignInAreRefusedAndTheWaitGoesOn) {
     ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
     ASSERT_EQ(visits.size(), 4u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(visits[i].status, 400) << i;
+        EXPECT_EQ(visits[i].status, 404) << i;
     EXPECT_EQ(visits[3].status, 200);
     EXPECT_TRUE(visits[3].body.contains(kReturnPage));
     EXPECT_EQ(server.count(kGoogleTokenPath), 1);
@@ -213,7 +213,7 @@ TEST_F(GoogleAuthTest, RefusedUnfinishedAndUnconfiguredSignInsFail) {
          APIError::Kind::signInDeclined, QStringLiteral("Google"), true},
         {"browser never came back",
          [](GoogleAuthTest& t) {
-             t.onOpen = [&t](const QUrl&) { t.clock.advance(GoogleAuth::kSignInWaitSeconds); };
+             t.onOpen = [&t](const QUrl&) { t.clock.advance(LoopbackSignIn::kWaitSeconds); };
          },
          APIError::Kind::timedOut, QStringLiteral("Google"), true},
         {"no client secret", [](GoogleAuthTest& t) { t.auth->clientSecret.clear(); },
@@ -241,10 +241,11 @@ TEST_F(GoogleAuthTest, RefusedUnfinishedAndUnconfiguredSignInsFail) {
         ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
     }
     EXPECT_EQ(server.count(kGoogleTokenPath), 0);
-    // Only the refusal came back through the browser; its page doesn't say
-    // the inbox is being read.
+    // Only the refusal came back through the browser; its page says nothing
+    // was connected.
     ASSERT_EQ(visits.size(), 1u);
-    EXPECT_TRUE(visits[0].body.contains(kReturnPage));
+    EXPECT_TRUE(visits[0].body.contains(QStringLiteral("Nothing was connected.")));
+    EXPECT_FALSE(visits[0].body.contains(QStringLiteral("reading your inbox")));
 }
 
 // Google leaves the refresh token out when the account had already allowed
@@ -274,7 +275,7 @@ TEST_F(GoogleAuthTest, AnAnswerWithoutARefreshTokenFailsAndKeepsTheTokens) {
 
 TEST_F(GoogleAuthTest, SignInWaitsFiveMinutesForTheBrowser) {
     QCoro::Task<GoogleAuth::SignInResult> signingIn = auth->signIn(std::nullopt, {}, false);
-    clock.advance(GoogleAuth::kSignInWaitSeconds - 1);
+    clock.advance(LoopbackSignIn::kWaitSeconds - 1);
     EXPECT_FALSE(signingIn.isReady());
     clock.advance(1);
     const GoogleAuth::SignInResult result = test::finish(std::move(signingIn));

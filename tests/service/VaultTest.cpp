@@ -6,6 +6,7 @@
 #include "tests/service/ServiceFake.h"
 #include "tests/support/LogCapture.h"
 
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -73,6 +74,57 @@ TEST(Vault, StoringFetchingAndDeletingACredential) {
     // One request per call; the secret is never logged.
     EXPECT_EQ(fake.server.requests().size(), 6u);
     EXPECT_FALSE(log.all().contains(u"GOOGLE-SECRET"));
+    EXPECT_FALSE(log.all().contains(u"TOKEN"));
+}
+
+TEST(ServerGmail, ConnectPageStopReadingAndTheMailboxesRead) {
+    ServiceFake fake;
+    test::LogCapture log;
+    struct Row {
+        const char* what;
+        QByteArray body;
+        std::optional<QString> page; // none: refused
+    };
+    for (const Row& row : {Row{"https page", R"({"url":"https://brenvix.example/connect?x=1"})",
+                               QStringLiteral("https://brenvix.example/connect?x=1")},
+                           Row{"a number", R"({"url":7})", std::nullopt},
+                           Row{"no url", "{}", std::nullopt},
+                           Row{"plain http elsewhere", R"({"url":"http://evil.example/"})", std::nullopt},
+                           Row{"a script", R"x({"url":"javascript:alert(1)"})x", std::nullopt}}) {
+        SCOPED_TRACE(row.what);
+        fake.on("POST", QStringLiteral("api/google/connect"), FakeHttpServer::Reply::json(200, row.body));
+        auto page = test::finish(fake.client.googleConnectPage(fake.http, QStringLiteral("TOKEN")));
+        EXPECT_EQ(fake.last().json(), QJsonObject());
+        EXPECT_EQ(fake.last().header("Authorization"), "Bearer TOKEN");
+        if (row.page) {
+            ASSERT_TRUE(page.has_value());
+            EXPECT_EQ(*page, QUrl(*row.page));
+        } else {
+            ASSERT_FALSE(page.has_value());
+            EXPECT_EQ(describe(page.error()), "Unexpected response: no sign-in page from Brenvix");
+        }
+    }
+
+    fake.on("DELETE", QStringLiteral("api/google/connect"), FakeHttpServer::Reply::json(200, "{}"));
+    ASSERT_TRUE(test::finish(fake.client.stopReading(fake.http, QStringLiteral("a+b@x.com"), QStringLiteral("TOKEN"))));
+    EXPECT_EQ(fake.last().rawQuery, "address=a%2Bb%40x.com");
+    EXPECT_TRUE(fake.last().body.isEmpty());
+    fake.on("DELETE", QStringLiteral("api/google/connect"),
+            FakeHttpServer::Reply::json(500, R"({"error":"boom TOKEN"})"));
+    auto failed = test::finish(fake.client.stopReading(fake.http, QStringLiteral("a@x.com"), QStringLiteral("TOKEN")));
+    ASSERT_FALSE(failed.has_value());
+    ASSERT_TRUE(test::apiError(failed.error()));
+    EXPECT_EQ(test::apiError(failed.error())->kind, APIError::Kind::http);
+    EXPECT_FALSE(describe(failed.error()).contains(u"TOKEN"));
+
+    fake.on("POST", QStringLiteral("api/server-gmail"),
+            FakeHttpServer::Reply::json(200, R"({"serverGmail":["a@x.com",3,null,"b@x.com"]})"));
+    auto read = test::finish(fake.client.serverGmail(fake.http, QStringLiteral("TOKEN")));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, (TextList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com")}));
+    EXPECT_EQ(fake.last().json(), QJsonObject());
+    fake.on("POST", QStringLiteral("api/server-gmail"), FakeHttpServer::Reply::json(200, R"({"serverGmail":"a@x.com"})"));
+    EXPECT_TRUE(test::finish(fake.client.serverGmail(fake.http, QStringLiteral("TOKEN")))->empty());
     EXPECT_FALSE(log.all().contains(u"TOKEN"));
 }
 

@@ -1,0 +1,79 @@
+#include "service/ServerMailboxes.h"
+
+#include "foundation/Keychain.h"
+#include "google/MailReads.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "service/BrenvixAccount.h"
+#include "service/BrenvixServer.h"
+#include "service/ServiceSession.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace brx {
+
+TextList service::serverGmailToKeep(const TextList& accountList, const TextList& googleAccounts,
+                                    const TextList& serverGmail) {
+    if (serverGmail.empty() && !googleAccounts.empty())
+        return {};
+    TextList list;
+    list.reserve(accountList.size());
+    for (const QString& address : accountList)
+        list.push_back(address.toLower());
+    std::ranges::sort(list);
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}
+
+QCoro::Task<void> service::takeServerGmail(AppModel& model, BrenvixAccount account) {
+    const Preferences& prefs = model.core().prefs();
+    const TextList list =
+        serverGmailToKeep(account.serverGmail.value_or(TextList()), prefs.googleAccounts, prefs.serverGmail);
+    const bool firstTime = prefs.serverGmail.empty() && !list.empty();
+    if (list != prefs.serverGmail) {
+        model.core().mutatePrefs([&](Preferences& p) { p.serverGmail = list; });
+        model.savePrefs();
+    }
+    if (list.empty())
+        co_return;
+
+    if (firstTime) {
+        if (model.core().prefs().firstName.trimmed().isEmpty() && account.name) {
+            const QStringList words = account.name->split(u' ', Qt::SkipEmptyParts);
+            if (!words.isEmpty()) {
+                model.core().mutatePrefs([&](Preferences& p) { p.firstName = words.first(); });
+                // Leaving demo mode saves the settings; without it the name
+                // would wait for some later save.
+                if (!model.core().prefs().demoMode)
+                    model.savePrefs();
+            }
+        }
+        if (model.core().prefs().demoMode)
+            google::setDemoMode(model, false);
+    }
+
+    if (account.serverReads.value_or(false))
+        co_return;
+    QPointer<AppModel> self(&model);
+    co_await renewBrenvixSession(model);
+    if (!self)
+        co_return;
+    const std::optional<BrenvixAccount>& now = model.sources().brenvixAccount();
+    if (!now || now->id != account.id || now->email != account.email)
+        co_return;
+    const QString token = model.secret(QString(Keychain::brenvixSession)).value_or(QString());
+    const BrenvixServer server = model.sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<TextList>> asking = server.serverGmail(*model.env().http, token);
+    co_await std::move(asking);
+}
+
+QString service::welcomeBackLine(const std::optional<QString>& name) {
+    const QString trimmed = name.value_or(QString()).trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Welcome back. Your list is here.");
+    return QStringLiteral("Welcome back, ") + trimmed + QStringLiteral(". Your list is here.");
+}
+
+} // namespace brx

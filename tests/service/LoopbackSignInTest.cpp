@@ -1,0 +1,211 @@
+#include "service/LoopbackSignIn.h"
+
+#include "foundation/HttpClient.h"
+#include "foundation/Url.h"
+#include "platform/LinkOpener.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeClock.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+const QString kConnectedLine = QStringLiteral("You can return to Brenvix now.");
+
+// A sign-in on a fake clock, with a fake browser that opens nothing and
+// visits the listener's addresses one after the other.
+class LoopbackSignInTest : public ::testing::Test {
+  public:
+    LoopbackSignInTest() : browserHttp(clock) {
+        savedHandler = linkHandler();
+        linkHandler() = [this](const QUrl& url) {
+            opened.push_back(url);
+            if (onOpen) onOpen(url);
+            return true;
+        };
+    }
+    ~LoopbackSignInTest() override {
+        test::spinUntil([this] { return browsing == 0; });
+        linkHandler() = savedHandler;
+    }
+
+    struct Visit {
+        int status = 0;
+        QByteArray contentType;
+        QString body;
+    };
+    QCoro::Task<void> browse(std::vector<QUrl> urls) {
+        ++browsing;
+        for (const QUrl& url : urls) {
+            HttpRequest request;
+            request.url = url;
+            QCoro::Task<HttpResult> going = browserHttp.send(std::move(request));
+            const HttpResult got = co_await std::move(going);
+            visits.push_back(got ? Visit{got->status, got->header("Content-Type"), QString::fromUtf8(got->body)}
+                                 : Visit{});
+        }
+        --browsing;
+    }
+    static QUrl back(const LoopbackSignIn& s, const QString& path, const QList<QPair<QString, QString>>& items) {
+        QUrl url(s.redirectURI() + path);
+        return withQuery(url, items);
+    }
+    std::unique_ptr<LoopbackSignIn> started(const QString& service = QStringLiteral("Google"),
+                                            const QString& message = kConnectedLine) {
+        auto s = std::make_unique<LoopbackSignIn>(service, message, clock);
+        EXPECT_TRUE(s->start().has_value());
+        return s;
+    }
+
+    test::FakeClock clock;
+    HttpClient browserHttp;
+    LinkHandler savedHandler;
+    std::function<void(const QUrl&)> onOpen;
+    std::vector<QUrl> opened;
+    std::vector<Visit> visits;
+    int browsing = 0;
+};
+
+TEST_F(LoopbackSignInTest, OnlyThisSignInsRedirectEndsTheWaitAndTheListenerCloses) {
+    auto signIn = started();
+    const QString state = signIn->state();
+    EXPECT_EQ(state.size(), 36);
+    EXPECT_EQ(state, state.toUpper());
+    EXPECT_TRUE(signIn->redirectURI().startsWith(u"http://127.0.0.1:"));
+    onOpen = [&](const QUrl&) {
+        browse({back(*signIn, QStringLiteral("/favicon.ico"), {}),
+                back(*signIn, QString(), {{QStringLiteral("code"), QStringLiteral("c")},
+                                          {QStringLiteral("state"), QStringLiteral("forged")}}),
+                back(*signIn, QString(), {{QStringLiteral("code"), QStringLiteral("c")},
+                                          {QStringLiteral("state"), state.toLower()}}),
+                back(*signIn, QString(), {{QStringLiteral("state"), state}}),
+                back(*signIn, QStringLiteral("/any/path"),
+                     {{QStringLiteral("code"), QStringLiteral("4/code+1")},
+                      {QStringLiteral("error"), QStringLiteral("access_denied")},
+                      {QStringLiteral("state"), state}})});
+    };
+
+    const std::expected<QString, APIError> code =
+        test::finish(signIn->waitForCode(QUrl(QStringLiteral("https://accounts.example/auth"))));
+
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, u"4/code+1"); // the code wins over an error
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://accounts.example/auth")));
+    ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    ASSERT_EQ(visits.size(), 5u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(visits[i].status, 404) << i;
+        EXPECT_EQ(visits[i].contentType, "application/json") << i;
+        EXPECT_TRUE(visits[i].body.isEmpty()) << i;
+    }
+    EXPECT_EQ(visits[4].status, 200);
+    EXPECT_EQ(visits[4].contentType, "text/html; charset=utf-8");
+    EXPECT_TRUE(visits[4].body.contains(QStringLiteral("<h1>You&#x27;re connected</h1>")) ||
+                visits[4].body.contains(QStringLiteral("<h1>You're connected</h1>")));
+    EXPECT_TRUE(visits[4].body.contains(kConnectedLine));
+
+    // One request answered: nobody is listening any more.
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, QUrl(signIn->redirectURI()).port());
+    EXPECT_FALSE(late.waitForConnected(1000));
+}
+
+TEST_F(LoopbackSignInTest, ARefusalAnErrorOrTheTimeLimitEndsTheWait) {
+    struct Case {
+        const char* what;
+        std::optional<QString> error; // none: nobody comes back
+        APIError::Kind kind;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"refused", QStringLiteral("access_denied"), APIError::Kind::signInDeclined, QStringLiteral("Acme")},
+        {"other error", QStringLiteral("server_error"), APIError::Kind::badResponse,
+         QStringLiteral("Acme sign-in failed: server_error")},
+        {"time limit", std::nullopt, APIError::Kind::timedOut, QStringLiteral("Acme")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        visits.clear();
+        auto signIn = started(QStringLiteral("Acme"));
+        onOpen = [&](const QUrl&) {
+            if (c.error)
+                browse({back(*signIn, QString(),
+                             {{QStringLiteral("error"), *c.error}, {QStringLiteral("state"), signIn->state()}})});
+        };
+
+        QCoro::Task<std::expected<QString, APIError>> waiting = signIn->waitForCode(QUrl(QStringLiteral("https://a.example/")));
+        if (!c.error) {
+            clock.advance(LoopbackSignIn::kWaitSeconds - 1);
+            EXPECT_FALSE(waiting.isReady());
+            clock.advance(1);
+        }
+        const std::expected<QString, APIError> code = test::finish(std::move(waiting));
+
+        ASSERT_FALSE(code.has_value());
+        EXPECT_EQ(code.error().kind, c.kind);
+        EXPECT_EQ(code.error().text, c.text);
+        ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+        ASSERT_EQ(visits.size(), c.error ? 1u : 0u);
+        if (c.error) {
+            EXPECT_EQ(visits[0].status, 200);
+            EXPECT_TRUE(visits[0].body.contains(QStringLiteral("Sign-in didn&#x27;t finish")) ||
+                        visits[0].body.contains(QStringLiteral("Sign-in didn't finish")));
+            EXPECT_TRUE(visits[0].body.contains(QStringLiteral("Nothing was connected.")));
+        }
+    }
+}
+
+TEST_F(LoopbackSignInTest, TwoSignInsAtOnceKeepToTheirOwnRedirects) {
+    auto first = started();
+    auto second = started();
+    ASSERT_NE(first->redirectURI(), second->redirectURI());
+    ASSERT_NE(first->state(), second->state());
+    onOpen = [&](const QUrl&) {
+        browse({back(*first, QString(), {{QStringLiteral("code"), QStringLiteral("two")},
+                                         {QStringLiteral("state"), second->state()}}),
+                back(*first, QString(), {{QStringLiteral("code"), QStringLiteral("one")},
+                                         {QStringLiteral("state"), first->state()}})});
+    };
+    const std::expected<QString, APIError> code = test::finish(first->waitForCode(QUrl(QStringLiteral("https://a.example/"))));
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, u"one");
+    ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_EQ(visits[0].status, 404);
+}
+
+TEST(LoopbackSignInPage, EscapesTheTitleAndTheText) {
+    const QString page =
+        LoopbackSignIn::page(QStringLiteral("<b>Evil</b>"), QStringLiteral("Server \"x\" & <script>alert(1)</script>"));
+    EXPECT_FALSE(page.contains(u"<script>"));
+    EXPECT_FALSE(page.contains(u"<b>"));
+    EXPECT_TRUE(page.contains(u"&lt;b&gt;Evil&lt;/b&gt;"));
+    EXPECT_TRUE(page.contains(u"&amp; &lt;script&gt;"));
+    EXPECT_TRUE(page.contains(u"<html lang=\"en\">"));
+    EXPECT_TRUE(page.contains(u"<title>Brenvix</title>"));
+}
+
+TEST(LoopbackSignInPkce, PairsAndRandomTextsHaveTheirShape) {
+    // RFC 7636, Appendix B.
+    EXPECT_EQ(LoopbackSignIn::pkceChallenge(QStringLiteral("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
+              u"E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+    const QString unreserved =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
+    for (int i = 0; i < 20; ++i) {
+        const Pkce pair = LoopbackSignIn::pkce();
+        EXPECT_EQ(pair.verifier.size(), 64);
+        EXPECT_EQ(pair.challenge.size(), 43);
+        EXPECT_EQ(LoopbackSignIn::pkceChallenge(pair.verifier), pair.challenge);
+        for (QChar ch : pair.verifier)
+            EXPECT_TRUE(unreserved.contains(ch)) << int(ch.unicode());
+    }
+    EXPECT_TRUE(LoopbackSignIn::randomString(0).isEmpty());
+    EXPECT_NE(LoopbackSignIn::randomString(32), LoopbackSignIn::randomString(32));
+}
+
+} // namespace
+} // namespace brx
