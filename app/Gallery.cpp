@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
         {QStringLiteral("SkyHeader"), QStringLiteral("night"), QString(), skyAt(3, 3600), QSize(),
          QString::fromLatin1(kSkyHeaderSource)},
     };
-    std::ranges::move(kitGalleryCases(), std::back_inserter(components));
+    std::ranges::move(registeredGalleryCases(), std::back_inserter(components));
     for (const Look look : kLooks) {
         looks->set(settingsOf(look));
         for (const WindowCase& c : windows)

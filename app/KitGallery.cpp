@@ -8,10 +8,18 @@
 #include "ui/AgentPrompts.h"
 #include "ui/MessageQuote.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
+std::vector<std::function<std::vector<ComponentCase>()>>& makers() {
+    static std::vector<std::function<std::vector<ComponentCase>()>> all;
+    return all;
+}
+
 QString qml(const char* body) {
-    return QStringLiteral("import QtQuick\nimport Brenvix\n") + QString::fromUtf8(body);
+    return galleryQml(body);
 }
 
 const char* buttons(bool down) {
@@ -68,6 +76,24 @@ const char* extras(int width, bool single) {
 }
 
 } // namespace
+
+GalleryCases::GalleryCases(std::function<std::vector<ComponentCase>()> make) {
+    makers().push_back(std::move(make));
+}
+
+std::vector<ComponentCase> registeredGalleryCases() {
+    std::vector<ComponentCase> all;
+    for (const auto& make : makers())
+        std::ranges::move(make(), std::back_inserter(all));
+    std::ranges::stable_sort(all, {}, &ComponentCase::view);
+    return all;
+}
+
+QString galleryQml(const char* body) {
+    return QStringLiteral("import QtQuick\nimport Brenvix\n") + QString::fromUtf8(body);
+}
+
+namespace {
 
 std::vector<ComponentCase> kitGalleryCases() {
     const QString message = QStringLiteral(
@@ -240,3 +266,7 @@ std::vector<ComponentCase> kitGalleryCases() {
          {}, dialogItem.arg(QStringLiteral("SignInHandoffDialog"))},
     };
 }
+
+const GalleryCases kitCases{kitGalleryCases};
+
+} // namespace

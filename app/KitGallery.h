@@ -22,4 +22,14 @@ struct ComponentCase {
     QString source = {};
 };
 
-std::vector<ComponentCase> kitGalleryCases();
+// Each gallery source registers its cases once, at start-up, with a
+// file-scope `GalleryCases` object; the gallery pictures them all in the
+// order of their views' names.
+struct GalleryCases {
+    explicit GalleryCases(std::function<std::vector<ComponentCase>()> make);
+};
+
+std::vector<ComponentCase> registeredGalleryCases();
+
+// Shared by gallery sources: a QML text importing QtQuick and the module.
+QString galleryQml(const char* body);
