@@ -42,12 +42,17 @@ QByteArray waveFile(const std::vector<float>& samples, int rate) {
     return out;
 }
 
-DesktopSounds::DesktopSounds(std::function<QByteArray(const QString&)> wave)
-    : wave_(std::move(wave)), sound_(std::make_unique<GSettingsWatch>("org.gnome.desktop.sound", [] {})) {}
+DesktopSounds::DesktopSounds(std::function<QByteArray(const QString&)> wave, std::function<bool()> eventSounds)
+    : wave_(std::move(wave)), eventSounds_(std::move(eventSounds)) {
+    if (!eventSounds_)
+        sound_ = std::make_unique<GSettingsWatch>("org.gnome.desktop.sound", [] {});
+}
 
 DesktopSounds::~DesktopSounds() { qDeleteAll(effects_); }
 
-bool DesktopSounds::eventSoundsOn() const { return sound_->boolean("event-sounds").value_or(true); }
+bool DesktopSounds::eventSoundsOn() const {
+    return eventSounds_ ? eventSounds_() : sound_->boolean("event-sounds").value_or(true);
+}
 
 bool DesktopSounds::load(const QString& name) {
     if (effects_.contains(name))

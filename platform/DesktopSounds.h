@@ -34,7 +34,10 @@ class SoundSink {
 class DesktopSounds : public SoundSink {
   public:
     // `wave` gives the WAV bytes of a sound by name (empty: no such sound).
-    explicit DesktopSounds(std::function<QByteArray(const QString&)> wave);
+    // `eventSounds` tells whether the desktop lets event sounds play, asked
+    // at each play (the desktop's setting unless given).
+    explicit DesktopSounds(std::function<QByteArray(const QString&)> wave,
+                           std::function<bool()> eventSounds = nullptr);
     ~DesktopSounds() override;
 
     bool load(const QString& name) override;
@@ -50,6 +53,7 @@ class DesktopSounds : public SoundSink {
     QTemporaryDir folder_;
     QHash<QString, QSoundEffect*> effects_;
     std::unique_ptr<GSettingsWatch> sound_;
+    std::function<bool()> eventSounds_;
 };
 
 // A mono 16-bit PCM WAV file of `samples` (each -1 to 1, clipped) at

@@ -106,10 +106,8 @@ void sending::sendLoop(AppModel& model, const QString& id) {
         model.day().setHandingOff(std::nullopt);
     model.focusNextAfter(id);
     sending::queueSend(model, id);
-    if (model.core().prefs().softSounds) {
-        if (const std::optional<QString> sound = Sounds::shared().soundID(QStringLiteral("send")))
-            Sounds::shared().play(*sound);
-    }
+    if (model.core().prefs().softSounds)
+        Sounds::shared().play(Sounds::Cue::send, model.core().exactNow);
 }
 
 } // namespace brx

@@ -1,21 +1,12 @@
 #include "model/AppModel.h"
-#include "model/CoreState.h"
-#include "model/DayState.h"
-#include "platform/UserDefaults.h"
+#include "ui/Shells.h"
 
 namespace brx {
 
-// Still missing: the interface sounds of the shared UI kit.
-void AppModel::playCloseSound(const QString&, bool, bool) {}
-
-} // namespace brx
-
-namespace brx {
-
-void AppModel::markListCleared() {
-    day().setClearedAt(core().exactNow);
-    if (env().defaults)
-        env().defaults->set(QStringLiteral("clearedAt"), core().exactNow.seconds);
+void AppModel::playCloseSound(const QString& id, bool wasSending, bool listJustCleared) {
+    ui::playClosingSound(*this, id, wasSending, listJustCleared);
 }
+
+void AppModel::markListCleared() { ui::markCleared(*this); }
 
 } // namespace brx

@@ -74,6 +74,43 @@ TEST(DesktopSounds, EveryCueIsAWaveFileThatPlaysIntoTheNullSink) {
     }
 }
 
+TEST(DesktopSounds, EventSoundsOffSilencesEveryCue) {
+    NullSinkServer server;
+    if (!server.running())
+        GTEST_SKIP() << "no pulseaudio (scripts/install-deps installs it)";
+    bool eventSounds = false;
+    auto owned = std::make_unique<DesktopSounds>(soundWave, [&] { return eventSounds; });
+    DesktopSounds* sounds = owned.get();
+    Sounds::shared().setSink(std::move(owned));
+    const auto ready = [&](const QString& name) {
+        QSoundEffect* effect = sounds->effect(name);
+        return effect && effect->status() == QSoundEffect::Ready;
+    };
+    const auto playing = [&] {
+        for (const QString& name : {QStringLiteral("send"), QStringLiteral("tok-0"), QStringLiteral("brenvix"),
+                                    QStringLiteral("tok-5"), QStringLiteral("tok-3")})
+            if (sounds->effect(name) && sounds->effect(name)->isPlaying())
+                return true;
+        return false;
+    };
+    const std::vector<Sounds::Cue> cues{Sounds::Cue::send, Sounds::Cue::tick, Sounds::Cue::allClear,
+                                        Sounds::Cue::listenStart, Sounds::Cue::listenStop};
+    // Ready every sound first, so that silence is the setting's doing.
+    for (const char* name : {"send", "tok-0", "brenvix", "tok-5", "tok-3"}) {
+        ASSERT_TRUE(Sounds::shared().soundID(QString::fromLatin1(name)));
+        EXPECT_TRUE(test::spinUntil([&] { return ready(QString::fromLatin1(name)); })) << name;
+    }
+    for (const Sounds::Cue cue : cues)
+        Sounds::shared().play(cue, Timestamp{0});
+    EXPECT_FALSE(test::spinUntil(playing, 400));
+
+    // Turned back on, the next cue is heard.
+    eventSounds = true;
+    Sounds::shared().play(Sounds::Cue::listenStart, Timestamp{1});
+    EXPECT_TRUE(test::spinUntil(playing));
+    Sounds::shared().setSink(nullptr);
+}
+
 TEST(DesktopSounds, WaveFilesAreMono16BitPcm) {
     const QByteArray wave = waveFile({0.0f, 1.0f, -2.0f}, 8000);
     ASSERT_EQ(wave.size(), 44 + 6);

@@ -1,0 +1,102 @@
+#pragma once
+
+// What the all-clear scenes share as items of a view: the moment drawn and
+// the place, today's shells, the seasonal visitor, the window's use, reduced
+// motion and the scheme, and frames that come only while motion runs. Each
+// scene draws itself with QPainter (so frames render offscreen as well) and
+// says, through `follow`, what its motion does when the window's use or
+// reduced motion changes.
+
+#include "foundation/Timestamp.h"
+#include "ui/Shells.h"
+#include "ui/ShoreKit.h"
+
+#include <QDateTime>
+#include <QQuickPaintedItem>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+class Clock;
+
+class SceneItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY sceneChanged)
+    Q_PROPERTY(QVariantList shells READ shellList WRITE setShellList NOTIFY sceneChanged)
+    Q_PROPERTY(int season READ season WRITE setSeason NOTIFY sceneChanged)
+    Q_PROPERTY(bool inUse READ inUse WRITE setInUse NOTIFY sceneChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY sceneChanged)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY sceneChanged)
+    Q_PROPERTY(double latitude READ latitude WRITE setLatitude NOTIFY sceneChanged)
+    Q_PROPERTY(double longitude READ longitude WRITE setLongitude NOTIFY sceneChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+
+  public:
+    // `fps`: frames a second while motion runs.
+    SceneItem(int fps, QQuickItem* parent);
+    ~SceneItem() override;
+
+    // The clock of the motion (the system's unless a test sets another).
+    void setClock(Clock& clock) { clock_ = &clock; }
+
+    QDateTime now() const { return now_; }
+    void setNow(const QDateTime& now);
+    QVariantList shellList() const { return shellsToVariant(shells_); }
+    void setShellList(const QVariantList& shells) { setShells(shellsFromVariant(shells)); }
+    void setShells(std::vector<Shell> shells);
+    // -1 none, else the Season's number.
+    int season() const { return season_ ? int(*season_) : -1; }
+    void setSeason(int season);
+    bool inUse() const { return inUse_; }
+    void setInUse(bool inUse);
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool reduceMotion);
+    bool dark() const { return dark_; }
+    void setDark(bool dark);
+    double latitude() const { return latitude_; }
+    void setLatitude(double latitude);
+    double longitude() const { return longitude_; }
+    void setLongitude(double longitude);
+
+    virtual bool running() const = 0;
+
+    void paint(QPainter* painter) override { draw(*painter, size()); }
+    // Draws the whole scene into `painter` for a size.
+    virtual void draw(QPainter& painter, QSizeF size) const = 0;
+
+  signals:
+    void sceneChanged();
+    void runningChanged();
+
+  protected:
+    bool awake() const { return inUse_ && !reduceMotion_; }
+    double continuousNow() const;
+    Timestamp wallNow() const;
+    Timestamp moment() const;
+    // Moves the motion on after the window's use or reduced motion changed.
+    virtual void follow() = 0;
+    // Frames run while `running()`; tells when that changed from `was`.
+    void showRunning(bool was);
+    // Called on each frame while running.
+    virtual void frame() = 0;
+
+    std::vector<Shell> shells_;
+    std::optional<Season> season_;
+
+  private:
+    Clock* clock_;
+    QDateTime now_;
+    bool inUse_ = false;
+    bool reduceMotion_ = false;
+    bool dark_ = false;
+    double latitude_;
+    double longitude_;
+    QTimer frames_;
+};
+
+} // namespace brx

@@ -1,0 +1,131 @@
+#include "ui/Shells.h"
+
+#include "day/CalendarDayNumber.h"
+#include "day/ClosedItem.h"
+#include "list/NeedsYou.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/DayTextFormat.h"
+#include "platform/UserDefaults.h"
+#include "ui/Sky.h"
+#include "ui/Sounds.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace brx {
+
+Shell::Kind shellKind(LoopKind kind) {
+    switch (kind) {
+    case LoopKind::reply: return Shell::Kind::scallop;
+    case LoopKind::followUp: return Shell::Kind::snail;
+    case LoopKind::promise: return Shell::Kind::pearl;
+    default: return Shell::Kind::glass;
+    }
+}
+
+std::optional<Shell> Shell::of(const AppModel& model, const Loop& loop, bool includeDemo) {
+    std::optional<ClosedItem> closed = day::closedItem(model, loop, includeDemo);
+    if (!closed)
+        return std::nullopt;
+    return Shell{loop.id, shellKind(loop.kind), closed->line, closed->detail, closed->closedAt};
+}
+
+QString Shell::saying() const {
+    const QString time = shortTimeText(closedAt);
+    const QString said = detail.trimmed();
+    if (!said.isEmpty())
+        return said + QStringLiteral(" · ") + time;
+    return QStringLiteral("Closed at ") + time;
+}
+
+} // namespace brx
+
+namespace brx::ui {
+
+std::vector<Shell> todaysShells(const AppModel& model) {
+    QSet<QString> closed;
+    for (const ClosedItem& item : list::closedToday(model))
+        closed.insert(item.id);
+    std::vector<Shell> shells;
+    if (closed.isEmpty())
+        return shells;
+    const bool demo = model.core().prefs().demoMode;
+    for (const Loop& loop : model.core().loops())
+        if (closed.contains(loop.id))
+            if (std::optional<Shell> shell = Shell::of(model, loop, demo))
+                shells.push_back(std::move(*shell));
+    std::ranges::stable_sort(shells, {}, &Shell::closedAt);
+    if (shells.size() > kMaxShells)
+        shells.erase(shells.begin(), shells.end() - std::ptrdiff_t(kMaxShells));
+    return shells;
+}
+
+std::optional<QString> clearLine(const AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    const std::optional<Timestamp> cleared = model.day().clearedAt();
+    const Calendar calendar = Calendar::current();
+    if (!cleared || *cleared > now || calendar.dayNumber(*cleared) == 0 ||
+        calendar.dayNumber(*cleared) != calendar.dayNumber(now) || todaysShells(model).empty())
+        return std::nullopt;
+    const QString head = QStringLiteral("Clear at ") + shortTimeText(*cleared);
+    const Sky::Place place = Sky::place();
+    const Sky::SunDay sun = Sky::sunDay(now, calendar.timeZone, place.latitude, place.longitude);
+    if (!sun.risesAndSets)
+        return head;
+    const QString tail = now > sun.sunrise && now < sun.sunset
+                             ? QStringLiteral("sunset at ") + shortTimeText(sun.sunset)
+                             : moonLine(now, place.latitude, calendar.timeZone);
+    return head + QStringLiteral(" · ") + tail;
+}
+
+QString moonLine(Timestamp at, double latitude, const QTimeZone& calendar) {
+    if (const std::optional<QString> shower = Sky::meteorShower(at, calendar, latitude))
+        return QStringLiteral("the ") + *shower + QStringLiteral(" near their peak");
+    const double lit = (1 - std::cos(2 * std::numbers::pi * Sky::moonPhase(at))) * 0.5;
+    if (lit >= 0.985)
+        return QStringLiteral("a full moon");
+    return QStringLiteral("the moon %1% lit").arg(std::lround(lit * 100));
+}
+
+void markCleared(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    model.day().setClearedAt(now);
+    if (UserDefaults* defaults = model.env().defaults)
+        defaults->set(QStringLiteral("clearedAt"), now.seconds);
+}
+
+ClosingSound closingSound(const AppModel& model, const QString& id, bool wasSending, bool justCleared) {
+    if (justCleared && !todaysShells(model).empty()) {
+        const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
+        if (model.day().brenvixSoundDay != today)
+            return ClosingSound::allClear;
+    }
+    if (wasSending)
+        return ClosingSound::none;
+    const auto& loops = model.core().loops();
+    const auto loop = std::ranges::find(loops, id, &Loop::id);
+    if (loop == loops.end())
+        return ClosingSound::none;
+    return Shell::of(model, *loop, true) ? ClosingSound::tick : ClosingSound::none;
+}
+
+void playClosingSound(AppModel& model, const QString& id, bool wasSending, bool justCleared) {
+    const ClosingSound choice = closingSound(model, id, wasSending, justCleared);
+    if (choice == ClosingSound::none)
+        return;
+    const Timestamp now = model.core().exactNow;
+    if (choice == ClosingSound::allClear) {
+        const qint64 today = Calendar::current().dayNumber(now);
+        model.day().brenvixSoundDay = today;
+        if (UserDefaults* defaults = model.env().defaults)
+            defaults->set(QStringLiteral("brenvixSoundDay"), today);
+    }
+    if (model.core().prefs().softSounds)
+        Sounds::shared().play(choice == ClosingSound::allClear ? Sounds::Cue::allClear : Sounds::Cue::tick, now);
+}
+
+} // namespace brx::ui

@@ -1,0 +1,158 @@
+#pragma once
+
+// The sky-and-shore scene: the sky of this moment at the user's place (its
+// gradient, stars, the sun on its daily arc or the moon on its nightly one),
+// the sea under a thin horizon line with the light's glints and a few ripple
+// lines, and, when items were closed today, the beach with a shell for each,
+// a seasonal visitor and a bottle with a note. Tapping the sun makes it dip;
+// tapping the bottle opens its note. The sun and moon move only with `now`;
+// on coming on screen the sun settles, the glints and ripples sway for about
+// 17 s and the water goes out, all as functions of the time since, played
+// only while the window is in use and not at all under reduced motion.
+// Drawn with QPainter, so frames render offscreen as well.
+//
+// Still missing: the glass surfaces' sea visitors and the ripples under a
+// touch of the water; until they are built the sea shows neither.
+
+#include "day/DayPhase.h"
+#include "foundation/Timestamp.h"
+#include "ui/Bottle.h"
+#include "ui/Paper.h"
+#include "ui/SceneMotion.h"
+#include "ui/SceneItem.h"
+
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+// The light over the sea: the sun by day, the moon by night.
+struct VeskLight {
+    double x = 0;
+    double y = 0;
+    double brightness = 0; // L: 0 when the sun is down or the moon is not up
+    Paper::RGBA color;     // the sun's core or the moon's colour
+    Paper::RGBA glow;      // the sun's glow
+    bool moonUp = false;
+    double moonPhase = 0;
+};
+// The light at `now` for a scene `width` wide with its horizon `horizon`
+// points from the top.
+VeskLight veskLight(Timestamp now, double latitude, double longitude, double width, double horizon, bool dark,
+                    DayPhase phase);
+
+// The motion that follows the scene coming on screen, `t` seconds after:
+// how far the sun has settled (0 to 1), the sway of glints and ripples
+// (0 to 1), how far the water has gone out (0: the shore below the scene,
+// 1: at its place; 1 throughout when it started out), and the opacity of the
+// season visitor and of the bottle.
+struct VeskMotion {
+    double settled = 1;
+    double drift = 1;
+    double shore = 1;
+    double visitor = 1;
+    double bottle = 1;
+};
+VeskMotion veskMotion(double t, bool reduceMotion, bool startedOut);
+// The length of that motion in seconds.
+inline constexpr double kVeskMotionEnd = 17.1;
+
+// The accessibility label: the shells' lines after "The vesk is out, with a
+// shell for each thing done today: "; empty without shells shown.
+QString veskSceneLabel(const std::vector<Shell>& shells, bool showsShells);
+// Where a bottle's note sits: at most 300 points wide (24 in from the
+// edges), centred under the horizon, never centred above 48 points.
+QRectF veskNoteFrame(double width, double horizon, double height);
+
+class VeskScene : public SceneItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList sky READ sky WRITE setSky NOTIFY sceneChanged)
+    Q_PROPERTY(bool showsSun READ showsSun WRITE setShowsSun NOTIFY sceneChanged)
+    Q_PROPERTY(double horizonAt READ horizonAt WRITE setHorizonAt NOTIFY sceneChanged)
+    Q_PROPERTY(bool showsShells READ showsShells WRITE setShowsShells NOTIFY sceneChanged)
+    Q_PROPERTY(int surprise READ surprise WRITE setSurprise NOTIFY sceneChanged)
+    Q_PROPERTY(QVariantMap bottle READ bottle WRITE setBottle NOTIFY sceneChanged)
+    Q_PROPERTY(bool readsBottles READ readsBottles WRITE setReadsBottles NOTIFY sceneChanged)
+    Q_PROPERTY(bool startsOut READ startsOut WRITE setStartsOut NOTIFY sceneChanged)
+    Q_PROPERTY(QString label READ label NOTIFY sceneChanged)
+
+  public:
+    explicit VeskScene(QQuickItem* parent = nullptr);
+    ~VeskScene() override;
+
+    // The sky's colours top to bottom; empty: the sky of the moment.
+    QVariantList sky() const;
+    void setSky(const QVariantList& colours);
+    bool showsSun() const { return showsSun_; }
+    void setShowsSun(bool shows);
+    double horizonAt() const { return horizonAt_; }
+    void setHorizonAt(double at);
+    bool showsShells() const { return showsShells_; }
+    void setShowsShells(bool shows);
+    int surprise() const { return surprise_ ? int(*surprise_) : -1; }
+    void setSurprise(int surprise);
+    // A map with "id", "title" and "note"; empty: no bottle.
+    QVariantMap bottle() const;
+    void setBottle(const QVariantMap& bottle);
+    // Whether anyone hears of read bottles (openBottle): only then does a
+    // bottle lie on the sand.
+    bool readsBottles() const { return readsBottles_; }
+    void setReadsBottles(bool reads);
+    // The water is out from the start (false: the list has just become
+    // clear, and the water is seen going out).
+    bool startsOut() const { return startsOut_; }
+    void setStartsOut(bool out);
+
+    QString label() const { return veskSceneLabel(shells_, showsShells_); }
+    bool running() const override { return motion_.running() || dip_.running(); }
+    // The time of the motion drawn now.
+    double motionTime() const;
+    // Shows the motion at `t`, idle (for pictures of a moment).
+    Q_INVOKABLE void showMotionAt(double t);
+    // The scene has come on screen: its motion starts from the beginning
+    // (called when made in QML and when shown again).
+    void appeared();
+    std::optional<Bottle> reading() const { return reading_; }
+    int dips() const { return dips_; }
+    // A tap at `point`: the sun dips, the bottle opens its note, the note
+    // closes.
+    void tapAt(QPointF point);
+
+    void draw(QPainter& painter, QSizeF size) const override;
+
+  signals:
+    // The user has read the bottle's note (it closed).
+    void openBottle(const QVariantMap& bottle);
+
+  protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void follow() override;
+    void frame() override;
+
+  private:
+    void closeNote();
+    DayPhase phase() const;
+    // The sun's core centre, when it is drawn.
+    std::optional<QPointF> sunCore(QSizeF size) const;
+    std::optional<QPointF> bottleCentre(QSizeF size) const;
+
+    std::optional<std::vector<Paper::RGBA>> sky_;
+    bool showsSun_ = true;
+    double horizonAt_ = 0.45;
+    bool showsShells_ = true;
+    std::optional<Surprise> surprise_;
+    std::optional<Bottle> bottle_;
+    bool readsBottles_ = false;
+    bool startsOut_ = true;
+    SceneRun motion_;
+    SceneRun dip_;
+    int dips_ = 0;
+    std::optional<Bottle> reading_;
+};
+
+} // namespace brx

@@ -1,0 +1,15 @@
+import QtQuick
+import Brenvix
+
+// The beach scene in a view: it plays only while its window is in use,
+// follows the desktop's appearance and stays still under reduced motion.
+SandpiperBeach {
+    id: root
+
+    inUse: root.WindowWatch.inUse
+    reduceMotion: Appearance.reduceMotion
+    dark: Appearance.dark
+
+    Accessible.role: Accessible.Graphic
+    Accessible.name: root.label
+}

@@ -1,0 +1,17 @@
+import QtQuick
+import Brenvix
+
+// The sky-and-shore scene in a view: its motion plays only while its window
+// is in use, follows the desktop's appearance and stays still under reduced
+// motion. Hidden from accessibility without shells shown.
+VeskScene {
+    id: root
+
+    inUse: root.WindowWatch.inUse
+    reduceMotion: Appearance.reduceMotion
+    dark: Appearance.dark
+
+    Accessible.role: Accessible.Graphic
+    Accessible.name: root.label
+    Accessible.ignored: root.label.length === 0
+}
