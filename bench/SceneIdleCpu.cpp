@@ -8,10 +8,12 @@
 #include "shell/LocalOnlyNetwork.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -30,8 +32,9 @@ double share(double seconds) {
     const double cpu = processorSeconds();
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < qint64(seconds * 1000))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QEventLoop loop;
+    QTimer::singleShot(qint64(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     return (processorSeconds() - cpu) / (double(wall.elapsed()) / 1000);
 }
 
@@ -55,11 +58,19 @@ Window {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const double seconds = argc > 1 ? std::max(1.0, QString::fromLocal8Bit(argv[1]).toDouble()) : 30;
+    // "empty" as a second argument: the same window without the scenes, for
+    // comparison.
+    const bool empty = argc > 2 && QByteArray(argv[2]) == "empty";
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     brx::shell::restrictToLocalFiles(engine);
     QQmlComponent component(&engine);
-    component.setData(kWindow, QUrl(QStringLiteral("file:///scene-idle.qml")));
+    QByteArray text(kWindow);
+    if (empty)
+        text.replace("ShoreScene", "Rectangle").replace("BeachScene", "Rectangle")
+            .replace("shells: [{ id: \"a\", kind: 0, line: \"Replied\", detail: \"\", closedAt: new Date() }]", "")
+            .replace("clear: true; closedToday: 3", "");
+    component.setData(text, QUrl(QStringLiteral("file:///scene-idle.qml")));
     if (!component.isReady()) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
