@@ -1,5 +1,6 @@
 #include "ui/Sounds.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -90,6 +91,13 @@ QString soundName(Sounds::Cue cue, int run) {
 
 Sounds& Sounds::shared() {
     static Sounds sounds;
+    // The sounds of the desktop's audio end with the application, before
+    // the program's statics (they cannot outlive its event loop).
+    static const bool ended = [] {
+        qAddPostRoutine([] { shared().sink_.reset(); });
+        return true;
+    }();
+    (void)ended;
     return sounds;
 }
 

@@ -127,6 +127,60 @@ TEST(ShoreScene, LabelAndNote) {
     EXPECT_EQ(veskNoteFrame(200, 30, 40).center().y(), 48);
 }
 
+TEST(ShoreScene, TapsDipTheSunAndOpenAndCloseTheBottlesNote) {
+    test::ScopedTimeZone zone("Europe/London");
+    test::FakeClock clock;
+    VeskScene scene;
+    scene.setClock(clock);
+    scene.setSize(QSizeF(400, 300));
+    scene.setLatitude(51.5);
+    scene.setLongitude(-0.13);
+    const QDateTime noon(QDate(2024, 6, 20), QTime(13, 0), QTimeZone("Europe/London"));
+    scene.setNow(noon);
+    scene.setShells({{"a", Shell::Kind::glass, "Replied to Ana", "", {}}});
+    scene.setBottle({{"id", "b1"}, {"title", "A note"}, {"note", "Hello"}});
+    scene.setReadsBottles(true);
+    scene.setInUse(true);
+    scene.appeared();
+    EXPECT_TRUE(scene.running());
+    clock.advance(kVeskMotionEnd);
+    scene.showMotionAt(kVeskMotionEnd); // at rest
+    EXPECT_FALSE(scene.running());
+
+    const double h = 300 * 0.45;
+    const Timestamp at = Timestamp::fromUnixSeconds(double(noon.toSecsSinceEpoch()));
+    const VeskLight sun = veskLight(at, 51.5, -0.13, 400, h, false, dayPhase(at, 51.5, -0.13));
+    scene.tapAt(QPointF(sun.x, sun.y + 1));
+    EXPECT_EQ(scene.dips(), 1);
+    EXPECT_TRUE(scene.running()); // the dip plays
+    clock.advance(2);
+    scene.showMotionAt(kVeskMotionEnd);
+
+    int heard = 0;
+    QObject::connect(&scene, &VeskScene::openBottle, [&](const QVariantMap& b) {
+        ++heard;
+        EXPECT_EQ(b.value("id").toString(), QStringLiteral("b1"));
+    });
+    scene.tapAt(QPointF(18, h + 0.42 * (300 - h) + 13));
+    ASSERT_TRUE(scene.reading());
+    scene.tapAt(QPointF(200, 10)); // anywhere closes the note
+    EXPECT_FALSE(scene.reading());
+    EXPECT_EQ(heard, 1);
+
+    // Under reduced motion the sun does not dip.
+    scene.setReduceMotion(true);
+    scene.tapAt(QPointF(sun.x, sun.y));
+    EXPECT_EQ(scene.dips(), 1);
+    EXPECT_FALSE(scene.running());
+
+    // Leaving the screen with a note open closes it, and that is heard.
+    scene.tapAt(QPointF(18, h + 0.42 * (300 - h) + 13));
+    ASSERT_TRUE(scene.reading());
+    scene.setVisible(false);
+    EXPECT_FALSE(scene.reading());
+    EXPECT_EQ(heard, 2);
+}
+
 TEST(OkLab, MixesPerceptually) {
     const Paper::RGBA black{0, 0, 0}, white{1, 1, 1}, red{1, 0, 0};
     EXPECT_NEAR(mixOkLab(red, white, 0).red, 1, 1e-6);
