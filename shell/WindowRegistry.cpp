@@ -4,6 +4,7 @@
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
 #include "shell/NeedsYouList.h"
+#include "shell/MainWindowState.h"
 #include "shell/Onboarding.h"
 #include "shell/ShowMainWindow.h"
 #include "shell/WindowScene.h"
@@ -141,8 +142,10 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         return nullptr;
     }
     QQmlComponent component(&engine_, viewOf(id));
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(scene->second)}}));
+    QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
+    if (id == QLatin1String(kMainWindow))
+        properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
         qCWarning(lcWindows).noquote() << "Brenvix: the window" << id << "could not be made:" << component.errorString();
