@@ -13,7 +13,7 @@ std::optional<CardAction> listKey(AppModel& model, const ListKey& key, const Loo
     if (loop.status != Loop::Status::open)
         return std::nullopt;
     switch (key.kind) {
-    case ListKey::Kind::edit: return CardAction::edit;
+    case ListKey::Kind::edit: return loop.draft ? std::optional(CardAction::edit) : std::nullopt;
     case ListKey::Kind::later: return CardAction::later;
     case ListKey::Kind::done: return CardAction::done;
     case ListKey::Kind::putAway: return CardAction::putAway;

@@ -23,7 +23,8 @@ namespace list {
 
 // The card action `key` stands for on `loop`; none while a card is being
 // edited, while a page covers the list, while the user types in the list,
-// or when the key has no action for the item.
+// or when the key has no action for the item (only an open item has any;
+// edit only one with a draft).
 std::optional<CardAction> listKey(AppModel& model, const ListKey& key, const Loop& loop);
 
 // Carries `action` out on `loop`: edit opens its draft, Done closes it with

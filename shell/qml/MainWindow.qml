@@ -31,8 +31,15 @@ Window {
     onVisibleChanged: visible ? view.appeared() : view.disappeared()
     Component.onCompleted: if (visible) view.appeared()
 
+    // The Item, Go and Help menus, with their shortcuts.
+    MainMenuBar {
+        id: menuBar
+        width: parent.width
+    }
+
     Loader {
         anchors.fill: parent
+        anchors.topMargin: menuBar.height
         sourceComponent: root.view.look === MainWindowState.Todo ? todoLook
                        : root.view.look === MainWindowState.Simple ? simpleLook : fullLook
     }
