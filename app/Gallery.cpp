@@ -82,6 +82,26 @@ void empty(brx::AppModel& model) {
     model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
 }
 
+// The sample day of a fresh start, in the glass look.
+void demo(brx::AppModel& model) {
+    model.loadDemoData();
+}
+
+// The sample day with its first item open.
+void demoFocused(brx::AppModel& model) {
+    model.loadDemoData();
+    const std::vector<brx::Loop> shown = model.listLoops();
+    if (!shown.empty())
+        model.core().setFocusedLoopID(shown.front().id);
+}
+
+// Items in the paper look, the first one open.
+void paperFocused(brx::AppModel& model) {
+    withItems(model);
+    model.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = false; });
+    model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+}
+
 // The three looks of every state.
 enum class Look { light, dark, contrast };
 constexpr Look kLooks[] = {Look::light, Look::dark, Look::contrast};
@@ -105,6 +125,8 @@ struct WindowCase {
     QString state;
     QString window;
     std::function<void(brx::AppModel&)> fixture;
+    // The window's width; 0 keeps its default size.
+    int width = 0;
 };
 
 // One component in a plain window: the QML type `type` of the module (or,
@@ -142,6 +164,8 @@ bool picture(QQmlEngine& engine, const WindowCase& c, Look look, const QDir& out
         problems << name + QStringLiteral(": the view could not be made");
         return false;
     }
+    if (c.width > 0)
+        window->resize(c.width, window->height());
     return waitAndSave(window, name, out);
 }
 
@@ -306,6 +330,12 @@ int main(int argc, char** argv) {
     const std::vector<WindowCase> windows{
         {QStringLiteral("Main"), QStringLiteral("items"), QStringLiteral("main"), withItems},
         {QStringLiteral("Main"), QStringLiteral("empty"), QStringLiteral("main"), empty},
+        {QStringLiteral("Main"), QStringLiteral("demo-narrow-600"), QStringLiteral("main"), demo, 600},
+        {QStringLiteral("Main"), QStringLiteral("demo-compact-900"), QStringLiteral("main"), demo, 900},
+        {QStringLiteral("Main"), QStringLiteral("demo-wide-1240"), QStringLiteral("main"), demo, 1240},
+        {QStringLiteral("Main"), QStringLiteral("demo-open-1240"), QStringLiteral("main"), demoFocused, 1240},
+        {QStringLiteral("Main"), QStringLiteral("paper-daycolumn-860"), QStringLiteral("main"), paperFocused, 860},
+        {QStringLiteral("Main"), QStringLiteral("paper-open-1240"), QStringLiteral("main"), paperFocused, 1240},
         {QStringLiteral("Welcome"), QStringLiteral("placeholder"), QStringLiteral("welcome"), empty},
         {QStringLiteral("Settings"), QStringLiteral("placeholder"), QStringLiteral("settings"), empty},
     };

@@ -5,6 +5,7 @@
 #include "platform/SchemeHandler.h"
 #include "platform/SingleInstance.h"
 #include "shell/AppLinks.h"
+#include "shell/MainWindowState.h"
 #include "shell/ShowMainWindow.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ void serveLaterStarts(AppModel& model, SingleInstance& instance, const QStringLi
                              return;
                          }
                          showMainWindow();
-                         openLink(*guard, message);
+                         openLinkInMainWindow(*guard, message);
                      });
 }
 

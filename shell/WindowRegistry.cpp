@@ -3,7 +3,9 @@
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
+#include "shell/MenuBar.h"
 #include "shell/NeedsYouList.h"
+#include "shell/MainWindowState.h"
 #include "shell/Onboarding.h"
 #include "shell/ShowMainWindow.h"
 #include "shell/WindowScene.h"
@@ -88,6 +90,7 @@ std::vector<QString> windowsAtLaunch(const Preferences& stored) {
 
 WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent)
     : QObject(parent), engine_(engine), model_(model), needsYou_(new NeedsYouList(model, this)) {
+    MenuBar::shared().bind(model_);
     for (const WindowScene::Setup& setup : windowSetups())
         scenes_[setup.id] = new WindowScene(setup, setup.id == QLatin1String(kMainWindow) ? needsYou_ : nullptr, this);
     const QPointer<WindowRegistry> self(this);
@@ -141,8 +144,10 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         return nullptr;
     }
     QQmlComponent component(&engine_, viewOf(id));
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("scene"), QVariant::fromValue(scene->second)}}));
+    QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
+    if (id == QLatin1String(kMainWindow))
+        properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
         qCWarning(lcWindows).noquote() << "Brenvix: the window" << id << "could not be made:" << component.errorString();

@@ -1,41 +1,185 @@
 import QtQuick
 import Brenvix
 
-// The main window. Still missing: its full layout; for now the titles of
-// what needs the user, one a row.
+// The main window: the to-do window, the simple look's window or the full
+// look, as the settings choose. The full look is laid out by the window's
+// width (MainWindowState): the product sidebar, the day column, the list
+// panel and the pane beside the list, over the window's sky.
 Window {
     id: root
     required property WindowScene scene
+    required property MainWindowState view
 
     title: scene.title
     color: Paper.listOpaqueSurface
+    minimumWidth: view.minimumWidth
+    minimumHeight: view.minimumHeight
 
     // Live drawing inside runs only while the window is in use.
     WindowWatch {}
 
-    ListView {
+    Binding {
+        target: root.view
+        property: "width"
+        value: root.width
+    }
+    Binding {
+        target: root.view
+        property: "active"
+        value: root.active
+    }
+    onVisibleChanged: visible ? view.appeared() : view.disappeared()
+    Component.onCompleted: if (visible) view.appeared()
+
+    // The Item, Go and Help menus, with their shortcuts.
+    MainMenuBar {
+        id: menuBar
+        width: parent.width
+    }
+
+    Loader {
         anchors.fill: parent
-        anchors.margins: root.scene.margin
-        model: root.scene.needsYou
-        delegate: Text {
-            required property string title
-            width: ListView.view.width
-            height: root.scene.rowHeight
-            text: title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
-            color: Paper.ink
-            font.pixelSize: root.scene.textSize
+        anchors.topMargin: menuBar.height
+        sourceComponent: root.view.look === MainWindowState.Todo ? todoLook
+                       : root.view.look === MainWindowState.Simple ? simpleLook : fullLook
+    }
+
+    Component {
+        id: todoLook
+        TodoWindow {}
+    }
+
+    Component {
+        id: simpleLook
+        SimpleWindow {}
+    }
+
+    Component {
+        id: fullLook
+        Item {
+            // The sky behind the two panes.
+            Loader {
+                anchors.fill: parent
+                active: root.view.twoPanes
+                sourceComponent: root.view.glass ? glassSky : windowSky
+            }
+            Component {
+                id: glassSky
+                GlassSeaSky {
+                    beach: root.view.beach
+                }
+            }
+            Component {
+                id: windowSky
+                WindowSky {}
+            }
+
+            Row {
+                id: row
+                anchors.fill: parent
+                opacity: root.view.covered ? 0 : 1
+                enabled: !root.view.covered
+
+                Loader {
+                    active: root.view.sidebarShown
+                    visible: active
+                    width: root.view.sidebarWidth
+                    height: parent.height
+                    sourceComponent: root.view.oneListSidebar ? oneListSidebar : productSidebar
+                }
+
+                Item {
+                    width: root.view.contentWidth
+                    height: parent.height
+
+                    // The today layer: kept laid out while another home shows,
+                    // but transparent, disabled and out of reach of assistive
+                    // technology.
+                    Row {
+                        id: today
+                        anchors.fill: parent
+                        opacity: root.view.showsToday ? 1 : 0
+                        enabled: root.view.showsToday
+                        Accessible.ignored: !root.view.showsToday
+
+                        DayColumn {
+                            visible: root.view.dayColumn
+                            width: visible ? root.view.dayColumnWidth : 0
+                            height: parent.height
+                            Rectangle {
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.bottom: parent.bottom
+                                anchors.topMargin: root.view.paperTop
+                                width: 1
+                                color: Theme.hairline
+                            }
+                        }
+
+                        PanelView {
+                            width: root.view.detailBeside ? root.view.listPanelWidth
+                                                          : today.width - (root.view.dayColumn ? root.view.dayColumnWidth : 0)
+                            height: parent.height
+                            inWindow: true
+                            dayBeside: root.view.dayBeside
+                            detailBeside: root.view.detailBeside
+                            twoPanes: root.view.twoPanes
+                            itemPanel: root.view.itemPanel
+                            holdsSend: root.view.holdsSend
+                            keysBack: root.view.keysBack
+                            heldId: root.view.holdsSend ? root.view.heldId : ""
+                            focusedId: root.view.focusedId
+                            items: root.scene.needsYou
+                            emptyText: root.scene.emptyText
+                        }
+
+                        Loader {
+                            active: root.view.detailBeside
+                            visible: active
+                            width: root.view.sidePaneWidth
+                            height: parent.height
+                            sourceComponent: SidePanel {
+                                view: root.view
+                                overSky: true
+                            }
+                        }
+                    }
+
+                    Loader {
+                        anchors.fill: parent
+                        active: !root.view.showsToday
+                        sourceComponent: ProductPage {}
+                    }
+                }
+            }
+
+            Loader {
+                anchors.fill: parent
+                active: root.view.glass
+                sourceComponent: DoneForTodayHost {}
+            }
+            Loader {
+                anchors.fill: parent
+                active: root.view.glass
+                sourceComponent: SurveyHost {}
+            }
+
+            Component {
+                id: oneListSidebar
+                OneListSidebar {
+                    compact: root.view.sidebarCompact
+                }
+            }
+            Component {
+                id: productSidebar
+                ProductSidebar {
+                    compact: root.view.sidebarCompact
+                }
+            }
         }
     }
 
-    Text {
-        anchors.centerIn: parent
-        visible: root.scene.needsYou.empty
-        text: root.scene.emptyText
-        textFormat: Text.PlainText
-        color: Paper.inkFaint
-        font.pixelSize: root.scene.textSize
+    SignInHandoffDialog {
+        prompt: root.view.signInPrompt
     }
 }

@@ -1,0 +1,87 @@
+// The gallery's pictures of the pane beside the list, in each of the
+// things it can show. The main window itself is pictured at three widths
+// from the window table of the gallery.
+
+#include "app/KitGallery.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "people/Person.h"
+#include "shell/MainWindowState.h"
+
+namespace {
+
+// An open Gmail reply (the record's first source, kind and status).
+brx::Loop reply(const QString& id, const QString& title, const QString& counterpart, const QString& email) {
+    brx::Loop l;
+    l.id = id;
+    l.title = title;
+    l.counterpart = counterpart;
+    l.counterpartEmail = email;
+    l.rank = 0.8;
+    l.receivedAt = brx::Timestamp::now();
+    return l;
+}
+
+// A wide window's state over a model that `setUp` prepares; both belong to
+// the picture's owner.
+std::function<QVariantMap(QObject&)> pane(bool glass, std::function<void(brx::AppModel&)> setUp) {
+    return [glass, setUp = std::move(setUp)](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().mutatePrefs([glass](brx::Preferences& p) {
+            p.demoMode = false;
+            p.glassSea = glass;
+        });
+        setUp(*model);
+        auto* view = new brx::shell::MainWindowState(*model, &owner);
+        view->setWidth(1240);
+        return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+    };
+}
+
+void items(brx::AppModel& model) {
+    model.addLoop(reply(QStringLiteral("gmail:1"), QStringLiteral("Lunch on Friday?"), QStringLiteral("Ana Lima"),
+                        QStringLiteral("ana@example.com")));
+    model.addLoop(reply(QStringLiteral("gmail:2"), QStringLiteral("Contract draft for the Zürich office"),
+                        QStringLiteral("Jonas"), QStringLiteral("jonas@example.com")));
+}
+
+void focused(brx::AppModel& model) {
+    items(model);
+    model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+}
+
+void fromPersonPage(brx::AppModel& model) {
+    focused(model);
+    model.list().setPersonOpen(
+        brx::Person{QStringLiteral("Ana Lima"), QStringLiteral("ana@example.com"), std::nullopt});
+    model.list().setPageItemID(QStringLiteral("gmail:1"));
+}
+
+void previousView(brx::AppModel& model) {
+    focused(model);
+    model.core().mutatePrefs([](brx::Preferences& p) { p.previousItemViewChoice = true; });
+}
+
+std::vector<ComponentCase> mainWindowCases() {
+    const QString source = galleryQml("SidePanel { width: 520; height: 560 }");
+    const auto c = [&](const char* state, std::function<QVariantMap(QObject&)> fixture) {
+        return ComponentCase{QStringLiteral("SidePanel"), QString::fromLatin1(state), QString(), std::move(fixture),
+                             QSize(), source};
+    };
+    return {
+        c("paper-nothing-open", pane(false, [](brx::AppModel&) {})),
+        c("paper-pick-one", pane(false, items)),
+        c("paper-item", pane(false, focused)),
+        c("paper-card", pane(false, previousView)),
+        c("glass-beach", pane(true, items)),
+        c("glass-item", pane(true, focused)),
+        c("glass-from-person", pane(true, fromPersonPage)),
+        c("glass-history", pane(true, [](brx::AppModel& m) { m.list().setHistoryOpen(true); })),
+    };
+}
+
+const GalleryCases cases{mainWindowCases};
+
+} // namespace

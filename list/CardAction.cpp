@@ -1,0 +1,40 @@
+#include "list/CardAction.h"
+
+#include "list/Moment.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+
+namespace brx::list {
+
+std::optional<CardAction> listKey(AppModel& model, const ListKey& key, const Loop& loop) {
+    if (model.core().editingLoopID() || pageIsOpen(model) || model.list().typingInList())
+        return std::nullopt;
+    if (loop.status != Loop::Status::open)
+        return std::nullopt;
+    switch (key.kind) {
+    case ListKey::Kind::edit: return loop.draft ? std::optional(CardAction::edit) : std::nullopt;
+    case ListKey::Kind::later: return CardAction::later;
+    case ListKey::Kind::done: return CardAction::done;
+    case ListKey::Kind::putAway: return CardAction::putAway;
+    default: return std::nullopt;
+    }
+}
+
+void performCardAction(AppModel& model, CardAction action, const Loop& loop) {
+    switch (action) {
+    case CardAction::edit:
+        model.core().setEditingLoopID(loop.id);
+        break;
+    case CardAction::done:
+        model.closeLoop(loop.id, QStringLiteral("Done"), true, true);
+        break;
+    case CardAction::putAway:
+        model.closeLoop(loop.id, QStringLiteral("Put away"), true, true);
+        break;
+    case CardAction::later:
+        break;
+    }
+}
+
+} // namespace brx::list

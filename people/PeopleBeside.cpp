@@ -1,0 +1,61 @@
+#include "people/PeopleBeside.h"
+
+#include "list/Moment.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "people/LoopPerson.h"
+#include "foundation/Text.h"
+
+#include <algorithm>
+
+namespace brx::people {
+
+namespace {
+
+// Still missing: the people book's own rule of which items belong to a
+// person. Until it exists: the item's person is the person, or, for a
+// company, the item's address is at the company's domain.
+bool belongsTo(const Loop& loop, const Person& person) {
+    const std::optional<Person> of = personOfLoop(loop);
+    if (!of)
+        return false;
+    if (of->key() == person.key())
+        return true;
+    return person.domain && of->email && of->email->endsWith(QLatin1Char('@') + lowercased(*person.domain));
+}
+
+} // namespace
+
+std::optional<Loop> loopBeside(AppModel& model) {
+    if (model.list().historyOpen())
+        return std::nullopt;
+    const std::optional<QString> focused = model.core().focusedLoopID();
+    if (!focused)
+        return std::nullopt;
+    const std::optional<Person> open = model.list().personOpen();
+    if (open && model.list().pageItemID() != focused)
+        return std::nullopt;
+    const std::vector<Loop> shown = model.listLoops();
+    const auto it = std::ranges::find_if(shown, [&](const Loop& l) { return l.id == *focused; });
+    if (it == shown.end())
+        return std::nullopt;
+    if (open && !belongsTo(*it, *open))
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<Person> personBeside(AppModel& model) {
+    if (!list::usesGlassSea(model))
+        return std::nullopt;
+    if (std::optional<Person> open = model.list().personOpen())
+        return open;
+    if (!model.list().peopleOpen())
+        return std::nullopt;
+    const std::vector<PeopleBook::Entry>& entries = model.peopleEntries();
+    if (entries.empty())
+        return std::nullopt;
+    return entries.front().person;
+}
+
+} // namespace brx::people

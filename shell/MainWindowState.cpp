@@ -1,0 +1,245 @@
+#include "shell/MainWindowState.h"
+
+#include "data/ContextSearch.h"
+#include "data/ListOpened.h"
+#include "foundation/Observation.h"
+#include "list/CardAction.h"
+#include "list/Moment.h"
+#include "list/NeedsYou.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "shell/AppLinks.h"
+#include "ui/AgentPrompts.h"
+#include "windows/ReopenIfShown.h"
+
+#include <algorithm>
+
+namespace brx::shell {
+
+void openLinkInMainWindow(AppModel& model, const QString& text) {
+    openLink(model, text);
+    if (model.list().productHome() != ProductHome::today)
+        model.list().setProductHome(ProductHome::today);
+}
+
+void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const std::function<void()>& askLater) {
+    const std::optional<QString> focused = model.core().focusedLoopID();
+    if (!focused)
+        return;
+    const std::vector<Loop> shown = model.listLoops();
+    const auto item = std::ranges::find_if(shown, [&](const Loop& l) { return l.id == *focused; });
+    if (item == shown.end())
+        return;
+    using K = ListKey::Kind;
+    static constexpr K passing[] = {K::answer, K::next, K::previous, K::edit, K::later, K::done, K::putAway,
+                                    K::shortcuts};
+    if (holdsSend || std::ranges::find(passing, key.kind) == std::end(passing) || model.isPlanDue())
+        return;
+    const std::optional<CardAction> action = list::listKey(model, key, *item);
+    if (!action || windows::reopenIfShown(model, item->id))
+        return;
+    if (*action == CardAction::later)
+        askLater();
+    else
+        list::performCardAction(model, *action, *item);
+}
+
+MainWindowState::MainWindowState(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
+      lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
+    connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
+    connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
+    connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);
+    recompute();
+}
+
+MainWindowState::~MainWindowState() = default;
+
+void MainWindowState::setWidth(double width) {
+    if (width == width_)
+        return;
+    width_ = width;
+    recompute();
+}
+
+void MainWindowState::setActive(bool active) {
+    if (active == active_)
+        return;
+    active_ = active;
+    writeMenu();
+    emit changed();
+}
+
+double MainWindowState::minimumWidth() const {
+    switch (look_) {
+    case Todo: return 0;
+    case Simple: return kSimpleLookMinWidth;
+    case Full: return kFullLookMinWidth;
+    }
+    return 0;
+}
+
+double MainWindowState::minimumHeight() const { return look_ == Todo ? 0 : kMainMinHeight; }
+
+void MainWindowState::recomputeSoon() {
+    if (recomputeQueued_)
+        return;
+    recomputeQueued_ = true;
+    QMetaObject::invokeMethod(this, &MainWindowState::recompute, Qt::QueuedConnection);
+}
+
+void MainWindowState::recompute() {
+    recomputeQueued_ = false;
+    const bool wasChrome = oneListChrome();
+    const QString identity = pane_.identity();
+    tracking_ = withTracking(
+        [&] {
+            const Preferences& prefs = model_.core().prefs();
+            switch (mainLook(prefs)) {
+            case MainLook::todo: look_ = Todo; break;
+            case MainLook::simple: look_ = Simple; break;
+            case MainLook::full: look_ = Full; break;
+            }
+            oneList_ = prefs.oneList;
+            focusedId_ = model_.core().focusedLoopID().value_or(QString());
+            covered_ = model_.day().doneForTodayShown() || model_.list().surveyShown();
+            layout_ = MainLayout::compute(width_, {.glass = list::usesGlassSea(model_),
+                                                   .homeIsToday = model_.list().productHome() == ProductHome::today,
+                                                   .previousItemViewChoice = prefs.previousItemViewChoice});
+            listIsClearNow_ = list::listIsClearNow(model_, false);
+            heldItem_ = look_ == Full && layout_.itemPanel ? heldLoop(model_, heldSend_) : std::nullopt;
+            pane_ = look_ == Full && layout_.detailBeside ? sidePaneFor(model_, heldItem_) : SidePaneContent{};
+            backPill_ = pane_.shows == SidePaneShows::glassItem && pane_.item ? backPillFor(model_, pane_.item->id)
+                                                                               : std::nullopt;
+            emptyCaption_ = emptySceneCaption(model_.listLoops().empty());
+            const auto closed = list::closedToday(model_);
+            beachClosedToday_ = int(closed.size());
+            beachClear_ = model_.needsYou().empty();
+            // One shell is left on the sand for each item closed today.
+            beachAbove_ = beachAbove({.listIsClearNow = listIsClearNow_,
+                                      .readingFirstInbox = !model_.sources().googleAccounts().empty() &&
+                                                           model_.sources().readingFirstInbox(),
+                                      .hasShells = !closed.empty()});
+            chatOverBeach_ = data::contextSearchAllowed(model_);
+            // The glass sky draws its beach when nothing would stand in the
+            // pane: what the pane shows without a held send is the beach.
+            beach_ = layout_.detailBeside && layout_.showsToday && !model_.day().doneForTodayShown() &&
+                     layout_.glass && sidePaneFor(model_, std::nullopt).shows == SidePaneShows::glassBeach;
+        },
+        [this] { recomputeSoon(); });
+
+    // The source filter goes when the one-list chrome goes, and when People
+    // (in the glass look) or History opens.
+    const bool people = model_.list().peopleOpen() && layout_.glass;
+    const bool history = model_.list().historyOpen();
+    if (look_ == Full && model_.list().listSource() &&
+        ((wasChrome && !oneListChrome()) || (people && !peopleWasOpen_) || (history && !historyWasOpen_)))
+        model_.list().setListSource(std::nullopt);
+    peopleWasOpen_ = people;
+    historyWasOpen_ = history;
+    writeMenu();
+    // The pane's fade is for a change of what an open pane shows: told
+    // before a pane that opens with this change is made.
+    if (pane_.identity() != identity)
+        emit paneIdentityChanged();
+    emit changed();
+}
+
+void MainWindowState::writeMenu() {
+    if (look_ != Full)
+        return;
+    MenuState menu = model_.list().menu();
+    menu.windowKey = active_ && shown_;
+    menu.itemPanel = layout_.itemPanel && layout_.showsToday && layout_.glass;
+    menu.sidebarShown = layout_.sidebarShown;
+    model_.list().setMenu(menu);
+}
+
+void MainWindowState::focusMoved() {
+    const std::optional<QString> now = model_.core().focusedLoopID();
+    const std::optional<QString> from = std::exchange(lastFocus_, now);
+    if (look_ != Full)
+        return;
+    heldSend_ = heldSendAfterFocusMove(model_, heldSend_, from, now);
+    recompute();
+}
+
+void MainWindowState::menuChanged() {
+    const std::optional<MenuPress> press = model_.list().menu().pressAsked;
+    if (press == lastPress_)
+        return;
+    lastPress_ = press;
+    if (!press || look_ != Full || !layout_.itemPanel)
+        return;
+    handOverListKey(model_, press->key, holdsSend(), [this] { askLater(); });
+}
+
+void MainWindowState::historyChanged() {
+    if (model_.list().historyOpen() && model_.list().productHome() != ProductHome::today)
+        model_.list().setProductHome(ProductHome::today);
+}
+
+void MainWindowState::appeared() {
+    shown_ = true;
+    data::noteListOpened(model_, UsageEvent::Surface::window);
+    writeMenu();
+}
+
+void MainWindowState::disappeared() {
+    shown_ = false;
+    writeMenu();
+}
+
+void MainWindowState::askLater() {
+    ++laterAsked_;
+    emit changed();
+}
+
+void MainWindowState::letGo() {
+    heldSend_.reset();
+    recompute();
+}
+
+void MainWindowState::refocusList() {
+    ++listKeysAsked_;
+    emit changed();
+}
+
+void MainWindowState::backToPerson() { shell::backToPerson(model_); }
+
+void MainWindowState::showShortcuts() {
+    if (!model_.list().shortcutsOpen())
+        model_.list().setShortcutsOpen(true);
+}
+
+void MainWindowState::openLink(const QString& text) { openLinkInMainWindow(model_, text); }
+
+QString MainWindowState::paneShows() const {
+    switch (pane_.shows) {
+    case SidePaneShows::glassItem: return QStringLiteral("glassItem");
+    case SidePaneShows::paperItem: return QStringLiteral("paperItem");
+    case SidePaneShows::book: return QStringLiteral("book");
+    case SidePaneShows::person: return QStringLiteral("person");
+    case SidePaneShows::meetingPeople: return QStringLiteral("meetingPeople");
+    case SidePaneShows::glassBeach: return QStringLiteral("glassBeach");
+    case SidePaneShows::paperEmpty: return QStringLiteral("paperEmpty");
+    case SidePaneShows::card: return QStringLiteral("card");
+    }
+    return {};
+}
+
+QString MainWindowState::paneItemTitle() const { return pane_.item ? pane_.item->displayTitle() : QString(); }
+
+QString MainWindowState::beachAboveText() const {
+    switch (beachAbove_) {
+    case BeachAbove::sky: return QStringLiteral("sky");
+    case BeachAbove::sea: return QStringLiteral("sea");
+    case BeachAbove::sand: return QStringLiteral("sand");
+    }
+    return {};
+}
+
+} // namespace brx::shell

@@ -1,0 +1,247 @@
+#pragma once
+
+// What the main window shows and does, for MainWindow.qml to bind to: the
+// look (to-do window, simple look or full look), the full look's layout for
+// the window's width (shell/MainLayout.h), the pane beside the list
+// (shell/SidePane.h) and the held send (shell/HeldSend.h). In the full look
+// it keeps the menu state in step with the window, hands list keys asked for
+// from the menu to the focused item, and keeps held sends as the focus
+// moves. Links of the app's scheme and the opening of History bring the
+// window back to today in every look.
+
+#include "shell/HeldSend.h"
+#include "shell/MainLayout.h"
+#include "shell/MenuPress.h"
+#include "shell/SidePane.h"
+#include "ui/AgentPrompts.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brx {
+
+class AppModel;
+class ChangeHandler;
+
+namespace shell {
+
+// Opens a link of the app's scheme in the main window (shell/AppLinks.h),
+// then brings the window back to the today home.
+void openLinkInMainWindow(AppModel& model, const QString& text);
+
+// The hand-over of a list key asked for from the menu to the focused item,
+// when the window has an item panel: nothing without a focused item, while
+// the panel holds a send, for keys other than answer, next, previous, edit,
+// later, done, put away and shortcuts, or while the day's plan is due. The
+// Later action opens the item's Later picker (`askLater`); every other
+// action is carried out on the item.
+void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const std::function<void()>& askLater);
+
+class MainWindowState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the window registry with the model")
+
+  public:
+    enum Look { Todo, Simple, Full };
+    Q_ENUM(Look)
+
+  private:
+    // Set by the window.
+    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
+
+    Q_PROPERTY(Look look READ look NOTIFY changed)
+    Q_PROPERTY(double minimumWidth READ minimumWidth NOTIFY changed)
+    Q_PROPERTY(double minimumHeight READ minimumHeight NOTIFY changed)
+    // The content is hidden while the close of the day or the survey shows.
+    Q_PROPERTY(bool covered READ covered NOTIFY changed)
+
+    // The full look's layout.
+    Q_PROPERTY(bool glass READ glass NOTIFY changed)
+    Q_PROPERTY(bool sidebarShown READ sidebarShown NOTIFY changed)
+    Q_PROPERTY(bool sidebarCompact READ sidebarCompact NOTIFY changed)
+    Q_PROPERTY(double sidebarWidth READ sidebarWidth NOTIFY changed)
+    // The one-list sidebar in place of the product sidebar.
+    Q_PROPERTY(bool oneListSidebar READ oneListSidebar NOTIFY changed)
+    Q_PROPERTY(bool oneListChrome READ oneListChrome NOTIFY changed)
+    Q_PROPERTY(double contentWidth READ contentWidth NOTIFY changed)
+    Q_PROPERTY(bool showsToday READ showsToday NOTIFY changed)
+    Q_PROPERTY(bool dayBeside READ dayBeside NOTIFY changed)
+    Q_PROPERTY(bool detailBeside READ detailBeside NOTIFY changed)
+    Q_PROPERTY(bool twoPanes READ twoPanes NOTIFY changed)
+    Q_PROPERTY(bool dayColumn READ dayColumn NOTIFY changed)
+    Q_PROPERTY(double dayColumnWidth READ dayColumnWidth NOTIFY changed)
+    // The list panel's fixed width; 0 when it takes the rest of the row.
+    Q_PROPERTY(double listPanelWidth READ listPanelWidth NOTIFY changed)
+    Q_PROPERTY(double sidePaneWidth READ sidePaneWidth NOTIFY changed)
+    // Where the paper under the day column's hairline and the pane starts.
+    Q_PROPERTY(double paperTop READ paperTop NOTIFY changed)
+    // The glass sky draws its beach.
+    Q_PROPERTY(bool beach READ beach NOTIFY changed)
+    Q_PROPERTY(bool listIsClearNow READ listIsClearNow NOTIFY changed)
+
+    // The item panel handed to the list panel.
+    Q_PROPERTY(bool itemPanel READ itemPanel NOTIFY changed)
+    Q_PROPERTY(bool holdsSend READ holdsSend NOTIFY changed)
+    Q_PROPERTY(int keysBack READ keysBack NOTIFY changed)
+    Q_PROPERTY(int laterAsked READ laterAsked NOTIFY changed)
+    Q_PROPERTY(QString heldId READ heldId NOTIFY changed)
+    Q_PROPERTY(QString heldNext READ heldNext NOTIFY changed)
+    // The item that has the focus in the list.
+    Q_PROPERTY(QString focusedId READ focusedId NOTIFY changed)
+
+    // The pane beside the list.
+    Q_PROPERTY(QString paneShows READ paneShows NOTIFY changed)
+    // What identifies the pane's content; a new one comes in with a fade.
+    Q_PROPERTY(QString paneIdentity READ paneIdentity NOTIFY paneIdentityChanged)
+    Q_PROPERTY(QString paneItemId READ paneItemId NOTIFY changed)
+    Q_PROPERTY(QString paneItemTitle READ paneItemTitle NOTIFY changed)
+    Q_PROPERTY(QString paneItemCounterpart READ paneItemCounterpart NOTIFY changed)
+    Q_PROPERTY(QString panePersonName READ panePersonName NOTIFY changed)
+    Q_PROPERTY(QString paneMeetingTitle READ paneMeetingTitle NOTIFY changed)
+    Q_PROPERTY(bool backPillShown READ backPillShown NOTIFY changed)
+    Q_PROPERTY(QString backPillName READ backPillName NOTIFY changed)
+    Q_PROPERTY(QString backPillTooltip READ backPillTooltip NOTIFY changed)
+    Q_PROPERTY(QString emptyCaption READ emptyCaption NOTIFY changed)
+    Q_PROPERTY(bool beachClear READ beachClear NOTIFY changed)
+    Q_PROPERTY(int beachClosedToday READ beachClosedToday NOTIFY changed)
+    Q_PROPERTY(QString beachAbove READ beachAboveText NOTIFY changed)
+    Q_PROPERTY(bool chatOverBeach READ chatOverBeach NOTIFY changed)
+
+    Q_PROPERTY(brx::SignInHandoffPrompt* signInPrompt READ signInPrompt CONSTANT)
+
+  public:
+    explicit MainWindowState(AppModel& model, QObject* parent = nullptr);
+    ~MainWindowState() override;
+
+    double width() const { return width_; }
+    void setWidth(double width);
+    bool active() const { return active_; }
+    void setActive(bool active);
+
+    Look look() const { return look_; }
+    double minimumWidth() const;
+    double minimumHeight() const;
+    bool covered() const { return covered_; }
+
+    const MainLayout& layout() const { return layout_; }
+    bool glass() const { return layout_.glass; }
+    bool sidebarShown() const { return layout_.sidebarShown; }
+    bool sidebarCompact() const { return layout_.sidebarCompact; }
+    double sidebarWidth() const { return layout_.sidebarWidth; }
+    bool oneListSidebar() const { return oneList_; }
+    bool oneListChrome() const { return layout_.sidebarShown && layout_.glass && oneList_; }
+    double contentWidth() const { return layout_.contentWidth; }
+    bool showsToday() const { return layout_.showsToday; }
+    bool dayBeside() const { return layout_.dayBeside; }
+    bool detailBeside() const { return layout_.detailBeside; }
+    bool twoPanes() const { return layout_.twoPanes; }
+    bool dayColumn() const { return layout_.dayColumn; }
+    double dayColumnWidth() const { return layout_.dayColumnWidth; }
+    double listPanelWidth() const { return layout_.listPanelWidth.value_or(0); }
+    double sidePaneWidth() const { return layout_.sidePaneWidth; }
+    double paperTop() const { return paperTopInset(listIsClearNow_); }
+    bool beach() const { return beach_; }
+    bool listIsClearNow() const { return listIsClearNow_; }
+
+    bool itemPanel() const { return layout_.itemPanel; }
+    bool holdsSend() const { return heldItem_.has_value(); }
+    int keysBack() const { return listKeysAsked_; }
+    int laterAsked() const { return laterAsked_; }
+    const std::optional<HeldSend>& heldSend() const { return heldSend_; }
+    QString heldId() const { return heldSend_ ? heldSend_->id : QString(); }
+    QString heldNext() const { return heldSend_ ? heldSend_->next.value_or(QString()) : QString(); }
+    QString focusedId() const { return focusedId_; }
+    // The held send's item while it is still sending (wide window without
+    // the previous item view only).
+    const std::optional<Loop>& heldItem() const { return heldItem_; }
+
+    const SidePaneContent& pane() const { return pane_; }
+    QString paneShows() const;
+    QString paneIdentity() const { return pane_.identity(); }
+    QString paneItemId() const { return pane_.item ? pane_.item->id : QString(); }
+    QString paneItemTitle() const;
+    QString paneItemCounterpart() const { return pane_.item ? pane_.item->counterpart : QString(); }
+    QString panePersonName() const { return pane_.person ? pane_.person->name : QString(); }
+    QString paneMeetingTitle() const { return pane_.meeting ? pane_.meeting->title : QString(); }
+    bool backPillShown() const { return backPill_.has_value(); }
+    QString backPillName() const { return backPill_ ? backPill_->name : QString(); }
+    QString backPillTooltip() const { return backPill_ ? backPill_->tooltip : QString(); }
+    QString emptyCaption() const { return emptyCaption_; }
+    bool beachClear() const { return beachClear_; }
+    int beachClosedToday() const { return beachClosedToday_; }
+    QString beachAboveText() const;
+    bool chatOverBeach() const { return chatOverBeach_; }
+
+    SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
+
+    // The window shows: the list counts as opened in the window.
+    Q_INVOKABLE void appeared();
+    // The window went: the menus no longer have it as the active window.
+    Q_INVOKABLE void disappeared();
+    // The item panel's actions: open the Later picker; drop the held send.
+    Q_INVOKABLE void askLater();
+    Q_INVOKABLE void letGo();
+    // The pane gives the keyboard back to the list.
+    Q_INVOKABLE void refocusList();
+    // The back pill: the person's page shows again.
+    Q_INVOKABLE void backToPerson();
+    // The item body's shortcuts button.
+    Q_INVOKABLE void showShortcuts();
+    Q_INVOKABLE void openLink(const QString& text);
+
+  signals:
+    void changed();
+    void paneIdentityChanged();
+
+  private:
+    void recompute();
+    void recomputeSoon();
+    void focusMoved();
+    void menuChanged();
+    void historyChanged();
+    void writeMenu();
+
+    AppModel& model_;
+    SignInHandoffPrompt* signInPrompt_;
+    std::shared_ptr<ChangeHandler> tracking_;
+    bool recomputeQueued_ = false;
+
+    double width_ = 0;
+    bool active_ = false;
+    bool shown_ = false;
+
+    Look look_ = Full;
+    bool covered_ = false;
+    bool oneList_ = false;
+    MainLayout layout_;
+    bool beach_ = false;
+    bool listIsClearNow_ = false;
+    bool peopleWasOpen_ = false;
+    bool historyWasOpen_ = false;
+
+    std::optional<HeldSend> heldSend_;
+    std::optional<Loop> heldItem_;
+    std::optional<QString> lastFocus_;
+    QString focusedId_;
+    std::optional<MenuPress> lastPress_;
+    int laterAsked_ = 0;
+    int listKeysAsked_ = 0;
+
+    SidePaneContent pane_;
+    std::optional<BackPill> backPill_;
+    QString emptyCaption_;
+    bool beachClear_ = false;
+    int beachClosedToday_ = 0;
+    BeachAbove beachAbove_ = BeachAbove::sky;
+    bool chatOverBeach_ = false;
+};
+
+} // namespace shell
+} // namespace brx

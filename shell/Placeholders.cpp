@@ -1,0 +1,32 @@
+#include "shell/Placeholders.h"
+
+#include <map>
+
+namespace brx::shell {
+
+QString placeholderTitle(const QString& view) {
+    static const std::map<QString, QString> titles{
+        {QStringLiteral("TodoWindow"), QStringLiteral("To-do window")},
+        {QStringLiteral("SimpleWindow"), QStringLiteral("Simple look")},
+        {QStringLiteral("OneListSidebar"), QStringLiteral("Sources")},
+        {QStringLiteral("ProductSidebar"), QStringLiteral("Homes")},
+        {QStringLiteral("DayColumn"), QStringLiteral("Your day")},
+        {QStringLiteral("PanelView"), QStringLiteral("Needs you")},
+        {QStringLiteral("ProductPage"), QStringLiteral("Page")},
+        {QStringLiteral("DoneForTodayHost"), QStringLiteral("Done for today")},
+        {QStringLiteral("SurveyHost"), QStringLiteral("Survey")},
+        {QStringLiteral("ItemSkyHeader"), QStringLiteral("Item header")},
+        {QStringLiteral("SimpleItemBody"), QStringLiteral("Draft and actions")},
+        {QStringLiteral("BookPageBeside"), QStringLiteral("Zozazo")},
+        {QStringLiteral("PersonPage"), QStringLiteral("Person")},
+        {QStringLiteral("MeetingPeoplePanel"), QStringLiteral("Meeting people")},
+        {QStringLiteral("GlassBeachWindow"), QStringLiteral("Beach")},
+        {QStringLiteral("TodayChatBeside"), QStringLiteral("Ask about today")},
+        {QStringLiteral("LoopCard"), QStringLiteral("Card")},
+        {QStringLiteral("SandpiperBeach"), QStringLiteral("Beach")},
+    };
+    const auto it = titles.find(view);
+    return it == titles.end() ? view : it->second;
+}
+
+} // namespace brx::shell

@@ -1,0 +1,112 @@
+#include "shell/SidePane.h"
+
+#include "google/FirstName.h"
+#include "list/Moment.h"
+#include "meetings/OpenMeeting.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "people/PeopleBeside.h"
+
+#include <algorithm>
+
+namespace brx::shell {
+
+QString SidePaneContent::identity() const {
+    switch (shows) {
+    case SidePaneShows::glassItem:
+    case SidePaneShows::paperItem:
+    case SidePaneShows::card:
+        return QStringLiteral("item:") + (item ? item->id : QString());
+    case SidePaneShows::person:
+        return QStringLiteral("person:") + (person ? person->key() : QString());
+    case SidePaneShows::meetingPeople:
+        return QStringLiteral("meeting:") + (meeting ? meeting->id : QString());
+    case SidePaneShows::book:
+        return QStringLiteral("book");
+    case SidePaneShows::glassBeach:
+        return QStringLiteral("beach");
+    case SidePaneShows::paperEmpty:
+        return QStringLiteral("empty");
+    }
+    return {};
+}
+
+SidePaneContent chooseSidePane(const SidePaneInput& in) {
+    SidePaneContent c;
+    if (!in.previousItemView && (in.held || in.shown)) {
+        c.shows = in.glassSea ? SidePaneShows::glassItem : SidePaneShows::paperItem;
+        c.item = in.held ? in.held : in.shown;
+    } else if (in.glassSea && in.historyOpen) {
+        c.shows = SidePaneShows::book;
+    } else if (in.glassSea && in.person) {
+        c.shows = SidePaneShows::person;
+        c.person = in.person;
+    } else if (!in.shown) {
+        if (in.gamePlanMeeting) {
+            c.shows = SidePaneShows::meetingPeople;
+            c.meeting = in.gamePlanMeeting;
+        } else {
+            c.shows = in.glassSea ? SidePaneShows::glassBeach : SidePaneShows::paperEmpty;
+        }
+    } else {
+        c.shows = SidePaneShows::card;
+        c.item = in.shown;
+    }
+    return c;
+}
+
+SidePaneContent sidePaneFor(AppModel& model, const std::optional<Loop>& held) {
+    const Preferences& prefs = model.core().prefs();
+    SidePaneInput in;
+    in.previousItemView = prefs.previousItemViewChoice == true;
+    in.glassSea = list::usesGlassSea(model);
+    in.held = held;
+    if (in.glassSea) {
+        in.shown = people::loopBeside(model);
+    } else if (const std::optional<QString> focused = model.core().focusedLoopID()) {
+        const std::vector<Loop> shown = model.listLoops();
+        if (const auto it = std::ranges::find_if(shown, [&](const Loop& l) { return l.id == *focused; });
+            it != shown.end())
+            in.shown = *it;
+    }
+    in.historyOpen = model.list().historyOpen();
+    in.person = people::personBeside(model);
+    if (prefs.gamePlan && !prefs.classicLook)
+        in.gamePlanMeeting = meetings::openMeeting(model);
+    return chooseSidePane(in);
+}
+
+BackPill backPill(const Person& person) {
+    const QString name = person.domain ? person.name : firstName(person.name, person.email.value_or(QString()));
+    return {name, QStringLiteral("Back to %1's page (esc)").arg(name)};
+}
+
+std::optional<BackPill> backPillFor(AppModel& model, const QString& itemId) {
+    const std::optional<Person> person = people::personBeside(model);
+    if (!person || model.list().pageItemID() != itemId)
+        return std::nullopt;
+    return backPill(*person);
+}
+
+void backToPerson(AppModel& model) {
+    if (!model.list().pageItemID())
+        return;
+    model.list().setPageItemID(std::nullopt);
+    model.core().setEditingLoopID(std::nullopt);
+}
+
+QString emptySceneCaption(bool listIsEmpty) {
+    return listIsEmpty ? QStringLiteral("Nothing open")
+                       : QStringLiteral("Press ↓ or pick something from the list to open it here");
+}
+
+BeachAbove beachAbove(const BeachInput& in) {
+    if (!in.listIsClearNow)
+        return BeachAbove::sky;
+    if (in.readingFirstInbox || !in.hasShells)
+        return BeachAbove::sea;
+    return BeachAbove::sand;
+}
+
+} // namespace brx::shell

@@ -1,0 +1,168 @@
+#include "shell/MainWindowState.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/LoopFixtures.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace brx::shell {
+namespace {
+
+// A wide paper-look main window over the items A, B and C, with the day's
+// plan already started.
+class WideWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        model.core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.glassSea = false;
+        });
+        for (const char* id : {"A", "B", "C"})
+            model.addLoop(test::rankedReply(QString::fromLatin1(id)));
+        model.markPlanStarted();
+        window.setWidth(1300);
+        ASSERT_TRUE(window.detailBeside());
+        ASSERT_TRUE(window.itemPanel());
+    }
+
+    void focus(const char* id) { model.core().setFocusedLoopID(QString::fromLatin1(id)); }
+    void setStatus(const char* id, Loop::Status status) {
+        model.changeLoop(QString::fromLatin1(id), [status](Loop& l) { l.status = status; });
+        // The window follows model changes on the next turn of the loop.
+        QCoreApplication::processEvents();
+    }
+    QString pane() const { return window.paneShows() + QLatin1Char(':') + window.paneItemId(); }
+    void press(ListKey::Kind key) {
+        MenuState menu = model.list().menu();
+        menu.pressAsked = MenuPress{ListKey::of(key), QUuid::createUuid().toString(QUuid::WithoutBraces)};
+        model.list().setMenu(menu);
+    }
+
+    AppModel model;
+    MainWindowState window{model};
+};
+
+TEST_F(WideWindow, HeldSendStaysUntilTheSendEnds) {
+    focus("A");
+    EXPECT_EQ(pane(), QStringLiteral("paperItem:A"));
+    setStatus("A", Loop::Status::sending);
+    focus("B");
+    EXPECT_EQ(window.heldSend(), (HeldSend{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_TRUE(window.holdsSend());
+    EXPECT_EQ(pane(), QStringLiteral("paperItem:A"));
+
+    // The send completes: B shows without any move of the focus.
+    setStatus("A", Loop::Status::done);
+    EXPECT_FALSE(window.holdsSend());
+    EXPECT_EQ(pane(), QStringLiteral("paperItem:B"));
+}
+
+TEST_F(WideWindow, HeldSendGoesWhenTheFocusMovesAgain) {
+    focus("A");
+    setStatus("A", Loop::Status::sending);
+    focus("B");
+    ASSERT_EQ(pane(), QStringLiteral("paperItem:A"));
+    focus("C");
+    EXPECT_EQ(window.heldSend(), std::nullopt);
+    EXPECT_FALSE(window.holdsSend());
+    EXPECT_EQ(pane(), QStringLiteral("paperItem:C"));
+    // A is still sending, but it is not brought back.
+    focus("B");
+    EXPECT_EQ(pane(), QStringLiteral("paperItem:B"));
+}
+
+TEST_F(WideWindow, LetGoDropsTheHeldSendAtOnce) {
+    focus("A");
+    setStatus("A", Loop::Status::sending);
+    focus("B");
+    window.letGo();
+    EXPECT_FALSE(window.holdsSend());
+    EXPECT_EQ(pane(), QStringLiteral("paperItem:B"));
+}
+
+TEST_F(WideWindow, PreviousItemViewNeverHoldsASend) {
+    model.core().mutatePrefs([](Preferences& p) { p.previousItemViewChoice = true; });
+    QCoreApplication::processEvents();
+    focus("A");
+    setStatus("A", Loop::Status::sending);
+    focus("B");
+    EXPECT_EQ(window.heldSend(), std::nullopt);
+    EXPECT_EQ(pane(), QStringLiteral("card:B"));
+}
+
+TEST_F(WideWindow, NothingFocusedShowsTheEmptyScene) {
+    EXPECT_EQ(window.paneShows(), QStringLiteral("paperEmpty"));
+    EXPECT_EQ(window.emptyCaption(), QStringLiteral("Press ↓ or pick something from the list to open it here"));
+}
+
+TEST_F(WideWindow, MenuKeysActOnTheFocusedItem) {
+    focus("A");
+    press(ListKey::Kind::replyAll);
+    press(ListKey::Kind::done);
+    ASSERT_NE(model.findLoop(QStringLiteral("A")), nullptr);
+    EXPECT_EQ(model.findLoop(QStringLiteral("A"))->status, Loop::Status::done);
+
+    // Later opens the item's Later picker instead of acting.
+    focus("B");
+    press(ListKey::Kind::later);
+    EXPECT_EQ(window.laterAsked(), 1);
+    EXPECT_EQ(model.findLoop(QStringLiteral("B"))->status, Loop::Status::open);
+}
+
+TEST_F(WideWindow, MenuKeysWaitWhileASendIsHeld) {
+    focus("A");
+    setStatus("A", Loop::Status::sending);
+    focus("B");
+    ASSERT_TRUE(window.holdsSend());
+    press(ListKey::Kind::done);
+    press(ListKey::Kind::later);
+    EXPECT_EQ(model.findLoop(QStringLiteral("B"))->status, Loop::Status::open);
+    EXPECT_EQ(window.laterAsked(), 0);
+}
+
+TEST_F(WideWindow, KeepsTheMenuStateInStep) {
+    window.setActive(true);
+    window.appeared();
+    EXPECT_TRUE(model.list().menu().windowKey);
+    // The paper look hands the menu no item panel and shows no sidebar.
+    EXPECT_FALSE(model.list().menu().itemPanel);
+    EXPECT_FALSE(model.list().menu().sidebarShown);
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model.list().menu().itemPanel);
+    EXPECT_TRUE(model.list().menu().sidebarShown);
+    window.disappeared();
+    EXPECT_FALSE(model.list().menu().windowKey);
+}
+
+TEST_F(WideWindow, OtherLooksLeaveTheMenuAndHeldSendsAlone) {
+    model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.look(), MainWindowState::Simple);
+    EXPECT_EQ(window.minimumWidth(), 720);
+    window.setActive(true);
+    window.appeared();
+    EXPECT_FALSE(model.list().menu().windowKey);
+    focus("A");
+    setStatus("A", Loop::Status::sending);
+    focus("B");
+    EXPECT_EQ(window.heldSend(), std::nullopt);
+}
+
+TEST_F(WideWindow, HistoryAndLinksBringTheWindowBackToToday) {
+    model.list().setProductHome(ProductHome::inbox);
+    model.list().setHistoryOpen(true);
+    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    model.list().setHistoryOpen(false);
+    model.list().setProductHome(ProductHome::agents);
+    window.openLink(QStringLiteral("brenvix://open"));
+    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+}
+
+} // namespace
+} // namespace brx::shell
