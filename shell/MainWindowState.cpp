@@ -13,6 +13,8 @@
 #include "model/SourcesState.h"
 #include "shell/AppLinks.h"
 #include "ui/AgentPrompts.h"
+#include "ui/Shells.h"
+#include "ui/ShoreKit.h"
 #include "windows/ReopenIfShown.h"
 
 #include <algorithm>
@@ -117,6 +119,7 @@ void MainWindowState::recompute() {
             emptyCaption_ = emptySceneCaption(model_.listLoops().empty());
             const auto closed = list::closedToday(model_);
             beachClosedToday_ = int(closed.size());
+            beachShells_ = shellsToVariant(ui::todaysShells(model_));
             beachClear_ = model_.needsYou().empty();
             // One shell is left on the sand for each item closed today.
             beachAbove_ = beachAbove({.listIsClearNow = listIsClearNow_,

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
@@ -112,6 +113,7 @@ class MainWindowState : public QObject {
     Q_PROPERTY(bool beachClear READ beachClear NOTIFY changed)
     Q_PROPERTY(int beachClosedToday READ beachClosedToday NOTIFY changed)
     Q_PROPERTY(QString beachAbove READ beachAboveText NOTIFY changed)
+    Q_PROPERTY(QVariantList beachShells READ beachShells NOTIFY changed)
     Q_PROPERTY(bool chatOverBeach READ chatOverBeach NOTIFY changed)
 
     Q_PROPERTY(brx::SignInHandoffPrompt* signInPrompt READ signInPrompt CONSTANT)
@@ -177,6 +179,8 @@ class MainWindowState : public QObject {
     bool beachClear() const { return beachClear_; }
     int beachClosedToday() const { return beachClosedToday_; }
     QString beachAboveText() const;
+    // Today's shells on the beach's sand.
+    QVariantList beachShells() const { return beachShells_; }
     bool chatOverBeach() const { return chatOverBeach_; }
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
@@ -239,6 +243,7 @@ class MainWindowState : public QObject {
     QString emptyCaption_;
     bool beachClear_ = false;
     int beachClosedToday_ = 0;
+    QVariantList beachShells_;
     BeachAbove beachAbove_ = BeachAbove::sky;
     bool chatOverBeach_ = false;
 };

@@ -23,7 +23,6 @@ QString placeholderTitle(const QString& view) {
         {QStringLiteral("GlassBeachWindow"), QStringLiteral("Beach")},
         {QStringLiteral("TodayChatBeside"), QStringLiteral("Ask about today")},
         {QStringLiteral("LoopCard"), QStringLiteral("Card")},
-        {QStringLiteral("SandpiperBeach"), QStringLiteral("Beach")},
     };
     const auto it = titles.find(view);
     return it == titles.end() ? view : it->second;

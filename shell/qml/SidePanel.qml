@@ -243,11 +243,11 @@ Item {
                 anchors.fill: parent
                 clear: root.overSky
             }
-            SandpiperBeach {
+            BeachScene {
                 anchors.fill: parent
                 clear: root.view.beachClear
                 closedToday: root.view.beachClosedToday
-                shells: root.view.beachClosedToday
+                shells: root.view.beachShells
                 above: root.view.beachAbove
             }
             Rectangle {
