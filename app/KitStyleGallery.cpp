@@ -1,5 +1,9 @@
 #include "app/KitGallery.h"
 
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "ui/StanceLines.h"
+
 #include <QByteArray>
 
 // The gallery's pictures of the card looks, section labels, scroll fades,
@@ -49,8 +53,48 @@ QString cards(const char* flags, bool onSea) {
                            .constData());
 }
 
+// A card with `draft` and its stance, and the stance row that follows it.
+std::function<QVariantMap(QObject&)> draftStance(QString draft, std::optional<brx::Stance> stance) {
+    return [draft, stance](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        brx::Loop card;
+        card.id = QStringLiteral("c");
+        card.title = QStringLiteral("Ana: can we move Thursday?");
+        card.draft = draft;
+        card.stance = stance;
+        model->core().setLoops({card});
+        auto* view = new brx::DraftStanceView(*model, QStringLiteral("c"), &owner);
+        return QVariantMap{{QStringLiteral("stance"), QVariant::fromValue(view)}};
+    };
+}
+
+const char* kDraftStance = R"(Item {
+    width: 420; height: 30
+    required property QtObject stance
+    DraftStance { anchors.verticalCenter: parent.verticalCenter; stance: parent.stance }
+})";
+
 std::vector<ComponentCase> kitStyleGalleryCases() {
+    const brx::Stance holds{QStringLiteral("Holds it for now"), false, QStringLiteral("Let me check and get back to you."),
+                            QStringLiteral("Yes, Friday works.")};
+    const brx::Stance commits{QStringLiteral("Says yes to Friday"), true, QStringLiteral("Yes, Friday works."),
+                              std::nullopt};
+    const brx::Stance plain{QStringLiteral("Asks for the numbers"), false, QStringLiteral("Could you send the numbers?"),
+                            std::nullopt};
     return {
+        {QStringLiteral("DraftStance"), QStringLiteral("commits"), {}, draftStance(commits.draft, commits), {},
+         galleryQml(kDraftStance)},
+        {QStringLiteral("DraftStance"), QStringLiteral("holds-with-yes"), {}, draftStance(holds.draft, holds), {},
+         galleryQml(kDraftStance)},
+        {QStringLiteral("DraftStance"), QStringLiteral("no-swap"), {}, draftStance(plain.draft, plain), {},
+         galleryQml(kDraftStance)},
+        {QStringLiteral("StanceLines"), QStringLiteral("lines"), {}, nullptr, {}, galleryQml(R"(Column {
+    spacing: 6
+    StanceLine { stance: "Says yes to Thu 20th"; commits: true; size: 13 }
+    StanceLine { stance: "Holds it, back by Monday"; size: 13 }
+    ReasonLine { text: "You promised it · 3 days ago"; size: 12 }
+    ReasonLine { width: 160; text: "A reason too long for its line, cut at the end"; size: 12 }
+})")},
         {QStringLiteral("CardLook"), QStringLiteral("grouped-rows"), {}, nullptr, {}, cards("", false)},
         {QStringLiteral("CardLook"), QStringLiteral("plain-cards"), {}, nullptr, {}, cards("finalList: true", false)},
         {QStringLiteral("CardLook"), QStringLiteral("glass-cards"), {}, nullptr, {},
