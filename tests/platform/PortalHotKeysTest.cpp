@@ -2,6 +2,7 @@
 // private message bus that the test starts (dbus-daemon).
 #include "platform/PortalHotKeys.h"
 #include "shell/GlobalHotKey.h"
+#include "tests/support/Async.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -10,10 +11,10 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDBusMetaType>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -52,16 +53,7 @@ const QString kShortcutsService = QStringLiteral("org.freedesktop.portal.Desktop
 const QString kShortcutsPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-bool waitForShortcuts(const std::function<bool()>& done, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using test::spinUntil;
 
 // The portal: answers the version, makes a session, and binds every shortcut
 // asked for but those it refuses. Runs on a thread of its own, so that the
@@ -207,7 +199,7 @@ TEST_F(PortalHotKeysTest, TheKeysTheDesktopBindsPressAndRelease) {
     // Counted as registered from the asking on ...
     EXPECT_TRUE(keys.isRegistered(GlobalHotKey::add));
     // ... until the desktop answers that it did not bind N.
-    ASSERT_TRUE(waitForShortcuts([&] { return changes == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return changes == 1; }));
     EXPECT_TRUE(keys.isRegistered(GlobalHotKey::show));
     EXPECT_FALSE(keys.isRegistered(GlobalHotKey::add));
     EXPECT_TRUE(keys.isRegistered(GlobalHotKey::nextAgent));
@@ -222,14 +214,14 @@ TEST_F(PortalHotKeysTest, TheKeysTheDesktopBindsPressAndRelease) {
     report(QStringLiteral("portal"), QStringLiteral("brenvix-1"), false);
     report(QStringLiteral("portal"), QStringLiteral("brenvix-4"), true);
     report(QStringLiteral("portal"), QStringLiteral("brenvix-4"), false);
-    ASSERT_TRUE(waitForShortcuts([&] { return asks.size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return asks.size() == 2; }));
     EXPECT_EQ(toggles, 1);
     EXPECT_EQ(asks, (std::vector<bool>{true, false}));
 
     // Only the portal speaks for the portal; a key it did not bind is none.
     report(QStringLiteral("app"), QStringLiteral("brenvix-1"), true);
     report(QStringLiteral("portal"), QStringLiteral("brenvix-2"), true);
-    waitForShortcuts([] { return false; }, 150);
+    QTest::qWait(150);
     EXPECT_EQ(toggles, 1);
 }
 

@@ -5,9 +5,9 @@
 
 #include "platform/X11HotKeys.h"
 #include "shell/ShowMainWindow.h"
+#include "tests/support/Async.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -18,6 +18,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/support/X11FastRepeat.h"
+
 #include <thread>
 #include <vector>
 
@@ -26,18 +28,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using test::spinUntil;
 
-void pumpFor(int ms) { pumpUntil([] { return false; }, ms); }
+void pumpFor(int ms) { QTest::qWait(ms); }
 
 class GlobalHotKeyX11 : public ::testing::Test {
   protected:
@@ -97,13 +90,13 @@ TEST_F(GlobalHotKeyX11, CtrlAltSpaceTogglesTheMainWindow) {
     EXPECT_TRUE(keys.isRegistered(GlobalHotKey::nextAgent));
 
     chord(XK_space);
-    EXPECT_TRUE(pumpUntil([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(spinUntil([&] { return !window.isVisible(); }));
 
     // Caps Lock on: the key still works.
     press(XK_Caps_Lock, true);
     press(XK_Caps_Lock, false);
     chord(XK_space);
-    EXPECT_TRUE(pumpUntil([&] { return window.isVisible(); }));
+    EXPECT_TRUE(spinUntil([&] { return window.isVisible(); }));
     press(XK_Caps_Lock, true);
     press(XK_Caps_Lock, false);
 
@@ -112,28 +105,11 @@ TEST_F(GlobalHotKeyX11, CtrlAltSpaceTogglesTheMainWindow) {
     keys.postPractice = [&] { ++practised; };
     keys.isPractising = true;
     chord(XK_space);
-    EXPECT_TRUE(pumpUntil([&] { return practised == 1; }));
+    EXPECT_TRUE(spinUntil([&] { return practised == 1; }));
     EXPECT_TRUE(window.isVisible());
     setKeptOpenWindow({});
 }
 
-// The server's auto-repeat of a held key, quickened for the test.
-class FastRepeat {
-  public:
-    explicit FastRepeat(Display* display) : display(display) {
-        XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval);
-        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 50, 20);
-        XSync(display, False);
-    }
-    ~FastRepeat() {
-        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, delay, interval);
-        XSync(display, False);
-    }
-
-  private:
-    Display* display;
-    unsigned int delay = 660, interval = 40;
-};
 
 TEST_F(GlobalHotKeyX11, HoldingCtrlAltAGivesOnePressAndOneRelease) {
     std::vector<bool> asks;
@@ -144,7 +120,7 @@ TEST_F(GlobalHotKeyX11, HoldingCtrlAltAGivesOnePressAndOneRelease) {
     keys.setAskKey(true);
     ASSERT_TRUE(keys.isRegistered(GlobalHotKey::ask));
 
-    FastRepeat repeat(display);
+    test::FastRepeat repeat(display);
     press(XK_Control_L, true);
     press(XK_Alt_L, true);
     press(XK_a, true);
@@ -152,13 +128,13 @@ TEST_F(GlobalHotKeyX11, HoldingCtrlAltAGivesOnePressAndOneRelease) {
     press(XK_a, false);
     press(XK_Alt_L, false);
     press(XK_Control_L, false);
-    EXPECT_TRUE(pumpUntil([&] { return asks.size() >= 2; }));
+    EXPECT_TRUE(spinUntil([&] { return asks.size() >= 2; }));
     pumpFor(50);
     EXPECT_EQ(asks, (std::vector<bool>{true, false}));
 
     // The other keys act on the press only.
     chord(XK_n);
-    EXPECT_TRUE(pumpUntil([&] { return adds == 1; }));
+    EXPECT_TRUE(spinUntil([&] { return adds == 1; }));
     pumpFor(50);
     EXPECT_EQ(adds, 1);
 }
