@@ -8,6 +8,7 @@
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
+#include "shell/ManagedSettings.h"
 
 #include <algorithm>
 
@@ -28,10 +29,11 @@ bool connectors::mayReadGoogle(const AppModel& model) {
 }
 
 // Still missing: the connection sync with the service (at most every
-// 300 seconds unless forced).
-QCoro::Task<void> connectors::syncConnections(AppModel&, bool force) {
+// 300 seconds unless forced). Each run first deletes the connections kept in
+// the account when the organisation forbids keeping them.
+QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
     Q_UNUSED(force);
-    co_return;
+    co_await shell::forgetConnectionsIfManaged(model);
 }
 
 // Still missing: reading the connected to-do connectors.

@@ -16,27 +16,10 @@
 
 namespace brx {
 
-namespace {
-
-// The administrator's forced value for one settings key, or absent when the
-// key is not forced (whatever the user chose for it).
-std::optional<bool> managedValue(const QString& key) {
-    const ManagedValues values = readManagedValues(managedSettingsFile());
-    if (key == QLatin1String("KeepConnectionsInAccount"))
-        return values.keepConnectionsInAccount;
-    if (key == QLatin1String("SlackWhenAway"))
-        return values.slackWhenAway;
-    if (key == QLatin1String("AgentsReadList"))
-        return values.agentsReadList;
-    if (key == QLatin1String("ContextSearch"))
-        return values.contextSearch;
-    return std::nullopt;
-}
-
-} // namespace
-
 void AppModel::installDefaultActions() {
-    list().managed = &managedValue;
+    // The administrator's forced value for one settings key, read afresh;
+    // absent when the key is not forced (whatever the user chose for it).
+    list().managed = [](const QString& key) { return managedValue(readManagedValues(managedSettingsFile()), key); };
     list().quitApp = [] {
         if (QCoreApplication::instance())
             QCoreApplication::quit();

@@ -189,9 +189,15 @@ void AppModel::registerHotKeys() {
     startMeetingReminder();
     startNoteTakingWatch();
 
-    list().setShortcutRegistered(keys.isRegistered(GlobalHotKey::show));
-    list().setAddShortcutRegistered(keys.isRegistered(GlobalHotKey::add));
-    list().setAgentShortcutRegistered(keys.isRegistered(GlobalHotKey::nextAgent));
+    const auto recordRegistered = [self, keys = &keys] {
+        if (!self) return;
+        self->list().setShortcutRegistered(keys->isRegistered(GlobalHotKey::show));
+        self->list().setAddShortcutRegistered(keys->isRegistered(GlobalHotKey::add));
+        self->list().setAgentShortcutRegistered(keys->isRegistered(GlobalHotKey::nextAgent));
+    };
+    // A desktop that answers later (the portal) may still refuse a key.
+    keys.onRegistrationChanged = recordRegistered;
+    recordRegistered();
 }
 
 NotificationDelegate& AppModel::notificationAnswers() {

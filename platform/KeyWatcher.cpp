@@ -8,6 +8,8 @@
 #include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
+#include "platform/X11Modifiers.h"
+
 #include <array>
 #include <atomic>
 #include <bitset>
@@ -217,15 +219,7 @@ public:
             }
             XFree(syms);
         }
-        numLockMask = 0;
-        if (XModifierKeymap* map = XGetModifierMapping(display)) {
-            const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
-            for (int mod = 0; numLock != 0 && mod < 8; ++mod)
-                for (int k = 0; k < map->max_keypermod; ++k)
-                    if (map->modifiermap[mod * map->max_keypermod + k] == numLock)
-                        numLockMask = 1u << mod;
-            XFreeModifiermap(map);
-        }
+        numLockMask = x11NumLockMask(display);
     }
 
     // The keys held down right now, and the Caps Lock state.

@@ -1,39 +1,75 @@
 #pragma once
 
-// The app's global hot keys, all with Control and Option (Alt) held: id 1
-// Space, id 2 N, id 3 W, and id 4 A (the ask key, held while speaking).
+// The app's global hot keys, all with Ctrl and Alt held (the Mac's Control
+// and Option): id 1 Space (shows or hides the main window), id 2 N (the
+// quick-add panel), id 3 W (the next coding agent waiting on the user), and
+// id 4 A (the ask key, held while speaking).
 //
-// Still missing: grabbing the keys from the X server (with the NumLock and
-// CapsLock variants) and the event handler that runs the keys' actions. Until
-// then the desktop counts as one where global keys are unavailable: every
-// registration fails, which the app takes as "not registered".
+// On X11 the keys are grabbed from the X server (platform/X11HotKeys.h). On
+// Wayland they are asked of the desktop portal's global shortcuts
+// (platform/PortalHotKeys.h) when the desktop offers them: a key counts as
+// registered from the asking on, until the desktop's answer says it was not
+// bound. Elsewhere every registration fails, which the app takes as "not
+// registered".
 
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace brx {
+
+class PortalHotKeys;
+class X11HotKeys;
 
 class GlobalHotKey {
   public:
     // The four-character signature the registrations carry.
     static inline const char* const kSignature = "BRNV";
+    // What a press of the show key posts while the user practises it.
+    static inline const char* const kPracticeNotice = "BrenvixShortcutPressed";
     // Ids 1 to 4 and their key codes.
     enum Id { show = 1, add = 2, nextAgent = 3, ask = 4 };
     static int keyCode(int id);
+    // The X key name of each id: "space", "n", "w", "a".
+    static const char* keyName(int id);
+    // What each key does, as the desktop may show it.
+    static QString description(int id);
 
-    // The one object of the process.
+    GlobalHotKey();
+    ~GlobalHotKey();
+    GlobalHotKey(const GlobalHotKey&) = delete;
+    GlobalHotKey& operator=(const GlobalHotKey&) = delete;
+
+    // The one object of the process; on an X11 desktop it grabs its keys
+    // from the X server.
     static GlobalHotKey& shared();
 
     // Takes the key `keyCode` with Control and Option from the desktop and
     // tells whether it got it; gives it back. Tests put fakes here.
     std::function<bool(int id, int keyCode)> grab = [](int, int) { return false; };
     std::function<void(int id)> release = [](int) {};
+    // Grabs the keys from the X server of DISPLAY (or `displayName`); false
+    // (and the keys left as they were) when there is none.
+    bool useX11(const QByteArray& displayName = {});
+    // Asks the desktop portal for the keys, on the bus of the D-Bus
+    // connection named `connectionName` (the session bus when empty); false
+    // (and the keys left as they were) when it offers no global shortcuts.
+    bool usePortal(const QString& connectionName = {});
+    // Called when a registration ended after the asking (the portal did not
+    // bind a key), so the record of registered keys can follow.
+    std::function<void()> onRegistrationChanged;
 
     // The actions of the next-agent key and of the ask key (true when the
     // key goes down, false when it goes up).
     std::function<void()> onNextAgent;
     std::function<void(bool down)> onAsk;
+    // The quick-add key: opens the quick-add panel, or closes it when open.
+    std::function<void()> onAdd;
+    // The show key: shows or hides the main window (toggleMainWindow).
+    std::function<void()> toggleWindow;
+    // Posts kPracticeNotice to whoever listens.
+    std::function<void()> postPractice;
     // While the hot-key practice runs, the show key only tells the practice.
     bool isPractising = false;
 
@@ -51,12 +87,24 @@ class GlobalHotKey {
     // Lets go of ids 4, 1, 2 and 3 and removes the handler.
     void unregisterKeys();
 
+    // The desktop reports the key of `id` down (true) or up (false). The
+    // work runs on the main thread after this returns; nothing happens
+    // without the handler installed or for a key not registered.
+    void keyEvent(int id, bool pressed);
+    // The work of one key event: the ask key on press and release alike, the
+    // others on the press only.
+    void dispatch(int id, bool pressed);
+
   private:
     bool take(int id);
     void letGo(int id);
 
     bool handler_ = false;
     std::array<bool, 5> registered_{};
+    std::unique_ptr<X11HotKeys> x11_;
+    std::unique_ptr<PortalHotKeys> portal_;
+    // Gone with the object: a key event queued for it is then dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace brx

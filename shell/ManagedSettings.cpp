@@ -1,6 +1,7 @@
 #include "shell/ManagedSettings.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/CodecImpl.h"
 #include "platform/SmallFile.h"
 #include "shared/WidgetSnapshot.h"
 #include "state/Preferences.h"
@@ -56,6 +57,8 @@ std::optional<QByteArray> readTrustedFile(const ManagedSettingsFile& file) {
 
 } // namespace
 
+BRX_RECORD_IMPL(ManagedOff, BRX_MANAGEDOFF_FIELDS)
+
 ManagedSettingsFile& managedSettingsFile() {
     static ManagedSettingsFile file;
     return file;
@@ -86,7 +89,29 @@ ManagedValues readManagedValues(const ManagedSettingsFile& file) {
     read("SlackWhenAway", values.slackWhenAway);
     read("AgentsReadList", values.agentsReadList);
     read("ContextSearch", values.contextSearch);
+    read("HostedAI", values.hostedAI);
     return values;
+}
+
+const TextList& managedKeys() {
+    static const TextList keys{QStringLiteral("HostedAI"), QStringLiteral("KeepConnectionsInAccount"),
+                               QStringLiteral("SlackWhenAway"), QStringLiteral("AgentsReadList"),
+                               QStringLiteral("ContextSearch")};
+    return keys;
+}
+
+std::optional<bool> managedValue(const ManagedValues& values, const QString& key) {
+    if (key == QLatin1String("HostedAI"))
+        return values.hostedAI;
+    if (key == QLatin1String("KeepConnectionsInAccount"))
+        return values.keepConnectionsInAccount;
+    if (key == QLatin1String("SlackWhenAway"))
+        return values.slackWhenAway;
+    if (key == QLatin1String("AgentsReadList"))
+        return values.agentsReadList;
+    if (key == QLatin1String("ContextSearch"))
+        return values.contextSearch;
+    return std::nullopt;
 }
 
 bool applyManagedValues(Preferences& prefs, const ManagedValues& values) {

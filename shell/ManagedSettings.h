@@ -5,13 +5,16 @@
 //
 // Forced settings come only from /etc/brenvix/managed.json, a JSON object
 // whose keys are the names below with true/false values:
-//   {"KeepConnectionsInAccount": true, "SlackWhenAway": false,
-//    "AgentsReadList": true, "ContextSearch": false}
+//   {"HostedAI": false, "KeepConnectionsInAccount": true,
+//    "SlackWhenAway": false, "AgentsReadList": true, "ContextSearch": false}
 // The file counts only when it is a regular file owned by root that neither
 // its group nor others may write; any other file is ignored and logged, so a
 // user cannot force a setting on themself or on others. No file means nothing
 // is forced.
 
+#include "foundation/Codec.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -23,12 +26,27 @@ struct Preferences;
 
 // The values forced; absent when the administrator leaves a setting alone.
 struct ManagedValues {
-    std::optional<bool> keepConnectionsInAccount; // "KeepConnectionsInAccount" -> keepsConnections
-    std::optional<bool> slackWhenAway;            // "SlackWhenAway" -> slackWhenAway
-    std::optional<bool> agentsReadList;           // "AgentsReadList" -> agentsReadList
-    std::optional<bool> contextSearch;            // "ContextSearch" -> contextSearch
+    std::optional<bool> keepConnectionsInAccount{}; // "KeepConnectionsInAccount" -> keepsConnections
+    std::optional<bool> slackWhenAway{};            // "SlackWhenAway" -> slackWhenAway
+    std::optional<bool> agentsReadList{};           // "AgentsReadList" -> agentsReadList
+    std::optional<bool> contextSearch{};            // "ContextSearch" -> contextSearch
+    std::optional<bool> hostedAI{};                 // "HostedAI": false turns the service's AI relay off
     friend bool operator==(const ManagedValues&, const ManagedValues&) = default;
 };
+
+// The managed keys in their order.
+const TextList& managedKeys();
+
+// The forced value of one managed key; none for a key that is not forced or
+// is no managed key.
+std::optional<bool> managedValue(const ManagedValues& values, const QString& key);
+
+// The managed keys forced off, as the service is told them: {"off": [...]}.
+struct ManagedOff {
+#define BRX_MANAGEDOFF_FIELDS(F) F(TextList, off)
+    BRX_FIELDS(BRX_MANAGEDOFF_FIELDS)
+};
+BRX_RECORD(ManagedOff)
 
 // Where the forced settings are read from, and who must own that file.
 struct ManagedSettingsFile {
@@ -66,5 +84,20 @@ namespace brx::shell {
 // Writes into the settings the values an administrator has forced for
 // the settings they manage (shell/ApplyManagedSettings.cpp).
 void applyManagedSettings(AppModel& model);
+
+// The managed keys, in their order, that the model's lookup (model.list()
+// .managed) gives as forced off.
+TextList managedOffKeys(const AppModel& model);
+
+// The user defaults' flag set once the connections kept in the service
+// account were deleted because the organisation forbids keeping them.
+inline constexpr char16_t kManagedForgotConnections[] = u"managedForgotConnections";
+
+// When "KeepConnectionsInAccount" is forced off and the user is signed in to
+// the service, deletes every connection kept in the service account, once:
+// the flag above is set only when the service confirmed the deletion with a
+// JSON answer. A failed deletion leaves the flag unset, so the next
+// connection sync tries again. Awaited at the start of every connection sync.
+QCoro::Task<void> forgetConnectionsIfManaged(AppModel& model);
 
 } // namespace brx::shell

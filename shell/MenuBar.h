@@ -40,6 +40,7 @@ class MenuBar : public QObject {
     Q_PROPERTY(int barHeight READ barHeight CONSTANT)
     Q_PROPERTY(int highlightRadius READ highlightRadius CONSTANT)
     Q_PROPERTY(int keyGap READ keyGap CONSTANT)
+    Q_PROPERTY(int menuWidth READ menuWidth CONSTANT)
 
   public:
     static MenuBar& shared();
@@ -79,11 +80,13 @@ class MenuBar : public QObject {
     QString helpShortcutText() const;
     QString helpPlainSequence() const { return QStringLiteral("?"); }
     QString undoSequence() const;
-    // The bar's height, the corner radius of a highlighted title, and the
-    // least gap between a command's title and its keys.
+    // The bar's height, the corner radius of a highlight, and the least gap
+    // between a command's title and its keys.
     int barHeight() const { return 28; }
     int highlightRadius() const { return 4; }
     int keyGap() const { return 40; }
+    // The least width of an open menu.
+    int menuWidth() const { return 200; }
 
   signals:
     void revisionChanged();

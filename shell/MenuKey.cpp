@@ -4,68 +4,46 @@
 
 #include "foundation/Enum.h"
 
+#include <array>
+
 namespace brx {
 
-QStringList KeyboardShortcut::glyphs() const {
-    QStringList caps;
-    if (has(control) || has(command))
-        caps << QStringLiteral("Ctrl");
-    if (has(option))
-        caps << QStringLiteral("Alt");
-    if (has(shift))
-        caps << QStringLiteral("Shift");
-    switch (key) {
+namespace {
+
+// The modifiers, then the key: `named` gives the names of Return, Escape,
+// Space, Up and Down in that order; a character key is its upper case.
+QStringList shortcutParts(const KeyboardShortcut& s, const std::array<const char16_t*, 5>& named) {
+    QStringList parts;
+    if (s.has(KeyboardShortcut::control) || s.has(KeyboardShortcut::command))
+        parts << QStringLiteral("Ctrl");
+    if (s.has(KeyboardShortcut::option))
+        parts << QStringLiteral("Alt");
+    if (s.has(KeyboardShortcut::shift))
+        parts << QStringLiteral("Shift");
+    using Key = KeyboardShortcut::Key;
+    switch (s.key) {
     case Key::returnKey:
-        caps << QStringLiteral("\u21A9");
-        break;
     case Key::escape:
-        caps << QStringLiteral("esc");
-        break;
     case Key::space:
-        caps << QStringLiteral("Space");
-        break;
     case Key::up:
-        caps << QStringLiteral("\u2191");
-        break;
     case Key::down:
-        caps << QStringLiteral("\u2193");
+        parts << QString::fromUtf16(named[std::size_t(s.key) - std::size_t(Key::returnKey)]);
         break;
     case Key::character:
-        caps << QString(character).toUpper();
+        parts << QString(s.character).toUpper();
         break;
     }
-    return caps;
+    return parts;
+}
+
+} // namespace
+
+QStringList KeyboardShortcut::glyphs() const {
+    return shortcutParts(*this, {u"\u21A9", u"esc", u"Space", u"\u2191", u"\u2193"});
 }
 
 QString KeyboardShortcut::sequence() const {
-    QStringList parts;
-    if (has(control) || has(command))
-        parts << QStringLiteral("Ctrl");
-    if (has(option))
-        parts << QStringLiteral("Alt");
-    if (has(shift))
-        parts << QStringLiteral("Shift");
-    switch (key) {
-    case Key::returnKey:
-        parts << QStringLiteral("Return");
-        break;
-    case Key::escape:
-        parts << QStringLiteral("Esc");
-        break;
-    case Key::space:
-        parts << QStringLiteral("Space");
-        break;
-    case Key::up:
-        parts << QStringLiteral("Up");
-        break;
-    case Key::down:
-        parts << QStringLiteral("Down");
-        break;
-    case Key::character:
-        parts << QString(character).toUpper();
-        break;
-    }
-    return parts.join(QLatin1Char('+'));
+    return shortcutParts(*this, {u"Return", u"Esc", u"Space", u"Up", u"Down"}).join(QLatin1Char('+'));
 }
 
 const std::vector<MenuKey>& allMenuKeys() {

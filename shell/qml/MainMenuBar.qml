@@ -15,6 +15,49 @@ Item {
     // The bar itself, whose menus can be opened from outside.
     property alias menuBar: bar
 
+    // A menu of the bar, drawn on the window's raised paper.
+    component BarMenu: Menu {
+        background: Rectangle {
+            implicitWidth: AppMenus.menuWidth
+            color: Theme.raisedFill
+            border.color: Theme.hairline
+            radius: AppMenus.highlightRadius
+        }
+    }
+
+    // An entry: its title, and its keys on the right.
+    component BarMenuItem: MenuItem {
+        id: entryItem
+        property string keysText
+        background: Rectangle {
+            color: entryItem.highlighted ? Theme.hoverWash : "transparent"
+            radius: AppMenus.highlightRadius
+        }
+        contentItem: Item {
+            implicitWidth: label.implicitWidth + keys.implicitWidth + AppMenus.keyGap
+            implicitHeight: label.implicitHeight
+            Text {
+                id: label
+                anchors.left: parent.left
+                anchors.leftMargin: entryItem.checkable ? entryItem.indicator.width : 0
+                anchors.verticalCenter: parent.verticalCenter
+                text: entryItem.text
+                textFormat: Text.PlainText
+                color: entryItem.enabled ? Paper.ink : Paper.inkFaint
+                font.pixelSize: Theme.bodySize
+            }
+            Text {
+                id: keys
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: entryItem.keysText
+                textFormat: Text.PlainText
+                color: Paper.inkFaint
+                font.pixelSize: Theme.bodySize
+            }
+        }
+    }
+
     // Tells the menus whether the window is the active one.
     readonly property bool windowActive: Window.window ? Window.window.active : false
     onWindowActiveChanged: AppMenus.setWindowKey(windowActive)
@@ -50,10 +93,11 @@ Item {
             }
         }
 
-        Menu {
+        BarMenu {
             title: AppMenus.helpMenuTitle
-            MenuItem {
+            BarMenuItem {
                 text: AppMenus.helpTitle
+                keysText: AppMenus.helpShortcutText
                 onTriggered: AppMenus.showHelp()
             }
         }
@@ -63,14 +107,20 @@ Item {
 
     Component {
         id: separator
-        MenuSeparator {}
+        MenuSeparator {
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Theme.hairline
+            }
+        }
     }
 
     Component {
         id: commandItem
-        MenuItem {
+        BarMenuItem {
             id: item
             required property var entry
+            keysText: entry.shortcutText
             readonly property int tag: entry.tag
             text: AppMenus.revision, AppMenus.title(tag)
             enabled: AppMenus.revision, AppMenus.enabled(tag)
@@ -80,36 +130,13 @@ Item {
                 AppMenus.trigger(tag)
                 checked = Qt.binding(() => (AppMenus.revision, AppMenus.checked(tag)))
             }
-            contentItem: Item {
-                implicitWidth: label.implicitWidth + keys.implicitWidth + AppMenus.keyGap
-                implicitHeight: label.implicitHeight
-                Text {
-                    id: label
-                    anchors.left: parent.left
-                    anchors.leftMargin: item.checkable ? item.indicator.width : 0
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: item.text
-                    textFormat: Text.PlainText
-                    color: item.enabled ? Paper.ink : Paper.inkFaint
-                    font.pixelSize: Theme.bodySize
-                }
-                Text {
-                    id: keys
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: item.entry.shortcutText
-                    textFormat: Text.PlainText
-                    color: Paper.inkFaint
-                    font.pixelSize: Theme.bodySize
-                }
-            }
         }
     }
 
     // The Item and Go menus, each filled from its entries.
     Instantiator {
         model: AppMenus.menus
-        delegate: Menu {
+        delegate: BarMenu {
             id: menu
             required property var modelData
             title: modelData.title

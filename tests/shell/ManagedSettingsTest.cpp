@@ -1,6 +1,19 @@
 #include "shell/ManagedSettings.h"
 
 #include "foundation/AppFolder.h"
+#include "foundation/Endpoints.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "foundation/Codec.h"
+#include "model/ListState.h"
+#include "model/SyncState.h"
+#include "platform/UserDefaults.h"
+#include "service/BrenvixSession.h"
+#include "service/ServiceSession.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/ModelEnv.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
 #include "model/AppModel.h"
@@ -151,6 +164,120 @@ TEST_F(ManagedSettingsTest, WidgetFileIsInTheAppFolder) {
     ASSERT_TRUE(url);
     EXPECT_EQ(url->toLocalFile(), dataHome() + QStringLiteral("/Brenvix/widget.json"));
     resetAppSupportFolderForTests();
+}
+
+} // namespace
+} // namespace brx
+
+namespace brx {
+namespace {
+
+TEST(ManagedOffKeysTest, AreTheKeysForcedOffInTheirOrder) {
+    AppModel model;
+    EXPECT_TRUE(shell::managedOffKeys(model).empty()); // no profile at all
+    model.list().managed = [](const QString& key) -> std::optional<bool> {
+        if (key == u"ContextSearch" || key == u"HostedAI")
+            return false;
+        if (key == u"SlackWhenAway")
+            return true;
+        return std::nullopt;
+    };
+    EXPECT_EQ(shell::managedOffKeys(model), (TextList{QStringLiteral("HostedAI"), QStringLiteral("ContextSearch")}));
+    EXPECT_EQ(managedValue(ManagedValues{.hostedAI = false}, QStringLiteral("HostedAI")), false);
+    EXPECT_EQ(managedValue(ManagedValues{.hostedAI = false}, QStringLiteral("Other")), std::nullopt);
+    EXPECT_EQ(encodeJson(ManagedOff{{QStringLiteral("HostedAI"), QStringLiteral("ContextSearch")}}).value_or(QByteArray()),
+              QByteArray(R"({"off":["HostedAI","ContextSearch"]})"));
+}
+
+// Deleting the connections kept in the account, against a fake service.
+class ForgetConnections : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        defaults.emplace(home() + QStringLiteral("/defaults.json"));
+        AppModel::Env env = world.env();
+        env.endpoints = Endpoints::under(server.baseUrl());
+        env.http = &http;
+        env.secrets = &secrets;
+        env.defaults = &*defaults;
+        model = std::make_unique<AppModel>(env);
+        model->core().exactNow = world.clock.now();
+        forbid(true);
+    }
+    void TearDown() override {
+        model.reset();
+        TempHome::TearDown();
+    }
+    void forbid(bool forbidden) {
+        model->list().managed = [forbidden](const QString& key) -> std::optional<bool> {
+            if (key == u"KeepConnectionsInAccount")
+                return !forbidden;
+            return std::nullopt;
+        };
+    }
+    void signIn() {
+        BrenvixSession::Renewal r;
+        r.refreshToken = QStringLiteral("REFRESH");
+        r.expiresAt = world.clock.now() + 3600;
+        r.accountID = QStringLiteral("acc");
+        service::saveBrenvixRenewal(*model, r);
+        model->saveSecret(QStringLiteral("ACCESS"), Keychain::brenvixSession);
+    }
+    int deletes() const { return server.count(kVault); }
+    bool forgot() const { return defaults->boolValue(QStringLiteral("managedForgotConnections")).value_or(false); }
+    void sync() { test::finish(shell::forgetConnectionsIfManaged(*model)); }
+
+    const QString kVault = QStringLiteral("/brenvix/api/vault");
+    test::ModelWorld world;
+    test::FakeHttpServer server;
+    HttpClient http{world.clock};
+    test::FakeSecretStore secrets;
+    std::optional<UserDefaults> defaults;
+    std::unique_ptr<AppModel> model;
+};
+
+TEST_F(ForgetConnections, DeletesOnceAndOnlyWhenTheServiceConfirms) {
+    signIn();
+    model->sync().connectionsSyncedAt = Timestamp{5};
+    struct Row {
+        int status;
+        const char* body;
+        bool done;
+    };
+    // A failure of any kind is tried again at the next sync, until one works.
+    const Row rows[] = {{500, "{}", false}, {401, "{}", false}, {200, "not json", false}, {200, "{}", true}};
+    int n = 0;
+    for (const Row& row : rows) {
+        server.on("DELETE", kVault, test::FakeHttpServer::Reply::json(row.status, row.body));
+        sync();
+        EXPECT_EQ(deletes(), ++n) << row.status << row.body;
+        EXPECT_EQ(forgot(), row.done) << row.status << row.body;
+    }
+    const auto& sent = server.requests().back();
+    EXPECT_EQ(sent.method, "DELETE");
+    EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("all")), QStringLiteral("true"));
+    EXPECT_EQ(sent.header("Authorization"), "Bearer ACCESS");
+    EXPECT_EQ(model->sync().connectionsSyncedAt, std::nullopt);
+
+    // Done: later syncs send nothing, also when allowed and forbidden again.
+    sync();
+    forbid(false);
+    sync();
+    forbid(true);
+    sync();
+    EXPECT_EQ(deletes(), n);
+}
+
+TEST_F(ForgetConnections, NothingIsSentWhenAllowedOrNotSignedIn) {
+    server.on("DELETE", kVault, test::FakeHttpServer::Reply::json(200, "{}"));
+    sync(); // not signed in
+    signIn();
+    forbid(false);
+    sync();
+    model->list().managed = [](const QString&) { return std::optional<bool>(); };
+    sync();
+    EXPECT_EQ(deletes(), 0);
+    EXPECT_FALSE(forgot());
 }
 
 } // namespace

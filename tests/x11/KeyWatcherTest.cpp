@@ -15,6 +15,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/support/X11FastRepeat.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
@@ -258,26 +260,9 @@ TEST_F(KeyWatcherX11, EscapeIsKeptFromOtherApplicationsOnlyWhileOurs) {
     EXPECT_FALSE(escapeGrabbedElsewhere());
 }
 
-// The server's auto-repeat of a held key, quickened for the test.
-class FastRepeat {
-public:
-    explicit FastRepeat(Display* display) : display(display) {
-        XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval);
-        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 50, 20);
-        XSync(display, False);
-    }
-    ~FastRepeat() {
-        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, delay, interval);
-        XSync(display, False);
-    }
-
-private:
-    Display* display;
-    unsigned int delay = 660, interval = 40;
-};
 
 TEST_F(KeyWatcherX11, AHeldKeyIsReportedAtEveryRepeat) {
-    FastRepeat repeat(display);
+    test::FastRepeat repeat(display);
     Recorder rec;
     auto watcher = KeyWatcher::make(rec.handler());
     ASSERT_TRUE(watcher->start());
