@@ -60,9 +60,8 @@ QCoro::Task<void> service::reportBrenvixConnections(AppModel& model) {
     if (model.sources().brenvixConnectionsReported == list) co_return;
     QPointer<AppModel> self(&model);
     const BrenvixServer server = model.sources().brenvixServer;
-    QCoro::Task<BrenvixServer::Result<void>> reporting =
-        server.reportConnections(service::serviceHttp(model), list, service::graphDevice(model),
-                                 model.secret(Keychain::brenvixSession).value_or(QString()));
+    QCoro::Task<BrenvixServer::Result<void>> reporting = server.reportConnections(
+        service::serviceHttp(model), list, service::graphDevice(model), service::storedSessionToken(model));
     const BrenvixServer::Result<void> reported = co_await std::move(reporting);
     if (self && reported) self->sources().brenvixConnectionsReported = std::move(list);
 }

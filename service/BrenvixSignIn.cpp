@@ -38,10 +38,6 @@ bool isCurrent(const AppModel& model, qint64 attempt) {
     return attempt == model.sources().brenvixSignInAttempt;
 }
 
-QString storedToken(const AppModel& model) {
-    return model.secret(Keychain::brenvixSession).value_or(QString());
-}
-
 // The session `token` was got for an attempt that was overtaken: the service
 // ends it, and nobody waits for that.
 void revokeUnkept(AppModel& model, const QString& token) {
@@ -165,7 +161,7 @@ QCoro::Task<void> service::finishBrenvixSignIn(AppModel& model, QString idToken,
 
 bool service::isCurrentBrenvixSession(const AppModel& model, const QString& token,
                                       const std::optional<QString>& accountID) {
-    const QString stored = storedToken(model);
+    const QString stored = service::storedSessionToken(model);
     if (stored.isEmpty()) return false;
     if (stored == token) return true;
     if (!accountID) return false;
@@ -174,7 +170,7 @@ bool service::isCurrentBrenvixSession(const AppModel& model, const QString& toke
 }
 
 QCoro::Task<std::optional<bool>> service::refreshBrenvixAccount(AppModel& model) {
-    const QString token = storedToken(model);
+    const QString token = service::storedSessionToken(model);
     if (token.isEmpty()) co_return std::nullopt;
     std::optional<QString> accountID;
     if (const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(model))
@@ -213,7 +209,7 @@ QCoro::Task<std::optional<bool>> service::refreshBrenvixAccount(AppModel& model)
 
 std::optional<TaskHandle> service::signOutOfBrenvix(AppModel& model) {
     ++model.sources().brenvixSignInAttempt;
-    const QString token = storedToken(model);
+    const QString token = service::storedSessionToken(model);
     service::forgetBrenvixSession(model);
     model.sources().setBrenvixAccount(std::nullopt);
     // Still missing: the usage reporter forgets the account ("usageAccount").

@@ -32,17 +32,13 @@ const char* keyOf(service::PendingAccountChange change) {
     return "";
 }
 
-QString storedToken(const AppModel& model) {
-    return model.secret(Keychain::brenvixSession).value_or(QString());
-}
-
 // One try of `change` with the session stored now; true when the service
 // took it.
 QCoro::Task<bool> send(AppModel& model, service::PendingAccountChange change) {
     QPointer<AppModel> self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self) co_return false;
-    const QString token = storedToken(*self);
+    const QString token = service::storedSessionToken(*self);
     // Without a session there is nothing to send it with: it waits.
     if (token.isEmpty()) co_return false;
     const BrenvixServer server = self->sources().brenvixServer;

@@ -117,6 +117,10 @@ QCoro::Task<void> renewalStep(QPointer<AppModel> self, TaskHandle handle) {
 
 } // namespace
 
+QString service::storedSessionToken(const AppModel& model) {
+    return model.secret(Keychain::brenvixSession).value_or(QString());
+}
+
 HttpClient& service::serviceHttp(const AppModel& model) {
     return model.env().http ? *model.env().http : HttpClient::shared();
 }

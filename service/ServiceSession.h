@@ -60,6 +60,9 @@ bool brenvixSignedInWithoutAccount(const AppModel& model);
 // This computer as a device of the account.
 BrenvixDevice thisDevice(const AppModel& model);
 
+// The stored access token; empty when none is stored.
+QString storedSessionToken(const AppModel& model);
+
 // The HTTP client the model's service calls go through.
 HttpClient& serviceHttp(const AppModel& model);
 

@@ -22,10 +22,6 @@ namespace brx {
 
 namespace {
 
-QString storedToken(const AppModel& model) {
-    return model.secret(Keychain::brenvixSession).value_or(QString());
-}
-
 void note(AppModel& model, std::optional<QString> text) {
     model.sources().setBrenvixSignInNote(std::move(text));
 }
@@ -67,7 +63,7 @@ QCoro::Task<void> service::addSignInIdentity(AppModel& model, QString address) {
     if (!self) co_return;
     const BrenvixServer server = self->sources().brenvixServer;
     QCoro::Task<BrenvixServer::Result<bool>> adding =
-        server.addIdentity(service::serviceHttp(*self), *idToken, storedToken(*self));
+        server.addIdentity(service::serviceHttp(*self), *idToken, service::storedSessionToken(*self));
     const BrenvixServer::Result<bool> taken = co_await std::move(adding);
     if (!self) co_return;
     if (!taken) {
@@ -94,7 +90,7 @@ QCoro::Task<void> service::removeSignInIdentity(AppModel& model, QString address
     if (!self) co_return;
     const BrenvixServer server = self->sources().brenvixServer;
     QCoro::Task<BrenvixServer::Result<void>> removing =
-        server.removeIdentity(service::serviceHttp(*self), address, storedToken(*self));
+        server.removeIdentity(service::serviceHttp(*self), address, service::storedSessionToken(*self));
     const BrenvixServer::Result<void> removed = co_await std::move(removing);
     if (!self) co_return;
     if (!removed) {
@@ -109,7 +105,7 @@ QCoro::Task<void> service::signOutOtherMacs(AppModel& model) {
     QPointer<AppModel> self(&model);
     co_await service::renewBrenvixSession(model);
     if (!self) co_return;
-    const QString token = storedToken(*self);
+    const QString token = service::storedSessionToken(*self);
     if (token.isEmpty()) co_return;
     const BrenvixServer server = self->sources().brenvixServer;
     QCoro::Task<BrenvixServer::Result<void>> signingOut =
