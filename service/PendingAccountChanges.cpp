@@ -32,6 +32,26 @@ const char* keyOf(service::PendingAccountChange change) {
     return "";
 }
 
+// The account a pending change is for (the stored session's when it was
+// kept); none when nothing is pending. A model without user defaults keeps
+// it for the run only.
+std::optional<QString> pendingFor(const AppModel& model, service::PendingAccountChange change) {
+    const QVariant kept = model.property(keyOf(change));
+    if (kept.isValid())
+        return kept.toString().isEmpty() ? std::nullopt : std::optional<QString>(kept.toString());
+    if (UserDefaults* defaults = model.env().defaults)
+        if (const DefaultsRead<QString> stored = defaults->textValue(QString::fromLatin1(keyOf(change)));
+            stored && !stored->isEmpty())
+            return *stored;
+    return std::nullopt;
+}
+
+// The account of the stored session; "?" when it is not known.
+QString currentAccount(const AppModel& model) {
+    const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(model);
+    return record && !record->accountID.isEmpty() ? record->accountID : QStringLiteral("?");
+}
+
 // One try of `change` with the session stored now; true when the service
 // took it.
 QCoro::Task<bool> send(AppModel& model, service::PendingAccountChange change) {
@@ -41,6 +61,12 @@ QCoro::Task<bool> send(AppModel& model, service::PendingAccountChange change) {
     const QString token = service::storedSessionToken(*self);
     // Without a session there is nothing to send it with: it waits.
     if (token.isEmpty()) co_return false;
+    // A change for another account than the one signed in now (the user
+    // signed out and in again meanwhile) is never sent to this one.
+    if (pendingFor(*self, change) != currentAccount(*self)) {
+        service::setPending(*self, change, false);
+        co_return false;
+    }
     const BrenvixServer server = self->sources().brenvixServer;
     HttpClient& http = service::serviceHttp(*self);
     QCoro::Task<BrenvixServer::Result<void>> sending = change == service::PendingAccountChange::eraseVault
@@ -58,20 +84,16 @@ QCoro::Task<bool> send(AppModel& model, service::PendingAccountChange change) {
 } // namespace
 
 bool service::isPending(const AppModel& model, PendingAccountChange change) {
-    const QVariant kept = model.property(keyOf(change));
-    if (kept.isValid()) return kept.toBool();
-    if (UserDefaults* defaults = model.env().defaults)
-        if (const DefaultsRead<bool> stored = defaults->boolValue(QString::fromLatin1(keyOf(change))))
-            return *stored;
-    return false;
+    return pendingFor(model, change).has_value();
 }
 
 void service::setPending(AppModel& model, PendingAccountChange change, bool pending) {
-    model.setProperty(keyOf(change), pending);
+    const QString account = pending ? currentAccount(model) : QString();
+    model.setProperty(keyOf(change), account);
     if (UserDefaults* defaults = model.env().defaults) {
         const QString key = QString::fromLatin1(keyOf(change));
         if (pending)
-            defaults->set(key, true);
+            defaults->set(key, account);
         else
             defaults->remove(key);
     }

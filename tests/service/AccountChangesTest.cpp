@@ -274,6 +274,15 @@ TEST_F(Account, SigningOutOtherMacsThatFailsIsToldAndTriedAgain) {
         u"others");
     test::finish(service::retryPendingAccountChanges(model));
     EXPECT_EQ(w.server.count(kSession), 3);
+
+    // Never sent to another account signed in meanwhile.
+    w.server.on("DELETE", kSession, Reply::json(503, "{}"));
+    test::finish(service::signOutOtherMacs(model));
+    EXPECT_TRUE(service::isPending(model, service::PendingAccountChange::signOutOthers));
+    service::saveBrenvixRenewal(model, {QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("other"), {}});
+    test::finish(service::retryPendingAccountChanges(model));
+    EXPECT_EQ(w.server.count(kSession), 4);
+    EXPECT_FALSE(service::isPending(model, service::PendingAccountChange::signOutOthers));
 }
 
 TEST_F(Account, TurningKeepingOffForgetsTheKeptCredentialsOrKeepsAsking) {
