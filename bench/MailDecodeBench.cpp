@@ -86,27 +86,4 @@ BENCHMARK(BM_DecodeThousandGmailMessages)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-
-namespace brx { namespace {
-void BM_Stage(benchmark::State& state) {
-    std::vector<QByteArray> messages;
-    for (int i = 0; i < 1000; ++i) messages.push_back(typicalMessage(i));
-    std::vector<GmailMessageResource> rs;
-    for (auto& j : messages) rs.push_back(*decodeGmailMessage(j));
-    const int stage = int(state.range(0));
-    for (auto _ : state) {
-        for (size_t k = 0; k < rs.size(); ++k) {
-            const auto* p = &*rs[k].payload;
-            switch (stage) {
-            case 0: benchmark::DoNotOptimize(decodeGmailMessage(messages[k])); break;
-            case 1: benchmark::DoNotOptimize(partText(u"text/plain", *p)); benchmark::DoNotOptimize(partText(u"text/html", *p)); break;
-            case 2: benchmark::DoNotOptimize(plainBodyText(p)); break;
-            case 3: benchmark::DoNotOptimize(richBodyText(p)); break;
-            case 4: benchmark::DoNotOptimize(emailMessage(rs[k])); break;
-            }
-        }
-    }
-}
-BENCHMARK(BM_Stage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-}}
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "foundation/Text.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <unicode/uchar.h>
@@ -11,6 +12,8 @@
 namespace brx {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 // The white space of the patterns' \s: tab, line feed, form feed, carriage
 // return and the separators (Zs, Zl, Zp).
@@ -28,21 +31,21 @@ bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c
 bool isAsciiAlnum(QChar c) { return isAsciiLetter(c) || (c >= u'0' && c <= u'9'); }
 bool isDigit(QChar c) { return c.isDigit(); }
 
-bool isOneOf(QStringView name, std::initializer_list<const char16_t*> names) {
-    for (const char16_t* n : names)
-        if (name == QStringView(n))
+bool isOneOf(QStringView name, std::initializer_list<std::u16string_view> names) {
+    for (std::u16string_view n : names)
+        if (name == QStringView(n.data(), qsizetype(n.size())))
             return true;
     return false;
 }
 
 bool isVoidTag(QStringView n) {
-    return isOneOf(n, {u"br", u"img", u"meta", u"link", u"input", u"hr", u"col", u"area", u"base", u"wbr", u"source"});
+    return isOneOf(n, {u"br"sv, u"img"sv, u"meta"sv, u"link"sv, u"input"sv, u"hr"sv, u"col"sv, u"area"sv, u"base"sv, u"wbr"sv, u"source"sv});
 }
 bool isSkippedTag(QStringView n) {
-    return isOneOf(n, {u"head", u"style", u"script", u"title", u"template", u"noscript", u"svg", u"object"});
+    return isOneOf(n, {u"head"sv, u"style"sv, u"script"sv, u"title"sv, u"template"sv, u"noscript"sv, u"svg"sv, u"object"sv});
 }
 bool isImpliedEndTag(QStringView n) {
-    return isOneOf(n, {u"p", u"li", u"td", u"th", u"tr", u"dt", u"dd", u"option"});
+    return isOneOf(n, {u"p"sv, u"li"sv, u"td"sv, u"th"sv, u"tr"sv, u"dt"sv, u"dd"sv, u"option"sv});
 }
 
 QString withEntities(QStringView text) {
@@ -51,11 +54,15 @@ QString withEntities(QStringView text) {
 
 // The attribute text lowercased, without any white space.
 QString compactStyle(QStringView attributes) {
-    QString out;
-    out.reserve(attributes.size());
-    for (QChar c : attributes)
-        if (!isPatternSpace(c))
-            out.append(c.toLower());
+    QString out(attributes.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (const QChar c : attributes) {
+        if (isPatternSpace(c))
+            continue;
+        const char16_t u = c.unicode();
+        *o++ = u < 0x80 ? QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toLower();
+    }
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -68,15 +75,6 @@ bool startsDeclaration(QStringView s, qsizetype at) {
 // A "0" at `at` that is not followed by a point or a digit.
 bool isBareZero(QStringView s, qsizetype at) {
     return at < s.size() && s[at] == u'0' && (at + 1 >= s.size() || (s[at + 1] != u'.' && !isDigit(s[at + 1])));
-}
-
-// Whether `property` (with its ":") opens a declaration somewhere; with
-// `zero`, only where its value is a bare 0.
-bool hasDeclaration(QStringView s, QStringView property, bool zero) {
-    for (qsizetype at = s.indexOf(property); at >= 0; at = s.indexOf(property, at + 1))
-        if (startsDeclaration(s, at) && (!zero || isBareZero(s, at + property.size())))
-            return true;
-    return false;
 }
 
 bool isWordChar(QChar c) { return c == u'_' || c.isLetterOrNumber() || c.isMark(); }
@@ -94,37 +92,54 @@ bool hasHiddenAttribute(QStringView s) {
     return false;
 }
 
-// A zero height or width (or their max- forms).
-bool hasZeroSize(QStringView s) {
-    for (const char16_t* property : {u"height:", u"width:"}) {
-        const QStringView p(property);
-        for (qsizetype at = s.indexOf(p); at >= 0; at = s.indexOf(p, at + 1)) {
-            if (!isBareZero(s, at + p.size()))
+// What the (compact) attribute text of an element says of its visibility.
+struct StyleFacts {
+    // display:none, mso-hide:all, visibility:hidden, a bare hidden
+    // attribute, a zero opacity, a transparent colour, or overflow:hidden
+    // with a zero height or width.
+    bool hidden = false;
+    // Whether the text is set in a zero-size font; none when the font size
+    // is not set.
+    std::optional<bool> zeroFont;
+};
+
+// One pass over the declarations ("property:value") of the text. Each rule
+// is a plain search of the text: "display:none" counts wherever it stands.
+StyleFacts styleFacts(QStringView s) {
+    StyleFacts facts;
+    bool overflowHidden = false, zeroSize = false, fontSize = false, zeroFont = false;
+    for (qsizetype at = s.indexOf(u':'); at >= 0; at = s.indexOf(u':', at + 1)) {
+        const QStringView before = s.first(at), after = s.sliced(at + 1);
+        auto declares = [&](QStringView property) {
+            return before.endsWith(property) && startsDeclaration(s, at - property.size());
+        };
+        if ((before.endsWith(u"display") && after.startsWith(u"none")) ||
+            (before.endsWith(u"mso-hide") && after.startsWith(u"all")) ||
+            (before.endsWith(u"visibility") && after.startsWith(u"hidden")) ||
+            (before.endsWith(u"color") && after.startsWith(u"transparent")) ||
+            (declares(u"opacity") && isBareZero(s, at + 1)))
+            facts.hidden = true;
+        if (before.endsWith(u"overflow") && after.startsWith(u"hidden"))
+            overflowHidden = true;
+        for (QStringView property : {QStringView(u"height"), QStringView(u"width")}) {
+            if (!before.endsWith(property) || !isBareZero(s, at + 1))
                 continue;
-            if (startsDeclaration(s, at) || (at >= 4 && s.sliced(at - 4, 4) == u"max-" && startsDeclaration(s, at - 4)))
-                return true;
+            const qsizetype p = at - property.size();
+            if (startsDeclaration(s, p) || (p >= 4 && s.sliced(p - 4, 4) == u"max-" && startsDeclaration(s, p - 4)))
+                zeroSize = true;
+        }
+        if (declares(u"font-size")) {
+            fontSize = true;
+            zeroFont = zeroFont || isBareZero(s, at + 1);
         }
     }
-    return false;
-}
-
-bool isHiddenElement(QStringView name, QStringView attributes) {
-    if (isSkippedTag(name))
-        return true;
-    const QString s = compactStyle(attributes);
-    if (s.contains(u"display:none") || s.contains(u"mso-hide:all") || s.contains(u"visibility:hidden") ||
-        hasHiddenAttribute(s) || hasDeclaration(s, u"opacity:", true) || s.contains(u"color:transparent"))
-        return true;
-    return s.contains(u"overflow:hidden") && hasZeroSize(s);
-}
-
-// Whether the element's text is drawn in a zero-size font, or none when its
-// attributes say nothing of the font size.
-std::optional<bool> zeroFontOf(QStringView attributes) {
-    const QString s = compactStyle(attributes);
-    if (!hasDeclaration(s, u"font-size:", false))
-        return std::nullopt;
-    return hasDeclaration(s, u"font-size:", true);
+    if (!facts.hidden && (overflowHidden && zeroSize))
+        facts.hidden = true;
+    if (!facts.hidden && hasHiddenAttribute(s))
+        facts.hidden = true;
+    if (fontSize)
+        facts.zeroFont = zeroFont;
+    return facts;
 }
 
 // The value of an attribute in an attribute text, entities decoded.
@@ -177,43 +192,91 @@ void appendEscaped(QString& out, QStringView text) {
     out.append(text.sliced(run));
 }
 
+// What a tag does to the texts.
+enum class TagKind { none, lineBreak, paragraph, line, listItem, cell, link };
+
+TagKind tagKind(QStringView name) {
+    if (name == u"br")
+        return TagKind::lineBreak;
+    if (isOneOf(name, {u"p"sv, u"h1"sv, u"h2"sv, u"h3"sv, u"h4"sv, u"h5"sv, u"h6"sv, u"blockquote"sv, u"ul"sv, u"ol"sv, u"table"sv, u"hr"sv}))
+        return TagKind::paragraph;
+    if (isOneOf(name, {u"div"sv, u"tr"sv, u"section"sv, u"article"sv, u"header"sv, u"footer"sv, u"center"sv, u"dd"sv, u"dt"sv}))
+        return TagKind::line;
+    if (name == u"li")
+        return TagKind::listItem;
+    if (name == u"td" || name == u"th")
+        return TagKind::cell;
+    if (name == u"a")
+        return TagKind::link;
+    return TagKind::none;
+}
+
 // One of the two texts being written.
 class Writer {
 public:
     explicit Writer(bool markdown) : markdown_(markdown) {}
 
-    // `text` is already free of runs of white space (see normalised()).
+    // Text of the mail (entities decoded): each run of white space (no-break
+    // spaces included) becomes one space, a leading one dropped after a line
+    // break, a space or nothing; Markdown's characters are escaped in the
+    // Markdown text.
     void appendText(QStringView text) {
-        if (text.startsWith(u' ') && (text_.isEmpty() || text_.endsWith(u'\n') || text_.endsWith(u' ')))
-            text = text.sliced(1);
-        if (markdown_)
-            appendEscaped(text_, text);
-        else
-            text_.append(text);
+        const qsizetype old = text_.size();
+        const qsizetype need = old + text.size() * (markdown_ ? 2 : 1) + 1;
+        if (text_.capacity() < need)
+            text_.reserve(std::max(need, text_.capacity() * 2));
+        text_.resize(need);
+        QChar* const base = text_.data();
+        QChar* o = base + old;
+        const bool dropLeading = old == 0 || base[old - 1] == u'\n' || base[old - 1] == u' ';
+        bool atStart = true, inSpace = false;
+        for (const QChar c : text) {
+            if (c.unicode() == 0xA0 || isPatternSpace(c)) {
+                inSpace = true;
+                continue;
+            }
+            if (inSpace && !(atStart && dropLeading))
+                *o++ = u' ';
+            inSpace = false;
+            atStart = false;
+            if (markdown_ && isMarkdownSpecial(c.unicode()))
+                *o++ = u'\\';
+            *o++ = c;
+        }
+        if (inSpace && !(atStart && dropLeading))
+            *o++ = u' ';
+        text_.truncate(o - base);
     }
 
-    void handleTag(QStringView name, bool closing, QStringView attributes) {
-        if (name == u"br") {
+    void handleTag(TagKind kind, bool closing, QStringView attributes) {
+        switch (kind) {
+        case TagKind::lineBreak:
             trimTrailingSpaces();
             text_.append(u'\n');
-        } else if (isOneOf(name, {u"p", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"blockquote", u"ul", u"ol",
-                                  u"table", u"hr"})) {
+            break;
+        case TagKind::paragraph:
             endParagraph();
-        } else if (isOneOf(name, {u"div", u"tr", u"section", u"article", u"header", u"footer", u"center", u"dd",
-                                  u"dt"})) {
+            break;
+        case TagKind::line:
             endLine();
-        } else if (name == u"li") {
+            break;
+        case TagKind::listItem:
             endLine();
             if (!closing)
                 text_.append(QStringLiteral("• "));
-        } else if (name == u"td" || name == u"th") {
+            break;
+        case TagKind::cell:
             if (closing)
                 appendText(u" ");
-        } else if (name == u"a") {
+            break;
+        case TagKind::link:
             if (closing)
                 closeLink();
             else
                 links_.push_back({text_.size(), attributeValue(u"href", attributes)});
+            break;
+        case TagKind::none:
+            break;
         }
     }
 
@@ -317,6 +380,10 @@ std::optional<QString> joinedPrice(QStringView s, qsizetype at, qsizetype width,
 }
 
 bool isCurrencySign(QStringView s, qsizetype i, qsizetype& width) {
+    if (s[i].unicode() < 0x80) { // "$" is the one ASCII currency sign
+        width = 1;
+        return s[i] == u'$';
+    }
     const char32_t c = codePointAt(s, i, &width);
     return u_charType(UChar32(c)) == U_CURRENCY_SYMBOL;
 }
@@ -372,25 +439,6 @@ QString Writer::finish() const {
     return trimmedText(joinSplitPrices(lines));
 }
 
-// Runs of white space (no-break spaces included) as one space each.
-QString normalised(QStringView text) {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* o = out.data();
-    bool space = false;
-    for (const QChar c : text) {
-        if (c.unicode() == 0xA0 || isPatternSpace(c)) {
-            if (!space)
-                *o++ = u' ';
-            space = true;
-        } else {
-            *o++ = c;
-            space = false;
-        }
-    }
-    out.truncate(o - out.constData());
-    return out;
-}
-
 struct OpenElement {
     QString name;
     bool zeroFont;
@@ -417,20 +465,26 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
         if (!skipping.isEmpty() || (!open.empty() && open.back().zeroFont))
             return;
         const QString decoded = token.contains(u'&') ? decodeHTMLEntities(token) : QString();
-        const QString t = normalised(decoded.isNull() ? token : QStringView(decoded));
+        const QStringView t = decoded.isNull() ? token : QStringView(decoded);
         if (wantPlain)
             plain.appendText(t);
         if (wantMarkdown)
             markdown.appendText(t);
     };
     auto toWriters = [&](QStringView name, bool closing, QStringView attributes) {
+        const TagKind kind = tagKind(name);
+        if (kind == TagKind::none)
+            return;
         if (wantPlain)
-            plain.handleTag(name, closing, attributes);
+            plain.handleTag(kind, closing, attributes);
         if (wantMarkdown)
-            markdown.handleTag(name, closing, attributes);
+            markdown.handleTag(kind, closing, attributes);
     };
     auto tag = [&](QStringView rawName, bool closing, QStringView attributes) {
-        const QString name = rawName.toString().toLower();
+        QString name(rawName.size(), Qt::Uninitialized);
+        for (qsizetype k = 0; k < rawName.size(); ++k) // ASCII letters and digits
+            name[k] = rawName[k].unicode() <= u'Z' && rawName[k].unicode() >= u'A' ? QChar(rawName[k].unicode() + 32)
+                                                                                 : rawName[k];
         if (!skipping.isEmpty()) {
             if (name == skipping) {
                 skipDepth += closing ? -1 : 1;
@@ -450,7 +504,8 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
             return;
         }
         const bool selfClosing = isVoidTag(name) || attributes.endsWith(u'/');
-        if (isHiddenElement(name, attributes)) {
+        const StyleFacts facts = attributes.isEmpty() ? StyleFacts{} : styleFacts(compactStyle(attributes));
+        if (isSkippedTag(name) || facts.hidden) {
             if (!selfClosing) {
                 skipping = name;
                 skipDepth = 1;
@@ -460,8 +515,7 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
         if (!selfClosing) {
             if (isImpliedEndTag(name) && !open.empty() && open.back().name == name)
                 open.pop_back();
-            const std::optional<bool> zero = zeroFontOf(attributes);
-            open.push_back({name, zero ? *zero : (!open.empty() && open.back().zeroFont)});
+            open.push_back({name, facts.zeroFont ? *facts.zeroFont : (!open.empty() && open.back().zeroFont)});
         }
         toWriters(name, false, attributes);
     };

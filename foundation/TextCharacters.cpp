@@ -41,6 +41,10 @@ QString strippingInvisibles(QStringView text) {
     bool cut = false;
     qsizetype kept = 0; // start of the run not copied yet
     for (qsizetype i = 0; i < text.size();) {
+        if (text[i].unicode() < 0xAD) { // below every invisible one
+            ++i;
+            continue;
+        }
         qsizetype width = 1;
         const char32_t c = codePointAt(text, i, &width);
         if (isInvisible(c)) {

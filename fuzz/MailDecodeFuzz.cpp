@@ -27,10 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto resource = decodeGmailMessage(bytes))
         check(emailMessage(*resource));
     check(emailMessage(rawMessageResource(bytes)));
-    const HtmlMailText text = htmlMailText(QString::fromUtf8(bytes));
-    if (text.plain.size() > qsizetype(size) * 2 + 16)
+    const QString text = QString::fromUtf8(bytes);
+    // Text only ever shrinks or keeps its length, but for "• " bullets and
+    // Markdown's escapes and link brackets.
+    const HtmlMailText html = htmlMailText(text);
+    if (html.plain.size() > text.size() * 3 + 16)
         std::abort();
-    for (const auto& value : {QString::fromUtf8(bytes)})
-        (void)GmailAuthentication::parse(value);
+    (void)GmailAuthentication::parse(text);
+    (void)stripQuotedReply(text);
     return 0;
 }

@@ -98,17 +98,12 @@ std::optional<std::vector<EmailAddress>> parseBracketedAddressList(QStringView t
     const QStringView inner = text.sliced(1, text.size() - 2);
     if (inner.contains(u'<') || inner.contains(u'>') || !inner.contains(u','))
         return std::nullopt;
-    std::vector<EmailAddress> out;
-    for (QStringView piece : inner.split(u',', Qt::SkipEmptyParts)) {
-        QString entry = trimHeaderSpace(piece);
-        if (entry.isEmpty())
-            continue;
-        if (!isWellFormedAddress(entry))
-            return std::nullopt;
-        out.push_back({QString(), std::move(entry)});
-    }
-    if (out.size() < 2)
+    const std::optional<TextList> entries = splitAddressList(inner);
+    if (!entries || entries->size() < 2)
         return std::nullopt;
+    std::vector<EmailAddress> out;
+    for (const QString& entry : *entries)
+        out.push_back({QString(), entry});
     return out;
 }
 

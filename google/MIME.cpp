@@ -138,6 +138,18 @@ QString rawOf(QStringList headerLines, const QString& body) {
         message.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+// The raw value of the header lines with the Message-ID line added when one
+// is given, and the body.
+Checked<QString> finished(QStringList lines, const std::optional<QString>& messageID, const QString& body) {
+    if (messageID) {
+        Checked<QString> id = headerValue(*messageID, QStringLiteral("Message-ID"));
+        if (!id)
+            return std::unexpected(id.error());
+        lines.append(QStringLiteral("Message-ID: ") + *id);
+    }
+    return rawOf(std::move(lines), body);
+}
+
 const QStringList& contentLines() {
     static const QStringList lines{QStringLiteral("MIME-Version: 1.0"),
                                    QStringLiteral("Content-Type: text/plain; charset=UTF-8"),
@@ -305,13 +317,7 @@ Checked<QString> newMessage(const QString& from, const TextList& to, const QStri
     QStringList lines{QStringLiteral("From: ") + *sender, addressField(QStringLiteral("To"), *recipients, false),
                       subjectField(subject)};
     lines += contentLines();
-    if (messageID) {
-        Checked<QString> id = headerValue(*messageID, QStringLiteral("Message-ID"));
-        if (!id)
-            return std::unexpected(id.error());
-        lines.append(QStringLiteral("Message-ID: ") + *id);
-    }
-    return rawOf(lines, body);
+    return finished(std::move(lines), messageID, body);
 }
 
 Checked<QString> replyMessage(const QString& from, const TextList& to, const TextList& cc, const TextList& bcc,
@@ -347,13 +353,7 @@ Checked<QString> replyMessage(const QString& from, const TextList& to, const Tex
         lines.append(QStringLiteral("In-Reply-To: ") + *r);
         lines.append(foldedHeader(QStringLiteral("References"), chain));
     }
-    if (messageID) {
-        Checked<QString> id = headerValue(*messageID, QStringLiteral("Message-ID"));
-        if (!id)
-            return std::unexpected(id.error());
-        lines.append(QStringLiteral("Message-ID: ") + *id);
-    }
-    return rawOf(lines, body);
+    return finished(std::move(lines), messageID, body);
 }
 
 } // namespace brx::MIME

@@ -16,23 +16,68 @@ namespace {
 
 using Part = GmailMessageResource::Part;
 
-// Strict base64url: "-" and "_" made standard, padded to a multiple of 4.
-std::optional<QByteArray> base64UrlBytes(const QString& data) {
-    QByteArray ascii = data.toLatin1();
-    for (char& c : ascii) {
-        if (c == '-')
-            c = '+';
-        else if (c == '_')
-            c = '/';
+// The value of a base64 digit, either alphabet ("+" or "-", "/" or "_"), or
+// -1.
+constexpr int base64Digit(char16_t c) {
+    if (c >= u'A' && c <= u'Z')
+        return c - u'A';
+    if (c >= u'a' && c <= u'z')
+        return c - u'a' + 26;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0' + 52;
+    if (c == u'+' || c == u'-')
+        return 62;
+    if (c == u'/' || c == u'_')
+        return 63;
+    return -1;
+}
+
+struct Base64Table {
+    int8_t digit[128];
+    constexpr Base64Table() : digit{} {
+        for (int c = 0; c < 128; ++c)
+            digit[c] = int8_t(base64Digit(char16_t(c)));
     }
-    while (ascii.size() % 4 != 0)
-        ascii.append('=');
-    auto decoded = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+};
+constexpr Base64Table kBase64;
+
+inline int digitOf(char16_t c) { return c < 128 ? kBase64.digit[c] : -1; }
+
+// Strict base64url: "-" and "_" read as "+" and "/", the text padded with
+// "=" to a multiple of 4; anything else outside the alphabet, a "=" before
+// the padding, or more than two padding characters refuses it.
+std::optional<QByteArray> base64UrlBytes(QStringView data) {
+    qsizetype core = data.size();
+    while (core > 0 && data[core - 1] == u'=')
+        --core;
+    const qsizetype padded = (data.size() + 3) / 4 * 4;
+    if (padded - core > 2)
         return std::nullopt;
-    // toLatin1 turns anything outside Latin-1 into "?", which the strict
-    // decoder refuses; a Latin-1 letter outside the alphabet is refused too.
-    return std::move(*decoded);
+    QByteArray out(core * 3 / 4, Qt::Uninitialized);
+    char* o = out.data();
+    const char16_t* in = data.utf16();
+    qsizetype i = 0;
+    for (; i + 4 <= core; i += 4) {
+        const int a = digitOf(in[i]), b = digitOf(in[i + 1]), c = digitOf(in[i + 2]), d = digitOf(in[i + 3]);
+        if ((a | b | c | d) < 0)
+            return std::nullopt;
+        const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        *o++ = char(v >> 16);
+        *o++ = char(v >> 8);
+        *o++ = char(v);
+    }
+    const qsizetype rest = core - i;
+    if (rest >= 2) {
+        const int a = digitOf(in[i]), b = digitOf(in[i + 1]), c = rest == 3 ? digitOf(in[i + 2]) : 0;
+        if ((a | b | c) < 0)
+            return std::nullopt;
+        const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6;
+        *o++ = char(v >> 16);
+        if (rest == 3)
+            *o++ = char(v >> 8);
+    }
+    out.truncate(o - out.constData());
+    return out;
 }
 
 std::optional<QString> headerOf(const Part& part, QStringView lowerName) {

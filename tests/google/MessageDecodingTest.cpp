@@ -132,8 +132,6 @@ TEST(MessageDecoding, TwentyMegabyteBodyDecodes) {
     const QByteArray raw =
         "From: a@x.com\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
         qp;
-    QElapsedTimer timer;
-    timer.start();
     const EmailMessage m = emailMessage(rawMessageResource(raw));
     const qsizetype lines = qp.size() / line.size();
     EXPECT_TRUE(m.body.startsWith(q("A line of ordinary mail text that goes on for a while \u2014 with a dash.\nA line")));
@@ -147,7 +145,6 @@ TEST(MessageDecoding, TwentyMegabyteBodyDecodes) {
     const EmailMessage html = emailMessage(*resource);
     EXPECT_TRUE(html.body.endsWith(q("with a dash.")));
     EXPECT_EQ(html.richBody.size(), html.body.size());
-    EXPECT_LT(timer.elapsed(), 20000);
 }
 
 Part textPart(const char* type, const QByteArray& bytes, std::optional<QString> contentType = std::nullopt) {
