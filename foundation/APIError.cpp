@@ -11,6 +11,11 @@ namespace brx {
 
 namespace {
 
+std::vector<QString>& connectorRecipeNames() {
+    static std::vector<QString> names;
+    return names;
+}
+
 // The settings place a sentence sends the user to.
 QString settingsPlace(const QString& service) {
     return service.startsWith(u"Google") ? QStringLiteral("Settings → Accounts") : QStringLiteral("Settings → Advanced");
@@ -119,8 +124,13 @@ std::optional<QString> APIError::serviceSentence(const QString& service, int sta
         if (status == 401)
             return QStringLiteral("GitHub didn't accept Brenvix's token. It may have expired.");
     }
-    // Still missing: the built-in to-do connectors' renewal sentence, which
-    // comes with the connectors.
+    for (const QString& name : connectorRecipeNames()) {
+        if (!service.startsWith(name))
+            continue;
+        if (status == 401 || (status == 400 && body.contains(u"invalid_grant")))
+            return name + QStringLiteral(" sign-in needs renewing. Reconnect in Settings → Accounts.");
+        break;
+    }
     if (service.startsWith(u"Granola")) {
         const QString renew = QStringLiteral("Granola sign-in needs renewing. Reconnect in Settings → Accounts.");
         if (status == 429)
@@ -145,6 +155,8 @@ std::optional<QString> APIError::serviceSentence(const QString& service, int sta
         return service + QStringLiteral(" is having trouble. Brenvix will try again shortly.");
     return std::nullopt;
 }
+
+void setConnectorRecipeNames(std::vector<QString> names) { connectorRecipeNames() = std::move(names); }
 
 std::optional<QString> APIError::dailyLimitPurpose() const {
     if (kind != Kind::http || service != u"Brenvix" || status != 429 || !body.contains(u"daily_limit"))

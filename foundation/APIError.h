@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace brx {
 
@@ -33,6 +34,12 @@ struct APIError {
     // daily limit ("purpose" of a 429 whose body holds "daily_limit").
     std::optional<QString> dailyLimitPurpose() const;
 };
+
+// The names of the built-in to-do connector recipes, in their list order,
+// given once at start by the connectors (foundation cannot look them up): a
+// service label that begins with one of them gets the connector's renewal
+// sentence for a refused sign-in.
+void setConnectorRecipeNames(std::vector<QString> names);
 
 using RequestError = std::variant<APIError, HttpError>;
 

@@ -1,5 +1,7 @@
 #include "foundation/TextCharacters.h"
 
+#include "foundation/Text.h"
+
 #include <QTextBoundaryFinder>
 
 namespace brx {
@@ -23,6 +25,41 @@ QString lastCharacters(QStringView text, qsizetype limit) {
         if (++characters == limit)
             return text.sliced(at).toString();
     return text.toString();
+}
+
+namespace {
+
+bool isInvisible(char32_t c) {
+    return c == 0x00AD || c == 0x180E || c == 0x200B || c == 0xFEFF || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || (c >= 0xE0000 && c <= 0xE007F);
+}
+
+} // namespace
+
+QString strippingInvisibles(QStringView text) {
+    QString out;
+    bool cut = false;
+    qsizetype kept = 0; // start of the run not copied yet
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i].unicode() < 0xAD) { // below every invisible one
+            ++i;
+            continue;
+        }
+        qsizetype width = 1;
+        const char32_t c = codePointAt(text, i, &width);
+        if (isInvisible(c)) {
+            if (!cut)
+                out.reserve(text.size());
+            cut = true;
+            out.append(text.sliced(kept, i - kept));
+            kept = i + width;
+        }
+        i += width;
+    }
+    if (!cut)
+        return text.toString();
+    out.append(text.sliced(kept));
+    return out;
 }
 
 } // namespace brx

@@ -13,4 +13,11 @@ qsizetype characterCount(QStringView text);
 // it has no more), without any mark of the cut.
 QString lastCharacters(QStringView text, qsizetype limit);
 
+// The text without the characters that show nothing and can hide or reorder
+// what a reader sees: soft hyphen, Mongolian vowel separator, zero-width
+// space, byte-order mark, the bidirectional embeddings and isolates
+// (U+202A-202E, U+2066-2069), the invisible operators U+2060-2064 and the tag
+// characters U+E0000-E007F. Joiners and the directional marks stay.
+QString strippingInvisibles(QStringView text);
+
 } // namespace brx

@@ -1,29 +1,76 @@
 #pragma once
 
-// One Gmail message as an inbox read works through it.
+// One Gmail message as the readers of mail work on it: made from the message
+// resource Gmail gives (MessageDecoding.h), never stored.
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "model/EmailAddress.h"
 
+#include <optional>
 #include <vector>
 
 namespace brx {
 
-// `from`: the sender; `date`: when the message was sent; `to` and `cc`: the
-// recipients; `body`: the plain text; `snippet`: Gmail's short excerpt. The
-// message's ids come with the Gmail client.
+// A real attachment: its file name (trimmed), its type (lowercased) and the
+// byte size Gmail reports, when it does.
+struct EmailAttachment {
+#define BRX_EMAILATTACHMENT_FIELDS(F) F(QString, name) F(QString, mimeType) F(std::optional<qint64>, size)
+    BRX_FIELDS(BRX_EMAILATTACHMENT_FIELDS)
+};
+BRX_RECORD(EmailAttachment)
+
 using EmailAddresses = std::vector<EmailAddress>;
+using EmailAttachments = std::vector<EmailAttachment>;
+using HeaderMap = TextMap<QString>;
+
+// `from`: the first address of the From header (both texts empty when there
+// is none); `date`: when Gmail received the message; `labelIds`: Gmail's
+// labels; `to`, `cc`: the recipients in header order; `replyTo`: the first
+// Reply-To address; `subject`: without invisible characters, "(no subject)"
+// when the header is missing; `rfcMessageId`, `references`: the headers as
+// written; `headers`: every header of the top part, by lowercased name, the
+// last of a name winning; `body`: the plain text of what the sender wrote
+// (quoted mail removed); `snippet`: Gmail's preview, entities decoded;
+// `richBody`: the new content as light Markdown; `isCalendarInvite`: some
+// part is calendar data; `attachments`: the real attachments in part order;
+// `authenticationResults`: every Authentication-Results value in order.
 struct EmailMessage {
 #define BRX_EMAILMESSAGE_FIELDS(F)                                                                           \
     F(EmailAddress, from)                                                                                    \
     F(Timestamp, date)                                                                                       \
+    F(QString, id)                                                                                           \
+    F(QString, threadId)                                                                                     \
+    F(TextList, labelIds)                                                                                    \
     F(EmailAddresses, to)                                                                                    \
     F(EmailAddresses, cc)                                                                                    \
+    F(std::optional<EmailAddress>, replyTo)                                                                  \
     F(QString, subject)                                                                                      \
+    F(std::optional<QString>, rfcMessageId)                                                                  \
+    F(std::optional<QString>, references)                                                                    \
+    F(HeaderMap, headers)                                                                                    \
     F(QString, body)                                                                                         \
-    F(QString, snippet)
+    F(QString, snippet)                                                                                      \
+    F(QString, richBody)                                                                                     \
+    F(bool, isCalendarInvite)                                                                                \
+    F(EmailAttachments, attachments)                                                                         \
+    F(TextList, authenticationResults)
     BRX_FIELDS(BRX_EMAILMESSAGE_FIELDS)
+
+    // The header of that lowercased name, if the top part has one.
+    std::optional<QString> header(const QString& lowercasedName) const;
+
+    // Someone else sent this as the user: the From address is one of
+    // `ownAddresses` (any case) and a Sender header names an address that is
+    // not.
+    bool isSentOnBehalf(const TextSet& ownAddresses) const;
+    // The sender's offset from UTC in seconds, read from the end of the Date
+    // header ("-0800 (PST)" gives -28800); none when it has none or it is out
+    // of range.
+    std::optional<int> senderUTCOffset() const;
+    // The lowercased addresses of the list the message came through: the
+    // mailto: addresses of List-Post and the address a List-Id stands for.
+    TextSet mailingListAddresses() const;
 };
 BRX_RECORD(EmailMessage)
 

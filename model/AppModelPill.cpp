@@ -4,7 +4,7 @@
 #include "model/DayState.h"
 #include "shell/LastLooked.h"
 
-#include "google/ShortDuration.h"
+#include "google/ShortLabels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@ Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
         if (!(s > -60 && s <= 600))
             continue;
         const qint64 n = qint64(std::ceil(s));
-        const QString when = n < 1 ? QStringLiteral(" now") : QStringLiteral(" in ") + shortDuration(n);
+        const QString when = n < 1 ? QStringLiteral(" now") : QStringLiteral(" in ") + waitText(n);
         return Pill{QStringLiteral("video"), meeting.shortTitle() + when, false};
     }
 

@@ -76,5 +76,19 @@ TEST(APIErrorTest, AnAnswerOtherThan2xxIsAnErrorWithoutTheCredential) {
     EXPECT_EQ(errorOfAnswer(QStringLiteral("OpenAI"), echoed)->body, QString::fromUtf8(echoed.body));
 }
 
+TEST(APIErrorTest, ConnectorRecipesHaveTheirRenewalSentence) {
+    setConnectorRecipeNames({QStringLiteral("Things")});
+    const QString renew = QStringLiteral("Things sign-in needs renewing. Reconnect in Settings → Accounts.");
+    EXPECT_EQ(APIError::http("Things MCP", 401, "").description(), renew);
+    EXPECT_EQ(APIError::http("Things", 400, R"({"error":"invalid_grant"})").description(), renew);
+    // Other refusals of the connector take the general sentences.
+    EXPECT_EQ(APIError::http("Things", 400, "bad").description(), QStringLiteral("Things returned 400: bad"));
+    EXPECT_EQ(APIError::http("Things", 403, "").description(),
+              QStringLiteral("Things didn't accept the key. Check it in Settings → Advanced."));
+    setConnectorRecipeNames({});
+    EXPECT_EQ(APIError::http("Things", 401, "").description(),
+              QStringLiteral("Things didn't accept the key. Check it in Settings → Advanced."));
+}
+
 } // namespace
 } // namespace brx

@@ -1,7 +1,7 @@
 // The menu-bar pill: its four rules, when it is recomputed, holding it around
 // a batch, and the customer-fix changes that go through the same path.
 
-#include "google/ShortDuration.h"
+#include "google/ShortLabels.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -210,7 +210,7 @@ TEST(ShortDuration, NowSecondsThenMinutesRoundedUp) {
     const std::vector<std::pair<qint64, QString>> cases = {
         {-5, "now"}, {0, "now"}, {1, "1 sec"}, {59, "59 sec"}, {60, "1 min"}, {61, "2 min"}, {600, "10 min"}};
     for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(shortDuration(seconds), text) << seconds;
+        EXPECT_EQ(waitText(seconds), text) << seconds;
 }
 
 } // namespace

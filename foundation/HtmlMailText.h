@@ -1,0 +1,31 @@
+#pragma once
+
+// HTML mail read as text: the words a reader of the mail sees, without what
+// the mail hides (preheaders, tracking blocks, text in a zero-size font), as
+// plain text and as light Markdown. Nothing the HTML names is ever loaded.
+
+#include <QString>
+#include <QStringView>
+
+namespace brx {
+
+struct HtmlMailText {
+    // Tags removed, entities decoded, line and paragraph breaks and "• "
+    // bullets kept.
+    QString plain;
+    // The same words with Markdown's characters escaped and every web or
+    // mailto link written [words](address).
+    QString markdown;
+};
+
+// Which halves to make; the other stays empty.
+enum class HtmlMailHalves { both, plainOnly, markdownOnly };
+
+// Both texts of an HTML text, made in one pass. Never fails: any input gives
+// two texts, possibly empty.
+HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves = HtmlMailHalves::both);
+
+// The text with a backslash before each \ ` * _ [ ] and ~.
+QString escapeMarkdown(QStringView text);
+
+} // namespace brx

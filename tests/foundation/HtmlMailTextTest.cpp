@@ -1,0 +1,65 @@
+#include "foundation/HtmlMailText.h"
+
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+using test::str;
+
+TEST(HtmlMailText, PlainAndMarkdownHalves) {
+    const struct {
+        const char16_t* html;
+        const char16_t* plain;
+        const char16_t* markdown; // null: the same as the plain text
+    } cases[] = {
+        {u"<p>Hello&nbsp;<b>there</b></p><p>Bye</p>", u"Hello there\n\nBye", nullptr},
+        {u"<ul><li>One<li>Two</ul>", u"\u2022 One\n\u2022 Two", nullptr},
+        {u"<div style=\"display: none\">x<div>y</div></div>after", u"after", nullptr},
+        {u"<span style='font-size:0px'>gone</span><span style=\"font-size:0.5em\">kept</span>", u"kept", nullptr},
+        {u"<div style=\"font-size:0\">a<span style=\"font-size:12px\">b</span>c</div>", u"b", nullptr},
+        {u"<input type=\"hidden\">x<div hidden>y</div><div data-hidden=\"1\">z</div>", u"x\nz", nullptr},
+        {u"<img style=\"display:none\">after", u"after", nullptr},
+        {u"<a href=\"https://x.com/a b(1)\">Read more</a>", u"Read more", u"[Read more](https://x.com/a%20b%281%29)"},
+        {u"<a href=\"#top\">Top</a> <a href=\"javascript:x\">Run</a>", u"Top Run", nullptr},
+        {u"<a href=\"https://x.com\">two<br>lines</a>", u"two\nlines", nullptr},
+        {u"a * b _c_ [d] ~e~ `f` \\", u"a * b _c_ [d] ~e~ `f` \\", u"a \\* b \\_c\\_ \\[d\\] \\~e\\~ \\`f\\` \\\\"},
+        {u"<table><tr><td>A</td><td>B</td></tr></table>", u"A B", nullptr},
+        {u"<br><br><br><br>word<br><br><br><br>next", u"word\n\nnext", nullptr},
+        {u"<td>$</td><td>12</td><td>99</td>", u"$12.99", nullptr},
+        {u"<p>\u20ac 1,299 99 and \u20ac 5 5</p>", u"\u20ac1,299.99 and \u20ac 5 5", nullptr},
+        {u"&#x41;&#65;&amp;&bogus;&#xD800;", u"AA&&bogus;&#xD800;", nullptr},
+        {u"a <!-- never closed b", u"a <!-- never closed b", nullptr},
+        {u"a <!-- c --> b <!DOCTYPE html> c<?xml?>", u"a b c", nullptr},
+        {u"<head><title>T</title><style>x</style></head><script>1<script>2</script>3</script>body", u"body", nullptr},
+        {u"x < y and y<z", u"x < y and y<z", nullptr},
+        {u"<P CLASS=x>Up</P>", u"Up", nullptr},
+        {u"", u"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const HtmlMailText t = htmlMailText(q(c.html));
+        EXPECT_EQ(str(t.plain), str(q(c.plain))) << str(q(c.html));
+        EXPECT_EQ(str(t.markdown), str(q(c.markdown ? c.markdown : c.plain))) << str(q(c.html));
+    }
+    EXPECT_EQ(str(htmlMailText(u"<b>x</b>", HtmlMailHalves::plainOnly).markdown), "");
+}
+
+TEST(HtmlMailText, EscapeMarkdown) {
+    EXPECT_EQ(str(escapeMarkdown(u"")), "");
+    EXPECT_EQ(str(escapeMarkdown(u"*a* (b) #c")), "\\*a\\* (b) #c");
+}
+
+// A text full of "<" without a ">" stays quick.
+TEST(HtmlMailText, UnclosedTagsAreLinear) {
+    QString html;
+    for (int i = 0; i < 200000; ++i)
+        html += QStringLiteral("<a<!--");
+    const HtmlMailText t = htmlMailText(html);
+    EXPECT_EQ(t.plain.size(), html.size());
+}
+
+} // namespace
+} // namespace brx
