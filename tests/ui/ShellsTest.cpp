@@ -12,6 +12,8 @@
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
 
+#include "tests/support/SoundRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -23,12 +25,7 @@
 namespace brx {
 namespace {
 
-struct Recorder : SoundSink {
-    QStringList* played;
-    explicit Recorder(QStringList* p) : played(p) {}
-    bool load(const QString&) override { return true; }
-    void play(const QString& name) override { played->append(name); }
-};
+using Recorder = test::SoundRecorder;
 
 class Shells : public ::testing::Test {
   protected:

@@ -1,6 +1,8 @@
 #include "ui/Sounds.h"
 #include "tests/support/Async.h"
 
+#include "tests/support/SoundRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -10,17 +12,7 @@
 namespace brx {
 namespace {
 
-struct Recorder : SoundSink {
-    QStringList* played;
-    QStringList* loads;
-    QSet<QString> missing;
-    Recorder(QStringList* p, QStringList* l) : played(p), loads(l) {}
-    bool load(const QString& name) override {
-        loads->append(name);
-        return !missing.contains(name);
-    }
-    void play(const QString& name) override { played->append(name); }
-};
+using Recorder = test::SoundRecorder;
 
 struct SoundsTest : ::testing::Test {
     QStringList played, loads;
