@@ -45,6 +45,16 @@ std::vector<ComponentCase> rowsGalleryCases() {
         {QStringLiteral("VoiceWave"), QStringLiteral("working"), {}, nullptr, {}, waveIn("Working")},
         {QStringLiteral("VoiceWave"), QStringLiteral("done"), {}, nullptr, {}, waveIn("Done")},
         {QStringLiteral("VoiceWave"), QStringLiteral("failed"), {}, nullptr, {}, waveIn("Failed")},
+        {QStringLiteral("RowKeysHint"), QStringLiteral("people"), {}, nullptr, {}, galleryQml(R"(RowKeysHint {
+    width: 420
+    text: "\u2191 \u2193 or J K to move, \u21A9 to open"
+    back: "Today"
+})")},
+        {QStringLiteral("RowKeysHint"), QStringLiteral("long"), {}, nullptr, {}, galleryQml(R"(RowKeysHint {
+    width: 300
+    text: "A hint that runs on far longer than its strip has room for"
+    back: "Back"
+})")},
     };
 }
 
