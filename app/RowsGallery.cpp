@@ -2,6 +2,9 @@
 // keyboard shortcuts sheet.
 
 #include "app/KitGallery.h"
+#include "people/Person.h"
+#include "ui/RowMenus.h"
+#include "ui/ShortcutsSheet.h"
 #include "ui/VoiceWave.h"
 
 namespace {
@@ -30,6 +33,32 @@ QString waveIn(const char* mode) {
                           .arg(QLatin1String(mode)));
 }
 
+// A row menu, open, over a space that holds it.
+QString openMenu(int width, int height) {
+    return galleryQml(R"(import QtQuick.Window
+Item {
+    id: root
+    required property QtObject menu
+    width: %1
+    height: %2
+    readonly property var shownIn: Window.window
+    onShownInChanged: if (shownIn) Qt.callLater(shown.open)
+    RowMenu {
+        id: shown
+        menu: root.menu
+    }
+})")
+        .arg(width)
+        .arg(height);
+}
+
+QString sheetView() {
+    return galleryQml(R"(ShortcutsView {
+    required property ShortcutsSheet rows
+    sheet: rows
+})");
+}
+
 std::vector<ComponentCase> rowsGalleryCases() {
     const QString wave = QStringLiteral("wave");
     auto live = [wave](QObject& owner) {
@@ -39,7 +68,37 @@ std::vector<ComponentCase> rowsGalleryCases() {
         bars->setSamples({0.2, 0.3, 0.5, 0.62, 0.45, 0.3, 0.25, 0.4, 0.55, 0.7, 0.5, 0.35, 0.6});
         return QVariantMap{{wave, QVariant::fromValue(bars)}};
     };
+    const QString menu = QStringLiteral("menu");
+    auto person = [menu](brx::Person who) {
+        return [menu, who](QObject& owner) {
+            return QVariantMap{
+                {menu, QVariant::fromValue(new brx::PersonContextMenu(who, [] {}, &owner))}};
+        };
+    };
+    const QString rows = QStringLiteral("rows");
+    auto sheet = [rows](std::optional<std::vector<brx::ShortcutRow>> given, bool full) {
+        return [rows, given, full](QObject& owner) {
+            auto* s = new brx::ShortcutsSheet(&owner);
+            s->setFullLook(full);
+            if (given)
+                s->setRows(*given);
+            return QVariantMap{{rows, QVariant::fromValue(s)}};
+        };
+    };
+    const std::vector<brx::ShortcutRow> one{{{QStringLiteral("9"), QStringLiteral("1")}, QStringLiteral("Keys in the other order: no dash")}};
     return {
+        {QStringLiteral("PersonContextMenu"), QStringLiteral("person"), {},
+         person({QStringLiteral("Ana Lima"), QStringLiteral("ana+work@x.com"), std::nullopt}), {}, openMenu(260, 150)},
+        {QStringLiteral("PersonContextMenu"), QStringLiteral("company"), {},
+         person({QStringLiteral("Acme <b>Corp</b>"), QStringLiteral("sales@acme.com"), QStringLiteral("acme.com")}), {},
+         openMenu(260, 120)},
+        {QStringLiteral("PersonContextMenu"), QStringLiteral("no-address"), {},
+         person({QStringLiteral("Jonas"), std::nullopt, std::nullopt}), {}, openMenu(260, 120)},
+        {QStringLiteral("ShortcutsView"), QStringLiteral("simple"), {}, sheet(std::nullopt, false), {}, sheetView()},
+        {QStringLiteral("ShortcutsView"), QStringLiteral("full"), {}, sheet(std::nullopt, true), {}, sheetView()},
+        {QStringLiteral("ShortcutsView"), QStringLiteral("empty"), {}, sheet(std::vector<brx::ShortcutRow>{}, false), {},
+         sheetView()},
+        {QStringLiteral("ShortcutsView"), QStringLiteral("one-row"), {}, sheet(one, false), {}, sheetView()},
         {QStringLiteral("VoiceWave"), QStringLiteral("live"), {}, live, {},
          waveOnPill(QStringLiteral("required property VoiceWaveBars wave"))},
         {QStringLiteral("VoiceWave"), QStringLiteral("working"), {}, nullptr, {}, waveIn("Working")},

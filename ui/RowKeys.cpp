@@ -8,7 +8,7 @@ namespace brx {
 
 namespace {
 
-enum class Step { none, down, up, open, back };
+enum class Step { none, down, up, open, back, menu };
 
 Step stepOf(const rowkeys::Press& p) {
     switch (p.key) {
@@ -17,6 +17,12 @@ Step stepOf(const rowkeys::Press& p) {
     case Qt::Key_Up: return Step::up;
     case Qt::Key_Return:
     case Qt::Key_Enter: return Step::open;
+    case Qt::Key_Menu: return Step::menu;
+    case Qt::Key_F10:
+        if ((p.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+            Qt::ShiftModifier)
+            return Step::menu;
+        return Step::none;
     default: break;
     }
     // Ctrl stands for Command here, Alt for Option; Meta (the desktop's own
@@ -37,11 +43,15 @@ rowkeys::Outcome rowkeys::handle(const QStringList& order, const QString& picked
     const Step step = stepOf(press);
     switch (step) {
     case Step::none: return {};
-    case Step::back: return {true, std::nullopt, std::nullopt, true};
+    case Step::back: return {true, std::nullopt, std::nullopt, true, std::nullopt};
     case Step::open:
-        if (!picked.isEmpty() && order.contains(picked))
-            return {true, std::nullopt, picked, false};
-        return {};
+    case Step::menu: {
+        if (picked.isEmpty() || !order.contains(picked))
+            return {};
+        if (step == Step::menu)
+            return {true, std::nullopt, std::nullopt, false, picked};
+        return {true, std::nullopt, picked, false, std::nullopt};
+    }
     case Step::down:
     case Step::up: break;
     }
@@ -54,7 +64,7 @@ rowkeys::Outcome rowkeys::handle(const QStringList& order, const QString& picked
         next = step == Step::down ? 0 : n - 1;
     else
         next = std::clamp<qsizetype>(step == Step::down ? at + 1 : at - 1, 0, n - 1);
-    return {true, order[next], std::nullopt, false};
+    return {true, order[next], std::nullopt, false, std::nullopt};
 }
 
 QStringList meetingRowOrder(const QStringList& comingUp, bool live, const QStringList& earlier,
@@ -92,6 +102,8 @@ bool RowKeys::press(int key, const QString& text, int modifiers, bool autoRepeat
         emit open(*out.open);
     if (out.back)
         emit back();
+    if (out.menu)
+        emit menuRequested(*out.menu);
     return out.handled;
 }
 

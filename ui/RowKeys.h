@@ -36,6 +36,7 @@ struct Outcome {
     std::optional<QString> pick;
     std::optional<QString> open;
     bool back = false;
+    std::optional<QString> menu;
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
@@ -47,6 +48,8 @@ struct Outcome {
 //   Alt or Meta held, so Ctrl+J reaches its own shortcut): move down, up.
 // - Return or Enter (also repeating): open the picked row, handled only
 //   when it is in the order.
+// - the Menu key, or Shift+F10: the picked row's menu, handled only when
+//   the picked row is in the order (the keyboard's way to a row's menu).
 // Moves start from the first occurrence of the picked id and stop at the
 // ends; with nothing picked (or a picked id not in the order) Down picks the
 // first row and Up the last.
@@ -85,6 +88,8 @@ class RowKeys : public QObject {
     void pickedChanged();
     void open(const QString& id);
     void back();
+    // The Menu key (or Shift+F10) on the picked row.
+    void menuRequested(const QString& id);
 
   private:
     QStringList order_;

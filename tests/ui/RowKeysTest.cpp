@@ -18,7 +18,7 @@ Press typed(const char* text, int k, int modifiers = Qt::NoModifier, bool repeat
     return {k, QString::fromLatin1(text), modifiers, repeat};
 }
 Outcome picks(const char* id) {
-    return {true, QString::fromLatin1(id), std::nullopt, false};
+    return {true, QString::fromLatin1(id), std::nullopt, false, std::nullopt};
 }
 
 TEST(RowKeys, EveryKeyOnEveryOrder) {
@@ -32,7 +32,8 @@ TEST(RowKeys, EveryKeyOnEveryOrder) {
     const Press down = key(Qt::Key_Down), up = key(Qt::Key_Up), ret = key(Qt::Key_Return),
                 esc = key(Qt::Key_Escape), j = typed("j", Qt::Key_J), k = typed("k", Qt::Key_K);
     const Outcome none{};
-    const Outcome back{true, std::nullopt, std::nullopt, true};
+    const Outcome back{true, std::nullopt, std::nullopt, true, std::nullopt};
+    const Outcome menuB{true, std::nullopt, std::nullopt, false, QStringLiteral("b")};
     const Case cases[] = {
         // An empty order: only Escape acts.
         {"empty down", {}, "", down, none},
@@ -56,8 +57,8 @@ TEST(RowKeys, EveryKeyOnEveryOrder) {
         {"up from gone", kABC, "x", up, picks("c")},
         {"return on gone", kABC, "x", ret, none},
         {"return on nothing", kABC, "", ret, none},
-        {"return on b", kABC, "b", ret, Outcome{true, std::nullopt, QStringLiteral("b"), false}},
-        {"enter on b", kABC, "b", key(Qt::Key_Enter), Outcome{true, std::nullopt, QStringLiteral("b"), false}},
+        {"return on b", kABC, "b", ret, Outcome{true, std::nullopt, QStringLiteral("b"), false, std::nullopt}},
+        {"enter on b", kABC, "b", key(Qt::Key_Enter), Outcome{true, std::nullopt, QStringLiteral("b"), false, std::nullopt}},
         {"escape with a row", kABC, "b", esc, back},
         // The same id twice: moves start from its first place.
         {"twice", {"a", "b", "a", "c"}, "a", down, picks("b")},
@@ -76,6 +77,13 @@ TEST(RowKeys, EveryKeyOnEveryOrder) {
         {"shift-down", kABC, "a", key(Qt::Key_Down, Qt::ShiftModifier), picks("b")},
         {"keypad up", kABC, "c", key(Qt::Key_Up, Qt::KeypadModifier), picks("b")},
         {"held escape", {}, "", key(Qt::Key_Escape, Qt::NoModifier, true), back},
+        // The picked row's menu from the keyboard.
+        {"menu key", kABC, "b", key(Qt::Key_Menu), menuB},
+        {"shift-f10", kABC, "b", key(Qt::Key_F10, Qt::ShiftModifier), menuB},
+        {"f10 alone", kABC, "b", key(Qt::Key_F10), none},
+        {"ctrl-shift-f10", kABC, "b", key(Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier), none},
+        {"menu key on gone", kABC, "x", key(Qt::Key_Menu), none},
+        {"menu key on nothing", {}, "", key(Qt::Key_Menu), none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

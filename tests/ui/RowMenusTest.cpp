@@ -1,0 +1,130 @@
+#include "ui/RowMenus.h"
+
+#include "model/CoreState.h"
+#include "model/Toast.h"
+#include "platform/LinkOpener.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QGuiApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+// A menu as its titles, "—" for a divider and "Title>" with the submenu's
+// titles after it for a submenu.
+QStringList titles(const std::vector<RowMenuEntry>& entries) {
+    QStringList out;
+    for (const RowMenuEntry& e : entries) {
+        switch (e.kind) {
+        case RowMenuEntry::Kind::divider: out << QStringLiteral("—"); break;
+        case RowMenuEntry::Kind::action: out << e.title; break;
+        case RowMenuEntry::Kind::submenu:
+            out << e.title + u'>';
+            out << titles(e.entries);
+            out << QStringLiteral("<");
+            break;
+        }
+    }
+    return out;
+}
+
+Person person(const char* name, std::optional<QString> email, std::optional<QString> domain = std::nullopt) {
+    return Person{QString::fromUtf8(name), std::move(email), std::move(domain)};
+}
+
+TEST(RowMenus, PersonMenuByWhatThePersonHas) {
+    struct Case {
+        const char* name;
+        Person who;
+        QStringList menu;
+    };
+    const Case cases[] = {
+        {"company with an address", person("Acme", QStringLiteral("sales@acme.com"), QStringLiteral("acme.com")),
+         {"Open Acme", "—", "Copy name"}},
+        {"company", person("Acme", std::nullopt, QStringLiteral("acme.com")), {"Open Acme", "—", "Copy name"}},
+        {"person with an address", person("Ana Lima", QStringLiteral("ana@x.com")),
+         {"Everything with Ana", "Write to Ana", "—", "Copy address"}},
+        {"person without an address", person("Ana Lima", std::nullopt), {"Everything with Ana", "—", "Copy name"}},
+        {"no name: the address stands in", person("", QStringLiteral("ana@x.com")),
+         {"Everything with Ana", "Write to Ana", "—", "Copy address"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(titles(personMenu(c.who).entries), c.menu);
+    }
+}
+
+TEST(RowMenus, TheComposeLinkEncodesTheWholeAddress) {
+    const std::optional<Url> link = gmailComposeLink(QStringLiteral("a+b@x.com"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->text, QStringLiteral("https://mail.google.com/mail/?view=cm&fs=1&to=a%2Bb%40x.com&su="));
+    // Nothing of the address can add a field or leave the query.
+    EXPECT_EQ(gmailComposeLink(QStringLiteral("x@y.com&su=hi#frag more"))->text,
+              QStringLiteral("https://mail.google.com/mail/?view=cm&fs=1&to=x%40y.com%26su%3Dhi%23frag%20more&su="));
+    EXPECT_EQ(gmailComposeLink(QStringLiteral("a-b.c_d~e@x.com"))->text,
+              QStringLiteral("https://mail.google.com/mail/?view=cm&fs=1&to=a-b.c_d~e%40x.com&su="));
+}
+
+TEST(RowMenus, PersonChoicesOpenWriteAndCopy) {
+    std::vector<QUrl> opened;
+    LinkHandler saved = linkHandler();
+    linkHandler() = [&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    };
+    int pages = 0;
+    PersonContextMenu menu(person("Ana Lima", QStringLiteral("ana+work@x.com")), [&] { ++pages; });
+    menu.choose(PersonMenu::open);
+    menu.choose(PersonMenu::writeTo);
+    menu.choose(PersonMenu::copyAddress);
+    linkHandler() = saved;
+    EXPECT_EQ(pages, 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded),
+              QStringLiteral("https://mail.google.com/mail/?view=cm&fs=1&to=ana%2Bwork%40x.com&su="));
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        EXPECT_EQ(app->clipboard()->text(), QStringLiteral("ana+work@x.com"));
+    }
+}
+
+TEST(RowMenus, ToastsAreReadOnceAndOnlyInTheWindowInUse) {
+    struct Case {
+        const char* name;
+        std::optional<QString> before, now;
+        bool key;
+        bool said;
+    };
+    const Case cases[] = {
+        {"new toast", std::nullopt, QStringLiteral("t1"), true, true},
+        {"another toast", QStringLiteral("t1"), QStringLiteral("t2"), true, true},
+        {"same toast again", QStringLiteral("t1"), QStringLiteral("t1"), true, false},
+        {"toast removed", QStringLiteral("t1"), std::nullopt, true, false},
+        {"window not in use", std::nullopt, QStringLiteral("t1"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toastAnnouncement(c.before, c.now, c.key, QStringLiteral("Sent")).has_value(), c.said);
+    }
+}
+
+TEST(RowMenus, TheAnnouncerFollowsTheModelsToast) {
+    AppModel model(test::modelEnv());
+    model.core().setToast(Toast(QStringLiteral("t0"), QStringLiteral("Shown before"), Timestamp{1}));
+    ToastAnnouncer announcer(model, [](const Toast& t) { return t.text + QStringLiteral("!"); });
+    QSignalSpy said(&announcer, &ToastAnnouncer::announced);
+    announcer.setWindowIsKey(true);
+    model.core().setToast(Toast(QStringLiteral("t1"), QStringLiteral("Sent"), Timestamp{2}));
+    model.core().setToast(std::nullopt);
+    announcer.setWindowIsKey(false);
+    model.core().setToast(Toast(QStringLiteral("t2"), QStringLiteral("Done"), Timestamp{3}));
+    announcer.setWindowIsKey(true);
+    model.core().setToast(Toast(QStringLiteral("t2"), QStringLiteral("Done"), Timestamp{3}));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(announcer.text(), QStringLiteral("Sent!"));
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,133 @@
+#include "ui/RowMenus.h"
+
+#include "foundation/HttpClient.h"
+#include "google/FirstName.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/EmailAddress.h"
+#include "platform/Clipboard.h"
+#include "platform/LinkOpener.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QVariantMap>
+
+namespace brx {
+
+QVariantList menuEntriesForView(const std::vector<RowMenuEntry>& entries) {
+    QVariantList list;
+    for (const RowMenuEntry& e : entries) {
+        static const QString kinds[] = {QStringLiteral("action"), QStringLiteral("divider"),
+                                        QStringLiteral("submenu")};
+        QVariantMap map{{QStringLiteral("kind"), kinds[int(e.kind)]},
+                        {QStringLiteral("title"), e.title},
+                        {QStringLiteral("action"), e.action}};
+        if (e.kind == RowMenuEntry::Kind::submenu)
+            map.insert(QStringLiteral("entries"), menuEntriesForView(e.entries));
+        list.append(map);
+    }
+    return list;
+}
+
+std::optional<Url> gmailComposeLink(const QString& address) {
+    const QString text = QStringLiteral("https://") + QLatin1String(kGmailWebHost) + QStringLiteral("/mail/?") +
+                         percentEncodedQuery({{QStringLiteral("view"), QStringLiteral("cm")},
+                                              {QStringLiteral("fs"), QStringLiteral("1")},
+                                              {QStringLiteral("to"), address},
+                                              {QStringLiteral("su"), QString()}});
+    if (!Url::isValidText(text))
+        return std::nullopt;
+    return Url(text);
+}
+
+PersonMenu personMenu(const Person& person) {
+    PersonMenu menu;
+    const QString first = firstName(person.name, person.email.value_or(QString()));
+    if (person.domain || !person.email) {
+        menu.entries = {RowMenuEntry::item(person.domain ? QStringLiteral("Open ") + person.name
+                                                         : QStringLiteral("Everything with ") + first,
+                                           PersonMenu::open),
+                        RowMenuEntry::divider(), RowMenuEntry::item(QStringLiteral("Copy name"), PersonMenu::copyName)};
+        return menu;
+    }
+    menu.entries.push_back(RowMenuEntry::item(QStringLiteral("Everything with ") + first, PersonMenu::open));
+    menu.compose = gmailComposeLink(*person.email);
+    if (menu.compose)
+        menu.entries.push_back(RowMenuEntry::item(QStringLiteral("Write to ") + first, PersonMenu::writeTo));
+    menu.entries.push_back(RowMenuEntry::divider());
+    menu.entries.push_back(RowMenuEntry::item(QStringLiteral("Copy address"), PersonMenu::copyAddress));
+    return menu;
+}
+
+PersonContextMenu::PersonContextMenu(Person person, std::function<void()> open, QObject* parent)
+    : QObject(parent), person_(std::move(person)), open_(std::move(open)), menu_(personMenu(person_)) {}
+
+void PersonContextMenu::choose(int action) {
+    switch (action) {
+    case PersonMenu::open:
+        if (open_)
+            open_();
+        return;
+    case PersonMenu::writeTo:
+        if (menu_.compose)
+            openLink(*menu_.compose);
+        return;
+    case PersonMenu::copyName:
+        copyTextToClipboard(person_.name);
+        return;
+    case PersonMenu::copyAddress:
+        if (person_.email)
+            copyTextToClipboard(*person_.email);
+        return;
+    default: return;
+    }
+}
+
+std::optional<QString> toastAnnouncement(const std::optional<QString>& before, const std::optional<QString>& now,
+                                         bool windowIsKey, const QString& spoken) {
+    if (before == now || !windowIsKey || !now)
+        return std::nullopt;
+    return spoken;
+}
+
+ToastAnnouncer::ToastAnnouncer(AppModel& model, std::function<QString(const Toast&)> spokenText, QObject* parent)
+    : QObject(parent), model_(model), spokenText_(std::move(spokenText)) {
+    if (const std::optional<Toast>& toast = model_.core().toast())
+        shownId_ = toast->id;
+    connect(&model_.core(), &CoreState::toastChanged, this, &ToastAnnouncer::toastChanged);
+}
+
+void ToastAnnouncer::setTarget(QQuickItem* target) {
+    if (target == target_)
+        return;
+    target_ = target;
+    emit targetChanged();
+}
+
+void ToastAnnouncer::setWindowIsKey(bool key) {
+    if (key == windowIsKey_)
+        return;
+    windowIsKey_ = key;
+    emit windowIsKeyChanged();
+}
+
+void ToastAnnouncer::toastChanged() {
+    const std::optional<Toast>& toast = model_.core().toast();
+    const std::optional<QString> id = toast ? std::optional<QString>(toast->id) : std::nullopt;
+    const std::optional<QString> said =
+        toastAnnouncement(shownId_, id, windowIsKey_, toast && spokenText_ ? spokenText_(*toast) : QString());
+    shownId_ = id;
+    if (!said)
+        return;
+    text_ = *said;
+    emit announced();
+    // The alert's new name, then the alert itself: screen readers speak it.
+    if (target_) {
+        QAccessibleEvent named(target_.data(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+        QAccessibleEvent alert(target_.data(), QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+} // namespace brx
