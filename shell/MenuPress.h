@@ -11,6 +11,9 @@ namespace brx {
 struct MenuPress {
 #define BRX_MENUPRESS_FIELDS(F) F(ListKey, key) F(QString, id)
     BRX_FIELDS(BRX_MENUPRESS_FIELDS)
+
+    // A press of `key` with a new id.
+    static MenuPress of(ListKey key);
 };
 BRX_RECORD(MenuPress)
 

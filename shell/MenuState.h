@@ -3,9 +3,8 @@
 // What the menu commands need to know of the main window and what they ask
 // of it: whether the window is active, shows an item panel, takes list keys
 // and shows its sidebar; the last list key asked for; and two counters raised
-// once per Send and per Find command.
-//
-// Still missing: the menu and its commands that read and write it.
+// once per Send and per Find command. The menus (shell/MenuCommands.h) read
+// and write it; the windows report into it and watch it.
 
 #include "foundation/Codec.h"
 #include "shell/MenuPress.h"

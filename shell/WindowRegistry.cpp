@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
+#include "shell/MenuBar.h"
 #include "shell/NeedsYouList.h"
 #include "shell/Onboarding.h"
 #include "shell/ShowMainWindow.h"
@@ -88,6 +89,7 @@ std::vector<QString> windowsAtLaunch(const Preferences& stored) {
 
 WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent)
     : QObject(parent), engine_(engine), model_(model), needsYou_(new NeedsYouList(model, this)) {
+    MenuBar::shared().bind(model_);
     for (const WindowScene::Setup& setup : windowSetups())
         scenes_[setup.id] = new WindowScene(setup, setup.id == QLatin1String(kMainWindow) ? needsYou_ : nullptr, this);
     const QPointer<WindowRegistry> self(this);

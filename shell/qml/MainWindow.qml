@@ -13,9 +13,12 @@ Window {
     // Live drawing inside runs only while the window is in use.
     WindowWatch {}
 
+    MainMenuBar { id: menuBar; width: parent.width }
+
     ListView {
         anchors.fill: parent
         anchors.margins: root.scene.margin
+        anchors.topMargin: menuBar.height + root.scene.margin
         model: root.scene.needsYou
         delegate: Text {
             required property string title

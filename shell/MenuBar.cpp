@@ -1,0 +1,158 @@
+#include "shell/MenuBar.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "shell/ShowMainWindow.h"
+
+#include <QJSEngine>
+#include <QTimer>
+
+namespace brx {
+
+namespace {
+
+QVariantMap entryOf(MenuCommand command) {
+    const std::optional<KeyboardShortcut> shortcut = menuCommandShortcut(command);
+    return {{QStringLiteral("tag"), int(command)},
+            {QStringLiteral("separator"), false},
+            {QStringLiteral("sequence"), shortcut ? shortcut->sequence() : QString()},
+            {QStringLiteral("shortcutText"), shortcut ? shortcut->glyphs().join(QLatin1Char('+')) : QString()},
+            // A plain letter: quiet while the user types.
+            {QStringLiteral("plain"), shortcut && shortcut->modifiers == 0},
+            {QStringLiteral("checkable"), command == MenuCommand::oneList}};
+}
+
+} // namespace
+
+MenuBar& MenuBar::shared() {
+    static MenuBar* one = new MenuBar;
+    return *one;
+}
+
+MenuBar* MenuBar::create(QQmlEngine*, QJSEngine*) {
+    MenuBar& one = shared();
+    QJSEngine::setObjectOwnership(&one, QJSEngine::CppOwnership);
+    return &one;
+}
+
+void MenuBar::bind(AppModel& model) {
+    for (const QMetaObject::Connection& c : connections_)
+        disconnect(c);
+    connections_.clear();
+    model_ = &model;
+    alive_ = &model;
+    // The fields the validation reads, by their change signals.
+    const auto watch = [this](QObject* state, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const int index = state->metaObject()->indexOfSignal(name);
+            if (index >= 0)
+                connections_.push_back(connect(state, state->metaObject()->method(index), this,
+                                               metaObject()->method(metaObject()->indexOfSlot("changedSoon()"))));
+        }
+    };
+    watch(&model.list(), {"menuChanged()", "paletteOpenChanged()", "historyOpenChanged()", "peopleOpenChanged()",
+                          "personOpenChanged()", "shortcutsOpenChanged()", "typingInListChanged()",
+                          "rewritingLoopIDChanged()", "draftingLoopIDsChanged()", "productHomeChanged()",
+                          "listSourceChanged()"});
+    watch(&model.core(),
+          {"prefsChanged()", "loopsChanged()", "focusedLoopIDChanged()", "editingLoopIDChanged()", "toastChanged()"});
+    watch(&model.day(), {"doneForTodayShownChanged()", "handOffNotesChanged()", "planStartedDayChanged()"});
+    refresh();
+}
+
+void MenuBar::changedSoon() {
+    if (pending_)
+        return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        refresh();
+    });
+}
+
+void MenuBar::refresh() {
+    states_.clear();
+    if (model()) {
+        const MenuInput in = shell::menuInput(*model());
+        for (const MenuCommand c : allMenuCommands())
+            states_.push_back(validateMenuCommand(c, in));
+    }
+    ++revision_;
+    emit revisionChanged();
+}
+
+QVariantList MenuBar::menus() const {
+    QVariantList menus;
+    for (const MenuOf menu : {MenuOf::item, MenuOf::go}) {
+        QVariantList entries;
+        for (const std::optional<MenuCommand>& entry : menuEntries(menu))
+            entries.push_back(entry ? entryOf(*entry) : QVariantMap{{QStringLiteral("tag"), -1},
+                                                                    {QStringLiteral("separator"), true}});
+        menus.push_back(QVariantMap{{QStringLiteral("title"), menuTitle(menu)}, {QStringLiteral("entries"), entries}});
+    }
+    return menus;
+}
+
+QString MenuBar::title(int tag) const {
+    const std::optional<MenuCommand> c = menuCommandOf(tag);
+    if (!c)
+        return {};
+    if (std::size_t(*c) < states_.size())
+        return states_[std::size_t(*c)].title;
+    return menuCommandTitle(*c);
+}
+
+bool MenuBar::enabled(int tag) const {
+    const std::optional<MenuCommand> c = menuCommandOf(tag);
+    return c && std::size_t(*c) < states_.size() && states_[std::size_t(*c)].enabled;
+}
+
+bool MenuBar::checked(int tag) const {
+    const std::optional<MenuCommand> c = menuCommandOf(tag);
+    return c && std::size_t(*c) < states_.size() && states_[std::size_t(*c)].checked;
+}
+
+bool MenuBar::trigger(int tag) {
+    const std::optional<MenuCommand> c = menuCommandOf(tag);
+    if (!c || !model())
+        return false;
+    if (!validateMenuCommand(*c, shell::menuInput(*model())).enabled)
+        return false;
+    shell::runMenuCommand(*model(), *c);
+    return true;
+}
+
+bool MenuBar::undo() {
+    if (!model())
+        return false;
+    const std::optional<EditUndo> what = shell::editUndo(*model());
+    if (!what)
+        return false;
+    shell::undoEdit(*model(), *what);
+    return true;
+}
+
+void MenuBar::showHelp() {
+    if (!model())
+        return;
+    shell::showShortcuts(*model());
+    showMainWindow();
+}
+
+void MenuBar::setWindowKey(bool active) {
+    if (!model() || model()->list().menu().windowKey == active)
+        return;
+    model()->list().mutateMenu([&](MenuState& m) { m.windowKey = active; });
+}
+
+QStringList MenuBar::helpSequences() const {
+    return {menuKeyShortcut(MenuKey::help).sequence(), QStringLiteral("Ctrl+Shift+/")};
+}
+
+QString MenuBar::helpShortcutText() const { return menuKeyShortcut(MenuKey::help).glyphs().join(QLatin1Char('+')); }
+
+QString MenuBar::undoSequence() const { return menuKeyShortcut(MenuKey::undo).sequence(); }
+
+} // namespace brx

@@ -1,0 +1,551 @@
+#include "shell/MenuCommands.h"
+
+#include "google/FirstName.h"
+#include "list/Moment.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "people/Person.h"
+#include "sending/SendLoop.h"
+#include "shell/AppUpdater.h"
+#include "shell/MenuState.h"
+#include "state/Preferences.h"
+#include "windows/Overlays.h"
+
+#include <QThread>
+#include <QUrl>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+using S = KeyboardShortcut;
+
+struct CommandRow {
+    MenuCommand command;
+    MenuOf menu;
+    const char* title;
+    std::optional<KeyboardShortcut> shortcut;
+};
+
+const std::vector<CommandRow>& commandRows() {
+    static const std::vector<CommandRow> rows{
+        {MenuCommand::send, MenuOf::item, "Send or approve", S::of(S::Key::returnKey, S::command)},
+        {MenuCommand::edit, MenuOf::item, "Edit draft", S::of(u'e')},
+        {MenuCommand::done, MenuOf::item, "Done", S::of(u'd')},
+        {MenuCommand::later, MenuOf::item, "Later\u2026", S::of(u's')},
+        {MenuCommand::putAway, MenuOf::item, "Not for me", S::of(u'x')},
+        {MenuCommand::openOriginal, MenuOf::item, "Open where it came from", std::nullopt},
+        {MenuCommand::everything, MenuOf::item, "Everything with them", std::nullopt},
+        {MenuCommand::today, MenuOf::go, "Today", S::of(u'1', S::command)},
+        {MenuCommand::people, MenuOf::go, "People", S::of(u'2', S::command)},
+        {MenuCommand::book, MenuOf::go, "Zozazo", S::of(u'3', S::command)},
+        {MenuCommand::ask, MenuOf::go, "Ask Brenvix", S::of(u'k', S::command)},
+        {MenuCommand::find, MenuOf::go, "Find", S::of(u'f', S::command)},
+        {MenuCommand::doneForToday, MenuOf::go, "Done for Today\u2026", std::nullopt},
+        {MenuCommand::checkForUpdates, MenuOf::application, "Check for Updates\u2026", std::nullopt},
+        {MenuCommand::oneList, MenuOf::go, "One-List Window", std::nullopt},
+        {MenuCommand::inbox, MenuOf::go, "Email", S::of(u'4', S::command)},
+        {MenuCommand::meetings, MenuOf::go, "Meeting notes", S::of(u'5', S::command)},
+        {MenuCommand::voice, MenuOf::go, "Voice typing", S::of(u'6', S::command)},
+        {MenuCommand::agents, MenuOf::go, "Agents", S::of(u'7', S::command)},
+        {MenuCommand::here, MenuOf::go, "Heads-up", S::of(u'8', S::command)},
+    };
+    return rows;
+}
+
+const CommandRow& rowOf(MenuCommand command) { return commandRows()[std::size_t(command)]; }
+
+std::optional<ProductHome> homeOf(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::inbox:
+        return ProductHome::inbox;
+    case MenuCommand::meetings:
+        return ProductHome::meetings;
+    case MenuCommand::voice:
+        return ProductHome::voice;
+    case MenuCommand::agents:
+        return ProductHome::agents;
+    case MenuCommand::here:
+        return ProductHome::here;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool listKeyTestPasses(MenuCommand command, const MenuInput& in) {
+    const std::optional<ListKey> key = menuCommandListKey(command);
+    return key && in.itemInFocus && in.listHasKeys && !in.planDue && in.keysWithAction.contains(key->kind);
+}
+
+// A person's label: the whole name when the person has a domain, else the
+// first name with the address (or nothing) to fall back on.
+QString personName(const Person& person) {
+    if (person.domain)
+        return person.name;
+    return firstName(person.name, person.email.value_or(QString()));
+}
+
+// ---- Services of other areas the commands call, until those areas are built.
+
+// Still missing: the item panel's own answer (the card action of a key for an
+// item). Until then the four card keys act on any open item, and none acts
+// while a card is being edited, a page covers the list or the user types in
+// it.
+bool listKeyGivesAction(AppModel& model, ListKey::Kind key, const Loop& loop) {
+    const ListState& list = model.list();
+    if (model.core().editingLoopID() || list.typingInList())
+        return false;
+    if (list.historyOpen() || list.peopleOpen() || list.personOpen() || list.paletteOpen() || list.shortcutsOpen())
+        return false;
+    if (loop.status != Loop::Status::open)
+        return false;
+    switch (key) {
+    case ListKey::Kind::edit:
+        return loop.draft.has_value();
+    case ListKey::Kind::done:
+    case ListKey::Kind::later:
+    case ListKey::Kind::putAway:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Still missing: the item panel's buttons and their titles. Until then the
+// panel offers no primary action (so no send title beyond a hand-off) and
+// its closing buttons are plain Done (D) and Not for me (X).
+std::optional<QString> panelPrimaryTitle(AppModel&, const Loop&) { return std::nullopt; }
+
+std::optional<QString> panelClosingTitle(AppModel&, const ListKey& key, const Loop&) {
+    switch (key.kind) {
+    case ListKey::Kind::done:
+        return QStringLiteral("Done");
+    case ListKey::Kind::putAway:
+        return QStringLiteral("Not for me");
+    default:
+        return std::nullopt;
+    }
+}
+
+// Still missing: the place names of the item's source from the simple look.
+// Until then: none for coding-agent items and items without a link, "GitHub"
+// for GitHub items, else the source's name.
+std::optional<QString> openInPlace(const Loop& loop) {
+    switch (loop.source) {
+    case LoopSource::claudeCode:
+    case LoopSource::codex:
+    case LoopSource::cursor:
+        return std::nullopt;
+    default:
+        break;
+    }
+    if (!loop.link)
+        return std::nullopt;
+    if (loop.source == LoopSource::github)
+        return QStringLiteral("GitHub");
+    return loop.sourceLabel();
+}
+
+// Still missing: the people area's person of an item. Until then: the
+// counterpart's trimmed name with the lower-cased address, for items not
+// closed.
+std::optional<Person> personOf(const Loop& loop) {
+    if (loop.status == Loop::Status::done)
+        return std::nullopt;
+    const QString name = loop.counterpart.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    Person person;
+    person.name = name;
+    if (loop.counterpartEmail)
+        person.email = loop.counterpartEmail->toLower();
+    return person;
+}
+
+// Still missing: the people area's closing of a person page, which brings
+// back the item that was being edited or focused before.
+void closePerson(AppModel& model) { model.list().setPersonOpen(std::nullopt); }
+
+void closePeople(AppModel& model) {
+    if (model.list().personOpen())
+        closePerson(model);
+    model.list().setPeopleOpen(false);
+}
+
+// Still missing: the page's own first-visit bookkeeping.
+void showHome(AppModel& model, ProductHome home) { model.list().setProductHome(home); }
+
+void returnToHome(AppModel& model) {
+    ListState& list = model.list();
+    if (list.productHome() != ProductHome::today)
+        list.setProductHome(ProductHome::today);
+    list.setPaletteOpen(false);
+    list.setHistoryOpen(false);
+    list.setShortcutsOpen(false);
+    list.setPersonOpen(std::nullopt);
+}
+
+void togglePalette(AppModel& model) {
+    ListState& list = model.list();
+    list.setProductHome(ProductHome::today);
+    list.setHistoryOpen(false);
+    list.setPeopleOpen(false);
+    list.setSimpleSettingsOpen(false);
+    list.setPersonOpen(std::nullopt);
+    list.setPaletteOpen(!list.paletteOpen());
+}
+
+// Still missing: the card actions' own undo of the notice (cards, pill,
+// focus and the other states the action changed). Until then Undo of a
+// notice does nothing.
+void undoLast(AppModel&) {}
+
+// Still missing: the panel's actions on an item. Until then: the item's link
+// opens in the desktop's handler, and everything with the item's person
+// opens the person's page.
+void openOriginal(AppModel& model, const Loop& loop) {
+    if (loop.link)
+        model.openWebLink(QUrl(loop.link->text, QUrl::StrictMode));
+}
+
+void everythingWith(AppModel& model, const Loop& loop) {
+    if (const std::optional<Person> person = personOf(loop))
+        model.list().setPersonOpen(*person);
+}
+
+} // namespace
+
+std::optional<MenuCommand> menuCommandOf(int tag) {
+    if (tag < 0 || tag > int(MenuCommand::here))
+        return std::nullopt;
+    return MenuCommand(tag);
+}
+
+const std::vector<MenuCommand>& allMenuCommands() {
+    static const std::vector<MenuCommand> all = [] {
+        std::vector<MenuCommand> commands;
+        for (const CommandRow& row : commandRows())
+            commands.push_back(row.command);
+        return commands;
+    }();
+    return all;
+}
+
+MenuOf menuOf(MenuCommand command) { return rowOf(command).menu; }
+
+QString menuTitle(MenuOf menu) {
+    switch (menu) {
+    case MenuOf::item:
+        return QStringLiteral("Item");
+    case MenuOf::go:
+        return QStringLiteral("Go");
+    case MenuOf::application:
+        return QStringLiteral("Brenvix");
+    }
+    return {};
+}
+
+QString menuCommandTitle(MenuCommand command) { return QString::fromUtf8(rowOf(command).title); }
+
+std::optional<KeyboardShortcut> menuCommandShortcut(MenuCommand command) { return rowOf(command).shortcut; }
+
+std::optional<ListKey> menuCommandListKey(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::edit:
+        return ListKey::of(ListKey::Kind::edit);
+    case MenuCommand::done:
+        return ListKey::of(ListKey::Kind::done);
+    case MenuCommand::later:
+        return ListKey::of(ListKey::Kind::later);
+    case MenuCommand::putAway:
+        return ListKey::of(ListKey::Kind::putAway);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<std::optional<MenuCommand>> menuEntries(MenuOf menu) {
+    using C = MenuCommand;
+    const std::nullopt_t line = std::nullopt;
+    switch (menu) {
+    case MenuOf::item:
+        return {C::send, C::edit, line, C::done, C::later, C::putAway, line, C::openOriginal, C::everything};
+    case MenuOf::go:
+        return {C::today, C::people, C::book,  line, C::inbox,        C::meetings, C::voice, C::agents,
+                C::here,  line,      C::ask,   C::find, line,         C::doneForToday, line, C::oneList};
+    case MenuOf::application:
+        return {C::checkForUpdates};
+    }
+    return {};
+}
+
+MenuItemState validateMenuCommand(MenuCommand command, const MenuInput& in) {
+    MenuItemState state{menuCommandTitle(command), false, false};
+    const bool listWindow = in.glassLook && in.windowKey;
+    switch (command) {
+    case MenuCommand::send:
+        if (in.itemInFocus && in.sendTitle) {
+            state.title = *in.sendTitle;
+            state.enabled = true;
+        }
+        break;
+    case MenuCommand::edit:
+    case MenuCommand::later:
+        state.enabled = listKeyTestPasses(command, in);
+        break;
+    case MenuCommand::done:
+        if (in.itemInFocus && in.doneTitle)
+            state.title = *in.doneTitle;
+        state.enabled = listKeyTestPasses(command, in);
+        break;
+    case MenuCommand::putAway:
+        if (in.itemInFocus && in.putAwayTitle)
+            state.title = *in.putAwayTitle;
+        state.enabled = in.itemInFocus && in.putAwayTitle && listKeyTestPasses(command, in);
+        break;
+    case MenuCommand::openOriginal:
+        if (in.itemInFocus && in.openPlace) {
+            state.title = QStringLiteral("Open in ") + *in.openPlace;
+            state.enabled = true;
+        }
+        break;
+    case MenuCommand::everything:
+        if (in.itemInFocus && in.personLabel) {
+            state.title = QStringLiteral("Everything with ") + *in.personLabel;
+            state.enabled = true;
+        }
+        break;
+    case MenuCommand::today:
+    case MenuCommand::people:
+    case MenuCommand::book:
+    case MenuCommand::find:
+        state.enabled = listWindow;
+        break;
+    case MenuCommand::ask:
+        if (in.paletteOpen)
+            state.title = QStringLiteral("Close Ask");
+        state.enabled = listWindow;
+        break;
+    case MenuCommand::doneForToday:
+        state.enabled = listWindow && !in.doneForTodayShown;
+        break;
+    case MenuCommand::checkForUpdates:
+        state.enabled = in.canCheckForUpdates;
+        break;
+    case MenuCommand::oneList:
+        state.checked = in.glassLook && in.oneList;
+        state.enabled = in.glassLook;
+        break;
+    case MenuCommand::inbox:
+    case MenuCommand::meetings:
+    case MenuCommand::voice:
+    case MenuCommand::agents:
+    case MenuCommand::here:
+        state.enabled = listWindow && in.sidebarShown;
+        break;
+    }
+    return state;
+}
+
+bool shell::listWindowKey(const AppModel& model) {
+    return list::usesGlassSea(model) && model.list().menu().windowKey;
+}
+
+std::optional<Loop> shell::menuItemInFocus(AppModel& model) {
+    const MenuState& menu = model.list().menu();
+    if (!list::usesGlassSea(model) || !menu.windowKey || !menu.itemPanel)
+        return std::nullopt;
+    const std::optional<QString> focused = model.core().focusedLoopID();
+    if (!focused)
+        return std::nullopt;
+    for (Loop& loop : model.listLoops())
+        if (loop.id == *focused)
+            return std::move(loop);
+    return std::nullopt;
+}
+
+MenuInput shell::menuInput(AppModel& model) {
+    const MenuState& menu = model.list().menu();
+    MenuInput in;
+    in.glassLook = list::usesGlassSea(model);
+    in.windowKey = menu.windowKey;
+    in.itemPanel = menu.itemPanel;
+    in.listHasKeys = menu.listHasKeys;
+    in.sidebarShown = menu.sidebarShown;
+    in.planDue = model.isPlanDue();
+    in.paletteOpen = model.list().paletteOpen();
+    in.doneForTodayShown = model.day().doneForTodayShown();
+    in.canCheckForUpdates = AppUpdater::shared().canCheckForUpdates();
+    in.oneList = model.core().prefs().oneList;
+    if (const std::optional<Loop> item = menuItemInFocus(model)) {
+        in.itemInFocus = true;
+        in.sendTitle = sendTitle(model, *item);
+        in.doneTitle = closingTitle(model, ListKey::of(ListKey::Kind::done), *item);
+        in.putAwayTitle = closingTitle(model, ListKey::of(ListKey::Kind::putAway), *item);
+        for (const MenuCommand c : {MenuCommand::edit, MenuCommand::done, MenuCommand::later, MenuCommand::putAway})
+            if (listKeyGivesAction(model, menuCommandListKey(c)->kind, *item))
+                in.keysWithAction.insert(menuCommandListKey(c)->kind);
+        in.openPlace = openInPlace(*item);
+        if (const std::optional<Person> person = personOf(*item))
+            in.personLabel = personName(*person);
+    }
+    return in;
+}
+
+std::optional<QString> shell::sendTitle(AppModel& model, const Loop& loop) {
+    const auto& notes = model.day().handOffNotes();
+    if (const auto note = notes.find(loop.id); note != notes.end() && !note->second.text.trimmed().isEmpty())
+        return QStringLiteral("Send to ") + personName(note->second.person);
+    if (model.list().rewritingLoopID() == loop.id || model.list().draftingLoopIDs().contains(loop.id))
+        return std::nullopt;
+    return panelPrimaryTitle(model, loop);
+}
+
+std::optional<QString> shell::closingTitle(AppModel& model, const ListKey& key, const Loop& loop) {
+    return panelClosingTitle(model, key, loop);
+}
+
+void shell::runMenuCommand(AppModel& model, MenuCommand command) {
+    ListState& list = model.list();
+    switch (command) {
+    case MenuCommand::send:
+        list.mutateMenu([](MenuState& m) { ++m.sendAsked; });
+        return;
+    case MenuCommand::edit:
+    case MenuCommand::done:
+    case MenuCommand::later:
+    case MenuCommand::putAway: {
+        const ListKey key = *menuCommandListKey(command);
+        list.mutateMenu([&](MenuState& m) { m.pressAsked = MenuPress::of(key); });
+        return;
+    }
+    case MenuCommand::openOriginal:
+        if (const std::optional<Loop> item = menuItemInFocus(model))
+            openOriginal(model, *item);
+        return;
+    case MenuCommand::everything:
+        if (const std::optional<Loop> item = menuItemInFocus(model))
+            everythingWith(model, *item);
+        return;
+    case MenuCommand::today:
+        returnToHome(model);
+        return;
+    case MenuCommand::people:
+        openPeople(model);
+        return;
+    case MenuCommand::book:
+        openRewind(model);
+        return;
+    case MenuCommand::ask:
+        togglePalette(model);
+        return;
+    case MenuCommand::find:
+        findFromMenu(model);
+        return;
+    case MenuCommand::doneForToday:
+        returnToHome(model);
+        model.day().setDoneForTodayShown(true);
+        return;
+    case MenuCommand::checkForUpdates:
+        if (AppUpdater::shared().canCheckForUpdates())
+            AppUpdater::shared().checkForUpdates();
+        return;
+    case MenuCommand::oneList:
+        toggleOneList(model);
+        return;
+    case MenuCommand::inbox:
+    case MenuCommand::meetings:
+    case MenuCommand::voice:
+    case MenuCommand::agents:
+    case MenuCommand::here:
+        showHomeFromMenu(model, *homeOf(command));
+        return;
+    }
+}
+
+std::optional<EditUndo> shell::editUndo(const AppModel& model) {
+    const Loop* latest = nullptr;
+    for (const Loop& loop : model.core().loops())
+        if (loop.status == Loop::Status::sending && loop.sendAt && (!latest || *loop.sendAt > *latest->sendAt))
+            latest = &loop;
+    if (latest)
+        return EditUndo::send(latest->id);
+    if (const std::optional<Toast>& toast = model.core().toast(); toast && toast->canUndo())
+        return EditUndo::toast(toast->id);
+    return std::nullopt;
+}
+
+void shell::undoEdit(AppModel& model, const EditUndo& undo) {
+    if (QThread::currentThread() != model.thread())
+        return;
+    if (editUndo(model) != undo)
+        return;
+    switch (undo.kind) {
+    case EditUndo::Kind::toast:
+        undoLast(model);
+        return;
+    case EditUndo::Kind::send:
+        sending::undoSend(model, undo.id);
+        return;
+    }
+}
+
+void shell::openPeople(AppModel& model) {
+    ListState& list = model.list();
+    if (list.productHome() != ProductHome::today)
+        list.setProductHome(ProductHome::today);
+    list.setPaletteOpen(false);
+    list.setHistoryOpen(false);
+    list.setShortcutsOpen(false);
+    if (list.personOpen())
+        closePerson(model);
+    list.setPeopleOpen(true);
+}
+
+void shell::openRewind(AppModel& model) {
+    ListState& list = model.list();
+    list.setPaletteOpen(false);
+    list.setPeopleOpen(false);
+    list.setPersonOpen(std::nullopt);
+    list.setShortcutsOpen(false);
+    list.setHistoryOpen(true);
+}
+
+void shell::findFromMenu(AppModel& model) {
+    ListState& list = model.list();
+    if ((list.peopleOpen() && list::usesGlassSea(model)) || list.historyOpen()) {
+        list.mutateMenu([](MenuState& m) { ++m.findAsked; });
+        return;
+    }
+    list.setShortcutsOpen(false);
+    if (list.personOpen())
+        closePerson(model);
+    list.setPaletteOpen(true);
+}
+
+void shell::showHomeFromMenu(AppModel& model, ProductHome home) {
+    ListState& list = model.list();
+    list.setPaletteOpen(false);
+    list.setHistoryOpen(false);
+    list.setShortcutsOpen(false);
+    closePeople(model);
+    showHome(model, home);
+}
+
+void shell::showShortcuts(AppModel& model) {
+    windows::closeAllOverlays(model);
+    model.list().setShortcutsOpen(true);
+}
+
+void shell::toggleOneList(AppModel& model) {
+    ListState& list = model.list();
+    if (list.listSource())
+        list.setListSource(std::nullopt);
+    returnToHome(model);
+    model.core().mutatePrefs([](Preferences& p) { p.oneList = !p.oneList; });
+}
+
+} // namespace brx

@@ -1,0 +1,126 @@
+// The menu bar in a real window: its shortcuts act on the model, and plain
+// letters stay quiet while the user types in a text field.
+#include "shell/MenuBar.h"
+
+#include "model/AppModel.h"
+#include "day/CalendarDayNumber.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "shell/MenuState.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace brx {
+namespace {
+
+class MainMenuBarTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+        Loop a = test::loop(QStringLiteral("a"));
+        model.core().setLoops({a});
+        model.core().setFocusedLoopID(QStringLiteral("a"));
+        // The plan of the day has begun: the card keys are not held back.
+        model.day().setPlanStartedDay(Calendar::current().dayNumber(model.core().exactNow));
+        model.list().mutateMenu([](MenuState& m) { m.itemPanel = m.listHasKeys = m.sidebarShown = true; });
+        MenuBar::shared().bind(model);
+
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQuick
+import QtQuick.Controls
+import Brenvix
+Window {
+    width: 400; height: 200; visible: true
+    property alias field: field
+    property alias other: other
+    MainMenuBar { id: bar; width: parent.width }
+    TextField { id: field; y: 60; width: 200 }
+    Item { id: other; y: 120; width: 10; height: 10; activeFocusOnTab: true }
+})",
+                          QUrl(QStringLiteral("file:///menubar.qml")));
+        made.reset(component.create());
+        ASSERT_TRUE(made) << component.errorString().toStdString();
+        window = qobject_cast<QQuickWindow*>(made.get());
+        ASSERT_TRUE(window);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+    }
+    void TearDown() override {
+        made.reset();
+        model.list().mutateMenu([](MenuState& m) { m = MenuState{}; });
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QQuickItem* item(const char* name) { return qvariant_cast<QQuickItem*>(window->property(name)); }
+    // The window-wide shortcut of `sequence`.
+    QObject* shortcut(const QString& sequence) {
+        for (QObject* o : made->findChildren<QObject*>())
+            if (o->inherits("QQuickShortcut") && o->property("sequence").toString() == sequence)
+                return o;
+        return nullptr;
+    }
+
+    AppModel model{test::modelEnv()};
+    QQmlEngine engine;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(MainMenuBarTest, TypingDIntoAFieldMarksNothingDone) {
+    EXPECT_TRUE(model.list().menu().windowKey);
+    QQuickItem* field = item("field");
+    field->forceActiveFocus();
+    settle();
+    QTest::keyClick(window, Qt::Key_D);
+    settle();
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("d"));
+    EXPECT_FALSE(model.list().menu().pressAsked);
+    // Held back while typing, whatever the field does with the key.
+    ASSERT_TRUE(shortcut(QStringLiteral("D")));
+    EXPECT_FALSE(shortcut(QStringLiteral("D"))->property("enabled").toBool());
+    EXPECT_TRUE(shortcut(QStringLiteral("Ctrl+3"))->property("enabled").toBool());
+
+    // Ctrl shortcuts still work from the field.
+    QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model.list().historyOpen());
+
+    model.list().setHistoryOpen(false);
+    item("other")->forceActiveFocus();
+    settle();
+    EXPECT_TRUE(shortcut(QStringLiteral("D"))->property("enabled").toBool());
+    QTest::keyClick(window, Qt::Key_D);
+    settle();
+    ASSERT_TRUE(model.list().menu().pressAsked);
+    EXPECT_EQ(model.list().menu().pressAsked->key, ListKey::of(ListKey::Kind::done));
+}
+
+TEST_F(MainMenuBarTest, ACommandThatIsOffDoesNothing) {
+    model.list().mutateMenu([](MenuState& m) { m.listHasKeys = false; });
+    settle();
+    item("other")->forceActiveFocus();
+    settle();
+    QTest::keyClick(window, Qt::Key_D);
+    settle();
+    EXPECT_FALSE(model.list().menu().pressAsked);
+    EXPECT_FALSE(MenuBar::shared().trigger(int(MenuCommand::done)));
+    EXPECT_FALSE(MenuBar::shared().trigger(99));
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,256 @@
+#include "shell/MenuCommands.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "shell/MenuState.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using C = MenuCommand;
+
+TEST(MenuCommandsTest, EveryCommandHasItsMenuTitleAndShortcut) {
+    struct Row {
+        C command;
+        MenuOf menu;
+        const char* title;
+        const char* shortcut; // empty: none
+    };
+    const Row rows[] = {
+        {C::send, MenuOf::item, "Send or approve", "Ctrl+Return"},
+        {C::edit, MenuOf::item, "Edit draft", "E"},
+        {C::done, MenuOf::item, "Done", "D"},
+        {C::later, MenuOf::item, "Later\u2026", "S"},
+        {C::putAway, MenuOf::item, "Not for me", "X"},
+        {C::openOriginal, MenuOf::item, "Open where it came from", ""},
+        {C::everything, MenuOf::item, "Everything with them", ""},
+        {C::today, MenuOf::go, "Today", "Ctrl+1"},
+        {C::people, MenuOf::go, "People", "Ctrl+2"},
+        {C::book, MenuOf::go, "Zozazo", "Ctrl+3"},
+        {C::ask, MenuOf::go, "Ask Brenvix", "Ctrl+K"},
+        {C::find, MenuOf::go, "Find", "Ctrl+F"},
+        {C::doneForToday, MenuOf::go, "Done for Today\u2026", ""},
+        {C::checkForUpdates, MenuOf::application, "Check for Updates\u2026", ""},
+        {C::oneList, MenuOf::go, "One-List Window", ""},
+        {C::inbox, MenuOf::go, "Email", "Ctrl+4"},
+        {C::meetings, MenuOf::go, "Meeting notes", "Ctrl+5"},
+        {C::voice, MenuOf::go, "Voice typing", "Ctrl+6"},
+        {C::agents, MenuOf::go, "Agents", "Ctrl+7"},
+        {C::here, MenuOf::go, "Heads-up", "Ctrl+8"},
+    };
+    ASSERT_EQ(allMenuCommands().size(), std::size(rows));
+    for (int tag = 0; tag < int(std::size(rows)); ++tag) {
+        const Row& row = rows[tag];
+        ASSERT_EQ(menuCommandOf(tag), row.command) << tag;
+        EXPECT_EQ(menuOf(row.command), row.menu) << tag;
+        EXPECT_EQ(menuCommandTitle(row.command), QString::fromUtf8(row.title)) << tag;
+        const std::optional<KeyboardShortcut> shortcut = menuCommandShortcut(row.command);
+        EXPECT_EQ(shortcut ? shortcut->sequence() : QString(), QString::fromUtf8(row.shortcut)) << tag;
+    }
+    EXPECT_EQ(menuCommandOf(-1), std::nullopt);
+    EXPECT_EQ(menuCommandOf(20), std::nullopt);
+    EXPECT_EQ(menuCommandListKey(C::putAway), ListKey::of(ListKey::Kind::putAway));
+    EXPECT_EQ(menuCommandListKey(C::send), std::nullopt);
+}
+
+TEST(MenuCommandsTest, MenusHoldTheirItemsInOrder) {
+    const std::nullopt_t line = std::nullopt;
+    EXPECT_EQ(menuEntries(MenuOf::item), (std::vector<std::optional<C>>{C::send, C::edit, line, C::done, C::later,
+                                                                         C::putAway, line, C::openOriginal,
+                                                                         C::everything}));
+    EXPECT_EQ(menuEntries(MenuOf::go),
+              (std::vector<std::optional<C>>{C::today, C::people, C::book, line, C::inbox, C::meetings, C::voice,
+                                             C::agents, C::here, line, C::ask, C::find, line, C::doneForToday, line,
+                                             C::oneList}));
+}
+
+// The states of every command for a few windows: the title, whether it is
+// enabled, and the check mark ("title|on" or "title|off", with "+check").
+struct ValidationCase {
+    const char* name;
+    MenuInput input;
+    std::map<C, const char*> expected;
+};
+
+MenuInput focused() {
+    MenuInput in;
+    in.glassLook = in.windowKey = in.itemPanel = in.listHasKeys = in.sidebarShown = true;
+    in.itemInFocus = true;
+    in.sendTitle = QStringLiteral("Send to Ana");
+    in.doneTitle = QStringLiteral("Mark done");
+    in.putAwayTitle = QStringLiteral("Not mine");
+    in.keysWithAction = {ListKey::Kind::edit, ListKey::Kind::done, ListKey::Kind::later, ListKey::Kind::putAway};
+    in.openPlace = QStringLiteral("GitHub");
+    in.personLabel = QStringLiteral("Ana");
+    return in;
+}
+
+QString stateText(const MenuItemState& s) {
+    return s.title + (s.enabled ? QStringLiteral("|on") : QStringLiteral("|off")) +
+           (s.checked ? QStringLiteral("+check") : QString());
+}
+
+TEST(MenuCommandsTest, ValidationTitlesEnablesAndChecksEveryCommand) {
+    MenuInput classic;
+    classic.windowKey = classic.itemPanel = classic.listHasKeys = classic.sidebarShown = classic.oneList = true;
+    MenuInput glassNoItem;
+    glassNoItem.glassLook = glassNoItem.windowKey = glassNoItem.listHasKeys = glassNoItem.oneList = true;
+    glassNoItem.paletteOpen = true;
+    MenuInput planDue = focused();
+    planDue.planDue = true;
+    planDue.doneForTodayShown = true;
+    planDue.canCheckForUpdates = true;
+    MenuInput noKeys = focused();
+    noKeys.listHasKeys = false;
+    noKeys.sendTitle.reset();
+    noKeys.putAwayTitle.reset();
+    noKeys.openPlace.reset();
+    noKeys.personLabel.reset();
+
+    const ValidationCase cases[] = {
+        {"outside the glass look every Go item is off",
+         classic,
+         {{C::send, "Send or approve|off"}, {C::edit, "Edit draft|off"}, {C::done, "Done|off"},
+          {C::later, "Later\u2026|off"}, {C::putAway, "Not for me|off"},
+          {C::openOriginal, "Open where it came from|off"}, {C::everything, "Everything with them|off"},
+          {C::today, "Today|off"}, {C::people, "People|off"}, {C::book, "Zozazo|off"},
+          {C::ask, "Ask Brenvix|off"}, {C::find, "Find|off"}, {C::doneForToday, "Done for Today\u2026|off"},
+          {C::checkForUpdates, "Check for Updates\u2026|off"}, {C::oneList, "One-List Window|off"},
+          {C::inbox, "Email|off"}, {C::meetings, "Meeting notes|off"}, {C::voice, "Voice typing|off"},
+          {C::agents, "Agents|off"}, {C::here, "Heads-up|off"}}},
+        {"glass look, window active, no item panel",
+         glassNoItem,
+         {{C::send, "Send or approve|off"}, {C::edit, "Edit draft|off"}, {C::done, "Done|off"},
+          {C::later, "Later\u2026|off"}, {C::putAway, "Not for me|off"},
+          {C::openOriginal, "Open where it came from|off"}, {C::everything, "Everything with them|off"},
+          {C::today, "Today|on"}, {C::people, "People|on"}, {C::book, "Zozazo|on"}, {C::ask, "Close Ask|on"},
+          {C::find, "Find|on"}, {C::doneForToday, "Done for Today\u2026|on"},
+          {C::checkForUpdates, "Check for Updates\u2026|off"}, {C::oneList, "One-List Window|on+check"},
+          {C::inbox, "Email|off"}, {C::meetings, "Meeting notes|off"}, {C::voice, "Voice typing|off"},
+          {C::agents, "Agents|off"}, {C::here, "Heads-up|off"}}},
+        {"an item in focus",
+         focused(),
+         {{C::send, "Send to Ana|on"}, {C::edit, "Edit draft|on"}, {C::done, "Mark done|on"},
+          {C::later, "Later\u2026|on"}, {C::putAway, "Not mine|on"}, {C::openOriginal, "Open in GitHub|on"},
+          {C::everything, "Everything with Ana|on"}, {C::today, "Today|on"}, {C::ask, "Ask Brenvix|on"},
+          {C::doneForToday, "Done for Today\u2026|on"}, {C::oneList, "One-List Window|on"},
+          {C::inbox, "Email|on"}, {C::here, "Heads-up|on"}}},
+        {"the plan of the day is due: the card keys are off",
+         planDue,
+         {{C::send, "Send to Ana|on"}, {C::edit, "Edit draft|off"}, {C::done, "Mark done|off"},
+          {C::later, "Later\u2026|off"}, {C::putAway, "Not mine|off"}, {C::doneForToday, "Done for Today\u2026|off"},
+          {C::checkForUpdates, "Check for Updates\u2026|on"}}},
+        {"the list takes no keys; nothing to send, open or name",
+         noKeys,
+         {{C::send, "Send or approve|off"}, {C::edit, "Edit draft|off"}, {C::done, "Mark done|off"},
+          {C::putAway, "Not for me|off"}, {C::openOriginal, "Open where it came from|off"},
+          {C::everything, "Everything with them|off"}}},
+    };
+    for (const ValidationCase& c : cases)
+        for (const auto& [command, expected] : c.expected)
+            EXPECT_EQ(stateText(validateMenuCommand(command, c.input)), QString::fromUtf8(expected))
+                << c.name << " / " << menuCommandTitle(command).toStdString();
+}
+
+class MenuModel : public ::testing::Test {
+  protected:
+    MenuModel() : model(test::modelEnv()) {
+        model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    }
+    AppModel model;
+};
+
+TEST_F(MenuModel, TheSameCardCommandTwiceAsksTwoPresses) {
+    shell::runMenuCommand(model, C::done);
+    const std::optional<MenuPress> first = model.list().menu().pressAsked;
+    shell::runMenuCommand(model, C::done);
+    const std::optional<MenuPress> second = model.list().menu().pressAsked;
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->key, ListKey::of(ListKey::Kind::done));
+    EXPECT_EQ(second->key, first->key);
+    EXPECT_NE(*first, *second);
+
+    shell::runMenuCommand(model, C::send);
+    shell::runMenuCommand(model, C::send);
+    EXPECT_EQ(model.list().menu().sendAsked, 2);
+}
+
+TEST_F(MenuModel, FindSearchesAnOpenBookElseOpensAsk) {
+    shell::openRewind(model);
+    shell::findFromMenu(model);
+    EXPECT_EQ(model.list().menu().findAsked, 1);
+    EXPECT_FALSE(model.list().paletteOpen());
+
+    shell::runMenuCommand(model, C::today);
+    EXPECT_FALSE(model.list().historyOpen());
+    shell::findFromMenu(model);
+    EXPECT_EQ(model.list().menu().findAsked, 1);
+    EXPECT_TRUE(model.list().paletteOpen());
+}
+
+TEST_F(MenuModel, PagesAndOneList) {
+    shell::runMenuCommand(model, C::meetings);
+    EXPECT_EQ(model.list().productHome(), ProductHome::meetings);
+    shell::runMenuCommand(model, C::people);
+    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    EXPECT_TRUE(model.list().peopleOpen());
+    shell::showShortcuts(model);
+    EXPECT_FALSE(model.list().peopleOpen());
+    EXPECT_TRUE(model.list().shortcutsOpen());
+    const bool before = model.core().prefs().oneList;
+    shell::runMenuCommand(model, C::oneList);
+    EXPECT_EQ(model.core().prefs().oneList, !before);
+    EXPECT_FALSE(model.list().shortcutsOpen());
+    shell::runMenuCommand(model, C::doneForToday);
+    EXPECT_TRUE(model.day().doneForTodayShown());
+}
+
+TEST_F(MenuModel, TheItemInFocusNeedsTheActiveWindowAndItsPanel) {
+    Loop a = test::loop(QStringLiteral("a"));
+    a.counterpart = QStringLiteral("  Ana Lopez ");
+    a.link = Url(QStringLiteral("https://mail.google.com/x"));
+    model.core().setLoops({a});
+    model.core().setFocusedLoopID(QStringLiteral("a"));
+    EXPECT_FALSE(shell::menuItemInFocus(model));
+    model.list().mutateMenu([](MenuState& m) { m.windowKey = m.itemPanel = m.listHasKeys = true; });
+    ASSERT_TRUE(shell::menuItemInFocus(model));
+    const MenuInput in = shell::menuInput(model);
+    EXPECT_EQ(in.personLabel, QStringLiteral("Ana"));
+    EXPECT_EQ(stateText(validateMenuCommand(C::everything, in)), QStringLiteral("Everything with Ana|on"));
+    EXPECT_EQ(stateText(validateMenuCommand(C::openOriginal, in)), QStringLiteral("Open in Gmail|on"));
+    model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    EXPECT_FALSE(shell::menuItemInFocus(model));
+}
+
+TEST_F(MenuModel, UndoTakesBackTheReplyDueLastBeforeANotice) {
+    Loop a = test::loop(QStringLiteral("a"));
+    Loop b = test::loop(QStringLiteral("b"));
+    Loop c = test::loop(QStringLiteral("c"));
+    a.status = b.status = Loop::Status::sending;
+    a.sendAt = Timestamp{100};
+    b.sendAt = Timestamp{200};
+    c.status = Loop::Status::sending; // no send time: not counting down
+    model.core().setLoops({a, b, c});
+    EXPECT_EQ(shell::editUndo(model), EditUndo::send(QStringLiteral("b")));
+
+    b.sendAt = Timestamp{100};
+    model.core().setLoops({a, b, c});
+    EXPECT_EQ(shell::editUndo(model), EditUndo::send(QStringLiteral("a"))); // equal times: the earlier in the list
+
+    model.core().setLoops({c});
+    EXPECT_EQ(shell::editUndo(model), std::nullopt);
+    // An undo registered for a reply that has since gone out changes nothing.
+    shell::undoEdit(model, EditUndo::send(QStringLiteral("a")));
+    EXPECT_EQ(model.core().loops().size(), 1u);
+    EXPECT_EQ(model.core().loops()[0].status, Loop::Status::sending);
+}
+
+} // namespace
+} // namespace brx
