@@ -132,7 +132,9 @@ Theme* Theme::create(QQmlEngine*, QJSEngine*) {
     return shared;
 }
 
-Paper::Look Theme::look() const {
+Paper::Look Theme::look() const { return appearanceLook(); }
+
+Paper::Look appearanceLook() {
     const AppearanceSettings& s = Appearance::shared().settings();
     return {.dark = s.dark, .reduceTransparency = s.reduceTransparency, .highContrast = s.highContrast};
 }

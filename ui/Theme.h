@@ -77,6 +77,10 @@ enum class ThemeColor : std::uint8_t {
 
 Paper::RGBA themeColor(ThemeColor color, const Paper::Look& look);
 
+// What the run's appearance asks of the palette (dark, contrast,
+// transparency), for views that resolve colours themselves.
+Paper::Look appearanceLook();
+
 // The motion of a change: how long, and whether an ease in and out (under
 // reduced motion) or the spring's quick start and soft end.
 struct Motion {

@@ -1,0 +1,139 @@
+#include "ui/CardLook.h"
+#include "ui/CardSurface.h"
+#include "ui/Theme.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+const Paper::Look light{};
+const Paper::Look dark{.dark = true};
+const Paper::RGBA coral{1, 0.4, 0.3, 1};
+
+TEST(RowPositions, FocusedAndApartRowsStandAloneAndTheirNeighboursCloseUp) {
+    using P = RowPosition;
+    struct Case {
+        QStringList ids;
+        std::optional<QString> focused;
+        QSet<QString> apart;
+        std::vector<P> expected;
+    };
+    const QStringList abc{"a", "b", "c"};
+    const QStringList abcd{"a", "b", "c", "d"};
+    for (const Case& c : {Case{abc, {}, {}, {P::first, P::middle, P::last}},
+                          Case{{"a"}, {}, {}, {P::alone}},
+                          Case{abcd, QString("b"), {}, {P::alone, P::alone, P::first, P::last}},
+                          Case{abc, {}, {"a", "b", "c"}, {P::alone, P::alone, P::alone}},
+                          Case{abcd, {}, {"c"}, {P::first, P::last, P::alone, P::alone}},
+                          Case{abc, QString("gone"), {}, {P::first, P::middle, P::last}}}) {
+        const auto positions = rowPositions(c.ids, c.focused, c.apart);
+        ASSERT_EQ(positions.size(), c.ids.size());
+        for (qsizetype i = 0; i < c.ids.size(); ++i)
+            EXPECT_EQ(positions.value(c.ids[i]), c.expected[std::size_t(i)]) << c.ids.join(',').toStdString() << " " << i;
+    }
+    // An id given twice: its later place decides.
+    EXPECT_EQ(rowPositions({"a", "b", "a"}, {}, {}).value("a"), P::last);
+}
+
+TEST(CardLook, OutsideTheFinalListEveryCardIsAGroupedRow) {
+    EXPECT_EQ(cardLookKind(false, true, true), CardLookKind::groupedRows);
+    EXPECT_EQ(cardLookKind(true, true, true), CardLookKind::paneRows);
+    EXPECT_EQ(cardLookKind(true, true, false), CardLookKind::glassCards);
+    EXPECT_EQ(cardLookKind(true, false, true), CardLookKind::plainCards);
+}
+
+TEST(CardLook, GroupedRowsRoundTheEndsOfTheirRunAndSeparateTheRest) {
+    const auto middle = cardStyle(CardLookKind::groupedRows, {.position = RowPosition::middle}, light);
+    EXPECT_EQ(middle.radii, (std::array<double, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(middle.separator);
+    EXPECT_EQ(middle.separatorInset, 48);
+    EXPECT_EQ(middle.separatorHeight, 0.5);
+    EXPECT_EQ(middle.fill, themeColor(ThemeColor::raisedFill, light));
+    EXPECT_EQ(middle.border.alpha, 0);
+
+    const auto first = cardStyle(CardLookKind::groupedRows, {.position = RowPosition::first}, light);
+    EXPECT_EQ(first.radii, (std::array<double, 4>{14, 14, 0, 0}));
+    EXPECT_FALSE(first.separator);
+    const auto last = cardStyle(CardLookKind::groupedRows, {.position = RowPosition::last}, light);
+    EXPECT_EQ(last.radii, (std::array<double, 4>{0, 0, 14, 14}));
+    EXPECT_TRUE(last.separator);
+
+    // Focused: lifted out of its group whatever its position says.
+    const auto focused = cardStyle(CardLookKind::groupedRows, {.focused = true, .position = RowPosition::middle}, light);
+    EXPECT_EQ(focused.radii, (std::array<double, 4>{14, 14, 14, 14}));
+    EXPECT_FALSE(focused.separator);
+    EXPECT_EQ(focused.fill, themeColor(ThemeColor::solidFill, light));
+    EXPECT_EQ(focused.shadow, (Paper::RGBA{0, 0, 0, 0.1}));
+    EXPECT_EQ(focused.shadowRadius, 10);
+    EXPECT_EQ(focused.shadowY, 4);
+    EXPECT_EQ(focused.border, themeColor(ThemeColor::hairline, light));
+    EXPECT_EQ(focused.borderWidth, 0.5);
+
+    const auto accented = cardStyle(CardLookKind::groupedRows, {.accent = coral, .position = RowPosition::last}, light);
+    EXPECT_EQ(accented.border, (Paper::RGBA{1, 0.4, 0.3, 0.6}));
+    EXPECT_EQ(accented.borderWidth, 1.2);
+    EXPECT_FALSE(accented.tracksHover);
+    EXPECT_EQ(cardStyle(CardLookKind::groupedRows, {.hovering = true}, light).fill,
+              cardStyle(CardLookKind::groupedRows, {}, light).fill);
+}
+
+TEST(CardLook, FinalListLooksFollowFocusAccentAndHover) {
+    const Paper::RGBA ink = Paper::resolve(Paper::Role::ink, light);
+    const auto pane = cardStyle(CardLookKind::paneRows, {.focused = true}, light);
+    EXPECT_EQ(pane.fill, (Paper::RGBA{ink.red, ink.green, ink.blue, 0.08}));
+    EXPECT_EQ(pane.borderWidth, 0); // focus alone draws no border
+    EXPECT_NEAR(cardStyle(CardLookKind::paneRows, {.focused = true}, dark).fill.alpha, 0.11, 1e-12);
+    EXPECT_NEAR(cardStyle(CardLookKind::paneRows, {.hovering = true}, light).fill.alpha, 0.04, 1e-12);
+    EXPECT_EQ(cardStyle(CardLookKind::paneRows, {}, light).fill.alpha, 0);
+    const auto paneAccent = cardStyle(CardLookKind::paneRows, {.accent = coral}, light);
+    EXPECT_EQ(paneAccent.border, (Paper::RGBA{1, 0.4, 0.3, 0.7}));
+    EXPECT_EQ(paneAccent.borderWidth, 1.5);
+
+    const auto rest = cardStyle(CardLookKind::glassCards, {}, light);
+    const auto hover = cardStyle(CardLookKind::glassCards, {.hovering = true}, light);
+    const auto lifted = cardStyle(CardLookKind::glassCards, {.focused = true, .hovering = true}, light);
+    EXPECT_EQ(rest.glass, GlassKind::row);
+    EXPECT_EQ(hover.glass, GlassKind::rowHover);
+    EXPECT_EQ(lifted.glass, GlassKind::rowLifted);
+    EXPECT_EQ(rest.shadow.alpha, 0);
+    EXPECT_EQ(hover.shadow.alpha, 0);
+    EXPECT_EQ(lifted.shadow, (Paper::RGBA{0, 0, 0, 0.16}));
+    EXPECT_EQ(lifted.border, (Paper::RGBA{Paper::resolve(Paper::Role::sea, light).red,
+                                          Paper::resolve(Paper::Role::sea, light).green,
+                                          Paper::resolve(Paper::Role::sea, light).blue, 0.7}));
+    for (const auto& s : {rest, hover, lifted})
+        EXPECT_EQ(s.outerPadY, 2);
+
+    const Paper::RGBA raised = Paper::resolve(Paper::Role::card, light);
+    const auto plain = cardStyle(CardLookKind::plainCards, {.focused = true}, light);
+    EXPECT_EQ(plain.fill, raised);
+    EXPECT_EQ(plain.shadow, (Paper::RGBA{0, 0, 0, 0.06}));
+    EXPECT_EQ(cardStyle(CardLookKind::plainCards, {.focused = true}, dark).shadow.alpha, 0);
+    EXPECT_NEAR(cardStyle(CardLookKind::plainCards, {.hovering = true}, light).fill.alpha, 0.55, 1e-12);
+    EXPECT_NEAR(plain.border.alpha, 0.35, 1e-12);
+    EXPECT_EQ(cardStyle(CardLookKind::plainCards, {}, light).fill.alpha, 0);
+}
+
+TEST(CardLook, WashOutDriftsAndBlursUnlessStill) {
+    EXPECT_EQ(washOut(false, true), (WashOutEffect{1, 0, 0}));
+    EXPECT_EQ(washOut(false, false), (WashOutEffect{0, 26, 3}));
+    EXPECT_EQ(washOut(true, false), (WashOutEffect{0, 0, 0}));
+}
+
+TEST(CardSurface, CornerPathRoundsOnlyTheCornersAsked) {
+    QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillPath(cornerPath(QRectF(0, 0, 120, 40), {0, 14, 14, 0}), Qt::black);
+    painter.end();
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255);   // square top left
+    EXPECT_EQ(qAlpha(image.pixel(119, 0)), 0);   // rounded top right
+    EXPECT_EQ(qAlpha(image.pixel(119, 39)), 0);  // rounded bottom right
+    EXPECT_EQ(qAlpha(image.pixel(0, 39)), 255);  // square bottom left
+}
+
+} // namespace
+} // namespace brx

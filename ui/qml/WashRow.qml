@@ -1,0 +1,30 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Brenvix
+
+// A list row that can wash out as it leaves: as `wash` goes from 0 to 1 it
+// fades, drifts to the right and blurs (a still row only fades). Rows that
+// leave with the WashOut transition have a WashRow as their delegate's root.
+Item {
+    id: root
+
+    property real wash: 0
+    property bool still: false
+    default property alias content: body.data
+
+    readonly property var washed: CardKit.washedOut(still)
+
+    implicitWidth: body.childrenRect.width
+    implicitHeight: body.childrenRect.height
+    opacity: 1 - wash * (1 - washed.opacity)
+
+    Item {
+        id: body
+        width: root.width
+        height: root.height
+        transform: Translate { x: root.wash * root.washed.offsetX }
+        // Blurred through the scene graph's shaders, where it has them.
+        layer.enabled: root.wash > 0 && root.washed.blur > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: FastBlur { radius: root.wash * root.washed.blur }
+    }
+}
