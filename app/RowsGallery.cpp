@@ -2,6 +2,8 @@
 // keyboard shortcuts sheet.
 
 #include "app/KitGallery.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "people/Person.h"
 #include "ui/RowMenus.h"
 #include "ui/ShortcutsSheet.h"
@@ -75,6 +77,22 @@ std::vector<ComponentCase> rowsGalleryCases() {
                 {menu, QVariant::fromValue(new brx::PersonContextMenu(who, [] {}, &owner))}};
         };
     };
+    auto item = [menu](bool withPlace) {
+        return [menu, withPlace](QObject& owner) {
+            auto* model = new brx::AppModel(&owner);
+            model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+            brx::Loop l;
+            l.id = QStringLiteral("gmail:7");
+            l.source = brx::LoopSource::gmail;
+            l.kind = brx::LoopKind::reply;
+            l.status = brx::LoopStatus::open;
+            l.title = QStringLiteral("Contract draft for the Zürich office");
+            l.counterpart = withPlace ? QStringLiteral("Jonas Weber") : QString();
+            if (withPlace)
+                l.link = brx::Url(QStringLiteral("https://example.com/t/7"));
+            return QVariantMap{{menu, QVariant::fromValue(new brx::ItemContextMenu(*model, l, [] {}, &owner))}};
+        };
+    };
     const QString rows = QStringLiteral("rows");
     auto sheet = [rows](std::optional<std::vector<brx::ShortcutRow>> given, bool full) {
         return [rows, given, full](QObject& owner) {
@@ -87,6 +105,8 @@ std::vector<ComponentCase> rowsGalleryCases() {
     };
     const std::vector<brx::ShortcutRow> one{{{QStringLiteral("9"), QStringLiteral("1")}, QStringLiteral("Keys in the other order: no dash")}};
     return {
+        {QStringLiteral("ItemContextMenu"), QStringLiteral("place-and-person"), {}, item(true), {}, openMenu(280, 190)},
+        {QStringLiteral("ItemContextMenu"), QStringLiteral("bare"), {}, item(false), {}, openMenu(280, 140)},
         {QStringLiteral("PersonContextMenu"), QStringLiteral("person"), {},
          person({QStringLiteral("Ana Lima"), QStringLiteral("ana+work@x.com"), std::nullopt}), {}, openMenu(260, 150)},
         {QStringLiteral("PersonContextMenu"), QStringLiteral("company"), {},

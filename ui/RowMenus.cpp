@@ -29,6 +29,65 @@ QVariantList menuEntriesForView(const std::vector<RowMenuEntry>& entries) {
     return list;
 }
 
+std::vector<RowMenuEntry> itemMenuEntries(const ItemMenu& menu) {
+    using A = ItemMenuActions;
+    std::vector<RowMenuEntry> entries{RowMenuEntry::item(QStringLiteral("Open"), A::open), RowMenuEntry::divider()};
+    for (std::size_t i = 0; i < menu.finish.size(); ++i)
+        entries.push_back(RowMenuEntry::item(menu.finish[i].title(), A::finish + int(i)));
+    if (!menu.later.empty()) {
+        RowMenuEntry later{RowMenuEntry::Kind::submenu, QStringLiteral("Later"), -1, {}};
+        for (std::size_t i = 0; i < menu.later.size(); ++i)
+            later.entries.push_back(RowMenuEntry::item(menu.later[i].title, A::later + int(i)));
+        entries.push_back(std::move(later));
+    }
+    for (std::size_t i = 0; i < menu.letGo.size(); ++i)
+        entries.push_back(RowMenuEntry::item(menu.letGo[i].title(), A::letGo + int(i)));
+    if (!menu.finish.empty() || !menu.later.empty() || !menu.letGo.empty())
+        entries.push_back(RowMenuEntry::divider());
+    if (menu.source)
+        entries.push_back(RowMenuEntry::item(QStringLiteral("Open in ") + *menu.source, A::openOriginal));
+    if (menu.person)
+        entries.push_back(RowMenuEntry::item(QStringLiteral("Everything with ") + *menu.person, A::everythingWith));
+    entries.push_back(RowMenuEntry::item(QStringLiteral("Copy"), A::copy));
+    return entries;
+}
+
+std::optional<PanelTouch> itemMenuTouch(const ItemMenu& menu, int action) {
+    using A = ItemMenuActions;
+    auto in = [action](int base, std::size_t size) {
+        return action >= base && action - base < int(size) ? std::optional<std::size_t>(action - base) : std::nullopt;
+    };
+    if (action == A::openOriginal && menu.source)
+        return PanelTouch::of(PanelTouch::Kind::openOriginal);
+    if (action == A::everythingWith && menu.person)
+        return PanelTouch::of(PanelTouch::Kind::everythingWith);
+    if (const auto i = in(A::finish, menu.finish.size()))
+        return PanelTouch::button(menu.finish[*i]);
+    if (const auto i = in(A::later, menu.later.size()))
+        return PanelTouch::putOff(menu.later[*i].choice);
+    if (const auto i = in(A::letGo, menu.letGo.size()))
+        return PanelTouch::button(menu.letGo[*i]);
+    return std::nullopt;
+}
+
+ItemContextMenu::ItemContextMenu(AppModel& model, Loop loop, std::function<void()> open, QObject* parent)
+    : QObject(parent), model_(model), loop_(std::move(loop)), open_(std::move(open)),
+      menu_(ItemMenu::build(loop_, model_)) {}
+
+void ItemContextMenu::choose(int action) {
+    if (action == ItemMenuActions::open) {
+        if (open_)
+            open_();
+        return;
+    }
+    if (action == ItemMenuActions::copy) {
+        copyTextToClipboard(loopCopyText(loop_, model_));
+        return;
+    }
+    if (const std::optional<PanelTouch> touch = itemMenuTouch(menu_, action))
+        list::handlePanelTouch(model_, *touch, loop_.id);
+}
+
 std::optional<Url> gmailComposeLink(const QString& address) {
     const QString text = QStringLiteral("https://") + QLatin1String(kGmailWebHost) + QStringLiteral("/mail/?") +
                          percentEncodedQuery({{QStringLiteral("view"), QStringLiteral("cm")},

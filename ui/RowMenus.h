@@ -8,6 +8,7 @@
 // them and hands a choice back by its number.
 
 #include "foundation/Url.h"
+#include "list/ItemMenu.h"
 #include "people/Person.h"
 
 #include <QObject>
@@ -42,6 +43,40 @@ struct RowMenuEntry {
 // The entries as the view reads them: maps with "kind" ("action", "divider",
 // "submenu"), "title", "action" and, for a submenu, "entries".
 QVariantList menuEntriesForView(const std::vector<RowMenuEntry>& entries);
+
+// The item menu: "Open", a divider, the finishing actions, a "Later"
+// submenu of the put-off choices (when there are any), the letting-go
+// actions, a divider when any of those three has an entry, "Open in " and
+// the place, "Everything with " and the person, and "Copy".
+struct ItemMenuActions {
+    enum : int { open = 0, copy = 1, openOriginal = 2, everythingWith = 3, finish = 1000, later = 2000, letGo = 3000 };
+};
+std::vector<RowMenuEntry> itemMenuEntries(const ItemMenu& menu);
+// The panel touch an entry of the item menu stands for; none for Open, Copy
+// and numbers that name nothing.
+std::optional<PanelTouch> itemMenuTouch(const ItemMenu& menu, int action);
+
+// An item row's menu for the view; `open` opens the item. A touch reaches
+// the model as one change, which the list animates.
+//   RowMenu { menu: row.itemMenu }  ->  menu.popup()
+class ItemContextMenu : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the row that shows the item.")
+    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
+
+  public:
+    ItemContextMenu(AppModel& model, Loop loop, std::function<void()> open, QObject* parent = nullptr);
+
+    QVariantList entries() const { return menuEntriesForView(itemMenuEntries(menu_)); }
+    Q_INVOKABLE void choose(int action);
+
+  private:
+    AppModel& model_;
+    Loop loop_;
+    std::function<void()> open_;
+    ItemMenu menu_;
+};
 
 // Gmail's web compose page addressed to `address`, with an empty subject:
 // https://mail.google.com/mail/?view=cm&fs=1&to=…&su= where the address is

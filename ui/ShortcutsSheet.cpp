@@ -1,6 +1,8 @@
 #include "ui/ShortcutsSheet.h"
 
 #include "foundation/TextCharacters.h"
+#include "list/ListKey.h"
+#include "shell/MenuKey.h"
 
 #include <QVariantMap>
 
@@ -43,7 +45,51 @@ std::vector<ShortcutRow> simpleLookShortcuts() {
 }
 
 std::vector<ShortcutRow> fullLookShortcuts() {
-    return {};
+    std::vector<ShortcutRow> rows{
+        row({kUp, kDown}, "Move through the list, opening each item beside it (or J and K)"),
+        row({kReturn}, "The open item's main button: send, approve, done. Where it needs a look first, what to check "
+                       "lights up, and Return never sends it"),
+    };
+    auto menuRow = [&rows](MenuKey key) { rows.push_back({menuKeyShortcut(key).glyphs(), menuKeyHelp(key)}); };
+    menuRow(MenuKey::send);
+    menuRow(MenuKey::undo);
+
+    const std::vector<MenuKey>& pages = menuKeyHomes();
+    QStringList pageNames;
+    for (MenuKey page : pages)
+        pageNames << menuKeyHelp(page);
+    rows.push_back({{QStringLiteral("esc")},
+                     QStringLiteral("Back: leave the draft, close the open item, or go back to Today from People, "
+                                    "Zozazo or the sidebar's pages: ") +
+                         pageNames.join(QStringLiteral(", "))});
+
+    for (ListKey::Kind kind : {ListKey::Kind::edit, ListKey::Kind::done, ListKey::Kind::later, ListKey::Kind::putAway,
+                               ListKey::Kind::replyAll, ListKey::Kind::linear, ListKey::Kind::start}) {
+        const ListKey key = ListKey::of(kind);
+        rows.push_back({{key.letter().toUpper()}, key.help().value_or(QString())});
+    }
+    rows.push_back({{QStringLiteral("1"), QStringLiteral("9")}, ListKey::answer(1).help().value_or(QString())});
+    rows.push_back({{ListKey::of(ListKey::Kind::nextAgent).letter().toUpper()},
+                    ListKey::of(ListKey::Kind::nextAgent).help().value_or(QString())});
+    menuRow(MenuKey::today);
+    menuRow(MenuKey::people);
+    menuRow(MenuKey::book);
+
+    if (!pages.empty()) {
+        const QStringList first = menuKeyShortcut(pages.front()).glyphs();
+        const QStringList last = menuKeyShortcut(pages.back()).glyphs();
+        QStringList keys = first.mid(0, first.size() - 1);
+        keys << first.back() + QStringLiteral("\u2013") + last.back();
+        rows.push_back({keys, pageNames.join(QStringLiteral(", ")) + QStringLiteral(": the sidebar's pages, in its order")});
+    }
+    menuRow(MenuKey::ask);
+    menuRow(MenuKey::find);
+
+    rows.push_back(row({kCtrl, kAlt, QStringLiteral("Space")}, "Open Brenvix from anywhere"));
+    rows.push_back(row({kCtrl, kAlt, QStringLiteral("N")}, "Add something in a line, from anywhere"));
+    rows.push_back(row({kCtrl, kAlt, QStringLiteral("W")}, "The next coding agent waiting on you, from anywhere"));
+    rows.push_back(row({QStringLiteral("?")}, "These shortcuts (or ?)"));
+    return rows;
 }
 
 QString spokenRow(const ShortcutRow& row) {

@@ -1,6 +1,8 @@
 #include "ui/RowMenus.h"
 
 #include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/LoopFixtures.h"
 #include "model/Toast.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/ModelEnv.h"
@@ -33,6 +35,105 @@ QStringList titles(const std::vector<RowMenuEntry>& entries) {
 
 Person person(const char* name, std::optional<QString> email, std::optional<QString> domain = std::nullopt) {
     return Person{QString::fromUtf8(name), std::move(email), std::move(domain)};
+}
+
+ItemMenu itemMenu(std::vector<SimpleAction> finish, std::vector<ItemMenu::Later> later,
+                  std::vector<SimpleAction> letGo, std::optional<QString> source = std::nullopt,
+                  std::optional<QString> person = std::nullopt) {
+    return {std::move(finish), std::move(later), std::move(letGo), std::move(source), std::move(person)};
+}
+
+const ItemMenu::Later kTomorrow{QStringLiteral("Tomorrow morning"), {LaterChoice::Kind::until, {}, Timestamp{900}}};
+const ItemMenu::Later kWhenTheyWrite{QStringLiteral("When they write"), {LaterChoice::Kind::whenTheyWrite, {}, {}}};
+
+TEST(RowMenus, ItemMenuEntriesByWhatTheItemOffers) {
+    using C = SimpleAction::Case;
+    struct Case {
+        const char* name;
+        ItemMenu menu;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"nothing to offer", itemMenu({}, {}, {}), {"Open", "—", "Copy"}},
+        {"no put-off choices, still the second divider", itemMenu({C::done}, {}, {}),
+         {"Open", "—", "Done", "—", "Copy"}},
+        {"only letting go", itemMenu({}, {}, {C::notForMe}), {"Open", "—", "Not for me", "—", "Copy"}},
+        {"everything", itemMenu({C::send, C::done}, {kTomorrow, kWhenTheyWrite}, {C::notForMe}, "Gmail", "Ana"),
+         {"Open", "—", "Send", "Done", "Later>", "Tomorrow morning", "When they write", "<", "Not for me", "—",
+          "Open in Gmail", "Everything with Ana", "Copy"}},
+        {"place and person without actions", itemMenu({}, {}, {}, "Slack", "Acme"),
+         {"Open", "—", "Open in Slack", "Everything with Acme", "Copy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(titles(itemMenuEntries(c.menu)), c.titles);
+    }
+}
+
+TEST(RowMenus, ItemMenuChoicesBecomePanelTouches) {
+    using C = SimpleAction::Case;
+    using A = ItemMenuActions;
+    const ItemMenu menu = itemMenu({C::send, C::done}, {kTomorrow, kWhenTheyWrite}, {C::notForMe}, "Gmail", "Ana");
+    struct Case {
+        int action;
+        std::optional<PanelTouch> touch;
+    };
+    const Case cases[] = {
+        {A::open, std::nullopt},
+        {A::copy, std::nullopt},
+        {A::finish + 1, PanelTouch::button(C::done)},
+        {A::finish + 2, std::nullopt},
+        {A::later + 1, PanelTouch::putOff(kWhenTheyWrite.choice)},
+        {A::letGo, PanelTouch::button(C::notForMe)},
+        {A::openOriginal, PanelTouch::of(PanelTouch::Kind::openOriginal)},
+        {A::everythingWith, PanelTouch::of(PanelTouch::Kind::everythingWith)},
+        {-1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(itemMenuTouch(menu, c.action), c.touch);
+    }
+    // Without a place or a person their entries name nothing.
+    EXPECT_EQ(itemMenuTouch(itemMenu({}, {}, {}), A::openOriginal), std::nullopt);
+    EXPECT_EQ(itemMenuTouch(itemMenu({}, {}, {}), A::everythingWith), std::nullopt);
+}
+
+TEST(RowMenus, AnItemRowOpensItsOriginalItsPersonAndCopies) {
+    AppModel model(test::modelEnv());
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    Loop l = test::loop(QStringLiteral("gmail:9"));
+    l.title = QStringLiteral("Lunch on Friday?");
+    l.counterpart = QStringLiteral("Ana Lima");
+    l.link = Url(QStringLiteral("https://example.com/thread/9"));
+    model.addLoop(l);
+    std::vector<QUrl> opened;
+    LinkHandler saved = linkHandler();
+    linkHandler() = [&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    };
+    model.openWebLink = [&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    };
+    int openedItems = 0;
+    ItemContextMenu menu(model, l, [&] { ++openedItems; });
+    const QVariantList entries = menu.entries();
+    menu.choose(ItemMenuActions::open);
+    menu.choose(ItemMenuActions::openOriginal);
+    menu.choose(ItemMenuActions::everythingWith);
+    menu.choose(ItemMenuActions::copy);
+    linkHandler() = saved;
+    EXPECT_EQ(openedItems, 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("https://example.com/thread/9"));
+    ASSERT_TRUE(model.list().personOpen());
+    EXPECT_EQ(model.list().personOpen()->name, QStringLiteral("Ana Lima"));
+    EXPECT_EQ(loopCopyText(l, model), QStringLiteral("Lunch on Friday?\nhttps://example.com/thread/9"));
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        EXPECT_EQ(app->clipboard()->text(), QStringLiteral("Lunch on Friday?\nhttps://example.com/thread/9"));
+    }
+    EXPECT_EQ(entries.size(), 5); // Open, divider, Open in …, Everything with Ana, Copy
 }
 
 TEST(RowMenus, PersonMenuByWhatThePersonHas) {
