@@ -44,6 +44,7 @@ function(brenvix_qml_module)
   endif()
   set(metatypes "")
   set(qml_files "")
+  set(qml_resources "")
   foreach(area IN LISTS qml_areas)
     get_target_property(file brenvix_${area} INTERFACE_QT_META_TYPES_BUILD_FILE)
     list(APPEND metatypes ${file})
@@ -51,6 +52,9 @@ function(brenvix_qml_module)
     target_include_directories(brenvix_core PRIVATE ${PROJECT_SOURCE_DIR}/${area})
     file(GLOB views CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${area}/qml/*.qml)
     list(APPEND qml_files ${views})
+    # Pictures the views draw (<area>/qml/logos/*.svg).
+    file(GLOB pictures CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${area}/qml/logos/*.svg)
+    list(APPEND qml_resources ${pictures})
   endforeach()
   set_target_properties(brenvix_core PROPERTIES INTERFACE_QT_META_TYPES_BUILD_FILE "${metatypes}")
   target_link_libraries(brenvix_core PUBLIC Qt6::Qml Qt6::Quick)
@@ -60,7 +64,8 @@ function(brenvix_qml_module)
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/Brenvix
     NO_PLUGIN
-    QML_FILES ${qml_files})
+    QML_FILES ${qml_files}
+    RESOURCES ${qml_resources})
 endfunction()
 
 # The shared library of every area, made once all areas are declared.

@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -27,6 +28,15 @@ const QString kContrastKey = QStringLiteral("contrast");
 const QString kHighContrastKey = QStringLiteral("high-contrast");
 const QString kAnimationsKey = QStringLiteral("enable-animations");
 const QString kReducedMotionKey = QStringLiteral("reduced-motion");
+const QString kTextScalingKey = QStringLiteral("text-scaling-factor");
+
+// A scaling factor as the desktop gives it; the usual size for anything
+// that is not a sensible positive number.
+double textScalingOf(std::optional<double> factor) {
+    if (!factor || !std::isfinite(*factor) || *factor <= 0)
+        return 1;
+    return *factor;
+}
 
 // A portal answer is wrapped in one variant by ReadOne and in two by Read.
 QVariant unwrappedPortalValue(QVariant v) {
@@ -47,6 +57,7 @@ const PortalSettingKey kPortalSettingKeys[] = {
     {kGnomeA11yNamespace, kHighContrastKey},
     {kGnomeInterfaceNamespace, kAnimationsKey},
     {kAppearanceNamespace, kReducedMotionKey},
+    {kGnomeInterfaceNamespace, kTextScalingKey},
 };
 
 // How long the portal may take to answer (it may be started on demand).
@@ -100,6 +111,14 @@ struct DesktopAppearance::Impl {
             s.reduceMotion = !interface->boolean("enable-animations").value_or(true);
         if (const auto reduced = fromPortal(kAppearanceNamespace, kReducedMotionKey))
             s.reduceMotion = s.reduceMotion || reduced->toUInt() == 1;
+
+        if (const auto scaling = fromPortal(kGnomeInterfaceNamespace, kTextScalingKey)) {
+            bool ok = false;
+            const double factor = scaling->toDouble(&ok);
+            s.textScaling = textScalingOf(ok ? std::optional<double>(factor) : std::nullopt);
+        } else {
+            s.textScaling = textScalingOf(interface->number("text-scaling-factor"));
+        }
         return s;
     }
 };

@@ -18,6 +18,8 @@ struct AppearanceSettings {
     bool highContrast = false;
     bool reduceTransparency = false;
     bool reduceMotion = false;
+    // How much larger than usual the user wants text (1 the usual size).
+    double textScaling = 1;
     friend bool operator==(const AppearanceSettings&, const AppearanceSettings&) = default;
 };
 
@@ -60,6 +62,8 @@ class FixedAppearance : public AppearanceSource {
 //         org.gnome.desktop.interface enable-animations off (portal, else
 //         GSettings)
 //   reduceTransparency: no desktop here says it; always off.
+//   textScaling: org.gnome.desktop.interface text-scaling-factor (portal,
+//         else GSettings); 1 when unset or not a positive number.
 class DesktopAppearance : public AppearanceSource {
     Q_OBJECT
 

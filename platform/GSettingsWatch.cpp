@@ -24,6 +24,16 @@ struct GSettingsWatch::Impl {
         return fits ? g_settings_get_value(settings, key) : nullptr;
     }
 
+    // The key's value read by `get`, when the schema has it with that type.
+    template <typename T, typename Get> std::optional<T> read(const char* key, const GVariantType* type, Get get) const {
+        GVariant* v = value(key, type);
+        if (!v)
+            return std::nullopt;
+        T out = get(v);
+        g_variant_unref(v);
+        return out;
+    }
+
     static void onChanged(GSettings*, const char*, gpointer self) {
         const auto* impl = static_cast<Impl*>(self);
         if (impl->changed)
@@ -53,21 +63,16 @@ GSettingsWatch::~GSettingsWatch() {
 }
 
 std::optional<bool> GSettingsWatch::boolean(const char* key) const {
-    GVariant* v = d_->value(key, G_VARIANT_TYPE_BOOLEAN);
-    if (!v)
-        return std::nullopt;
-    const bool b = g_variant_get_boolean(v);
-    g_variant_unref(v);
-    return b;
+    return d_->read<bool>(key, G_VARIANT_TYPE_BOOLEAN, [](GVariant* v) { return bool(g_variant_get_boolean(v)); });
 }
 
 std::optional<QString> GSettingsWatch::text(const char* key) const {
-    GVariant* v = d_->value(key, G_VARIANT_TYPE_STRING);
-    if (!v)
-        return std::nullopt;
-    QString s = QString::fromUtf8(g_variant_get_string(v, nullptr));
-    g_variant_unref(v);
-    return s;
+    return d_->read<QString>(key, G_VARIANT_TYPE_STRING,
+                             [](GVariant* v) { return QString::fromUtf8(g_variant_get_string(v, nullptr)); });
+}
+
+std::optional<double> GSettingsWatch::number(const char* key) const {
+    return d_->read<double>(key, G_VARIANT_TYPE_DOUBLE, [](GVariant* v) { return g_variant_get_double(v); });
 }
 
 } // namespace brx

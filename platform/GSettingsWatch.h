@@ -25,6 +25,8 @@ class GSettingsWatch {
     std::optional<bool> boolean(const char* key) const;
     // A text or enumeration key (an enumeration reads as its nick).
     std::optional<QString> text(const char* key) const;
+    // A floating-point key.
+    std::optional<double> number(const char* key) const;
 
   private:
     struct Impl;

@@ -172,10 +172,9 @@ CardStyle CardLook::style() const {
     return cardStyle(cardLookKind(finalList_, glassSea_, rowsInPane_), state_, appearanceLook());
 }
 
-QVariantList CardLook::radii() const {
-    const auto r = style().radii;
-    return {r[0], r[1], r[2], r[3]};
-}
+QVariantList radiiList(const std::array<double, 4>& radii) { return {radii[0], radii[1], radii[2], radii[3]}; }
+
+QVariantList CardLook::radii() const { return radiiList(style().radii); }
 
 QColor CardLook::fill() const { return toQColor(style().fill); }
 QColor CardLook::border() const { return toQColor(style().border); }

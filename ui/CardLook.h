@@ -70,6 +70,9 @@ struct CardStyle {
 
 CardStyle cardStyle(CardLookKind kind, const CardState& state, const Paper::Look& look);
 
+// Corner radii as QML takes them.
+QVariantList radiiList(const std::array<double, 4>& radii);
+
 // A row leaving a list: its opacity, drift to the right and blur in the
 // identity phase (fully present) or any other. A still row only fades.
 struct WashOutEffect {

@@ -1,5 +1,7 @@
 #include "ui/CardSurface.h"
 
+#include "ui/CardLook.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -33,7 +35,7 @@ CardSurface::CardSurface(QQuickItem* parent) : QQuickPaintedItem(parent) {
     connect(this, &CardSurface::changed, this, [this] { update(); });
 }
 
-QVariantList CardSurface::radii() const { return {radii_[0], radii_[1], radii_[2], radii_[3]}; }
+QVariantList CardSurface::radii() const { return radiiList(radii_); }
 
 void CardSurface::setRadii(const QVariantList& radii) {
     std::array<double, 4> next{};

@@ -1,5 +1,8 @@
 #include "ui/SectionLabel.h"
 
+#include "ui/Appearance.h"
+#include "ui/PaperColors.h"
+
 #include <algorithm>
 
 namespace brx {
@@ -36,6 +39,40 @@ ScrollFades scrollEdgeFades(double offset, double contentHeight, double viewHeig
     const bool above = offset > 1;
     const bool below = contentHeight - 1 > offset + viewHeight;
     return {.top = above ? 20.0 : 0.0, .bottom = below ? 14.0 : 0.0};
+}
+
+SectionLabelLayout::SectionLabelLayout(QObject* parent) : QObject(parent) {
+    connect(&Appearance::shared(), &Appearance::changed, this, &SectionLabelLayout::changed);
+}
+
+void SectionLabelLayout::setGlassSea(bool on) {
+    if (on == glassSea_)
+        return;
+    glassSea_ = on;
+    emit changed();
+}
+
+void SectionLabelLayout::setInset(double inset) {
+    if (inset == inset_)
+        return;
+    inset_ = inset;
+    emit changed();
+}
+
+SectionLabelLook SectionLabelLayout::look() const { return sectionLabelLook(glassSea_, inset_, appearanceTypeSize()); }
+
+QColor SectionLabelLayout::titleColor() const {
+    const Paper::Look paper = appearanceLook();
+    return toQColor(glassSea_ ? Paper::resolve(Paper::Role::inkSoft, paper) : themeColor(ThemeColor::secondary, paper));
+}
+
+QColor SectionLabelLayout::trailingColor() const {
+    const Paper::Look paper = appearanceLook();
+    return toQColor(glassSea_ ? Paper::resolve(Paper::Role::inkSoft, paper) : themeColor(ThemeColor::inkSecondary, paper));
+}
+
+QString SectionLabelLayout::shownTitle() const {
+    return look().upperCase ? title_.toUpper() : title_;
 }
 
 } // namespace brx

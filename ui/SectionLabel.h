@@ -6,6 +6,10 @@
 
 #include "ui/Theme.h"
 
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
 namespace brx {
 
 // How a section label is laid out in one look or the other.
@@ -37,5 +41,92 @@ struct ScrollFades {
     friend bool operator==(const ScrollFades&, const ScrollFades&) = default;
 };
 ScrollFades scrollEdgeFades(double offset, double contentHeight, double viewHeight);
+
+// A section label's layout and colours for QML, at the run's text size:
+//   SectionLabelLayout { id: look; glassSea: root.glassSea; inset: root.inset }
+class SectionLabelLayout : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
+    Q_PROPERTY(double inset READ inset WRITE setInset NOTIFY changed)
+    Q_PROPERTY(QString title MEMBER title_ NOTIFY changed)
+    // The title as shown: in capitals in the plain look.
+    Q_PROPERTY(QString shownTitle READ shownTitle NOTIFY changed)
+    Q_PROPERTY(double fontSize READ fontSize NOTIFY changed)
+    Q_PROPERTY(int weight READ weight NOTIFY changed)
+    Q_PROPERTY(double trailingSize READ trailingSize NOTIFY changed)
+    Q_PROPERTY(double trailingOpacity READ trailingOpacity NOTIFY changed)
+    // Negative: the row's usual spacing.
+    Q_PROPERTY(double spacing READ spacing NOTIFY changed)
+    Q_PROPERTY(double tracking READ tracking NOTIFY changed)
+    Q_PROPERTY(bool trailingAtEnd READ trailingAtEnd NOTIFY changed)
+    Q_PROPERTY(bool header READ header NOTIFY changed)
+    Q_PROPERTY(double padLeft READ padLeft NOTIFY changed)
+    Q_PROPERTY(double padRight READ padRight NOTIFY changed)
+    Q_PROPERTY(double padTop READ padTop NOTIFY changed)
+    Q_PROPERTY(double padBottom READ padBottom NOTIFY changed)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
+    Q_PROPERTY(QColor trailingColor READ trailingColor NOTIFY changed)
+
+  public:
+    explicit SectionLabelLayout(QObject* parent = nullptr);
+
+    bool glassSea() const { return glassSea_; }
+    void setGlassSea(bool on);
+    double inset() const { return inset_; }
+    void setInset(double inset);
+
+    double fontSize() const { return look().fontSize; }
+    int weight() const { return look().weight; }
+    double trailingSize() const { return look().trailingSize; }
+    double trailingOpacity() const { return look().trailingOpacity; }
+    double spacing() const { return look().spacing; }
+    double tracking() const { return look().tracking; }
+    bool trailingAtEnd() const { return look().trailingAtEnd; }
+    bool header() const { return look().header; }
+    double padLeft() const { return look().padLeft; }
+    double padRight() const { return look().padRight; }
+    double padTop() const { return look().padTop; }
+    double padBottom() const { return look().padBottom; }
+    QColor titleColor() const;
+    QColor trailingColor() const;
+
+    QString shownTitle() const;
+
+  signals:
+    void changed();
+
+  private:
+    SectionLabelLook look() const;
+
+    bool glassSea_ = false;
+    double inset_ = 0;
+    QString title_;
+};
+
+// The fades of a scroll view for QML, from its scroll position:
+//   ScrollFadeLook { offset: flick.contentY; contentHeight: ...; viewHeight: flick.height }
+class ScrollFadeLook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double offset MEMBER offset_ NOTIFY changed)
+    Q_PROPERTY(double contentHeight MEMBER contentHeight_ NOTIFY changed)
+    Q_PROPERTY(double viewHeight MEMBER viewHeight_ NOTIFY changed)
+    Q_PROPERTY(double top READ top NOTIFY changed)
+    Q_PROPERTY(double bottom READ bottom NOTIFY changed)
+
+  public:
+    using QObject::QObject;
+    double top() const { return scrollEdgeFades(offset_, contentHeight_, viewHeight_).top; }
+    double bottom() const { return scrollEdgeFades(offset_, contentHeight_, viewHeight_).bottom; }
+
+  signals:
+    void changed();
+
+  private:
+    double offset_ = 0;
+    double contentHeight_ = 0;
+    double viewHeight_ = 0;
+};
 
 } // namespace brx

@@ -148,16 +148,26 @@ int Theme::pressEasing() const { return int(pressAnimation(Appearance::shared().
 int Theme::changeDuration() const { return changeAnimation(Appearance::shared().reduceMotion()).milliseconds; }
 int Theme::changeEasing() const { return int(changeAnimation(Appearance::shared().reduceMotion()).easing); }
 
-double Theme::textSize(int glassType) const {
-    if (glassType < 0 || glassType > int(GlassType::hero))
-        return glassSize(GlassType::body, TypeSize::large);
-    return glassSize(GlassType(glassType), TypeSize::large);
+TypeSize appearanceTypeSize() { return typeSizeForScaling(Appearance::shared().settings().textScaling); }
+
+int Theme::typeSize() const { return int(appearanceTypeSize()); }
+
+namespace {
+TypeSize typeSizeOrRun(int typeSize) {
+    if (typeSize < 0 || typeSize > int(TypeSize::xxxLarge))
+        return appearanceTypeSize();
+    return TypeSize(typeSize);
+}
+} // namespace
+
+double Theme::textSize(int glassType, int typeSize) const {
+    const auto type = glassType < 0 || glassType > int(GlassType::hero) ? GlassType::body : GlassType(glassType);
+    return glassSize(type, typeSizeOrRun(typeSize));
 }
 
-double Theme::glyphSize(int glassGlyph) const {
-    if (glassGlyph < 0 || glassGlyph > int(GlassGlyph::symbol))
-        return glassSize(GlassGlyph::symbol, TypeSize::large);
-    return glassSize(GlassGlyph(glassGlyph), TypeSize::large);
+double Theme::glyphSize(int glassGlyph, int typeSize) const {
+    const auto glyph = glassGlyph < 0 || glassGlyph > int(GlassGlyph::symbol) ? GlassGlyph::symbol : GlassGlyph(glassGlyph);
+    return glassSize(glyph, typeSizeOrRun(typeSize));
 }
 
 QFont Theme::font(int themeFont) const {

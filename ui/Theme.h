@@ -80,6 +80,8 @@ Paper::RGBA themeColor(ThemeColor color, const Paper::Look& look);
 // What the run's appearance asks of the palette (dark, contrast,
 // transparency), for views that resolve colours themselves.
 Paper::Look appearanceLook();
+// The text size category the run's appearance asks for.
+TypeSize appearanceTypeSize();
 
 // The motion of a change: how long, and whether an ease in and out (under
 // reduced motion) or the spring's quick start and soft end.
@@ -132,6 +134,9 @@ class Theme : public QObject {
     Q_PROPERTY(int pressEasing READ pressEasing NOTIFY changed)
     Q_PROPERTY(int changeDuration READ changeDuration NOTIFY changed)
     Q_PROPERTY(int changeEasing READ changeEasing NOTIFY changed)
+    // The run's text size category (TypeSize's order), from the desktop's
+    // text scaling.
+    Q_PROPERTY(int typeSize READ typeSize NOTIFY changed)
 
   public:
     explicit Theme(QObject* parent = nullptr);
@@ -162,11 +167,13 @@ class Theme : public QObject {
     int changeDuration() const;
     int changeEasing() const;
 
-    // Text and glyph sizes in points at the run's text size, for
-    // font.pointSize: Theme.textSize(GlassType.Body). The enumerations are
-    // passed as their numbers, in the order above.
-    Q_INVOKABLE double textSize(int glassType) const;
-    Q_INVOKABLE double glyphSize(int glassGlyph) const;
+    int typeSize() const;
+    // Text and glyph sizes in points at a text size category (the run's when
+    // left out), for font.pointSize; passing Theme.typeSize makes the
+    // binding follow the desktop's changes: Theme.textSize(4, Theme.typeSize).
+    // The enumerations are passed as their numbers, in the order above.
+    Q_INVOKABLE double textSize(int glassType, int typeSize = -1) const;
+    Q_INVOKABLE double glyphSize(int glassGlyph, int typeSize = -1) const;
     // A fixed font (ThemeFont's order) as a font value.
     Q_INVOKABLE QFont font(int themeFont) const;
     // Duration and QEasing type of a shared animation (ThemeAnimation's

@@ -92,15 +92,17 @@ TEST_F(DesktopAppearanceTest, FollowsThePortal) {
     portal.values[{QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")}] = 1u;
     portal.values[{QStringLiteral("org.gnome.desktop.a11y.interface"), QStringLiteral("high-contrast")}] = false;
     portal.values[{QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations")}] = false;
+    portal.values[{QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor")}] = 1.25;
     servePortal();
 
     DesktopAppearance appearance(appSide);
     int changes = 0;
     QObject::connect(&appearance, &AppearanceSource::changed, [&] { ++changes; });
-    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 6 && appearance.settings().dark; }));
+    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 7 && appearance.settings().dark; }));
     ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().reduceMotion; }));
     EXPECT_FALSE(appearance.settings().highContrast);
     EXPECT_FALSE(appearance.settings().reduceTransparency);
+    ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().textScaling == 1.25; }));
 
     // 2 is "prefer light"; 0 "no preference" is light too.
     const int before = changes;
@@ -121,12 +123,18 @@ TEST_F(DesktopAppearanceTest, FollowsThePortal) {
     ASSERT_TRUE(test::spinUntil([&] { return !appearance.settings().reduceMotion; }));
     portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"), 1u);
     ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().reduceMotion; }));
+
+    // Larger text; a factor that is no size at all reads as the usual one.
+    portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"), 1.5);
+    ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().textScaling == 1.5; }));
+    portal.change(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("text-scaling-factor"), 0.0);
+    ASSERT_TRUE(test::spinUntil([&] { return appearance.settings().textScaling == 1; }));
 }
 
 TEST_F(DesktopAppearanceTest, AnotherSenderCannotChangeIt) {
     servePortal();
     DesktopAppearance appearance(appSide);
-    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 6; }));
+    ASSERT_TRUE(test::spinUntil([&] { return portal.reads == 7; }));
     // The same signal from a connection that does not own the portal's name.
     QDBusMessage spoof = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
                                                     QStringLiteral("org.freedesktop.portal.Settings"),
@@ -170,10 +178,12 @@ TEST_F(DesktopAppearanceTest, WithoutAPortalGSettingsAnswers) {
     g_settings_set_string(interface, "color-scheme", "prefer-dark");
     g_settings_set_boolean(interface, "enable-animations", FALSE);
     g_settings_set_boolean(a11y, "high-contrast", TRUE);
+    g_settings_set_double(interface, "text-scaling-factor", 1.1);
     EXPECT_TRUE(test::spinUntil([&] {
         return appearance.settings() ==
-               AppearanceSettings{.dark = true, .highContrast = true, .reduceMotion = true};
+               AppearanceSettings{.dark = true, .highContrast = true, .reduceMotion = true, .textScaling = 1.1};
     }));
+    g_settings_reset(interface, "text-scaling-factor");
     g_settings_reset(interface, "color-scheme");
     g_settings_reset(interface, "enable-animations");
     g_settings_reset(a11y, "high-contrast");

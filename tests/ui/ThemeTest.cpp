@@ -1,3 +1,4 @@
+#include "ui/Appearance.h"
 #include "ui/PaperColors.h"
 #include "ui/Theme.h"
 
@@ -38,6 +39,17 @@ TEST(Theme, TheDesktopsTextScalingPicksTheCategory) {
                                                             {3.0, TypeSize::xxxLarge}}};
     for (const auto& [scaling, expected] : cases)
         EXPECT_EQ(typeSizeForScaling(scaling), expected) << scaling;
+}
+
+TEST(Theme, TheRunsTextSizesFollowTheDesktopsScaling) {
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.textScaling = 1.25}));
+    Theme theme;
+    EXPECT_EQ(theme.typeSize(), int(TypeSize::xxLarge));
+    EXPECT_EQ(theme.textSize(int(GlassType::body)), 16);
+    EXPECT_EQ(theme.textSize(int(GlassType::body), int(TypeSize::large)), 13);
+    EXPECT_EQ(theme.glyphSize(int(GlassGlyph::dot)), 7.5);
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
+    EXPECT_EQ(theme.textSize(int(GlassType::body)), 13);
 }
 
 TEST(Theme, NeutralColoursByLook) {

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The stance row under a card's draft, with the swap that fits: "Hold
+// instead" or "Say yes instead". Fades in and out as the row comes and goes.
+Item {
+    id: root
+
+    // A DraftStanceView of the card.
+    required property QtObject stance
+
+    implicitWidth: row.implicitWidth + 4
+    implicitHeight: row.implicitHeight
+    visible: opacity > 0
+    opacity: stance.shown ? 1 : 0
+    Behavior on opacity {
+        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+    }
+
+    Row {
+        id: row
+        x: 2
+        spacing: 6
+
+        StanceLine {
+            anchors.verticalCenter: parent.verticalCenter
+            stance: root.stance.text
+            commits: root.stance.commits
+            size: 13
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.stance.hasSwap
+            text: StanceLines.dot
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: 13 * Theme.pointScale
+            Accessible.ignored: true
+        }
+        Text {
+            id: swap
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.stance.hasSwap
+            text: root.stance.swapTitle
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: 13 * Theme.pointScale
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.description: root.stance.swapHelp
+            Accessible.onPressAction: root.stance.swap()
+            C.ToolTip.visible: swapHover.hovered
+            C.ToolTip.text: root.stance.swapHelp
+            C.ToolTip.delay: 500
+
+            // The underline: solid, in the soft ink at half strength.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                y: parent.baselineOffset + 2
+                height: 1
+                color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.5)
+            }
+            HoverHandler {
+                id: swapHover
+                cursorShape: Qt.PointingHandCursor
+            }
+            TapHandler {
+                onTapped: root.stance.swap()
+            }
+        }
+    }
+}

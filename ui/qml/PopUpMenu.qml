@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// A menu that a button opens right under itself. Each choice is a map with
+// "title", an optional "help" (its tool tip) and "run", what choosing it
+// does (nothing when left out); a map with "header" instead is a section
+// heading between choices.
+//   PopUpMenu { id: menu; choices: [{ title: "Copy", run: () => copy() }] }
+//   onClicked: menu.openUnder(button, PopUpMenus.Right)
+C.Menu {
+    id: root
+
+    property var choices: []
+
+    background: Rectangle {
+        implicitWidth: 200
+        color: Paper.panelOpaqueSurface
+        border.color: Theme.hairline
+        border.width: 1
+        radius: 6
+    }
+
+    // Opens under `button` with left or right edges lined up; nothing opens
+    // when the button is gone. Returns whether it opened.
+    function openUnder(button, alignment) {
+        if (!button)
+            return false
+        const at = PopUpMenus.point(button.width, button.height, root.width, alignment)
+        root.popup(button, at.x, at.y)
+        return true
+    }
+
+    Instantiator {
+        model: root.choices
+        delegate: C.MenuItem {
+            id: item
+            required property var modelData
+            readonly property bool isHeader: modelData.header !== undefined
+            text: isHeader ? modelData.header : modelData.title
+            enabled: !isHeader
+            font.weight: isHeader ? Font.DemiBold : Font.Normal
+            font.pointSize: (isHeader ? Theme.captionSize : Theme.bodySize) * Theme.pointScale
+            C.ToolTip.visible: hovered && (modelData.help || "") !== ""
+            C.ToolTip.text: modelData.help || ""
+            C.ToolTip.delay: 500
+            contentItem: Text {
+                text: item.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                font: item.font
+                color: item.isHeader ? Theme.secondary : Paper.ink
+            }
+            onTriggered: {
+                if (typeof item.modelData.run === "function")
+                    item.modelData.run()
+            }
+        }
+        onObjectAdded: (index, object) => root.insertItem(index, object)
+        onObjectRemoved: (index, object) => root.removeItem(object)
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Brenvix
+
+// Fades a scroll view out at its top edge while content lies scrolled away
+// above, and at its bottom edge while more lies below. The scroll view is
+// the content; `flickable` names it:
+//   ScrollEdgeFades { flickable: list; ListView { id: list; anchors.fill: parent } }
+// Where the scene graph has no shaders (the software renderer) the edges are
+// faded into `backdrop`, the colour behind the view, instead.
+Item {
+    id: root
+
+    property Flickable flickable
+    property color backdrop: Theme.windowPaper
+    default property alias content: body.data
+
+    readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software
+
+    ScrollFadeLook {
+        id: fades
+        offset: root.flickable ? root.flickable.contentY - root.flickable.originY : 0
+        contentHeight: root.flickable ? root.flickable.contentHeight : 0
+        viewHeight: root.flickable ? root.flickable.height : 0
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+        layer.enabled: root.masked && (fades.top > 0 || fades.bottom > 0)
+        layer.effect: OpacityMask { maskSource: mask }
+    }
+
+    // Clear where the content is hidden, black where it shows.
+    Column {
+        id: mask
+        visible: false
+        width: root.width
+        height: root.height
+        Rectangle {
+            width: parent.width
+            height: fades.top
+            gradient: Gradient {
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: "black" }
+            }
+        }
+        Rectangle {
+            width: parent.width
+            height: Math.max(0, root.height - fades.top - fades.bottom)
+            color: "black"
+        }
+        Rectangle {
+            width: parent.width
+            height: fades.bottom
+            gradient: Gradient {
+                GradientStop { position: 0; color: "black" }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+    }
+
+    // The same fades laid over the content in the backdrop's colour.
+    Rectangle {
+        visible: !root.masked && fades.top > 0
+        width: root.width
+        height: fades.top
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.backdrop }
+            GradientStop { position: 1; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
+        }
+    }
+    Rectangle {
+        visible: !root.masked && fades.bottom > 0
+        y: root.height - height
+        width: root.width
+        height: fades.bottom
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
+            GradientStop { position: 1; color: root.backdrop }
+        }
+    }
+}
