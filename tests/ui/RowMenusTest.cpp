@@ -1,6 +1,7 @@
 #include "ui/RowMenus.h"
 
 #include "model/CoreState.h"
+#include "list/ItemMenu.h"
 #include "model/ListState.h"
 #include "tests/support/LoopFixtures.h"
 #include "model/Toast.h"
@@ -32,6 +33,19 @@ QStringList titles(const std::vector<RowMenuEntry>& entries) {
     }
     return out;
 }
+
+// Records the links handed to the desktop while it lives.
+struct OpenedLinks {
+    OpenedLinks() {
+        linkHandler() = [this](const QUrl& u) {
+            urls.push_back(u);
+            return true;
+        };
+    }
+    ~OpenedLinks() { linkHandler() = saved; }
+    LinkHandler saved = linkHandler();
+    std::vector<QUrl> urls;
+};
 
 Person person(const char* name, std::optional<QString> email, std::optional<QString> domain = std::nullopt) {
     return Person{QString::fromUtf8(name), std::move(email), std::move(domain)};
@@ -106,12 +120,8 @@ TEST(RowMenus, AnItemRowOpensItsOriginalItsPersonAndCopies) {
     l.counterpart = QStringLiteral("Ana Lima");
     l.link = Url(QStringLiteral("https://example.com/thread/9"));
     model.addLoop(l);
-    std::vector<QUrl> opened;
-    LinkHandler saved = linkHandler();
-    linkHandler() = [&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    };
+    OpenedLinks links;
+    std::vector<QUrl>& opened = links.urls;
     model.openWebLink = [&](const QUrl& u) {
         opened.push_back(u);
         return true;
@@ -123,7 +133,6 @@ TEST(RowMenus, AnItemRowOpensItsOriginalItsPersonAndCopies) {
     menu.choose(ItemMenuActions::openOriginal);
     menu.choose(ItemMenuActions::everythingWith);
     menu.choose(ItemMenuActions::copy);
-    linkHandler() = saved;
     EXPECT_EQ(openedItems, 1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("https://example.com/thread/9"));
@@ -170,18 +179,13 @@ TEST(RowMenus, TheComposeLinkEncodesTheWholeAddress) {
 }
 
 TEST(RowMenus, PersonChoicesOpenWriteAndCopy) {
-    std::vector<QUrl> opened;
-    LinkHandler saved = linkHandler();
-    linkHandler() = [&](const QUrl& u) {
-        opened.push_back(u);
-        return true;
-    };
+    OpenedLinks links;
+    const std::vector<QUrl>& opened = links.urls;
     int pages = 0;
     PersonContextMenu menu(person("Ana Lima", QStringLiteral("ana+work@x.com")), [&] { ++pages; });
     menu.choose(PersonMenu::open);
     menu.choose(PersonMenu::writeTo);
     menu.choose(PersonMenu::copyAddress);
-    linkHandler() = saved;
     EXPECT_EQ(pages, 1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded),
@@ -209,6 +213,26 @@ TEST(RowMenus, ToastsAreReadOnceAndOnlyInTheWindowInUse) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(toastAnnouncement(c.before, c.now, c.key, QStringLiteral("Sent")).has_value(), c.said);
     }
+}
+
+TEST(RowMenus, ANoticeIsReadWithTheNextCard) {
+    AppModel model(test::modelEnv());
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    Loop done = test::loop(QStringLiteral("gmail:1"));
+    Loop next = test::loop(QStringLiteral("gmail:2"));
+    next.title = QStringLiteral("Budget numbers");
+    next.counterpart = QStringLiteral("Mei Chen");
+    model.addLoop(next);
+    Toast toast(QStringLiteral("t"), QStringLiteral("Done \u00B7 Undo"), Timestamp{1});
+    EXPECT_EQ(toastSpokenText(toast, model), QStringLiteral("Done, Undo"));
+    toast.undo = done;
+    model.core().setFocusedLoopID(QStringLiteral("gmail:2"));
+    EXPECT_EQ(toastSpokenText(toast, model), QStringLiteral("Done, Undo. Next: Mei Chen, Budget numbers"));
+    // The focus on the undone card itself, or on no card of the list: no next.
+    model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+    EXPECT_EQ(toastSpokenText(toast, model), QStringLiteral("Done, Undo"));
+    model.core().setFocusedLoopID(QStringLiteral("gone"));
+    EXPECT_EQ(toastSpokenText(toast, model), QStringLiteral("Done, Undo"));
 }
 
 TEST(RowMenus, TheAnnouncerFollowsTheModelsToast) {
