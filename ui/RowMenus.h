@@ -124,8 +124,9 @@ std::optional<QString> toastAnnouncement(const std::optional<QString>& before, c
                                          bool windowIsKey, const QString& spoken);
 
 // Reads each new notice of the model aloud through the accessibility of
-// `target` (an item whose role is an alert), while `windowIsKey`.
-//   ToastAnnouncer { target: alert; windowIsKey: Window.active }
+// `target` (an item whose role is an alert), while `windowIsKey`. Made by
+// the panel window's C++ for its model; its view binds the rest:
+//   Binding { target: announcer; property: "windowIsKey"; value: Window.active }
 class ToastAnnouncer : public QObject {
     Q_OBJECT
     QML_ELEMENT
