@@ -5,10 +5,12 @@
 // so two keys are equal when they are of the same kind and, for an answer,
 // carry the same number.
 //
-// Still missing: each key's letter and the card action it stands for.
+// Still missing: the card action each key stands for.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
+
+#include <optional>
 
 namespace brx {
 
@@ -38,6 +40,14 @@ struct ListKey {
     static ListKey answer(qint64 number) {
         return {Kind::answer, number};
     }
+
+    // The key's letter: next j, previous k, edit e, later s, done d,
+    // replyAll a, putAway x, linear l, start c, nextAgent w, find "/",
+    // shortcuts "?"; an answer key is its number.
+    QString letter() const;
+    // The line the keyboard-shortcuts sheet shows for the key; none for next,
+    // previous, find and shortcuts.
+    std::optional<QString> help() const;
 };
 BRX_ENUM(ListKey::Kind, "answer", "next", "previous", "edit", "later", "done", "replyAll", "putAway",
          "linear", "start", "nextAgent", "find", "shortcuts")

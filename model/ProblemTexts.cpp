@@ -63,6 +63,16 @@ std::optional<SetupSheet> problemSource(const QString& text) {
     return std::nullopt;
 }
 
+QString settingsTabForProblem(const QString& text) {
+    if (problemSource(text) || text.contains(u"Settings \u2192 Accounts"))
+        return QStringLiteral("accounts");
+    if (text.contains(u"Settings \u2192 Advanced"))
+        return QStringLiteral("advanced");
+    if (text.contains(u"Settings \u2192 Agents"))
+        return QStringLiteral("agents");
+    return QStringLiteral("general");
+}
+
 bool isGoogleSignInProblem(const QString& text) {
     return text.contains(u"Google sign-in needs renewing") || text.contains(u"wasn't ticked when you connected Google");
 }

@@ -27,6 +27,11 @@ std::optional<QString> describeGoogleError(const RequestError& error);
 // The setup sheet that fixes the problem `text`; none when no sheet does.
 std::optional<SetupSheet> problemSource(const QString& text);
 
+// The settings tab that fixes the problem `text`: "accounts" when a setup
+// sheet fixes it or it names Settings → Accounts, else "advanced" or
+// "agents" when it names that tab, else "general".
+QString settingsTabForProblem(const QString& text);
+
 // True when the problem `text` asks for a new Google sign-in.
 bool isGoogleSignInProblem(const QString& text);
 

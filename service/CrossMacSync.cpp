@@ -177,4 +177,17 @@ QCoro::Task<void> service::readSharedSlackText(AppModel&) { co_return; }
 // Still missing: pushing the data graph to the service.
 QCoro::Task<void> service::pushGraph(AppModel&) { co_return; }
 
+void service::restartGraphSync(AppModel& model) {
+    model.sync().graphOffUntil = std::nullopt;
+    model.sync().graphSyncedAt = std::nullopt;
+    model.sync().graphPulledAt = std::nullopt;
+    QPointer<AppModel> alive(&model);
+    handOff(
+        [](QPointer<AppModel> m) -> QCoro::Task<> {
+            if (m) co_await service::pullGraph(*m);
+            if (m) co_await service::pushGraph(*m);
+        }(alive),
+        "graph sync");
+}
+
 } // namespace brx

@@ -38,5 +38,9 @@ withServerReadLeases(std::map<QString, BrenvixServer::SourceLease> leases, const
 QCoro::Task<void> pullGraph(AppModel& model);
 QCoro::Task<void> readSharedSlackText(AppModel& model);
 QCoro::Task<void> pushGraph(AppModel& model);
+// Starts the graph sync afresh: clears its pause and its last push and pull
+// times, then runs a sync (a pull, then a push) at once in a main-thread
+// task of its own.
+void restartGraphSync(AppModel& model);
 
 } // namespace brx::service

@@ -113,25 +113,6 @@ std::optional<QString> panelClosingTitle(AppModel&, const ListKey& key, const Lo
     }
 }
 
-// Still missing: the place names of the item's source from the simple look.
-// Until then: none for coding-agent items and items without a link, "GitHub"
-// for GitHub items, else the source's name.
-std::optional<QString> openInPlace(const Loop& loop) {
-    switch (loop.source) {
-    case LoopSource::claudeCode:
-    case LoopSource::codex:
-    case LoopSource::cursor:
-        return std::nullopt;
-    default:
-        break;
-    }
-    if (!loop.link)
-        return std::nullopt;
-    if (loop.source == LoopSource::github)
-        return QStringLiteral("GitHub");
-    return loop.sourceLabel();
-}
-
 // Still missing: the people area's person of an item. Until then: the
 // counterpart's trimmed name with the lower-cased address, for items not
 // closed.
@@ -200,6 +181,25 @@ void everythingWith(AppModel& model, const Loop& loop) {
 }
 
 } // namespace
+
+// Still missing: the place names of the item's source from the simple look.
+// Until then: none for coding-agent items and items without a link, "GitHub"
+// for GitHub items, else the source's name.
+std::optional<QString> shell::openInPlace(const Loop& loop) {
+    switch (loop.source) {
+    case LoopSource::claudeCode:
+    case LoopSource::codex:
+    case LoopSource::cursor:
+        return std::nullopt;
+    default:
+        break;
+    }
+    if (!loop.link)
+        return std::nullopt;
+    if (loop.source == LoopSource::github)
+        return QStringLiteral("GitHub");
+    return loop.sourceLabel();
+}
 
 std::optional<MenuCommand> menuCommandOf(int tag) {
     if (tag < 0 || tag > int(MenuCommand::here))

@@ -1,0 +1,26 @@
+#pragma once
+
+// The fix button of a source's problem line: restart the cloud sync, sign in
+// to Google again, or open the settings where the problem is fixed.
+
+#include "model/Problems.h"
+
+#include <functional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::ui {
+
+// Fixes the problem of `source`:
+// - the cloud sync starts again at once;
+// - a Google account whose problem asks for a new sign-in (with an OAuth
+//   client to sign in with and the user's agreement to share data) signs in
+//   again in a task of its own, which the button does not wait for;
+// - anything else opens the settings (through `openSettings`, which brings
+//   the window to the front) on the tab and setup sheet the problem's text
+//   names; no text opens "general" with no sheet.
+void fixSourceProblem(const ErrorSource& source, AppModel& model, const std::function<void()>& openSettings);
+
+} // namespace brx::ui
