@@ -20,6 +20,7 @@
 #include "foundation/Keychain.h"
 #include "people/AboutYou.h"
 #include "service/HostedAI.h"
+#include "service/SessionCheck.h"
 #include "triage/Triage.h"
 
 #include <QPointer>
@@ -104,7 +105,7 @@ Triage ai::makeTriage(AppModel& model) {
             self.data(),
             [self] {
                 if (self)
-                    handOff(self->resumeBrenvixSession(), "session resume");
+                    handOff(service::checkBrenvixSession(*self), "session check");
             },
             Qt::QueuedConnection);
     };

@@ -17,7 +17,8 @@
 #include "model/GoogleTexts.h"
 #include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
-#include "service/GoogleTokenSignIn.h"
+#include "model/TickGate.h"
+#include "service/BrenvixSignIn.h"
 #include "shell/SyncCycles.h"
 
 #include <QMetaObject>
@@ -128,7 +129,7 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
         QMetaObject::invokeMethod(
             &model,
             [&model, token = *idToken, serviceAttempt] {
-                service::signInWithGoogleToken(model, token, serviceAttempt);
+                handOff(service::finishBrenvixSignIn(model, token, serviceAttempt), "service sign-in");
             },
             Qt::QueuedConnection);
 

@@ -38,10 +38,11 @@ Q_LOGGING_CATEGORY(lcAuth, "brenvix.google")
 
 const QString kGoogle = QStringLiteral("Google");
 
-// The line of the page the browser shows once the code is back: off says the
-// inbox is being read, on only sends the user back to the app.
-QString signInClosingText(bool returnPage) {
-    return returnPage
+// The line of the page the browser shows once the code is back: a sign-in
+// for the inbox says it is being read; one for an ID token alone only sends
+// the user back to the app.
+QString signInClosingText(bool idTokenOnly) {
+    return idTokenOnly
                ? QStringLiteral("You can return to Brenvix now.")
                : QStringLiteral("Brenvix is reading your inbox now. You can close this tab; Brenvix lives in "
                                 "your menu bar.");
@@ -125,7 +126,7 @@ void GoogleAuth::setSecretKey(const QString& name) {
 }
 
 QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> loginHint,
-                                                         QStringList extraScopes, bool returnPage) {
+                                                         QStringList extraScopes, bool idTokenOnly) {
     if (clientID.isEmpty() || clientSecret.isEmpty())
         co_return failed(
             APIError::of(APIError::Kind::missingKey, QStringLiteral("Google OAuth client ID and secret")));
@@ -139,7 +140,7 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
     // Deleted through the event loop: the listener may be the one that
     // resumed this coroutine.
     const std::unique_ptr<LoopbackSignIn, void (*)(LoopbackSignIn*)> listener(
-        new LoopbackSignIn(kGoogle, signInClosingText(returnPage), clock), [](LoopbackSignIn* l) {
+        new LoopbackSignIn(kGoogle, signInClosingText(idTokenOnly), clock), [](LoopbackSignIn* l) {
             l->stop();
             l->deleteLater();
         });
@@ -150,9 +151,10 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
                           listening.error()});
     const QString redirectUri = listener->redirectURI();
 
-    QStringList scopes = googleScopes();
-    for (const QString& s : extraScopes)
-        if (!scopes.contains(s)) scopes.append(s);
+    QStringList scopes = idTokenOnly ? QStringList{QStringLiteral("openid"), QStringLiteral("email")} : googleScopes();
+    if (!idTokenOnly)
+        for (const QString& s : extraScopes)
+            if (!scopes.contains(s)) scopes.append(s);
     QList<QPair<QString, QString>> query = {
         {QStringLiteral("client_id"), client},
         {QStringLiteral("redirect_uri"), redirectUri},
@@ -161,7 +163,8 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
         {QStringLiteral("code_challenge"), pkce.challenge},
         {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
         {QStringLiteral("state"), listener->state()},
-        {QStringLiteral("access_type"), QStringLiteral("offline")},
+        {QStringLiteral("include_granted_scopes"), idTokenOnly ? QStringLiteral("false") : QStringLiteral("true")},
+        {QStringLiteral("access_type"), idTokenOnly ? QStringLiteral("online") : QStringLiteral("offline")},
         // Without the consent page Google sends no refresh token to a client
         // the account already allowed.
         {QStringLiteral("prompt"), QStringLiteral("select_account consent")},
@@ -195,8 +198,9 @@ QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::signIn(std::optional<QString> 
                                  : QStringLiteral("Google's token answer: ") + decoded.error().message()));
 
     // Tokens without a refresh token stop working within the hour: they never
-    // take the place of tokens that may hold one.
-    if (!decoded->refresh_token || decoded->refresh_token->isEmpty())
+    // take the place of tokens that may hold one. A sign-in for the ID token
+    // alone asks for none.
+    if (!idTokenOnly && (!decoded->refresh_token || decoded->refresh_token->isEmpty()))
         co_return failed(
             APIError::of(APIError::Kind::badResponse, QStringLiteral("Google didn't return a refresh token")));
 

@@ -98,15 +98,18 @@ class GoogleAuth {
     // The browser sign-in: PKCE, a random state, a one-shot listener on
     // 127.0.0.1, Google's authorisation page opened in the browser (with
     // `loginHint` as the suggested account), then the code exchanged for
-    // tokens, which the authorisation keeps. `returnPage` chooses the text
-    // the browser shows at the end. Fails with `missingKey` when the client
-    // identifier or secret is empty, `signInDeclined` when the user refused,
-    // `timedOut` when the browser did not come back in time, `badResponse`
-    // when Google's answer carries no refresh token. A failed sign-in leaves
-    // the tokens as they were. The caller keeps the authorisation alive until
-    // it ends.
+    // tokens, which the authorisation keeps. With `idTokenOnly` it asks only
+    // for "openid" and "email", online, for the ID token of a sign-in to the
+    // service (no refresh token needed, the extra scopes not asked, and the
+    // browser's page only sends the user back to the app); otherwise for the
+    // reading scopes and `extraScopes`, offline. Fails with `missingKey`
+    // when the client identifier or secret is empty, `signInDeclined` when
+    // the user refused, `timedOut` when the browser did not come back in
+    // time, `badResponse` when Google's answer carries no refresh token (and
+    // one was needed). A failed sign-in leaves the tokens as they were. The
+    // caller keeps the authorisation alive until it ends.
     QCoro::Task<SignInResult> signIn(std::optional<QString> loginHint, QStringList extraScopes,
-                                     bool returnPage);
+                                     bool idTokenOnly);
 
     // Fresh tokens from Google's token endpoint with the stored refresh token
     // (kept as the account's tokens); gives the answer's ID token, none when

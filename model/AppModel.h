@@ -476,9 +476,6 @@ class AppModel : public QObject, private StateHooks {
 
     // ---- Services of other areas the start calls (stand-ins in their areas'
     // folders until those areas are built).
-    // Renews a stored service session and recovers a lapsed one
-    // (service/AppModelSessionResume.cpp).
-    QCoro::Task<> resumeBrenvixSession();
     // Watches which application is in front and the screens for the where-you-are
     // panel (windows/StandIns.cpp).
     void startWhereYouAreWatch();

@@ -22,6 +22,7 @@
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "sending/PrepStepsFile.h"
+#include "service/BrenvixSignIn.h"
 #include "shell/ManagedSettings.h"
 
 #include <QLoggingCategory>
@@ -116,10 +117,9 @@ void AppModel::construct() {
         sync().sendReportsURL =
             Url{QUrl::fromLocalFile(*env_.folder + QStringLiteral("/send-reports.json")).toString()};
     }
-    // Still missing: the Google sign-in client of the service itself comes
-    // from the build's information keys, which this build does not define;
-    // `brenvixClient` stays none and only a client typed into the settings
-    // can sign in.
+    // The service's own Google sign-in client, from the build's information
+    // keys; none when either is missing.
+    sources().brenvixClient = service::builtInGoogleClient();
 
     // 5.
     list().setMainWindowIsOpen(false);

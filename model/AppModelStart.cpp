@@ -21,6 +21,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/UserDefaults.h"
 #include "service/HostedAI.h"
+#include "service/SessionCheck.h"
 #include "shell/AppUpdater.h"
 #include "shell/GlobalHotKey.h"
 #include "shell/NotificationDelegate.h"
@@ -78,9 +79,9 @@ void AppModel::start() {
     // 2. The where-you-are panel's watch.
     startWhereYouAreWatch();
 
-    // 3. A stored session is renewed (and a lapsed one recovered) on its own.
+    // 3. A stored session is checked on its own.
     if (hasSecret(Keychain::brenvixSession))
-        handOff(resumeBrenvixSession(), "session resume");
+        handOff(service::checkBrenvixSession(*this), "session check");
 
     // 4. The answer is not used.
     if (core().prefs().hasOnboarded && !core().prefs().notificationsDeclined && askNotificationPermission)

@@ -30,6 +30,7 @@ namespace brx {
 class HttpClient;
 struct BrenvixAccount;
 struct ConnectionCredential;
+struct ConnectionReport;
 struct BrenvixDevice;
 struct BrenvixSession;
 struct SendReport;
@@ -258,6 +259,18 @@ public:
     // error it is, and nothing counts as deleted.
     QCoro::Task<Result<void>> deleteAccount(HttpClient& http, QString token) const;
 
+    // ---- sign-in identities, this Mac's connections, the other Macs ----
+    // Lets the Google account of `idToken` sign in to the account too: false
+    // when added, true when it already signs in to another account (409).
+    QCoro::Task<Result<bool>> addIdentity(HttpClient& http, QString idToken, QString token) const;
+    QCoro::Task<Result<void>> removeIdentity(HttpClient& http, QString email, QString token) const;
+    // This Mac's connections, in the order given ("connections" may be []).
+    QCoro::Task<Result<void>> reportConnections(HttpClient& http, std::vector<ConnectionReport> connections,
+                                                QString deviceId, QString token) const;
+    // Ends every session of the account but the one of `token`; any 2xx
+    // answer counts, whatever its body.
+    QCoro::Task<Result<void>> signOutOthers(HttpClient& http, QString token) const;
+
     // ---- the credential vault ----
     // The vault's entries, in the answer's order; an element that is not a
     // whole entry is left out ("label" falls back to the id, "deleted" to
@@ -269,6 +282,8 @@ public:
     QCoro::Task<Result<qint64>> storeCredential(HttpClient& http, ConnectionCredential credential, QString token) const;
     QCoro::Task<Result<void>> deleteCredential(HttpClient& http, QString provider, QString externalId,
                                                QString token) const;
+    // Forgets every credential the account keeps ("api/vault?all=true").
+    QCoro::Task<Result<void>> eraseVault(HttpClient& http, QString token) const;
     // The credential of `entry` ("no sign-in from Brenvix" without one); its
     // label falls back to the entry's.
     QCoro::Task<Result<ConnectionCredential>> credential(HttpClient& http, VaultEntry entry, QString token) const;

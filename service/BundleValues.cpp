@@ -14,6 +14,8 @@ const std::map<QString, QVariant>& buildInfo() {
     static const std::map<QString, QVariant> info = {
         {QStringLiteral("BrenvixServer"), QStringLiteral(BRENVIX_SERVICE_URL)},
         {QStringLiteral("CFBundleShortVersionString"), QStringLiteral(BRENVIX_VERSION)},
+        {QStringLiteral("BrenvixGoogleClientID"), QStringLiteral(BRENVIX_GOOGLE_CLIENT_ID)},
+        {QStringLiteral("BrenvixGoogleClientSecret"), QStringLiteral(BRENVIX_GOOGLE_CLIENT_SECRET)},
     };
     return info;
 }

@@ -153,6 +153,14 @@ QCoro::Task<BrenvixServer::Result<void>> BrenvixServer::stopReading(HttpClient& 
     co_return Result<void>();
 }
 
+QCoro::Task<BrenvixServer::Result<void>> BrenvixServer::eraseVault(HttpClient& http, QString token) const {
+    const QString path = QStringLiteral("api/vault?") + queryString({{QStringLiteral("all"), QStringLiteral("true")}});
+    Result<HttpResponse> answer = co_await request(http, endpoint(path), QByteArray(kDelete), std::nullopt, std::move(token));
+    if (!answer)
+        co_return Result<void>(std::unexpected(std::move(answer.error())));
+    co_return Result<void>();
+}
+
 TextList BrenvixServer::readServerGmail(const JSONValue& answer) {
     TextList addresses;
     const JSONValue* list = answer.find(QStringLiteral("serverGmail"));

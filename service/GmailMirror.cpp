@@ -8,6 +8,7 @@
 #include "platform/LinkOpener.h"
 #include "service/ServiceProblem.h"
 #include "service/ServiceSession.h"
+#include "service/SessionCheck.h"
 #include "service/TypedAnswer.h"
 
 #include <QPointer>
@@ -102,7 +103,7 @@ QCoro::Task<std::optional<QString>> mirrorSessionToken(AppModel& model) {
     QPointer<AppModel> self(&model);
     co_await service::renewBrenvixSession(model);
     if (self && self->sources().brenvixLapsed)
-        co_await service::recoverLapsedSession(*self);
+        co_await service::signInAgainAfterLapse(*self);
     if (!self)
         co_return std::nullopt;
     co_return self->secret(Keychain::brenvixSession).value_or(QString());

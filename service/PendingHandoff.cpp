@@ -14,6 +14,7 @@
 #include "model/TickGate.h"
 #include "service/BrenvixAccount.h"
 #include "service/BrenvixServer.h"
+#include "service/BrenvixSignIn.h"
 #include "service/ServiceSession.h"
 
 #include <QPointer>
@@ -220,7 +221,7 @@ QCoro::Task<void> service::adoptLinkSession(AppModel& model, BrenvixSession sess
     if (!before.isEmpty() && before != session.accessToken)
         revokeInBackground(model, before);
     QPointer<AppModel> self(&model);
-    // Still to come with signing in: the account is read here.
+    co_await refreshBrenvixAccount(model);
     if (!self)
         co_return;
     if (attempt == self->sources().brenvixSignInAttempt)

@@ -117,6 +117,10 @@ QCoro::Task<void> renewalStep(QPointer<AppModel> self, TaskHandle handle) {
 
 } // namespace
 
+QString service::storedSessionToken(const AppModel& model) {
+    return model.secret(Keychain::brenvixSession).value_or(QString());
+}
+
 HttpClient& service::serviceHttp(const AppModel& model) {
     return model.env().http ? *model.env().http : HttpClient::shared();
 }
@@ -137,15 +141,6 @@ QCoro::Task<void> service::renewBrenvixSession(AppModel& model) {
     handOff(renewalStep(QPointer<AppModel>(&model), handle), "session renewal");
     co_await handle.finished();
 }
-
-// Still missing: signing in again after a lapse (forgetting the lapsed
-// session first, then the known Google accounts in order, else telling the
-// user that they were signed out).
-QCoro::Task<void> service::recoverLapsedSession(AppModel&) { co_return; }
-
-// Still missing: telling the service which connections this computer has
-// (kept in `brenvixConnectionsReported`).
-QCoro::Task<void> service::reportConnectionsToService(AppModel&) { co_return; }
 
 bool service::saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal& renewal) {
     const std::expected<QByteArray, EncodeError> text = encodeJson(renewal);

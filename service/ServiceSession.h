@@ -30,11 +30,6 @@ namespace brx::service {
 // nothing. Never shows anything.
 QCoro::Task<void> renewBrenvixSession(AppModel& model);
 
-// Still to come with signing in again after a lapse; does nothing yet.
-QCoro::Task<void> recoverLapsedSession(AppModel& model);
-// Still to come with the connections report; does nothing yet.
-QCoro::Task<void> reportConnectionsToService(AppModel& model);
-
 // Saves `renewal` as "brenvix_renewal"; false when it could not be stored.
 bool saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal& renewal);
 
@@ -64,6 +59,9 @@ bool brenvixSignedInWithoutAccount(const AppModel& model);
 
 // This computer as a device of the account.
 BrenvixDevice thisDevice(const AppModel& model);
+
+// The stored access token; empty when none is stored.
+QString storedSessionToken(const AppModel& model);
 
 // The HTTP client the model's service calls go through.
 HttpClient& serviceHttp(const AppModel& model);

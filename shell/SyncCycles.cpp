@@ -18,7 +18,10 @@
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "service/AccountConnections.h"
 #include "service/CrossMacSync.h"
+#include "service/PendingAccountChanges.h"
+#include "service/SessionCheck.h"
 #include "service/ServiceSession.h"
 #include "slack/SlackSyncSteps.h"
 #include "trackers/GitHubSteps.h"
@@ -60,10 +63,13 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
         {"renewBrenvixSession"_L1, {}, runsAwaited([](AppModel& m) {
              return service::renewBrenvixSession(m);
          })},
-        {"recoverLapsedSession"_L1, [](AppModel& m) { return m.sources().brenvixLapsed; },
-         runsAwaited([](AppModel& m) { return service::recoverLapsedSession(m); })},
-        {"reportConnectionsToService"_L1, {}, runsAwaited([](AppModel& m) {
-             return service::reportConnectionsToService(m);
+        {"signInAgainAfterLapse"_L1, [](AppModel& m) { return m.sources().brenvixLapsed; },
+         runsAwaited([](AppModel& m) { return service::signInAgainAfterLapse(m); })},
+        {"reportBrenvixConnections"_L1, {}, runsAwaited([](AppModel& m) {
+             return service::reportBrenvixConnections(m);
+         })},
+        {"retryPendingAccountChanges"_L1, {}, runsAwaited([](AppModel& m) {
+             return service::retryPendingAccountChanges(m);
          })},
         {"syncConnections"_L1, {}, runsAwaited([](AppModel& m) {
              return connectors::syncConnections(m, false);

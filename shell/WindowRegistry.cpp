@@ -3,6 +3,10 @@
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
+#include "google/GoogleConnect.h"
+#include "model/TickGate.h"
+#include "service/BrenvixAccountDetails.h"
+#include "service/SessionCheck.h"
 #include "shell/NeedsYouList.h"
 #include "shell/Onboarding.h"
 #include "shell/ShowMainWindow.h"
@@ -79,6 +83,20 @@ class MainWindowWatch : public QObject {
   private:
     AppModel& model_;
 };
+
+// The account section of the settings window. "Connect here" connects a
+// Google account in the browser with its address suggested.
+// Still missing: connecting Slack, GitHub, Linear and Granola from it, and
+// the data-sharing agreement that "Review…" opens.
+BrenvixAccountDetails* accountDetails(AppModel& model, QObject* owner) {
+    QPointer<AppModel> self(&model);
+    const auto connect = [self](const BrenvixAccount::Connection& c) {
+        if (self && c.provider == u"google")
+            handOff(google::connectGoogle(*self, c.externalId, false), "connecting Google");
+    };
+    handOff(service::checkBrenvixSession(model), "session check");
+    return new BrenvixAccountDetails(model, connect, [] {}, owner);
+}
 
 } // namespace
 
@@ -160,6 +178,8 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     if (id == QLatin1String(kMainWindow))
         window->installEventFilter(new MainWindowWatch(model_, window));
+    if (id == QLatin1String(kSettingsWindow))
+        window->setProperty("accountDetails", QVariant::fromValue(accountDetails(model_, window)));
     // Ctrl+Q from any of our windows runs the one ordered quit.
     new QShortcut(QKeySequence::Quit, window, [] { QCoreApplication::quit(); });
     windows_[id].reset(window);

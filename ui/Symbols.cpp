@@ -38,6 +38,11 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("gearshape"), QStringLiteral("⚙")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("⌕")},
         {QStringLiteral("pin"), QStringLiteral("⚲")},
+        {QStringLiteral("key"), QStringLiteral("⚷")},
+        {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("⟳")},
+        {QStringLiteral("iphone"), QStringLiteral("▯")},
+        {QStringLiteral("laptopcomputer"), QStringLiteral("⌨")},
+        {QStringLiteral("arrow.down.circle"), QStringLiteral("⬇")},
         {QStringLiteral("link"), QStringLiteral("⚭")},
         {QStringLiteral("waveform"), QStringLiteral("∿")},
     };

@@ -269,8 +269,9 @@ TEST(ConnectGoogle, TheServiceSignInFollowsOnlyTheServiceClientWithoutASession) 
         ASSERT_EQ(w.usage(QStringLiteral("account_connected")).size(), 1u);
         EXPECT_EQ(w.usage(QStringLiteral("account_connected"))[0].properties,
                   props({{"service", "google"}, {"route", c.route}}));
-        EXPECT_EQ(log.all().contains(QStringLiteral("service sign-in 1 not run")), c.serviceSignIn)
-            << log.all().toStdString();
+        // The ID token went to the service, or nothing did.
+        const auto asked = [&] { return w.server.count(QStringLiteral("/brenvix/api/session")) > 0; };
+        EXPECT_EQ(test::spinUntil(asked, c.serviceSignIn ? 5000 : 100), c.serviceSignIn);
         EXPECT_FALSE(log.all().contains(QStringLiteral("id-token"))); // no token in a log line
     }
 }

@@ -3,8 +3,8 @@
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "service/LoopbackSignIn.h"
-#include "platform/LinkOpener.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeBrowser.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
@@ -33,7 +33,7 @@ QString param(const QUrlQuery& q, const char* key) {
 // An authorisation wired to a fake Google, a fake clock and a fake keychain.
 class GoogleAuthTest : public ::testing::Test {
   public:
-    GoogleAuthTest() : http(clock), browserHttp(clock) {
+    GoogleAuthTest() : http(clock) {
         const Endpoints endpoints = Endpoints::under(server.baseUrl());
         GoogleAuth::Services services;
         services.http = &http;
@@ -45,54 +45,23 @@ class GoogleAuthTest : public ::testing::Test {
         auth = std::make_shared<GoogleAuth>(services);
         auth->clientID = QStringLiteral("client-1.apps");
         auth->clientSecret = QStringLiteral("client-secret");
-        savedHandler = linkHandler();
-        linkHandler() = [this](const QUrl& url) {
-            opened.push_back(url);
-            if (onOpen) onOpen(url);
-            return true;
-        };
-    }
-    ~GoogleAuthTest() override {
-        linkHandler() = savedHandler;
-        test::spinUntil([this] { return browsing == 0; });
     }
 
-    // The fake browser goes to each address in turn and keeps what it got.
-    struct Visit {
-        int status = 0;
-        QString body;
-    };
-    QCoro::Task<void> browse(std::vector<QUrl> urls) {
-        ++browsing;
-        for (const QUrl& url : urls) {
-            HttpRequest request;
-            request.url = url;
-            QCoro::Task<HttpResult> going = browserHttp.send(std::move(request));
-            const HttpResult got = co_await std::move(going);
-            visits.push_back(got ? Visit{got->status, QString::fromUtf8(got->body)} : Visit{});
-        }
-        --browsing;
-    }
-    // The address Google would send the browser back to, with these
-    // query items.
+    void browse(std::vector<QUrl> urls) { browser.browse(std::move(urls)); }
     static QUrl redirect(const QUrl& page, const QList<QPair<QString, QString>>& items) {
-        QUrl back(param(QUrlQuery(page), "redirect_uri"));
-        back.setPath(QStringLiteral("/"));
-        return withQuery(back, items);
+        return test::FakeBrowser::redirect(page, items);
     }
     static QString stateOf(const QUrl& page) { return param(QUrlQuery(page), "state"); }
 
     FakeHttpServer server;
     test::FakeClock clock;
     HttpClient http;
-    HttpClient browserHttp;
     test::FakeSecretStore keychain;
     std::shared_ptr<GoogleAuth> auth;
-    LinkHandler savedHandler;
-    std::function<void(const QUrl&)> onOpen;
-    std::vector<QUrl> opened;
-    std::vector<Visit> visits;
-    int browsing = 0;
+    test::FakeBrowser browser{clock};
+    std::function<void(const QUrl&)>& onOpen = browser.onOpen;
+    std::vector<QUrl>& opened = browser.opened;
+    std::vector<test::FakeBrowser::Visit>& visits = browser.visits;
 };
 
 TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
@@ -144,7 +113,7 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
     EXPECT_GT(back.port(), 0);
     EXPECT_TRUE(verifierMatches);
 
-    ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    ASSERT_TRUE(browser.settle());
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_EQ(visits[0].status, 200);
     EXPECT_TRUE(visits[0].body.contains(kReadingPage.toHtmlEscaped()));
@@ -183,7 +152,7 @@ TEST_F(GoogleAuthTest, RedirectsOfAnotherSignInAreRefusedAndTheWaitGoesOn) {
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value()); // no ID token in the answer
     EXPECT_FALSE(QUrlQuery(opened.at(0)).hasQueryItem(QStringLiteral("login_hint")));
-    ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    ASSERT_TRUE(browser.settle());
     ASSERT_EQ(visits.size(), 4u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(visits[i].status, 404) << i;
@@ -238,7 +207,7 @@ TEST_F(GoogleAuthTest, RefusedUnfinishedAndUnconfiguredSignInsFail) {
         EXPECT_EQ(api->text, c.text);
         EXPECT_EQ(opened.size(), c.pageOpened ? 1u : 0u);
         EXPECT_FALSE(auth->tokens());
-        ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+        ASSERT_TRUE(browser.settle());
     }
     EXPECT_EQ(server.count(kGoogleTokenPath), 0);
     // Only the refusal came back through the browser; its page says nothing

@@ -29,8 +29,8 @@ using Names = std::vector<QString>;
 
 // Every step of a pass, in order.
 const Names kPassOrder = {
-    "rejudgeAfterModelPause", "renewBrenvixSession", "recoverLapsedSession", "reportConnectionsToService",
-    "syncConnections",        "refreshSourceLeases", "checkSlackLease",      "pullGraph",
+    "rejudgeAfterModelPause", "renewBrenvixSession", "signInAgainAfterLapse", "reportBrenvixConnections",
+    "retryPendingAccountChanges", "syncConnections",        "refreshSourceLeases", "checkSlackLease",      "pullGraph",
     "readSharedSlackText",    "syncGoogleAccounts",  "mergeAccountMeetings", "findGoneQuiet",
     "checkCandidates",        "readConnectors",      "applyMeetingMoves",    "stampGoogleSynced",
     "checkUnsubscribeFooters", "letGoQuietWaits",    "findMeetingPromises",  "readPendingMeetingNotes",
@@ -105,10 +105,12 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
         std::set<QString> skipped;
     };
     const std::vector<Case> cases = {
-        {"nothing set", [](Harness&) {}, {"recoverLapsedSession", "readSharedSlackText", "applyMeetingMoves"}},
-        {"lapsed, shared, calendar read, leases elsewhere",
+        {"nothing set", [](Harness&) {}, {"signInAgainAfterLapse", "readSharedSlackText", "applyMeetingMoves"}},
+        // Signing in again ends the lapsed session first.
+        {"lapsed", [](Harness& t) { t.model.sources().brenvixLapsed = true; },
+         {"readSharedSlackText", "applyMeetingMoves"}},
+        {"shared, calendar read, leases elsewhere",
          [](Harness& t) {
-             t.model.sources().brenvixLapsed = true;
              t.model.day().setCalendarRead(true);
              t.shareList();
              // The first address in ascending order decides, whatever the case.
@@ -117,7 +119,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
          },
-         {"findGoneQuiet", "checkCandidates", "findMeetingPromises"}},
+         {"signInAgainAfterLapse", "findGoneQuiet", "checkCandidates", "findMeetingPromises"}},
         {"shared, this computer's lease and an expired one",
          [](Harness& t) {
              t.shareList();
@@ -127,14 +129,14 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
              t.lease("google:zed@x.com", false, 300);
              t.lease("granola", false, -1);
          },
-         {"recoverLapsedSession", "applyMeetingMoves"}},
+         {"signInAgainAfterLapse", "applyMeetingMoves"}},
         {"not shared: other computers' leases do not count",
          [](Harness& t) {
              t.model.sources().setGoogleAccounts({test::googleAccount("amy@x.com")});
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
          },
-         {"recoverLapsedSession", "readSharedSlackText", "applyMeetingMoves"}},
+         {"signInAgainAfterLapse", "readSharedSlackText", "applyMeetingMoves"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

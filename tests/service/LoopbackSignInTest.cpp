@@ -2,8 +2,8 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/Url.h"
-#include "platform/LinkOpener.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeBrowser.h"
 #include "tests/support/FakeClock.h"
 
 #include <QHostAddress>
@@ -19,36 +19,6 @@ const QString kConnectedLine = QStringLiteral("You can return to Brenvix now.");
 // visits the listener's addresses one after the other.
 class LoopbackSignInTest : public ::testing::Test {
   public:
-    LoopbackSignInTest() : browserHttp(clock) {
-        savedHandler = linkHandler();
-        linkHandler() = [this](const QUrl& url) {
-            opened.push_back(url);
-            if (onOpen) onOpen(url);
-            return true;
-        };
-    }
-    ~LoopbackSignInTest() override {
-        test::spinUntil([this] { return browsing == 0; });
-        linkHandler() = savedHandler;
-    }
-
-    struct Visit {
-        int status = 0;
-        QByteArray contentType;
-        QString body;
-    };
-    QCoro::Task<void> browse(std::vector<QUrl> urls) {
-        ++browsing;
-        for (const QUrl& url : urls) {
-            HttpRequest request;
-            request.url = url;
-            QCoro::Task<HttpResult> going = browserHttp.send(std::move(request));
-            const HttpResult got = co_await std::move(going);
-            visits.push_back(got ? Visit{got->status, got->header("Content-Type"), QString::fromUtf8(got->body)}
-                                 : Visit{});
-        }
-        --browsing;
-    }
     static QUrl back(const LoopbackSignIn& s, const QString& path, const QList<QPair<QString, QString>>& items) {
         QUrl url(s.redirectURI() + path);
         return withQuery(url, items);
@@ -59,14 +29,13 @@ class LoopbackSignInTest : public ::testing::Test {
         EXPECT_TRUE(s->start().has_value());
         return s;
     }
+    void browse(std::vector<QUrl> urls) { browser.browse(std::move(urls)); }
 
     test::FakeClock clock;
-    HttpClient browserHttp;
-    LinkHandler savedHandler;
-    std::function<void(const QUrl&)> onOpen;
-    std::vector<QUrl> opened;
-    std::vector<Visit> visits;
-    int browsing = 0;
+    test::FakeBrowser browser{clock};
+    std::function<void(const QUrl&)>& onOpen = browser.onOpen;
+    std::vector<QUrl>& opened = browser.opened;
+    std::vector<test::FakeBrowser::Visit>& visits = browser.visits;
 };
 
 TEST_F(LoopbackSignInTest, OnlyThisSignInsRedirectEndsTheWaitAndTheListenerCloses) {
@@ -95,7 +64,7 @@ TEST_F(LoopbackSignInTest, OnlyThisSignInsRedirectEndsTheWaitAndTheListenerClose
     EXPECT_EQ(*code, u"4/code+1"); // the code wins over an error
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://accounts.example/auth")));
-    ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    ASSERT_TRUE(browser.settle());
     ASSERT_EQ(visits.size(), 5u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(visits[i].status, 404) << i;
@@ -148,7 +117,7 @@ TEST_F(LoopbackSignInTest, ARefusalAnErrorOrTheTimeLimitEndsTheWait) {
         ASSERT_FALSE(code.has_value());
         EXPECT_EQ(code.error().kind, c.kind);
         EXPECT_EQ(code.error().text, c.text);
-        ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+        ASSERT_TRUE(browser.settle());
         ASSERT_EQ(visits.size(), c.error ? 1u : 0u);
         if (c.error) {
             EXPECT_EQ(visits[0].status, 200);
@@ -173,7 +142,7 @@ TEST_F(LoopbackSignInTest, TwoSignInsAtOnceKeepToTheirOwnRedirects) {
     const std::expected<QString, APIError> code = test::finish(first->waitForCode(QUrl(QStringLiteral("https://a.example/"))));
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, u"one");
-    ASSERT_TRUE(test::spinUntil([&] { return browsing == 0; }));
+    ASSERT_TRUE(browser.settle());
     ASSERT_EQ(visits.size(), 2u);
     EXPECT_EQ(visits[0].status, 404);
 }

@@ -33,7 +33,7 @@ const QString kLinkCode = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ-_
 const QString kLinkCodePath = QStringLiteral("/brenvix/api/session/code");
 const QString kLinkSession = QStringLiteral("/brenvix/api/session");
 
-QByteArray sessionAnswer(const char* token, const char* account, const char* email) {
+QByteArray linkSessionAnswer(const char* token, const char* account, const char* email) {
     QByteArray body = R"({"accessToken":")" + QByteArray(token) +
                       R"(","refreshToken":"R","expiresAt":1900000000,"account":{"id":")" + QByteArray(account) + "\"";
     if (email)
@@ -104,7 +104,7 @@ struct Link : ::testing::Test {
 };
 
 TEST_F(Link, SignedOutItAsksFirstAndCancelStoresNothing) {
-    redeem(sessionAnswer("NEW", "acc", "ann@x.com"));
+    redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
     const auto& sent = w.server.requests().front();
     EXPECT_EQ(sent.json().value("code").toString(), kLinkCode);
     EXPECT_TRUE(sent.header("Authorization").isEmpty());
@@ -121,7 +121,7 @@ TEST_F(Link, SignedOutItAsksFirstAndCancelStoresNothing) {
 }
 
 TEST_F(Link, SignInTakesTheSessionOver) {
-    redeem(sessionAnswer("NEW", "acc", "ann@x.com"));
+    redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
     const qint64 before = model.sources().brenvixSignInAttempt;
     service::answerHandoff(model, *model.sources().pendingHandoff(), true);
     ASSERT_TRUE(test::spinUntil([&] { return model.hasSecret(Keychain::brenvixSession); }));
@@ -133,7 +133,7 @@ TEST_F(Link, SignInTakesTheSessionOver) {
 
 TEST_F(Link, ALinkOfTheSameAccountIsTakenAtOnceAndTheOldSessionGoes) {
     test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("OLD"));
-    redeem(sessionAnswer("NEW", "acc", ""));
+    redeem(linkSessionAnswer("NEW", "acc", ""));
     EXPECT_FALSE(model.sources().pendingHandoff());
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "NEW");
     EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer OLD"}));
@@ -143,7 +143,7 @@ TEST_F(Link, ALinkOfAnotherAccountIsRefusedAndGivenBack) {
     const QString text = QStringLiteral("This computer is signed in to another Brenvix account. Sign out in Settings "
                                         "\u2192 Accounts first, then open the link again.");
     test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("OLD"));
-    redeem(sessionAnswer("NEW", "other", "bob@x.com"));
+    redeem(linkSessionAnswer("NEW", "other", "bob@x.com"));
     EXPECT_EQ(problem(), text);
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
     EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
@@ -152,15 +152,15 @@ TEST_F(Link, ALinkOfAnotherAccountIsRefusedAndGivenBack) {
     w.server.clearRequests();
     model.saveSecret(QString(), Keychain::brenvixRenewal);
     EXPECT_EQ(service::signedInAccountID(model), QString());
-    redeem(sessionAnswer("NEW2", "acc", "ann@x.com"));
+    redeem(linkSessionAnswer("NEW2", "acc", "ann@x.com"));
     EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
     EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW2"}));
 }
 
 TEST_F(Link, ANewerLinkReplacesTheOlderWhoseAnswerThenDoesNothing) {
-    redeem(sessionAnswer("FIRST", "acc", "ann@x.com"));
+    redeem(linkSessionAnswer("FIRST", "acc", "ann@x.com"));
     const PendingHandoff first = *model.sources().pendingHandoff();
-    redeem(sessionAnswer("SECOND", "acc", "ann@x.com"));
+    redeem(linkSessionAnswer("SECOND", "acc", "ann@x.com"));
     EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "SECOND");
     service::answerHandoff(model, first, true);
     EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "SECOND");
@@ -175,7 +175,7 @@ TEST_F(Link, ANewerLinkReplacesTheOlderWhoseAnswerThenDoesNothing) {
 }
 
 TEST_F(Link, ASessionWithoutAnAddressIsNeverOfferedSignedOut) {
-    redeem(sessionAnswer("NEW", "acc", nullptr));
+    redeem(linkSessionAnswer("NEW", "acc", nullptr));
     EXPECT_FALSE(model.sources().pendingHandoff());
     EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
     EXPECT_TRUE(problem()->startsWith("Couldn't sign in to Brenvix: "));
@@ -207,18 +207,18 @@ TEST_F(Link, TheConnectionsKeptAreNamedOnlyWithConsentAtVersionThree) {
     w.agree(true);
     model.sources().setGoogleAccounts({test::googleAccount("a@x.com"), test::googleAccount("b@x.com")});
     model.saveSecret(QStringLiteral("xoxp-1"), Keychain::slackUserToken);
-    redeem(sessionAnswer("NEW", "acc", "ann@x.com"));
+    redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
     EXPECT_EQ(model.sources().pendingHandoff()->connections, (TextList{"Google", "Slack"}));
 
     model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 2; });
-    redeem(sessionAnswer("NEW2", "acc", "ann@x.com"));
+    redeem(linkSessionAnswer("NEW2", "acc", "ann@x.com"));
     EXPECT_TRUE(model.sources().pendingHandoff()->connections.empty());
 }
 
 TEST_F(Link, TheLinkAndItsCodeNeverReachALogLine) {
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
     test::LogCapture log;
-    w.server.on("POST", kLinkCodePath, Reply::json(200, sessionAnswer("NEW", "acc", "ann@x.com")));
+    w.server.on("POST", kLinkCodePath, Reply::json(200, linkSessionAnswer("NEW", "acc", "ann@x.com")));
     shell::openLink(model, QStringLiteral("brenvix://signin?code=") + kLinkCode);
     ASSERT_TRUE(test::spinUntil([&] { return model.sources().pendingHandoff().has_value(); }));
     service::answerHandoff(model, *model.sources().pendingHandoff(), false);
@@ -235,7 +235,7 @@ TEST_F(Link, TheLinkAndItsCodeNeverReachALogLine) {
 TEST_F(Link, EscapeAndReturnInTheConfirmationBothCancel) {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         w.server.clearRequests();
-        redeem(sessionAnswer("NEW", "acc", "ann@x.com"));
+        redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
         SignInHandoffPrompt prompt(model);
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,0 +1,17 @@
+#pragma once
+
+// How long ago (or how far ahead) a moment is, in words of the user's
+// language: ICU's relative date formatter in its named style with full unit
+// names ("yesterday", "3 hours ago", "in 2 weeks").
+
+#include "foundation/Timestamp.h"
+
+#include <QString>
+
+namespace brx {
+
+// `at` relative to `now`, in the largest unit of which at least one whole
+// has passed (seconds, minutes, hours, days, weeks, months, years).
+QString relativePhrase(Timestamp at, Timestamp now);
+
+} // namespace brx

@@ -1,0 +1,85 @@
+// The connections report of this Mac and the connections of the other Macs.
+
+#include "service/AccountConnections.h"
+
+#include "connectors/SlackWorkspaceLabel.h"
+#include "foundation/Keychain.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "service/BrenvixServer.h"
+#include "service/BrenvixSession.h"
+#include "service/GraphDevice.h"
+#include "service/ServiceSession.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+QString keyOf(const QString& provider, const QString& externalId) {
+    return provider + u'|' + externalId;
+}
+
+} // namespace
+
+std::vector<ConnectionReport> service::brenvixConnectionReports(const AppModel& model) {
+    std::vector<ConnectionReport> list;
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.email) {
+            const QString address = lowercased(*account.email);
+            list.push_back({QStringLiteral("google"), address, address});
+        }
+    if (const std::optional<SlackClient::Identity>& slack = model.sources().slackIdentity)
+        list.push_back({QStringLiteral("slack"), slack->teamId + u':' + slack->userId,
+                        connectors::slackWorkspaceLabel(slack->workspaceURL)});
+    if (model.hasSecret(Keychain::githubToken))
+        list.push_back({QStringLiteral("github"), QStringLiteral("github"), QStringLiteral("GitHub")});
+    // Linear counts as connected while its key is stored.
+    if (model.hasSecret(Keychain::linearApiKey))
+        list.push_back({QStringLiteral("linear"), QStringLiteral("linear"), QStringLiteral("Linear")});
+    if (model.day().granolaConnected()) {
+        const std::optional<QString>& email = model.day().granolaEmail();
+        list.push_back({QStringLiteral("granola"), email ? lowercased(*email) : QStringLiteral("granola"),
+                        email ? lowercased(*email) : QStringLiteral("Granola")});
+    }
+    std::stable_sort(list.begin(), list.end(), [](const ConnectionReport& a, const ConnectionReport& b) {
+        return a.provider != b.provider ? a.provider < b.provider : a.externalId < b.externalId;
+    });
+    return list;
+}
+
+QCoro::Task<void> service::reportBrenvixConnections(AppModel& model) {
+    if (!BrenvixSession::Renewal::loadStored(model) || model.core().prefs().demoMode) co_return;
+    std::vector<ConnectionReport> list = brenvixConnectionReports(model);
+    if (model.sources().brenvixConnectionsReported == list) co_return;
+    QPointer<AppModel> self(&model);
+    const BrenvixServer server = model.sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<void>> reporting = server.reportConnections(
+        service::serviceHttp(model), list, service::graphDevice(model), service::storedSessionToken(model));
+    const BrenvixServer::Result<void> reported = co_await std::move(reporting);
+    if (self && reported) self->sources().brenvixConnectionsReported = std::move(list);
+}
+
+std::vector<BrenvixAccount::Connection> service::connectionsFromOtherMacs(const AppModel& model) {
+    std::vector<BrenvixAccount::Connection> found;
+    const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+    if (!account || !account->connections) return found;
+    TextSet taken;
+    for (const ConnectionReport& own : brenvixConnectionReports(model))
+        taken.insert(keyOf(own.provider, own.externalId));
+    const QString device = service::graphDevice(model);
+    for (const BrenvixAccount::Connection& c : *account->connections) {
+        if (c.deviceId == device) continue;
+        if (!taken.insert(keyOf(c.provider, c.externalId)).second) continue;
+        found.push_back(c);
+    }
+    return found;
+}
+
+} // namespace brx

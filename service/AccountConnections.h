@@ -1,0 +1,32 @@
+#pragma once
+
+// This Mac's connections as reported to the service account, and the
+// connections other Macs of the account keep that this Mac lacks.
+
+#include "service/BrenvixAccount.h"
+#include "service/ConnectionReport.h"
+
+#include <QCoro/QCoroTask>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::service {
+
+// This Mac's connections: each Google account with an address, Slack, GitHub,
+// Linear and Granola, sorted by provider, then by external id.
+std::vector<ConnectionReport> brenvixConnectionReports(const AppModel& model);
+
+// Reports the list when it differs from the one the service last took
+// (`brenvixConnectionsReported`); nothing without a renewal record or in demo
+// mode. A failure is silent: the next cycle sends the list again.
+QCoro::Task<void> reportBrenvixConnections(AppModel& model);
+
+// The account's connections that another Mac reported and this Mac has not
+// connected, each key (provider and external id) once, in the account's
+// order.
+std::vector<BrenvixAccount::Connection> connectionsFromOtherMacs(const AppModel& model);
+
+} // namespace brx::service

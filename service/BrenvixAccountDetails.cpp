@@ -1,0 +1,269 @@
+// The account section's rows and texts.
+
+#include "service/BrenvixAccountDetails.h"
+
+#include "connectors/KeepConnections.h"
+#include "data/DataSharing.h"
+#include "foundation/RelativeTime.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/FieldIds.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/TickGate.h"
+#include "service/AccountConnections.h"
+#include "service/PendingAccountChanges.h"
+#include "service/SignInIdentities.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+const QString kKeepKey = QStringLiteral("KeepConnectionsInAccount");
+
+QStringList toStringList(const TextList& texts) {
+    return QStringList(texts.begin(), texts.end());
+}
+
+} // namespace
+
+QString service::joinedWithAnd(const TextList& texts) {
+    if (texts.empty()) return QString();
+    if (texts.size() == 1) return texts.front();
+    QStringList head(texts.begin(), texts.end() - 1);
+    return head.join(QStringLiteral(", ")) + QStringLiteral(" and ") + texts.back();
+}
+
+QString service::providerDisplayName(const QString& provider) {
+    if (provider == u"google") return QStringLiteral("Gmail and Calendar");
+    if (provider == u"slack") return QStringLiteral("Slack");
+    if (provider == u"github") return QStringLiteral("GitHub");
+    if (provider == u"linear") return QStringLiteral("Linear");
+    if (provider == u"granola") return QStringLiteral("Granola");
+    return provider;
+}
+
+std::vector<BrenvixAccount::Device> service::sortedDevices(std::vector<BrenvixAccount::Device> devices) {
+    std::stable_sort(devices.begin(), devices.end(),
+                     [](const BrenvixAccount::Device& a, const BrenvixAccount::Device& b) {
+                         if (a.current != b.current) return a.current;
+                         if (a.signedIn != b.signedIn) return a.signedIn;
+                         return a.lastSeenAt.at.seconds > b.lastSeenAt.at.seconds;
+                     });
+    return devices;
+}
+
+QString service::deviceSubtitle(const BrenvixAccount::Device& device, Timestamp now) {
+    if (device.current) return QStringLiteral("This Mac");
+    if (!device.signedIn) return QStringLiteral("Signed out");
+    const double ago = now.seconds - device.lastSeenAt.at.seconds;
+    QString text = QStringLiteral("Last seen ") +
+                   (ago < 120 ? QStringLiteral("just now") : relativePhrase(device.lastSeenAt.at, now));
+    if (device.appVersion) text += QStringLiteral(" · Brenvix ") + *device.appVersion;
+    return text;
+}
+
+BrenvixAccountDetails::BrenvixAccountDetails(AppModel& model, Connect onConnect, Agree onAgree,
+                                             QObject* parent)
+    : QObject(parent), model_(&model), connect_(std::move(onConnect)), agree_(std::move(onAgree)) {
+    SourcesState& sources = model.sources();
+    connect(&sources, &SourcesState::brenvixAccountChanged, this, &BrenvixAccountDetails::changed);
+    connect(&sources, &SourcesState::brenvixSignInNoteChanged, this, &BrenvixAccountDetails::changed);
+    connect(&sources, &SourcesState::googleAccountsChanged, this, &BrenvixAccountDetails::changed);
+    connect(&sources, &SourcesState::secretsChanged, this, &BrenvixAccountDetails::changed);
+    connect(&model.core(), &CoreState::prefsChanged, this, &BrenvixAccountDetails::changed);
+    connect(&model.core(), &CoreState::shownNowChanged, this, &BrenvixAccountDetails::changed);
+    connect(&model.day(), &DayState::granolaConnectedChanged, this, &BrenvixAccountDetails::changed);
+    connect(&model.day(), &DayState::granolaEmailChanged, this, &BrenvixAccountDetails::changed);
+}
+
+const std::optional<BrenvixAccount>& BrenvixAccountDetails::account() const {
+    static const std::optional<BrenvixAccount> none;
+    return model_ ? model_->sources().brenvixAccount() : none;
+}
+
+bool BrenvixAccountDetails::shown() const {
+    return account().has_value();
+}
+
+bool BrenvixAccountDetails::identitiesShown() const {
+    return account() && account()->signIns && !account()->signIns->empty();
+}
+
+QString BrenvixAccountDetails::identitiesIcon() const {
+    return QStringLiteral("key");
+}
+
+QString BrenvixAccountDetails::identitiesLine() const {
+    TextList emails;
+    if (account() && account()->signIns)
+        for (const BrenvixAccount::SignIn& s : *account()->signIns)
+            emails.push_back(s.email);
+    return service::joinedWithAnd(emails);
+}
+
+QString BrenvixAccountDetails::signInNote() const {
+    return model_ ? model_->sources().brenvixSignInNote().value_or(QString()) : QString();
+}
+
+QStringList BrenvixAccountDetails::addable() const {
+    return model_ ? toStringList(service::addableSignInIdentities(*model_)) : QStringList();
+}
+
+QStringList BrenvixAccountDetails::removable() const {
+    QStringList emails;
+    if (account() && account()->signIns && account()->signIns->size() >= 2)
+        for (const BrenvixAccount::SignIn& s : *account()->signIns)
+            emails.push_back(s.email);
+    return emails;
+}
+
+bool BrenvixAccountDetails::changeShown() const {
+    return !addable().isEmpty() || !removable().isEmpty();
+}
+
+QString BrenvixAccountDetails::changeHelp() const {
+    return QStringLiteral(
+        "Choose which of your own Google accounts sign in to your Brenvix account. Inboxes you "
+        "connect, like a shared family or team one, never do on their own");
+}
+
+bool BrenvixAccountDetails::policyAgreed() const {
+    if (!model_ || !data::dataSharingAgreed(*model_)) return false;
+    const std::optional<qint64>& version = model_->core().prefs().dataSharingVersion;
+    return version && *version >= 3;
+}
+
+bool BrenvixAccountDetails::managedKeep() const {
+    return model_ && model_->list().managed(kKeepKey).has_value();
+}
+
+bool BrenvixAccountDetails::keepShown() const {
+    return account() && account()->signIns.has_value();
+}
+
+QString BrenvixAccountDetails::keepIcon() const {
+    return QStringLiteral("arrow.triangle.2.circlepath");
+}
+
+bool BrenvixAccountDetails::keepOn() const {
+    return policyAgreed() && model_ && model_->core().prefs().keepsConnections;
+}
+
+bool BrenvixAccountDetails::keepEnabled() const {
+    return policyAgreed() && !managedKeep();
+}
+
+QString BrenvixAccountDetails::keepCaption() const {
+    if (managedKeep()) return QStringLiteral("Set by your organization.");
+    if (policyAgreed())
+        return QStringLiteral(
+            "A Mac you sign in to connects Gmail and Calendar, Slack, GitHub and Linear without "
+            "signing in again. Granola still connects on each Mac.");
+    return QStringLiteral("Agree to the updated Privacy Policy to keep your connections in your account.");
+}
+
+QString BrenvixAccountDetails::keepPending() const {
+    if (!model_ || !service::isPending(*model_, service::PendingAccountChange::eraseVault)) return QString();
+    return service::pendingChangeText(service::PendingAccountChange::eraseVault);
+}
+
+QVariantList BrenvixAccountDetails::devices() const {
+    QVariantList rows;
+    if (!model_ || !account() || !account()->devices || account()->devices->size() < 2) return rows;
+    const Timestamp now = model_->core().exactNow;
+    for (const BrenvixAccount::Device& d : service::sortedDevices(*account()->devices))
+        rows.push_back(QVariantMap{{QStringLiteral("id"), d.id},
+                                   {QStringLiteral("name"), d.name},
+                                   {QStringLiteral("subtitle"), service::deviceSubtitle(d, now)},
+                                   {QStringLiteral("icon"), d.platform == u"iphone"
+                                                                ? QStringLiteral("iphone")
+                                                                : QStringLiteral("laptopcomputer")}});
+    return rows;
+}
+
+bool BrenvixAccountDetails::signOutShown() const {
+    if (!account() || !account()->devices || account()->devices->size() < 2) return false;
+    return std::ranges::any_of(*account()->devices,
+                               [](const BrenvixAccount::Device& d) { return !d.current && d.signedIn; });
+}
+
+QString BrenvixAccountDetails::signOutTitle() const {
+    return signingOutOthers_ ? QStringLiteral("Signing out…") : QStringLiteral("Sign out other Macs");
+}
+
+QString BrenvixAccountDetails::signOutHelp() const {
+    return QStringLiteral(
+        "Your other Macs stop using this Brenvix account within the hour; this one stays signed in");
+}
+
+QString BrenvixAccountDetails::signOutPending() const {
+    if (!model_ || !service::isPending(*model_, service::PendingAccountChange::signOutOthers))
+        return QString();
+    return service::pendingChangeText(service::PendingAccountChange::signOutOthers);
+}
+
+std::vector<BrenvixAccount::Connection> BrenvixAccountDetails::toConnect() const {
+    return model_ ? service::connectionsFromOtherMacs(*model_) : std::vector<BrenvixAccount::Connection>{};
+}
+
+QVariantList BrenvixAccountDetails::connections() const {
+    QVariantList rows;
+    for (const BrenvixAccount::Connection& c : toConnect())
+        rows.push_back(
+            QVariantMap{{QStringLiteral("key"), c.provider + u'|' + c.externalId},
+                        {QStringLiteral("label"), c.label},
+                        {QStringLiteral("caption"), service::providerDisplayName(c.provider) +
+                                                        QStringLiteral(" · connected on your other Mac")},
+                        {QStringLiteral("help"),
+                         QStringLiteral("Connect ") + c.label + QStringLiteral(" on this Mac too")}});
+    return rows;
+}
+
+QString BrenvixAccountDetails::connectIcon() const {
+    return QStringLiteral("arrow.down.circle");
+}
+
+void BrenvixAccountDetails::addIdentity(const QString& address) {
+    if (model_) handOff(service::addSignInIdentity(*model_, address), "adding a sign-in identity");
+}
+
+void BrenvixAccountDetails::removeIdentity(const QString& address) {
+    if (model_) handOff(service::removeSignInIdentity(*model_, address), "removing a sign-in identity");
+}
+
+void BrenvixAccountDetails::setKeeps(bool on) {
+    if (model_ && keepEnabled()) handOff(connectors::setKeepsConnections(*model_, on), "keeping connections");
+    // The switch shows the model's value again, whatever came of it.
+    emit changed();
+}
+
+void BrenvixAccountDetails::review() {
+    if (agree_) agree_();
+}
+
+void BrenvixAccountDetails::signOutOthers() {
+    if (!model_ || signingOutOthers_) return;
+    signingOutOthers_ = true;
+    emit changed();
+    const auto running = [](QPointer<AppModel> model, QPointer<BrenvixAccountDetails> self) -> QCoro::Task<> {
+        co_await service::signOutOtherMacs(*model);
+        if (self) {
+            self->signingOutOthers_ = false;
+            emit self->changed();
+        }
+    };
+    handOff(running(model_, QPointer<BrenvixAccountDetails>(this)), "signing out other Macs");
+}
+
+void BrenvixAccountDetails::connectHere(int index) {
+    const std::vector<BrenvixAccount::Connection> rows = toConnect();
+    if (index >= 0 && std::size_t(index) < rows.size() && connect_) connect_(rows[std::size_t(index)]);
+}
+
+} // namespace brx

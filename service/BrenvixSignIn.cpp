@@ -1,0 +1,230 @@
+// Signing in to the service, reading the account after it, and signing out.
+
+#include "service/BrenvixSignIn.h"
+
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
+#include "google/GoogleAuth.h"
+#include "google/GoogleConnect.h"
+#include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/TickGate.h"
+#include "service/BrenvixAccount.h"
+#include "service/BrenvixServer.h"
+#include "service/BrenvixSession.h"
+#include "service/BundleValues.h"
+#include "service/ServerMailboxes.h"
+#include "service/ServiceSession.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSignIn, "brenvix.service")
+
+const ErrorSource kSignInSource{ErrorSource::Kind::ai, {}};
+
+QString signInFailure(const RequestError& error) {
+    return QStringLiteral("Couldn't sign in to Brenvix: ") + describe(error);
+}
+
+bool isCurrent(const AppModel& model, qint64 attempt) {
+    return attempt == model.sources().brenvixSignInAttempt;
+}
+
+// The session `token` was got for an attempt that was overtaken: the service
+// ends it, and nobody waits for that.
+void revokeUnkept(AppModel& model, const QString& token) {
+    handOff(model.sources().brenvixServer.revokeSession(service::serviceHttp(model), token),
+            "revoking a session not kept");
+}
+
+// The account has been read and kept, or the session is stored bare: the
+// account is read, and the sign-in reports itself healthy while it is still
+// the newest.
+QCoro::Task<void> afterStoring(QPointer<AppModel> self, qint64 attempt) {
+    QCoro::Task<std::optional<bool>> reading = service::refreshBrenvixAccount(*self);
+    co_await std::move(reading);
+    if (self && isCurrent(*self, attempt)) self->recordHealth(kSignInSource, kDistantFuture);
+}
+
+} // namespace
+
+std::optional<GoogleOAuthClient> service::builtInGoogleClient() {
+    const std::optional<QString> id = infoString(QStringLiteral("BrenvixGoogleClientID"));
+    const std::optional<QString> secret = infoString(QStringLiteral("BrenvixGoogleClientSecret"));
+    if (!id || !secret) return std::nullopt;
+    return GoogleOAuthClient{*id, *secret};
+}
+
+bool service::isServerNotSetUp(const RequestError& error) {
+    const APIError* refusal = std::get_if<APIError>(&error);
+    return isHttpError(error, QStringLiteral("Brenvix"), 503) && refusal &&
+           refusal->body.contains(QStringLiteral("not_set_up"));
+}
+
+QCoro::Task<void> service::signInToBrenvix(AppModel& model, QString email) {
+    model.recordHealth(kSignInSource, kDistantFuture);
+    const qint64 attempt = ++model.sources().brenvixSignInAttempt;
+    QPointer<AppModel> self(&model);
+    QCoro::Task<std::optional<QString>> asking = service::googleIDToken(model, email);
+    const std::optional<QString> idToken = co_await std::move(asking);
+    if (!self) co_return;
+    if (idToken) {
+        co_await service::finishBrenvixSignIn(*self, *idToken, attempt);
+        co_return;
+    }
+    if (isCurrent(*self, attempt)) co_await service::signInToBrenvixInBrowser(*self, email);
+}
+
+QCoro::Task<void> service::signInToBrenvixInBrowser(AppModel& model, std::optional<QString> loginHint) {
+    const std::optional<GoogleOAuthClient> client = model.sources().brenvixClient;
+    if (!client) {
+        model.recordProblem(QStringLiteral("This build is missing Brenvix sign-in configuration. Install a "
+                                           "configured build to sign in."),
+                            kSignInSource);
+        co_return;
+    }
+    const qint64 attempt = ++model.sources().brenvixSignInAttempt;
+    QPointer<AppModel> self(&model);
+    // Its tokens are not kept: it lives for this sign-in alone.
+    const std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
+    auth->clientID = client->id;
+    auth->clientSecret = client->secret;
+    QCoro::Task<GoogleAuth::SignInResult> signingIn = auth->signIn(loginHint, {}, true);
+    const GoogleAuth::SignInResult signedIn = co_await std::move(signingIn);
+    // A sign-in that was overtaken (or a sign-out) ends quietly.
+    if (!self || !isCurrent(*self, attempt)) co_return;
+    if (!signedIn) {
+        self->recordProblem(signInFailure(signedIn.error()), kSignInSource);
+        co_return;
+    }
+    if (!*signedIn) {
+        self->recordProblem(
+            signInFailure(APIError::of(APIError::Kind::badResponse,
+                                       QStringLiteral("Google didn't return a sign-in token"))),
+            kSignInSource);
+        co_return;
+    }
+    co_await service::finishBrenvixSignIn(*self, **signedIn, attempt);
+}
+
+QCoro::Task<void> service::finishBrenvixSignIn(AppModel& model, QString idToken, qint64 attempt) {
+    if (!isCurrent(model, attempt)) co_return;
+    QPointer<AppModel> self(&model);
+    const BrenvixServer server = model.sources().brenvixServer;
+    HttpClient& http = service::serviceHttp(model);
+    QCoro::Task<BrenvixServer::Result<BrenvixSession>> signingIn =
+        server.signIn(http, idToken, service::thisDevice(model));
+    const BrenvixServer::Result<BrenvixSession> session = co_await std::move(signingIn);
+    if (!self) co_return;
+    if (session) {
+        if (!isCurrent(*self, attempt)) {
+            revokeUnkept(*self, session->accessToken);
+            co_return;
+        }
+        service::adoptBrenvixSession(*self, *session);
+        co_await afterStoring(self, attempt);
+        co_return;
+    }
+    if (!isServerNotSetUp(session.error())) {
+        if (isCurrent(*self, attempt)) {
+            self->sources().setBrenvixAccount(std::nullopt);
+            self->recordProblem(signInFailure(session.error()), kSignInSource);
+        }
+        co_return;
+    }
+    // A service whose sessions are not set up still gives the older bare token.
+    QCoro::Task<BrenvixServer::Result<QString>> exchanging = server.sessionToken(http, idToken);
+    const BrenvixServer::Result<QString> token = co_await std::move(exchanging);
+    if (!self) co_return;
+    if (token) {
+        if (!isCurrent(*self, attempt)) {
+            revokeUnkept(*self, *token);
+            co_return;
+        }
+        self->saveSecret(*token, Keychain::brenvixSession);
+        self->saveSecret(QString(), Keychain::brenvixRenewal);
+        co_await afterStoring(self, attempt);
+        co_return;
+    }
+    if (!isCurrent(*self, attempt)) co_return;
+    self->sources().setBrenvixAccount(std::nullopt);
+    if (!isServerNotSetUp(token.error())) self->recordProblem(signInFailure(token.error()), kSignInSource);
+}
+
+bool service::isCurrentBrenvixSession(const AppModel& model, const QString& token,
+                                      const std::optional<QString>& accountID) {
+    const QString stored = service::storedSessionToken(model);
+    if (stored.isEmpty()) return false;
+    if (stored == token) return true;
+    if (!accountID) return false;
+    const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(model);
+    return record && record->accountID == *accountID;
+}
+
+QCoro::Task<std::optional<bool>> service::refreshBrenvixAccount(AppModel& model) {
+    const QString token = service::storedSessionToken(model);
+    if (token.isEmpty()) co_return std::nullopt;
+    std::optional<QString> accountID;
+    if (const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(model))
+        accountID = record->accountID;
+    QPointer<AppModel> self(&model);
+    const BrenvixServer server = model.sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<BrenvixAccount>> reading =
+        server.account(service::serviceHttp(model), token);
+    const BrenvixServer::Result<BrenvixAccount> account = co_await std::move(reading);
+    if (!self) co_return std::nullopt;
+    const bool current = isCurrentBrenvixSession(*self, token, accountID);
+    if (!account) {
+        if (isHttpError(account.error(), QStringLiteral("Brenvix"), 401))
+            co_return current ? std::optional<bool>(false) : std::nullopt;
+        qCInfo(lcSignIn).noquote() << "couldn't read the service account:" << describeForLog(account.error());
+        co_return std::nullopt;
+    }
+    if (!current) co_return std::nullopt;
+    self->sources().setBrenvixAccount(*account);
+    if (std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(*self)) {
+        std::vector<QString> emails{account->email.toLower()};
+        for (const BrenvixAccount::SignIn& signIn :
+             account->signIns.value_or(std::vector<BrenvixAccount::SignIn>{}))
+            emails.push_back(signIn.email.toLower());
+        std::sort(emails.begin(), emails.end());
+        emails.erase(std::unique(emails.begin(), emails.end()), emails.end());
+        if (record->signInEmails != emails) {
+            record->signInEmails = std::move(emails);
+            service::saveBrenvixRenewal(*self, *record);
+        }
+    }
+    if (account->id) service::useBrenvixAccountID(*self, *account->id);
+    co_await service::takeServerGmail(*self, *account);
+    co_return true;
+}
+
+std::optional<TaskHandle> service::signOutOfBrenvix(AppModel& model) {
+    ++model.sources().brenvixSignInAttempt;
+    const QString token = service::storedSessionToken(model);
+    service::forgetBrenvixSession(model);
+    model.sources().setBrenvixAccount(std::nullopt);
+    // Still missing: the usage reporter forgets the account ("usageAccount").
+    if (token.isEmpty()) return std::nullopt;
+    const TaskHandle handle;
+    // Still missing: the send reports still pending go to the service with the
+    // old token before it ends.
+    const auto telling = [](BrenvixServer server, HttpClient& http, QString token,
+                            TaskHandle handle) -> QCoro::Task<> {
+        co_await server.revokeSession(http, token);
+        handle.markFinished();
+    };
+    handOff(telling(model.sources().brenvixServer, service::serviceHttp(model), token, handle),
+            "signing out");
+    return handle;
+}
+
+} // namespace brx

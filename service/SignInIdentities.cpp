@@ -1,0 +1,124 @@
+// Sign-in identities of the account, and signing out the other Macs.
+
+#include "service/SignInIdentities.h"
+
+#include "foundation/Keychain.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/FieldIds.h"
+#include "model/SourcesState.h"
+#include "service/BrenvixAccount.h"
+#include "service/BrenvixServer.h"
+#include "service/BrenvixSession.h"
+#include "service/BrenvixSignIn.h"
+#include "service/PendingAccountChanges.h"
+#include "service/ServiceSession.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+void note(AppModel& model, std::optional<QString> text) {
+    model.sources().setBrenvixSignInNote(std::move(text));
+}
+
+} // namespace
+
+TextList service::addableSignInIdentities(const AppModel& model) {
+    TextSet signingIn;
+    if (const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+        account && account->signIns)
+        for (const BrenvixAccount::SignIn& s : *account->signIns)
+            signingIn.insert(lowercased(s.email));
+    TextList addable;
+    for (const GoogleAccount& google : model.sources().googleAccounts()) {
+        if (!google.email) continue;
+        const QString address = lowercased(*google.email);
+        if (!signingIn.contains(address)) addable.push_back(address);
+    }
+    return addable;
+}
+
+QCoro::Task<void> service::addSignInIdentity(AppModel& model, QString address) {
+    note(model, std::nullopt);
+    const QString reconnect =
+        QStringLiteral("Couldn't add ") + address + QStringLiteral(". Reconnect it, then try again.");
+    if (!BrenvixSession::Renewal::loadStored(model)) {
+        note(model, reconnect);
+        co_return;
+    }
+    QPointer<AppModel> self(&model);
+    QCoro::Task<std::optional<QString>> asking = service::googleIDToken(model, address);
+    const std::optional<QString> idToken = co_await std::move(asking);
+    if (!self) co_return;
+    if (!idToken) {
+        note(*self, reconnect);
+        co_return;
+    }
+    co_await service::renewBrenvixSession(*self);
+    if (!self) co_return;
+    const BrenvixServer server = self->sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<bool>> adding =
+        server.addIdentity(service::serviceHttp(*self), *idToken, service::storedSessionToken(*self));
+    const BrenvixServer::Result<bool> taken = co_await std::move(adding);
+    if (!self) co_return;
+    if (!taken) {
+        const QString host = QUrl(BrenvixServer::builtInAddress()).host();
+        note(*self,
+             QStringLiteral("Couldn't reach ") + host + QStringLiteral(". Try again when you're online."));
+        co_return;
+    }
+    if (*taken) {
+        note(*self, address + QStringLiteral(" already signs in to another Brenvix account."));
+        co_return;
+    }
+    co_await service::refreshBrenvixAccount(*self);
+    if (self) note(*self, address + QStringLiteral(" signs in to your Brenvix account now."));
+}
+
+QCoro::Task<void> service::removeSignInIdentity(AppModel& model, QString address) {
+    note(model, std::nullopt);
+    const std::optional<BrenvixAccount>& account = model.sources().brenvixAccount();
+    // The last identity is never removed.
+    if (!account || !account->signIns || account->signIns->size() < 2) co_return;
+    QPointer<AppModel> self(&model);
+    co_await service::renewBrenvixSession(model);
+    if (!self) co_return;
+    const BrenvixServer server = self->sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<void>> removing =
+        server.removeIdentity(service::serviceHttp(*self), address, service::storedSessionToken(*self));
+    const BrenvixServer::Result<void> removed = co_await std::move(removing);
+    if (!self) co_return;
+    if (!removed) {
+        note(*self, QStringLiteral("Couldn't change that. Try again when you're online."));
+        co_return;
+    }
+    co_await service::refreshBrenvixAccount(*self);
+    if (self) note(*self, address + QStringLiteral(" no longer signs in to your Brenvix account."));
+}
+
+QCoro::Task<void> service::signOutOtherMacs(AppModel& model) {
+    QPointer<AppModel> self(&model);
+    co_await service::renewBrenvixSession(model);
+    if (!self) co_return;
+    const QString token = service::storedSessionToken(*self);
+    if (token.isEmpty()) co_return;
+    const BrenvixServer server = self->sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<void>> signingOut =
+        server.signOutOthers(service::serviceHttp(*self), token);
+    const BrenvixServer::Result<void> signedOut = co_await std::move(signingOut);
+    if (!self) co_return;
+    // A Mac that may be lost stays signed in until the service takes it: the
+    // user is told, and the sync cycle sends it again.
+    if (signedOut)
+        setPending(*self, PendingAccountChange::signOutOthers, false);
+    else
+        changeFailed(*self, PendingAccountChange::signOutOthers);
+    co_await service::refreshBrenvixAccount(*self);
+}
+
+} // namespace brx

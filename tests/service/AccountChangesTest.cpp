@@ -1,0 +1,313 @@
+// Changes to the service account: the calls on its identities and
+// connections, this Mac's connections report, adding and removing sign-in
+// identities, signing out the other Macs and forgetting the kept
+// credentials (both retried until the service takes them).
+
+#include "connectors/KeepConnections.h"
+#include "connectors/SlackWorkspaceLabel.h"
+#include "foundation/Keychain.h"
+#include "google/GoogleAccount.h"
+#include "google/GoogleAuth.h"
+#include "google/GoogleConnect.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "service/AccountConnections.h"
+#include "service/BrenvixAccount.h"
+#include "service/GraphDevice.h"
+#include "service/PendingAccountChanges.h"
+#include "service/ServiceSession.h"
+#include "service/SignInIdentities.h"
+
+#include "tests/service/ServiceFake.h"
+#include "tests/support/Async.h"
+#include "tests/support/GooglePaths.h"
+#include "tests/support/ServedModel.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+
+const QString kMe = QStringLiteral("/brenvix/api/me");
+const QString kConnections = QStringLiteral("/brenvix/api/connections");
+const QString kIdentities = QStringLiteral("/brenvix/api/identities");
+const QString kSession = QStringLiteral("/brenvix/api/session");
+const QString kVault = QStringLiteral("/brenvix/api/vault");
+const GoogleOAuthClient kServiceClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+
+TEST(AccountCalls, IdentitiesAndConnectionsGoAsTheServiceReadsThem) {
+    test::ServiceFake fake;
+    fake.on("POST", QStringLiteral("api/identities"), [](const FakeHttpServer::Request& r) {
+        return r.json().value("idToken").toString() == u"taken" ? Reply::json(409, R"({"error":"taken"})")
+               : r.json().value("idToken").toString() == u"bad" ? Reply::json(401, "{}")
+                                                                : Reply::json(200, "{}");
+    });
+    EXPECT_EQ(test::finish(fake.client.addIdentity(fake.http, QStringLiteral("ok"), QStringLiteral("T"))),
+              false);
+    EXPECT_EQ(test::finish(fake.client.addIdentity(fake.http, QStringLiteral("taken"), QStringLiteral("T"))),
+              true);
+    const auto refused =
+        test::finish(fake.client.addIdentity(fake.http, QStringLiteral("bad"), QStringLiteral("T")));
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(isHttpError(refused.error(), QStringLiteral("Brenvix"), 401));
+
+    // A "+" address arrives as it is, the only query item, with no body.
+    fake.on("DELETE", QStringLiteral("api/identities"), Reply::json(200, "{}"));
+    EXPECT_TRUE(test::finish(
+        fake.client.removeIdentity(fake.http, QStringLiteral("a+b@x.com"), QStringLiteral("T"))));
+    EXPECT_EQ(fake.last().query.queryItemValue(QStringLiteral("email"), QUrl::FullyDecoded), u"a+b@x.com");
+    EXPECT_EQ(fake.last().query.queryItems().size(), 1);
+    EXPECT_TRUE(fake.last().body.isEmpty());
+
+    fake.on("PUT", QStringLiteral("api/connections"), Reply::json(200, "{}"));
+    EXPECT_TRUE(test::finish(
+        fake.client.reportConnections(fake.http, {}, QStringLiteral("DEV"), QStringLiteral("T"))));
+    EXPECT_EQ(fake.last().json().value("deviceId").toString(), u"DEV");
+    EXPECT_TRUE(fake.last().json().value("connections").isArray());
+    EXPECT_TRUE(fake.last().json().value("connections").toArray().isEmpty());
+
+    // A 2xx answer that is not JSON fails each call.
+    fake.on("PUT", QStringLiteral("api/connections"), Reply::json(200, "<html>"));
+    EXPECT_FALSE(test::finish(
+        fake.client.reportConnections(fake.http, {}, QStringLiteral("DEV"), QStringLiteral("T"))));
+    // Signing out the others takes any 2xx; the scope is part of the path.
+    fake.on("DELETE", QStringLiteral("api/session"), Reply::json(204, ""));
+    EXPECT_TRUE(test::finish(fake.client.signOutOthers(fake.http, QStringLiteral("T"))));
+    EXPECT_EQ(fake.last().query.queryItemValue(QStringLiteral("scope")), u"others");
+}
+
+TEST(SlackLabel, TheFirstPartOfTheHost) {
+    EXPECT_EQ(connectors::slackWorkspaceLabel(QStringLiteral("https://acme.slack.com/")), u"acme");
+    EXPECT_EQ(connectors::slackWorkspaceLabel(QStringLiteral("not a url")), u"Slack");
+    EXPECT_EQ(connectors::slackWorkspaceLabel(QString()), u"Slack");
+}
+
+struct Account : ::testing::Test {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+
+    Account() {
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        model.sources().brenvixClient = kServiceClient;
+    }
+    void storeSession(const QString& access = QStringLiteral("A1")) {
+        service::saveBrenvixRenewal(
+            model, {QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"), {}});
+        model.saveSecret(access, Keychain::brenvixSession);
+    }
+    void connectGoogle(const QString& email, const GoogleOAuthClient& client = kServiceClient) {
+        std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
+        auth->clientID = client.id;
+        auth->clientSecret = client.secret;
+        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("g"), QStringLiteral("g-refresh")});
+        GoogleAccount account;
+        account.auth = auth;
+        account.email = email;
+        model.sources().mutateGoogleAccounts(
+            [&](std::vector<GoogleAccount>& all) { all.push_back(account); });
+    }
+    void holdAccount(std::vector<QString> signIns) {
+        BrenvixAccount account;
+        account.id = QStringLiteral("acc");
+        account.email = signIns.empty() ? QStringLiteral("a@x.com") : signIns.front();
+        std::vector<BrenvixAccount::SignIn> list;
+        for (const QString& e : signIns)
+            list.push_back({QStringLiteral("google"), e});
+        account.signIns = list;
+        model.sources().setBrenvixAccount(account);
+    }
+    std::optional<QString> note() const { return model.sources().brenvixSignInNote(); }
+    int reports() const { return w.server.count(kConnections); }
+    void report() { test::finish(service::reportBrenvixConnections(model)); }
+};
+
+TEST_F(Account, ThisMacsConnectionsAreReportedWhenTheyChange) {
+    connectGoogle(QStringLiteral("Zed@x.com"));
+    connectGoogle(QStringLiteral("amy@x.com"));
+    model.sources().slackIdentity = SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"),
+                                                          QStringLiteral("https://acme.slack.com/")};
+    model.saveSecret(QStringLiteral("gh"), Keychain::githubToken);
+    model.saveSecret(QStringLiteral("lin"), Keychain::linearApiKey);
+    model.day().setGranolaConnected(true);
+    const std::vector<ConnectionReport> expected = {
+        {QStringLiteral("github"), QStringLiteral("github"), QStringLiteral("GitHub")},
+        {QStringLiteral("google"), QStringLiteral("amy@x.com"), QStringLiteral("amy@x.com")},
+        {QStringLiteral("google"), QStringLiteral("zed@x.com"), QStringLiteral("zed@x.com")},
+        {QStringLiteral("granola"), QStringLiteral("granola"), QStringLiteral("Granola")},
+        {QStringLiteral("linear"), QStringLiteral("linear"), QStringLiteral("Linear")},
+        {QStringLiteral("slack"), QStringLiteral("T1:U1"), QStringLiteral("acme")},
+    };
+    EXPECT_EQ(service::brenvixConnectionReports(model), expected);
+
+    w.server.on("PUT", kConnections, Reply::json(500, "{}"));
+    report(); // no renewal record: nothing
+    EXPECT_EQ(reports(), 0);
+    storeSession();
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    report(); // demo mode: nothing
+    EXPECT_EQ(reports(), 0);
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    report(); // fails: sent again next time
+    report();
+    EXPECT_EQ(reports(), 2);
+    w.server.on("PUT", kConnections, Reply::json(200, "{}"));
+    report();
+    report(); // unchanged: nothing
+    EXPECT_EQ(reports(), 3);
+    EXPECT_EQ(w.server.requests().back().json().value("deviceId").toString(), service::graphDevice(model));
+    EXPECT_EQ(w.server.requests().back().json().value("connections").toArray().size(), 6);
+    model.saveSecret(QString(), Keychain::githubToken);
+    report(); // one gone: the shorter list
+    EXPECT_EQ(reports(), 4);
+    EXPECT_EQ(w.server.requests().back().json().value("connections").toArray().size(), 5);
+    service::useBrenvixAccountID(model, QStringLiteral("another"));
+    report(); // another account: sent again
+    EXPECT_EQ(reports(), 5);
+}
+
+TEST_F(Account, OtherMacsConnectionsAreThoseThisMacLacks) {
+    connectGoogle(QStringLiteral("a@x.com"));
+    const QString here = service::graphDevice(model);
+    BrenvixAccount account;
+    account.connections = std::vector<BrenvixAccount::Connection>{
+        {QStringLiteral("slack"), QStringLiteral("T:U"), QStringLiteral("acme"), here},         // this Mac's
+        {QStringLiteral("google"), QStringLiteral("a@x.com"), QStringLiteral("a@x.com"), "M2"}, // also here
+        {QStringLiteral("notion"), QStringLiteral("n"), QStringLiteral("Notes"), "M2"},
+        {QStringLiteral("github"), QStringLiteral("github"), QStringLiteral("GitHub"), "M2"},
+        {QStringLiteral("notion"), QStringLiteral("n"), QStringLiteral("Notes"), "M3"}, // a second copy
+    };
+    model.sources().setBrenvixAccount(account);
+    const std::vector<BrenvixAccount::Connection> found = service::connectionsFromOtherMacs(model);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].provider, u"notion");
+    EXPECT_EQ(found[0].deviceId, u"M2");
+    EXPECT_EQ(found[1].provider, u"github");
+}
+
+TEST_F(Account, AddingAndRemovingIdentitiesEndWithOneSentence) {
+    connectGoogle(QStringLiteral("B@x.com"));
+    connectGoogle(QStringLiteral("own@x.com"), {QStringLiteral("own.apps"), QStringLiteral("s")});
+    connectGoogle(QStringLiteral("a@x.com"));
+    holdAccount({QStringLiteral("A@x.com")});
+    EXPECT_EQ(service::addableSignInIdentities(model), (TextList{"b@x.com", "own@x.com"}));
+
+    w.server.on("POST", test::kGoogleTokenPath, Reply::json(200, R"({"access_token":"g","id_token":"ID"})"));
+    w.server.on("GET", kMe,
+                Reply::json(200, R"({"id":"acc","email":"a@x.com","usage":{"sort":1,"draft":0},)"
+                                 R"("limits":{"sort":2,"draft":3}})"));
+    struct Case {
+        const char* what;
+        bool session;
+        QString address;
+        Reply answer;
+        QString note;
+        int requests;
+    };
+    const std::vector<Case> cases = {
+        {"no renewal record", false, QStringLiteral("B@x.com"), Reply::json(200, "{}"),
+         QStringLiteral("Couldn't add B@x.com. Reconnect it, then try again."), 0},
+        {"the user's own client", true, QStringLiteral("own@x.com"), Reply::json(200, "{}"),
+         QStringLiteral("Couldn't add own@x.com. Reconnect it, then try again."), 0},
+        {"taken", true, QStringLiteral("B@x.com"), Reply::json(409, "{}"),
+         QStringLiteral("B@x.com already signs in to another Brenvix account."), 1},
+        {"any other failure", true, QStringLiteral("B@x.com"), Reply::json(500, "{}"),
+         QStringLiteral("Couldn't reach api.brenvix.app. Try again when you're online."), 1},
+        {"added", true, QStringLiteral("B@x.com"), Reply::json(200, "{}"),
+         QStringLiteral("B@x.com signs in to your Brenvix account now."), 1},
+    };
+    for (const Case& c : cases) {
+        w.server.clearRequests();
+        if (c.session)
+            storeSession();
+        else
+            service::forgetBrenvixSession(model);
+        w.server.on("POST", kIdentities, c.answer);
+        test::finish(service::addSignInIdentity(model, c.address));
+        EXPECT_EQ(note(), c.note) << c.what;
+        EXPECT_EQ(w.server.count(kIdentities), c.requests) << c.what;
+    }
+    EXPECT_EQ(w.server.count(kMe), 1); // the account read again after the addition
+
+    // The last identity is never removed.
+    w.server.clearRequests();
+    test::finish(service::removeSignInIdentity(model, QStringLiteral("a@x.com")));
+    EXPECT_FALSE(note());
+    EXPECT_TRUE(w.server.requests().empty());
+    holdAccount({QStringLiteral("a@x.com"), QStringLiteral("b@x.com")});
+    w.server.on("DELETE", kIdentities, Reply::json(500, "{}"));
+    test::finish(service::removeSignInIdentity(model, QStringLiteral("b@x.com")));
+    EXPECT_EQ(note(), u"Couldn't change that. Try again when you're online.");
+    w.server.on("DELETE", kIdentities, Reply::json(200, "{}"));
+    test::finish(service::removeSignInIdentity(model, QStringLiteral("b@x.com")));
+    EXPECT_EQ(note(), u"b@x.com no longer signs in to your Brenvix account.");
+}
+
+TEST_F(Account, SigningOutOtherMacsThatFailsIsToldAndTriedAgain) {
+    w.server.on("GET", kMe, Reply::json(500, "{}"));
+    // No session: nothing is sent.
+    test::finish(service::signOutOtherMacs(model));
+    EXPECT_TRUE(w.server.requests().empty());
+
+    storeSession();
+    w.server.on("DELETE", kSession, Reply::json(503, "{}"));
+    test::finish(service::signOutOtherMacs(model));
+    EXPECT_EQ(w.server.count(kMe), 1); // the account is read again in any case
+    EXPECT_TRUE(service::isPending(model, service::PendingAccountChange::signOutOthers));
+    EXPECT_EQ(model.currentProblem(),
+              service::pendingChangeText(service::PendingAccountChange::signOutOthers));
+
+    // The sync cycle sends it again; once taken, nothing is pending.
+    test::finish(service::retryPendingAccountChanges(model));
+    EXPECT_EQ(w.server.count(kSession), 2);
+    EXPECT_TRUE(service::isPending(model, service::PendingAccountChange::signOutOthers));
+    w.server.on("DELETE", kSession, Reply::json(200, "{}"));
+    test::finish(service::retryPendingAccountChanges(model));
+    EXPECT_FALSE(service::isPending(model, service::PendingAccountChange::signOutOthers));
+    EXPECT_EQ(
+        w.server.requests().at(w.server.requests().size() - 2).query.queryItemValue(QStringLiteral("scope")),
+        u"others");
+    test::finish(service::retryPendingAccountChanges(model));
+    EXPECT_EQ(w.server.count(kSession), 3);
+
+    // Never sent to another account signed in meanwhile.
+    w.server.on("DELETE", kSession, Reply::json(503, "{}"));
+    test::finish(service::signOutOtherMacs(model));
+    EXPECT_TRUE(service::isPending(model, service::PendingAccountChange::signOutOthers));
+    service::saveBrenvixRenewal(model, {QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("other"), {}});
+    test::finish(service::retryPendingAccountChanges(model));
+    EXPECT_EQ(w.server.count(kSession), 4);
+    EXPECT_FALSE(service::isPending(model, service::PendingAccountChange::signOutOthers));
+}
+
+TEST_F(Account, TurningKeepingOffForgetsTheKeptCredentialsOrKeepsAsking) {
+    storeSession();
+    w.server.on("DELETE", kVault, Reply::json(503, "{}"));
+    model.sync().connectionsSyncedAt = Timestamp{5};
+    test::finish(connectors::setKeepsConnections(model, false));
+    EXPECT_FALSE(model.core().prefs().keepsConnections);
+    EXPECT_FALSE(model.sync().connectionsSyncedAt);
+    EXPECT_EQ(w.server.count(kVault), 1);
+    EXPECT_EQ(w.server.requests().back().query.queryItemValue(QStringLiteral("all")), u"true");
+    EXPECT_TRUE(service::isPending(model, service::PendingAccountChange::eraseVault));
+    EXPECT_EQ(model.currentProblem(), service::pendingChangeText(service::PendingAccountChange::eraseVault));
+
+    w.server.on("DELETE", kVault, Reply::json(200, "{}"));
+    test::finish(service::retryPendingAccountChanges(model));
+    EXPECT_EQ(w.server.count(kVault), 2);
+    EXPECT_FALSE(service::isPending(model, service::PendingAccountChange::eraseVault));
+
+    // Without a session there is nothing to forget in an account.
+    service::forgetBrenvixSession(model);
+    test::finish(connectors::setKeepsConnections(model, false));
+    EXPECT_EQ(w.server.count(kVault), 2);
+    EXPECT_FALSE(service::isPending(model, service::PendingAccountChange::eraseVault));
+}
+
+} // namespace
+} // namespace brx
