@@ -3,6 +3,7 @@
 
 #include "connectors/ConnectionSync.h"
 
+#include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
@@ -34,6 +35,23 @@ bool connectors::mayReadGoogle(const AppModel& model) {
 QCoro::Task<void> connectors::syncConnections(AppModel& model, bool force) {
     Q_UNUSED(force);
     co_await shell::forgetConnectionsIfManaged(model);
+}
+
+// Still missing: each connection's credential and label in the form the
+// account's vault keeps them. Until then the list names each connection's
+// provider and id only, with an empty credential, and nothing stores it.
+QCoro::Task<std::vector<ConnectionCredential>> connectors::connectionCredentials(AppModel& model) {
+    std::vector<ConnectionCredential> connections;
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        connections.push_back({QStringLiteral("google"), account.email.value_or(QString()), {}, {}});
+    const std::pair<QLatin1StringView, const char*> keyed[] = {{Keychain::slackUserToken, "slack"},
+                                                               {Keychain::githubToken, "github"},
+                                                               {Keychain::linearApiKey, "linear"},
+                                                               {Keychain::cursorApiKey, "cursor"}};
+    for (const auto& [secret, provider] : keyed)
+        if (model.hasSecret(secret))
+            connections.push_back({QString::fromLatin1(provider), {}, {}, {}});
+    co_return connections;
 }
 
 // Still missing: reading the connected to-do connectors.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "service/ConnectionCredential.h"
+
 #include <QCoro/QCoroTask>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -15,5 +18,9 @@ namespace brx::connectors {
 bool mayReadGoogle(const AppModel& model);
 QCoro::Task<void> syncConnections(AppModel& model, bool force);
 QCoro::Task<void> readConnectors(AppModel& model);
+// This Mac's connections with their credentials, one per connected account
+// or key: "google" per Google account, then "slack", "github", "linear",
+// "cursor" for each that is connected.
+QCoro::Task<std::vector<ConnectionCredential>> connectionCredentials(AppModel& model);
 
 } // namespace brx::connectors

@@ -1,7 +1,7 @@
 #pragma once
 
 // What became of an agent start that the service asked this Mac for, kept
-// until it is reported back.
+// until it is reported back (service/AgentStartsTick.h).
 
 #include "foundation/Codec.h"
 
@@ -9,11 +9,8 @@
 
 namespace brx {
 
-// `started`: the agent was started; `note`: a short word on why not, or on
-// what happened.
-//
-// Still missing: the service client's agent-start fetch fills these in and
-// reports them back to the service.
+// `started`: the agent was started; `note`: the sentence on why not (left
+// out of the JSON when there is none).
 struct AgentStartOutcome {
 #define BRX_AGENTSTARTOUTCOME_FIELDS(F) F(bool, started) F(std::optional<QString>, note)
     BRX_FIELDS(BRX_AGENTSTARTOUTCOME_FIELDS)

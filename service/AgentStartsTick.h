@@ -1,16 +1,53 @@
 #pragma once
 
+// Agent starts the service holds for the user's Macs: about once a minute
+// this Mac takes the waiting ones it can run, claims each (only one Mac wins
+// a claim), hands the card to the coding agent and tells the service what
+// happened. A start this Mac cannot run is left for another Mac.
+
+#include "agents/CodingAgent.h"
+#include "service/BrenvixServer.h"
+
 #include <QCoro/QCoroTask>
+#include <functional>
+#include <optional>
 
 namespace brx {
+
 class AppModel;
-} // namespace brx
 
-namespace brx::service {
+// One start waiting on the service: its id, the card to start the agent on,
+// and which agent ("default": the user's own choice on this Mac,
+// "claudeCode", "codex" or "cursor").
+struct BrenvixServer::AgentStartRequest {
+#define BRX_AGENTSTARTREQUEST_FIELDS(F) F(QString, id) F(QString, cardId) F(QString, agent)
+    BRX_FIELDS(BRX_AGENTSTARTREQUEST_FIELDS)
+};
+BRX_RECORD(BrenvixServer::AgentStartRequest)
 
-// Agent starts asked for from the phone (service/AgentStartsTick.cpp),
-// every 60 s with a service session.
-void agentStartsTick(AppModel& model);
+namespace service {
+
+// The one-second tick's turn: starts a pass (`take`, one of takeAgentStarts
+// by default) at most once a minute, counted from the beginning of the last,
+// never while one runs, and only while starts may be taken.
+void agentStartsTick(AppModel& model, const std::function<QCoro::Task<>(AppModel&)>& take = {});
+
+// A session token and a renewal record are stored and demo mode is off.
+bool mayTakeAgentStarts(const AppModel& model);
+
+// One pass: the waiting starts are claimed and started where this Mac can
+// run them, then every outcome not yet reported goes to the service, in
+// order of start id; a failed report is sent again in the next pass.
 QCoro::Task<> takeAgentStarts(AppModel& model);
 
-} // namespace brx::service
+// The agent a start's `agent` names on this Mac; "default" is the user's
+// choice when it can be reached, else the fallback agent.
+std::optional<CodingAgent> agentForStart(const AppModel& model, const QString& agent);
+
+// None when this Mac can run the start; else the sentence why not (sent to
+// the service, without a full stop).
+std::optional<QString> agentStartProblem(const AppModel& model, const BrenvixServer::AgentStartRequest& start);
+
+} // namespace service
+
+} // namespace brx

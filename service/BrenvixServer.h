@@ -34,6 +34,9 @@ struct ConnectionReport;
 struct BrenvixDevice;
 struct BrenvixSession;
 struct SendReport;
+struct GmailMirror;
+struct GmailMirrorChange;
+struct AgentStartOutcome;
 
 // A moment in a typed answer of the service: an internet date-time text
 // ("2025-03-04T09:15:30Z", with or without a fraction, with a zone). A date
@@ -327,6 +330,33 @@ public:
     // The answer a refused send by the service stands for; none when the
     // refusal is not one the client knows.
     static std::optional<ServerSend> serverSendAnswer(int status, const QString& body);
+
+    // ---- the service's reading of Gmail: its status, its differences with
+    // this Mac's, its mirror into Gmail (service/ServerInbox.h,
+    // service/ServerDifference.h, service/GmailMirror.h) ----
+    struct ServerInbox;
+    struct ServerDifference;
+    // How the service reads each mailbox (GET "api/google/connect"), in the
+    // service's order; an answer that is not a whole status fails the call.
+    QCoro::Task<Result<std::vector<ServerInbox>>> serverInboxes(HttpClient& http, QString token) const;
+    // The last seven days' differences, day by day, each day's service-only
+    // messages before its Mac-only ones.
+    QCoro::Task<Result<std::vector<ServerDifference>>> serverDifferences(HttpClient& http, QString token) const;
+    QCoro::Task<Result<GmailMirror>> gmailMirror(HttpClient& http, QString token) const;
+    QCoro::Task<Result<GmailMirror>> changeGmailMirror(HttpClient& http, GmailMirrorChange change,
+                                                       QString token) const;
+    // The page on which the user lets the service write in Gmail ("no
+    // sign-in page from Brenvix" without a usable one).
+    QCoro::Task<Result<QUrl>> gmailConnectPage(HttpClient& http, QString token) const;
+
+    // ---- agent starts (service/AgentStartsTick.h) ----
+    struct AgentStartRequest;
+    // The starts waiting for the user's Macs.
+    QCoro::Task<Result<std::vector<AgentStartRequest>>> waitingAgentStarts(HttpClient& http, QString token) const;
+    // True when this Mac holds the start, false when another Mac took it.
+    QCoro::Task<Result<bool>> claimAgentStart(HttpClient& http, QString id, QString token) const;
+    QCoro::Task<Result<void>> reportAgentStart(HttpClient& http, QString id, AgentStartOutcome outcome,
+                                               QString token) const;
 };
 BRX_RECORD(BrenvixServer::SourceLease)
 BRX_RECORD(BrenvixServer::ClaimName)

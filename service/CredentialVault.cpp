@@ -111,20 +111,37 @@ QCoro::Task<BrenvixServer::Result<ConnectionCredential>> BrenvixServer::credenti
     co_return Result<ConnectionCredential>(std::move(c));
 }
 
-QCoro::Task<BrenvixServer::Result<QUrl>> BrenvixServer::googleConnectPage(HttpClient& http, QString token) const {
+namespace {
+
+// The service's Google connect page asked for with `body`.
+QCoro::Task<BrenvixServer::Result<QUrl>> connectPage(const BrenvixServer& server, HttpClient& http, JSONValue body,
+                                                     QString token) {
+    using Answer = BrenvixServer::Result<QUrl>;
     const QString path = QStringLiteral("api/google/connect");
-    Result<JSONValue> answer =
-        co_await call(http, path, QByteArray(kPost), JSONValue::object({}), std::move(token));
+    BrenvixServer::Result<JSONValue> answer =
+        co_await server.call(http, path, QByteArray(BrenvixServer::kPost), std::move(body), std::move(token));
     if (!answer)
-        co_return Result<QUrl>(std::unexpected(std::move(answer.error())));
+        co_return Answer(std::unexpected(std::move(answer.error())));
     // The page is opened in the browser: only an https page of the web (or
     // this machine's, in tests) is taken.
     const JSONValue* url = answer->find(QStringLiteral("url"));
     const QUrl page = url && url->asString() ? QUrl(*url->asString(), QUrl::StrictMode) : QUrl();
     if (!isSafeServiceAddress(page))
-        co_return Result<QUrl>(std::unexpected(
+        co_return Answer(std::unexpected(
             RequestError(APIError::of(APIError::Kind::badResponse, QStringLiteral("no sign-in page from Brenvix")))));
-    co_return Result<QUrl>(page);
+    co_return Answer(page);
+}
+
+} // namespace
+
+QCoro::Task<BrenvixServer::Result<QUrl>> BrenvixServer::googleConnectPage(HttpClient& http, QString token) const {
+    return connectPage(*this, http, JSONValue::object({}), std::move(token));
+}
+
+QCoro::Task<BrenvixServer::Result<QUrl>> BrenvixServer::gmailConnectPage(HttpClient& http, QString token) const {
+    // The grant asked for lets the service write labels and drafts in Gmail.
+    return connectPage(*this, http, JSONValue::object({{QStringLiteral("gmail"), JSONValue::boolean(true)}}),
+                       std::move(token));
 }
 
 QCoro::Task<BrenvixServer::Result<void>> BrenvixServer::stopReading(HttpClient& http, QString address,

@@ -3,6 +3,8 @@
 #include "foundation/Text.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/TickGate.h"
+#include "service/PendingHandoff.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
@@ -73,8 +75,12 @@ void openLink(AppModel& model, const QString& text) {
         qCWarning(lcLinks).noquote() << "Brenvix: refused a link:" << why;
         return;
     }
-    // Still missing: a sign-in hand-off link is redeemed through the
-    // service's sign-in hand-off once that exists.
+    // The link's code is a credential: it goes to the service and nowhere
+    // else (no log line names it).
+    if (const std::optional<QString> code = service::signInLinkCode(QUrl(text, QUrl::StrictMode))) {
+        handOff(service::receiveSignInLink(model, *code), "a sign-in link");
+        return;
+    }
     if (link->kind != AppLink::Kind::card) return;
     for (const Loop& loop : model.core().loops()) {
         if (loop.id != link->cardId) continue;

@@ -46,7 +46,8 @@ shell::TickHandOffs shell::defaultTickHandOffs() {
         },
         [](AppModel& m) { return capture::takePhoneCaptures(m); },
         [](AppModel& m) { return day::sendMorningSummary(m); },
-        [](AppModel& m) { return day::postMorningPlanToSlack(m); }};
+        [](AppModel& m) { return day::postMorningPlanToSlack(m); },
+        [](AppModel& m) { return service::takeAgentStarts(m); }};
 }
 
 void shell::tick(AppModel& model) {
@@ -60,7 +61,7 @@ void shell::tick(AppModel& model) {
     day::recordAllClearDay(model);
     shell::askForPhoneCaptures(model);
     agents::phoneAnswersTick(model);
-    service::agentStartsTick(model);
+    service::agentStartsTick(model, model.tickHandOffs.takeAgentStarts);
     shell::postMeetingReminders(model);
     day::postDayNotifications(model);
     shell::showWaitingInviteNotice(model);

@@ -25,6 +25,8 @@ struct TickHandOffs {
     // the plan posted to Slack; each answers whether it went.
     std::function<QCoro::Task<bool>(AppModel&)> sendMorningSummary;
     std::function<QCoro::Task<bool>(AppModel&)> postMorningPlanToSlack;
+    // One pass over the agent starts the service holds.
+    std::function<QCoro::Task<>(AppModel&)> takeAgentStarts;
 };
 TickHandOffs defaultTickHandOffs();
 

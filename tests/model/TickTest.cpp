@@ -5,6 +5,7 @@
 #include "day/CalendarDayNumber.h"
 #include "day/SlotStartText.h"
 #include "foundation/Keychain.h"
+#include "service/AgentStartsTick.h"
 #include "list/LoopChanges.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -55,6 +56,7 @@ struct Ticking {
     TextList sent;
     std::vector<std::tuple<QString, DateInterval, std::optional<Meeting>>> booked;
     int captures = 0;
+    int agentStartPasses = 0;
 
     Ticking() {
         model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
@@ -71,6 +73,10 @@ struct Ticking {
         };
         model.tickHandOffs.takePhoneCaptures = [this](AppModel&) -> QCoro::Task<> {
             ++captures;
+            co_return;
+        };
+        model.tickHandOffs.takeAgentStarts = [this](AppModel&) -> QCoro::Task<> {
+            ++agentStartPasses;
             co_return;
         };
         shell::tick(model);
@@ -396,7 +402,10 @@ TEST(TickTest, OtherAreasGetTheirTurnsAtTheirOwnRhythm) {
     t.run(5);
     EXPECT_FALSE(t.model.agents().agentStartsAskedAt);
     t.model.sources().setSecrets(
-        {{QString(Keychain::brenvixSession), "s"}, {QString(Keychain::brenvixRenewal), "{}"}});
+        {{QString(Keychain::brenvixSession), "s"},
+         {QString(Keychain::brenvixRenewal),
+          R"({"refreshToken":"r","expiresAt":900000000,"accountID":"a","signInEmails":[]})"}});
+    ASSERT_TRUE(service::mayTakeAgentStarts(t.model));
     t.run(1);
     const std::optional<Timestamp> asked = t.model.agents().agentStartsAskedAt;
     EXPECT_EQ(asked, t.now());
@@ -404,6 +413,7 @@ TEST(TickTest, OtherAreasGetTheirTurnsAtTheirOwnRhythm) {
     EXPECT_EQ(t.model.agents().agentStartsAskedAt, asked);
     t.run(1);
     EXPECT_EQ(t.model.agents().agentStartsAskedAt, t.now());
+    EXPECT_EQ(t.agentStartPasses, 2);
 
     // A paused Slack catch-up is retried once its time has come, only while
     // this Mac holds a live connection.

@@ -1,0 +1,37 @@
+#pragma once
+
+// Starting a coding agent on a card: whether an agent can be reached on this
+// computer, which agent stands in when the chosen one cannot, whether a card
+// may go to an agent, and the start itself.
+
+#include "agents/CodingAgent.h"
+
+#include <QString>
+#include <optional>
+
+namespace brx {
+class AppModel;
+struct Loop;
+} // namespace brx
+
+namespace brx::agents {
+
+// An application is registered for the agent's start link (`copy` needs
+// none); the answer is kept on the model.
+bool hasLinkHandler(const AppModel& model, CodingAgent agent);
+
+// The agent used when the user's choice cannot be reached: the latest agent
+// heard from, else Claude Code, Codex and Cursor in that order, whichever
+// first has its link handler; Grok Bot never.
+std::optional<CodingAgent> fallbackCodingAgent(const AppModel& model);
+
+// The card may be handed to the agent (its link handler must exist).
+bool canStart(const AppModel& model, const Loop& card, CodingAgent agent);
+
+// Hands the card `cardId` to `agent` (in `projectFolder`, or one the start
+// picks); true when the agent opened with it, false when there is no such
+// card, it may not go to that agent, or the agent did not open.
+bool startCodingAgent(AppModel& model, const QString& cardId, CodingAgent agent,
+                      const std::optional<QString>& projectFolder);
+
+} // namespace brx::agents

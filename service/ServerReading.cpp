@@ -1,0 +1,104 @@
+#include "service/ServerReading.h"
+
+#include "foundation/Keychain.h"
+#include "foundation/Url.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "platform/LinkOpener.h"
+#include "service/ServiceProblem.h"
+#include "service/ServiceSession.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+QString connectProblem(const RequestError& error) {
+    const APIError* refusal = std::get_if<APIError>(&error);
+    if (refusal && refusal->kind == APIError::Kind::http) {
+        switch (refusal->status) {
+        case 503:
+            return QStringLiteral("Reading on Brenvix's server isn't set up yet.");
+        case 403:
+            return QStringLiteral("Reading on Brenvix's server isn't on for this account yet.");
+        case 401:
+            return service::signInToServiceAgainText();
+        default:
+            break;
+        }
+    }
+    return service::serviceUnreachableText();
+}
+
+// The session token after a renewal when one is due; none without a renewal
+// record (nothing is asked then) or when the model went.
+QCoro::Task<std::optional<QString>> readingToken(AppModel& model) {
+    if (!BrenvixSession::Renewal::loadStored(model))
+        co_return std::nullopt;
+    QPointer<AppModel> self(&model);
+    co_await service::renewBrenvixSession(model);
+    if (!self)
+        co_return std::nullopt;
+    co_return self->secret(Keychain::brenvixSession).value_or(QString());
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> service::connectServerReading(AppModel& model) {
+    QPointer<AppModel> self(&model);
+    co_await renewBrenvixSession(model);
+    if (!self)
+        co_return std::nullopt;
+    const QString token = self->secret(Keychain::brenvixSession).value_or(QString());
+    if (token.isEmpty())
+        co_return signInToServiceFirstText();
+    const BrenvixServer server = self->sources().brenvixServer;
+    BrenvixServer::Result<QUrl> page = co_await server.googleConnectPage(serviceHttp(*self), token);
+    if (!page)
+        co_return connectProblem(page.error());
+    openLink(Url(page->toString(QUrl::FullyEncoded)));
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> service::serverInboxes(AppModel& model) {
+    QPointer<AppModel> self(&model);
+    const std::optional<QString> token = co_await readingToken(model);
+    if (!self || !token)
+        co_return std::nullopt;
+    const BrenvixServer server = self->sources().brenvixServer;
+    BrenvixServer::Result<std::vector<BrenvixServer::ServerInbox>> inboxes =
+        co_await server.serverInboxes(serviceHttp(*self), *token);
+    if (!inboxes)
+        co_return std::nullopt;
+    co_return std::move(*inboxes);
+}
+
+QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>>
+service::serverDifferenceRows(AppModel& model, QString address) {
+    QPointer<AppModel> self(&model);
+    const std::optional<QString> token = co_await readingToken(model);
+    if (!self || !token)
+        co_return std::nullopt;
+    const BrenvixServer server = self->sources().brenvixServer;
+    BrenvixServer::Result<std::vector<BrenvixServer::ServerDifference>> differences =
+        co_await server.serverDifferences(serviceHttp(*self), *token);
+    if (!self || !differences)
+        co_return std::nullopt;
+    std::vector<ServerDifferenceRow> rows;
+    for (const BrenvixServer::ServerDifference& difference : *differences)
+        if (difference.address == address) // letter case counts
+            rows.push_back(serverDifferenceRow(*self, difference));
+    co_return rows;
+}
+
+service::ServerDifferenceRow service::serverDifferenceRow(const AppModel& model,
+                                                          const BrenvixServer::ServerDifference& difference) {
+    for (const Loop& loop : model.core().loops())
+        if (loop.gmail && loop.gmail->threadId == difference.threadId)
+            return {difference, loop.title};
+    return {difference, QStringLiteral("A message this computer has no card for")};
+}
+
+} // namespace brx

@@ -1,0 +1,266 @@
+// A sign-in handed over by a link: recognising the link, redeeming its code,
+// the confirmation, and that every session not kept goes back to the
+// service; the code never reaches a log line.
+
+#include "service/PendingHandoff.h"
+
+#include "foundation/Keychain.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "service/BrenvixAccount.h"
+#include "shell/AppLinks.h"
+#include "ui/AgentPrompts.h"
+
+#include "tests/service/StoredSession.h"
+#include "tests/support/Async.h"
+#include "tests/support/LogCapture.h"
+
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace brx {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+
+const QString kLinkCode = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ-_01234"); // 43
+const QString kLinkCodePath = QStringLiteral("/brenvix/api/session/code");
+const QString kLinkSession = QStringLiteral("/brenvix/api/session");
+
+QByteArray linkSessionAnswer(const char* token, const char* account, const char* email) {
+    QByteArray body = R"({"accessToken":")" + QByteArray(token) +
+                      R"(","refreshToken":"R","expiresAt":1900000000,"account":{"id":")" + QByteArray(account) + "\"";
+    if (email)
+        body += R"(,"email":")" + QByteArray(email) + "\"";
+    return body + "}}";
+}
+
+TEST(SignInLink, OnlyAWellFormedCodeOfTheRightHostIsALink) {
+    const QString base = QStringLiteral("brenvix://signin?code=");
+    struct Row {
+        QString url;
+        std::optional<QString> code;
+    };
+    const Row rows[] = {
+        {base + kLinkCode, kLinkCode},
+        {QStringLiteral("brenvix://signin/any/path?x=1&code=") + kLinkCode, kLinkCode},
+        {base + kLinkCode.left(42), std::nullopt},
+        {base + kLinkCode + QLatin1Char('a'), std::nullopt},
+        {base + kLinkCode.left(42) + QStringLiteral("%2B"), std::nullopt},
+        {base + kLinkCode.left(42) + QLatin1Char('/'), std::nullopt},
+        {base + kLinkCode.left(42) + QLatin1Char('='), std::nullopt},
+        {base + kLinkCode.left(42) + QLatin1Char('.'), std::nullopt},
+        {base + kLinkCode.left(42) + QStringLiteral("%C3%A9"), std::nullopt},
+        {QStringLiteral("brenvix://card?code=") + kLinkCode, std::nullopt},
+        {QStringLiteral("https://signin?code=") + kLinkCode, std::nullopt},
+        {QStringLiteral("brenvix://signin"), std::nullopt},
+        // The first "code" decides.
+        {base + QStringLiteral("short&code=") + kLinkCode, std::nullopt},
+        {base + kLinkCode + QStringLiteral("&code=short"), kLinkCode},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(service::signInLinkCode(QUrl(row.url, QUrl::StrictMode)), row.code) << row.url.toStdString();
+}
+
+TEST(SignInLink, TheConfirmationNamesTheAccountAndWhatIsKeptThere) {
+    EXPECT_EQ(service::connectionDisplayNames({"google", "slack", "google", "dropbox", "GitHub", "cursor"}),
+              (TextList{"Google", "Slack", "Cursor"}));
+    PendingHandoff h;
+    EXPECT_EQ(h.promptTitle(), "Sign in to Brenvix with this link?");
+    h.session.email = QStringLiteral("ann@x.com");
+    EXPECT_EQ(h.promptTitle(), "Sign in to Brenvix as ann@x.com?");
+    const QString first = h.promptMessage();
+    EXPECT_TRUE(first.startsWith("Sign in only if you got this link from your own download at "));
+    EXPECT_TRUE(first.endsWith("."));
+    h.connections = {"Google", "Slack"};
+    EXPECT_EQ(h.promptMessage(), first + " This computer's Google and Slack sign-ins will be kept in that account too.");
+}
+
+struct Link : ::testing::Test {
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+
+    Link() { w.server.on("DELETE", kLinkSession, Reply::json(200, "{}")); }
+    void redeem(const QByteArray& answer, int status = 200) {
+        w.server.on("POST", kLinkCodePath, Reply::json(status, answer));
+        test::finish(service::receiveSignInLink(model, kLinkCode));
+    }
+    // The tokens the service was asked to revoke, in order.
+    std::vector<QByteArray> revoked() {
+        std::vector<QByteArray> tokens;
+        test::spinUntil([] { return false; }, 50);
+        for (const auto& r : w.server.requests())
+            if (r.method == "DELETE" && r.path == kLinkSession)
+                tokens.push_back(r.header("Authorization"));
+        return tokens;
+    }
+    std::optional<QString> problem() const { return model.currentProblem(); }
+};
+
+TEST_F(Link, SignedOutItAsksFirstAndCancelStoresNothing) {
+    redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
+    const auto& sent = w.server.requests().front();
+    EXPECT_EQ(sent.json().value("code").toString(), kLinkCode);
+    EXPECT_TRUE(sent.header("Authorization").isEmpty());
+    ASSERT_TRUE(model.sources().pendingHandoff());
+    EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "NEW");
+    EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_FALSE(model.hasSecret(Keychain::brenvixRenewal));
+
+    service::answerHandoff(model, *model.sources().pendingHandoff(), false);
+    EXPECT_FALSE(model.sources().pendingHandoff());
+    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+    EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_FALSE(problem());
+}
+
+TEST_F(Link, SignInTakesTheSessionOver) {
+    redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
+    const qint64 before = model.sources().brenvixSignInAttempt;
+    service::answerHandoff(model, *model.sources().pendingHandoff(), true);
+    ASSERT_TRUE(test::spinUntil([&] { return model.hasSecret(Keychain::brenvixSession); }));
+    EXPECT_EQ(model.sources().brenvixSignInAttempt, before + 1);
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), "NEW");
+    EXPECT_EQ(BrenvixSession::Renewal::loadStored(model)->accountID, "acc");
+    EXPECT_TRUE(revoked().empty());
+}
+
+TEST_F(Link, ALinkOfTheSameAccountIsTakenAtOnceAndTheOldSessionGoes) {
+    test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("OLD"));
+    redeem(linkSessionAnswer("NEW", "acc", ""));
+    EXPECT_FALSE(model.sources().pendingHandoff());
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), "NEW");
+    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer OLD"}));
+}
+
+TEST_F(Link, ALinkOfAnotherAccountIsRefusedAndGivenBack) {
+    const QString text = QStringLiteral("This computer is signed in to another Brenvix account. Sign out in Settings "
+                                        "\u2192 Accounts first, then open the link again.");
+    test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("OLD"));
+    redeem(linkSessionAnswer("NEW", "other", "bob@x.com"));
+    EXPECT_EQ(problem(), text);
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
+    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+
+    // A token whose account is not known counts as another account's.
+    w.server.clearRequests();
+    model.saveSecret(QString(), Keychain::brenvixRenewal);
+    EXPECT_EQ(service::signedInAccountID(model), QString());
+    redeem(linkSessionAnswer("NEW2", "acc", "ann@x.com"));
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
+    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW2"}));
+}
+
+TEST_F(Link, ANewerLinkReplacesTheOlderWhoseAnswerThenDoesNothing) {
+    redeem(linkSessionAnswer("FIRST", "acc", "ann@x.com"));
+    const PendingHandoff first = *model.sources().pendingHandoff();
+    redeem(linkSessionAnswer("SECOND", "acc", "ann@x.com"));
+    EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "SECOND");
+    service::answerHandoff(model, first, true);
+    EXPECT_EQ(model.sources().pendingHandoff()->session.accessToken, "SECOND");
+    EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer FIRST"}));
+
+    // Signed in meanwhile another way: "Sign In" gives the session back.
+    test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("BROWSER"));
+    service::answerHandoff(model, *model.sources().pendingHandoff(), true);
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), "BROWSER");
+    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer FIRST", "Bearer SECOND"}));
+}
+
+TEST_F(Link, ASessionWithoutAnAddressIsNeverOfferedSignedOut) {
+    redeem(linkSessionAnswer("NEW", "acc", nullptr));
+    EXPECT_FALSE(model.sources().pendingHandoff());
+    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+    EXPECT_TRUE(problem()->startsWith("Couldn't sign in to Brenvix: "));
+}
+
+TEST_F(Link, FailedRedemptionsAndWhatTheUserIsTold) {
+    redeem(R"({"error":"expired"})", 401);
+    ASSERT_TRUE(problem());
+    EXPECT_TRUE(problem()->startsWith("That sign-in link was used or has run out. Get a new one at "));
+    EXPECT_TRUE(problem()->endsWith("/download, or sign in with Google."));
+
+    test::ServedModelWithSecrets fresh;
+    fresh.server.on("POST", kLinkCodePath, Reply::json(503, R"({"error":"not_set_up"})"));
+    test::finish(service::receiveSignInLink(*fresh.model, kLinkCode));
+    EXPECT_FALSE(fresh.model->currentProblem());
+    fresh.server.on("POST", kLinkCodePath, Reply::json(200, "{}"));
+    test::finish(service::receiveSignInLink(*fresh.model, kLinkCode));
+    const QString failed = fresh.model->currentProblem().value_or(QString());
+    EXPECT_TRUE(failed.startsWith("Couldn't sign in to Brenvix: ")) << failed.toStdString();
+    EXPECT_TRUE(failed.contains("no session from Brenvix")) << failed.toStdString();
+    EXPECT_FALSE(fresh.model->sources().pendingHandoff());
+}
+
+TEST_F(Link, TheConnectionsKeptAreNamedOnlyWithConsentAtVersionThree) {
+    model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.dataSharingVersion = 3;
+    });
+    w.agree(true);
+    model.sources().setGoogleAccounts({test::googleAccount("a@x.com"), test::googleAccount("b@x.com")});
+    model.saveSecret(QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+    redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
+    EXPECT_EQ(model.sources().pendingHandoff()->connections, (TextList{"Google", "Slack"}));
+
+    model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion = 2; });
+    redeem(linkSessionAnswer("NEW2", "acc", "ann@x.com"));
+    EXPECT_TRUE(model.sources().pendingHandoff()->connections.empty());
+}
+
+TEST_F(Link, TheLinkAndItsCodeNeverReachALogLine) {
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true"));
+    test::LogCapture log;
+    w.server.on("POST", kLinkCodePath, Reply::json(200, linkSessionAnswer("NEW", "acc", "ann@x.com")));
+    shell::openLink(model, QStringLiteral("brenvix://signin?code=") + kLinkCode);
+    ASSERT_TRUE(test::spinUntil([&] { return model.sources().pendingHandoff().has_value(); }));
+    service::answerHandoff(model, *model.sources().pendingHandoff(), false);
+    // A failing redemption logs nothing of it either.
+    w.server.on("POST", kLinkCodePath, Reply::json(500, "{}"));
+    shell::openLink(model, QStringLiteral("brenvix://signin?code=") + kLinkCode);
+    ASSERT_TRUE(test::spinUntil([&] { return model.currentProblem().has_value(); }));
+    revoked();
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(log.all().contains(kLinkCode)) << log.all().toStdString();
+    EXPECT_FALSE(log.all().contains(QStringLiteral("NEW")));
+}
+
+TEST_F(Link, EscapeAndReturnInTheConfirmationBothCancel) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        w.server.clearRequests();
+        redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
+        SignInHandoffPrompt prompt(model);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    id: window
+    width: 480; height: 320; visible: true
+    required property SignInHandoffPrompt prompt
+    SignInHandoffDialog { prompt: window.prompt }
+})",
+                          QUrl(QStringLiteral("file:///handoff.qml")));
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(
+            {{QStringLiteral("prompt"), QVariant::fromValue(&prompt)}}));
+        ASSERT_TRUE(made) << component.errorString().toStdString();
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::keyClick(window, key);
+        EXPECT_FALSE(model.sources().pendingHandoff()) << key;
+        EXPECT_FALSE(model.hasSecret(Keychain::brenvixSession));
+        EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+    }
+}
+
+} // namespace
+} // namespace brx
