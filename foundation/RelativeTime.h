@@ -2,7 +2,7 @@
 
 // How long ago (or how far ahead) a moment is, in words of the user's
 // language: ICU's relative date formatter in its named style with full unit
-// names ("yesterday", "3 hours ago", "in 2 weeks").
+// names ("now", "yesterday", "3 hours ago", "in 2 weeks").
 
 #include "foundation/Timestamp.h"
 
@@ -10,8 +10,9 @@
 
 namespace brx {
 
-// `at` relative to `now`, in the largest unit of which at least one whole
-// has passed (seconds, minutes, hours, days, weeks, months, years).
+// `at` relative to `now`, in the largest unit (minutes, hours, days, weeks,
+// months, years) of which at least one whole has passed; under a minute
+// either way reads "now". English when no language is set up.
 QString relativePhrase(Timestamp at, Timestamp now);
 
 } // namespace brx

@@ -1,7 +1,7 @@
 #include "service/ServerInbox.h"
 
 #include "foundation/CodecImpl.h"
-#include "model/RelativeTimeText.h"
+#include "foundation/RelativeTime.h"
 #include "service/TypedAnswer.h"
 
 #include <QStringList>
@@ -30,7 +30,7 @@ QString BrenvixServer::ServerInbox::line(Timestamp now) const {
     QStringList parts;
     parts << (mode == u"reading" ? QStringLiteral("Reading for your list") : QStringLiteral("Comparing with this computer"));
     if (lastReadAt)
-        parts << QStringLiteral("read ") + relativeTimeText(std::min(lastReadAt->at, now), now);
+        parts << QStringLiteral("read ") + relativePhrase(std::min(lastReadAt->at, now), now);
     else
         parts << QStringLiteral("first read within five minutes");
     if (agreement) {
