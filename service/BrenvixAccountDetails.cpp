@@ -59,7 +59,7 @@ std::vector<BrenvixAccount::Device> service::sortedDevices(std::vector<BrenvixAc
 }
 
 QString service::deviceSubtitle(const BrenvixAccount::Device& device, Timestamp now) {
-    if (device.current) return QStringLiteral("This Mac");
+    if (device.current) return QStringLiteral("This computer");
     if (!device.signedIn) return QStringLiteral("Signed out");
     const double ago = now.seconds - device.lastSeenAt.at.seconds;
     QString text = QStringLiteral("Last seen ") +
@@ -163,8 +163,8 @@ QString BrenvixAccountDetails::keepCaption() const {
     if (managedKeep()) return QStringLiteral("Set by your organization.");
     if (policyAgreed())
         return QStringLiteral(
-            "A Mac you sign in to connects Gmail and Calendar, Slack, GitHub and Linear without "
-            "signing in again. Granola still connects on each Mac.");
+            "A computer you sign in to connects Gmail and Calendar, Slack, GitHub and Linear without "
+            "signing in again. Granola still connects on each computer.");
     return QStringLiteral("Agree to the updated Privacy Policy to keep your connections in your account.");
 }
 
@@ -194,12 +194,12 @@ bool BrenvixAccountDetails::signOutShown() const {
 }
 
 QString BrenvixAccountDetails::signOutTitle() const {
-    return signingOutOthers_ ? QStringLiteral("Signing out…") : QStringLiteral("Sign out other Macs");
+    return signingOutOthers_ ? QStringLiteral("Signing out…") : QStringLiteral("Sign out other computers");
 }
 
 QString BrenvixAccountDetails::signOutHelp() const {
     return QStringLiteral(
-        "Your other Macs stop using this Brenvix account within the hour; this one stays signed in");
+        "Your other computers stop using this Brenvix account within the hour; this one stays signed in");
 }
 
 QString BrenvixAccountDetails::signOutPending() const {
@@ -219,9 +219,9 @@ QVariantList BrenvixAccountDetails::connections() const {
             QVariantMap{{QStringLiteral("key"), c.provider + u'|' + c.externalId},
                         {QStringLiteral("label"), c.label},
                         {QStringLiteral("caption"), service::providerDisplayName(c.provider) +
-                                                        QStringLiteral(" · connected on your other Mac")},
+                                                        QStringLiteral(" · connected on your other computer")},
                         {QStringLiteral("help"),
-                         QStringLiteral("Connect ") + c.label + QStringLiteral(" on this Mac too")}});
+                         QStringLiteral("Connect ") + c.label + QStringLiteral(" on this computer too")}});
     return rows;
 }
 
@@ -258,7 +258,7 @@ void BrenvixAccountDetails::signOutOthers() {
             emit self->changed();
         }
     };
-    handOff(running(model_, QPointer<BrenvixAccountDetails>(this)), "signing out other Macs");
+    handOff(running(model_, QPointer<BrenvixAccountDetails>(this)), "signing out other computers");
 }
 
 void BrenvixAccountDetails::connectHere(int index) {

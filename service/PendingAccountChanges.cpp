@@ -111,7 +111,7 @@ QString service::pendingChangeText(PendingAccountChange change) {
             "Couldn't remove your connections from your Brenvix account yet. Brenvix tries again "
             "when it's online.");
     case PendingAccountChange::signOutOthers:
-        return QStringLiteral("Couldn't sign out your other Macs yet. Brenvix tries again when it's online.");
+        return QStringLiteral("Couldn't sign out your other computers yet. Brenvix tries again when it's online.");
     }
     return {};
 }

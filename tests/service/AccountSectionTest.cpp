@@ -62,7 +62,7 @@ TEST(AccountSectionTexts, JoiningNamingAndDevices) {
         QString subtitle;
     };
     const Row rows[] = {
-        {device("a", now.seconds - 10, true, true, QStringLiteral("2.4")), QStringLiteral("This Mac")},
+        {device("a", now.seconds - 10, true, true, QStringLiteral("2.4")), QStringLiteral("This computer")},
         {device("b", now.seconds - 10, false, false, QStringLiteral("2.4")), QStringLiteral("Signed out")},
         {device("c", now.seconds - 119, true, false, QStringLiteral("2.4")),
          QStringLiteral("Last seen just now · Brenvix 2.4")},
@@ -154,8 +154,8 @@ TEST_F(Section, TheKeepSwitchFollowsTheTermsAndTheOrganisation) {
         QStringLiteral("Agree to the updated Privacy Policy to keep your connections in your account.");
     const QString organisation = QStringLiteral("Set by your organization.");
     const QString kept =
-        QStringLiteral("A Mac you sign in to connects Gmail and Calendar, Slack, GitHub and Linear "
-                       "without signing in again. Granola still connects on each Mac.");
+        QStringLiteral("A computer you sign in to connects Gmail and Calendar, Slack, GitHub and Linear "
+                       "without signing in again. Granola still connects on each computer.");
     struct Case {
         const char* what;
         std::optional<qint64> version;
@@ -211,7 +211,7 @@ TEST_F(Section, DevicesShowFromTwoAndOneSignOutRunsAtATime) {
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(QStringLiteral("/brenvix/api/session")) == 1; }));
     w.world.clock.advance(30); // the request runs out
     ASSERT_TRUE(test::spinUntil([&] { return details.signOutEnabled(); }));
-    EXPECT_EQ(details.signOutTitle(), u"Sign out other Macs");
+    EXPECT_EQ(details.signOutTitle(), u"Sign out other computers");
     EXPECT_EQ(w.server.count(QStringLiteral("/brenvix/api/session")), 1);
     EXPECT_FALSE(details.signOutPending().isEmpty()); // it did not go: told, and tried again later
 }
@@ -226,10 +226,10 @@ TEST_F(Section, ConnectionsOfOtherMacsCanBeConnectedHere) {
     const QVariantList rows = details.connections();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].toMap().value("key").toString(), u"notion|n1");
-    EXPECT_EQ(rows[0].toMap().value("caption").toString(), u"notion · connected on your other Mac");
+    EXPECT_EQ(rows[0].toMap().value("caption").toString(), u"notion · connected on your other computer");
     EXPECT_EQ(rows[1].toMap().value("caption").toString(),
-              u"Gmail and Calendar · connected on your other Mac");
-    EXPECT_EQ(rows[1].toMap().value("help").toString(), u"Connect b@x.com on this Mac too");
+              u"Gmail and Calendar · connected on your other computer");
+    EXPECT_EQ(rows[1].toMap().value("help").toString(), u"Connect b@x.com on this computer too");
     details.connectHere(1);
     details.connectHere(7);
     EXPECT_EQ(connected, (std::vector<QString>{"b@x.com"}));
