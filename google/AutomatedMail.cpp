@@ -58,13 +58,26 @@ bool hasUnsubscribeFooter(const EmailMessage& m) {
     const QString& text = messageText(m);
     QString tail = lowercased(lastCharacters(text, 600));
     tail.replace(QChar(0x2019), u'\'');
-    for (const char16_t* phrase :
-         {u"unsubscribe", u"you're getting this because", u"you are getting this because", u"you're receiving this",
-          u"you are receiving this", u"you received this email because", u"receiving this email because",
-          u"manage your email preferences", u"update your email preferences", u"to stop receiving these"})
-        if (tail.contains(QStringView(phrase)))
+    for (const QString& phrase : unsubscribePhrases())
+        if (tail.contains(phrase))
             return true;
     return false;
+}
+
+const QStringList& unsubscribePhrases() {
+    static const QStringList phrases{
+        QStringLiteral("unsubscribe"),
+        QStringLiteral("you're getting this because"),
+        QStringLiteral("you are getting this because"),
+        QStringLiteral("you're receiving this"),
+        QStringLiteral("you are receiving this"),
+        QStringLiteral("you received this email because"),
+        QStringLiteral("receiving this email because"),
+        QStringLiteral("manage your email preferences"),
+        QStringLiteral("update your email preferences"),
+        QStringLiteral("to stop receiving these"),
+    };
+    return phrases;
 }
 
 bool namesUserInGroupMail(const EmailMessage& m, const QString& userFirstName, const TextSet& ownAddresses) {

@@ -7,6 +7,8 @@
 
 #include "google/EmailMessage.h"
 
+#include <QStringList>
+
 namespace brx {
 
 struct AutomatedVerdict {
@@ -32,6 +34,9 @@ bool namesUserInGroupMail(const EmailMessage& message, const QString& userFirstN
 // A reply or a forward: References or In-Reply-To, a reply prefix on the
 // subject ("Re:", "Fwd:", "AW:" …), or a forwarded-message marker.
 bool isReplyOrForward(const EmailMessage& message);
+
+// The footer phrases of bulk mail, lowercased with plain apostrophes.
+const QStringList& unsubscribePhrases();
 
 // An unsubscribe or "you're receiving this" phrase in the last 600
 // characters of a message that is no reply or forward.

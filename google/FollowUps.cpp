@@ -1,0 +1,343 @@
+#include "google/FollowUps.h"
+
+#include "foundation/IcuRegex.h"
+#include "foundation/Text.h"
+#include "google/AutomatedMail.h"
+#include "google/FirstName.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "triage/PersonFirstName.h"
+
+#include <algorithm>
+#include <map>
+
+namespace brx {
+
+namespace {
+
+// Lowercased, with the typographic apostrophe made plain.
+QString foldedText(QStringView text) {
+    QString s = lowercased(text);
+    s.replace(QChar(0x2019), u'\'');
+    return s;
+}
+
+bool containsAny(const QString& text, std::initializer_list<const char16_t*> phrases) {
+    for (const char16_t* phrase : phrases)
+        if (text.contains(QStringView(phrase)))
+            return true;
+    return false;
+}
+
+QString localPart(QStringView address) {
+    const QString lower = lowercased(address);
+    const qsizetype at = lower.indexOf(u'@');
+    return at < 0 ? QString() : lower.left(at);
+}
+
+QStringList wordsBetweenSpaces(QStringView text) {
+    return trimmedText(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+QString personOf(const Loop& card) {
+    if (card.counterpartEmail && !card.counterpartEmail->isEmpty())
+        return lowercased(*card.counterpartEmail);
+    return lowercased(card.counterpart);
+}
+
+} // namespace
+
+QStringList splitAtNameDelimiters(QStringView text, int maxSplits, bool omitEmpty) {
+    QStringList parts;
+    qsizetype start = 0;
+    int splits = 0;
+    for (qsizetype i = 0; i < text.size() && (maxSplits < 0 || splits < maxSplits); ++i) {
+        const QChar c = text[i];
+        if (c != u'(' && c != u'|' && c != QChar(0x00B7))
+            continue;
+        if (!omitEmpty || i > start)
+            parts.append(text.mid(start, i - start).toString());
+        start = i + 1;
+        ++splits;
+    }
+    if (!omitEmpty || start < text.size())
+        parts.append(text.mid(start).toString());
+    return parts;
+}
+
+namespace FollowUps {
+
+QString askedLine(Timestamp sentAt, Timestamp now) {
+    auto days = static_cast<long long>((now - sentAt) / 86400.0);
+    if (days < 3)
+        days = 2;
+    return QStringLiteral("You asked ") + QString::number(days) + QStringLiteral(" days ago · no reply yet");
+}
+
+QString bumpDraft(const QString& recipientName, const QString& recipientAddress, const QString& userFirstName) {
+    const QString me = trimmedText(userFirstName);
+    const QString signOff = me.isEmpty() ? QStringLiteral("Thanks!") : QStringLiteral("Thanks,\n") + me;
+    QString greeting = QStringLiteral("Hi there,");
+    if (!recipientName.contains(u'@') && !looksLikeOrganization(recipientName, recipientAddress)) {
+        const PersonFirstName first = personFirstName(recipientName);
+        if (first.found)
+            greeting = QStringLiteral("Hi ") + first.name + u',';
+    }
+    return greeting +
+           QStringLiteral("\n\nJust bumping this in case it got buried. Any update when you get a chance?\n\n") +
+           signOff;
+}
+
+bool expectsReply(QStringView text) {
+    QString s = foldedText(text);
+    if (containsAny(s, {u"no need to reply", u"no need to respond", u"no reply needed", u"no response needed",
+                        u"no reply necessary", u"no action needed", u"no action required",
+                        u"nothing needed from you"}))
+        return false;
+    static const std::vector<IcuRegex> closers = [] {
+        std::vector<IcuRegex> list;
+        for (const char* pattern :
+             {R"((?:let(?: me| us)? know|lmk) if (?:you|there) (?:have|are|has) (?:any )?(?:(?:other|more|further) )?(?:questions?|concerns)(?: at all)?\??)",
+              R"((?:let (?:me|us) know|lmk) if (?:you need|there's|there is|i can|we can) (?:anything|help|do)[^.!?\n,;]*\??)",
+              R"((?:any|other) questions,? (?:just )?(?:let me know|give me a shout|feel free)[^.!?\n,;]*)",
+              R"((?:happy|glad) to (?:answer|help with) any questions[^.!?\n,;]*)",
+              R"((?:feel free|don't hesitate) to (?:reach out|get in touch|ask)[^.!?\n,;]*)"})
+            list.emplace_back(QString::fromUtf8(pattern));
+        return list;
+    }();
+    for (const IcuRegex& closer : closers) {
+        const std::vector<TextRange> found = closer.matches(s);
+        for (auto it = found.rbegin(); it != found.rend(); ++it)
+            s.replace(it->start, it->end - it->start, QStringLiteral(" "));
+    }
+    if (s.contains(u'?'))
+        return true;
+    return containsAny(s, {u"let me know",
+                           u"let us know",
+                           u"can you",
+                           u"could you",
+                           u"would you",
+                           u"please send",
+                           u"please confirm",
+                           u"please share",
+                           u"please review",
+                           u"please take a look",
+                           u"please sign",
+                           u"please advise",
+                           u"please reply",
+                           u"please respond",
+                           u"kindly confirm",
+                           u"your thoughts",
+                           u"would love your",
+                           u"what you think",
+                           u"any update",
+                           u"get back to me",
+                           u"hear back",
+                           u"look forward to hearing",
+                           u"looking forward to hearing",
+                           u"keen to hear",
+                           u"love to hear",
+                           u"waiting to hear",
+                           u"when you get a chance",
+                           u"when you can"});
+}
+
+bool looksBulk(const EmailMessage& message) {
+    const HeaderMap& headers = message.headers;
+    if (headers.contains(QStringLiteral("list-unsubscribe")) || headers.contains(QStringLiteral("list-id")))
+        return true;
+    if (const auto precedence = message.header(QStringLiteral("precedence"))) {
+        const QString value = lowercased(*precedence);
+        if (value == u"bulk" || value == u"list" || value == u"junk")
+            return true;
+    }
+    if (const auto submitted = message.header(QStringLiteral("auto-submitted")); submitted && lowercased(*submitted) != u"no")
+        return true;
+    const QString text = foldedText(message.body.isEmpty() ? message.snippet : message.body);
+    for (const QString& phrase : unsubscribePhrases())
+        if (text.contains(phrase))
+            return true;
+    return false;
+}
+
+bool isAutomatedAddress(QStringView address) {
+    if (isNoReplyAddress(address))
+        return true;
+    const QString lower = lowercased(address);
+    const qsizetype at = lower.indexOf(u'@');
+    const QStringView local = at < 0 ? QStringView(lower) : QStringView(lower).left(at);
+    return local.contains(u"notifications") || local.contains(u"mailer-daemon");
+}
+
+bool looksLikeOrganization(QStringView name, QStringView address) {
+    const QString local = localPart(address);
+    const QStringList cut = splitAtNameDelimiters(lowercased(name), 1, false);
+    const QStringList words = wordsBetweenSpaces(cut.isEmpty() ? QString() : cut.first());
+    if (words.size() >= 2) {
+        const QString& last = words.last();
+        if (last == u"co.")
+            return true;
+        const QString bare =
+            trimmedWhere(QStringView(last), [](char32_t c) { return QChar::isPunct(c); }).toString();
+        static const QStringList orgWords{
+            QStringLiteral("inc"),      QStringLiteral("llc"),      QStringLiteral("ltd"),     QStringLiteral("corp"),
+            QStringLiteral("corporation"), QStringLiteral("company"), QStringLiteral("gmbh"),  QStringLiteral("team"),
+            QStringLiteral("support"),  QStringLiteral("group"),    QStringLiteral("labs"),    QStringLiteral("studio"),
+            QStringLiteral("agency"),   QStringLiteral("partners"), QStringLiteral("services")};
+        return orgWords.contains(bare);
+    }
+    static const QStringList roles{
+        QStringLiteral("info"),    QStringLiteral("hello"),   QStringLiteral("hi"),      QStringLiteral("team"),
+        QStringLiteral("support"), QStringLiteral("sales"),   QStringLiteral("contact"), QStringLiteral("admin"),
+        QStringLiteral("office"),  QStringLiteral("billing"), QStringLiteral("help"),    QStringLiteral("hr"),
+        QStringLiteral("careers"), QStringLiteral("jobs"),    QStringLiteral("accounts"), QStringLiteral("ops")};
+    return roles.contains(local);
+}
+
+bool startsWithAny(QStringView text, const QStringList& openings) {
+    const QString start = lowercased(trimmedText(text));
+    for (const QString& opening : openings)
+        if (start.startsWith(lowercased(opening)))
+            return true;
+    return false;
+}
+
+bool shortOrAsks(QStringView text) {
+    int words = 0;
+    bool inWord = false, counted = false;
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            inWord = false;
+            continue;
+        }
+        if (!inWord)
+            counted = false;
+        inWord = true;
+        if (!counted && c.isLetterOrNumber()) {
+            counted = true;
+            ++words;
+        }
+    }
+    return words < 6 || text.contains(u'?');
+}
+
+std::optional<QString> sharedOpening(QStringView text, const QStringList& others) {
+    const QStringList words = wordsBetweenSpaces(text);
+    if (words.size() < 3)
+        return std::nullopt;
+    std::optional<qsizetype> shortest;
+    for (const QString& other : others) {
+        const QStringList theirs = wordsBetweenSpaces(other);
+        qsizetype n = 0;
+        while (n < words.size() && n < theirs.size() && equalsIgnoringCase(words[n], theirs[n]))
+            ++n;
+        if (n > 2 && (!shortest || n < *shortest))
+            shortest = n;
+    }
+    if (!shortest)
+        return std::nullopt;
+    return words.first(*shortest).join(u' ');
+}
+
+QStringList codeTokens(QStringView text) {
+    QStringList codes;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        const QStringView part = text.mid(start, end - start);
+        if (part.size() < 6)
+            return;
+        int letters = 0, digits = 0;
+        for (QChar c : part) {
+            if (c >= u'A' && c <= u'Z')
+                ++letters;
+            else if (c >= u'0' && c <= u'9')
+                ++digits;
+            else
+                return;
+        }
+        if (letters >= 2 && digits >= 1)
+            codes.append(part.toString());
+    };
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!text[i].isLetterOrNumber()) {
+            take(i);
+            start = i + 1;
+        }
+    take(text.size());
+    return codes;
+}
+
+Wording normalisedWording(QStringView title, const QString& firstName) {
+    const QStringList codes = codeTokens(title);
+    QString s = foldedText(title);
+    Wording result;
+    static const IcuRegex salutation(QStringLiteral(R"(^\s*\p{L}+\s*(,|\s-)\s)"));
+    if (const auto match = salutation.firstMatch(s)) {
+        s.remove(match->range.start, match->range.end - match->range.start);
+        result.personal = true;
+    }
+    QStringList words;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        if (end > start) {
+            const QString word = s.mid(start, end - start);
+            if (!codes.contains(uppercased(word)))
+                words.append(word);
+        }
+    };
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (!s[i].isLetterOrNumber() && s[i] != u'\'') {
+            take(i);
+            start = i + 1;
+        }
+    take(s.size());
+    const QString name = lowercased(firstName);
+    if (!name.isEmpty() && words.contains(name)) {
+        words.removeAll(name);
+        result.personal = true;
+    }
+    result.text = words.join(u' ');
+    return result;
+}
+
+TextSet sameWordingIDs(const std::vector<Loop>& cards) {
+    TextSet ids;
+    std::map<QString, std::vector<const Loop*>> byCode;
+    for (const Loop& card : cards) {
+        QStringList codes = codeTokens(card.title);
+        codes.removeDuplicates();
+        for (const QString& code : codes)
+            byCode[code].push_back(&card);
+    }
+    for (const auto& [code, group] : byCode) {
+        TextSet people;
+        for (const Loop* card : group)
+            people.insert(personOf(*card));
+        if (people.size() >= 3)
+            for (const Loop* card : group)
+                ids.insert(card->id);
+    }
+    struct Group {
+        TextSet people, personalPeople;
+        std::vector<const Loop*> cards;
+    };
+    std::map<QString, Group> byWording;
+    for (const Loop& card : cards) {
+        const Wording wording = normalisedWording(card.title, firstName(card.counterpart, {}));
+        if (wording.text.isEmpty())
+            continue;
+        Group& group = byWording[wording.text];
+        group.people.insert(personOf(card));
+        if (wording.personal)
+            group.personalPeople.insert(personOf(card));
+        group.cards.push_back(&card);
+    }
+    for (const auto& [wording, group] : byWording)
+        if (group.personalPeople.size() > 2 || group.people.size() > 4)
+            for (const Loop* card : group.cards)
+                ids.insert(card->id);
+    return ids;
+}
+
+} // namespace FollowUps
+} // namespace brx

@@ -1,0 +1,67 @@
+#pragma once
+
+// Follow-ups on sent mail and the text tests behind them: whether a text
+// expects an answer, whether mail looks bulk or an address automated, whether
+// a name belongs to an organisation, the follow-up card's line and bump draft,
+// and which cards repeat one wording across many people. Pure functions.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "google/EmailMessage.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+struct Loop;
+
+// A text split at each "(", "|" and "·", at most `maxSplits` times (negative:
+// no limit), leaving out empty parts when `omitEmpty`.
+QStringList splitAtNameDelimiters(QStringView text, int maxSplits, bool omitEmpty);
+
+namespace FollowUps {
+
+// "You asked N days ago · no reply yet", N the whole days since `sentAt`, at
+// least 2 when fewer than 3.
+QString askedLine(Timestamp sentAt, Timestamp now);
+// The short "bump" draft to one recipient, signed with the user's first name.
+QString bumpDraft(const QString& recipientName, const QString& recipientAddress, const QString& userFirstName);
+
+// True when the text expects an answer: no no-reply phrase, and after the
+// courtesy closers are removed a question mark or an asking phrase is left.
+bool expectsReply(QStringView text);
+// List or bulk headers, an auto-submitted value other than "no", or an
+// unsubscribe footer phrase in the text.
+bool looksBulk(const EmailMessage& message);
+// A no-reply address, or a local part holding "notifications" or
+// "mailer-daemon".
+bool isAutomatedAddress(QStringView address);
+// A name ending in an organisation word ("Acme Inc"), or a single-word name
+// with a role mailbox address ("info@").
+bool looksLikeOrganization(QStringView name, QStringView address);
+// The trimmed, lowercased text starts with one of the openings (lowercased).
+bool startsWithAny(QStringView text, const QStringList& openings);
+// Fewer than 6 words with a letter or digit, or a question mark.
+bool shortOrAsks(QStringView text);
+// The opening of at least 3 words the text shares with one of `others` (the
+// shortest such), or none.
+std::optional<QString> sharedOpening(QStringView text, const QStringList& others);
+// The order, ticket and reference codes in a text ("AB12CD34").
+QStringList codeTokens(QStringView text);
+
+struct Wording {
+    QString text;
+    bool personal = false;
+    friend bool operator==(const Wording&, const Wording&) = default;
+};
+// A card title without its codes, a leading salutation and the person's first
+// name; personal when either of the last two was removed.
+Wording normalisedWording(QStringView title, const QString& firstName);
+// The ids of cards that repeat one wording or code across many people (mass
+// mailings).
+TextSet sameWordingIDs(const std::vector<Loop>& cards);
+
+} // namespace FollowUps
+} // namespace brx
