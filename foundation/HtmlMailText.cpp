@@ -231,7 +231,10 @@ public:
         const bool dropLeading = old == 0 || base[old - 1] == u'\n' || base[old - 1] == u' ';
         bool atStart = true, inSpace = false;
         for (const QChar c : text) {
-            if (c.unicode() == 0xA0 || isPatternSpace(c)) {
+            const char16_t u = c.unicode();
+            // Printable ASCII is neither white space nor a no-break space.
+            const bool space = (u > u' ' && u < 0x80) ? false : (u == 0xA0 || isPatternSpace(c));
+            if (space) {
                 inSpace = true;
                 continue;
             }
@@ -239,7 +242,7 @@ public:
                 *o++ = u' ';
             inSpace = false;
             atStart = false;
-            if (markdown_ && isMarkdownSpecial(c.unicode()))
+            if (markdown_ && isMarkdownSpecial(u))
                 *o++ = u'\\';
             *o++ = c;
         }
