@@ -3,6 +3,7 @@
 #include "foundation/HtmlEntity.h"
 #include "foundation/Text.h"
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -231,7 +232,10 @@ public:
         const bool dropLeading = old == 0 || base[old - 1] == u'\n' || base[old - 1] == u' ';
         bool atStart = true, inSpace = false;
         for (const QChar c : text) {
-            if (c.unicode() == 0xA0 || isPatternSpace(c)) {
+            const char16_t u = c.unicode();
+            // Printable ASCII is neither white space nor a no-break space.
+            const bool space = (u > u' ' && u < 0x80) ? false : (u == 0xA0 || isPatternSpace(c));
+            if (space) {
                 inSpace = true;
                 continue;
             }
@@ -239,7 +243,7 @@ public:
                 *o++ = u' ';
             inSpace = false;
             atStart = false;
-            if (markdown_ && isMarkdownSpecial(c.unicode()))
+            if (markdown_ && isMarkdownSpecial(u))
                 *o++ = u'\\';
             *o++ = c;
         }
@@ -481,10 +485,20 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
             markdown.handleTag(kind, closing, attributes);
     };
     auto tag = [&](QStringView rawName, bool closing, QStringView attributes) {
-        QString name(rawName.size(), Qt::Uninitialized);
-        for (qsizetype k = 0; k < rawName.size(); ++k) // ASCII letters and digits
-            name[k] = rawName[k].unicode() <= u'Z' && rawName[k].unicode() >= u'A' ? QChar(rawName[k].unicode() + 32)
-                                                                                 : rawName[k];
+        // The name lowercased (ASCII letters and digits), on the stack when
+        // it is short as tag names are.
+        char16_t shortName[32];
+        QString longName;
+        char16_t* lower = shortName;
+        if (rawName.size() > qsizetype(std::size(shortName))) {
+            longName.resize(rawName.size());
+            lower = reinterpret_cast<char16_t*>(longName.data());
+        }
+        for (qsizetype k = 0; k < rawName.size(); ++k) {
+            const char16_t u = rawName[k].unicode();
+            lower[k] = u <= u'Z' && u >= u'A' ? char16_t(u + 32) : u;
+        }
+        const QStringView name(lower, rawName.size());
         if (!skipping.isEmpty()) {
             if (name == skipping) {
                 skipDepth += closing ? -1 : 1;
@@ -507,7 +521,7 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
         const StyleFacts facts = attributes.isEmpty() ? StyleFacts{} : styleFacts(compactStyle(attributes));
         if (isSkippedTag(name) || facts.hidden) {
             if (!selfClosing) {
-                skipping = name;
+                skipping = name.toString();
                 skipDepth = 1;
             }
             return;
@@ -515,7 +529,7 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
         if (!selfClosing) {
             if (isImpliedEndTag(name) && !open.empty() && open.back().name == name)
                 open.pop_back();
-            open.push_back({name, facts.zeroFont ? *facts.zeroFont : (!open.empty() && open.back().zeroFont)});
+            open.push_back({name.toString(), facts.zeroFont ? *facts.zeroFont : (!open.empty() && open.back().zeroFont)});
         }
         toWriters(name, false, attributes);
     };

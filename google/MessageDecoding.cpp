@@ -123,6 +123,8 @@ bool looksLikeHtml(QStringView s) {
 
 bool isLineBreak(QChar c) {
     const char16_t u = c.unicode();
+    if (u > 0x0D && u < 0x85)
+        return false;
     return u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
