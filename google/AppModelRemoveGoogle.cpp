@@ -6,7 +6,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleAccount.h"
-#include "google/GoogleSync.h"
+#include "google/MergedMeetings.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -163,7 +163,7 @@ void AppModel::forgetGoogleAccount(const QString& address) {
     sources().savedReadThrough.erase(address);
     day().meetingsByAccount.erase(address);
     day().calendarDetailsByAccount.erase(address.toLower());
-    core().setMeetings(google::mergeAccountMeetings(*this, day().meetingsByAccount, ownAddresses()));
+    core().setMeetings(google::mergedMeetings(day().meetingsByAccount, ownAddresses()));
     refreshPill();
 
     day().heldByAccount.erase(address);

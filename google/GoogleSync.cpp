@@ -1,13 +1,10 @@
-// Google's part of the sync pass: the per-account read, the merge of the
-// accounts' meetings, and the pass's end.
+// Google's part of the sync pass: the per-account read and the pass's end.
 
 #include "google/GoogleSync.h"
 
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
-
-#include <set>
 
 namespace brx {
 
@@ -17,22 +14,6 @@ namespace brx {
 QCoro::Task<void> google::syncGoogleAccount(AppModel&, std::shared_ptr<GoogleAuth> auth) {
     Q_UNUSED(auth);
     co_return;
-}
-
-// Still missing: merging the copies of one meeting held by several
-// calendars; until then the lists are joined in account order and a meeting
-// whose id was already taken is left out.
-std::vector<Meeting> google::mergeAccountMeetings(const AppModel&,
-                                                  const TextMap<std::vector<Meeting>>& byAccount,
-                                                  const TextList& ownAddresses) {
-    Q_UNUSED(ownAddresses);
-    std::vector<Meeting> merged;
-    std::set<QString> seen;
-    for (const auto& [account, meetings] : byAccount)
-        for (const Meeting& meeting : meetings)
-            if (seen.insert(meeting.id).second)
-                merged.push_back(meeting);
-    return merged;
 }
 
 // Still missing: checking the recent open follow-up cards for bulk-mail

@@ -2,7 +2,6 @@
 
 #include "foundation/Codec.h"
 #include "google/GoogleAuth.h"
-#include "meetings/Meeting.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -16,10 +15,6 @@ namespace brx::google {
 
 // Gmail reading (google/GoogleSync.cpp).
 QCoro::Task<void> syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth);
-// The one list of meetings shown, from the per-account lists.
-std::vector<Meeting> mergeAccountMeetings(const AppModel& model,
-                                          const TextMap<std::vector<Meeting>>& byAccount,
-                                          const TextList& ownAddresses);
 void checkUnsubscribeFooters(AppModel& model);
 QCoro::Task<void> retrySlackEvents(AppModel& model);
 // Clears `syncing` and `readingFirstInbox`.

@@ -9,6 +9,7 @@
 #include "connectors/ConnectionSync.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleSync.h"
+#include "google/MergedMeetings.h"
 #include "list/LoopChanges.h"
 #include "meetings/MeetingMoves.h"
 #include "model/AgentsState.h"
@@ -99,7 +100,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
         // the widget follow either way (unless the pill is held).
         {"mergeAccountMeetings"_L1, {}, runsAtOnce([](AppModel& m) {
              m.core().setMeetings(
-                 google::mergeAccountMeetings(m, m.day().meetingsByAccount, m.ownAddresses()));
+                 google::mergedMeetings(m.day().meetingsByAccount, m.ownAddresses()));
          })},
         {"findGoneQuiet"_L1, [](AppModel& m) { return connectors::mayReadGoogle(m); },
          runsAwaited([](AppModel& m) { return triage::findGoneQuiet(m); })},

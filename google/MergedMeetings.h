@@ -1,0 +1,20 @@
+#pragma once
+
+// The one list of meetings the day views work on, made from the meetings each
+// connected calendar answers: the user's own addresses taken out of the
+// guests, meetings with nobody else dropped, the copies of one meeting folded
+// into one, ordered by start.
+
+#include "foundation/Codec.h"
+#include "meetings/Meeting.h"
+
+#include <vector>
+
+namespace brx::google {
+
+// `byAccount`: the meetings of each account, taken in the map's order.
+// `ownAddresses`: the user's addresses, lowercased.
+std::vector<Meeting> mergedMeetings(const TextMap<std::vector<Meeting>>& byAccount, const TextList& ownAddresses);
+std::vector<Meeting> mergedMeetings(const std::vector<std::vector<Meeting>>& lists, const TextList& ownAddresses);
+
+} // namespace brx::google
