@@ -31,6 +31,15 @@ template <class T> void store(TextMap<T>& map, const QString& key, const std::op
         map.erase(key);
 }
 
+// Keeps what a profile read gave for `id` in the Slack caches: the name
+// always; e-mail, zone and photo when the profile has them, else none.
+void rememberPerson(AppModel& model, const QString& id, const SlackClient::Person& person) {
+    model.sources().slackNames[id] = person.name;
+    store(model.sources().slackEmails, id, person.email);
+    store(model.sources().slackZones, id, person.timeZone);
+    store(model.sources().slackPhotos, id, person.photo);
+}
+
 } // namespace
 
 QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QString channel) {
@@ -55,12 +64,8 @@ QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QStrin
         const auto person = co_await slack.person(*partner);
         if (!self)
             co_return slack::SlackDMPartner{};
-        if (person) {
-            model.sources().slackNames[*partner] = person->name;
-            store(model.sources().slackEmails, *partner, person->email);
-            store(model.sources().slackZones, *partner, person->timeZone);
-            store(model.sources().slackPhotos, *partner, person->photo);
-        }
+        if (person)
+            rememberPerson(model, *partner, *person);
     }
 
     slack::SlackDMPartner result;
@@ -68,6 +73,27 @@ QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QStrin
     if (const std::optional<QString> email = entry(model.sources().slackEmails, *partner))
         result.email = lowercased(*email);
     co_return result;
+}
+
+QCoro::Task<std::optional<QTimeZone>> slack::slackTimeZone(AppModel& model, std::optional<QString> userID) {
+    if (!userID)
+        co_return std::nullopt;
+    if (!model.sources().slackZones.contains(*userID)) {
+        const std::optional<QString> token = list::slackUserToken(model);
+        if (token && !token->isEmpty()) {
+            QPointer<AppModel> self(&model);
+            const auto person = co_await SlackClient::of(model, *token).person(*userID);
+            if (!self)
+                co_return std::nullopt;
+            if (person)
+                rememberPerson(model, *userID, *person);
+        }
+    }
+    const std::optional<QString> name = entry(model.sources().slackZones, *userID);
+    if (!name)
+        co_return std::nullopt;
+    const QTimeZone zone(name->toUtf8());
+    co_return zone.isValid() ? std::optional(zone) : std::nullopt;
 }
 
 } // namespace brx

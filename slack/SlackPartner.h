@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QTimeZone>
 #include <optional>
 
 namespace brx {
@@ -24,5 +25,12 @@ struct SlackDMPartner {
 // (it is tried again next time) and gives what the caches hold. Nothing
 // without the Slack user token, or when the model is gone before the end.
 QCoro::Task<SlackDMPartner> slackDMPartner(AppModel& model, QString channel);
+
+// The time zone of the Slack user `userID`, from `slackZones`, reading the
+// profile with the user's token (and keeping it in the caches) when the id is
+// not there yet. None without an id, without a token, when the read fails,
+// when the profile names no zone or one this system does not know; a failed
+// read is tried again on the next ask.
+QCoro::Task<std::optional<QTimeZone>> slackTimeZone(AppModel& model, std::optional<QString> userID);
 
 } // namespace brx::slack

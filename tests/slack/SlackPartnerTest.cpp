@@ -176,5 +176,29 @@ TEST(SlackPerson, NameFallsBackAndOddMembersAreLeftOut) {
     }
 }
 
+TEST_F(SlackPartner, ATimeZoneIsReadOnceKeptAndAskedAgainWhenTheProfileHadNone) {
+    auto zoneOf = [&](std::optional<QString> id) {
+        return test::finishEndingDueWaits(slack::slackTimeZone(*model, std::move(id)), world.clock);
+    };
+    EXPECT_EQ(zoneOf(std::nullopt), std::nullopt);
+
+    server.on("GET", kUser, Reply::json(200, R"({"ok":true,"user":{"id":"U1","profile":{"display_name":"Ann"}}})"));
+    EXPECT_EQ(zoneOf(QStringLiteral("U1")), std::nullopt);
+    EXPECT_EQ(zoneOf(QStringLiteral("U1")), std::nullopt);
+    EXPECT_EQ(server.count(kUser), 2); // nothing kept: read again
+
+    server.on("GET", kUser,
+              Reply::json(200, R"({"ok":true,"user":{"id":"U1","tz":"Asia/Tokyo","profile":{"display_name":"Ann"}}})"));
+    EXPECT_EQ(zoneOf(QStringLiteral("U1")), QTimeZone("Asia/Tokyo"));
+    // Kept: answered without Slack, also without a token.
+    model->sources().setSecrets({});
+    EXPECT_EQ(zoneOf(QStringLiteral("U1")), QTimeZone("Asia/Tokyo"));
+    EXPECT_EQ(server.count(kUser), 3);
+
+    // A zone name this system does not know gives none.
+    model->sources().slackZones[QStringLiteral("U9")] = QStringLiteral("Mars/Olympus_Mons");
+    EXPECT_EQ(zoneOf(QStringLiteral("U9")), std::nullopt);
+}
+
 } // namespace
 } // namespace brx
