@@ -13,11 +13,13 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "tests/support/Async.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 #include "tests/triage/TriageMail.h"
+#include "triage/ThreadCards.h"
 #include "triage/Triage.h"
 
 #include <QJsonArray>
@@ -266,6 +268,41 @@ TEST(TriageRequest, TheThirdFailingMessagePausesSortingAndGetsTheRules) {
     ASSERT_TRUE(paused.has_value());
     EXPECT_EQ(*paused, kRules);
     EXPECT_EQ(w.server.count(kOwnKeyPath), 3);
+}
+
+TEST(TriageRequest, ASecondPersonOnAThreadIsNamedReadWithTheThreadAndJudged) {
+    SortingModel w;
+    Loop anasCard = test::loop(QStringLiteral("gmail:t1"));
+    anasCard.counterpartEmail = QStringLiteral("ana@x.example");
+    GmailRef ref;
+    ref.threadId = QStringLiteral("t1");
+    anasCard.gmail = ref;
+    w.model->core().setLoops({anasCard});
+    w.server.on("POST", kOwnKeyPath,
+                FakeHttpServer::Reply::json(200, R"({"answers":[
+                    {"type":"predicate","name":"needs_reply","probability":0.9},
+                    {"type":"predicate","name":"direct_ask","probability":0.7},
+                    {"type":"score","name":"urgency","score":3},
+                    {"type":"score","name":"effort","score":0.2}]})"));
+
+    const EmailMessage anas = mailAt("a1", "ana@x.example", 0, "Adding Bo, who runs finance.");
+    EmailMessage bos = mailAt("b1", "Bo@y.example", 30, "Can you approve the budget today?");
+    bos.from.name = QStringLiteral("Bo Lee");
+    const std::vector<EmailMessage> thread{anas, bos};
+    EXPECT_EQ(triage::gmailCardID(*w.model, bos), "gmail:t1~bo@y.example");
+    EXPECT_TRUE(triage::stillStands(bos, thread, {kMe}));
+    EXPECT_FALSE(triage::stillStands(anas, {anas, bos, mailAt("a2", "ana@x.example", 40)}, {kMe}));
+
+    const Triage triage = ai::makeTriage(*w.model);
+    const auto judged = test::finish(triage.sortEmail(w.http, bos, thread, kMe, {}, QStringLiteral("Sam")));
+    ASSERT_TRUE(judged.has_value());
+    EXPECT_EQ(*judged, (Judgment{0.9, 0.7, 3, 0.2, "reply", std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(Triage::whyLine(*judged, bos, kMe, {}), "Asked you directly · Bo is waiting on this · takes a minute");
+    // The thread went with the message, and the AI's health was reported.
+    EXPECT_TRUE(w.server.requests().back().json()["input"].toString().contains(
+        "Earlier in the thread, oldest first:\n- ana@x.example: Adding Bo, who runs finance."));
+    EXPECT_EQ(w.model->sync().modelAnsweredAt, w.model->core().exactNow);
+    EXPECT_FALSE(w.model->list().lastError().has_value());
 }
 
 TEST(TriageRequest, AnEmptyAnswerPausesSortingAndAGoodAnswerClearsTheProblem) {
