@@ -10,6 +10,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "service/HostedAI.h"
+#include "triage/Triage.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
@@ -64,18 +65,9 @@ ai::askDecisions(AppModel& model, QString input, std::vector<DecisionsClient::Qu
         co_return std::optional<DecisionsClient::Outcome>(std::move(*result));
     }
     qCInfo(lcDecisions).noquote() << "decision request failed:" << describeForLog(result.error());
-    if (ai::isServiceUnavailable(result.error()))
+    if (Triage::isServiceUnavailable(result.error()))
         ai::serviceUnavailable(*self, result.error());
     co_return std::nullopt;
-}
-
-bool ai::isServiceUnavailable(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error))
-        return api->kind == APIError::Kind::http && api->service == u"Brenvix" &&
-               (api->status == 401 || api->status == 429 || api->status >= 500);
-    // A failure of the network: nothing of the request came back.
-    return std::get<HttpError>(error).kind != HttpError::Kind::refused &&
-           std::get<HttpError>(error).kind != HttpError::Kind::cancelled;
 }
 
 } // namespace brx

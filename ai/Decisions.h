@@ -20,10 +20,9 @@ namespace brx::ai {
 std::optional<DecisionsClient> decisionsClient(const AppModel& model);
 // Asks the questions about `input` unless AI requests are paused; nothing
 // when paused, without a client or when the request fails (a failure that
-// means the service is out starts the sorting pause). Never fails.
+// means the service is out (Triage::isServiceUnavailable) starts the
+// sorting pause). Never fails.
 QCoro::Task<std::optional<DecisionsClient::Outcome>>
 askDecisions(AppModel& model, QString input, std::vector<DecisionsClient::Question> questions);
-// A failure that means the AI service is out rather than the answer bad.
-bool isServiceUnavailable(const RequestError& error);
 
 } // namespace brx::ai

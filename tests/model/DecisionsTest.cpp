@@ -132,7 +132,8 @@ TEST(DecisionsTest, OutagesPauseTheRequestsAndBadAnswersDoNot) {
         {"busy", false, FakeHttpServer::Reply::json(429, R"({"error":"busy"})"), utc("2026-12-16T23:45:00Z")},
         {"signed out", false, FakeHttpServer::Reply::json(401, "{}"), std::nullopt},
         {"refused", false, FakeHttpServer::Reply::json(400, "{}"), std::nullopt},
-        {"own key outage", true, FakeHttpServer::Reply::json(503, "{}"), std::nullopt},
+        {"own key outage", true, FakeHttpServer::Reply::json(503, "{}"), utc("2026-12-16T23:45:00Z")},
+        {"own key refused", true, FakeHttpServer::Reply::json(400, "{}"), std::nullopt},
         {"connection lost", false, FakeHttpServer::Reply::close(), utc("2026-12-16T23:45:00Z")},
     };
     for (const Case& c : cases) {
