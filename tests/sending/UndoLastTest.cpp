@@ -11,6 +11,7 @@
 #include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
 #include "sending/UndoLast.h"
+#include "shell/MenuCommands.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -479,6 +480,16 @@ TEST(UndoLast, KeptHoldsKeepTheNewestTwoHundredIds) {
     EXPECT_EQ(kept.end()[-2], q("new1"));
     EXPECT_EQ(kept.back(), q("old5"));
     EXPECT_EQ(kept.front(), q("old1")); // the oldest went
+}
+
+TEST(UndoLast, TheMenusUndoTakesBackTheToastsAction) {
+    UndoWorld w;
+    list::markDone(*w.model, q("a"));
+    const std::optional<EditUndo> what = shell::editUndo(*w.model);
+    ASSERT_TRUE(what && what->kind == EditUndo::Kind::toast);
+    shell::undoEdit(*w.model, *what);
+    EXPECT_EQ(w.card("a").status, Loop::Status::open);
+    EXPECT_EQ(w.model->core().toast(), std::nullopt);
 }
 
 } // namespace
