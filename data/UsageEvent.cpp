@@ -2,6 +2,16 @@
 
 namespace brx {
 
+QString UsageEvent::undoneAfter(double seconds) {
+    if (seconds < 10)
+        return QStringLiteral("under_10s");
+    if (seconds < 60)
+        return QStringLiteral("under_1m");
+    if (seconds < 600)
+        return QStringLiteral("under_10m");
+    return QStringLiteral("10m_plus");
+}
+
 QString UsageEvent::errorReason(const RequestError& error) {
     const auto* api = std::get_if<APIError>(&error);
     if (!api)

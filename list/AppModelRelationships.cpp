@@ -1,7 +1,7 @@
+#include "list/Interactions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "model/SaveJSONFile.h"
 #include "people/LoopPerson.h"
 
 namespace brx {
@@ -32,10 +32,7 @@ void AppModel::recordInteractionOutcome(const Loop& loop, Interaction::Outcome o
     std::vector<Interaction> list = this->list().interactions();
     list.push_back(Interaction{loop.id, person->key(), person->name, loop.source, loop.kind, outcome, loop.receivedAt,
                                core().exactNow, loop.gmail ? loop.gmail->account : std::nullopt});
-    this->list().setInteractions(Interaction::trimmed(std::move(list), core().exactNow));
-    if (env().folder)
-        saveJSONFile(this->list().interactions(), *env().folder + QStringLiteral("/interactions.json"),
-                     QStringLiteral("interactions"));
+    list::storeInteractions(*this, std::move(list));
 }
 
 } // namespace brx

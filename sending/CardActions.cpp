@@ -1,14 +1,30 @@
 #include "sending/CardActions.h"
 
+#include "connectors/ConnectorWrites.h"
+#include "day/CalendarDayNumber.h"
+#include "day/DayNotes.h"
+#include "list/LoopChanges.h"
+#include "list/Moment.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/TickGate.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace brx {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcCardActions, "brenvix.sending")
+
+// Puts the connector's item back to open at its source; the answer is not
+// used (the card's own state was settled before).
+QCoro::Task<> reopenAtSource(QPointer<AppModel> model, ConnectorRef item) {
+    if (!model) co_return;
+    (void)co_await connectors::writeConnectorItem(*model, std::move(item), /*reopen=*/true);
+}
 
 } // namespace
 
@@ -26,6 +42,31 @@ void sending::showFewerFrom(AppModel&, const QString& person, const QString& nam
     // Still missing: showing fewer cards from a person is not built yet;
     // nothing changes.
     qCInfo(lcCardActions) << "Brenvix: showing fewer from a person is not built yet";
+}
+
+void sending::reopenConnectorItem(AppModel& model, const Loop& restored, const Loop& replaced) {
+    if (!restored.connector || replaced.resolution != QStringLiteral("Marked done"))
+        return;
+    // Cleared (not set to false): the item is simply not completed here.
+    list::setConnectorCompleted(model, restored.id, false);
+    handOff(reopenAtSource(QPointer<AppModel>(&model), *restored.connector), "connector item reopen");
+}
+
+void sending::toggleWindDown(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    const bool natural = now >= list::shutdownToday(model);
+    const bool ended = list::shutdownOverrideForToday(model).value_or(natural);
+    const qint64 today = Calendar::current().dayNumber(now);
+    // Ending the day by hand after its time: the end-of-day note need not come.
+    if (!ended && natural)
+        day::markDayNotePosted(model, QStringLiteral("shutdown:") + QString::number(today));
+    const bool next = !ended;
+    const std::optional<bool> override = next == natural ? std::nullopt : std::optional<bool>(next);
+    model.day().setShutdownOverride(override);
+    // Set here too: an override of an earlier day with the same value changes
+    // nothing above, and must still count for today.
+    model.day().setShutdownOverrideDay(override ? std::optional<qint64>(today) : std::nullopt);
+    model.refreshPill();
 }
 
 } // namespace brx

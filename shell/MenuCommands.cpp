@@ -9,6 +9,7 @@
 #include "model/ListState.h"
 #include "people/Person.h"
 #include "sending/SendLoop.h"
+#include "sending/UndoLast.h"
 #include "shell/AppUpdater.h"
 #include "shell/MenuState.h"
 #include "state/Preferences.h"
@@ -161,11 +162,6 @@ void togglePalette(AppModel& model) {
     list.setPersonOpen(std::nullopt);
     list.setPaletteOpen(!list.paletteOpen());
 }
-
-// Still missing: the card actions' own undo of the notice (cards, pill,
-// focus and the other states the action changed). Until then Undo of a
-// notice does nothing.
-void undoLast(AppModel&) {}
 
 // Still missing: the panel's actions on an item. Until then: the item's link
 // opens in the desktop's handler, and everything with the item's person
@@ -468,7 +464,7 @@ void shell::undoEdit(AppModel& model, const EditUndo& undo) {
         return;
     switch (undo.kind) {
     case EditUndo::Kind::toast:
-        undoLast(model);
+        sending::undoLast(model);
         return;
     case EditUndo::Kind::send:
         sending::undoSend(model, undo.id);

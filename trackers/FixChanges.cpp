@@ -1,6 +1,10 @@
 #include "trackers/FixChanges.h"
 
+#include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/LoopChanges.h"
+
+#include <algorithm>
 
 namespace brx {
 
@@ -27,6 +31,26 @@ void trackers::putFixNoteDraft(AppModel& model, const QString& id, const QString
         const bool unmergedFix = loop.promise && loop.promise->fixes && !loop.promise->mergedAt;
         if (!loop.draft && unmergedFix)
             loop.draft = text;
+    });
+}
+
+void trackers::unjoinReport(AppModel& model, const JoinedReport& join) {
+    model.changeLoop(join.fixID, [&](Loop& loop) {
+        if (!loop.promise || !loop.promise->reporters)
+            return;
+        FixReporterList reporters = *loop.promise->reporters;
+        if (join.added)
+            std::erase_if(reporters,
+                          [&](const FixReporter& r) { return textEquals(LoopChanges::reporterKey(r), *join.added); });
+        if (join.earlierWords)
+            for (const auto& [key, words] : *join.earlierWords) {
+                const auto it = std::find_if(reporters.begin(), reporters.end(), [&](const FixReporter& r) {
+                    return textEquals(LoopChanges::reporterKey(r), key);
+                });
+                if (it != reporters.end())
+                    it->words = words;
+            }
+        loop.promise->reporters = reporters.empty() ? std::nullopt : std::optional<FixReporterList>(reporters);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PromiseRef.h"
+#include "trackers/JoinedReport.h"
 
 #include <QString>
 #include <functional>
@@ -23,5 +24,9 @@ void setFixReporters(AppModel& model, const QString& id,
 // The note back to the reporters as the card's draft, when the card has no
 // draft and is a fix card whose change is not merged yet.
 void putFixNoteDraft(AppModel& model, const QString& id, const QString& text);
+// The join `join` taken back out of its fix card: the reporter it added goes
+// and the reporter whose words it replaced gets them back; an empty list of
+// reporters becomes none. The report card itself is the caller's.
+void unjoinReport(AppModel& model, const JoinedReport& join);
 
 } // namespace brx::trackers

@@ -1,0 +1,25 @@
+#pragma once
+
+// Changing the interactions list as a whole: every change keeps the last
+// year's entries, refreshes the relationships and saves interactions.json.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "list/Interaction.h"
+
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::list {
+
+// Sets the interactions to `entries` (trimmed) and saves them
+// (list/Interactions.cpp).
+void storeInteractions(AppModel& model, std::vector<Interaction> entries);
+// Removes every interaction of one of the cards `ids` that closed at or
+// after `since`; nothing is changed or saved when none does.
+void forgetInteractions(AppModel& model, const TextList& ids, Timestamp since);
+
+} // namespace brx::list
