@@ -17,5 +17,8 @@ namespace brx::connectors {
 // connector, one write at a time per item; true when the connector took the
 // write (connectors/StandIns.cpp).
 QCoro::Task<bool> writeConnectorItem(AppModel& model, ConnectorRef item, bool reopen);
+// Starts that write on its own; nothing waits for it and its answer is not
+// used (the card's state was settled before).
+void startConnectorItemWrite(AppModel& model, ConnectorRef item, bool reopen);
 
 } // namespace brx::connectors

@@ -2,6 +2,7 @@
 
 #include "list/Answers.h"
 
+#include "connectors/ConnectorWrites.h"
 #include "data/ActivityLog.h"
 #include "list/LoopChanges.h"
 #include "list/Moment.h"
@@ -156,10 +157,6 @@ void declineAgentDraft(AppModel& model, const QString& id) {
     model.showToast(std::move(t));
 }
 
-// Still missing: completing the item in the connected tool (a main-thread
-// task through the connectors' client). Until then nothing is sent.
-void completeConnectorItem(AppModel&, const ConnectorRef&) {}
-
 } // namespace
 
 // ---- Helpers on the model's own state.
@@ -276,7 +273,7 @@ void list::markDone(AppModel& model, const QString& id) {
     const bool ours = closeMadeToast(model, toastBefore);
 
     if (loop.connector && !loop.isDemo)
-        completeConnectorItem(model, *loop.connector);
+        connectors::startConnectorItemWrite(model, *loop.connector, /*reopen=*/false);
 
     logOnToast(model, ours, data::recordActivity(model, Activity::Kind::markedDone, loop));
 }

@@ -11,20 +11,12 @@
 #include "model/TickGate.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 namespace brx {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcCardActions, "brenvix.sending")
-
-// Puts the connector's item back to open at its source; the answer is not
-// used (the card's own state was settled before).
-QCoro::Task<> reopenAtSource(QPointer<AppModel> model, ConnectorRef item) {
-    if (!model) co_return;
-    (void)co_await connectors::writeConnectorItem(*model, std::move(item), /*reopen=*/true);
-}
 
 } // namespace
 
@@ -49,7 +41,7 @@ void sending::reopenConnectorItem(AppModel& model, const Loop& restored, const L
         return;
     // Cleared (not set to false): the item is simply not completed here.
     list::setConnectorCompleted(model, restored.id, false);
-    handOff(reopenAtSource(QPointer<AppModel>(&model), *restored.connector), "connector item reopen");
+    connectors::startConnectorItemWrite(model, *restored.connector, /*reopen=*/true);
 }
 
 void sending::toggleWindDown(AppModel& model) {
