@@ -75,7 +75,7 @@ QString GmailClient::serviceName() { return QStringLiteral("Gmail"); }
 QCoro::Task<std::expected<GmailClient::Sent, RequestError>>
 GmailClient::sendRaw(const GoogleAuth& auth, QString raw, std::optional<QString> threadId) const {
     using Result = std::expected<Sent, RequestError>;
-    const std::optional<QString> token = auth.accessToken();
+    const std::optional<QString> token = auth.currentAccessToken();
     if (!token || token->isEmpty())
         co_return Result(std::unexpected(notConnected()));
     const std::optional<QUrl> url = appendingPathSegments(base_, {QStringLiteral("messages"), QStringLiteral("send")});
@@ -94,7 +94,7 @@ GmailClient::sendRaw(const GoogleAuth& auth, QString raw, std::optional<QString>
 QCoro::Task<std::expected<std::vector<GmailClient::MessageRef>, RequestError>>
 GmailClient::listMessages(const GoogleAuth& auth, QString query, qint64 max) const {
     using Result = std::expected<std::vector<MessageRef>, RequestError>;
-    const std::optional<QString> token = auth.accessToken();
+    const std::optional<QString> token = auth.currentAccessToken();
     if (!token || token->isEmpty())
         co_return Result(std::unexpected(notConnected()));
     const std::optional<QUrl> url = appendingPathSegments(base_, {QStringLiteral("messages")});
@@ -111,7 +111,7 @@ GmailClient::listMessages(const GoogleAuth& auth, QString query, qint64 max) con
 
 QCoro::Task<std::expected<QString, RequestError>> GmailClient::profileEmail(const GoogleAuth& auth) const {
     using Result = std::expected<QString, RequestError>;
-    const std::optional<QString> token = auth.accessToken();
+    const std::optional<QString> token = auth.currentAccessToken();
     if (!token || token->isEmpty())
         co_return Result(std::unexpected(notConnected()));
     const std::optional<QUrl> url = appendingPathSegments(base_, {QStringLiteral("profile")});
