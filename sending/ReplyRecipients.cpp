@@ -53,13 +53,9 @@ QString afterLastAt(const QString& address) { return address.mid(address.lastInd
 // public mail provider.
 std::set<QString> companyDomains(const std::set<QString>& user) {
     std::set<QString> out;
-    for (const QString& address : user) {
-        QString domain = afterLastAt(address);
-        const qsizetype dot = domain.indexOf(u'.');
-        const QStringView firstLabel = dot < 0 ? QStringView(domain) : QStringView(domain).first(dot);
-        if (!people::isPublicMailDomain(domain) && !people::isPublicMailProvider(firstLabel))
+    for (const QString& address : user)
+        if (QString domain = afterLastAt(address); people::isCompanyDomain(domain))
             out.insert(std::move(domain));
-    }
     return out;
 }
 
