@@ -10,6 +10,7 @@
 #include "model/LoopChanges.h"
 #include "model/LoopProperties.h"
 #include "people/PublicMail.h"
+#include "triage/IntroReply.h"
 
 #include <algorithm>
 
@@ -95,6 +96,12 @@ ReplyRecipients replyRecipients(const Loop& loop, bool ignoringDropped, const Ap
             if (reached.contains(lower)) out.lists.insert(std::move(lower));
         }
     }
+    return out;
+}
+
+ReplyRecipients replyPeople(const Loop& loop, const AppModel& model) {
+    ReplyRecipients out = replyRecipients(loop, false, model);
+    if (out.to.empty() && isIntroReply(loop, model)) std::swap(out.to, out.cc);
     return out;
 }
 
