@@ -26,9 +26,6 @@ void undoSend(AppModel& model, const QString& id);
 // Why the item can't be sent from this Mac (its Google account is not
 // connected here); none when it can (sending/SendRefusal.cpp).
 std::optional<QString> sendRefusal(const AppModel& model, const Loop& item);
-// Whether this Mac may send the item through the service
-// (sending/StandIns.cpp).
-bool mayServerSend(const AppModel& model, const Loop& item);
 // Drops the may-have-gone report of a hand-off of the item
 // (sending/StandIns.cpp).
 void forgetHandOffReport(AppModel& model, const QString& id);
