@@ -15,12 +15,12 @@
 #include "sending/SendInterrupted.h"
 #include "sending/SentCheck.h"
 #include "service/AccountKey.h"
-#include "service/ServiceSession.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "tests/service/StoredSession.h"
 
 #include <QJsonArray>
 #include <deque>
@@ -59,9 +59,7 @@ struct ServerSending : ::testing::Test {
     std::deque<Reply> sendReplies;
 
     ServerSending() {
-        BrenvixSession::Renewal r{QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"), {}};
-        service::saveBrenvixRenewal(model, r);
-        model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+        test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("TOKEN"));
         model.core().mutatePrefs([](Preferences& p) {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 4;
