@@ -26,8 +26,5 @@ void undoSend(AppModel& model, const QString& id);
 // Why the item can't be sent from this Mac (its Google account is not
 // connected here); none when it can (sending/SendRefusal.cpp).
 std::optional<QString> sendRefusal(const AppModel& model, const Loop& item);
-// Drops the may-have-gone report of a hand-off of the item
-// (sending/StandIns.cpp).
-void forgetHandOffReport(AppModel& model, const QString& id);
 
 } // namespace brx::sending

@@ -16,7 +16,7 @@
 #include "model/ProblemTexts.h"
 #include "sending/LinearCommentReply.h"
 #include "sending/SendInterrupted.h"
-#include "sending/SendReportsTick.h"
+#include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "service/AccountKey.h"
 #include "service/BrenvixSession.h"
@@ -79,11 +79,6 @@ std::optional<GoogleAccount> cardGoogleAccount(const AppModel& model, const Loop
     return account ? std::optional<GoogleAccount>(*account) : std::nullopt;
 }
 
-// Every may-have-gone record of the card.
-void clearCardMayHaveGone(AppModel& model, const QString& cardId) {
-    sending::clearMayHaveGone(model, cardId, std::nullopt);
-}
-
 // A Message-ID that can go into a Gmail search as it stands: printable ASCII
 // without spaces, quotes, parentheses or braces, so that no text from
 // outside can add terms to the search.
@@ -112,7 +107,7 @@ QCoro::Task<sending::SentCheck> checkSent(AppModel& model, MayHaveGone entry, st
 // Keeps a granted claim on the card.
 sending::ClaimOutcome holdClaim(AppModel& model, const QString& cardId, const SendClaim::Claimed& claimed,
                                 double since, const std::optional<QString>& account) {
-    clearCardMayHaveGone(model, cardId);
+    sending::clearMayHaveGone(model, cardId);
     HeldClaim held;
     held.name = claimed.name;
     held.since = since;
@@ -210,22 +205,17 @@ QCoro::Task<sending::EarlierSend> sending::lookInSentFirst(AppModel& model, QStr
 }
 
 QCoro::Task<> sending::recordFoundInSent(AppModel& model, MayHaveGone entry, QString sentId) {
-    // Still missing: the send reports' own recording; until it is there the
-    // report is kept in the file with the records, and handed to delivery.
-    const bool report = entry.name.has_value();
-    if (report) {
-        SendReport sent;
-        sent.card = entry.card;
-        sent.step = SendReport::Step::sent;
-        sent.name = entry.name;
-        sent.sentId = sentId;
-        sent.account = entry.account;
-        sent.at = model.core().exactNow;
-        sending::loadedSendReports(model).reports.push_back(std::move(sent));
-    }
-    clearCardMayHaveGone(model, entry.card);
-    if (report)
-        co_await sending::deliverSendReports(model);
+    sending::clearMayHaveGone(model, entry.card);
+    if (!entry.name)
+        co_return;
+    SendReport sent;
+    sent.card = entry.card;
+    sent.step = SendReport::Step::sent;
+    sent.name = entry.name;
+    sent.sentId = sentId;
+    sent.account = entry.account;
+    sent.at = model.core().exactNow;
+    co_await sending::recordSendReport(model, std::move(sent));
 }
 
 QCoro::Task<BrenvixServer::Result<ServerSend>> sending::sendThroughService(AppModel& model, Loop card, QString draft) {
@@ -259,7 +249,7 @@ QCoro::Task<BrenvixServer::Result<ServerSend>> sending::sendThroughService(AppMo
     Result answer = co_await server.serverSend(service::serviceHttp(model), card.id, std::move(request),
                                                service::storedSessionToken(model));
     if (self && answer && answer->is<ServerSend::Sent>())
-        clearCardMayHaveGone(*self, card.id);
+        sending::clearMayHaveGone(*self, card.id);
     co_return answer;
 }
 

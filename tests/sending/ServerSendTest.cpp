@@ -13,6 +13,7 @@
 #include "foundation/Keychain.h"
 #include "google/GmailClient.h"
 #include "sending/SendInterrupted.h"
+#include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "service/AccountKey.h"
 #include "tests/support/ActingModel.h"
@@ -69,7 +70,10 @@ struct ServerSending : ::testing::Test {
         card.status = LoopStatus::sending;
         card.droppedRecipients = TextList{QStringLiteral("bo@acme.com")};
         model.addLoop(card);
-        w.server.on("POST", kClaimPath, [this](const FakeHttpServer::Request&) { return next(claimReplies); });
+        // The same path takes the step reports of claimed sends.
+        w.server.on("POST", kClaimPath, [this](const FakeHttpServer::Request& r) {
+            return r.json().value("step").toString() == "claim" ? next(claimReplies) : Reply::json(200, "{}");
+        });
         w.server.on("POST", kSendPath, [this](const FakeHttpServer::Request&) { return next(sendReplies); });
         w.server.on("GET", test::kGmailListPath, noneFound());
     }
@@ -101,10 +105,11 @@ struct ServerSending : ::testing::Test {
         e.since = model.core().exactNow;
         return e;
     }
-    std::vector<QJsonObject> bodies(const QString& path) const {
+    // The bodies sent to `path`; on the claim path, those of `step`.
+    std::vector<QJsonObject> bodies(const QString& path, const QString& step = QStringLiteral("claim")) const {
         std::vector<QJsonObject> out;
         for (const FakeHttpServer::Request& r : w.server.requests())
-            if (r.path == path)
+            if (r.path == path && (path != kClaimPath || r.json().value("step").toString() == step))
                 out.push_back(r.json());
         return out;
     }
@@ -292,16 +297,17 @@ TEST_F(ServerSending, AStalledSendMayHaveGoneAndTheNextPressLooksInSentFirst) {
     w.server.clearRequests();
     w.server.on("GET", test::kGmailListPath, found("g-1"));
     EXPECT_EQ(claim(), claimOutcome(Kind::alreadyWent, QStringLiteral("g-1")));
-    EXPECT_EQ(w.server.count(kClaimPath), 0);
+    EXPECT_TRUE(bodies(kClaimPath).empty());
     EXPECT_EQ(w.server.count(test::kGmailSendPath), 0);
     ASSERT_EQ(gmailLooks(), 1);
     EXPECT_EQ(w.server.requests().front().query.queryItemValue("q", QUrl::FullyDecoded),
               "in:sent rfc822msgid:" + kRfc);
     EXPECT_TRUE(records().empty());
-    ASSERT_FALSE(reports().empty());
-    EXPECT_EQ(reports().back().step, SendReport::Step::sent);
-    EXPECT_EQ(reports().back().sentId, QStringLiteral("g-1"));
-    EXPECT_EQ(reports().back().name->send, QStringLiteral("s1"));
+    const std::vector<QJsonObject> delivered = bodies(kClaimPath, QStringLiteral("sent"));
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].value("send").toString(), "s1");
+    EXPECT_EQ(delivered[0].value("sentId").toString(), "g-1");
+    EXPECT_TRUE(reports().empty());
 
     // Not found: the claim carries the earlier op, so the service can free it.
     sending::recordMayHaveGone(model, record(QStringLiteral("op-1"), kRfc));
