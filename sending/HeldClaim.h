@@ -6,8 +6,8 @@
 // lasts `seconds` from then. `account` is the service account it was made
 // under.
 //
-// Still missing: asking for claims and relying on them until shortly before
-// they run out.
+// Claims are asked for, kept and relied on until shortly before they run
+// out by the sending through the service (sending/ServerSend.h).
 
 #include "foundation/Codec.h"
 #include "service/BrenvixServer.h"

@@ -14,6 +14,7 @@
 
 #include "sending/LinearCommentReply.h"
 #include "sending/SendReports.h"
+#include "sending/ServerSend.h"
 #include "model/LoopProperties.h"
 #include "triage/EmailPromise.h"
 #include "ui/Sounds.h"
@@ -70,7 +71,7 @@ void sending::sendLoop(AppModel& model, const QString& id) {
         const bool sendable =
             (item.gmail && !item.repliesToNoReply()) || bool(item.slack) ||
             (isEmailPromise(item) && triage::googleAccountForPromise(model, item)) ||
-            (isLinearCommentReply(item) && sending::mayServerSend(model, item)) ||
+            (isLinearCommentReply(item) && sending::serviceSends(model, item)) ||
             (item.proposal && item.counterpartEmail && day::accountForProposal(model, item));
         if (!sendable)
             return;

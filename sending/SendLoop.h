@@ -26,8 +26,5 @@ void undoSend(AppModel& model, const QString& id);
 // Why the item can't be sent from this Mac (its Google account is not
 // connected here); none when it can (sending/SendRefusal.cpp).
 std::optional<QString> sendRefusal(const AppModel& model, const Loop& item);
-// Whether this Mac may send the item through the service
-// (sending/StandIns.cpp).
-bool mayServerSend(const AppModel& model, const Loop& item);
 
 } // namespace brx::sending

@@ -6,6 +6,7 @@
 
 #include "foundation/HttpClient.h"
 #include "google/GmailClient.h"
+#include "sending/SendInterrupted.h"
 #include "service/BrenvixSession.h"
 
 #include <QPointer>
@@ -116,8 +117,7 @@ void sending::sendFailureMessage(AppModel& model, const QString& cardId, const Q
         std::holds_alternative<CantCheckSent>(error)
             ? tryAgainMessage(headline, QStringLiteral("It may have gone already, and Gmail's Sent couldn't be read "
                                                        "to check."))
-            : headline + QStringLiteral(" It may have gone already. Check Sent, then press Send again to send it "
-                                        "anyway.");
+            : sending::mayHaveGoneMessage(firstName, false, false);
     sending::sendFailed(model, cardId, sentence);
 }
 

@@ -10,8 +10,4 @@ namespace brx {
 // sending exists.
 void AppModel::replaySlackRepliesDuringSend(const QString&) {}
 
-// Still missing: sending through the service (a service session and the
-// lease of the item's source). Until it exists nothing is sent that way.
-bool sending::mayServerSend(const AppModel&, const Loop&) { return false; }
-
 } // namespace brx

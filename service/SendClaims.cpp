@@ -7,12 +7,17 @@
 #include "foundation/Enum.h"
 #include "sending/SendReport.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace brx {
 
 namespace {
 
 // How long a claim lasts when the answer gives no number.
 constexpr double kDefaultClaimSeconds = 120;
+// The longest claim taken from an answer.
+constexpr double kLongestClaimSeconds = 86400;
 
 // A refusal's body: its "error" text (the reason) and its members.
 struct Refusal {
@@ -135,7 +140,10 @@ BrenvixServer::claim(HttpClient& http, QString card, ClaimRequest request, QStri
         name.attempt = request.attempt;
         const JSONValue* expires = answer->find(QStringLiteral("expiresIn"));
         const std::optional<double> seconds = expires ? expires->asNumber() : std::nullopt;
-        name.expiresIn = seconds.value_or(kDefaultClaimSeconds);
+        // A length from outside is kept within a day; one that is no finite
+        // number counts as none.
+        name.expiresIn = seconds && std::isfinite(*seconds) ? std::clamp(*seconds, 0.0, kLongestClaimSeconds)
+                                                            : kDefaultClaimSeconds;
         name.op = textOf(*answer, "op");
         claimed.name = std::move(name);
     }

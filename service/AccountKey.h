@@ -1,0 +1,21 @@
+#pragma once
+
+// The account a card belongs to, as the leases and the shared list scope it.
+
+#include <QString>
+#include <optional>
+
+namespace brx {
+struct Loop;
+} // namespace brx
+
+namespace brx::service {
+
+// The account key of a card: for Gmail, its mail reference's account, else
+// its promise's; "slack", "github", "granola" or "linear" for those sources;
+// for a calendar card, the account part of its id (the second of its
+// ":"-separated parts); for the coding agents and added cards, its promise's
+// account. None otherwise.
+std::optional<QString> accountKey(const Loop& card);
+
+} // namespace brx::service
