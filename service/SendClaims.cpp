@@ -4,7 +4,9 @@
 
 #include "service/BrenvixServer.h"
 
+#include "foundation/CodecImpl.h"
 #include "foundation/Enum.h"
+#include "foundation/HttpClient.h"
 #include "sending/SendReport.h"
 
 #include <algorithm>
@@ -195,8 +197,12 @@ QCoro::Task<BrenvixServer::Result<bool>> BrenvixServer::reportSendStep(HttpClien
     }
     setText(members, "sentId", report.sentId);
     setText(members, "rfcMessageId", report.rfcMessageId);
-    Result<JSONValue> answer =
-        co_await call(http, *path, QByteArray(kPost), JSONValue::object(std::move(members)), std::move(token));
+    auto encoded = encodeJson(JSONValue::object(std::move(members)));
+    if (!encoded)
+        co_return Result<bool>(true); // never takeable: dropped like a report without a path
+    // Any 2xx answer means the service has the report; its body is not read.
+    Result<HttpResponse> answer =
+        co_await request(http, endpoint(*path), QByteArray(kPost), std::move(*encoded), std::move(token));
     if (answer)
         co_return Result<bool>(true);
     const APIError* refused = std::get_if<APIError>(&answer.error());

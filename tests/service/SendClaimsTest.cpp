@@ -212,7 +212,7 @@ TEST(SendClaims, StepReportsAreKeptUntilTheServiceHasThem) {
         {"409", 409, "{}", false},
         {"500", 500, "{}", false},
         {"502", 502, "{}", false},
-        {"not JSON", 200, "ok", std::nullopt},
+        {"not JSON", 200, "ok", true}, // the body of a taken report is not read
     };
     SendReport report;
     report.card = QStringLiteral("gmail:m1");
