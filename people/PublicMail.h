@@ -1,0 +1,23 @@
+#pragma once
+
+// The public mail providers the people book knows: the domains of common
+// free and consumer mail services, and the provider names that begin such
+// domains. An address at one of them says nothing about where a person
+// works.
+
+#include <QStringView>
+#include <span>
+#include <string_view>
+
+namespace brx::people {
+
+// 82 domains, lowercased and sorted.
+std::span<const std::string_view> publicMailDomains();
+// 13 provider names (the first label of such domains), lowercased and sorted.
+std::span<const std::string_view> publicMailProviders();
+
+// Whether a lowercased domain, or a lowercased first label, is among them.
+bool isPublicMailDomain(QStringView domain);
+bool isPublicMailProvider(QStringView label);
+
+} // namespace brx::people
