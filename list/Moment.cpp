@@ -13,6 +13,7 @@
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
 #include "model/SortOrders.h"
+#include "people/PublicMail.h"
 
 #include <algorithm>
 #include <array>
@@ -190,16 +191,10 @@ std::optional<Loop> list::recapCard(const AppModel&, const Loop& promise) {
     return std::nullopt;
 }
 
-// Still missing: the meeting subsystem's own lists of the calendar's room
-// and resource domain and of the shared mail domains; until then the common
-// ones below.
+// Still missing: the meeting subsystem's own room and resource domain of the
+// calendar; until then Google's. The user's own domains leave out the
+// public mail providers of the people book.
 TextList list::briefAttendees(const AppModel& model, const Meeting& meeting) {
-    static const std::array<QLatin1String, 14> sharedDomains{
-        QLatin1String("gmail.com"),   QLatin1String("googlemail.com"), QLatin1String("outlook.com"),
-        QLatin1String("hotmail.com"), QLatin1String("live.com"),       QLatin1String("msn.com"),
-        QLatin1String("yahoo.com"),   QLatin1String("icloud.com"),     QLatin1String("me.com"),
-        QLatin1String("mac.com"),     QLatin1String("aol.com"),        QLatin1String("proton.me"),
-        QLatin1String("protonmail.com"), QLatin1String("fastmail.com")};
     const QLatin1String resourceDomain("resource.calendar.google.com");
     const auto domainOf = [](const QString& address) {
         const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
@@ -210,7 +205,7 @@ TextList list::briefAttendees(const AppModel& model, const Meeting& meeting) {
     TextList ownDomains;
     for (const QString& address : own) {
         const QString domain = domainOf(address);
-        if (domain.isEmpty() || std::find(sharedDomains.begin(), sharedDomains.end(), domain) != sharedDomains.end())
+        if (domain.isEmpty() || !people::isCompanyDomain(domain))
             continue;
         if (std::find(ownDomains.begin(), ownDomains.end(), domain) == ownDomains.end())
             ownDomains.push_back(domain);

@@ -55,4 +55,9 @@ std::span<const std::string_view> people::publicMailProviders() { return kProvid
 bool people::isPublicMailDomain(QStringView domain) { return isAmongSorted(kDomains, domain); }
 bool people::isPublicMailProvider(QStringView label) { return isAmongSorted(kProviders, label); }
 
+bool people::isCompanyDomain(QStringView domain) {
+    const qsizetype dot = domain.indexOf(u'.');
+    return !isPublicMailDomain(domain) && !isPublicMailProvider(dot < 0 ? domain : domain.first(dot));
+}
+
 } // namespace brx

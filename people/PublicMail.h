@@ -19,5 +19,9 @@ std::span<const std::string_view> publicMailProviders();
 // Whether a lowercased domain, or a lowercased first label, is among them.
 bool isPublicMailDomain(QStringView domain);
 bool isPublicMailProvider(QStringView label);
+// Whether a lowercased domain of the user's can stand for where they work:
+// neither a public mail domain nor one whose first label (the text before
+// its first ".") is a public provider's name.
+bool isCompanyDomain(QStringView domain);
 
 } // namespace brx::people

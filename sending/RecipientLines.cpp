@@ -46,8 +46,9 @@ bool isCounterpartAddress(const Loop& loop, const QString& address) {
     return equalsIgnoringCase(address, loop.counterpartEmail.value_or(QString()));
 }
 
-// The people of a reply as the texts arrange them: for an introduction with
-// nobody left on To, the Cc people lead and nobody is on Cc.
+// The people of a reply as the texts arrange them (replyPeople): for an
+// introduction with nobody left on To, the Cc people lead and nobody is on
+// Cc.
 struct ReplyGroups {
     std::vector<EmailAddress> first, second;
     TextSet lists;
@@ -56,17 +57,8 @@ struct ReplyGroups {
 };
 
 ReplyGroups replyGroups(const Loop& loop, const AppModel& model) {
-    ReplyRecipients r = replyRecipients(loop, false, model);
-    ReplyGroups g;
-    g.intro = isIntroReply(loop, model);
-    g.lists = std::move(r.lists);
-    if (g.intro && r.to.empty()) {
-        g.first = std::move(r.cc);
-    } else {
-        g.first = std::move(r.to);
-        g.second = std::move(r.cc);
-    }
-    return g;
+    ReplyRecipients r = replyPeople(loop, model);
+    return {std::move(r.to), std::move(r.cc), std::move(r.lists), isIntroReply(loop, model)};
 }
 
 TextList emailsOf(const std::vector<EmailAddress>& people) {

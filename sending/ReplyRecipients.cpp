@@ -10,6 +10,7 @@
 #include "model/LoopChanges.h"
 #include "model/LoopProperties.h"
 #include "people/PublicMail.h"
+#include "triage/IntroReply.h"
 
 #include <algorithm>
 
@@ -53,13 +54,9 @@ QString afterLastAt(const QString& address) { return address.mid(address.lastInd
 // public mail provider.
 std::set<QString> companyDomains(const std::set<QString>& user) {
     std::set<QString> out;
-    for (const QString& address : user) {
-        QString domain = afterLastAt(address);
-        const qsizetype dot = domain.indexOf(u'.');
-        const QStringView firstLabel = dot < 0 ? QStringView(domain) : QStringView(domain).first(dot);
-        if (!people::isPublicMailDomain(domain) && !people::isPublicMailProvider(firstLabel))
+    for (const QString& address : user)
+        if (QString domain = afterLastAt(address); people::isCompanyDomain(domain))
             out.insert(std::move(domain));
-    }
     return out;
 }
 
@@ -99,6 +96,12 @@ ReplyRecipients replyRecipients(const Loop& loop, bool ignoringDropped, const Ap
             if (reached.contains(lower)) out.lists.insert(std::move(lower));
         }
     }
+    return out;
+}
+
+ReplyRecipients replyPeople(const Loop& loop, const AppModel& model) {
+    ReplyRecipients out = replyRecipients(loop, false, model);
+    if (out.to.empty() && isIntroReply(loop, model)) std::swap(out.to, out.cc);
     return out;
 }
 

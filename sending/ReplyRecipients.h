@@ -36,6 +36,12 @@ struct ReplyRecipients {
 // entry's reply-to) is never among them. All empty without `gmail`.
 ReplyRecipients replyRecipients(const Loop& loop, bool ignoringDropped, const AppModel& model);
 
+// The people a reply goes to besides the sender, as the send code, the
+// recipient texts and the views all show them: replyRecipients with the
+// people taken off left out; for an introduction (isIntroReply: the sender
+// goes on Bcc instead of To) the Cc people move to To when To is empty.
+ReplyRecipients replyPeople(const Loop& loop, const AppModel& model);
+
 // The lowercased addresses of a reply-to value: its entries when it is a
 // list of plain addresses, else the whole value trimmed as one entry (none
 // when blank).

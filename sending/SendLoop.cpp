@@ -13,6 +13,7 @@
 #include "triage/PromiseAccount.h"
 
 #include "sending/LinearCommentReply.h"
+#include "sending/SendReports.h"
 #include "model/LoopProperties.h"
 #include "triage/EmailPromise.h"
 #include "ui/Sounds.h"
@@ -101,7 +102,7 @@ void sending::sendLoop(AppModel& model, const QString& id) {
     // item waits out its undo window.
     model.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
     model.day().mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
-    sending::forgetHandOffReport(model, id);
+    sending::clearHandOffMayHaveGone(model, id);
     if (model.day().handingOff() == id)
         model.day().setHandingOff(std::nullopt);
     model.focusNextAfter(id);

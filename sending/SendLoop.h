@@ -29,8 +29,5 @@ std::optional<QString> sendRefusal(const AppModel& model, const Loop& item);
 // Whether this Mac may send the item through the service
 // (sending/StandIns.cpp).
 bool mayServerSend(const AppModel& model, const Loop& item);
-// Drops the may-have-gone report of a hand-off of the item
-// (sending/StandIns.cpp).
-void forgetHandOffReport(AppModel& model, const QString& id);
 
 } // namespace brx::sending

@@ -32,6 +32,15 @@ private:
     QString cardId_;
 };
 
+// The send of the card (and `what`) has gone: its entries that may have
+// gone are settled. The card's own reply (no `what`) settles all of them.
+void clearSettledSend(AppModel& model, const QString& cardId, const std::optional<QString>& what) {
+    if (what)
+        sending::clearGuardedMayHaveGone(model, cardId, *what);
+    else
+        sending::clearMayHaveGone(model, cardId);
+}
+
 } // namespace
 
 QCoro::Task<std::expected<GmailClient::Sent, sending::SendCheckError>>
@@ -54,7 +63,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         switch (check.outcome) {
         case sending::SentCheck::Outcome::found:
             if (self)
-                sending::clearMayHaveGone(model, cardId, what);
+                clearSettledSend(model, cardId, what);
             co_return Result(GmailClient::Sent{check.messageId.value_or(QString()), std::nullopt});
         case sending::SentCheck::Outcome::cantCheck:
             co_return Result(std::unexpected(CantCheckSent{}));
@@ -69,7 +78,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         co_await gmail.sendRaw(*sender.auth, std::move(raw), std::move(threadId));
     if (sent) {
         if (self)
-            sending::clearMayHaveGone(model, cardId, what);
+            clearSettledSend(model, cardId, what);
         co_return Result(std::move(*sent));
     }
     if (!isTransientError(sent.error()))
@@ -80,7 +89,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         co_await gmail.listMessages(*sender.auth, QStringLiteral("in:sent rfc822msgid:") + rfcMessageId, 1);
     if (listed && !listed->empty()) {
         if (self)
-            sending::clearMayHaveGone(model, cardId, what);
+            clearSettledSend(model, cardId, what);
         const GmailClient::MessageRef& found = listed->front();
         co_return Result(GmailClient::Sent{found.id, found.threadId});
     }

@@ -6,6 +6,7 @@
 #include "model/Loop.h"
 #include "model/Problems.h"
 #include "sending/MayHaveGone.h"
+#include "sending/SendReports.h"
 #include "sending/SendReportsFile.h"
 
 #include <QCoro/QCoroTask>
@@ -58,21 +59,7 @@ struct SentCheck {
     Outcome outcome = Outcome::notFound;
     std::optional<QString> messageId;
 };
-// The entry of the card for `what` (both absent count as equal) recorded
-// under less than seven days ago: while signed in to the service, one
-// recorded under the signed-in account; while signed out, one recorded with
-// no account.
-std::optional<MayHaveGone> mayHaveGone(AppModel& model, const QString& cardId,
-                                       const std::optional<QString>& what);
-// Keeps `entry`, dropping the card's entries of the same account and every
-// entry seven days old or more, and saves the send-reports file.
-void recordMayHaveGone(AppModel& model, MayHaveGone entry);
-// Removes the card's entries for `what` and saves the send-reports file.
-void clearMayHaveGone(AppModel& model, const QString& cardId, const std::optional<QString>& what);
 // Looks in the Sent folder of `account` for the entry's message.
 QCoro::Task<SentCheck> sentCheckInGmail(AppModel& model, MayHaveGone entry, const GoogleAccount& account);
-// The send-reports file as held by `sendReports`, read from disk on first use
-// (empty when missing or unreadable).
-SendReportsFile& loadedSendReports(AppModel& model);
 
 } // namespace brx::sending

@@ -6,10 +6,6 @@
 
 namespace brx {
 
-// Still missing: the send reports of hand-offs. Until hand-offs are sent
-// there is no report of one to drop.
-void sending::forgetHandOffReport(AppModel&, const QString&) {}
-
 // Still missing: Slack replies that came in during a send are replayed once
 // sending exists.
 void AppModel::replaySlackRepliesDuringSend(const QString&) {}

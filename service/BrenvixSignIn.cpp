@@ -11,6 +11,7 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
+#include "sending/SendReports.h"
 #include "service/BrenvixAccount.h"
 #include "service/BrenvixServer.h"
 #include "service/BrenvixSession.h"
@@ -210,19 +211,24 @@ QCoro::Task<std::optional<bool>> service::refreshBrenvixAccount(AppModel& model)
 std::optional<TaskHandle> service::signOutOfBrenvix(AppModel& model) {
     ++model.sources().brenvixSignInAttempt;
     const QString token = service::storedSessionToken(model);
+    const std::optional<BrenvixSession::Renewal> renewal = BrenvixSession::Renewal::loadStored(model);
+    const std::optional<QString> accountID = renewal ? std::optional(renewal->accountID) : std::nullopt;
     service::forgetBrenvixSession(model);
     model.sources().setBrenvixAccount(std::nullopt);
     // Still missing: the usage reporter forgets the account ("usageAccount").
     if (token.isEmpty()) return std::nullopt;
     const TaskHandle handle;
-    // Still missing: the send reports still pending go to the service with the
-    // old token before it ends.
-    const auto telling = [](BrenvixServer server, HttpClient& http, QString token,
-                            TaskHandle handle) -> QCoro::Task<> {
+    // The send reports still pending go to the service with the old token
+    // before it ends.
+    const auto telling = [](QPointer<AppModel> model, BrenvixServer server, HttpClient& http, QString token,
+                            std::optional<QString> accountID, TaskHandle handle) -> QCoro::Task<> {
+        if (model)
+            co_await sending::deliverSendReportsBeforeSignOut(*model, token, std::move(accountID));
         co_await server.revokeSession(http, token);
         handle.markFinished();
     };
-    handOff(telling(model.sources().brenvixServer, service::serviceHttp(model), token, handle),
+    handOff(telling(QPointer<AppModel>(&model), model.sources().brenvixServer, service::serviceHttp(model), token,
+                    accountID, handle),
             "signing out");
     return handle;
 }

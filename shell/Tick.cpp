@@ -16,7 +16,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "sending/PerformSend.h"
-#include "sending/SendReportsTick.h"
+#include "sending/SendReports.h"
 #include "service/AgentStartsTick.h"
 #include "service/LeaseTick.h"
 #include "shell/Tasks.h"
@@ -53,7 +53,7 @@ shell::TickHandOffs shell::defaultTickHandOffs() {
 void shell::tick(AppModel& model) {
     list::advanceClock(model, model.env().clock->now());
     service::leaseTick(model);
-    sending::sendReportsTick(model);
+    sending::deliverSendReportsIfDue(model);
     slack::slackLeaseTick(model);
     slack::slackCatchUpRetryTick(model);
     model.updateKeepAwake();

@@ -183,6 +183,25 @@ TEST(IntroReply, NeedsAReplyThatBlindCopiesOneSenderAndStillGoesToSomeone) {
     EXPECT_FALSE(isIntroReply(Loop{}, model));
 }
 
+// An introduction's Cc people go on To when nobody else would: the sender is
+// on Bcc and To is never empty.
+TEST(IntroReply, CcPeopleMoveToToWhenToIsEmpty) {
+    AppModel model;
+    Loop loop = mailReply("ann@acme.com");
+    loop.bccSender = true;
+    loop.gmail->alsoTo = std::vector{addr("bob@x.org")};
+    loop.gmail->cc = std::vector{addr("cy@x.org"), addr("dan@x.org")};
+    const auto shown = [&] {
+        const ReplyRecipients r = replyPeople(loop, model);
+        return std::pair{emails(r.to), emails(r.cc)};
+    };
+    EXPECT_EQ(shown(), std::pair(texts({"bob@x.org"}), texts({"cy@x.org", "dan@x.org"})));
+    loop.droppedRecipients = texts({"bob@x.org"});
+    EXPECT_EQ(shown(), std::pair(texts({"cy@x.org", "dan@x.org"}), TextList{}));
+    loop.bccSender = false; // not an introduction: the sender is on To
+    EXPECT_EQ(shown(), std::pair(TextList{}, texts({"cy@x.org", "dan@x.org"})));
+}
+
 // ---- Reply-all of a new entry
 
 // A message with the given To and Cc lines and headers.

@@ -234,7 +234,7 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
             EXPECT_EQ(model->list().lastError(),
                       "Didn't send to Ana. It may have gone already, and Gmail's Sent couldn't "
                       "be read to check. Try again.");
-            sending::clearMayHaveGone(*model, card.id, kWhat);
+            sending::clearGuardedMayHaveGone(*model, card.id, kWhat);
         }
     }
 }
@@ -289,17 +289,22 @@ TEST_F(SentCheck, OnlyAFreshEntryOfTheSameAccountAndKeyMatches) {
     }
 }
 
-TEST_F(SentCheck, RecordingReplacesTheCardsEntryOfThatAccountAndDropsOldOnes) {
+TEST_F(SentCheck, RecordingReplacesTheCardsEntryForThatKeyAndDropsOldOnes) {
     sending::loadedSendReports(*model).mayHaveGone = {
         entry(QStringLiteral("acct-1"), 100, QStringLiteral("older send")),
         entry(QStringLiteral("acct-2"), 100),
         entry(QStringLiteral("acct-1"), 604800),
+        entry(QStringLiteral("acct-1"), 604799, std::nullopt),
     };
     sending::loadedSendReports(*model).mayHaveGone[2].card = QStringLiteral("another card");
     sending::recordMayHaveGone(*model, entry(QStringLiteral("acct-1"), 0));
-    ASSERT_EQ(entries().size(), 2u);
-    EXPECT_EQ(entries()[0].account, "acct-2");
-    EXPECT_EQ(entries()[1], entry(QStringLiteral("acct-1"), 0));
+    ASSERT_EQ(entries().size(), 3u);
+    EXPECT_EQ(entries()[0].what, "older send");
+    EXPECT_FALSE(entries()[1].what);
+    EXPECT_EQ(entries()[2], entry(QStringLiteral("acct-1"), 0));
+    // The next run reads the same from the sealed file.
+    model = makeModel();
+    EXPECT_EQ(entries().size(), 3u);
 }
 
 TEST_F(SentCheck, ASecondSendOfTheSameCardIsRefusedWhileTheFirstRuns) {

@@ -1,0 +1,86 @@
+// The sends that may have gone: recorded, looked up and cleared in the
+// send-reports file.
+
+#include "sending/SendReports.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/SyncState.h"
+
+#include "foundation/Text.h"
+#include "service/BrenvixSession.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace brx {
+
+namespace {
+
+// How long an entry is matched and kept, in seconds.
+constexpr double kMayHaveGoneSeconds = 604800;
+
+// Two optional texts are equal when both are absent or both hold equal text.
+bool sameOptionalText(const std::optional<QString>& a, const std::optional<QString>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return textEquals(*a, *b);
+}
+
+// Removes the card's entries that `matches` picks and saves; nothing is
+// written when there is none.
+void clearEntries(AppModel& model, const QString& cardId, const std::function<bool(const MayHaveGone&)>& matches) {
+    const auto picked = [&](const MayHaveGone& e) { return textEquals(e.card, cardId) && matches(e); };
+    if (std::ranges::none_of(sending::loadedSendReports(model).mayHaveGone, picked))
+        return;
+    SendReportsFile file = sending::loadedSendReports(model);
+    std::erase_if(file.mayHaveGone, picked);
+    sending::saveSendReports(model, std::move(file));
+}
+
+} // namespace
+
+std::optional<MayHaveGone> sending::mayHaveGone(AppModel& model, const QString& cardId,
+                                                const std::optional<QString>& what) {
+    // Signed out, only an entry made while signed out can match: otherwise a
+    // send that may have gone while signed out would never be checked, and
+    // pressing Send again would send a second copy.
+    const std::optional<BrenvixSession::Renewal> renewal =
+        BrenvixSession::Renewal::loadStored(model.env().secrets);
+    const std::optional<QString> account =
+        renewal ? std::optional<QString>(renewal->accountID) : std::optional<QString>();
+    for (const MayHaveGone& entry : sending::loadedSendReports(model).mayHaveGone) {
+        if (textEquals(entry.card, cardId) && sameOptionalText(entry.what, what) &&
+            sameOptionalText(entry.account, account) &&
+            model.core().exactNow.seconds - entry.since.seconds < kMayHaveGoneSeconds)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+void sending::recordMayHaveGone(AppModel& model, MayHaveGone entry) {
+    SendReportsFile file = sending::loadedSendReports(model);
+    const double now = model.core().exactNow.seconds;
+    std::erase_if(file.mayHaveGone, [&](const MayHaveGone& e) {
+        return (textEquals(e.card, entry.card) && sameOptionalText(e.what, entry.what)) ||
+               now - e.since.seconds >= kMayHaveGoneSeconds;
+    });
+    file.mayHaveGone.push_back(std::move(entry));
+    sending::saveSendReports(model, std::move(file));
+}
+
+void sending::clearMayHaveGone(AppModel& model, const QString& cardId) {
+    clearEntries(model, cardId, [](const MayHaveGone&) { return true; });
+}
+
+void sending::clearGuardedMayHaveGone(AppModel& model, const QString& cardId, const QString& what) {
+    clearEntries(model, cardId, [&](const MayHaveGone& e) { return e.what && textEquals(*e.what, what); });
+}
+
+void sending::clearHandOffMayHaveGone(AppModel& model, const QString& cardId) {
+    clearEntries(model, cardId,
+                 [](const MayHaveGone& e) { return e.what && e.what->startsWith(QLatin1String("handoff:")); });
+}
+
+} // namespace brx

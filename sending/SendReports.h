@@ -1,0 +1,69 @@
+#pragma once
+
+// The send reports and the sends that may have gone, kept together in the
+// sealed file "send-reports.json" in the app folder (`sendReportsURL`; with
+// none, both lists live in memory only). The file is read once per run, on
+// the first operation that needs it, and rewritten whole at every change.
+//
+// A send report tells the service how a send made under its claim ended. It
+// is kept until the service takes it, or until a delivery finds it more than
+// seven days old. Delivery runs one at a time: from the tick (at least 30 s
+// apart), after every new report, and when the user signs out of the
+// service; each run offers every report of the signed-in service account
+// once, reading the list again after every call, so reports recorded
+// meanwhile are offered in the same run.
+//
+// A may-have-gone entry is a send whose outcome is open. The next attempt for
+// the same card (and the same `what`) looks in Sent before sending again.
+// Entries are matched for seven days and pruned when a later one is recorded.
+
+#include "sending/SendReportsFile.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::sending {
+
+// The file's content as held by `sendReports`, read on first use (two empty
+// lists when there is no file, it cannot be read, which sets it aside, or its
+// key cannot be had).
+SendReportsFile& loadedSendReports(AppModel& model);
+// Keeps `content` as the file's content and writes it (a failed write is
+// logged and the content stays in memory).
+void saveSendReports(AppModel& model, SendReportsFile content);
+
+// Appends `report` and saves, then delivers (returns after that delivery; at
+// once when one is already under way, which takes the report up).
+QCoro::Task<> recordSendReport(AppModel& model, SendReport report);
+// One delivery run, with the given session token and service account id, or
+// the stored ones when absent. Nothing when a run is under way or no report
+// waits. Never fails: a failed call ends the run and leaves the reports.
+QCoro::Task<> deliverSendReports(AppModel& model, std::optional<QString> token = std::nullopt,
+                                 std::optional<QString> accountID = std::nullopt);
+// The tick's turn: starts a run when reports wait, none runs and the last one
+// started 30 s or more ago.
+void deliverSendReportsIfDue(AppModel& model);
+// The last delivery before the session of `accountID` ends: waits for a run
+// under way, then runs one with the outgoing `token`.
+QCoro::Task<> deliverSendReportsBeforeSignOut(AppModel& model, QString token, std::optional<QString> accountID);
+
+// The entry for the card and `what` (both absent count as equal) recorded
+// under seven days ago: while signed in to the service, one recorded under
+// the signed-in account; while signed out, one recorded with no account.
+std::optional<MayHaveGone> mayHaveGone(AppModel& model, const QString& cardId, const std::optional<QString>& what);
+// Keeps `entry` in place of the card's entry for the same `what`, drops
+// entries seven days old or more, and saves.
+void recordMayHaveGone(AppModel& model, MayHaveGone entry);
+// Removes every entry of the card.
+void clearMayHaveGone(AppModel& model, const QString& cardId);
+// Removes the card's entries for `what` (entries without one stay).
+void clearGuardedMayHaveGone(AppModel& model, const QString& cardId, const QString& what);
+// Removes the card's hand-off entries (`what` beginning "handoff:").
+void clearHandOffMayHaveGone(AppModel& model, const QString& cardId);
+
+} // namespace brx::sending
