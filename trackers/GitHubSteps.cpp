@@ -9,7 +9,8 @@
 namespace brx {
 
 // Still missing: GitHub's client (its requests under the token). Until it
-// exists its reads find nothing, and nothing is changed from them.
+// exists its reads find nothing and are not complete, so no card is closed
+// or removed because of them.
 QCoro::Task<std::expected<trackers::GitHubReviewRequests, RequestError>>
 trackers::gitHubReviewRequests(AppModel&, QString token) {
     Q_UNUSED(token);
@@ -32,9 +33,8 @@ trackers::gitHubChangesRequested(AppModel&, std::map<qint64, Timestamp> checked,
     co_return trackers::GitHubChangesRequested{};
 }
 
-// Still missing: adding, updating and closing the "github:" review cards.
-void trackers::applyReviewRequests(AppModel&, const trackers::GitHubReviewRequests& requests) {
-    Q_UNUSED(requests);
+void trackers::applyReviewRequests(AppModel& model, const trackers::GitHubReviewRequests& requests) {
+    takeReviewRequests(model, requests.requests, requests.complete);
 }
 
 // Still missing: the pull requests of the open "github-wait:" cards besides

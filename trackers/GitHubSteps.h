@@ -3,6 +3,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "trackers/AwaitedReview.h"
+#include "trackers/ReviewCards.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -17,9 +18,13 @@ class AppModel;
 
 namespace brx::trackers {
 
-// The GitHub reads of the review step and their answers, whose contents are
-// still missing.
-struct GitHubReviewRequests {};
+// The GitHub reads of the review step and their answers. A read of the
+// review requests is complete when every page of them was read.
+struct GitHubReviewRequests {
+    std::vector<ReviewRequest> requests;
+    bool complete = false;
+};
+// Still missing: the contents of the two other answers.
 struct GitHubAwaitedReviews {};
 struct GitHubChangesRequested {};
 QCoro::Task<std::expected<GitHubReviewRequests, RequestError>> gitHubReviewRequests(AppModel& model,
