@@ -21,6 +21,8 @@ Endpoints Endpoints::live() {
         QUrl(QStringLiteral("https://accounts.google.com/o/oauth2/v2/auth")),
         QUrl(QStringLiteral("https://oauth2.googleapis.com/token")),
         QUrl(QStringLiteral("https://oauth2.googleapis.com/revoke")),
+        QUrl(QStringLiteral("https://www.googleapis.com/drive/v3")),
+        QUrl(QStringLiteral("https://www.googleapis.com/calendar/v3")),
     };
 }
 
@@ -30,7 +32,9 @@ Endpoints Endpoints::under(const QUrl& base) {
                      withPath(base, QStringLiteral("/anthropic")),
                      withPath(base, QStringLiteral("/google/oauth2/auth")),
                      withPath(base, QStringLiteral("/google/oauth2/token")),
-                     withPath(base, QStringLiteral("/google/oauth2/revoke"))};
+                     withPath(base, QStringLiteral("/google/oauth2/revoke")),
+                     withPath(base, QStringLiteral("/drive/v3")),
+                     withPath(base, QStringLiteral("/calendar/v3"))};
 }
 
 } // namespace brx

@@ -23,12 +23,18 @@ struct Endpoints {
     QUrl googleAuthorization;
     QUrl googleToken;
     QUrl googleRevoke;
+    // The Drive API base ("…/drive/v3") and the Calendar API base
+    // ("…/calendar/v3"). With the Gmail base these are the only places an
+    // account's access token is sent to.
+    QUrl googleDrive;
+    QUrl googleCalendar;
 
     // The real services.
     static Endpoints live();
     // Every service under one base address, each under its own path:
     // "/brenvix", "/openai", "/gmail/v1/users/me", "/slack/api", "/anthropic",
-    // "/google/oauth2/auth", "/google/oauth2/token", "/google/oauth2/revoke".
+    // "/google/oauth2/auth", "/google/oauth2/token", "/google/oauth2/revoke",
+    // "/drive/v3", "/calendar/v3".
     static Endpoints under(const QUrl& base);
 };
 

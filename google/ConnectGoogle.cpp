@@ -70,12 +70,9 @@ std::optional<GoogleOAuthClient> google::googleOAuthClient(const AppModel& model
 }
 
 std::shared_ptr<GoogleAuth> google::makeGoogleAuth(const AppModel& model) {
-    GoogleAuth::Services services;
+    GoogleAuth::Services services = GoogleAuth::Services::of(model.env().endpoints);
     services.http = model.env().http;
     services.clock = model.env().clock;
-    services.authorizationPage = model.env().endpoints.googleAuthorization;
-    services.tokenEndpoint = model.env().endpoints.googleToken;
-    services.revokeEndpoint = model.env().endpoints.googleRevoke;
     services.keychain = model.env().secrets;
     return std::make_shared<GoogleAuth>(std::move(services));
 }
@@ -174,7 +171,7 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
 }
 
 QCoro::Task<void> google::addGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth, QString email) {
-    auth->setSecretKey(Keychain::googleTokensItem(email.toLower()));
+    auth->rekey(Keychain::googleTokensItem(email.toLower()));
 
     GoogleAccount account;
     account.auth = std::move(auth);

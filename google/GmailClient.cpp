@@ -175,7 +175,7 @@ HttpRequest getting(QUrl url) {
 // says no.
 QCoro::Task<Bytes> data(std::shared_ptr<GoogleAuth> auth, HttpClient* via, HttpRequest request,
                         GmailClient::Proceed proceed) {
-    const std::optional<QString> token = auth ? auth->accessToken() : std::nullopt;
+    const std::optional<QString> token = auth ? auth->currentAccessToken() : std::nullopt;
     if (!token || token->isEmpty())
         co_return Bytes(std::unexpected(APIError::of(APIError::Kind::notConnected, kGoogle)));
     if (proceed && !proceed())

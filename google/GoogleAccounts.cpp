@@ -1,6 +1,5 @@
 #include "google/GoogleAccounts.h"
 
-#include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "google/GmailClient.h"
@@ -11,7 +10,6 @@
 #include "model/FieldIds.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
-#include "platform/SecretStore.h"
 #include "triage/EmailPromise.h"
 #include "triage/PromiseAccount.h"
 
@@ -30,19 +28,11 @@ constexpr double kAliasesGoodFor = 86400;
 RequestError notConnected() { return APIError::of(APIError::Kind::notConnected, kGoogle); }
 
 // A new authorisation kept under the keychain item `name`, holding the tokens
-// the item holds (none when it is missing or unreadable).
+// the item holds (none when it is missing or unreadable, unknown while the
+// keychain cannot answer).
 std::shared_ptr<GoogleAuth> authForItem(const AppModel& model, const QString& name) {
-    std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
-    std::optional<GoogleAuth::Tokens> tokens;
-    if (SecretStore* secrets = model.env().secrets) {
-        const SecretRead read = secrets->read(name);
-        if (read.outcome == SecretRead::Outcome::found)
-            if (std::expected<GoogleAuth::Tokens, DecodeError> decoded = decodeJson<GoogleAuth::Tokens>(read.value))
-                tokens = std::move(*decoded);
-    }
-    auth->setTokens(std::move(tokens)); // no item named yet: nothing is written
-    auth->setSecretKey(name);
-    return auth;
+    const std::shared_ptr<GoogleAuth> wired = google::makeGoogleAuth(model);
+    return std::make_shared<GoogleAuth>(wired->services(), name);
 }
 
 const GoogleAccount* accountHolding(const AppModel& model, const GoogleAuth* auth) {
@@ -144,7 +134,9 @@ QCoro::Task<std::expected<QString, RequestError>> google::googleAccountEmail(App
         co_return Result(address);
     }
 
-    auth->setSecretKey(Keychain::googleTokensItem(address));
+    // The tokens move to the item named after the address: written there
+    // first, the old item removed only then.
+    auth->rekey(Keychain::googleTokensItem(address));
     model.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) {
         for (GoogleAccount& a : all)
             if (a.auth == auth)

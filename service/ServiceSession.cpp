@@ -221,7 +221,7 @@ QCoro::Task<std::optional<QString>> service::googleIDToken(AppModel& model, QStr
     // to the service.
     if (!client || client->id != auth->clientID)
         co_return std::nullopt;
-    const GoogleAuth::SignInResult fresh = co_await auth->freshIDToken();
+    const GoogleAuth::SignInResult fresh = co_await auth->refresh();
     if (!fresh)
         co_return std::nullopt;
     co_return *fresh;

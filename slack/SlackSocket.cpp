@@ -1,6 +1,7 @@
 #include "slack/SlackSocket.h"
 
 #include "foundation/HttpClient.h"
+#include "foundation/HttpDate.h"
 #include "model/AppModel.h"
 #include "slack/SlackJson.h"
 
@@ -26,19 +27,6 @@ const QString kOpenFailed = QStringLiteral("apps.connections.open failed");
 // Qt reads a whole message before it hands it on: beyond this it closes the
 // connection instead of holding the message.
 constexpr quint64 kMostMessageBytes = 16 << 20;
-
-// An HTTP date ("Wed, 21 Oct 2026 07:28:00 GMT"); none when it is not one.
-std::optional<Timestamp> httpDate(const QByteArray& text) {
-    const QString s = QString::fromLatin1(text).trimmed();
-    if (!s.endsWith(QLatin1String(" GMT")))
-        return std::nullopt;
-    // Qt reads day and month names in English (the C locale) with a format.
-    QDateTime t = QDateTime::fromString(s.chopped(4), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"));
-    if (!t.isValid())
-        return std::nullopt;
-    t.setTimeZone(QTimeZone::utc());
-    return Timestamp::fromUnixSeconds(double(t.toMSecsSinceEpoch()) / 1000);
-}
 
 // Slack's socket addresses are wss; a test's server on this machine may
 // speak plain ws.
@@ -112,7 +100,7 @@ QCoro::Task<std::expected<SlackSocket::Opened, RequestError>> SlackSocket::openC
     }
     Opened opened;
     opened.url = QUrl(*url, QUrl::StrictMode);
-    if (const std::optional<Timestamp> slackTime = httpDate(result->header("Date")))
+    if (const std::optional<Timestamp> slackTime = parseHTTPDate(result->header("Date")))
         opened.clock = std::make_pair(*slackTime, here);
     co_return opened;
 }

@@ -199,7 +199,8 @@ TEST(HttpClientTest, AddressesAreBuiltSegmentBySegment) {
     // service or AI host).
     const Endpoints live = Endpoints::live();
     for (const QUrl& url : {live.brenvixService, live.openAI, live.gmail, live.slack, live.anthropic,
-                            live.googleAuthorization, live.googleToken, live.googleRevoke})
+                            live.googleAuthorization, live.googleToken, live.googleRevoke, live.googleDrive,
+                            live.googleCalendar})
         EXPECT_TRUE(isSafeServiceAddress(url)) << url.toString().toStdString();
 }
 

@@ -95,7 +95,7 @@ struct ConnectWorld : test::ServedModelWithSecrets {
     // A connected account with its own authorisation and stored tokens.
     std::shared_ptr<GoogleAuth> connected(const QString& email) {
         std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(*model);
-        auth->setSecretKey(Keychain::googleTokensItem(email));
+        auth->rekey(Keychain::googleTokensItem(email));
         auth->setTokens(Tokens{QStringLiteral("old-access"), QStringLiteral("old-refresh")});
         GoogleAccount account;
         account.auth = auth;
@@ -172,7 +172,7 @@ TEST(ConnectGoogle, AnAddressAlreadyConnectedGetsTheNewTokensAndNoSecondEntry) {
 
     ASSERT_EQ(m.sources().googleAccounts().size(), 1u);
     EXPECT_EQ(m.sources().googleAccounts()[0].auth, known);
-    EXPECT_EQ(known->accessToken(), QStringLiteral("new-access"));
+    EXPECT_EQ(known->currentAccessToken(), QStringLiteral("new-access"));
     EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
     EXPECT_EQ(m.core().prefs().googleAccounts, TextList{kAnn});
     EXPECT_TRUE(m.sources().announceFirstRead.empty());
@@ -184,7 +184,7 @@ TEST(ConnectGoogle, AnAddressAlreadyConnectedGetsTheNewTokensAndNoSecondEntry) {
     // wipes the working account's.
     w.signInWith([] { return GoogleAuth::SignInResult(std::nullopt); }, false);
     w.connect();
-    EXPECT_EQ(known->accessToken(), QStringLiteral("new-access"));
+    EXPECT_EQ(known->currentAccessToken(), QStringLiteral("new-access"));
     EXPECT_EQ(w.tokensKept(kAnn), QStringLiteral("new-access"));
     EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
 }

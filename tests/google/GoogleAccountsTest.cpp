@@ -45,8 +45,7 @@ struct AccountsWorld : test::ServedModelWithSecrets {
     QUrl gmailBase() const { return model->env().endpoints.gmail; }
     // An account already connected, its tokens in the keychain.
     std::shared_ptr<GoogleAuth> connect(const std::optional<QString>& email, const QString& item) {
-        std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(*model);
-        auth->setSecretKey(item);
+        const auto auth = std::make_shared<GoogleAuth>(google::makeGoogleAuth(*model)->services(), item);
         auth->setTokens(Tokens{item + "-access", QStringLiteral("refresh")});
         GoogleAccount account;
         account.auth = auth;
@@ -85,13 +84,13 @@ TEST(GoogleAccounts, LoadingReadsTheOlderItemThenEachSettingsAddressOnce) {
     const GoogleAccount& legacy = w.accounts()[0];
     EXPECT_FALSE(legacy.email);
     EXPECT_EQ(legacy.readThrough, Timestamp{100});
-    EXPECT_EQ(legacy.auth->accessToken(), "legacy");
+    EXPECT_EQ(legacy.auth->currentAccessToken(), "legacy");
     EXPECT_EQ(legacy.auth->secretKey(), QString(Keychain::googleTokens));
 
     const GoogleAccount& ann = w.accounts()[1];
     EXPECT_EQ(ann.email, "Ann@X.com"); // as stored, its item by the lowercased address
     EXPECT_EQ(ann.readThrough, Timestamp{200});
-    EXPECT_EQ(ann.auth->accessToken(), "ann");
+    EXPECT_EQ(ann.auth->currentAccessToken(), "ann");
     EXPECT_EQ(ann.auth->secretKey(), Keychain::googleTokensItem("ann@x.com"));
 
     // Loaded without tokens: the next sync pass reports it.
@@ -141,7 +140,7 @@ TEST(GoogleAccounts, TheSameGoogleAccountConnectedTwiceKeepsTheOlderConnection) 
     w.server.on("GET", test::kGmailProfilePath, Reply::json(200, R"({"emailAddress":"ANN@x.com"})"));
     EXPECT_EQ(test::finish(google::googleAccountEmail(w.m(), later, w.gmailBase())), "ann@x.com");
     ASSERT_EQ(w.accounts().size(), 1u);
-    EXPECT_EQ(w.accounts()[0].auth->accessToken(), Keychain::googleTokensItem("ann@x.com") + "-access");
+    EXPECT_EQ(w.accounts()[0].auth->currentAccessToken(), Keychain::googleTokensItem("ann@x.com") + "-access");
     EXPECT_FALSE(later->tokens());
     EXPECT_FALSE(w.store.items().contains(QString(Keychain::googleTokens)));
     EXPECT_TRUE(w.store.items().contains(Keychain::googleTokensItem("ann@x.com")));

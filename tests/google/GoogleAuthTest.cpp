@@ -9,8 +9,10 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/GooglePaths.h"
+#include "tests/support/LogCapture.h"
 
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -34,13 +36,9 @@ QString param(const QUrlQuery& q, const char* key) {
 class GoogleAuthTest : public ::testing::Test {
   public:
     GoogleAuthTest() : http(clock) {
-        const Endpoints endpoints = Endpoints::under(server.baseUrl());
-        GoogleAuth::Services services;
+        services = GoogleAuth::Services::of(Endpoints::under(server.baseUrl()));
         services.http = &http;
         services.clock = &clock;
-        services.authorizationPage = endpoints.googleAuthorization;
-        services.tokenEndpoint = endpoints.googleToken;
-        services.revokeEndpoint = endpoints.googleRevoke;
         services.keychain = &keychain;
         auth = std::make_shared<GoogleAuth>(services);
         auth->clientID = QStringLiteral("client-1.apps");
@@ -57,6 +55,7 @@ class GoogleAuthTest : public ::testing::Test {
     test::FakeClock clock;
     HttpClient http;
     test::FakeSecretStore keychain;
+    GoogleAuth::Services services;
     std::shared_ptr<GoogleAuth> auth;
     test::FakeBrowser browser{clock};
     std::function<void(const QUrl&)>& onOpen = browser.onOpen;
@@ -65,7 +64,7 @@ class GoogleAuthTest : public ::testing::Test {
 };
 
 TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
-    auth->setSecretKey(QStringLiteral("google_tokens:ann@x.com"));
+    auth->rekey(QStringLiteral("google_tokens:ann@x.com"));
     bool verifierMatches = false;
     server.on("POST", kGoogleTokenPath, [&](const FakeHttpServer::Request& r) {
         const QUrlQuery form(QString::fromLatin1(r.body));
@@ -101,12 +100,18 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
     EXPECT_EQ(param(q, "code_challenge").size(), 43);
     EXPECT_GE(param(q, "state").size(), 32);
     EXPECT_EQ(param(q, "login_hint"), u"ann@x.com");
+    // The items in their order, the hint last.
+    QStringList names;
+    for (const auto& item : q.queryItems())
+        names.append(item.first);
+    EXPECT_EQ(names, QStringList({"client_id", "redirect_uri", "response_type", "scope", "include_granted_scopes",
+                                  "code_challenge", "code_challenge_method", "access_type", "prompt", "state",
+                                  "login_hint"}));
     EXPECT_EQ(param(q, "access_type"), u"offline");
     EXPECT_EQ(param(q, "prompt"), u"select_account consent");
-    const QStringList scopes = param(q, "scope").split(u' ');
-    for (const QString& s : googleScopes())
-        EXPECT_TRUE(scopes.contains(s)) << s.toStdString();
-    EXPECT_TRUE(scopes.contains(QStringLiteral("extra")));
+    EXPECT_EQ(param(q, "scope"), QStringLiteral("openid email https://www.googleapis.com/auth/gmail.readonly "
+                                                "https://www.googleapis.com/auth/gmail.send "
+                                                "https://www.googleapis.com/auth/calendar.events extra"));
     const QUrl back(param(q, "redirect_uri"));
     EXPECT_EQ(back.scheme(), u"http");
     EXPECT_EQ(back.host(), u"127.0.0.1");
@@ -119,10 +124,12 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
     EXPECT_TRUE(visits[0].body.contains(kReadingPage.toHtmlEscaped()));
 
     ASSERT_TRUE(auth->tokens());
-    EXPECT_EQ(auth->accessToken(), QStringLiteral("ya29.a"));
+    EXPECT_EQ(auth->currentAccessToken(), QStringLiteral("ya29.a"));
     EXPECT_EQ(auth->tokens()->refreshToken, QStringLiteral("1//r"));
     EXPECT_EQ(auth->tokens()->expiry, clock.now() + 3599);
-    EXPECT_EQ(auth->tokens()->scopes.size(), 2u);
+    EXPECT_EQ(auth->tokens()->scopes, QStringLiteral("openid https://www.googleapis.com/auth/gmail.send"));
+    EXPECT_TRUE(auth->hasScope(QStringLiteral("https://www.googleapis.com/auth/gmail.send")));
+    EXPECT_FALSE(auth->hasScope(QStringLiteral("gmail.send"))); // exact, never a part
     const auto kept =
         decodeJson<GoogleAuth::Tokens>(keychain.items().at(QStringLiteral("google_tokens:ann@x.com")));
     ASSERT_TRUE(kept.has_value());
@@ -136,7 +143,7 @@ TEST_F(GoogleAuthTest, BrowserSignInWithPkceKeepsTheTokens) {
 
 TEST_F(GoogleAuthTest, RedirectsOfAnotherSignInAreRefusedAndTheWaitGoesOn) {
     server.on("POST", kGoogleTokenPath,
-              FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.b","refresh_token":"1//b"})"));
+              FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.b","expires_in":3599})"));
     onOpen = [&](const QUrl& page) {
         const QString code = QStringLiteral("c");
         browse({redirect(page, {{QStringLiteral("code"), code}}),
@@ -159,8 +166,9 @@ TEST_F(GoogleAuthTest, RedirectsOfAnotherSignInAreRefusedAndTheWaitGoesOn) {
     EXPECT_EQ(visits[3].status, 200);
     EXPECT_TRUE(visits[3].body.contains(kReturnPage));
     EXPECT_EQ(server.count(kGoogleTokenPath), 1);
-    EXPECT_EQ(auth->accessToken(), QStringLiteral("ya29.b"));
-    EXPECT_TRUE(keychain.items().empty()); // no item named: kept in memory only
+    // Identity only: the tokens and the keychain stay as they were.
+    EXPECT_FALSE(auth->tokens());
+    EXPECT_TRUE(keychain.items().empty());
 }
 
 TEST_F(GoogleAuthTest, RefusedUnfinishedAndUnconfiguredSignInsFail) {
@@ -220,8 +228,8 @@ TEST_F(GoogleAuthTest, RefusedUnfinishedAndUnconfiguredSignInsFail) {
 // Google leaves the refresh token out when the account had already allowed
 // the client: signing in again must not wipe the one that works.
 TEST_F(GoogleAuthTest, AnAnswerWithoutARefreshTokenFailsAndKeepsTheTokens) {
-    auth->setSecretKey(QStringLiteral("google_tokens:ann@x.com"));
-    const GoogleAuth::Tokens working{QStringLiteral("old"), QStringLiteral("1//working"), Timestamp{5}, {}};
+    auth->rekey(QStringLiteral("google_tokens:ann@x.com"));
+    const GoogleAuth::Tokens working{QStringLiteral("old"), QStringLiteral("1//working"), Timestamp{5}, std::nullopt};
     auth->setTokens(working);
     const QByteArray item = keychain.items().at(QStringLiteral("google_tokens:ann@x.com"));
     server.on("POST", kGoogleTokenPath,
@@ -252,17 +260,32 @@ TEST_F(GoogleAuthTest, SignInWaitsFiveMinutesForTheBrowser) {
     EXPECT_EQ(describe(result.error()), QStringLiteral("Timed out waiting for Google sign-in."));
 }
 
-TEST_F(GoogleAuthTest, TokensFollowTheKeychainItemName) {
-    const GoogleAuth::Tokens tokens{
-        QStringLiteral("a"), QStringLiteral("r"), Timestamp{5}, {QStringLiteral("s")}};
+TEST_F(GoogleAuthTest, RekeyWritesTheNewItemBeforeRemovingTheOld) {
+    const GoogleAuth::Tokens tokens{QStringLiteral("a"), QStringLiteral("r"), Timestamp{5}, QStringLiteral("s")};
     auth->setTokens(tokens); // no name: nothing kept
     EXPECT_TRUE(keychain.items().empty());
 
-    auth->setSecretKey(QStringLiteral("google_tokens:old"));
-    auth->setSecretKey(QStringLiteral("google_tokens:new"));
+    EXPECT_TRUE(auth->rekey(QStringLiteral("google_tokens:old")));
+    EXPECT_TRUE(auth->rekey(QStringLiteral("google_tokens:new")));
     ASSERT_EQ(keychain.items().size(), 1u);
-    EXPECT_EQ(decodeJson<GoogleAuth::Tokens>(keychain.items().at(QStringLiteral("google_tokens:new"))),
-              tokens);
+    EXPECT_EQ(decodeJson<GoogleAuth::Tokens>(keychain.items().at(QStringLiteral("google_tokens:new"))), tokens);
+    // The stored form: seconds since 2001 and the scopes as one text.
+    EXPECT_EQ(keychain.items().at(QStringLiteral("google_tokens:new")),
+              R"({"accessToken":"a","refreshToken":"r","expiry":5,"scopes":"s"})");
+
+    // To the name it has: nothing removed, the tokens written again.
+    const int writes = keychain.writeCount();
+    EXPECT_TRUE(auth->rekey(QStringLiteral("google_tokens:new")));
+    EXPECT_EQ(keychain.writeCount(), writes + 1);
+    EXPECT_EQ(keychain.items().size(), 1u);
+
+    // A keychain that takes no write: the old item and its name stay.
+    keychain.setWritesFail(true);
+    EXPECT_FALSE(auth->rekey(QStringLiteral("google_tokens:other")));
+    EXPECT_EQ(auth->secretKey(), QStringLiteral("google_tokens:new"));
+    ASSERT_EQ(keychain.items().size(), 1u);
+    EXPECT_TRUE(keychain.items().contains(QStringLiteral("google_tokens:new")));
+    keychain.setWritesFail(false);
 
     auth->setTokens(std::nullopt);
     EXPECT_TRUE(keychain.items().empty());
@@ -301,6 +324,205 @@ TEST_F(GoogleAuthTest, RevokeTellsWhetherTheAccessIsGone) {
     ASSERT_TRUE(test::spinUntil([&] { return server.count(kGoogleRevokePath) == asked + 1; }));
     clock.advance(GoogleAuth::kRevokeTimeoutSeconds);
     EXPECT_FALSE(test::finish(std::move(revoking)));
+}
+
+
+// Tokens whose access token has `life` seconds left.
+GoogleAuth::Tokens tokensFor(const test::FakeClock& clock, double life, const QString& refresh = "1//r") {
+    return GoogleAuth::Tokens{QStringLiteral("ya29.old"), refresh, clock.now() + life,
+                              QStringLiteral("openid email")};
+}
+
+QString errorText(const GoogleAuth::AccessResult& r) { return r ? QString() : describe(r.error()); }
+
+TEST_F(GoogleAuthTest, AccessTokenIsRenewedWithAMinuteOrLessLeft) {
+    auth->rekey(QStringLiteral("google_tokens:ann@x.com"));
+    server.on("POST", kGoogleTokenPath, [&](const FakeHttpServer::Request& r) {
+        const QUrlQuery form(QString::fromLatin1(r.body));
+        EXPECT_EQ(param(form, "grant_type"), u"refresh_token");
+        EXPECT_EQ(param(form, "refresh_token"), u"1//r");
+        EXPECT_EQ(param(form, "client_secret"), u"client-secret");
+        // No refresh token and no scope in the answer: the held ones stay.
+        return FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.new","expires_in":3599})");
+    });
+
+    auth->store(tokensFor(clock, 61));
+    EXPECT_EQ(test::finish(auth->accessToken()), QStringLiteral("ya29.old"));
+    EXPECT_EQ(server.count(kGoogleTokenPath), 0);
+
+    auth->store(tokensFor(clock, 60));
+    EXPECT_EQ(test::finish(auth->accessToken()), QStringLiteral("ya29.new"));
+    EXPECT_EQ(server.count(kGoogleTokenPath), 1);
+    const GoogleAuth::Tokens renewed{QStringLiteral("ya29.new"), QStringLiteral("1//r"), clock.now() + 3599,
+                                     QStringLiteral("openid email")};
+    EXPECT_EQ(auth->tokens(), renewed);
+    EXPECT_EQ(decodeJson<GoogleAuth::Tokens>(keychain.items().at(QStringLiteral("google_tokens:ann@x.com"))),
+              renewed);
+
+    // An answer that names a new refresh token and scopes replaces them.
+    server.on("POST", kGoogleTokenPath,
+              FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.3","expires_in":10,)"
+                                               R"("refresh_token":"1//r2","scope":"openid"})"));
+    clock.advance(3599);
+    EXPECT_EQ(test::finish(auth->accessToken()), QStringLiteral("ya29.3"));
+    EXPECT_EQ(auth->tokens()->refreshToken, QStringLiteral("1//r2"));
+    EXPECT_EQ(auth->tokens()->scopes, QStringLiteral("openid"));
+}
+
+TEST_F(GoogleAuthTest, ManyCallersOfAnExpiredTokenShareOneRenewal) {
+    server.on("POST", kGoogleTokenPath,
+              FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.new","expires_in":3599})"));
+    auth->store(tokensFor(clock, -5));
+
+    std::vector<QCoro::Task<GoogleAuth::AccessResult>> asking;
+    for (int i = 0; i < 8; ++i)
+        asking.push_back(auth->accessToken());
+    for (auto& task : asking)
+        EXPECT_EQ(test::finish(std::move(task)), QStringLiteral("ya29.new"));
+    EXPECT_EQ(server.count(kGoogleTokenPath), 1);
+}
+
+TEST_F(GoogleAuthTest, ARefusedRefreshTokenIsNeverSentAgain) {
+    struct Case {
+        const char* what;
+        int status;
+        QByteArray body;
+        bool remembered;
+    };
+    const std::vector<Case> cases = {
+        {"invalid_grant", 400, R"({"error":"invalid_grant","error_description":"Bad Request"})", true},
+        {"invalid_client", 401, R"({"error":"invalid_client"})", false},
+        {"server trouble", 500, "{}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        auth->refusedRefreshToken.reset();
+        server.on("POST", kGoogleTokenPath, FakeHttpServer::Reply::json(c.status, c.body));
+        auth->store(tokensFor(clock, 0));
+
+        const GoogleAuth::AccessResult first = test::finish(auth->accessToken());
+        ASSERT_FALSE(first.has_value());
+        EXPECT_TRUE(isHttpError(first.error(), QStringLiteral("Google sign-in"), c.status));
+        const GoogleAuth::AccessResult second = test::finish(auth->accessToken());
+        ASSERT_FALSE(second.has_value());
+        EXPECT_EQ(server.count(kGoogleTokenPath), c.remembered ? 1 : 2);
+        if (c.remembered) {
+            EXPECT_EQ(errorText(second),
+                      QStringLiteral("Google sign-in needs renewing. Reconnect in Settings → Accounts."));
+        }
+    }
+
+    // A new sign-in brings another refresh token: that one is sent.
+    auth->refusedRefreshToken = QStringLiteral("1//r");
+    server.on("POST", kGoogleTokenPath,
+              FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.new","expires_in":3599})"));
+    auth->store(tokensFor(clock, 0, QStringLiteral("1//signed-in-again")));
+    EXPECT_EQ(test::finish(auth->accessToken()), QStringLiteral("ya29.new"));
+}
+
+TEST_F(GoogleAuthTest, ASignInDuringARenewalWins) {
+    auth->store(tokensFor(clock, 0));
+    GoogleAuth::Tokens signedIn{QStringLiteral("ya29.signed-in"), QStringLiteral("1//new"), clock.now() + 3599,
+                                std::nullopt};
+    server.on("POST", kGoogleTokenPath, [&](const FakeHttpServer::Request&) {
+        // The user signs in again while Google works on the renewal.
+        auth->store(signedIn);
+        return FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.late","expires_in":3599})");
+    });
+
+    EXPECT_EQ(test::finish(auth->accessToken()), QStringLiteral("ya29.signed-in"));
+    EXPECT_EQ(auth->tokens(), signedIn);
+
+    // The service's renewal of its ID token leaves them alone the same way.
+    signedIn.refreshToken = QStringLiteral("1//newer");
+    EXPECT_TRUE(test::finish(auth->refresh()).has_value());
+    EXPECT_EQ(auth->tokens(), signedIn);
+}
+
+TEST_F(GoogleAuthTest, UnreadableTokenAnswersAndMissingTokens) {
+    EXPECT_EQ(errorText(test::finish(auth->accessToken())), QStringLiteral("Connect Google in Settings."));
+    EXPECT_FALSE(test::finish(auth->refresh()).has_value());
+    EXPECT_EQ(server.count(kGoogleTokenPath), 0);
+
+    // "expires_in" is required.
+    server.on("POST", kGoogleTokenPath, FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.new"})"));
+    auth->store(tokensFor(clock, 0));
+    const GoogleAuth::AccessResult r = test::finish(auth->accessToken());
+    ASSERT_FALSE(r.has_value());
+    const auto* api = std::get_if<APIError>(&r.error());
+    ASSERT_TRUE(api);
+    EXPECT_EQ(api->kind, APIError::Kind::badResponse);
+    EXPECT_EQ(auth->currentAccessToken(), QStringLiteral("ya29.old"));
+}
+
+// The Secret Service that can't be read (a keyring still locked at login)
+// leaves the account's tokens unknown: never "signed out", and read again
+// once it answers.
+TEST_F(GoogleAuthTest, TokensFromTheKeychainAndAKeychainThatCantBeRead) {
+    const QString item = QStringLiteral("google_tokens:ann@x.com");
+    const GoogleAuth::Tokens held = tokensFor(clock, 3600);
+    keychain.put(item, *encodeJson(held));
+    EXPECT_EQ(GoogleAuth(services, item).tokens(), held);
+    EXPECT_EQ(GoogleAuth(services, item).tokenState(), GoogleAuth::TokenState::present);
+    EXPECT_EQ(GoogleAuth(services, QStringLiteral("google_tokens:none")).tokenState(),
+              GoogleAuth::TokenState::none);
+    keychain.put(QStringLiteral("google_tokens:junk"), "not json");
+    EXPECT_EQ(GoogleAuth(services, QStringLiteral("google_tokens:junk")).tokenState(),
+              GoogleAuth::TokenState::none);
+
+    keychain.setUnavailable(true);
+    GoogleAuth locked(services, item);
+    EXPECT_EQ(locked.tokenState(), GoogleAuth::TokenState::unknown);
+    const GoogleAuth::AccessResult r = test::finish(locked.accessToken());
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(std::holds_alternative<HttpError>(r.error())) << describe(r.error()).toStdString();
+    EXPECT_NE(errorText(r), QStringLiteral("Connect Google in Settings."));
+    // Unknown tokens are not moved, and nothing is removed.
+    EXPECT_FALSE(locked.rekey(QStringLiteral("google_tokens:other")));
+    EXPECT_EQ(locked.secretKey(), item);
+
+    keychain.setUnavailable(false);
+    EXPECT_EQ(test::finish(locked.accessToken()), QStringLiteral("ya29.old"));
+    EXPECT_EQ(locked.tokenState(), GoogleAuth::TokenState::present);
+    EXPECT_EQ(keychain.items().at(item), *encodeJson(held));
+
+    // A keychain that takes no write: the tokens are held, the failure told.
+    keychain.setWritesFail(true);
+    EXPECT_FALSE(locked.store(tokensFor(clock, 10)));
+    EXPECT_EQ(locked.currentAccessToken(), QStringLiteral("ya29.old"));
+    EXPECT_EQ(keychain.items().at(item), *encodeJson(held));
+}
+
+TEST_F(GoogleAuthTest, NoTokenOrSecretReachesTheLog) {
+    QLoggingCategory::setFilterRules(QStringLiteral("brenvix.*=true"));
+    test::LogCapture log;
+    auth->rekey(QStringLiteral("google_tokens:ann@x.com"));
+    server.on("POST", kGoogleTokenPath, [&](const FakeHttpServer::Request& r) {
+        const QUrlQuery form(QString::fromLatin1(r.body));
+        if (param(form, "grant_type") == u"refresh_token")
+            return FakeHttpServer::Reply::json(400, R"({"error":"invalid_grant","echo":"1//secret-refresh"})");
+        return FakeHttpServer::Reply::json(200, R"({"access_token":"ya29.secret-access","expires_in":1,)"
+                                                R"("refresh_token":"1//secret-refresh","id_token":"secret-id"})");
+    });
+    onOpen = [&](const QUrl& page) {
+        browse({redirect(page, {{QStringLiteral("code"), QStringLiteral("secret-code")},
+                                {QStringLiteral("state"), stateOf(page)}})});
+    };
+    ASSERT_TRUE(test::finish(auth->signIn(QStringLiteral("ann@x.com"), {}, false)).has_value());
+    ASSERT_TRUE(browser.settle());
+    const GoogleAuth::AccessResult refused = test::finish(auth->accessToken());
+    ASSERT_FALSE(refused.has_value());
+    keychain.setWritesFail(true);
+    auth->store(tokensFor(clock, 0, QStringLiteral("1//secret-refresh")));
+    QLoggingCategory::setFilterRules(QString());
+
+    EXPECT_FALSE(log.empty());
+    const QString all = log.all() + describe(refused.error()) + std::get<APIError>(refused.error()).body;
+    for (const char* secret : {"secret-access", "secret-refresh", "secret-id", "secret-code", "client-secret"})
+        EXPECT_FALSE(all.contains(QLatin1String(secret))) << secret;
+    for (const auto& opened : browser.opened)
+        EXPECT_FALSE(opened.toString().contains(u"client-secret"));
 }
 
 } // namespace

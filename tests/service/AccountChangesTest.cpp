@@ -197,7 +197,7 @@ TEST_F(Account, AddingAndRemovingIdentitiesEndWithOneSentence) {
     holdAccount({QStringLiteral("A@x.com")});
     EXPECT_EQ(service::addableSignInIdentities(model), (TextList{"b@x.com", "own@x.com"}));
 
-    w.server.on("POST", test::kGoogleTokenPath, Reply::json(200, R"({"access_token":"g","id_token":"ID"})"));
+    w.server.on("POST", test::kGoogleTokenPath, Reply::json(200, R"({"access_token":"g","expires_in":3600,"id_token":"ID"})"));
     w.server.on("GET", kMe,
                 Reply::json(200, R"({"id":"acc","email":"a@x.com","usage":{"sort":1,"draft":0},)"
                                  R"("limits":{"sort":2,"draft":3}})"));

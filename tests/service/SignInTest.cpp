@@ -158,7 +158,7 @@ TEST_F(SignIn, AFailedBrowserSignInSaysWhy) {
          QStringLiteral("Couldn't sign in to Brenvix: Timed out waiting for Google sign-in.")},
         {"Google sent no ID token",
          [](SignInWorld& t) {
-             t.w.server.on("POST", test::kGoogleTokenPath, Reply::json(200, R"({"access_token":"g"})"));
+             t.w.server.on("POST", test::kGoogleTokenPath, Reply::json(200, R"({"access_token":"g","expires_in":3600})"));
              t.browser.onOpen = [&t](const QUrl& page) {
                  t.browser.browse({FakeBrowser::redirectWithCode(page, QStringLiteral("c"))});
              };
@@ -168,7 +168,7 @@ TEST_F(SignIn, AFailedBrowserSignInSaysWhy) {
         {"the service refused",
          [](SignInWorld& t) {
              t.w.server.on("POST", test::kGoogleTokenPath,
-                           Reply::json(200, R"({"access_token":"g","id_token":"I"})"));
+                           Reply::json(200, R"({"access_token":"g","expires_in":3600,"id_token":"I"})"));
              t.w.server.on("POST", kSession,
                            Reply::json(403, R"({"error":"invite_only","message":"Invites only."})"));
              t.browser.onOpen = [&t](const QUrl& page) {
