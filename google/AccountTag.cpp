@@ -13,10 +13,7 @@ std::optional<QString> accountTag(const std::vector<GoogleAccount>& accounts, co
     if (!account || !account->email)
         return std::nullopt;
     const QString& address = *account->email;
-    const QStringList parts = address.split(u'@', Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return std::nullopt;
-    const QString domain = parts.last();
+    const QString domain = address.mid(address.lastIndexOf(u'@') + 1);
     const QString ending = QLatin1Char('@') + domain;
     qsizetype sharing = 0;
     for (const GoogleAccount& a : accounts)

@@ -130,8 +130,8 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
             },
             Qt::QueuedConnection);
 
-    const GmailClient gmail(*model.env().http, model.env().endpoints.gmail);
-    QCoro::Task<std::expected<QString, RequestError>> reading = gmail.profileEmail(*auth);
+    const GmailClient gmail(auth, model.env().endpoints.gmail, model.env().http);
+    QCoro::Task<std::expected<QString, RequestError>> reading = gmail.profileAddress();
     const std::expected<QString, RequestError> profile = co_await std::move(reading);
     if (!self) co_return;
     if (!profile) {

@@ -6,6 +6,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "google/GmailClient.h"
 #include "google/GoogleAuth.h"
 
 #include <memory>
@@ -14,11 +15,13 @@
 
 namespace brx {
 
-// `readThrough`: how far the inbox has been read; `syncedAt`: the last good
-// read; `aliases`: the account's send-as addresses; `signatures`: signature
-// by send-as address.
-//
-// Still missing: loading the accounts from the keychain at service start.
+// `email`: the address (none for the account of the older single-account
+// keychain item until its address is learned); `readThrough`: how far the
+// inbox has been read; `syncedAt`: the last good read; `aliases`: the
+// account's other send-as addresses, lowercase, never its own; `aliasesReadAt`:
+// when the aliases and signatures were last read from Gmail; `signatures`:
+// plain-text signature by lowercase send-as address, empty ones left out.
+// Two records are the same account when they hold the same authorisation.
 struct GoogleAccount {
     std::shared_ptr<GoogleAuth> auth = std::make_shared<GoogleAuth>();
     std::optional<QString> email;
@@ -27,20 +30,31 @@ struct GoogleAccount {
     TextList aliases;
     std::optional<Timestamp> aliasesReadAt;
     TextMap<QString> signatures;
+
+    // Takes the aliases and signatures from Gmail's send-as list (in its
+    // order) as read at `now`: the account's own address is no alias, and the
+    // first signature of an address wins.
+    void applySendAs(const std::vector<GmailClient::SendAs>& sendAs, Timestamp now);
 };
 
 struct Loop;
 
 // The connected account a loop's mail belongs to: none without a Gmail
 // reference; the first account when the reference names none; else the
-// account whose address is the one it names.
-//
-// Still missing: the Google connection's own lookup, with the accounts'
-// aliases; this rule stands in until it exists.
+// account whose address is the one it names (none when it was removed).
 const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const Loop& loop);
 
 // The connected account whose address is exactly `address` (an address
 // spelt differently is another account); none when no account has it.
 const GoogleAccount* googleAccountNamed(const std::vector<GoogleAccount>& accounts, const QString& address);
+
+// The body with the signature appended once, after a "-- " line; the body
+// unchanged when the signature is blank or the body already ends with it.
+QString bodyWithSignature(const QString& body, const std::optional<QString>& signature);
+
+// The alias a message reached the account through: the first of its To,
+// then Cc, recipients that is one of the account's addresses decides; none
+// when that is the account's own address or no recipient is the account's.
+std::optional<QString> aliasAddressed(const EmailMessage& message, const QString& account, const TextList& aliases);
 
 } // namespace brx

@@ -1,6 +1,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/Handoff.h"
 #include "ai/Drafting.h"
+#include "google/GoogleAccounts.h"
 #include "list/Answers.h"
 #include "list/Focus.h"
 #include "model/AppModel.h"
@@ -198,13 +199,16 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
 
 TextList AppModel::ownAddresses() const {
     TextList out;
-    out.reserve(connectedAddresses.size());
-    for (const QString& address : connectedAddresses) {
+    const auto add = [&](const QString& address) {
         QString lower = lowercased(address);
         if (lower.isEmpty() || std::find(out.begin(), out.end(), lower) != out.end())
-            continue;
+            return;
         out.push_back(std::move(lower));
-    }
+    };
+    for (const QString& address : google::ownAddresses(*this))
+        add(address);
+    for (const QString& address : connectedAddresses)
+        add(address);
     return out;
 }
 

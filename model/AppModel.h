@@ -231,9 +231,10 @@ class AppModel : public QObject, private StateHooks {
     PowerAssertions* powerAssertions = nullptr;
     PowerSource* powerSource = nullptr;
 
-    // Still missing: the Google connection fills the connected accounts and
-    // their aliases, and the people book the names of known people. Until
-    // they exist, callers and tests set these two directly.
+    // Own addresses besides those of the connected accounts, which
+    // ownAddresses() reads itself (tests set them directly). Still missing:
+    // the people book fills the names of known people; until it exists,
+    // callers and tests set them directly.
     TextList connectedAddresses;
     TextMap<QString> knownDisplayNames;
 

@@ -22,15 +22,13 @@ QCoro::Task<sending::SentCheck> sending::sentCheckInGmail(AppModel& model, MayHa
                                                           const GoogleAccount& account) {
     if (!entry.rfcMessageId)
         co_return sending::SentCheck{sending::SentCheck::Outcome::notFound, std::nullopt};
-    const std::shared_ptr<GoogleAuth> auth = account.auth;
-    const GmailClient gmail(*model.env().http, model.env().endpoints.gmail);
-    const std::expected<std::vector<GmailClient::MessageRef>, RequestError> listed =
-        co_await gmail.listMessages(*auth, QStringLiteral("in:sent rfc822msgid:") + *entry.rfcMessageId, 1);
-    if (!listed)
+    const GmailClient gmail(account.auth, model.env().endpoints.gmail, model.env().http);
+    const std::expected<std::optional<QString>, RequestError> found = co_await gmail.sentMessageID(*entry.rfcMessageId);
+    if (!found)
         co_return sending::SentCheck{sending::SentCheck::Outcome::cantCheck, std::nullopt};
-    if (listed->empty())
+    if (!*found)
         co_return sending::SentCheck{sending::SentCheck::Outcome::notFound, std::nullopt};
-    co_return sending::SentCheck{sending::SentCheck::Outcome::found, listed->front().id};
+    co_return sending::SentCheck{sending::SentCheck::Outcome::found, **found};
 }
 
 void sending::sendFailed(AppModel& model, const QString& cardId, const std::optional<QString>& sentence) {

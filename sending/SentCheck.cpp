@@ -55,7 +55,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         co_return Result(std::unexpected(sending::SendUnderWay{}));
     const SendUnderWayMark underWay(model, cardId);
     const QPointer<AppModel> self(&model);
-    const GmailClient gmail(*model.env().http, model.env().endpoints.gmail);
+    const GmailClient gmail(sender.auth, model.env().endpoints.gmail, model.env().http);
 
     // An earlier send of the same thing may have gone: look in Sent first.
     if (std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, cardId, what)) {
@@ -76,7 +76,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
     }
 
     std::expected<GmailClient::Sent, RequestError> sent =
-        co_await gmail.sendRaw(*sender.auth, std::move(raw), std::move(threadId));
+        co_await gmail.send(std::move(raw), std::move(threadId));
     if (sent) {
         if (self)
             clearSettledSend(model, cardId, what);
@@ -86,8 +86,13 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         co_return Result(std::unexpected(std::move(sent.error())));
 
     // It may have gone: look for the message itself.
-    const std::expected<std::vector<GmailClient::MessageRef>, RequestError> listed =
-        co_await gmail.listMessages(*sender.auth, QStringLiteral("in:sent rfc822msgid:") + rfcMessageId, 1);
+    // A Message-ID that is no plain one goes into no search: not found.
+    const std::optional<QString> term = gmailMessageIDTerm(rfcMessageId);
+    std::expected<std::vector<GmailClient::MessageRef>, RequestError> listed;
+    if (term) {
+        const QString query = QStringLiteral("in:sent rfc822msgid:") + *term;
+        listed = co_await gmail.listMessages(query, 1);
+    }
     if (listed && !listed->empty()) {
         if (self)
             clearSettledSend(model, cardId, what);

@@ -304,7 +304,7 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
          QStringLiteral("Google didn't finish signing in. Try again."), "timed_out"},
         {"profile unreadable",
          [](ConnectWorld& w) { w.server.on("GET", kGmailProfilePath, Reply::json(500, "{}")); },
-         QStringLiteral("Gmail is having trouble. Brenvix will try again shortly."), "other"},
+         QStringLiteral("Google is having trouble. Brenvix will try again shortly."), "other"},
         {"no Google client at all: the browser sign-in refuses",
          [](ConnectWorld& w) {
              w.model->sources().brenvixClient = std::nullopt;

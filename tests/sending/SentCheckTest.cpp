@@ -86,12 +86,12 @@ protected:
         return sending::sendCheckingSent(*model, card, QStringLiteral("cmF3"), QStringLiteral("thread-9"),
                                          kMessageId, account, kWhat);
     }
-    // A send whose request hangs: the client's time-out (60 s) ends it.
+    // A send whose request hangs: Gmail's 30-second time-out ends it.
     Result sendTimingOut() {
         server.on("POST", kGmailSendPath, Reply::hang());
         auto pending = startSend();
         EXPECT_TRUE(test::spinUntil([&] { return server.count(kGmailSendPath) == 1; }));
-        world->clock.advance(60);
+        world->clock.advance(30);
         return test::finish(std::move(pending));
     }
     Result send() { return test::finish(startSend()); }
@@ -175,7 +175,7 @@ TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
         } else {
             const auto* request = std::get_if<RequestError>(&result.error());
             ASSERT_TRUE(request);
-            EXPECT_TRUE(isHttpError(*request, QStringLiteral("Gmail"), 400));
+            EXPECT_TRUE(isHttpError(*request, QStringLiteral("Google"), 400));
         }
     }
 }
@@ -317,7 +317,7 @@ TEST_F(SentCheck, ASecondSendOfTheSameCardIsRefusedWhileTheFirstRuns) {
     QCoreApplication::processEvents();
     EXPECT_EQ(server.count(kGmailSendPath), 1);
 
-    world->clock.advance(60);
+    world->clock.advance(30);
     EXPECT_TRUE(test::finish(std::move(first)).has_value());
     const Result refused = test::finish(std::move(second));
     ASSERT_FALSE(refused.has_value());
