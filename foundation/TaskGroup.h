@@ -96,7 +96,9 @@ template <class T> QCoro::Task<std::vector<T>> inFinishingOrder(std::vector<QCor
     gathering.reserve(tasks.size());
     for (QCoro::Task<T>& task : tasks)
         gathering.push_back(taskgroup::gatherOne<T>(state, std::move(task)));
-    co_await taskgroup::Waiting<taskgroup::Gathered<T>>{state};
+    // A named awaiter: GCC 12 can destroy a temporary awaiter twice.
+    taskgroup::Waiting<taskgroup::Gathered<T>> waiting{state};
+    co_await waiting;
     if (state->failure) std::rethrow_exception(state->failure);
     co_return std::move(state->results);
 }
@@ -118,7 +120,8 @@ QCoro::Task<std::optional<T>> withTimeLimit(Clock& clock, double seconds, Operat
             token.cancel();
             r->settle();
         });
-    co_await taskgroup::Waiting<taskgroup::Race<T>>{race};
+    taskgroup::Waiting<taskgroup::Race<T>> waiting{race};
+    co_await waiting;
     if (race->failure) std::rethrow_exception(race->failure);
     co_return std::move(race->value);
 }

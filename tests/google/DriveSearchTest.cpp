@@ -93,6 +93,8 @@ struct DriveWorld : test::ServedModelWithSecrets {
         QCoro::Task<std::vector<DriveFile>> searching = google::findDriveFiles(*model, query, limit);
         if (requestsBeforeLimit) {
             EXPECT_TRUE(test::spinUntil([&] { return server.requests().size() >= *requestsBeforeLimit; }));
+            // The answers that came are read before the limit passes.
+            test::spinUntil([] { return false; }, 200);
             world.clock.advance(google::kDriveSearchSeconds);
         }
         return test::finish(std::move(searching));
@@ -117,10 +119,11 @@ TEST(DriveSearch, FilesOfEveryAccountComeNewestFirstAndDriveIsHealthyAgain) {
 
     EXPECT_EQ(w.model->sources().driveAccounts(), (TextSet{q("ann@x.com"), q("bob@y.com")}));
     EXPECT_EQ(idsOf(w.find(q("trashed = false"), 3)), (QStringList{q("b2"), q("a1"), q("a2")}));
+    ASSERT_EQ(w.server.requests().size(), 2u);
+    for (const FakeHttpServer::Request& r : w.server.requests())
+        EXPECT_EQ(r.query.queryItemValue(q("pageSize")), q("3"));
     EXPECT_EQ(idsOf(w.find(q("trashed = false"), 10)), (QStringList{q("b2"), q("a1"), q("a2"), q("b1")}));
     EXPECT_FALSE(w.driveFailing());
-    for (const FakeHttpServer::Request& r : w.server.requests())
-        EXPECT_EQ(r.query.queryItemValue(q("pageSize")), q("3")) << "first search";
 }
 
 TEST(DriveSearch, AnAccountWhoseDriveAPIIsOffIsPausedWithTheMessageOfTheClientInUse) {
