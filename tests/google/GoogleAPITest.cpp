@@ -10,6 +10,7 @@
 #include "tests/support/GooglePaths.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ const QString kCalendarPath = QStringLiteral("/calendar/v3/calendars/primary/eve
 
 QByteArray httpDateOf(Timestamp t) {
     const QDateTime d = QDateTime::fromMSecsSinceEpoch(qint64(t.unixSeconds() * 1000), QTimeZone::utc());
-    return d.toString(QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() + " GMT";
+    return QLocale::c().toString(d, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() + " GMT";
 }
 
 Reply withHeader(Reply reply, const QByteArray& name, const QByteArray& value) {
@@ -64,6 +65,14 @@ class GoogleAPITest : public ::testing::Test {
     }
     // Lets the event loop carry what is under way; the fake clock stays.
     void settle() { QTest::qWait(30); }
+    // Until a failed answer has paused the Gmail API (its retry then waits
+    // on the clock).
+    bool gmailPaused() {
+        return test::spinUntil([&] {
+            const auto b = auth->budgets.find(API::gmail);
+            return b != auth->budgets.end() && b->second.resumesAt > clock.continuousNow();
+        });
+    }
     bool reaches(const QString& path, int n) {
         return test::spinUntil([&] { return server.count(path) >= n; }, 3000) && server.count(path) == n;
     }
@@ -177,6 +186,7 @@ TEST_F(GoogleAPITest, TheTokenGoesOnlyToTheConfiguredGoogleAPIs) {
     FakeHttpServer elsewhere;
     elsewhere.on("GET", kMessagePath, Reply::json(200, "{}"));
     server.clearRequests();
+    auth->budgets.clear();
     for (const QUrl& url : {elsewhere.url(kMessagePath), QUrl(QStringLiteral("https://evil.example/gmail/v1")),
                             QUrl(QStringLiteral("file:///etc/passwd")), QUrl()}) {
         SCOPED_TRACE(url.toString().toStdString());
@@ -229,7 +239,7 @@ TEST_F(GoogleAPITest, RateLimitsAreWaitedOutAndHoldTheAPIBack) {
     });
     QCoro::Task<GoogleAPI::Result> first = send(kMessagePath);
     ASSERT_TRUE(reaches(kMessagePath, 1));
-    settle();
+    ASSERT_TRUE(gmailPaused());
     // Another request to the paused API waits too; one to another API goes.
     QCoro::Task<GoogleAPI::Result> second = send(kMessagePath);
     ASSERT_TRUE(test::finish(send(kCalendarPath)).has_value());
@@ -272,9 +282,11 @@ TEST_F(GoogleAPITest, RetriesAndTheirLimits) {
         QCoro::Task<GoogleAPI::Result> sending = send(kMessagePath, c.method);
         for (int n = 1; n < c.sends; ++n) {
             ASSERT_TRUE(reaches(kMessagePath, n));
-            // The retry's delay (1, 2, 4 s), then its turn in the bucket the
-            // pause emptied (a full read: 0.75 s).
-            clock.advance(std::ldexp(1.0, n - 1) + 0.5);
+            ASSERT_TRUE(gmailPaused());
+            // The retry's delay (1, 2, 4 s), then its turn in the bucket: a
+            // pause drops what the bucket held and keeps its debt, so each
+            // full read retried so far costs 0.75 s more.
+            clock.advance(std::ldexp(1.0, n - 1) + 0.75 * n - 0.25);
             settle();
             EXPECT_EQ(server.count(kMessagePath), n);
             clock.advance(0.25);
@@ -320,7 +332,7 @@ TEST_F(GoogleAPITest, NothingIsSentOnceCancelledOrOutOfTime) {
     server.on("POST", kMessagePath, Reply::json(429, "{}"));
     QCoro::Task<GoogleAPI::Result> sending = api.data(request(kMessagePath, "POST"), [&] { return goAhead; });
     ASSERT_TRUE(reaches(kMessagePath, 1));
-    settle();
+    ASSERT_TRUE(gmailPaused());
     goAhead = false;
     clock.advance(2);
     const GoogleAPI::Result out = test::finish(std::move(sending));

@@ -12,6 +12,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/GooglePaths.h"
+#include "tests/support/TestKeyring.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -19,10 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#pragma push_macro("signals")
-#undef signals
-#include <libsecret/secret.h>
-#pragma pop_macro("signals")
 
 namespace brx {
 namespace {
@@ -30,11 +27,6 @@ namespace {
 using test::FakeHttpServer;
 
 const QString kAnnItem = QStringLiteral("google_tokens:ann@x.com");
-
-bool underTestKeyring() {
-    const QByteArray bus = qgetenv("BRENVIX_KEYRING_TEST_BUS");
-    return !bus.isEmpty() && bus == qgetenv("DBUS_SESSION_BUS_ADDRESS");
-}
 
 // A fake Google, a fake clock, and the desktop's real Secret Service.
 class GoogleKeyring : public ::testing::Test {
@@ -46,7 +38,7 @@ class GoogleKeyring : public ::testing::Test {
         services.keychain = &store;
     }
     void SetUp() override {
-        if (!underTestKeyring())
+        if (!test::inTestKeyring())
             GTEST_SKIP() << "runs only inside tests/run-with-keyring.sh";
         setSecretStoreForTesting(nullptr);
         QString error;
@@ -120,7 +112,7 @@ TEST_F(GoogleKeyring, ALockedKeyringLeavesTheTokensUnknown) {
 
 // Run only as the child of the test above.
 TEST(GoogleKeyringChild, Locked) {
-    if (qgetenv("BRENVIX_KEYRING_CHILD") != "google-locked" || !underTestKeyring())
+    if (qgetenv("BRENVIX_KEYRING_CHILD") != "google-locked" || !test::inTestKeyring())
         GTEST_SKIP();
     test::FakeClock clock;
     GoogleAuth::Services services;
@@ -132,15 +124,7 @@ TEST(GoogleKeyringChild, Locked) {
     ASSERT_TRUE(writer.store(GoogleAuth::Tokens{QStringLiteral("ya29.a"), QStringLiteral("1//r"), clock.now() + 3600,
                                                 std::nullopt}));
 
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, nullptr);
-    ASSERT_TRUE(service);
-    SecretCollection* login =
-        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, nullptr);
-    ASSERT_TRUE(login);
-    GList* objects = g_list_append(nullptr, login);
-    secret_service_lock_sync(service, objects, nullptr, nullptr, nullptr);
-    g_list_free(objects);
-    ASSERT_TRUE(secret_collection_get_locked(login));
+    ASSERT_TRUE(test::lockDefaultKeyring());
 
     GoogleAuth locked(services, kAnnItem);
     EXPECT_EQ(locked.tokenState(), GoogleAuth::TokenState::unknown);
@@ -151,9 +135,6 @@ TEST(GoogleKeyringChild, Locked) {
     EXPECT_FALSE(locked.rekey(QStringLiteral("google_tokens:other")));
     EXPECT_EQ(locked.tokenState(), GoogleAuth::TokenState::unknown);
     EXPECT_EQ(locked.secretKey(), kAnnItem);
-
-    g_object_unref(login);
-    g_object_unref(service);
 }
 
 } // namespace

@@ -17,10 +17,7 @@
 
 #include <openssl/evp.h>
 
-#pragma push_macro("signals")
-#undef signals
-#include <libsecret/secret.h>
-#pragma pop_macro("signals")
+#include "tests/support/TestKeyring.h"
 
 namespace brx {
 namespace {
@@ -29,10 +26,7 @@ using LocalCipher::Problem;
 
 const QString kKeyItem = QStringLiteral("local_data_key");
 
-bool inTestKeyring() {
-    const QByteArray bus = qgetenv("BRENVIX_KEYRING_TEST_BUS");
-    return !bus.isEmpty() && bus == qgetenv("DBUS_SESSION_BUS_ADDRESS");
-}
+using test::inTestKeyring;
 
 // Straight libsecret calls, independent of the code under test.
 const SecretSchema* schemaNamed(const char* name) {
@@ -246,15 +240,7 @@ TEST(KeyringChild, Locked) {
     const QByteArray stored = QByteArray(32, 's').toBase64();
     ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "local_data_key", stored.constData()));
 
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, nullptr);
-    ASSERT_TRUE(service);
-    SecretCollection* login =
-        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, nullptr);
-    ASSERT_TRUE(login);
-    GList* objects = g_list_append(nullptr, login);
-    secret_service_lock_sync(service, objects, nullptr, nullptr, nullptr);
-    g_list_free(objects);
-    ASSERT_TRUE(secret_collection_get_locked(login));
+    ASSERT_TRUE(test::lockDefaultKeyring());
 
     LibsecretStore store;
     const SecretRead r = store.read(kKeyItem);
@@ -262,9 +248,6 @@ TEST(KeyringChild, Locked) {
     const auto key = LocalCipher::key();
     EXPECT_TRUE(!key && key.error() == Problem::keyUnavailable);
     EXPECT_EQ(countItems("local_data_key"), 1);
-
-    g_object_unref(login);
-    g_object_unref(service);
 }
 
 } // namespace
