@@ -22,4 +22,9 @@ struct Deadline {
 // `sentAt` that it means in `calendar`; none when the text names no deadline.
 std::optional<Deadline> deadlineDate(QStringView text, Timestamp sentAt, const Calendar& calendar);
 
+// 9:00 on the day after `t` in `calendar` (never the same day; on a day the
+// clocks skip 9:00, the first moment after the jump); `t` itself when that
+// day cannot be formed.
+Timestamp nextMorningAtNine(Timestamp t, const Calendar& calendar);
+
 } // namespace brx

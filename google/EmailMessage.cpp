@@ -123,4 +123,57 @@ TextSet EmailMessage::mailingListAddresses() const {
     return out;
 }
 
+bool EmailMessage::isAutoReply() const {
+    if (const auto submitted = header(QStringLiteral("auto-submitted")); submitted && lowercased(*submitted) != u"no")
+        return true;
+    for (const char* name : {"x-autoreply", "x-autorespond", "x-auto-response-suppress"})
+        if (header(QString::fromLatin1(name)))
+            return true;
+    if (const auto precedence = header(QStringLiteral("precedence"))) {
+        const QString value = lowercased(*precedence);
+        if (value == u"auto_reply" || value == u"bulk" || value == u"junk")
+            return true;
+    }
+    const QString opening = lowercased(subject);
+    static const char16_t* const phrases[] = {
+        u"automatic reply",      u"auto-reply",          u"auto reply",          u"autoreply",
+        u"out of office",        u"out of the office",   u"ooo:",                u"away:",
+        u"abwesenheitsnotiz",    u"automatische antwort", u"automatisch antwoord", u"automatiskt svar",
+        u"automatisk svar",      u"réponse automatique", u"respuesta automática", u"risposta automatica",
+        u"resposta automática", u"自動応答",            u"自动回复",            u"자동 응답"};
+    for (const char16_t* phrase : phrases)
+        if (opening.startsWith(QStringView(phrase)))
+            return true;
+    return false;
+}
+
+bool EmailMessage::isDeliveryFailure() const {
+    const QString lowerSubject = lowercased(subject);
+    if (lowerSubject.contains(u"delay"))
+        return false;
+    const QString text = lowercased(QString(snippet + u' ' + body));
+    for (const char16_t* delayed : {u"will retry", u"delivery is delayed", u"has been delayed"})
+        if (text.contains(QStringView(delayed)))
+            return false;
+    const QStringList parts = lowercased(from.email).split(u'@', Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && (parts.first() == u"mailer-daemon" || parts.first() == u"postmaster"))
+        return true;
+    for (const char16_t* opening :
+         {u"delivery status notification (failure)", u"undeliverable:", u"undelivered mail returned to sender",
+          u"mail delivery failed", u"delivery failure", u"returned mail:", u"failure notice"})
+        if (lowerSubject.startsWith(QStringView(opening)))
+            return true;
+    return false;
+}
+
+std::vector<EmailMessage> dropTrailingAutoReplies(std::vector<EmailMessage> thread, const TextSet& ownAddresses) {
+    while (!thread.empty()) {
+        const EmailMessage& last = thread.back();
+        if (ownAddresses.contains(lowercased(last.from.email)) || (!last.isAutoReply() && !last.isDeliveryFailure()))
+            break;
+        thread.pop_back();
+    }
+    return thread;
+}
+
 } // namespace brx

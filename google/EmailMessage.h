@@ -71,7 +71,20 @@ struct EmailMessage {
     // The lowercased addresses of the list the message came through: the
     // mailto: addresses of List-Post and the address a List-Id stands for.
     TextSet mailingListAddresses() const;
+
+    // An automatic reply (out of office and the like): an Auto-Submitted
+    // value other than "no", an auto-reply header, a Precedence of
+    // auto_reply, bulk or junk, or a subject that opens like one.
+    bool isAutoReply() const;
+    // A delivery failure (a bounce): from the mailer daemon or postmaster, or
+    // a failure subject; never a notice that delivery is only delayed.
+    bool isDeliveryFailure() const;
 };
 BRX_RECORD(EmailMessage)
+
+// The thread without its trailing automatic replies and delivery failures
+// from others: the walk back from the end stops at a message whose sender is
+// one of `ownAddresses` (lowercased) or that is neither.
+std::vector<EmailMessage> dropTrailingAutoReplies(std::vector<EmailMessage> thread, const TextSet& ownAddresses);
 
 } // namespace brx

@@ -1,7 +1,9 @@
 #include "google/FollowUps.h"
 
+#include "day/DeadlinePhrases.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "google/AddressList.h"
 #include "google/AutomatedMail.h"
 #include "google/FirstName.h"
 #include "model/EmailAddress.h"
@@ -39,6 +41,41 @@ QStringList wordsBetweenSpaces(QStringView text) {
     return trimmedText(text).split(u' ', Qt::SkipEmptyParts);
 }
 
+// The user's addresses and the account's, lowercased.
+TextSet mineOf(const QString& accountAddress, const TextSet& ownAddresses) {
+    TextSet mine;
+    for (const QString& a : ownAddresses)
+        mine.insert(lowercased(a));
+    mine.insert(lowercased(accountAddress));
+    return mine;
+}
+
+bool isFromMine(const EmailMessage& message, const TextSet& mine) {
+    return mine.contains(lowercased(message.from.email));
+}
+
+// What a message says: its body, or Gmail's preview when it has none.
+const QString& textOf(const EmailMessage& message) {
+    return message.body.isEmpty() ? message.snippet : message.body;
+}
+
+// Days and limits of a follow-up, in seconds.
+constexpr double kWaitBeforeFollowUp = 172800;   // 2 days
+constexpr double kLongestPastDue = 1036800;      // 12 days
+constexpr double kLongestDeadlineAhead = 5184000; // 60 days
+
+// An address fit for a Bcc line of its own: two non-empty parts around one
+// "@" and none of the characters that would make it more than one address.
+bool isSingleAddress(const QString& address) {
+    const QStringList parts = address.split(u'@');
+    if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty())
+        return false;
+    for (const QChar c : address)
+        if (QStringView(u",;:<>\"()[]\\").contains(c))
+            return false;
+    return true;
+}
+
 QString personOf(const Loop& card) {
     if (card.counterpartEmail && !card.counterpartEmail->isEmpty())
         return lowercased(*card.counterpartEmail);
@@ -66,6 +103,93 @@ QStringList splitAtNameDelimiters(QStringView text, int maxSplits, bool omitEmpt
 }
 
 namespace FollowUps {
+
+std::optional<Candidate> findCandidate(const std::vector<EmailMessage>& messages, const QString& accountAddress,
+                                       const TextSet& ownAddresses, Timestamp now, const QStringList& skipOpenings) {
+    const TextSet mine = mineOf(accountAddress, ownAddresses);
+    const std::vector<EmailMessage> thread = dropTrailingAutoReplies(messages, mine);
+    const auto sentAt =
+        std::find_if(thread.rbegin(), thread.rend(), [&](const EmailMessage& m) { return isFromMine(m, mine); });
+    if (sentAt == thread.rend())
+        return std::nullopt;
+    const std::size_t sentIndex = std::size_t(std::distance(sentAt, thread.rend()) - 1);
+    const EmailMessage& sent = thread[sentIndex];
+    const std::vector<EmailMessage> earlier(thread.begin(), thread.begin() + qsizetype(sentIndex) + 1);
+
+    const Timestamp due = dueDate(earlier, accountAddress, ownAddresses).value_or(sent.date + kWaitBeforeFollowUp);
+    if (now - sent.date < kWaitBeforeFollowUp || now < due || now - due > kLongestPastDue ||
+        due > sent.date + kLongestDeadlineAhead)
+        return std::nullopt;
+    if (looksBulk(sent) || startsWithAny(sent.subject, skipOpenings) || sent.isSentOnBehalf(mine))
+        return std::nullopt;
+
+    Candidate candidate;
+    candidate.message = sent;
+    TextSet recipientKeys;
+    for (const EmailAddresses* line : {&sent.to, &sent.cc})
+        for (const EmailAddress& address : *line) {
+            if (mine.contains(lowercased(address.email)) || isAutomatedAddress(address.email))
+                continue;
+            candidate.recipients.push_back(address);
+            recipientKeys.insert(lowercased(address.email));
+        }
+    if (candidate.recipients.empty() || candidate.recipients.size() > 3)
+        return std::nullopt;
+
+    QStringList closingRun;
+    for (std::size_t i = sentIndex + 1; i-- > 0 && isFromMine(thread[i], mine);)
+        closingRun.prepend(textOf(thread[i]));
+    if (!expectsReply(closingRun.join(u'\n')))
+        return std::nullopt;
+
+    for (std::size_t i = sentIndex + 1; i < thread.size(); ++i)
+        if (!thread[i].isAutoReply() && !thread[i].isDeliveryFailure())
+            candidate.repliesSince.push_back(thread[i]);
+
+    TextSet to;
+    for (const EmailAddress& address : sent.to)
+        to.insert(lowercased(address.email));
+    for (const EmailAddress& address : candidate.recipients)
+        if (!to.contains(lowercased(address.email)))
+            candidate.copied.push_back(lowercased(address.email));
+
+    if (const std::optional<QString> bcc = sent.header(QStringLiteral("bcc"))) {
+        TextSet taken;
+        for (const EmailAddress& address : parseAddressList(*bcc)) {
+            const QString key = lowercased(address.email);
+            if (mine.contains(key) || isAutomatedAddress(address.email) || !isSingleAddress(address.email) ||
+                recipientKeys.contains(key) || taken.contains(key))
+                continue;
+            taken.insert(key);
+            candidate.blindCopied.push_back(address);
+        }
+    }
+    return candidate;
+}
+
+std::optional<Timestamp> dueDate(const std::vector<EmailMessage>& thread, const QString& accountAddress,
+                                 const TextSet& ownAddresses) {
+    const TextSet mine = mineOf(accountAddress, ownAddresses);
+    const auto last =
+        std::find_if(thread.rbegin(), thread.rend(), [&](const EmailMessage& m) { return isFromMine(m, mine); });
+    if (last == thread.rend())
+        return std::nullopt;
+    const Calendar calendar = Calendar::current();
+    for (auto it = last; it != thread.rend(); ++it) {
+        if (!isFromMine(*it, mine))
+            return std::nullopt;
+        if (const std::optional<Deadline> deadline = deadlineDate(textOf(*it), it->date, calendar))
+            return nextMorningAtNine(deadline->due, calendar);
+    }
+    // Only the user wrote: the subject of a thread they started may name it.
+    const EmailMessage& first = thread.front();
+    static const IcuRegex replyOrForward(QStringLiteral(R"(^\s*(re|fwd?)\s*:)"));
+    if (replyOrForward.search(lowercased(first.subject)))
+        return std::nullopt;
+    if (const std::optional<Deadline> deadline = deadlineDate(first.subject, first.date, calendar))
+        return nextMorningAtNine(deadline->due, calendar);
+    return std::nullopt;
+}
 
 QString askedLine(Timestamp sentAt, Timestamp now) {
     auto days = static_cast<long long>((now - sentAt) / 86400.0);

@@ -23,6 +23,35 @@ QStringList splitAtNameDelimiters(QStringView text, int maxSplits, bool omitEmpt
 
 namespace FollowUps {
 
+// The user's last message in a thread that deserves a follow-up: `message`;
+// the people the follow-up goes to (To, then Cc, without the user and
+// automated addresses) in `recipients`; the thread's later messages that are
+// neither automatic replies nor bounces in `repliesSince`; the lowercased
+// addresses of the Cc recipients in `copied`; the people the user had put in
+// Bcc in `blindCopied`.
+struct Candidate {
+    EmailMessage message;
+    std::vector<EmailAddress> recipients;
+    std::vector<EmailMessage> repliesSince;
+    TextList copied;
+    std::vector<EmailAddress> blindCopied;
+    friend bool operator==(const Candidate&, const Candidate&) = default;
+};
+
+// The follow-up candidate of a thread (messages in order) of the account
+// `accountAddress`, judged at `now`: the user's last message must be 2 days
+// old and due, at most 12 days past due, ask something, and go to 1 to 3
+// people; `skipOpenings` are subject openings never followed up. None
+// otherwise.
+std::optional<Candidate> findCandidate(const std::vector<EmailMessage>& thread, const QString& accountAddress,
+                                       const TextSet& ownAddresses, Timestamp now, const QStringList& skipOpenings);
+// When a follow-up on the user's last message falls due because of a
+// deadline the user named in their closing run of messages (or in the
+// subject of a thread only the user wrote in): 9:00 the morning after it.
+// None without such a deadline.
+std::optional<Timestamp> dueDate(const std::vector<EmailMessage>& thread, const QString& accountAddress,
+                                 const TextSet& ownAddresses);
+
 // "You asked N days ago · no reply yet", N the whole days since `sentAt`, at
 // least 2 when fewer than 3.
 QString askedLine(Timestamp sentAt, Timestamp now);
