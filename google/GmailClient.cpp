@@ -1,5 +1,7 @@
 #include "google/GmailClient.h"
 
+#include "google/GoogleAPI.h"
+
 #include "foundation/CodecImpl.h"
 #include "foundation/HtmlMailText.h"
 #include "foundation/HttpClient.h"
@@ -170,23 +172,17 @@ HttpRequest getting(QUrl url) {
     return request;
 }
 
-// Sends one request under the account's token and gives the body of a
-// successful answer. Nothing is sent without a token, or when `proceed`
-// says no.
+// Sends one request through the account's request layer (paced, retried,
+// with a fresh token) and gives the body of a successful answer. Nothing is
+// sent without an authorisation, or when `proceed` says no.
 QCoro::Task<Bytes> data(std::shared_ptr<GoogleAuth> auth, HttpClient* via, HttpRequest request,
                         GmailClient::Proceed proceed) {
-    const std::optional<QString> token = auth ? auth->currentAccessToken() : std::nullopt;
-    if (!token || token->isEmpty())
+    Q_UNUSED(via);
+    if (!auth)
         co_return Bytes(std::unexpected(APIError::of(APIError::Kind::notConnected, kGoogle)));
-    if (proceed && !proceed())
-        co_return Bytes(std::unexpected(outOfTimeError()));
-    HttpClient& http = via ? *via : auth->services().http ? *auth->services().http : HttpClient::shared();
-    request.header("Authorization", "Bearer " + token->toUtf8());
-    const HttpResult answer = co_await http.send(std::move(request));
+    GoogleAPI::Result answer = co_await GoogleAPI{std::move(auth)}.data(std::move(request), std::move(proceed));
     if (!answer)
-        co_return Bytes(std::unexpected(answer.error()));
-    if (std::optional<APIError> failed = errorOfAnswer(kGoogle, *answer, *token))
-        co_return Bytes(std::unexpected(std::move(*failed)));
+        co_return Bytes(std::unexpected(std::move(answer.error())));
     co_return Bytes(Answer{answer->body});
 }
 

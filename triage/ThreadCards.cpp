@@ -5,7 +5,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "triage/AutoReply.h"
 
 #include <algorithm>
 #include <map>
@@ -67,7 +66,7 @@ bool triage::stillStands(const EmailMessage& message, const std::vector<EmailMes
         const QString from = lowercased(later.from.email);
         if (from == sender)
             return false;
-        if (!ownLower.contains(from) || triage::isAutoReply(later))
+        if (!ownLower.contains(from) || later.isAutoReply())
             continue;
         const TextSet recipients = recipientsOf(later);
         if (recipients.empty() || recipients.contains(sender))

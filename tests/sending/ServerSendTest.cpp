@@ -278,8 +278,8 @@ TEST_F(ServerSending, AStalledSendMayHaveGoneAndTheNextPressLooksInSentFirst) {
 
     // The routine's send through Gmail: the request goes, no answer comes.
     w.server.on("POST", test::kGmailSendPath, Reply::hang());
-    const GmailClient gmail(*model.env().http, model.env().endpoints.gmail);
-    auto sending = gmail.sendRaw(*account()->auth, QStringLiteral("cmF3"), QStringLiteral("t-gmail:1"));
+    const GmailClient gmail(account()->auth, model.env().endpoints.gmail, model.env().http);
+    auto sending = gmail.send(QStringLiteral("cmF3"), QStringLiteral("t-gmail:1"));
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(test::kGmailSendPath) == 1; }));
     w.world.clock.advance(60);
     const auto stalled = test::finish(std::move(sending));

@@ -6,7 +6,6 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/triage/TriageMail.h"
-#include "triage/AutoReply.h"
 #include "triage/ThreadCards.h"
 
 #include <gtest/gtest.h>
@@ -217,7 +216,7 @@ TEST(AutoReply, HeadersAndSubjects) {
         m.subject = QString::fromUtf8(c.subject);
         if (c.header)
             m.headers[QString::fromUtf8(c.header)] = QString::fromUtf8(c.value);
-        EXPECT_EQ(triage::isAutoReply(m), c.automatic) << c.subject << " " << (c.header ? c.header : "");
+        EXPECT_EQ(m.isAutoReply(), c.automatic) << c.subject << " " << (c.header ? c.header : "");
     }
 }
 
