@@ -1,7 +1,5 @@
 #include "google/GmailClient.h"
 
-#include "google/GoogleAPI.h"
-
 #include "foundation/CodecImpl.h"
 #include "foundation/HtmlMailText.h"
 #include "foundation/HttpClient.h"
@@ -172,17 +170,23 @@ HttpRequest getting(QUrl url) {
     return request;
 }
 
-// Sends one request through the account's request layer (paced, retried,
-// with a fresh token) and gives the body of a successful answer. Nothing is
-// sent without an authorisation, or when `proceed` says no.
+// Sends one request under the account's token and gives the body of a
+// successful answer. Nothing is sent without a token, or when `proceed`
+// says no.
 QCoro::Task<Bytes> data(std::shared_ptr<GoogleAuth> auth, HttpClient* via, HttpRequest request,
                         GmailClient::Proceed proceed) {
-    Q_UNUSED(via);
-    if (!auth)
+    const std::optional<QString> token = auth ? auth->currentAccessToken() : std::nullopt;
+    if (!token || token->isEmpty())
         co_return Bytes(std::unexpected(APIError::of(APIError::Kind::notConnected, kGoogle)));
-    GoogleAPI::Result answer = co_await GoogleAPI{std::move(auth)}.data(std::move(request), std::move(proceed));
+    if (proceed && !proceed())
+        co_return Bytes(std::unexpected(outOfTimeError()));
+    HttpClient& http = via ? *via : auth->services().http ? *auth->services().http : HttpClient::shared();
+    request.header("Authorization", "Bearer " + token->toUtf8());
+    const HttpResult answer = co_await http.send(std::move(request));
     if (!answer)
-        co_return Bytes(std::unexpected(std::move(answer.error())));
+        co_return Bytes(std::unexpected(answer.error()));
+    if (std::optional<APIError> failed = errorOfAnswer(kGoogle, *answer, *token))
+        co_return Bytes(std::unexpected(std::move(*failed)));
     co_return Bytes(Answer{answer->body});
 }
 
