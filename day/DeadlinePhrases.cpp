@@ -5,9 +5,7 @@
 namespace brx {
 
 Timestamp nextMorningAtNine(Timestamp t, const Calendar& calendar) {
-    const QDate day = localDate(t, calendar.timeZone);
-    if (!day.isValid()) return t;
-    return localMoment(day.addDays(1), QTime(9, 0), calendar.timeZone).value_or(t);
+    return nextDayAt(t, QTime(9, 0), calendar.timeZone);
 }
 
 } // namespace brx

@@ -78,4 +78,11 @@ std::optional<Timestamp> localMoment(QDate day, QTime time, const QTimeZone& zon
     return Timestamp::fromUnixSeconds(double(after));
 }
 
+Timestamp nextDayAt(Timestamp t, QTime time, const QTimeZone& zone) {
+    const QDate day = localDate(t, zone);
+    if (!day.isValid())
+        return t;
+    return localMoment(day.addDays(1), time, zone).value_or(t);
+}
+
 } // namespace brx

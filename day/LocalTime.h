@@ -23,4 +23,8 @@ QDate localDate(Timestamp t, const QTimeZone& zone);
 // the day, the time or the zone is invalid.
 std::optional<Timestamp> localMoment(QDate day, QTime time, const QTimeZone& zone);
 
+// The moment at which the clocks of `zone` show `time` on the local day after
+// that of `t` (by the rule above); `t` itself when that cannot be formed.
+Timestamp nextDayAt(Timestamp t, QTime time, const QTimeZone& zone);
+
 } // namespace brx

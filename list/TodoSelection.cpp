@@ -21,10 +21,7 @@ constexpr double kMaybeScore = 0.3;
 constexpr int kMaybeLimit = 5;
 
 Timestamp startOfTomorrow(Timestamp now, const Calendar& calendar) {
-    const QDate today = localDate(now, calendar.timeZone);
-    if (!today.isValid())
-        return now;
-    return localMoment(today.addDays(1), QTime(0, 0), calendar.timeZone).value_or(now);
+    return nextDayAt(now, QTime(0, 0), calendar.timeZone);
 }
 
 bool isAgentSource(Loop::Source source) {
