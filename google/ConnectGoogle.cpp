@@ -130,7 +130,7 @@ QCoro::Task<void> google::connectGoogle(AppModel& model, std::optional<QString> 
             },
             Qt::QueuedConnection);
 
-    const GmailClient gmail(auth, model.env().endpoints.gmail, model.env().http);
+    const GmailClient gmail(auth, model.env().endpoints.gmail);
     QCoro::Task<std::expected<QString, RequestError>> reading = gmail.profileAddress();
     const std::expected<QString, RequestError> profile = co_await std::move(reading);
     if (!self) co_return;

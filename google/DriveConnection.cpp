@@ -53,7 +53,7 @@ QCoro::Task<void> google::reconnectDrive(AppModel& model, QString address) {
         model.recordProblem(describe(signedIn.error()), driveSource());
         co_return;
     }
-    const GmailClient gmail(fresh, model.env().endpoints.gmail, model.env().http);
+    const GmailClient gmail(fresh, model.env().endpoints.gmail);
     QCoro::Task<std::expected<QString, RequestError>> reading = gmail.profileAddress();
     const std::expected<QString, RequestError> profile = co_await std::move(reading);
     if (!self) co_return;

@@ -6,6 +6,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/GmailMessageResource.h"
+#include "google/GoogleAPI.h"
 #include "google/GoogleAuth.h"
 #include "google/MessageDecoding.h"
 #include "model/EmailAddress.h"
@@ -170,34 +171,26 @@ HttpRequest getting(QUrl url) {
     return request;
 }
 
-// Sends one request under the account's token and gives the body of a
+// Sends one request through the account's way into Google (paced,
+// retried, the token only to the configured bases) and gives the body of a
 // successful answer. Nothing is sent without a token, or when `proceed`
 // says no.
-QCoro::Task<Bytes> data(std::shared_ptr<GoogleAuth> auth, HttpClient* via, HttpRequest request,
-                        GmailClient::Proceed proceed) {
-    const std::optional<QString> token = auth ? auth->currentAccessToken() : std::nullopt;
-    if (!token || token->isEmpty())
-        co_return Bytes(std::unexpected(APIError::of(APIError::Kind::notConnected, kGoogle)));
-    if (proceed && !proceed())
-        co_return Bytes(std::unexpected(outOfTimeError()));
-    HttpClient& http = via ? *via : auth->services().http ? *auth->services().http : HttpClient::shared();
-    request.header("Authorization", "Bearer " + token->toUtf8());
-    const HttpResult answer = co_await http.send(std::move(request));
+QCoro::Task<Bytes> data(std::shared_ptr<GoogleAuth> auth, HttpRequest request, GmailClient::Proceed proceed) {
+    const GoogleAPI api{std::move(auth)};
+    const GoogleAPI::Result answer = co_await api.data(std::move(request), std::move(proceed));
     if (!answer)
         co_return Bytes(std::unexpected(answer.error()));
-    if (std::optional<APIError> failed = errorOfAnswer(kGoogle, *answer, *token))
-        co_return Bytes(std::unexpected(std::move(*failed)));
     co_return Bytes(Answer{answer->body});
 }
 
 // A GET decoded as `T`.
 template <class T>
-QCoro::Task<std::expected<T, RequestError>> get(std::shared_ptr<GoogleAuth> auth, HttpClient* via,
+QCoro::Task<std::expected<T, RequestError>> get(std::shared_ptr<GoogleAuth> auth,
                                                 std::expected<QUrl, RequestError> url) {
     using Out = std::expected<T, RequestError>;
     if (!url)
         co_return Out(std::unexpected(std::move(url.error())));
-    const Bytes body = co_await data(std::move(auth), via, getting(std::move(*url)), {});
+    const Bytes body = co_await data(std::move(auth), getting(std::move(*url)), {});
     if (!body)
         co_return Out(std::unexpected(body.error()));
     std::expected<T, DecodeError> decoded = decodeJson<T>(body->body);
@@ -330,15 +323,15 @@ QString signaturePlainText(QStringView html) {
     return trimmedText(out);
 }
 
-GmailClient::GmailClient(std::shared_ptr<GoogleAuth> auth, QUrl base, HttpClient* http)
-    : auth_(std::move(auth)), base_(std::move(base)), http_(http) {}
+GmailClient::GmailClient(std::shared_ptr<GoogleAuth> auth, QUrl base)
+    : auth_(std::move(auth)), base_(std::move(base)) {}
 
 // Every call takes what it needs from the client before its first wait, so a
 // client that goes away while a request runs leaves the call intact.
 
 GmailClient::Call<EmailMessage> GmailClient::message(const QString& id) const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("messages"), id}, gmailcall::kFullQuery);
-    Result<GmailMessageResource> resource = co_await gmailcall::get<GmailMessageResource>(auth_, http_, url);
+    Result<GmailMessageResource> resource = co_await gmailcall::get<GmailMessageResource>(auth_, url);
     if (!resource)
         co_return Result<EmailMessage>(std::unexpected(std::move(resource.error())));
     co_return emailMessage(*resource);
@@ -346,7 +339,7 @@ GmailClient::Call<EmailMessage> GmailClient::message(const QString& id) const {
 
 GmailClient::Call<EmailMessage> GmailClient::sentHeaders(const QString& id) const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("messages"), id}, gmailcall::kSentHeaderQuery);
-    Result<GmailMessageResource> resource = co_await gmailcall::get<GmailMessageResource>(auth_, http_, url);
+    Result<GmailMessageResource> resource = co_await gmailcall::get<GmailMessageResource>(auth_, url);
     if (!resource)
         co_return Result<EmailMessage>(std::unexpected(std::move(resource.error())));
     co_return emailMessage(*resource);
@@ -354,7 +347,7 @@ GmailClient::Call<EmailMessage> GmailClient::sentHeaders(const QString& id) cons
 
 GmailClient::Call<std::vector<EmailMessage>> GmailClient::thread(const QString& id) const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("threads"), id}, gmailcall::kFullQuery);
-    Result<gmailwire::Thread> answer = co_await gmailcall::get<gmailwire::Thread>(auth_, http_, url);
+    Result<gmailwire::Thread> answer = co_await gmailcall::get<gmailwire::Thread>(auth_, url);
     if (!answer)
         co_return Result<std::vector<EmailMessage>>(std::unexpected(std::move(answer.error())));
     co_return gmailcall::threadMessages(*answer);
@@ -362,7 +355,7 @@ GmailClient::Call<std::vector<EmailMessage>> GmailClient::thread(const QString& 
 
 GmailClient::Call<std::vector<EmailMessage>> GmailClient::threadHeaders(const QString& id) const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("threads"), id}, gmailcall::kThreadHeaderQuery);
-    Result<gmailwire::Thread> answer = co_await gmailcall::get<gmailwire::Thread>(auth_, http_, url);
+    Result<gmailwire::Thread> answer = co_await gmailcall::get<gmailwire::Thread>(auth_, url);
     if (!answer)
         co_return Result<std::vector<EmailMessage>>(std::unexpected(std::move(answer.error())));
     co_return gmailcall::threadMessages(*answer);
@@ -371,7 +364,7 @@ GmailClient::Call<std::vector<EmailMessage>> GmailClient::threadHeaders(const QS
 GmailClient::Call<std::vector<GmailClient::MessageRef>> GmailClient::listMessages(const QString& query,
                                                                                     qint64 maxResults) const {
     const std::expected<QUrl, RequestError> url = gmailcall::searchAddress(base_, query, maxResults, std::nullopt);
-    Result<gmailwire::ListPage> page = co_await gmailcall::get<gmailwire::ListPage>(auth_, http_, url);
+    Result<gmailwire::ListPage> page = co_await gmailcall::get<gmailwire::ListPage>(auth_, url);
     if (!page)
         co_return Result<std::vector<MessageRef>>(std::unexpected(std::move(page.error())));
     co_return std::move(page->messages).value_or(std::vector<MessageRef>{});
@@ -380,7 +373,7 @@ GmailClient::Call<std::vector<GmailClient::MessageRef>> GmailClient::listMessage
 GmailClient::Call<GmailClient::MessagePage>
 GmailClient::listMessagesPage(const QString& query, qint64 maxResults, std::optional<QString> pageToken) const {
     const std::expected<QUrl, RequestError> url = gmailcall::searchAddress(base_, query, maxResults, pageToken);
-    Result<gmailwire::ListPage> page = co_await gmailcall::get<gmailwire::ListPage>(auth_, http_, url);
+    Result<gmailwire::ListPage> page = co_await gmailcall::get<gmailwire::ListPage>(auth_, url);
     if (!page)
         co_return Result<MessagePage>(std::unexpected(std::move(page.error())));
     co_return MessagePage{std::move(page->messages).value_or(std::vector<MessageRef>{}),
@@ -471,7 +464,7 @@ GmailClient::history(const QString& startHistoryId) const {
                                                 {QStringLiteral("maxResults"), QStringLiteral("500")}};
         if (token)
             items.append({QStringLiteral("pageToken"), *token});
-        Result<gmailwire::HistoryPage> page = co_await gmailcall::get<gmailwire::HistoryPage>(self.auth_, self.http_, withQuery(*url, items));
+        Result<gmailwire::HistoryPage> page = co_await gmailcall::get<gmailwire::HistoryPage>(self.auth_, withQuery(*url, items));
         if (!page) {
             // Gmail no longer knows the start id: the changes since cannot be had.
             if (isHttpError(page.error(), gmailcall::kGoogle, 404))
@@ -500,7 +493,7 @@ GmailClient::history(const QString& startHistoryId) const {
 
 GmailClient::Call<std::optional<QString>> GmailClient::latestHistoryId() const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("profile")});
-    Result<gmailwire::ProfileHistory> profile = co_await gmailcall::get<gmailwire::ProfileHistory>(auth_, http_, url);
+    Result<gmailwire::ProfileHistory> profile = co_await gmailcall::get<gmailwire::ProfileHistory>(auth_, url);
     if (!profile)
         co_return Result<std::optional<QString>>(std::unexpected(std::move(profile.error())));
     co_return std::move(profile->historyId);
@@ -508,7 +501,7 @@ GmailClient::Call<std::optional<QString>> GmailClient::latestHistoryId() const {
 
 GmailClient::Call<QString> GmailClient::profileAddress() const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("profile")});
-    Result<gmailwire::ProfileAddress> profile = co_await gmailcall::get<gmailwire::ProfileAddress>(auth_, http_, url);
+    Result<gmailwire::ProfileAddress> profile = co_await gmailcall::get<gmailwire::ProfileAddress>(auth_, url);
     if (!profile)
         co_return Result<QString>(std::unexpected(std::move(profile.error())));
     // A blank address would become an account nobody can tell apart.
@@ -520,7 +513,7 @@ GmailClient::Call<QString> GmailClient::profileAddress() const {
 
 GmailClient::Call<std::vector<GmailClient::SendAs>> GmailClient::sendAsList() const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("settings"), QStringLiteral("sendAs")});
-    Result<gmailwire::SendAsList> answer = co_await gmailcall::get<gmailwire::SendAsList>(auth_, http_, url);
+    Result<gmailwire::SendAsList> answer = co_await gmailcall::get<gmailwire::SendAsList>(auth_, url);
     if (!answer)
         co_return Result<std::vector<SendAs>>(std::unexpected(std::move(answer.error())));
     std::vector<SendAs> out;
@@ -548,7 +541,7 @@ GmailClient::Call<GmailClient::Sent> GmailClient::send(QString raw, std::optiona
     request.method = "POST";
     request.header("Content-Type", "application/json");
     request.body = *body;
-    const Bytes answer = co_await gmailcall::data(auth_, http_, std::move(request), std::move(proceed));
+    const Bytes answer = co_await gmailcall::data(auth_, std::move(request), std::move(proceed));
     if (!answer)
         co_return Out(std::unexpected(answer.error()));
     std::expected<Sent, DecodeError> sent = decodeJson<Sent>(answer->body);

@@ -28,7 +28,6 @@
 namespace brx {
 
 class GoogleAuth;
-class HttpClient;
 
 class GmailClient {
 public:
@@ -81,10 +80,10 @@ public:
     // A confirmed send fails with the send's own error or as unconfirmed.
     using SendError = std::variant<RequestError, SendUnconfirmed>;
 
-    // `base`: the Gmail API base of the signed-in user ("…/gmail/v1/users/me");
-    // `http`: the client requests go out through, none for the
-    // authorisation's own (the process's client when it has none).
-    GmailClient(std::shared_ptr<GoogleAuth> auth, QUrl base, HttpClient* http = nullptr);
+    // `base`: the Gmail API base of the signed-in user ("…/gmail/v1/users/me").
+    // Requests go out through the authorisation's own client, paced and
+    // only to its configured Google bases (google/GoogleAPI.h).
+    GmailClient(std::shared_ptr<GoogleAuth> auth, QUrl base);
 
     // Reading. A message or thread in full, or with the headers the sent-mail
     // and thread checks need (no body); drafts are left out of threads.
@@ -136,7 +135,6 @@ public:
 private:
     std::shared_ptr<GoogleAuth> auth_;
     QUrl base_;
-    HttpClient* http_ = nullptr;
 };
 BRX_RECORD(GmailClient::Sent)
 BRX_RECORD(GmailClient::MessageRef)

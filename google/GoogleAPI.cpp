@@ -107,7 +107,8 @@ QCoro::Task<GoogleAPI::Result> GoogleAPI::data(HttpRequest request, GoAhead goAh
         }
         if (isRateLimit(answer->status, body))
             account->pause(charge.api, kRateLimitPause);
-        co_return Result(std::unexpected(APIError::http(kService, answer->status, body)));
+        // The token never travels on in an error's text.
+        co_return Result(std::unexpected(*errorOfAnswer(kService, *answer, *token)));
     }
 }
 

@@ -112,7 +112,7 @@ QCoro::Task<std::expected<QString, RequestError>> google::googleAccountEmail(App
     if (account->email)
         co_return Result(*account->email);
 
-    const GmailClient gmail(auth, std::move(gmailBase), model.env().http);
+    const GmailClient gmail(auth, std::move(gmailBase));
     Result profile = co_await gmail.profileAddress();
     if (!self)
         co_return Result(std::unexpected(googleaccounts::notConnected()));
@@ -167,7 +167,7 @@ QCoro::Task<> google::refreshGoogleAliases(AppModel& model, QString address, QUr
     if (account->aliasesReadAt && model.core().exactNow.seconds < account->aliasesReadAt->seconds + googleaccounts::kAliasesGoodFor)
         co_return;
     const QPointer<AppModel> self(&model);
-    const GmailClient gmail(account->auth, std::move(gmailBase), model.env().http);
+    const GmailClient gmail(account->auth, std::move(gmailBase));
     const std::expected<std::vector<GmailClient::SendAs>, RequestError> sendAs = co_await gmail.sendAsList();
     if (!self)
         co_return;

@@ -271,11 +271,16 @@ QCoro::Task<GoogleAuth::AccessResult> GoogleAuth::accessToken() {
                 co_return AccessResult(std::unexpected(keychainUnreadable()));
             co_return AccessResult(std::unexpected(googleNotConnected()));
         }
+        const QString sent = tokens_->refreshToken.value_or(QString());
+        // An empty access token is never sent: renewed when it can be, else
+        // the account is not connected.
+        if (tokens_->accessToken.isEmpty() && sent.isEmpty())
+            co_return AccessResult(std::unexpected(googleNotConnected()));
         // Tokens of unknown lifetime are used as they are; Google's answer
         // tells when they no longer work.
-        if (!tokens_->expiry || *tokens_->expiry - clock().now() > kRenewWithinSeconds)
+        if (!tokens_->accessToken.isEmpty() &&
+            (!tokens_->expiry || *tokens_->expiry - clock().now() > kRenewWithinSeconds))
             co_return AccessResult(tokens_->accessToken);
-        const QString sent = tokens_->refreshToken.value_or(QString());
         if (sent.isEmpty() || refusedRefreshToken == sent)
             co_return AccessResult(std::unexpected(refusedGrant()));
 

@@ -22,7 +22,7 @@ QCoro::Task<sending::SentCheck> sending::sentCheckInGmail(AppModel& model, MayHa
                                                           const GoogleAccount& account) {
     if (!entry.rfcMessageId)
         co_return sending::SentCheck{sending::SentCheck::Outcome::notFound, std::nullopt};
-    const GmailClient gmail(account.auth, model.env().endpoints.gmail, model.env().http);
+    const GmailClient gmail(account.auth, model.env().endpoints.gmail);
     const std::expected<std::optional<QString>, RequestError> found = co_await gmail.sentMessageID(*entry.rfcMessageId);
     if (!found)
         co_return sending::SentCheck{sending::SentCheck::Outcome::cantCheck, std::nullopt};

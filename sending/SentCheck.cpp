@@ -55,7 +55,7 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         co_return Result(std::unexpected(sending::SendUnderWay{}));
     const SendUnderWayMark underWay(model, cardId);
     const QPointer<AppModel> self(&model);
-    const GmailClient gmail(sender.auth, model.env().endpoints.gmail, model.env().http);
+    const GmailClient gmail(sender.auth, model.env().endpoints.gmail);
 
     // An earlier send of the same thing may have gone: look in Sent first.
     if (std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, cardId, what)) {

@@ -303,7 +303,7 @@ TEST(ConnectGoogle, AFailedSignInIsReportedWithItsReason) {
          },
          QStringLiteral("Google didn't finish signing in. Try again."), "timed_out"},
         {"profile unreadable",
-         [](ConnectWorld& w) { w.server.on("GET", kGmailProfilePath, Reply::json(500, "{}")); },
+         [](ConnectWorld& w) { w.server.on("GET", kGmailProfilePath, Reply::json(502, "{}")); },
          QStringLiteral("Google is having trouble. Brenvix will try again shortly."), "other"},
         {"no Google client at all: the browser sign-in refuses",
          [](ConnectWorld& w) {

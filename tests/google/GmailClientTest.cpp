@@ -63,10 +63,16 @@ protected:
         : http(clock), auth(std::make_shared<GoogleAuth>(services())),
           gmail(auth, Endpoints::under(server.baseUrl()).gmail) {
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("ya29-secret")});
+        // Pacing has its own tests; here every request goes at once.
+        auth->paced = false;
     }
+    // Requests reach the fake server's Gmail base only; the token endpoint
+    // is left unset, so nothing is ever renewed.
     GoogleAuth::Services services() {
         GoogleAuth::Services s;
         s.http = &http;
+        s.clock = &clock;
+        s.gmailAPI = Endpoints::under(server.baseUrl()).gmail;
         return s;
     }
     // The requests that reached a path under the Gmail base.
@@ -115,6 +121,18 @@ TEST_F(GmailClientTest, IdsFromOutsideAreOnePathSegmentOrNoRequestAtAll) {
         EXPECT_FALSE(test::finish(gmail.threadHeaders(bad)).has_value());
     }
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(GmailClientTest, TheTokenGoesOnlyToTheConfiguredGmailBase) {
+    FakeHttpServer elsewhere;
+    elsewhere.on("GET", kGmailProfilePath, Reply::json(200, R"({"emailAddress":"me@x.com"})"));
+    const GmailClient stray(auth, Endpoints::under(elsewhere.baseUrl()).gmail);
+    const auto profile = test::finish(stray.profileAddress());
+    ASSERT_FALSE(profile.has_value());
+    const auto* refused = std::get_if<HttpError>(&profile.error());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, HttpError::Kind::refused);
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST_F(GmailClientTest, MessagesAndThreadsAreReadWithTheirFixedQueriesAndDraftsLeftOut) {
@@ -444,7 +462,8 @@ TEST_F(GmailClientTest, AConfirmedSendLooksInSentOnlyAfterAFailureThatMayHaveLet
              Case{"503 and in Sent", 503, QByteArray(R"({"messages":[{"id":"hit","threadId":"t"}]})"),
                   QStringLiteral("hit"), false, 1},
              Case{"503 and not in Sent", 503, QByteArray("{}"), std::nullopt, true, 1},
-             Case{"503 and Sent unreadable", 503, std::nullopt, std::nullopt, true, 1},
+             // A look that fails with a 500 is tried again three times.
+             Case{"503 and Sent unreadable", 503, std::nullopt, std::nullopt, true, 4},
              Case{"400 is a refusal", 400, QByteArray("{}"), std::nullopt, false, 0},
              Case{"401 is a refusal", 401, QByteArray("{}"), std::nullopt, false, 0},
          }) {

@@ -5,6 +5,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/LocalCipher.h"
 #include "google/GmailClient.h"
+#include "google/GoogleConnect.h"
 #include "sending/SentCheck.h"
 #include "service/BrenvixSession.h"
 #include "tests/support/Async.h"
@@ -64,6 +65,8 @@ protected:
         card = test::requiredOnlyLoop();
         card.status = LoopStatus::sending;
         model->addLoop(card);
+        account.auth = google::makeGoogleAuth(*model);
+        account.auth->paced = false;
         account.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("ya29-secret")});
     }
     void TearDown() override {
@@ -156,7 +159,7 @@ TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
     };
     const Case cases[] = {
         {"server error, nothing in Sent", Reply::json(503, "{}"), nothingListed(), true, 1},
-        {"connection lost, Sent unreadable", Reply::close(), Reply::json(500, "{}"), true, 1},
+        {"connection lost, Sent unreadable", Reply::close(), Reply::json(502, "{}"), true, 1},
         {"refused message", Reply::json(400, R"({"error":{"message":"Invalid To header"}})"), nothingListed(), false,
          0},
     };
@@ -207,7 +210,7 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
     const Case cases[] = {
         {"the first copy went", listed("first"), false, false, QStringLiteral("first")},
         {"the first copy did not go", nothingListed(), true, false, QStringLiteral("s2")},
-        {"Sent can't be read", Reply::json(500, "{}"), false, true, std::nullopt},
+        {"Sent can't be read", Reply::json(502, "{}"), false, true, std::nullopt},
     };
     server.on("POST", kGmailSendPath, Reply::json(200, R"({"id":"s2"})"));
     for (const Case& c : cases) {

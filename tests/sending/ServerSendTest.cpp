@@ -65,7 +65,7 @@ struct ServerSending : ::testing::Test {
             p.dataSharingAgreedAt = Timestamp{1};
             p.dataSharingVersion = 4;
         });
-        model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"), true)});
+        model.sources().setGoogleAccounts({test::googleAccount(model, QStringLiteral("me@acme.com"), true)});
         Loop card = test::gmailReply(kCard, QStringLiteral("See you then."));
         card.status = LoopStatus::sending;
         card.droppedRecipients = TextList{QStringLiteral("bo@acme.com")};
@@ -170,14 +170,14 @@ TEST_F(ServerSending, EachClaimAnswerGivesItsOutcome) {
         {"unconfirmed, freed, not in Sent, then in flight", {},
          {Reply::json(502, unconfirmed0), Reply::json(409, R"({"error":"in_flight"})")}, noneFound(),
          claimOutcome(Kind::inFlight), 2, 1, {}, {}},
-        {"unconfirmed, freed, Sent unreadable", {}, {Reply::json(502, unconfirmed0)}, Reply::json(500, "{}"),
+        {"unconfirmed, freed, Sent unreadable", {}, {Reply::json(502, unconfirmed0)}, Reply::json(502, "{}"),
          claimOutcome(Kind::unconfirmed), 1, 1, {}, QStringLiteral("op-2")},
         {"unconfirmed with a Message-ID no search can carry", {},
          {Reply::json(502, R"({"error":"unconfirmed","rfcMessageId":"x OR in:inbox","op":"op-2","freesIn":0})")},
          found("g-any"), claimOutcome(Kind::unconfirmed), 1, 0, {}, QStringLiteral("op-2")},
         {"earlier attempt found in Sent", record(QStringLiteral("op-0"), kRfc), {}, found("g-0"),
          claimOutcome(Kind::alreadyWent, QStringLiteral("g-0")), 0, 1, {}, {}},
-        {"earlier attempt, Sent unreadable", record(QStringLiteral("op-0"), kRfc), {}, Reply::json(500, "{}"),
+        {"earlier attempt, Sent unreadable", record(QStringLiteral("op-0"), kRfc), {}, Reply::json(502, "{}"),
          claimOutcome(Kind::cannotTell), 0, 1, {}, QStringLiteral("op-0")},
         {"earlier attempt not in Sent, granted", record(QStringLiteral("op-0"), kRfc), {Reply::json(200, "{}")},
          noneFound(), claimOutcome(Kind::go), 1, 1, 120.0, {}},
@@ -278,7 +278,7 @@ TEST_F(ServerSending, AStalledSendMayHaveGoneAndTheNextPressLooksInSentFirst) {
 
     // The routine's send through Gmail: the request goes, no answer comes.
     w.server.on("POST", test::kGmailSendPath, Reply::hang());
-    const GmailClient gmail(account()->auth, model.env().endpoints.gmail, model.env().http);
+    const GmailClient gmail(account()->auth, model.env().endpoints.gmail);
     auto sending = gmail.send(QStringLiteral("cmF3"), QStringLiteral("t-gmail:1"));
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(test::kGmailSendPath) == 1; }));
     w.world.clock.advance(60);
@@ -390,7 +390,7 @@ TEST_F(ServerSending, ServiceSendAnswersAndTheLookInSentBeforeIt) {
             EXPECT_EQ(w.server.requests().back().header("Authorization"), "Bearer TOKEN");
         }
         if (!row.withAccount)
-            model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@acme.com"), true)});
+            model.sources().setGoogleAccounts({test::googleAccount(model, QStringLiteral("me@acme.com"), true)});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/ModelEnv.h"
 
 #include "google/GoogleAuth.h"
+#include "google/GoogleConnect.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 
@@ -48,6 +49,15 @@ void quietTaskBeats(AppModel& model, bool tickToo) {
 GoogleAccount googleAccount(const QString& email, bool withTokens) {
     GoogleAccount a;
     a.email = email;
+    if (withTokens)
+        a.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh")});
+    return a;
+}
+
+GoogleAccount googleAccount(const AppModel& model, const QString& email, bool withTokens) {
+    GoogleAccount a = googleAccount(email, false);
+    a.auth = google::makeGoogleAuth(model);
+    a.auth->paced = false;
     if (withTokens)
         a.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh")});
     return a;

@@ -31,5 +31,8 @@ void quietTaskBeats(AppModel& model, bool tickToo = false);
 // A connected Google account for `email`; `withTokens` signs it in with an
 // authorisation that reaches no Google.
 GoogleAccount googleAccount(const QString& email, bool withTokens = false);
+// The same, with an authorisation wired to `model`'s HTTP client, clock and
+// Google addresses (so its requests reach the fake Google), unpaced.
+GoogleAccount googleAccount(const AppModel& model, const QString& email, bool withTokens = false);
 
 } // namespace brx::test
