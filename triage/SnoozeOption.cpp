@@ -1,40 +1,20 @@
 #include "triage/SnoozeOption.h"
 
 #include "day/LocalTime.h"
+#include "triage/ZonedDateText.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 
 namespace brx {
 
 namespace {
 
-// The moment formatted by an ICU skeleton in the user's locale and `zone`.
-QString skeletonText(Timestamp at, const char16_t* skeleton, const QTimeZone& zone) {
-    if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
-        return {};
-    const QLocale locale;
-    const icu::Locale where(locale.language() == QLocale::C ? "en_US" : locale.name().toLatin1().constData());
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
-        icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status))
-        return {};
-    const icu::UnicodeString pattern = patterns->getBestPattern(skeleton, status);
-    icu::SimpleDateFormat format(pattern, where, status);
-    if (U_FAILURE(status))
-        return {};
-    const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
-    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId.constData())));
-    icu::UnicodeString out;
-    format.format(UDate(at.unixSeconds() * 1000.0), out);
-    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+// The moment by an ICU skeleton in the user's locale and `zone`.
+QString skeletonText(Timestamp at, const char* skeleton, const QTimeZone& zone) {
+    return zonedSkeletonText(at, QString::fromLatin1(skeleton), QLocale(), zone);
 }
 
 // Weekday numbers counted from Sunday (1) to Saturday (7).
@@ -114,7 +94,7 @@ std::vector<SnoozeOption> SnoozeOption::choices(const Inputs& in) {
     const std::optional<NextMorning> morning = nextMorning(in);
     if (morning) {
         const QString title = morning->moved
-                                  ? skeletonText(morning->at, u"EEEE", in.calendar.timeZone) + QStringLiteral(" morning")
+                                  ? skeletonText(morning->at, "EEEE", in.calendar.timeZone) + QStringLiteral(" morning")
                                   : QStringLiteral("Tomorrow morning");
         list.push_back({title, morning->at});
     }
@@ -139,7 +119,7 @@ std::vector<SnoozeOption> SnoozeOption::choices(const Inputs& in) {
 
 QString whenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
     const QTimeZone& zone = calendar.timeZone;
-    const QString time = skeletonText(date, u"jmm", zone);
+    const QString time = skeletonText(date, "jmm", zone);
     const QDate day = localDate(date, zone);
     const QDate today = localDate(now, zone);
     if (day.isValid() && day == today)
@@ -147,7 +127,7 @@ QString whenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
     if (day.isValid() && today.isValid() && day == today.addDays(1))
         return QStringLiteral("tomorrow at ") + time;
     const qint64 days = day.isValid() && today.isValid() ? today.daysTo(day) : 0;
-    const char16_t* dayPattern = days < 7 ? u"EEEE" : u"EEEEMMMd";
+    const char* dayPattern = days < 7 ? "EEEE" : "EEEEMMMd";
     return skeletonText(date, dayPattern, zone) + QStringLiteral(" at ") + time;
 }
 
