@@ -12,7 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
-#include "sending/WriteDraft.h"
+#include "sending/DraftReply.h"
 #include "triage/CheckPromise.h"
 
 #include "ai/Drafter.h"
@@ -76,7 +76,7 @@ QCoro::Task<> ai::requestDraft(AppModel& model, QString id) {
     const QPointer<AppModel> self(&model);
     std::optional<std::expected<std::optional<DraftResult>, RequestError>> outcome;
     try {
-        outcome = co_await sending::writeDraft(model, card, std::move(*chosen));
+        outcome = co_await sending::draftReply(model, card, std::move(*chosen));
     } catch (const std::exception& e) {
         qCWarning(lcDrafting) << "draft writer failed:" << e.what();
     } catch (...) {
@@ -103,7 +103,7 @@ QCoro::Task<> ai::requestDraft(AppModel& model, QString id) {
                           {QStringLiteral("kind"), enumText(card.kind)},
                           {QStringLiteral("has_draft"), card.draft && !trimmedText(*card.draft).isEmpty()}});
     }
-    model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
+    sending::finishDrafting(model, id);
 }
 
 void ai::draftCard(AppModel& model, const QString& id) {

@@ -45,10 +45,14 @@ QCoro::Task<bool> sendMorningSummary(AppModel& model);
 // Posts the morning plan to the user's Slack; true when it was posted.
 QCoro::Task<bool> postMorningPlanToSlack(AppModel& model);
 
-// What follows a posted morning note, by look and summary channel.
+// What follows a posted morning note, by look and summary channel: the
+// summary, and the Slack plan when no summary went; the Slack plan alone.
 QCoro::Task<> morningSummaryAfterNote(AppModel& model);
 QCoro::Task<> morningPlanAfterNote(AppModel& model);
-QCoro::Task<> morningSummaryOrNote(AppModel& model);
+// The day-ready task: the morning summary; when none went, the notification
+// "Your day is ready" under `id` with the day's summary (quiet in a meeting),
+// remembered as posted today, and then the Slack plan.
+QCoro::Task<> postDayReady(AppModel& model, QString id);
 // The day's notifications (day/DayNotifications.cpp).
 void postDayNotifications(AppModel& model);
 

@@ -118,7 +118,7 @@ void postMorningNote(AppModel& model, qint64 day) {
         // The summary goes by the chosen channel; the note only when it could
         // not.
         day::markDayNotePosted(model, id);
-        handOff(day::morningSummaryOrNote(model), "morning summary");
+        handOff(day::postDayReady(model, id), "morning summary");
     }
     model.day().waitingNotes.erase(id);
 }
@@ -248,13 +248,12 @@ QCoro::Task<> day::morningPlanAfterNote(AppModel& model) {
     co_await plan;
 }
 
-QCoro::Task<> day::morningSummaryOrNote(AppModel& model) {
+QCoro::Task<> day::postDayReady(AppModel& model, QString id) {
     const QPointer<AppModel> self(&model);
     QCoro::Task<bool> summary = model.tickHandOffs.sendMorningSummary(model);
     const bool sent = co_await summary;
     if (!self || sent)
         co_return;
-    const QString id = dayNoteID("morning:", Calendar::current().dayNumber(model.core().exactNow));
     postDayNote(model, id, kMorningTitle, day::daySummary(model));
     day::markDayNotePosted(model, id);
     QCoro::Task<bool> plan = model.tickHandOffs.postMorningPlanToSlack(model);

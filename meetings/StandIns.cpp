@@ -18,3 +18,13 @@ void AppModel::startMeetingReminder() {}
 void AppModel::startNoteTakingWatch() {}
 
 } // namespace brx
+
+#include "meetings/MeetingBackground.h"
+
+namespace brx {
+
+// Still missing: reading the meeting notebook for notes with the person.
+// Until it exists replies are drafted without background.
+QCoro::Task<std::optional<QString>> meetings::meetingBackground(AppModel&, Loop) { co_return std::nullopt; }
+
+} // namespace brx

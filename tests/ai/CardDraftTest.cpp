@@ -6,6 +6,7 @@
 #include "ai/Drafting.h"
 #include "foundation/Keychain.h"
 #include "tests/support/Async.h"
+#include "tests/support/GmailJson.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -34,7 +35,12 @@ struct CardWorld : test::ServedModel {
     CardWorld() {
         agree(true);
         model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("mo@x.com"))});
+        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("mo@x.com"), true)});
+        // The mail card's thread as Gmail gives it; the draft reads it first.
+        server.on("GET", "/gmail/v1/users/me/threads/t1",
+                  FakeHttpServer::Reply::json(200, test::gmailThreadJson({test::gmailMessageJson(
+                                                       "m1", "Ana <ana@acme.com>", "mo@x.com",
+                                                       "Could we meet on Friday?")})));
         model->core().mutatePrefs([](Preferences& p) { p.firstName = "Mo"; });
         Loop mail = test::requiredOnlyLoop();
         mail.id = "gmail:m1";

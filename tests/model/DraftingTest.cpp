@@ -33,6 +33,15 @@ FakeHttpServer::Reply draftAnswer(const char* text) {
                  .toUtf8());
 }
 
+// The mail card's thread, which its draft reads first.
+const QString kThread = QStringLiteral("/gmail/v1/users/me/threads/t1");
+FakeHttpServer::Reply threadAnswer() {
+    return FakeHttpServer::Reply::json(
+        200, R"({"messages":[{"id":"m1","threadId":"t1","labelIds":["INBOX"],"internalDate":"1700000000000",)"
+             R"("payload":{"mimeType":"text/plain","headers":[{"name":"From","value":"ana@example.com"}],)"
+             R"("body":{"data":"THVuY2g_"}}}]})");
+}
+
 Loop gmailCard() {
     Loop l = test::requiredOnlyLoop();
     l.id = kCard;
@@ -61,9 +70,10 @@ struct DraftWorld : test::ServedModel {
     DraftWorld() {
         model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
         model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
+        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"), true)});
         model->core().setLoops({gmailCard(), slackCard()});
         server.on("POST", kRelay, draftAnswer("Friday works."));
+        server.on("GET", kThread, threadAnswer());
     }
 
     const Loop& card(const QString& id = kCard) const { return *model->findLoop(id); }
@@ -253,10 +263,17 @@ TEST(DraftingTest, ARequestWhoseModelIsGoneEndsQuietly) {
         answered = true;
         return draftAnswer("Friday works.");
     });
+    // The thread is read before the model is asked: the model may be gone
+    // by then, and nothing more is asked.
+    w.server.on("GET", kThread, [&](const FakeHttpServer::Request&) {
+        answered = true;
+        return threadAnswer();
+    });
     auto pending = ai::requestDraft(*w.model, kCard);
     w.model.reset();
     ASSERT_TRUE(test::spinUntil([&] { return answered; }));
     test::finish(std::move(pending));
+    EXPECT_EQ(w.server.count(kRelay), 0);
 }
 
 } // namespace

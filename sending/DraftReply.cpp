@@ -1,0 +1,214 @@
+// The AI draft of a reply or follow-up card.
+
+#include "sending/DraftReply.h"
+
+#include "ai/Drafter.h"
+#include "day/OpenTimes.h"
+#include "day/SenderTimeZone.h"
+#include "foundation/Text.h"
+#include "google/FirstName.h"
+#include "google/GoogleAccount.h"
+#include "google/GoogleAccounts.h"
+#include "google/WritingSamples.h"
+#include "meetings/MeetingBackground.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "sending/DraftResult.h"
+#include "sending/ReplyRecipients.h"
+#include "slack/SlackPartner.h"
+#include "triage/IntroReply.h"
+#include "triage/MeetingTimes.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QTimeZone>
+
+namespace brx {
+
+namespace {
+
+using DraftOutcome = std::expected<std::optional<DraftResult>, RequestError>;
+
+DraftOutcome draftedResult(const std::expected<Drafted, RequestError>& drafted, std::vector<DateInterval> offered) {
+    if (!drafted)
+        return std::unexpected(drafted.error());
+    return DraftResult{drafted->text, drafted->gist, drafted->stance, std::move(offered)};
+}
+
+DraftOutcome nudgeResult(const Drafter::TextResult& text) {
+    if (!text)
+        return std::unexpected(text.error());
+    return DraftResult{*text, std::nullopt, std::nullopt, {}};
+}
+
+// The card's judgment, when it has one.
+std::optional<Judgment> judgmentOf(const Loop& card) {
+    return card.judgment ? std::optional<Judgment>(*card.judgment) : std::nullopt;
+}
+
+// The open times worded for the reply, in this computer's zone and theirs.
+TextList openTimeWords(const std::vector<DateInterval>& times, const std::optional<QTimeZone>& theirZone) {
+    TextList words;
+    for (const DateInterval& time : times)
+        words.push_back(triage::meetingTimeWords(time, QTimeZone::systemTimeZone(), theirZone));
+    return words;
+}
+
+// The introduction a reply answers: the introducer's first name, the first
+// names of the people introduced (To, else Cc) and whether the introducer
+// moves to Bcc; none when the card answers no introduction.
+struct DraftIntroduction {
+    QString introducer;
+    TextList introduced;
+    bool movesToBcc = false;
+};
+
+std::optional<DraftIntroduction> introductionOf(const Loop& card, const AppModel& model) {
+    if (!card.counterpartEmail || !isIntroReply(card, model))
+        return std::nullopt;
+    const ReplyRecipients r = replyRecipients(card, false, model);
+    DraftIntroduction intro;
+    intro.introducer = firstName(card.counterpart, card.counterpart);
+    for (const EmailAddress& person : r.to.empty() ? r.cc : r.to)
+        intro.introduced.push_back(firstName(person.name.isEmpty() ? person.email : person.name, person.email));
+    intro.movesToBcc = card.bccSender == true;
+    return intro;
+}
+
+QCoro::Task<DraftOutcome> draftSlack(AppModel& model, Loop card, Drafter drafter, std::optional<QString> background) {
+    HttpClient& http = *model.env().http;
+    const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
+    const QString userName = model.core().prefs().firstName;
+    // The message as kept on the card (its whole text, else its preview),
+    // else the title.
+    const QString text = card.snippet().value_or(card.title);
+    if (card.kind == LoopKind::followUp)
+        co_return nudgeResult(co_await drafter.draftSlackNudge(http, text, card.counterpart, userName, std::nullopt));
+
+    // Each read may outlive the model: then nothing is drafted.
+    const QPointer<AppModel> alive(&model);
+    const std::vector<DateInterval> open = co_await day::openTimes(model, judgmentOf(card), false);
+    if (!alive)
+        co_return std::nullopt;
+    std::optional<QTimeZone> wordingZone;
+    if (!open.empty())
+        wordingZone = co_await slack::slackTimeZone(model, card.slack->sender);
+    if (!alive)
+        co_return std::nullopt;
+    const std::optional<QTimeZone> readingZone = co_await slack::slackTimeZone(model, card.slack->sender);
+    if (!alive)
+        co_return std::nullopt;
+    const std::optional<Drafter::ProposedTime> proposed =
+        co_await triage::proposedTimesNote(model, text, card.receivedAt, readingZone, judgmentOf(card));
+    if (!alive)
+        co_return std::nullopt;
+
+    Drafter::SlackReply reply;
+    reply.text = text;
+    reply.sender = card.counterpart;
+    reply.place = card.slack->place;
+    reply.userName = userName;
+    reply.context = std::move(background);
+    reply.openTimes = openTimeWords(open, wordingZone);
+    reply.proposedTime = proposed;
+    co_return draftedResult(co_await drafter.draftSlackReply(http, std::move(reply), setting), open);
+}
+
+QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter, std::optional<QString> background) {
+    const GoogleAccount* found = googleAccountOf(model.sources().googleAccounts(), card);
+    if (!found || !found->email || found->email->isEmpty())
+        co_return std::nullopt;
+    const GoogleAccount account = *found;
+    const QString accountAddress = *account.email;
+    const QPointer<AppModel> alive(&model);
+
+    const GmailClient gmail(account.auth, model.env().endpoints.gmail, model.env().http);
+    GmailClient::Result<std::vector<EmailMessage>> read = co_await gmail.thread(card.gmail->threadId);
+    if (!read)
+        co_return std::unexpected(read.error());
+    if (!alive)
+        co_return std::nullopt;
+    std::vector<EmailMessage> thread = std::move(*read);
+
+    TextList samples;
+    if (card.counterpartEmail)
+        samples = co_await google::writingSamples(model, *card.counterpartEmail, account);
+    if (!alive)
+        co_return std::nullopt;
+
+    HttpClient& http = *model.env().http;
+    const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
+    Drafter::MailReply reply;
+    reply.thread = std::move(thread);
+    reply.userEmail = accountAddress;
+    reply.aliases = google::otherOwnAddresses(model, accountAddress);
+    reply.userName = model.core().prefs().firstName;
+    reply.samples = std::move(samples);
+    reply.context = std::move(background);
+    if (card.kind == LoopKind::followUp)
+        co_return nudgeResult(co_await drafter.draftNudge(http, Drafter::MailNudge(std::move(reply)), setting));
+
+    const std::optional<DraftIntroduction> intro = introductionOf(card, model);
+    const TextList own = model.ownAddresses();
+    const bool userWrote = std::ranges::any_of(reply.thread, [&](const EmailMessage& m) {
+        return std::ranges::find(own, lowercased(trimmedText(m.from.email))) != own.end();
+    });
+    const bool firstContact = card.newToYou == true && reply.samples.empty() && !intro && !userWrote;
+
+    std::vector<DateInterval> open;
+    std::optional<QTimeZone> theirZone;
+    std::optional<Drafter::ProposedTime> proposed;
+    if (!firstContact) {
+        open = co_await day::openTimes(model, judgmentOf(card), intro.has_value());
+        if (!alive)
+            co_return std::nullopt;
+        std::optional<QTimeZone> threadZone;
+        const EmailMessage* latest = nullptr;
+        if (card.counterpartEmail) {
+            const QString address = lowercased(trimmedText(*card.counterpartEmail));
+            threadZone = day::senderTimeZone(reply.thread, address);
+            for (auto it = reply.thread.rbegin(); it != reply.thread.rend() && !latest; ++it)
+                if (lowercased(trimmedText(it->from.email)) == address)
+                    latest = &*it;
+        }
+        if (!intro)
+            theirZone = threadZone;
+        if (latest)
+            proposed = co_await triage::proposedTimesNote(
+                model, latest->body.isEmpty() ? latest->snippet : latest->body, latest->date, threadZone,
+                judgmentOf(card));
+        if (!alive)
+            co_return std::nullopt;
+    }
+    reply.openTimes = openTimeWords(open, theirZone);
+    if (intro) {
+        reply.introducer = intro->introducer;
+        reply.introduced = intro->introduced;
+        reply.moveIntroducerToBcc = intro->movesToBcc;
+    }
+    reply.proposedTime = proposed;
+    reply.neverWritten = firstContact;
+    co_return draftedResult(co_await drafter.draftReply(http, std::move(reply), setting), std::move(open));
+}
+
+} // namespace
+
+QCoro::Task<DraftOutcome> sending::draftReply(AppModel& model, Loop card, Drafter drafter) {
+    if (card.repliesToNoReply() || (!card.slack && !card.gmail))
+        co_return std::nullopt;
+    const QPointer<AppModel> alive(&model);
+    std::optional<QString> background = co_await meetings::meetingBackground(model, card);
+    if (!alive)
+        co_return std::nullopt;
+    if (card.slack)
+        co_return co_await draftSlack(model, std::move(card), std::move(drafter), std::move(background));
+    co_return co_await draftMail(model, std::move(card), std::move(drafter), std::move(background));
+}
+
+void sending::finishDrafting(AppModel& model, const QString& id) {
+    model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
+}
+
+} // namespace brx

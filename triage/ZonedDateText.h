@@ -1,0 +1,21 @@
+#pragma once
+
+// A moment written out by ICU in a given time zone: by a fixed pattern, or by
+// a skeleton that the locale turns into its own pattern ("EEEE" → "Monday").
+
+#include "foundation/Timestamp.h"
+
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+namespace brx {
+
+// The moment in `pattern` (an ICU date pattern) in `locale` and `zone`;
+// empty for a moment that is not a real date.
+QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& locale, const QTimeZone& zone);
+
+// The same with the locale's best pattern for `skeleton`.
+QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& locale, const QTimeZone& zone);
+
+} // namespace brx
