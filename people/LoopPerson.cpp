@@ -17,4 +17,19 @@ std::optional<Person> personOfLoop(const Loop& loop) {
     return p;
 }
 
+std::optional<QString> personDisplayName(const Loop& loop, const TextMap<QString>& namesByAddress) {
+    const QString name = trimmedText(loop.counterpart);
+    if (!name.isEmpty() && !name.contains(u'@'))
+        return name;
+    QString address = loop.counterpartEmail ? trimmedText(*loop.counterpartEmail) : QString();
+    if (address.isEmpty())
+        address = name;
+    if (address.isEmpty())
+        return std::nullopt;
+    if (const auto known = namesByAddress.find(lowercased(address));
+        known != namesByAddress.end() && !trimmedText(known->second).isEmpty())
+        return trimmedText(known->second);
+    return address;
+}
+
 } // namespace brx

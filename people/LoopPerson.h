@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Codec.h"
 #include "model/Loop.h"
 #include "people/Person.h"
 
@@ -13,5 +14,11 @@ namespace brx {
 // counterpart's trimmed name is empty; else that name with the address
 // lowercased and no company.
 std::optional<Person> personOfLoop(const Loop& loop);
+
+// The name the card's person goes by: the trimmed counterpart unless it is
+// empty or an address, else the name `namesByAddress` (lowercased address to
+// stored name) knows for the card's address, else that address; none when
+// the card names neither.
+std::optional<QString> personDisplayName(const Loop& loop, const TextMap<QString>& namesByAddress);
 
 } // namespace brx

@@ -1,0 +1,100 @@
+#include "sending/LaterChoices.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+// 2024-06-12, a Wednesday, in the process's zone (Berlin here); the day
+// runs from 8:45 to 16:30 by the settings' defaults.
+Timestamp wed(int h, int mi) { return test::local(test::kWednesday, h, mi); }
+
+Meeting laterMeeting(const char* id, Timestamp start, Timestamp end, TextList attendees = {}) {
+    Meeting m;
+    m.id = QString::fromLatin1(id);
+    m.start = start;
+    m.end = end;
+    for (const QString& email : attendees)
+        m.attendees.push_back(Meeting::Attendee{QString(), email, std::nullopt, false});
+    return m;
+}
+
+struct LaterWorld {
+    test::ScopedTimeZone zone{"Europe/Berlin"};
+    test::ScopedLocale english;
+    AppModel model{test::modelEnv()};
+};
+
+bool hasTitle(const std::vector<SnoozeOption>& choices, const QString& title) {
+    return std::ranges::any_of(choices, [&](const SnoozeOption& o) { return o.title == title; });
+}
+
+TEST(LaterChoices, TheMeetingWithThePersonIsMatchedByAddressInAnyCase) {
+    LaterWorld w;
+    w.model.core().exactNow = wed(9, 0);
+    w.model.core().setMeetings({laterMeeting("x", wed(14, 0), wed(14, 30), {QStringLiteral("ANA@Example.com")})});
+    Loop card = test::loop(QStringLiteral("a"));
+    card.counterpart = QStringLiteral("Ana Lima");
+    card.counterpartEmail = QStringLiteral("ana@example.com");
+    const std::vector<SnoozeOption> choices = sending::laterChoices(w.model, card);
+    ASSERT_TRUE(hasTitle(choices, QStringLiteral("Before your meeting with Ana")));
+
+    card.counterpartEmail.reset();
+    EXPECT_FALSE(hasTitle(sending::laterChoices(w.model, card), QStringLiteral("Before your meeting with Ana")));
+}
+
+TEST(LaterChoices, WorkDaysOutOfRangeMeanMondayToFriday) {
+    LaterWorld w;
+    w.model.core().exactNow = test::local(QDate(2024, 6, 14), 18, 0); // a Friday
+    w.model.core().mutatePrefs([](Preferences& p) { p.workDays = {0, 8}; });
+    const std::vector<SnoozeOption> choices = sending::laterChoices(w.model, test::loop(QStringLiteral("a")));
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[1].title, QStringLiteral("Monday morning"));
+    EXPECT_EQ(choices[1].until, test::local(QDate(2024, 6, 17), 8, 45));
+}
+
+TEST(LaterChoices, FreeTimeToday) {
+    const test::ScopedTimeZone berlin("Europe/Berlin"); // for the times of the table
+    struct Case {
+        const char* name;
+        Timestamp now;
+        std::vector<Meeting> meetings;
+        std::vector<BusyBlock> blocks;
+        std::optional<sending::FreeStretch> stretch;
+        std::optional<Timestamp> nextFree;
+    };
+    const Case cases[] = {
+        {"45 minutes before a meeting count", wed(10, 0), {laterMeeting("m", wed(10, 45), wed(16, 0))}, {},
+         sending::FreeStretch{wed(10, 0), wed(10, 45)}, std::nullopt},
+        {"44 minutes do not; the end of the day does", wed(10, 0), {laterMeeting("m", wed(10, 44), wed(15, 30))},
+         {}, sending::FreeStretch{wed(15, 30), wed(16, 30)}, wed(15, 30)},
+        {"before the morning time the stretch starts at it", wed(7, 0), {laterMeeting("m", wed(12, 0), wed(16, 0))},
+         {}, sending::FreeStretch{wed(8, 45), wed(12, 0)}, wed(8, 45)},
+        {"after wind-down there is none", wed(16, 45), {}, {}, std::nullopt, std::nullopt},
+        {"a short meeting inside a long block opens no gap", wed(9, 0),
+         {laterMeeting("short", wed(10, 0), wed(10, 30))}, {BusyBlock{QStringLiteral("b"), {}, wed(9, 0), wed(12, 0)}},
+         sending::FreeStretch{wed(12, 0), wed(16, 30)}, wed(12, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaterWorld w;
+        w.model.core().exactNow = c.now;
+        w.model.core().setMeetings(c.meetings);
+        w.model.day().setBusyBlocks(c.blocks);
+        EXPECT_EQ(sending::freeStretchToday(w.model), c.stretch);
+        EXPECT_EQ(sending::nextFreeStart(w.model), c.nextFree);
+    }
+}
+
+} // namespace
+} // namespace brx

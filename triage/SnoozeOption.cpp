@@ -1,0 +1,154 @@
+#include "triage/SnoozeOption.h"
+
+#include "day/LocalTime.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace brx {
+
+namespace {
+
+// The moment formatted by an ICU skeleton in the user's locale and `zone`.
+QString skeletonText(Timestamp at, const char16_t* skeleton, const QTimeZone& zone) {
+    if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
+        return {};
+    const QLocale locale;
+    const icu::Locale where(locale.language() == QLocale::C ? "en_US" : locale.name().toLatin1().constData());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+        icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status))
+        return {};
+    const icu::UnicodeString pattern = patterns->getBestPattern(skeleton, status);
+    icu::SimpleDateFormat format(pattern, where, status);
+    if (U_FAILURE(status))
+        return {};
+    const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
+    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId.constData())));
+    icu::UnicodeString out;
+    format.format(UDate(at.unixSeconds() * 1000.0), out);
+    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+}
+
+// Weekday numbers counted from Sunday (1) to Saturday (7).
+int sundayFirstWeekday(QDate day) { return day.dayOfWeek() % 7 + 1; }
+
+// The morning of the next-day choice and whether it was moved past days off.
+struct NextMorning {
+    Timestamp at;
+    bool moved = false;
+};
+
+std::optional<Timestamp> morningOf(QDate day, const SnoozeOption::Inputs& in) {
+    return localMoment(day, QTime(in.morningHour, in.morningMinute), in.calendar.timeZone);
+}
+
+std::optional<NextMorning> nextMorning(const SnoozeOption::Inputs& in) {
+    const QTimeZone& zone = in.calendar.timeZone;
+    const QDate today = localDate(in.now, zone);
+    if (!today.isValid())
+        return std::nullopt;
+    // Until 4:59 the night still belongs to the day before: this morning.
+    const int hour = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(in.now.unixSeconds() * 1000.0)), zone).time().hour();
+    QDate day = hour <= 4 ? today : today.addDays(1);
+    std::optional<Timestamp> at = morningOf(day, in);
+    if (!at)
+        return std::nullopt;
+    if (*at <= in.now) {
+        day = day.addDays(1);
+        at = morningOf(day, in);
+        if (!at)
+            return std::nullopt;
+    }
+    NextMorning morning{*at};
+    for (int i = 0; i < 7 && !in.workDays.empty() && !in.workDays.contains(sundayFirstWeekday(day)); ++i) {
+        day = day.addDays(1);
+        if (const std::optional<Timestamp> next = morningOf(day, in))
+            morning = {*next, true};
+    }
+    return morning;
+}
+
+std::optional<Timestamp> nextWeekMorning(const SnoozeOption::Inputs& in) {
+    const Timestamp after = in.now + 86400;
+    const QDate first = localDate(after, in.calendar.timeZone);
+    if (!first.isValid())
+        return std::nullopt;
+    for (int i = 0; i <= 8; ++i) {
+        const QDate day = first.addDays(i);
+        if (day.dayOfWeek() != Qt::Monday)
+            continue;
+        if (const std::optional<Timestamp> at = morningOf(day, in); at && *at > after)
+            return at;
+    }
+    return std::nullopt;
+}
+
+bool hasUntil(const std::vector<SnoozeOption>& list, Timestamp at) {
+    return std::ranges::any_of(list, [&](const SnoozeOption& o) { return o.until == at; });
+}
+
+void sortByUntil(std::vector<SnoozeOption>& list) {
+    std::ranges::stable_sort(list, {}, &SnoozeOption::until);
+}
+
+} // namespace
+
+std::vector<SnoozeOption> SnoozeOption::choices(const Inputs& in) {
+    std::vector<SnoozeOption> list{{QStringLiteral("In an hour"), in.now + 3600}};
+    if (in.meetingWith && in.meetingWith->meeting.start - in.now > 1800)
+        list.push_back({QStringLiteral("Before your meeting with ") + in.meetingWith->firstName,
+                        in.meetingWith->meeting.start - 900});
+    if (in.nextMeetingToday && in.nextMeetingToday->start > in.now && in.nextMeetingToday->start - in.now < 14400)
+        list.push_back({QStringLiteral("After your next meeting"), in.nextMeetingToday->end + 300});
+    if (in.dayEnds - in.now > 5400)
+        list.push_back({QStringLiteral("Later today"), in.dayEnds});
+
+    const std::optional<NextMorning> morning = nextMorning(in);
+    if (morning) {
+        const QString title = morning->moved
+                                  ? skeletonText(morning->at, u"EEEE", in.calendar.timeZone) + QStringLiteral(" morning")
+                                  : QStringLiteral("Tomorrow morning");
+        list.push_back({title, morning->at});
+    }
+    if (const std::optional<Timestamp> week = nextWeekMorning(in); week && !hasUntil(list, *week))
+        list.push_back({QStringLiteral("Next week"), *week});
+
+    if (in.freeAt && *in.freeAt - in.now > 1800 && *in.freeAt < in.dayEnds &&
+        std::ranges::none_of(list, [&](const SnoozeOption& o) { return std::abs(o.until - *in.freeAt) < 900; })) {
+        list.push_back({QStringLiteral("When you're free"), *in.freeAt});
+        sortByUntil(list);
+    }
+
+    if (in.due && morning) {
+        const std::optional<Timestamp> dueMorning = morningOf(localDate(*in.due, in.calendar.timeZone), in);
+        if (dueMorning && *dueMorning > morning->at && !hasUntil(list, *dueMorning)) {
+            list.push_back({QStringLiteral("The morning it's due"), *dueMorning});
+            sortByUntil(list);
+        }
+    }
+    return list;
+}
+
+QString whenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
+    const QTimeZone& zone = calendar.timeZone;
+    const QString time = skeletonText(date, u"jmm", zone);
+    const QDate day = localDate(date, zone);
+    const QDate today = localDate(now, zone);
+    if (day.isValid() && day == today)
+        return time;
+    if (day.isValid() && today.isValid() && day == today.addDays(1))
+        return QStringLiteral("tomorrow at ") + time;
+    const qint64 days = day.isValid() && today.isValid() ? today.daysTo(day) : 0;
+    const char16_t* dayPattern = days < 7 ? u"EEEE" : u"EEEEMMMd";
+    return skeletonText(date, dayPattern, zone) + QStringLiteral(" at ") + time;
+}
+
+} // namespace brx

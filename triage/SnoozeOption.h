@@ -1,0 +1,56 @@
+#pragma once
+
+// The moments a card can be put off to ("Later"), and the words for such a
+// moment.
+
+#include "day/CalendarDayNumber.h"
+#include "foundation/Timestamp.h"
+#include "meetings/Meeting.h"
+
+#include <QString>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace brx {
+
+// One choice of the put-off menu: its words and when the card comes back.
+struct SnoozeOption {
+    QString title;
+    Timestamp until;
+    friend bool operator==(const SnoozeOption&, const SnoozeOption&) = default;
+
+    // A meeting with the card's person, and that person's first name.
+    struct MeetingWith {
+        Meeting meeting;
+        QString firstName;
+    };
+
+    // What the choices are built from, for one card.
+    struct Inputs {
+        Timestamp now;
+        Timestamp dayEnds; // today's wind-down
+        int morningHour = 8;
+        int morningMinute = 45;
+        std::optional<Meeting> nextMeetingToday;
+        std::optional<MeetingWith> meetingWith;
+        std::optional<Timestamp> due;
+        std::optional<Timestamp> freeAt;
+        std::set<int> workDays; // 1 = Sunday to 7 = Saturday
+        Calendar calendar;
+    };
+
+    // The choices, never empty ("In an hour" is always there): before a
+    // meeting with the person, after the next meeting, later today, the next
+    // work day's morning, next week, when free and the morning it's due, each
+    // only where it makes sense. Choices are sorted by time once "When you're
+    // free" or "The morning it's due" joins them; else they keep this order.
+    static std::vector<SnoozeOption> choices(const Inputs& in);
+};
+
+// When a put-off card comes back, in words of the user's locale and the
+// calendar's zone: the time alone today, "tomorrow at <time>", "<weekday> at
+// <time>" within six days, else "<weekday, month day> at <time>".
+QString whenWords(Timestamp date, Timestamp now, const Calendar& calendar);
+
+} // namespace brx
