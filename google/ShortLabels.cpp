@@ -2,7 +2,6 @@
 
 #include "foundation/Text.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -18,34 +17,27 @@ namespace {
 
 // The abbreviated month and the day, as the locale writes them ("Mar 5").
 QString monthAndDay(Timestamp date) {
-    return skeletonDateText(date, u"MMMd", u"MMM d", QTimeZone::systemTimeZone());
-}
-
-} // namespace
-
-QString skeletonDateText(Timestamp date, std::u16string_view skeleton, std::u16string_view fallback,
-                         const QTimeZone& zone) {
     const QLocale locale;
     const icu::Locale icuLocale(locale.name().toLatin1().constData());
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    const icu::UnicodeString wanted(skeleton.data(), int32_t(skeleton.size()));
-    icu::UnicodeString pattern = U_SUCCESS(status) ? generator->getBestPattern(wanted, status) : icu::UnicodeString();
+    icu::UnicodeString pattern = U_SUCCESS(status) ? generator->getBestPattern(u"MMMd", status) : icu::UnicodeString();
     if (U_FAILURE(status) || pattern.isEmpty()) {
         status = U_ZERO_ERROR;
-        pattern = icu::UnicodeString(fallback.data(), int32_t(fallback.size()));
+        pattern = u"MMM d";
     }
     icu::SimpleDateFormat format(pattern, icuLocale, status);
     if (U_FAILURE(status))
-        return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(qint64(date.unixSeconds()), zone),
-                                     QString::fromUtf16(fallback.data(), qsizetype(fallback.size())));
-    const QByteArray id = zone.isValid() ? zone.id() : QTimeZone::systemTimeZoneId();
-    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id.constData())));
+        return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(qint64(date.unixSeconds())), u"MMM d");
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.constData())));
     icu::UnicodeString out;
     format.format(date.unixSeconds() * 1000.0, out);
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
+
+} // namespace
 
 QString shortAgo(Timestamp date, Timestamp now) {
     const double age = now.seconds - date.seconds;

@@ -7,9 +7,7 @@
 #include "foundation/Timestamp.h"
 
 #include <QString>
-#include <QTimeZone>
 #include <QtGlobal>
-#include <string_view>
 
 namespace brx {
 
@@ -17,12 +15,6 @@ namespace brx {
 // future), then whole minutes "5m", hours "3h" and days "6d"; from seven days
 // on, the abbreviated month and the day in the user's locale and time zone.
 QString shortAgo(Timestamp date, Timestamp now);
-
-// The date as the user's locale writes the fields of an ICU skeleton (such
-// as "MMMd" for "Mar 5", "EEEEMMMd" for "Monday, Mar 3") in `zone`; with the
-// pattern `fallback` when the locale has none.
-QString skeletonDateText(Timestamp date, std::u16string_view skeleton, std::u16string_view fallback,
-                         const QTimeZone& zone);
 
 // Whole seconds `seconds`: "now" below 1; the seconds and " sec" below 60;
 // else the minutes rounded up and " min".

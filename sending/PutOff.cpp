@@ -2,35 +2,13 @@
 
 #include "data/ActivityLog.h"
 #include "day/CalendarDayNumber.h"
-#include "google/ShortLabels.h"
 #include "list/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-
-#include <QDateTime>
-#include <QLocale>
-#include <cmath>
+#include "triage/SnoozeOption.h"
 
 namespace brx {
-
-QString sending::whenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
-    if (!std::isfinite(date.seconds) || std::abs(date.seconds) > 1e13)
-        return {};
-    const QDateTime local =
-        QDateTime::fromMSecsSinceEpoch(qint64(std::floor(date.unixSeconds() * 1000.0)), calendar.timeZone);
-    const QString time = QLocale().toString(local.time(), QLocale::ShortFormat);
-    const qint64 day = calendar.dayNumber(date);
-    const qint64 today = calendar.dayNumber(now);
-    const bool known = day != 0 && today != 0;
-    if (known && day == today)
-        return time;
-    if (known && day == today + 1)
-        return QStringLiteral("tomorrow at ") + time;
-    if (!known || day - today < 7)
-        return QLocale().dayName(local.date().dayOfWeek(), QLocale::LongFormat) + QStringLiteral(" at ") + time;
-    return skeletonDateText(date, u"EEEEMMMd", u"EEEE, MMM d", calendar.timeZone) + QStringLiteral(" at ") + time;
-}
 
 void sending::putOffChange(Loop& loop, Timestamp until) {
     loop.snoozedUntil = until;

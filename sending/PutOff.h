@@ -11,18 +11,10 @@
 
 namespace brx {
 class AppModel;
-struct Calendar;
 struct Loop;
 } // namespace brx
 
 namespace brx::sending {
-
-// When a put-off card comes back, in words of the user's locale and the
-// calendar's time zone: the short time alone on the day of `now` ("4:30 PM",
-// earlier today too), "tomorrow at " and the time on the next day, the
-// weekday " at " the time less than 7 days ahead ("Monday at 8:45 AM"), else
-// the weekday, month and day with the time ("Monday, Mar 3 at 8:45 AM").
-QString whenWords(Timestamp date, Timestamp now, const Calendar& calendar);
 
 // The change of a card put off until `until`: its snooze end, and no longer
 // set aside for the other person nor marked as written to meanwhile.
