@@ -32,38 +32,12 @@ bool standsForNoRequest(const QString& id) {
 
 std::optional<Person> personOf(const Loop& loop) { return personOfLoop(loop); }
 
-// The first name of the person behind the card; none without a person, for
-// health cards, or when it comes out empty.
-// Still missing: the best display name from the known names.
-std::optional<QString> firstNameOf(const Loop& loop) {
-    if (loop.id.startsWith(QLatin1String("health:")))
-        return std::nullopt;
-    const std::optional<Person> person = personOf(loop);
-    if (!person)
-        return std::nullopt;
-    const QString first = trimmedText(firstName(person->name, person->email.value_or(QString())));
-    if (first.isEmpty())
-        return std::nullopt;
-    return first;
-}
-
 // The name a person is called by in sentences: a company's whole name, else
 // the first name (with the address as fallback).
 QString callingName(const Person& person) {
     if (person.domain)
         return person.name;
     return firstName(person.name, person.email.value_or(QString()));
-}
-
-// True for a promise card that offers "Not mine".
-bool offersNotMine(const Loop& loop) {
-    if (loop.kind != Loop::Kind::promise || loop.isDemo)
-        return false;
-    static const char* const prefixes[] = {"nonotes:", "update:", "circleback:", "quiet:", "candidate:"};
-    for (const char* p : prefixes)
-        if (loop.id.startsWith(QLatin1String(p)))
-            return false;
-    return !loop.promiseForMe();
 }
 
 // Still missing: name forms of stored person keys. Until then an entry
@@ -144,19 +118,6 @@ void finishHandoff(AppModel& model, const QString& id) {
     model.closeLoop(id, QStringLiteral("Done"), /*undoable=*/true, /*toast=*/true);
 }
 
-// Still missing: the coding agents' decline, which may close the card with
-// "Not sent". Until then only the draft goes, with a toast that can undo it.
-void declineAgentDraft(AppModel& model, const QString& id) {
-    const Loop* found = model.findLoop(id);
-    if (!found)
-        return;
-    const Loop before = *found;
-    list::discardAgentDraft(model, id);
-    Toast t = Toast::plain(QStringLiteral("Draft discarded"), model.core().exactNow);
-    t.undo = before;
-    model.showToast(std::move(t));
-}
-
 } // namespace
 
 // ---- Helpers on the model's own state.
@@ -176,7 +137,25 @@ std::optional<QString> currentToastId(const AppModel& model) {
 }
 
 void logOnToast(AppModel& model, bool ours, const std::optional<QString>& entry) {
-    if (!ours || !entry)
+    if (ours)
+        list::logOnShownToast(model, entry);
+}
+
+// An answer to a card starts the day's plan when it is due; gives the card as
+// it stands before the answer, none when no card has the id.
+std::optional<Loop> cardToAnswer(AppModel& model, const QString& id) {
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    const Loop* found = model.findLoop(id);
+    if (!found)
+        return std::nullopt;
+    return *found;
+}
+
+} // namespace
+
+void list::logOnShownToast(AppModel& model, const std::optional<QString>& entry) {
+    if (!entry)
         return;
     model.core().mutateToast([&](std::optional<Toast>& t) {
         if (t)
@@ -184,9 +163,44 @@ void logOnToast(AppModel& model, bool ours, const std::optional<QString>& entry)
     });
 }
 
-// Drops the lessons older than 14 days and the earlier one about `person`,
-// then appends this one.
-void noteLearned(AppModel& model, const QString& person, const QString& name, Learned::Kind kind) {
+// Still missing: the best display name from the known names.
+std::optional<QString> list::toastName(const Loop& loop) {
+    if (loop.id.startsWith(QLatin1String("health:")))
+        return std::nullopt;
+    const std::optional<Person> person = personOf(loop);
+    if (!person)
+        return std::nullopt;
+    const QString first = trimmedText(firstName(person->name, person->email.value_or(QString())));
+    if (first.isEmpty())
+        return std::nullopt;
+    return first;
+}
+
+bool list::offersNotMine(const Loop& loop) {
+    if (loop.kind != Loop::Kind::promise || loop.isDemo)
+        return false;
+    static const char* const prefixes[] = {"nonotes:", "update:", "circleback:", "quiet:", "candidate:"};
+    for (const char* p : prefixes)
+        if (loop.id.startsWith(QLatin1String(p)))
+            return false;
+    return !loop.promiseForMe();
+}
+
+QString list::dismissWord(const Loop& loop) {
+    switch (loop.kind) {
+    case Loop::Kind::reply:
+    case Loop::Kind::review: return QStringLiteral("Not for me");
+    case Loop::Kind::promise:
+        if (offersNotMine(loop))
+            return QStringLiteral("Not mine");
+        break;
+    case Loop::Kind::recap: return QStringLiteral("Skipped");
+    default: break;
+    }
+    return QStringLiteral("Dismissed");
+}
+
+void list::noteLearned(AppModel& model, const QString& person, const QString& name, Learned::Kind kind) {
     const Timestamp now = model.core().exactNow;
     model.core().mutatePrefs([&](Preferences& p) {
         std::vector<Learned> kept;
@@ -203,18 +217,18 @@ void noteLearned(AppModel& model, const QString& person, const QString& name, Le
     });
 }
 
-// An answer to a card starts the day's plan when it is due; gives the card as
-// it stands before the answer, none when no card has the id.
-std::optional<Loop> cardToAnswer(AppModel& model, const QString& id) {
-    if (model.isPlanDue())
-        model.markPlanStarted();
+// Still missing: the coding agents' decline, which may close the card with
+// "Not sent". Until then only the draft goes, with a toast that can undo it.
+void list::declineAgentDraft(AppModel& model, const QString& id) {
     const Loop* found = model.findLoop(id);
     if (!found)
-        return std::nullopt;
-    return *found;
+        return;
+    const Loop before = *found;
+    list::discardAgentDraft(model, id);
+    Toast t = Toast::plain(QStringLiteral("Draft discarded"), model.core().exactNow);
+    t.undo = before;
+    model.showToast(std::move(t));
 }
-
-} // namespace
 
 void list::markDone(AppModel& model, const QString& id) {
     const std::optional<Loop> card = cardToAnswer(model, id);
@@ -256,7 +270,7 @@ void list::markDone(AppModel& model, const QString& id) {
 
     if (loop.kind == Loop::Kind::handoff) {
         if (loop.agentDraft)
-            declineAgentDraft(model, id);
+            list::declineAgentDraft(model, id);
         else
             finishHandoff(model, id);
         return;
@@ -266,7 +280,7 @@ void list::markDone(AppModel& model, const QString& id) {
     if (loop.kind != Loop::Kind::recap && loop.kind != Loop::Kind::reminder && !standsForNoRequest(loop.id))
         outcome = loop.kind == Loop::Kind::reply ? Interaction::Outcome::done : Interaction::Outcome::answered;
 
-    const std::optional<QString> first = firstNameOf(loop);
+    const std::optional<QString> first = list::toastName(loop);
     const QString sentence = first ? QStringLiteral("Done: ") + *first : QStringLiteral("Done");
     model.closeLoop(id, QStringLiteral("Marked done"), /*undoable=*/true, /*toast=*/true, outcome,
                     /*byJudgment=*/false, /*quiet=*/false, sentence);
@@ -297,18 +311,8 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
     else if (loop.kind == Loop::Kind::reply)
         outcome = Interaction::Outcome::dismissed;
 
-    QString word = QStringLiteral("Dismissed");
-    switch (loop.kind) {
-    case Loop::Kind::reply:
-    case Loop::Kind::review: word = QStringLiteral("Not for me"); break;
-    case Loop::Kind::promise:
-        if (offersNotMine(loop))
-            word = QStringLiteral("Not mine");
-        break;
-    case Loop::Kind::recap: word = QStringLiteral("Skipped"); break;
-    default: break;
-    }
-    const std::optional<QString> first = firstNameOf(loop);
+    const QString word = list::dismissWord(loop);
+    const std::optional<QString> first = list::toastName(loop);
     const QString sentence = first ? word + QStringLiteral(": ") + *first : word;
 
     const bool wasOpen = loop.status != Loop::Status::done;
@@ -344,7 +348,7 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
                 if (t)
                     t->text = word + QStringLiteral(". You rarely answer ") + name + QStringLiteral(", so fewer will show.");
             });
-        noteLearned(model, key, name, Learned::Kind::fewer);
+        list::noteLearned(model, key, name, Learned::Kind::fewer);
         model.savePrefs();
         return;
     }

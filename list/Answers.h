@@ -1,10 +1,14 @@
 #pragma once
 
+#include "triage/Learned.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace brx {
 class AppModel;
+struct Loop;
 } // namespace brx
 
 namespace brx::list {
@@ -23,5 +27,28 @@ void markDone(AppModel& model, const QString& id);
 // May learn to show fewer from the person behind the card, or offer to.
 // Counts as starting the day when the plan is due.
 void dismissLoop(AppModel& model, const QString& id, qint64 reason);
+
+// ---- What the answers share with the other card actions.
+
+// The first name a toast shows for the card's person: none for a card
+// without a person, for "health:" cards, or when it comes out empty.
+std::optional<QString> toastName(const Loop& loop);
+// True for a promise card that offers "Not mine": not a demo, not one of the
+// cards that stand for no request, and not a promise made to the user.
+bool offersNotMine(const Loop& loop);
+// The first words of a dismissal's toast, by kind: "Not for me" for replies
+// and reviews, "Not mine" for a promise that offers it, "Skipped" for
+// recaps, else "Dismissed".
+QString dismissWord(const Loop& loop);
+// Notes a lesson about `person` in the settings: drops the earlier lessons
+// about them and those older than 14 days, then appends this one (the
+// settings hooks run; nothing is saved).
+void noteLearned(AppModel& model, const QString& person, const QString& name, Learned::Kind kind);
+// Drops the message a coding agent proposed on the card without sending it,
+// with a toast that can undo it. Nothing for an unknown id.
+void declineAgentDraft(AppModel& model, const QString& id);
+// Puts the history entry `entry` on the toast shown now as the one entry its
+// undo takes back; nothing without an entry or a toast.
+void logOnShownToast(AppModel& model, const std::optional<QString>& entry);
 
 } // namespace brx::list

@@ -2,7 +2,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "platform/LinkOpener.h"
-#include "sending/CardActions.h"
+#include "sending/FewerFrom.h"
+#include "sending/StopWaiting.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -51,7 +52,7 @@ void AppModel::acceptOffer(const ToastOffer& offer) {
     switch (offer.kind()) {
     case ToastOffer::Case::stopWaitingLike: {
         const ToastOffer::StopWaitingLike like = *offer.as<ToastOffer::StopWaitingLike>();
-        sending::stopWaitingLike(*this, like.pattern, like.ids);
+        sending::acceptStopWaitingLike(*this, like.pattern, like.ids);
         return;
     }
     case ToastOffer::Case::open: {
@@ -62,7 +63,7 @@ void AppModel::acceptOffer(const ToastOffer& offer) {
     }
     case ToastOffer::Case::fewerFrom: {
         const ToastOffer::FewerFrom fewer = *offer.as<ToastOffer::FewerFrom>();
-        sending::showFewerFrom(*this, fewer.person, fewer.name);
+        sending::acceptFewerFrom(*this, fewer.person, fewer.name);
         return;
     }
     case ToastOffer::Case::sendInvite: {

@@ -13,9 +13,10 @@ namespace brx::sending {
 
 // Card actions (sending/CardActions.cpp). Whether the user has a card in hand
 // is AppModel::hasLocalWork (sending/AppModelLocalWork.cpp); opening a card's
-// message is openOriginal (sending/OpenInSource.h).
-void stopWaitingLike(AppModel& model, const QString& pattern, const TextList& ids);
-void showFewerFrom(AppModel& model, const QString& person, const QString& name);
+// message is openOriginal (sending/OpenInSource.h). Putting cards off,
+// away and for tomorrow, fewer-from and stopping waits have headers of their
+// own (sending/PutOff.h, PutAway.h, RestForTomorrow.h, FewerFrom.h,
+// StopWaiting.h).
 
 // A card put back by an undo (`restored`) in place of `replaced`: when the
 // replaced card was closed "Marked done" and the card comes from a

@@ -1,0 +1,120 @@
+#include "sending/PutAway.h"
+
+#include "data/ActivityLog.h"
+#include "list/Answers.h"
+#include "list/NeedsYou.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include <QSet>
+
+namespace brx {
+
+namespace {
+
+// Dismissal reasons for the usage report (list/Answers.h).
+constexpr qint64 kNotForMe = 0;
+constexpr qint64 kNotMine = 1;
+constexpr qint64 kSweep = 4;
+
+// Approvals and questions wait on an answer only the user can give: no
+// action that sets cards aside touches them.
+bool awaitsAnAnswer(const Loop& loop) {
+    return loop.kind == Loop::Kind::approval || loop.kind == Loop::Kind::question;
+}
+
+void startPlanIfDue(AppModel& model) {
+    if (model.isPlanDue())
+        model.markPlanStarted();
+}
+
+// Still missing: the hand-offs' own removal. Until it is built the card
+// closes "Removed" with a toast that can undo it.
+void removeHandoff(AppModel& model, const QString& id) {
+    model.closeLoop(id, QStringLiteral("Removed"), /*undoable=*/true, /*toast=*/true);
+}
+
+} // namespace
+
+void sending::putAway(AppModel& model, const QString& id) {
+    const Loop* found = model.findLoop(id);
+    if (!found || found->status != Loop::Status::open || awaitsAnAnswer(*found))
+        return;
+    switch (found->kind) {
+    case Loop::Kind::followUp:
+    case Loop::Kind::waiting: list::markDone(model, id); return;
+    case Loop::Kind::handoff:
+        if (found->agentDraft)
+            list::declineAgentDraft(model, id);
+        else
+            removeHandoff(model, id);
+        return;
+    case Loop::Kind::reply:
+    case Loop::Kind::review:
+    case Loop::Kind::promise:
+    case Loop::Kind::recap:
+    case Loop::Kind::reminder: list::dismissLoop(model, id, kNotForMe); return;
+    case Loop::Kind::approval:
+    case Loop::Kind::question: return;
+    }
+}
+
+bool sending::isMeetingPromise(const Loop& loop) {
+    if (loop.kind != Loop::Kind::promise || loop.status != Loop::Status::open || loop.promiseForMe())
+        return false;
+    if (!loop.promise || !loop.promise->meeting || loop.promise->meeting->trimmed().isEmpty())
+        return false;
+    static const char* const prefixes[] = {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"};
+    for (const char* p : prefixes)
+        if (hasIdPrefix(loop.id, p))
+            return false;
+    return true;
+}
+
+void sending::notMine(AppModel& model, const QString& id) {
+    startPlanIfDue(model);
+    const Loop* found = model.findLoop(id);
+    if (!found || !isMeetingPromise(*found))
+        return;
+    const Loop before = *found;
+    const std::optional<QString> first = list::toastName(before);
+    const QString words = first ? QStringLiteral("Not mine: ") + *first : QStringLiteral("Not mine");
+    model.closeLoop(id, QStringLiteral("Not yours"), /*undoable=*/true, /*toast=*/true, std::nullopt,
+                    /*byJudgment=*/false, /*quiet=*/false, words);
+    ActivityDetails details;
+    details.reason = kNotMine;
+    list::logOnShownToast(model, data::recordActivity(model, Activity::Kind::dismissed, before,
+                                                      QStringLiteral("Not yours"), details));
+}
+
+std::vector<Loop> sending::cardsToSetAside(AppModel& model) {
+    std::vector<Loop> pool = list::allNeedingYou(model);
+    std::vector<Loop> cards;
+    QSet<QString> seen;
+    for (Loop& loop : pool) {
+        if (awaitsAnAnswer(loop) || seen.contains(loop.id))
+            continue;
+        seen.insert(loop.id);
+        cards.push_back(std::move(loop));
+    }
+    return cards;
+}
+
+void sending::dismissEverything(AppModel& model) {
+    startPlanIfDue(model);
+    const std::vector<Loop> cards = cardsToSetAside(model);
+    if (cards.empty())
+        return;
+    for (const Loop& card : cards)
+        model.closeLoop(card.id, QStringLiteral("Dismissed"), /*undoable=*/false, /*toast=*/false);
+    const QString count =
+        cards.size() == 1 ? QStringLiteral("1 thing") : QString::number(cards.size()) + QStringLiteral(" things");
+    Toast toast = Toast::plain(QStringLiteral("Not for me: ") + count, model.core().exactNow);
+    toast.undoAlso = cards;
+    model.showToast(std::move(toast));
+    list::logOnShownToast(model, data::recordGroupActivity(model, Activity::Kind::dismissed, cards,
+                                                           QStringLiteral("Everything in the list"), std::nullopt,
+                                                           kSweep));
+}
+
+} // namespace brx

@@ -1,0 +1,145 @@
+#include "sending/RestForTomorrow.h"
+
+#include "data/ActivityLog.h"
+#include "day/CalendarDayNumber.h"
+#include "day/FirstThing.h"
+#include "day/FirstThingSave.h"
+#include "day/LocalTime.h"
+#include "list/Answers.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "state/Preferences.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace brx {
+
+namespace {
+
+// Cards left for tomorrow are back by 05:00 however late the plan starts.
+constexpr qint64 kLatestBackMinutes = 5 * 60;
+
+bool leftWhereItIs(const Loop& loop, const std::optional<QString>& editing) {
+    return loop.isCodingAgentTurn() || loop.status != Loop::Status::open || (editing && loop.id == *editing);
+}
+
+// The stored first thing's card while its day is still ahead and it is not
+// done; none otherwise.
+std::optional<Loop> storedFirstThingLoop(const AppModel& model, const Calendar& calendar) {
+    const std::optional<FirstThing>& stored = model.day().firstThing();
+    if (!stored || calendar.dayNumber(model.core().exactNow) >= stored->day)
+        return std::nullopt;
+    for (const Loop& loop : model.core().loops())
+        if (loop.id == stored->loopID && loop.status != Loop::Status::done)
+            return loop;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Timestamp> sending::tomorrowMorning(const AppModel& model) {
+    const Preferences& prefs = model.core().prefs();
+    const qint64 minutes = std::min(prefs.morningHour * 60 + prefs.morningMinute, kLatestBackMinutes);
+    if (minutes < 0)
+        return std::nullopt;
+    const QTime time(int(minutes / 60), int(minutes % 60));
+    const Timestamp now = model.core().exactNow;
+    const QTimeZone zone = Calendar::current().timeZone;
+    const QDate today = localDate(now, zone);
+    const std::optional<Timestamp> candidate = localMoment(today, time, zone);
+    if (!candidate)
+        return std::nullopt;
+    if (*candidate > now)
+        return candidate;
+    return localMoment(today.addDays(1), time, zone);
+}
+
+std::vector<Loop> sending::cardsForTomorrow(AppModel& model) {
+    const std::optional<Timestamp> morning = tomorrowMorning(model);
+    if (!morning)
+        return {};
+    const std::optional<QString> editing = model.core().editingLoopID();
+    std::vector<Loop> cards;
+    for (const Loop& loop : model.needsYou())
+        if (!leftWhereItIs(loop, editing))
+            cards.push_back(loop);
+    const Timestamp now = model.core().exactNow;
+    for (const Loop& loop : model.core().loops()) {
+        if (leftWhereItIs(loop, editing) || loop.kind == Loop::Kind::followUp || loop.source == Loop::Source::linear)
+            continue;
+        if (loop.snoozedUntil && *loop.snoozedUntil > now && *loop.snoozedUntil < *morning)
+            cards.push_back(loop);
+    }
+    return cards;
+}
+
+void sending::leaveForTomorrow(AppModel& model) {
+    const std::vector<Loop> cards = cardsForTomorrow(model);
+    if (cards.empty())
+        return;
+    const std::optional<Timestamp> until = tomorrowMorning(model);
+    if (!until)
+        return;
+    const std::optional<Loop> first = pickFirstThing(model);
+    for (const Loop& card : cards)
+        model.changeLoop(card.id, [&](Loop& l) {
+            l.snoozedUntil = *until;
+            l.setAsideForThem.reset();
+        });
+    model.core().setFocusedLoopID(std::nullopt);
+    const QString count =
+        cards.size() == 1 ? QStringLiteral("1 thing") : QString::number(cards.size()) + QStringLiteral(" things");
+    Toast toast = Toast::plain(count + QStringLiteral(" back with tomorrow's plan"), model.core().exactNow);
+    toast.undoAlso = cards;
+    if (first) {
+        toast.firstThingBefore = model.day().firstThing();
+        setFirstThingForTomorrow(model, first->id, /*suggested=*/true);
+    }
+    model.showToast(std::move(toast));
+    list::logOnShownToast(model, data::recordGroupActivity(model, Activity::Kind::snoozed, cards,
+                                                           QStringLiteral("Everything left for tomorrow"), until));
+    model.scheduleSave();
+}
+
+std::optional<Loop> sending::pickFirstThing(AppModel& model) {
+    const Calendar calendar = Calendar::current();
+    if (storedFirstThingLoop(model, calendar))
+        return std::nullopt;
+    const std::optional<Timestamp> morning = tomorrowMorning(model);
+    if (!morning)
+        return std::nullopt;
+    const QDate day = localDate(*morning, calendar.timeZone);
+    const std::optional<Timestamp> end = localMoment(day.addDays(1), QTime(0, 0), calendar.timeZone);
+    if (!end)
+        return std::nullopt;
+    std::optional<Loop> pick;
+    for (Loop& card : cardsForTomorrow(model)) {
+        if (card.kind != Loop::Kind::promise || !card.promise || !card.promise->dueDate ||
+            !(*card.promise->dueDate < *end))
+            continue;
+        if (!pick || *card.promise->dueDate < *pick->promise->dueDate)
+            pick = std::move(card);
+    }
+    return pick;
+}
+
+void sending::setFirstThingForTomorrow(AppModel& model, const QString& id, bool suggested) {
+    const std::optional<Timestamp> morning = tomorrowMorning(model);
+    if (!morning)
+        return;
+    const qint64 day = Calendar::current().dayNumber(*morning);
+    const std::optional<FirstThing>& stored = model.day().firstThing();
+    FirstThing next;
+    next.day = day;
+    next.loopID = id;
+    if (stored && stored->day == day)
+        next.note = stored->note;
+    if (suggested)
+        next.suggested = true;
+    model.day().setFirstThing(next);
+    day::saveFirstThing(model);
+}
+
+} // namespace brx

@@ -1,0 +1,51 @@
+#pragma once
+
+// Leaving the rest of the day for tomorrow (sending/RestForTomorrow.cpp):
+// every card still waiting on the user today comes back with tomorrow's
+// plan, under one undoable toast, and the card to begin tomorrow with may be
+// picked on the way.
+
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::sending {
+
+// When cards left for tomorrow come back: the settings' morning time, but
+// no later than 05:00, on today's date while that is still ahead, else on
+// the next day (the next existing time when the clocks skip it, the first
+// when it happens twice). None when that time cannot be formed.
+std::optional<Timestamp> tomorrowMorning(const AppModel& model);
+
+// The cards that leaving for tomorrow puts off: the open needs-you cards,
+// then the open cards put off to later today (before tomorrowMorning; no
+// follow-ups, no Linear cards), in list order. Coding agents' turns and the
+// card being edited stay. Empty when tomorrowMorning cannot be formed.
+std::vector<Loop> cardsForTomorrow(AppModel& model);
+
+// Puts every card of cardsForTomorrow off until tomorrowMorning, clears the
+// focus, may pick tomorrow's first thing, shows one toast ("4 things back
+// with tomorrow's plan") that undoes it all and records one history entry.
+// Nothing when there is nothing to leave.
+void leaveForTomorrow(AppModel& model);
+
+// The card suggested as tomorrow's first thing: the cards for tomorrow's
+// promise due soonest, overdue or by the end of tomorrow's date (the first
+// in line on equal dates). None while a choice for a later day is stored
+// and its card is not done.
+std::optional<Loop> pickFirstThing(AppModel& model);
+
+// Stores the card `id` as the first thing of tomorrowMorning's day, marked
+// as suggested or as the user's own, and saves it. The note stays when the
+// stored choice is for the same day. Nothing when tomorrowMorning cannot be
+// formed.
+void setFirstThingForTomorrow(AppModel& model, const QString& id, bool suggested);
+
+} // namespace brx::sending
