@@ -6,11 +6,8 @@
 #include "model/AppModel.h"
 
 #include "model/Problems.h"
-#include "sending/GmailReply.h"
 #include "sending/PerformSend.h"
-#include "sending/PromiseMail.h"
 #include "sending/SendFailure.h"
-#include "sending/SlackReply.h"
 
 namespace brx {
 
@@ -26,21 +23,6 @@ QCoro::Task<> notSentYet(AppModel& model, const Loop& card, const QString& what)
 
 } // namespace
 
-// Still missing: the Gmail reply from this computer and through the service.
-QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
-    co_await notSentYet(model, card, QStringLiteral("A Gmail reply"));
-}
-QCoro::Task<> sending::sendGmailReplyThroughService(AppModel& model, Loop card) {
-    co_await notSentYet(model, card, QStringLiteral("A Gmail reply"));
-}
-// Still missing: the Slack reply.
-QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
-    co_await notSentYet(model, card, QStringLiteral("A Slack reply"));
-}
-// Still missing: promise and introduction mails.
-QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
-    co_await notSentYet(model, card, QStringLiteral("A promised email"));
-}
 // Still missing: hand-offs, agents' drafts, invitation answers, time
 // proposals, notes to reporting customers and meeting recaps.
 QCoro::Task<> sending::sendHandOff(AppModel& model, Loop card) {
