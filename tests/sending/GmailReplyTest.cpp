@@ -276,6 +276,18 @@ TEST(GmailReplySend, UnderTheClaimEveryEndingIsReported) {
     }
 }
 
+TEST(GmailReplySend, AClaimAboutToRunOutSendsNothing) {
+    test::SendingWorld s;
+    s.share(kReplyId);
+    s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":30,"op":"op-1"})"));
+    answerGmail(s, sendCases().front());
+    s.addSending(replyCard());
+    test::finish(sending::sendGmailReply(s.model, s.card(kReplyId)));
+    EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
+    expectEnding(s, kRefused);
+    EXPECT_TRUE(test::spinUntil([&] { return s.reportedSteps(kReplyId) == QStringList{"release"}; }));
+}
+
 TEST(GmailReplySend, NothingLeavesWhenTheReplyCannotBeBuilt) {
     struct Case {
         const char* what;

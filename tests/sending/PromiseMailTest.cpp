@@ -169,6 +169,28 @@ TEST(PromiseMailSend, EachMailAndAnswerEndsTheCard) {
         {"promise", [](Loop&) {}, sent, none, Loop::Status::done, q("Emailed Ann"), false, false, {}, q("Emailed Ann")},
         {"introduction ask", ask, sent, none, Loop::Status::open, std::nullopt, false, false, {},
          q("Asked Bo. The card comes back when Bo answers.")},
+        {"introduction",
+         [](Loop& c) {
+             c.promise->introTo = introToBo();
+             c.promise->introTo->answeredAt = kAsked;
+         },
+         sent, none, Loop::Status::done, q("Introduced Ann and Bo"), false, false, {}, q("Introduced Ann and Bo")},
+        {"declined",
+         [](Loop& c) {
+             c.promise->introTo = introToBo();
+             c.promise->introTo->answeredAt = kAsked;
+             c.promise->introTo->declined = true;
+         },
+         sent, none, Loop::Status::done, q("Told Ann it won't work out"), false, false, {},
+         q("Told Ann it won't work out")},
+        {"from a user-added connector",
+         [](Loop& c) {
+             ConnectorRef connector;
+             connector.id = QStringLiteral("tasks");
+             connector.item = QStringLiteral("42");
+             c.connector = connector;
+         },
+         sent, none, Loop::Status::done, q("Emailed Ann"), false, false, {}, q("Emailed Ann")},
         {"refused", [](Loop&) {}, Reply::json(400, "{}"), none, Loop::Status::open, std::nullopt, false, false,
          q("Didn't send to Ann."), {}},
         {"refused ask names the introduced person", ask, Reply::json(400, "{}"), none, Loop::Status::open,
@@ -195,6 +217,9 @@ TEST(PromiseMailSend, EachMailAndAnswerEndsTheCard) {
         EXPECT_EQ(after.resolution, c.resolution);
         EXPECT_EQ(after.sendInterrupted.value_or(false), c.interrupted);
         EXPECT_EQ(after.promise->writingSince.has_value(), c.writing);
+        if (after.connector) {
+            EXPECT_EQ(after.connector->completed, true);
+        }
         // The shown problem begins with the case's text (none: no problem).
         EXPECT_TRUE(c.problem.isEmpty() ? s.problem().isEmpty() : s.problem().startsWith(c.problem))
             << test::str(s.problem());
