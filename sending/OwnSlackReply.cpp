@@ -13,7 +13,9 @@ namespace brx {
 namespace {
 
 // The message's time, 0 when it has none that reads as a number.
-double timeOf(const std::optional<QString>& ts) { return ts ? slackTimeValue(*ts) : 0.0; }
+double timeOf(const std::optional<QString>& ts) {
+    return ts ? slackTimeValue(*ts) : 0.0;
+}
 
 bool isDirectConversation(const QString& channelType) {
     return channelType == QLatin1String("im") || channelType == QLatin1String("mpim");
@@ -24,16 +26,14 @@ void noteLastSlackReply(AppModel& model, const SlackMessageEvent& event) {
     TextMap<QString>& last = model.sources().slackLastReply;
     const QString key = slackReplyKey(event);
     const auto it = last.find(key);
-    if (it == last.end() || slackTimeValue(it->second) < slackTimeValue(event.ts))
-        last[key] = event.ts;
+    if (it == last.end() || slackTimeValue(it->second) < slackTimeValue(event.ts)) last[key] = event.ts;
 }
 
 // The open card of a direct conversation's thread the message answers: the
 // card's own message or the thread it replies in is that thread.
 const Loop* directThreadCard(const AppModel& model, const QString& key, const QString& thread) {
     for (const Loop& loop : model.core().loops()) {
-        if (loop.id != key || loop.status != Loop::Status::open || !loop.slack)
-            continue;
+        if (loop.id != key || loop.status != Loop::Status::open || !loop.slack) continue;
         if (loop.slack->ts == thread || (loop.slack->replyThread && *loop.slack->replyThread == thread))
             return &loop;
     }
@@ -44,8 +44,7 @@ const Loop* directThreadCard(const AppModel& model, const QString& key, const QS
 
 void sending::closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& event) {
     const QString key = slackConversationKey(event);
-    if (model.sync().sentByBrenvix.contains(event.ts))
-        return;
+    if (model.sync().sentByBrenvix.contains(event.ts)) return;
     if (const Loop* sending = model.findLoop(key); sending && sending->status == Loop::Status::sending) {
         model.sources().slackRepliesDuringSend[key].push_back(event);
         return;
@@ -57,20 +56,18 @@ void sending::closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& eve
     if (isDirectConversation(event.channelType) && event.threadTs) {
         card = directThreadCard(model, key, *event.threadTs);
     } else {
-        if (const auto held = model.core().deferredIncoming().find(key); held != model.core().deferredIncoming().end()) {
+        if (const auto held = model.core().deferredIncoming().find(key);
+            held != model.core().deferredIncoming().end()) {
             const Loop& copy = held->second;
             if (at > timeOf(copy.slack ? std::optional<QString>(copy.slack->ts) : std::nullopt))
                 (void)model.takeHeldCopy(key);
         }
         card = model.findLoop(key);
-        if (card && card->status != Loop::Status::open)
-            card = nullptr;
+        if (card && card->status != Loop::Status::open) card = nullptr;
     }
-    if (!card)
-        return;
+    if (!card) return;
     const double cardAt = timeOf(card->slack ? std::optional<QString>(card->slack->ts) : std::nullopt);
-    if (!(at > cardAt))
-        return;
+    if (!(at > cardAt)) return;
     // A card the user brought back after this message stays open.
     google::closeOnItsOwn(model, key, QStringLiteral("Replied in Slack"), Timestamp::fromUnixSeconds(at),
                           Interaction::Outcome::answered);
@@ -81,8 +78,7 @@ void AppModel::replaySlackRepliesDuringSend(const QString& id) {
     {
         TextMap<std::vector<SlackMessageEvent>>& all = sources().slackRepliesDuringSend;
         const auto it = all.find(id);
-        if (it == all.end())
-            return;
+        if (it == all.end()) return;
         held = std::move(it->second);
         all.erase(it);
     }

@@ -15,6 +15,7 @@
 #include "sending/LinearCommentReply.h"
 #include "sending/PromiseMail.h"
 #include "sending/RecipientLines.h"
+#include "sending/SendChannels.h"
 #include "sending/SendFailure.h"
 #include "sending/SendInterrupted.h"
 #include "sending/SendOutcome.h"
@@ -22,16 +23,16 @@
 #include "sending/SlackReply.h"
 #include "triage/EmailPromise.h"
 
-
 namespace brx {
 
 namespace {
 
-ErrorSource sendingSource() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
+ErrorSource sendingSource() {
+    return ErrorSource{ErrorSource::Kind::sending, QString()};
+}
 
 std::optional<Interaction::Outcome> sentOutcome(const Loop& card) {
-    if (card.kind == Loop::Kind::followUp)
-        return std::nullopt;
+    if (card.kind == Loop::Kind::followUp) return std::nullopt;
     return Interaction::Outcome::answered;
 }
 
@@ -51,13 +52,14 @@ void claimFailed(AppModel& model, const Loop& card, const QString& detail) {
 
 } // namespace
 
-void sending::markSendingHealthy(AppModel& model) { model.recordHealth(sendingSource(), kDistantFuture); }
+void sending::markSendingHealthy(AppModel& model) {
+    model.recordHealth(sendingSource(), kDistantFuture);
+}
 
 bool sending::endHeldClaim(AppModel& model, const QString& cardId, SendReport::Step step,
                            const std::optional<QString>& sentId) {
     const auto it = model.sync().ownClaims.find(cardId);
-    if (it == model.sync().ownClaims.end())
-        return false;
+    if (it == model.sync().ownClaims.end()) return false;
     const HeldClaim claim = it->second;
     model.sync().ownClaims.erase(it);
     SendReport report;
@@ -76,8 +78,7 @@ bool sending::endHeldClaim(AppModel& model, const QString& cardId, SendReport::S
 
 void sending::sendFoundNoWay(AppModel& model, const Loop& card) {
     model.releaseLoopState(card.id);
-    if (!stillListed(model, card.id))
-        return;
+    if (!stillListed(model, card.id)) return;
     const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), card);
     std::optional<QString> detail;
     if (!account)
@@ -87,8 +88,7 @@ void sending::sendFoundNoWay(AppModel& model, const Loop& card) {
                                 "\u2192 Accounts.");
     else if (!card.hasDraft())
         detail = QStringLiteral("There was nothing to send.");
-    if (detail)
-        sending::sendFailed(model, card.id, sending::didntSendMessage(card.counterpart, *detail));
+    if (detail) sending::sendFailed(model, card.id, sending::didntSendMessage(card.counterpart, *detail));
 }
 
 QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOutcome outcome,
@@ -123,31 +123,36 @@ QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOu
         co_return false;
     }
     case Kind::alreadySent:
-        model.closeLoop(card.id, slack ? sentConfirmation(card, model) : QStringLiteral("Sent from your iPhone"), false,
-                        true, std::nullopt);
+        model.closeLoop(card.id,
+                        slack ? sentConfirmation(card, model) : QStringLiteral("Sent from your iPhone"),
+                        false, true, std::nullopt);
         model.replaySlackRepliesDuringSend(card.id);
         sending::markSendingHealthy(model);
         co_return false;
     case Kind::inFlight:
         model.releaseLoopState(card.id);
         if (stillListed(model, card.id))
-            model.recordProblem(QStringLiteral("Your iPhone is sending this reply. It closes here once it's gone."),
-                                sendingSource());
+            model.recordProblem(
+                QStringLiteral("Your iPhone is sending this reply. It closes here once it's gone."),
+                sendingSource());
         co_return false;
     case Kind::cannotTell:
         sending::sendUnconfirmed(
             model, card.id,
             sending::didntSendMessage(
                 card.counterpart,
-                slack ? QStringLiteral("It may have been posted already, and Slack couldn't be read to check.")
-                      : QStringLiteral("It may have gone already, and Gmail's Sent couldn't be read to check.")));
+                slack
+                    ? QStringLiteral("It may have been posted already, and Slack couldn't be read to check.")
+                    : QStringLiteral(
+                          "It may have gone already, and Gmail's Sent couldn't be read to check.")));
         co_return false;
     case Kind::unsure:
         claimFailed(model, card,
                     QStringLiteral("Brenvix couldn't say whether this already went. Try again in a moment."));
         co_return false;
     case Kind::unreachable:
-        claimFailed(model, card, QStringLiteral("Couldn't reach Brenvix to check your iPhone isn't sending this too."));
+        claimFailed(model, card,
+                    QStringLiteral("Couldn't reach Brenvix to check your iPhone isn't sending this too."));
         co_return false;
     case Kind::signedOut:
         claimFailed(model, card, QStringLiteral("Sign in to Brenvix again to send this from your Mac."));
@@ -156,21 +161,46 @@ QCoro::Task<bool> sending::actOnClaimOutcome(AppModel& model, Loop card, ClaimOu
     co_return false;
 }
 
+sending::SendChannels sending::defaultSendChannels() {
+    SendChannels channels;
+    channels.handOff = &sending::sendHandOff;
+    channels.agentDraft = &sending::sendAgentDraft;
+    channels.invitation = &sending::answerInvitation;
+    channels.timeProposal = &sending::sendTimeProposal;
+    channels.linearComment = [](AppModel& model, Loop card) {
+        const QString draft = card.draft.value_or(QString());
+        return sending::commentInLinear(model, std::move(card), draft);
+    };
+    channels.reporters = &sending::tellReporters;
+    channels.slackReply = &sending::sendSlackReply;
+    channels.recap = &sending::sendRecap;
+    channels.promiseMail = &sending::sendPromiseMail;
+    channels.gmailReplyThroughService = &sending::sendGmailReplyThroughService;
+    channels.gmailReply = &sending::sendGmailReply;
+    return channels;
+}
+
+sending::SendChannels& sending::sendChannels() {
+    static SendChannels channels = defaultSendChannels();
+    return channels;
+}
+
 QCoro::Task<> sending::performSend(AppModel& model, QString id) {
     // The card as it stands now, the moment its window ended: what the user
     // sees is what goes.
     const Loop* found = model.findLoop(id);
-    if (!found || found->status != Loop::Status::sending)
-        co_return;
+    if (!found || found->status != Loop::Status::sending) co_return;
     const Loop card = *found;
+    // A copy: a channel may outlive a change of the model's set.
+    const SendChannels channels = sending::sendChannels();
 
     if (model.day().handOffSends().contains(id)) {
         model.day().mutateHandOffSends([&](TextMap<HandOffNote>& sends) { sends.erase(id); });
-        co_await sending::sendHandOff(model, card);
+        co_await channels.handOff(model, card);
         co_return;
     }
     if (card.agentDraft) {
-        co_await sending::sendAgentDraft(model, card);
+        co_await channels.agentDraft(model, card);
         co_return;
     }
     if (card.isDemo) {
@@ -179,41 +209,41 @@ QCoro::Task<> sending::performSend(AppModel& model, QString id) {
     }
     if (card.source == Loop::Source::calendar) {
         if (card.rsvp) {
-            co_await sending::answerInvitation(model, card);
+            co_await channels.invitation(model, card);
             co_return;
         }
         if (card.proposal) {
-            co_await sending::sendTimeProposal(model, card);
+            co_await channels.timeProposal(model, card);
             co_return;
         }
     }
     if (isLinearCommentReply(card) && card.hasDraft()) {
-        co_await sending::commentInLinear(model, card, *card.draft);
+        co_await channels.linearComment(model, card);
         co_return;
     }
     if (card.promise && card.promise->fixes) {
-        co_await sending::tellReporters(model, card);
+        co_await channels.reporters(model, card);
         co_return;
     }
     const bool emailPromise = isEmailPromise(card);
     if (card.slack && !emailPromise) {
-        co_await sending::sendSlackReply(model, card);
+        co_await channels.slackReply(model, card);
         co_return;
     }
     if (card.recap) {
-        co_await sending::sendRecap(model, card);
+        co_await channels.recap(model, card);
         co_return;
     }
     if (emailPromise) {
-        co_await sending::sendPromiseMail(model, card);
+        co_await channels.promiseMail(model, card);
         co_return;
     }
     if (card.hasDraft() && sending::serviceSendsAlone(model, card)) {
-        co_await sending::sendGmailReplyThroughService(model, card);
+        co_await channels.gmailReplyThroughService(model, card);
         co_return;
     }
     if (card.gmail) {
-        co_await sending::sendGmailReply(model, card);
+        co_await channels.gmailReply(model, card);
         co_return;
     }
     sending::sendFoundNoWay(model, card);

@@ -16,8 +16,10 @@ namespace {
 QCoro::Task<> notSentYet(AppModel& model, const Loop& card, const QString& what) {
     model.releaseLoopState(card.id);
     if (model.hasLoop(card.id))
-        model.recordProblem(sending::didntSendMessage(card.counterpart, what + QStringLiteral(" can't be sent from this version yet.")),
-                            ErrorSource{ErrorSource::Kind::sending, QString()});
+        model.recordProblem(
+            sending::didntSendMessage(card.counterpart,
+                                      what + QStringLiteral(" can't be sent from this version yet.")),
+            ErrorSource{ErrorSource::Kind::sending, QString()});
     co_return;
 }
 
