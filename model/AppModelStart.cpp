@@ -224,9 +224,12 @@ void AppModel::openFromNotification(const QString& id) {
         showMainWindow();
         return;
     }
-    const Loop* loop = findLoop(id);
+    // A failed send's notice names its card after "sendfailed:".
+    static const QLatin1String failedSend("sendfailed:");
+    const QString card = id.startsWith(failedSend) ? id.mid(failedSend.size()) : id;
+    const Loop* loop = findLoop(card);
     if (!loop || loop->status != Loop::Status::open) return;
-    showItemFromSimpleLook(id);
+    showItemFromSimpleLook(card);
     showMainWindow();
 }
 

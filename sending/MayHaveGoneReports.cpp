@@ -31,12 +31,4 @@ QCoro::Task<sending::SentCheck> sending::sentCheckInGmail(AppModel& model, MayHa
     co_return sending::SentCheck{sending::SentCheck::Outcome::found, **found};
 }
 
-void sending::sendFailed(AppModel& model, const QString& cardId, const std::optional<QString>& sentence) {
-    model.releaseLoopState(cardId);
-    if (model.hasLoop(cardId))
-        list::markSendFailed(model, cardId);
-    model.recordProblem(sentence.value_or(QStringLiteral("Gmail didn't confirm this went · Check Sent")),
-                        ErrorSource{ErrorSource::Kind::sending, QString()});
-}
-
 } // namespace brx

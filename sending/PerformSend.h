@@ -1,7 +1,17 @@
 #pragma once
 
+// Sending a card once its undo window has ended: the one place that picks
+// the channel a card leaves by, and what the channels share (the answers of
+// the service's send claim, the ending of a held claim, a card that has no
+// way out from this computer).
+
+#include "model/Loop.h"
+#include "sending/SendReport.h"
+#include "sending/ServerSend.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <optional>
 
 namespace brx {
 class AppModel;
@@ -9,7 +19,43 @@ class AppModel;
 
 namespace brx::sending {
 
-// Sending a card whose undo window has ended (sending/PerformSend.cpp).
+// Sends the card `id` when it is still sending: a hand-off, an agent's
+// draft, a sample, an invitation answer or time proposal, a Linear comment,
+// a note to the customers who reported a problem, a Slack reply, a meeting
+// recap, a promise or introduction mail, or a Gmail reply (through the
+// service when it sends for the mailbox alone, else from this computer).
+// Started by the tick only, once per press of Send (sending/PerformSend.cpp).
 QCoro::Task<> performSend(AppModel& model, QString id);
+
+// The channel whose claim is answered.
+enum class ClaimChannel { gmail, slack };
+// Acts on the claim's answer for `card` as its channel does; true only when
+// the card is to go out now (the claim is held, or none is needed). Every
+// other answer settles the card: closed as sent, marked unsure or failed, or
+// released with a notice; the Slack channel replays the user's own replies
+// held during the send.
+QCoro::Task<bool> actOnClaimOutcome(AppModel& model, Loop card, ClaimOutcome outcome, ClaimChannel channel);
+// Ends the claim held on the card, when there is one: it leaves `ownClaims`,
+// a report of `step` (`sentId` the sent message's id) is stored at once and
+// handed on to the service in the background. False without a claim.
+bool endHeldClaim(AppModel& model, const QString& cardId, SendReport::Step step,
+                  const std::optional<QString>& sentId = std::nullopt);
+// Sending works: a shown sending problem clears, whatever its time.
+void markSendingHealthy(AppModel& model);
+// Nothing could send the card from here (no Gmail reference, account,
+// address or draft): it is released, and when it is still listed and no
+// connected Google account is the card's, it is marked failed with the
+// not-connected sentence.
+void sendFoundNoWay(AppModel& model, const Loop& card);
+
+// The channels of other areas the spine hands a card to. Each settles the
+// card itself (sending/StandIns.cpp holds those not built yet: they put the
+// card back with its draft and tell the user it didn't go).
+QCoro::Task<> sendHandOff(AppModel& model, Loop card);
+QCoro::Task<> sendAgentDraft(AppModel& model, Loop card);
+QCoro::Task<> answerInvitation(AppModel& model, Loop card);
+QCoro::Task<> sendTimeProposal(AppModel& model, Loop card);
+QCoro::Task<> tellReporters(AppModel& model, Loop card);
+QCoro::Task<> sendRecap(AppModel& model, Loop card);
 
 } // namespace brx::sending

@@ -1,11 +1,7 @@
 #include "sending/SendInterrupted.h"
 
-#include "model/AppModel.h"
-#include "model/CoreState.h"
-
 #include "google/FirstName.h"
 #include "model/Loop.h"
-#include "model/Problems.h"
 
 namespace brx {
 
@@ -22,20 +18,6 @@ QString sending::mayHaveGoneMessage(const QString& firstName, bool slack, bool f
 
 QString sending::mayHaveGoneMessage(const Loop& card, bool slack, bool fromMac) {
     return sending::mayHaveGoneMessage(firstName(card.counterpart, QString()), slack, fromMac);
-}
-
-void sending::markSendInterrupted(AppModel& model, const QString& id, const std::optional<QString>& message) {
-    const Loop* card = model.findLoop(id);
-    const Timestamp started = card && card->sendStartedAt ? *card->sendStartedAt : model.core().exactNow;
-    model.releaseLoopState(id);
-    if (!model.hasLoop(id))
-        return;
-    model.changeLoop(id, [&](Loop& loop) {
-        loop.sendInterrupted = true;
-        loop.sendStartedAt = started;
-    });
-    model.recordProblem(message.value_or(QStringLiteral("Gmail didn't confirm this went \u00b7 Check Sent")),
-                        ErrorSource{ErrorSource::Kind::sending, QString()});
 }
 
 } // namespace brx

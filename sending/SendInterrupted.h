@@ -1,7 +1,7 @@
 #pragma once
 
-// A send whose outcome is open: the card goes back to open, marked
-// interrupted, and the user is told to look before sending again.
+// The sentence of a send whose outcome is open: the user is told to look
+// before sending again (sending/SendOutcome.h marks the card).
 
 #include <QString>
 #include <optional>
@@ -19,11 +19,5 @@ namespace brx::sending {
 QString mayHaveGoneMessage(const QString& firstName, bool slack, bool fromMac);
 // The same for the card's counterpart.
 QString mayHaveGoneMessage(const Loop& card, bool slack, bool fromMac);
-
-// Puts the card `id` back to open, marked interrupted with the time its send
-// started (its own, else now), and records `message` (or "Gmail didn't
-// confirm this went · Check Sent") as a problem of sending. A card no longer
-// listed is only released.
-void markSendInterrupted(AppModel& model, const QString& id, const std::optional<QString>& message);
 
 } // namespace brx::sending

@@ -13,6 +13,7 @@
 #include "triage/PromiseAccount.h"
 
 #include "sending/LinearCommentReply.h"
+#include "sending/SendFailure.h"
 #include "sending/SendReports.h"
 #include "sending/ServerSend.h"
 #include "model/LoopProperties.h"
@@ -82,7 +83,7 @@ void sending::sendLoop(AppModel& model, const QString& id) {
         model.core().setFocusedLoopID(id);
         model.core().setToast(notice(text, true, model.core().exactNow));
     };
-    if (const std::optional<QString> refusal = sending::sendRefusal(model, item)) {
+    if (const std::optional<QString> refusal = sending::accountMissingNote(model, item)) {
         refuse(*refusal);
         return;
     }

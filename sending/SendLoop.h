@@ -23,8 +23,9 @@ void queueSend(AppModel& model, const QString& id);
 // Takes a queued send back within its window: the item returns to open with
 // its draft (sending/UndoSend.cpp).
 void undoSend(AppModel& model, const QString& id);
-// Why the item can't be sent from this Mac (its Google account is not
-// connected here); none when it can (sending/SendRefusal.cpp).
-std::optional<QString> sendRefusal(const AppModel& model, const Loop& item);
+// The notice of a send taken back: "Not posted in #channel · draft kept" for
+// a post to a Slack channel, else "Not sent: <first name> · draft kept" (or
+// "Not sent · draft kept" without a name) (sending/UndoSend.cpp).
+QString notSentText(const AppModel& model, const Loop& card);
 
 } // namespace brx::sending

@@ -7,6 +7,7 @@
 #include "foundation/HttpClient.h"
 #include "google/GmailClient.h"
 #include "sending/SendInterrupted.h"
+#include "sending/SendOutcome.h"
 #include "service/BrenvixSession.h"
 
 #include <QPointer>
@@ -123,7 +124,7 @@ void sending::sendFailureMessage(AppModel& model, const QString& cardId, const Q
             ? tryAgainMessage(headline, QStringLiteral("It may have gone already, and Gmail's Sent couldn't be read "
                                                        "to check."))
             : sending::mayHaveGoneMessage(firstName, false, false);
-    sending::sendFailed(model, cardId, sentence);
+    sending::sendUnconfirmed(model, cardId, sentence);
 }
 
 } // namespace brx

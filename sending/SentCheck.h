@@ -43,14 +43,9 @@ QCoro::Task<std::expected<GmailClient::Sent, SendCheckError>>
 sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
                  QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what);
 // The failure sentence of an unconfirmed or unchecked send to `firstName`
-// (may be empty), handed to sendFailed for the card.
+// (may be empty): the card is marked unsure with it (sendUnconfirmed).
 void sendFailureMessage(AppModel& model, const QString& cardId, const QString& firstName,
                         const SendCheckError& error);
-
-// Releases the card's per-card state, puts it back on the list (its send
-// failed now) while it is still listed, and records `sentence` (or "Gmail
-// didn't confirm this went · Check Sent") as a problem of sending.
-void sendFailed(AppModel& model, const QString& cardId, const std::optional<QString>& sentence);
 
 // What Sent says of an earlier send: `found` with the message's id, not
 // found (also when the entry has no Message-ID), or Sent could not be read.

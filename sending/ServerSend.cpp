@@ -16,6 +16,7 @@
 #include "model/ProblemTexts.h"
 #include "sending/LinearCommentReply.h"
 #include "sending/SendInterrupted.h"
+#include "sending/SendOutcome.h"
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "service/AccountKey.h"
@@ -265,7 +266,7 @@ void sending::handleServerSend(AppModel& model, const QString& cardId, const Ser
     if (const ServerSend::Unconfirmed* unconfirmed = answer.get<ServerSend::Unconfirmed>()) {
         const Loop* card = model.findLoop(cardId);
         if (!unconfirmed->op || !card) {
-            sending::markSendInterrupted(model, cardId, std::nullopt);
+            sending::sendUnconfirmed(model, cardId, std::nullopt);
             return;
         }
         MayHaveGone entry;
@@ -275,7 +276,7 @@ void sending::handleServerSend(AppModel& model, const QString& cardId, const Ser
         entry.since = model.core().exactNow;
         const QString message = sending::mayHaveGoneMessage(*card, bool(card->slack), false);
         sending::recordMayHaveGone(model, std::move(entry));
-        sending::markSendInterrupted(model, cardId, message);
+        sending::sendUnconfirmed(model, cardId, message);
         return;
     }
     if (answer.is<ServerSend::InFlight>()) {

@@ -1,13 +1,49 @@
 // Operations of this area whose own parts are not built yet: each says
-// what is still missing and what happens until then.
+// what is still missing and what happens until then. None of them sends
+// anything: the card goes back to open with its draft and the user is told
+// it didn't go, so no send ends silently and none is taken for sent.
 
 #include "model/AppModel.h"
-#include "sending/SendLoop.h"
+
+#include "model/Problems.h"
+#include "sending/PerformSend.h"
+#include "sending/SendFailure.h"
 
 namespace brx {
 
-// Still missing: Slack replies that came in during a send are replayed once
-// sending exists.
-void AppModel::replaySlackRepliesDuringSend(const QString&) {}
+namespace {
+
+QCoro::Task<> notSentYet(AppModel& model, const Loop& card, const QString& what) {
+    model.releaseLoopState(card.id);
+    if (model.hasLoop(card.id))
+        model.recordProblem(
+            sending::didntSendMessage(card.counterpart,
+                                      what + QStringLiteral(" can't be sent from this version yet.")),
+            ErrorSource{ErrorSource::Kind::sending, QString()});
+    co_return;
+}
+
+} // namespace
+
+// Still missing: hand-offs, agents' drafts, invitation answers, time
+// proposals, notes to reporting customers and meeting recaps.
+QCoro::Task<> sending::sendHandOff(AppModel& model, Loop card) {
+    co_await notSentYet(model, card, QStringLiteral("A hand-off"));
+}
+QCoro::Task<> sending::sendAgentDraft(AppModel& model, Loop card) {
+    co_await notSentYet(model, card, QStringLiteral("An agent's draft"));
+}
+QCoro::Task<> sending::answerInvitation(AppModel& model, Loop card) {
+    co_await notSentYet(model, card, QStringLiteral("An answer to an invitation"));
+}
+QCoro::Task<> sending::sendTimeProposal(AppModel& model, Loop card) {
+    co_await notSentYet(model, card, QStringLiteral("A time proposal"));
+}
+QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
+    co_await notSentYet(model, card, QStringLiteral("A note to the customers who reported this"));
+}
+QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
+    co_await notSentYet(model, card, QStringLiteral("A meeting recap"));
+}
 
 } // namespace brx

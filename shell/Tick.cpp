@@ -155,8 +155,11 @@ void shell::completeDueBookings(AppModel& model) {
 void shell::startHeldSends(AppModel& model) {
     const Timestamp now = model.core().exactNow;
     TextList due;
+    // A card whose draft is open for editing waits until the edit ends:
+    // what goes is the text the user sees, never half of an edit.
+    const std::optional<QString>& editing = model.core().editingLoopID();
     for (const Loop& loop : model.core().loops())
-        if (loop.status == Loop::Status::sending && loop.sendAt && *loop.sendAt <= now &&
+        if (loop.status == Loop::Status::sending && loop.sendAt && *loop.sendAt <= now && loop.id != editing &&
             std::find(due.begin(), due.end(), loop.id) == due.end())
             due.push_back(loop.id);
     for (const QString& id : due) {

@@ -32,7 +32,8 @@ void showWaitingInviteNotice(AppModel& model);
 // is still being sent; each leaves `bookingAt` before its task starts.
 void completeDueBookings(AppModel& model);
 // Starts sending the cards whose undo window has ended; each send starts
-// once, as its `sendAt` is cleared first.
+// once, as its `sendAt` is cleared first. A card open for editing waits
+// until the edit ends.
 void startHeldSends(AppModel& model);
 
 // ---- The items of a meeting (shell/MeetingItems.cpp)

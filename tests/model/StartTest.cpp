@@ -460,7 +460,8 @@ TEST_F(Start, OpeningFromANotificationDependsOnItsIdentifier) {
         {"gmail:unknown", std::nullopt, 0},  {"still-here", std::nullopt, 1},
         {"icon-hidden", std::nullopt, 1},    {"morning:739000", std::nullopt, 1},
         {"first-sync:x", std::nullopt, 1},   {"they-wrote:g1", std::nullopt, 1},
-        {"brenvix-update", std::nullopt, 0},
+        {"brenvix-update", std::nullopt, 0}, {"sendfailed:gmail:open", "gmail:open", 1},
+        {"sendfailed:gmail:done", std::nullopt, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

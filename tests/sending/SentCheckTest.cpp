@@ -7,6 +7,7 @@
 #include "google/GmailClient.h"
 #include "google/GoogleConnect.h"
 #include "sending/SentCheck.h"
+#include "sending/SendOutcome.h"
 #include "service/BrenvixSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
@@ -141,7 +142,9 @@ TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
     const Loop* back = model->findLoop(card.id);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->status, LoopStatus::open);
-    EXPECT_EQ(back->sendFailedAt, Timestamp{kNow});
+    // Nobody can tell whether it went: the card is marked unsure, not failed.
+    EXPECT_EQ(back->sendInterrupted, true);
+    EXPECT_FALSE(back->sendFailedAt);
 
     // The next run reads the entry from the sealed file.
     model = makeModel();
@@ -349,7 +352,7 @@ TEST_F(SentCheck, FailureSentences) {
         sending::sendFailureMessage(*model, card.id, QString::fromUtf8(c.firstName), c.error);
         EXPECT_EQ(model->list().lastError(), QString::fromUtf8(c.sentence));
     }
-    sending::sendFailed(*model, card.id, std::nullopt);
+    sending::sendUnconfirmed(*model, card.id, std::nullopt);
     EXPECT_EQ(model->list().lastError(), "Gmail didn't confirm this went · Check Sent");
 }
 

@@ -1,0 +1,153 @@
+// Sending the reply of a mail card: from this computer under the service's
+// claim, or by the service when it sends for the card's mailbox alone.
+
+#include "sending/GmailReply.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+
+#include "ai/WritingMemoryActions.h"
+#include "data/ActivityLog.h"
+#include "google/FirstName.h"
+#include "model/ProblemTexts.h"
+#include "sending/PerformSend.h"
+#include "sending/RecipientLines.h"
+#include "sending/SendFailure.h"
+#include "sending/SendInterrupted.h"
+#include "sending/SendOutcome.h"
+#include "sending/SendReports.h"
+#include "sending/SentCheck.h"
+#include "sending/ServerSend.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+using ServerSend = BrenvixServer::ServerSend;
+
+ErrorSource sendingProblem() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
+
+// What a sent reply leaves behind: a follow-up's parked copy goes, the card
+// closes with `line` (answered for a reply, no outcome otherwise, or none
+// at all when `answered` is false), and the draft edit and the activity are
+// recorded from the card as sent.
+void closeSentReply(AppModel& model, Loop card, const QString& draft, const QString& line, bool answered) {
+    if (card.kind == Loop::Kind::followUp)
+        (void)model.takeHeldCopy(card.id);
+    const bool reply = card.kind == Loop::Kind::reply;
+    model.closeLoop(card.id, line, false, true,
+                    answered && reply ? std::optional(Interaction::Outcome::answered) : std::nullopt);
+    card.draft = draft;
+    (void)ai::rememberDraftEdit(model, card);
+    (void)data::recordActivity(model, reply ? Activity::Kind::replied : Activity::Kind::nudged, card);
+    sending::markSendingHealthy(model);
+}
+
+// A send from this computer that surely did not go: the claim is released
+// and the card goes back on the list, marked failed with `detail`.
+void replyNotSent(AppModel& model, const Loop& card, const std::optional<QString>& detail) {
+    sending::endHeldClaim(model, card.id, SendReport::Step::release);
+    model.releaseLoopState(card.id);
+    if (model.hasLoop(card.id))
+        sending::sendFailed(model, card.id, sending::didntSendMessage(card.counterpart, detail));
+}
+
+} // namespace
+
+QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
+    const QPointer<AppModel> self(&model);
+    const GoogleAccount* found = googleAccountOf(model.sources().googleAccounts(), card);
+    if (!card.gmail || !found || !found->email || !card.hasDraft()) {
+        sending::sendFoundNoWay(model, card);
+        co_return;
+    }
+    const GoogleAccount account = *found;
+    const QString draft = *card.draft;
+    const auto mail = sending::gmailReplyMail(model, card, account, draft);
+    if (!mail) {
+        model.releaseLoopState(card.id);
+        sending::sendFailed(model, card.id, sending::didntSendMessage(card.counterpart, refusalText(mail.error())));
+        co_return;
+    }
+
+    const ClaimOutcome claim = co_await sending::claimSend(model, card, mail->rfcMessageId, account);
+    if (!self || !co_await sending::actOnClaimOutcome(model, card, claim, ClaimChannel::gmail) || !self)
+        co_return;
+    // A claim that runs out before the message leaves sends nothing.
+    if (const auto stillHeld = sending::claimStillHeld(model, card.id); stillHeld && !(*stillHeld)()) {
+        replyNotSent(model, card, describeGoogleError(RequestError(HttpError{HttpError::Kind::outOfTime, {}})));
+        co_return;
+    }
+    const auto sent = co_await sending::sendCheckingSent(model, card, mail->raw, card.gmail->threadId,
+                                                         mail->rfcMessageId, account, std::nullopt);
+    if (!self)
+        co_return;
+    if (sent) {
+        model.sync().sentByBrenvix.insert(sent->id);
+        sending::endHeldClaim(model, card.id, SendReport::Step::sent, sent->id);
+        closeSentReply(model, card, draft, sending::sentConfirmation(card, model), true);
+        co_return;
+    }
+    const SendCheckError& error = sent.error();
+    if (std::holds_alternative<SendUnderWay>(error))
+        co_return;
+    if (const RequestError* request = std::get_if<RequestError>(&error); request && errorMeansNotSent(*request)) {
+        replyNotSent(model, card, describeGoogleError(*request));
+        co_return;
+    }
+    if (std::holds_alternative<CantCheckSent>(error)) {
+        // An earlier attempt may have gone and Sent can't be read: nothing
+        // went this time.
+        sending::endHeldClaim(model, card.id, SendReport::Step::release);
+        sending::sendFailureMessage(model, card.id,
+                                    firstName(card.counterpart, card.counterpartEmail.value_or(QString())), error);
+        co_return;
+    }
+    // It may have gone.
+    sending::recordClaimMayHaveGone(model, card.id, mail->rfcMessageId, model.core().exactNow);
+    sending::endHeldClaim(model, card.id, SendReport::Step::unconfirmed);
+    sending::sendUnconfirmed(model, card.id, std::nullopt);
+}
+
+QCoro::Task<> sending::sendGmailReplyThroughService(AppModel& model, Loop card) {
+    const QPointer<AppModel> self(&model);
+    const QString draft = card.draft.value_or(QString());
+    const BrenvixServer::Result<ServerSend> answer = co_await sending::sendThroughService(model, card, draft);
+    if (!self)
+        co_return;
+    if (!answer) {
+        if (!errorMeansNotSent(answer.error())) {
+            // The service may have sent it: the user checks before sending
+            // again (the service answers "already sent" to a second send).
+            sending::sendUnconfirmed(model, card.id, mayHaveGoneMessage(card, false, false));
+            co_return;
+        }
+        model.releaseLoopState(card.id);
+        if (model.hasLoop(card.id))
+            model.recordProblem(didntSendMessage(card.counterpart, describeGoogleError(answer.error())),
+                                sendingProblem());
+        co_return;
+    }
+    if (const ServerSend::Sent* sent = answer->get<ServerSend::Sent>()) {
+        model.sync().sentByBrenvix.insert(sent->id);
+        closeSentReply(model, card, draft, sent->resolution, false);
+        co_return;
+    }
+    if (answer->is<ServerSend::AlreadySent>()) {
+        model.closeLoop(card.id, sending::sentConfirmation(card, model), false, true);
+        sending::markSendingHealthy(model);
+        co_return;
+    }
+    if (answer->is<ServerSend::MacSends>()) {
+        const Loop* now = model.findLoop(card.id);
+        co_await sending::sendGmailReply(model, now ? *now : card);
+        co_return;
+    }
+    sending::handleServerSend(model, card.id, *answer);
+}
+
+} // namespace brx

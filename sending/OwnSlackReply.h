@@ -1,0 +1,20 @@
+#pragma once
+
+// The user's own Slack messages: one that answers a card waiting for the
+// user in its conversation closes the card as "Replied in Slack"; one that
+// arrives while that card is being sent waits until the send ends.
+
+#include "slack/SlackMessageEvent.h"
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::sending {
+
+// Takes one message the user wrote in Slack. A message the app posted
+// itself changes nothing; one in the conversation of a card being sent is
+// held for that card (AppModel::replaySlackRepliesDuringSend hands it back).
+void closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& event);
+
+} // namespace brx::sending

@@ -1,0 +1,142 @@
+// Sending the mail of an email promise or an introduction.
+
+#include "sending/PromiseMail.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SyncState.h"
+
+#include "ai/WritingMemoryActions.h"
+#include "connectors/ConnectorWrites.h"
+#include "data/ActivityLog.h"
+#include "google/FirstName.h"
+#include "list/LoopChanges.h"
+#include "model/ProblemTexts.h"
+#include "sending/GmailReply.h"
+#include "sending/PerformSend.h"
+#include "sending/SendFailure.h"
+#include "sending/SendOutcome.h"
+#include "sending/SentCheck.h"
+#include "state/Preferences.h"
+#include "triage/PromiseAccount.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+ErrorSource promiseSendProblem() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
+
+// The line a sent promise mail closes its card with.
+QString promiseClosingLine(sending::PromiseMailKind kind, const QString& counterpart, const QString& introduced) {
+    switch (kind) {
+    case sending::PromiseMailKind::declined:
+        return QStringLiteral("Told ") + counterpart + QStringLiteral(" it won't work out");
+    case sending::PromiseMailKind::introduction:
+        return QStringLiteral("Introduced ") + counterpart + QStringLiteral(" and ") + introduced;
+    case sending::PromiseMailKind::promise:
+    case sending::PromiseMailKind::introAsk:
+        break;
+    }
+    return QStringLiteral("Emailed ") + counterpart;
+}
+
+// The ask went: the card stays open, waiting for the introduced person's
+// answer in `thread`.
+void markIntroAsked(AppModel& model, const QString& id, const std::optional<QString>& thread) {
+    const Timestamp now = model.core().exactNow;
+    model.changeLoop(id, [&](Loop& l) {
+        if (!l.promise || !l.promise->introTo)
+            return;
+        l.promise->introTo->askedAt = now;
+        l.promise->introTo->askThread = thread;
+        l.promise->writingSince.reset();
+        l.draft.reset();
+    });
+}
+
+} // namespace
+
+QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
+    const QPointer<AppModel> self(&model);
+    const PromiseMailKind kind = promiseMailKind(card);
+    const bool ask = kind == PromiseMailKind::introAsk;
+    const std::optional<IntroAsk> intro = card.promise ? card.promise->introTo : std::nullopt;
+    const std::optional<GoogleAccount> account = triage::googleAccountForPromise(model, card);
+    if (!card.promise || !account || !account->email || !card.counterpartEmail || !card.hasDraft()) {
+        model.releaseLoopState(card.id);
+        model.recordProblem(didntSendMessage(card.counterpart, QStringLiteral("Connect a Google account to send this "
+                                                                              "email.")),
+                            promiseSendProblem());
+        co_return;
+    }
+    const QString from = *account->email;
+    const QString draft = *card.draft;
+    const QString body = signedBody(model, *account, from, draft);
+    const QString counterpartFirst = firstName(card.counterpart, *card.counterpartEmail);
+    const QString introducedFirst = intro ? firstName(intro->name, intro->email) : QString();
+    // Who a failure names: the introduced person for an ask.
+    const QString failedName = ask ? (intro->name.isEmpty() ? intro->email : intro->name) : card.counterpart;
+    const auto notSent = [&](const std::optional<QString>& detail) {
+        list::clearWritingStarted(model, card.id);
+        model.releaseLoopState(card.id);
+        if (model.hasLoop(card.id))
+            model.recordProblem(didntSendMessage(failedName, detail), promiseSendProblem());
+    };
+
+    if (!ask)
+        list::markWritingStarted(model, card.id);
+    const MIME::Checked<PromiseMail> mail = promiseMail(card, from, body);
+    if (!mail) {
+        notSent(mail.error().description());
+        co_return;
+    }
+    const QString what = unsureSendKey(ask ? QStringLiteral("introAsk") : QStringLiteral("promise"),
+                                       QStringList(mail->to.begin(), mail->to.end()));
+    const std::optional<QString> thread = ask ? intro->askThread : card.promise->threadId;
+    const auto sent = co_await sendCheckingSent(model, card, mail->raw, thread, mail->rfcMessageId, *account, what);
+    if (!self)
+        co_return;
+    if (!sent) {
+        const SendCheckError& error = sent.error();
+        if (std::holds_alternative<SendUnderWay>(error))
+            co_return;
+        if (const RequestError* request = std::get_if<RequestError>(&error)) {
+            notSent(describeGoogleError(*request));
+            co_return;
+        }
+        // It may have gone: the mark of the mail being written stays.
+        sendFailureMessage(model, card.id, ask ? introducedFirst : counterpartFirst, error);
+        co_return;
+    }
+
+    model.sync().sentByBrenvix.insert(sent->id);
+    if (ask) {
+        model.releaseLoopState(card.id);
+        markIntroAsked(model, card.id, sent->threadId ? sent->threadId : thread);
+        model.scheduleSave();
+        model.core().setToast(Toast::plain(QStringLiteral("Asked ") + introducedFirst +
+                                               QStringLiteral(". The card comes back when ") + introducedFirst +
+                                               QStringLiteral(" answers."),
+                                           model.core().exactNow));
+        (void)data::recordActivity(model, Activity::Kind::sent, card);
+        markSendingHealthy(model);
+        co_return;
+    }
+    // Kept, the mark would keep a card that comes back from being an email
+    // promise again.
+    list::clearWritingStarted(model, card.id);
+    model.closeLoop(card.id, promiseClosingLine(kind, counterpartFirst, introducedFirst), false, true,
+                    Interaction::Outcome::answered);
+    if (card.connector && !card.isDemo) {
+        list::setConnectorCompleted(model, card.id, true);
+        connectors::startConnectorItemWrite(model, *card.connector, false);
+    }
+    card.draft = draft;
+    (void)ai::rememberDraftEdit(model, card);
+    (void)data::recordActivity(model, Activity::Kind::sent, card);
+    markSendingHealthy(model);
+}
+
+} // namespace brx

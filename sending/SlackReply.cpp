@@ -1,0 +1,133 @@
+// Posting the reply of a Slack card.
+
+#include "sending/SlackReply.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include "ai/WritingMemoryActions.h"
+#include "data/ActivityLog.h"
+#include "foundation/Keychain.h"
+#include "model/ProblemTexts.h"
+#include "sending/PerformSend.h"
+#include "sending/RecipientLines.h"
+#include "sending/SendFailure.h"
+#include "sending/SendInterrupted.h"
+#include "sending/SendOutcome.h"
+#include "sending/ServerSend.h"
+#include "slack/SlackClient.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+using ServerSend = BrenvixServer::ServerSend;
+
+ErrorSource slackSendProblem() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
+
+// A post that surely did not go: the card is back on the list and the
+// problem says why.
+void postNotSent(AppModel& model, const Loop& card, const std::optional<QString>& detail) {
+    model.releaseLoopState(card.id);
+    if (model.hasLoop(card.id))
+        model.recordProblem(sending::didntSendMessage(card.counterpart, detail), slackSendProblem());
+}
+
+// Through the service; true when this computer is to post it instead.
+QCoro::Task<bool> postThroughService(AppModel& model, Loop card, QString draft) {
+    const QPointer<AppModel> self(&model);
+    const BrenvixServer::Result<ServerSend> answer = co_await sending::sendThroughService(model, card, draft);
+    if (!self)
+        co_return false;
+    if (!answer) {
+        if (sending::errorMeansNotSent(answer.error())) {
+            postNotSent(model, card, describeGoogleError(answer.error()));
+        } else {
+            // The service may have posted it: the user checks first.
+            sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, true, false));
+            model.replaySlackRepliesDuringSend(card.id);
+        }
+        co_return false;
+    }
+    if (const ServerSend::Sent* sent = answer->get<ServerSend::Sent>()) {
+        model.closeLoop(card.id, sent->resolution, false, true);
+        card.draft = draft;
+        (void)ai::rememberDraftEdit(model, card);
+        (void)data::recordActivity(model, Activity::Kind::replied, card);
+    } else if (answer->is<ServerSend::AlreadySent>()) {
+        model.closeLoop(card.id, sending::sentConfirmation(card, model), false, true);
+    } else if (answer->is<ServerSend::MacSends>()) {
+        co_return true;
+    } else {
+        sending::handleServerSend(model, card.id, *answer);
+        model.replaySlackRepliesDuringSend(card.id);
+        co_return false;
+    }
+    model.replaySlackRepliesDuringSend(card.id);
+    sending::markSendingHealthy(model);
+    co_return false;
+}
+
+} // namespace
+
+bool sending::slackReplyBroadcasts(const Loop& card) {
+    return card.slack && card.slack->replyThread && card.slack->broadcast == true;
+}
+
+QString sending::slackReplyText(const Loop& card, const QString& draft) {
+    if (card.slack && card.slack->mention && !card.slack->mention->isEmpty())
+        return slackMentionText(*card.slack->mention, draft);
+    return draft;
+}
+
+QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
+    const QPointer<AppModel> self(&model);
+    const bool broadcast = slackReplyBroadcasts(card);
+    const QString draft = card.draft.value_or(QString());
+    if (!broadcast && card.hasDraft() && serviceSends(model, card)) {
+        const bool macPosts = co_await postThroughService(model, card, draft);
+        if (!self || !macPosts)
+            co_return;
+    }
+    const std::optional<QString> token = model.secret(Keychain::slackUserToken);
+    if (!card.hasDraft() || !card.slack) {
+        model.releaseLoopState(card.id);
+        co_return;
+    }
+    if (!token || token->isEmpty()) {
+        postNotSent(model, card, QStringLiteral("Slack isn't connected."));
+        co_return;
+    }
+    const QString text = slackReplyText(card, draft);
+    const ClaimOutcome claim = co_await sending::claimSend(model, card, std::nullopt, std::nullopt);
+    if (!self || !co_await sending::actOnClaimOutcome(model, card, claim, ClaimChannel::slack) || !self)
+        co_return;
+
+    const std::optional<std::function<bool()>> stillHeld = sending::claimStillHeld(model, card.id);
+    const SlackRef slack = *card.slack;
+    const auto posted = co_await SlackClient::of(model, *token)
+                            .postMessage(text, slack.channel, slack.replyThread, false, broadcast,
+                                         stillHeld.value_or(SlackClient::KeepGoing{}));
+    if (!self)
+        co_return;
+    if (posted) {
+        card.draft = draft;
+        co_await sending::finishSend(model, *posted, card.id, sending::sentConfirmation(card, model), broadcast,
+                                     slack, card, text);
+        co_return;
+    }
+    if (sending::errorMeansNotSent(posted.error())) {
+        sending::endHeldClaim(model, card.id, SendReport::Step::release);
+        postNotSent(model, card, describeGoogleError(posted.error()));
+        co_return;
+    }
+    // It may have been posted.
+    sending::recordClaimMayHaveGone(model, card.id, std::nullopt, model.core().exactNow);
+    sending::endHeldClaim(model, card.id, SendReport::Step::unconfirmed);
+    sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, true, false));
+    model.replaySlackRepliesDuringSend(card.id);
+}
+
+} // namespace brx

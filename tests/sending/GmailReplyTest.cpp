@@ -1,0 +1,356 @@
+// The reply message of a mail card, read back with the mail decoder (who it
+// is from and goes to, its subject, threading headers and body), and sending
+// it against the fake Gmail and service: from this computer, alone and under
+// the service's claim, and through the service, with every ending.
+
+#include "sending/GmailReply.h"
+
+#include "google/MessageDecoding.h"
+#include "google/RawMessage.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "tests/sending/SendingWorld.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/Async.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+using Reply = test::FakeHttpServer::Reply;
+
+EmailMessage decodedReply(const QString& raw) {
+    return emailMessage(rawMessageResource(QByteArray::fromBase64(raw.toLatin1(), QByteArray::Base64UrlEncoding)));
+}
+
+QStringList addressesOf(const EmailAddresses& people) {
+    QStringList out;
+    for (const EmailAddress& p : people)
+        out << p.email;
+    return out;
+}
+
+// Ann's mail "Lunch next week" to me@acme.com, with its threading headers.
+Loop replyCard() {
+    Loop card = test::gmailReply(QStringLiteral("gmail:1"), QStringLiteral("Tuesday works."));
+    card.gmail->rfcMessageId = QStringLiteral("<m1@acme.com>");
+    card.gmail->references = QStringLiteral("<m0@acme.com>");
+    return card;
+}
+
+GoogleAccount replyAccount() {
+    GoogleAccount a = test::googleAccount(QStringLiteral("me@acme.com"));
+    a.aliases = {QStringLiteral("team@acme.com")};
+    a.signatures = {{QStringLiteral("me@acme.com"), QStringLiteral("Mo")},
+                    {QStringLiteral("team@acme.com"), QStringLiteral("The team")}};
+    return a;
+}
+
+struct ReplyCase {
+    const char* what;
+    std::function<void(Loop&)> change;
+    bool signs;
+    QString from;
+    QStringList to, cc, bcc;
+    QString subject;
+    QString body;
+};
+
+TEST(GmailReply, BuiltMessageReadsBackWithItsHeaders) {
+    const auto people = [](std::initializer_list<const char*> addresses) {
+        std::vector<EmailAddress> out;
+        for (const char* a : addresses)
+            out.push_back({QString(), QString::fromUtf8(a)});
+        return out;
+    };
+    const std::vector<ReplyCase> cases = {
+        {"plain reply, signed", [](Loop&) {}, true, "me@acme.com", {"ann@acme.com"}, {}, {},
+         "Re: Lunch next week", "Tuesday works.\n\n-- \nMo"},
+        {"no signature when the user adds none", [](Loop&) {}, false, "me@acme.com", {"ann@acme.com"}, {}, {},
+         "Re: Lunch next week", "Tuesday works."},
+        {"alias of the account", [](Loop& c) { c.gmail->writeAs = QStringLiteral("team@acme.com"); }, true,
+         "team@acme.com", {"ann@acme.com"}, {}, {}, "Re: Lunch next week", "Tuesday works.\n\n-- \nThe team"},
+        {"not an alias: the account's address",
+         [](Loop& c) { c.gmail->writeAs = QStringLiteral("boss@acme.com"); }, false, "me@acme.com",
+         {"ann@acme.com"}, {}, {}, "Re: Lunch next week", "Tuesday works."},
+        {"subject with Re in another case", [](Loop& c) { c.gmail->subject = QStringLiteral("RE: budget"); },
+         false, "me@acme.com", {"ann@acme.com"}, {}, {}, "RE: budget", "Tuesday works."},
+        {"subject that only looks like Re", [](Loop& c) { c.gmail->subject = QStringLiteral("Rebooking"); },
+         false, "me@acme.com", {"ann@acme.com"}, {}, {}, "Re: Rebooking", "Tuesday works."},
+        {"encoded subject", [](Loop& c) { c.gmail->subject = q(u"Gr\u00fc\u00dfe aus K\u00f6ln \U0001F600"); },
+         false, "me@acme.com", {"ann@acme.com"}, {}, {}, q(u"Re: Gr\u00fc\u00dfe aus K\u00f6ln \U0001F600"),
+         "Tuesday works."},
+        {"reply-all with copies and a blind copy",
+         [&](Loop& c) {
+             c.gmail->alsoTo = people({"carl@x.com", "me@acme.com"});
+             c.gmail->cc = people({"dee@y.com"});
+             c.gmail->replyTo = QStringLiteral("ann@acme.com, eve@acme.com");
+             c.gmail->copied = TextList{QStringLiteral("eve@acme.com")};
+             c.gmail->blindCopied = people({"fay@z.com"});
+         },
+         false, "me@acme.com", {"ann@acme.com", "carl@x.com"}, {"eve@acme.com", "dee@y.com"}, {"fay@z.com"},
+         "Re: Lunch next week", "Tuesday works."},
+        {"people taken off stay off",
+         [&](Loop& c) {
+             c.gmail->alsoTo = people({"carl@x.com", "gus@x.com"});
+             c.droppedRecipients = TextList{QStringLiteral("gus@x.com")};
+         },
+         false, "me@acme.com", {"ann@acme.com", "carl@x.com"}, {}, {}, "Re: Lunch next week", "Tuesday works."},
+        {"introduction: the sender on Bcc, Cc moved to To",
+         [&](Loop& c) {
+             c.bccSender = true;
+             c.gmail->cc = people({"bo@y.com"});
+         },
+         false, "me@acme.com", {"bo@y.com"}, {}, {"ann@acme.com"}, "Re: Lunch next week", "Tuesday works."},
+        {"a follow-up to the user's own address still goes",
+         [](Loop& c) {
+             c.kind = Loop::Kind::followUp;
+             c.gmail->replyTo = QStringLiteral("me@acme.com");
+         },
+         false, "me@acme.com", {"me@acme.com"}, {}, {}, "Re: Lunch next week", "Tuesday works."},
+    };
+    for (const ReplyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ActingModel w;
+        AppModel& model = *w.model;
+        model.connectedAddresses = {QStringLiteral("me@acme.com"), QStringLiteral("team@acme.com")};
+        model.core().mutatePrefs([&](Preferences& p) { p.addsSignature = c.signs; });
+        Loop card = replyCard();
+        c.change(card);
+        const auto mail = sending::gmailReplyMail(model, card, replyAccount(), *card.draft);
+        ASSERT_TRUE(mail);
+        const EmailMessage read = decodedReply(mail->raw);
+        EXPECT_EQ(read.from.email, c.from);
+        EXPECT_EQ(addressesOf(read.to), c.to);
+        EXPECT_EQ(addressesOf(read.cc), c.cc);
+        EXPECT_EQ(read.header(QStringLiteral("bcc")).value_or(QString()), c.bcc.join(QStringLiteral(", ")));
+        EXPECT_EQ(read.subject, c.subject);
+        EXPECT_EQ(read.rfcMessageId, mail->rfcMessageId);
+        EXPECT_TRUE(mail->rfcMessageId.endsWith(QLatin1Char('@') + c.from.section(u'@', 1) + u'>'));
+        EXPECT_EQ(read.header(QStringLiteral("in-reply-to")), QStringLiteral("<m1@acme.com>"));
+        EXPECT_EQ(read.header(QStringLiteral("references")), QStringLiteral("<m0@acme.com> <m1@acme.com>"));
+        EXPECT_EQ(read.body, c.body);
+    }
+}
+
+TEST(GmailReply, RefusesWhatWouldGoWrong) {
+    struct Case {
+        const char* what;
+        std::function<void(Loop&)> change;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"a reply only to the user", [](Loop& c) { c.gmail->replyTo = QStringLiteral("Me@Acme.com"); },
+         q("A reply would only go to you, so nothing was sent.")},
+        {"a reply to the user's alias", [](Loop& c) { c.gmail->replyTo = QStringLiteral("team@acme.com"); },
+         q("A reply would only go to you, so nothing was sent.")},
+        {"a reply-to that smuggles a header",
+         [](Loop& c) { c.gmail->replyTo = QStringLiteral("ann@acme.com\nBcc: spy@evil.com"); },
+         q("The email's To isn't one plain address, which could send it to someone you didn't choose. Nothing "
+           "was sent.")},
+        {"threading header with a line break",
+         [](Loop& c) { c.gmail->rfcMessageId = QStringLiteral("<m1@acme.com>\nBcc: spy@evil.com"); },
+         q("The email's In-Reply-To has a line break or a hidden character in it, which could send it to someone "
+           "you didn't choose. Nothing was sent.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ActingModel w;
+        w.model->connectedAddresses = {QStringLiteral("me@acme.com"), QStringLiteral("team@acme.com")};
+        Loop card = replyCard();
+        c.change(card);
+        const auto mail = sending::gmailReplyMail(*w.model, card, replyAccount(), *card.draft);
+        ASSERT_FALSE(mail);
+        EXPECT_EQ(sending::refusalText(mail.error()), c.text);
+    }
+}
+
+const QString kReplyId = QStringLiteral("gmail:1");
+
+Reply gmailSent() { return Reply::json(200, R"({"id":"g-1","threadId":"t-gmail:1"})"); }
+Reply inSent() { return Reply::json(200, R"({"messages":[{"id":"g-2","threadId":"t-gmail:1"}]})"); }
+Reply notInSent() { return Reply::json(200, R"({"resultSizeEstimate":0})"); }
+
+// How a send ended for the card.
+struct Ending {
+    Loop::Status status;
+    std::optional<QString> resolution;
+    bool failed;      // sendFailedAt set
+    bool interrupted; // marked unsure
+    QString problem;  // empty: none shown
+};
+
+void expectEnding(const test::SendingWorld& s, const Ending& e) {
+    const Loop& card = s.card(kReplyId);
+    EXPECT_EQ(card.status, e.status);
+    EXPECT_EQ(card.resolution, e.resolution);
+    EXPECT_EQ(card.sendFailedAt.has_value(), e.failed);
+    EXPECT_EQ(card.sendInterrupted.value_or(false), e.interrupted);
+    EXPECT_EQ(card.draft, QStringLiteral("Tuesday works."));
+    // The shown problem begins with the expected text (none: no problem).
+    EXPECT_TRUE(e.problem.isEmpty() ? s.problem().isEmpty() : s.problem().startsWith(e.problem))
+        << test::str(s.problem());
+}
+
+const Ending kSent{Loop::Status::done, QStringLiteral("Sent to Ann Smith"), false, false, {}};
+const Ending kUnsure{Loop::Status::open, std::nullopt, false, true, q("Gmail didn't confirm this went")};
+const Ending kRefused{Loop::Status::open, std::nullopt, true, false, q("Didn't send to Ann.")};
+
+struct SendCase {
+    const char* what;
+    std::vector<Reply> sends; // Gmail's answers to the send, in turn
+    Reply lookup;             // its answer to the look in Sent
+    Ending ending;
+    bool recorded; // a send that may have gone is kept for the next try
+};
+
+const std::vector<SendCase>& sendCases() {
+    static const std::vector<SendCase> cases = {
+        {"sent", {gmailSent()}, notInSent(), kSent, false},
+        {"refused", {Reply::json(400, R"({"error":{"message":"Invalid To header"}})")}, notInSent(), kRefused, false},
+        {"failed, then found in Sent", {Reply::json(503, "{}")}, inSent(), kSent, false},
+        {"failed and not in Sent", {Reply::json(503, "{}")}, notInSent(), kUnsure, true},
+    };
+    return cases;
+}
+
+void answerGmail(test::SendingWorld& s, const SendCase& c) {
+    auto sends = std::make_shared<std::vector<Reply>>(c.sends);
+    s.w.server.on("POST", test::kGmailSendPath, [sends](const test::FakeHttpServer::Request&) {
+        if (sends->empty())
+            return Reply::json(500, "{}");
+        Reply r = sends->front();
+        sends->erase(sends->begin());
+        return r;
+    });
+    s.w.server.on("GET", test::kGmailListPath, c.lookup);
+}
+
+TEST(GmailReplySend, FromThisComputerEachGmailAnswerEndsTheCard) {
+    for (const SendCase& c : sendCases()) {
+        SCOPED_TRACE(c.what);
+        test::SendingWorld s;
+        answerGmail(s, c);
+        s.addSending(replyCard());
+        test::finish(sending::sendGmailReply(s.model, s.card(kReplyId)));
+        expectEnding(s, c.ending);
+        ASSERT_EQ(s.requestsTo(test::kGmailSendPath).size(), 1u);
+        const QJsonObject body = s.requestsTo(test::kGmailSendPath).front().json();
+        EXPECT_EQ(body.value("threadId").toString(), QStringLiteral("t-gmail:1"));
+        const EmailMessage sent = decodedReply(body.value("raw").toString());
+        EXPECT_EQ(sent.header(QStringLiteral("in-reply-to")), QStringLiteral("<m1@acme.com>"));
+        EXPECT_EQ(sent.to.front().email, QStringLiteral("ann@acme.com"));
+        EXPECT_EQ(s.mayHaveGone().size(), c.recorded ? 1u : 0u);
+        EXPECT_EQ(s.model.sync().sentByBrenvix.count(), c.ending.status == Loop::Status::done ? 1 : 0);
+    }
+}
+
+TEST(GmailReplySend, UnderTheClaimEveryEndingIsReported) {
+    const std::vector<std::pair<std::size_t, QStringList>> expected = {
+        {0, {"sent"}}, {1, {"release"}}, {2, {"sent"}}, {3, {"unconfirmed"}}};
+    for (const auto& [index, steps] : expected) {
+        const SendCase& c = sendCases()[index];
+        SCOPED_TRACE(c.what);
+        test::SendingWorld s;
+        s.share(kReplyId);
+        s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})"));
+        answerGmail(s, c);
+        s.addSending(replyCard());
+        test::finish(sending::sendGmailReply(s.model, s.card(kReplyId)));
+        expectEnding(s, c.ending);
+        // The reports reach the service in the background.
+        EXPECT_TRUE(test::spinUntil([&] { return s.reportedSteps(kReplyId) == steps; }))
+            << test::str(s.reportedSteps(kReplyId).join(u','));
+        EXPECT_TRUE(s.model.sync().ownClaims.empty());
+        if (c.recorded) {
+            ASSERT_EQ(s.mayHaveGone().size(), 1u);
+            EXPECT_TRUE(s.mayHaveGone().front().name.has_value());
+            EXPECT_TRUE(s.mayHaveGone().front().rfcMessageId.has_value());
+        }
+    }
+}
+
+TEST(GmailReplySend, AClaimAboutToRunOutSendsNothing) {
+    test::SendingWorld s;
+    s.share(kReplyId);
+    s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":30,"op":"op-1"})"));
+    answerGmail(s, sendCases().front());
+    s.addSending(replyCard());
+    test::finish(sending::sendGmailReply(s.model, s.card(kReplyId)));
+    EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
+    expectEnding(s, kRefused);
+    EXPECT_TRUE(test::spinUntil([&] { return s.reportedSteps(kReplyId) == QStringList{"release"}; }));
+}
+
+TEST(GmailReplySend, NothingLeavesWhenTheReplyCannotBeBuilt) {
+    struct Case {
+        const char* what;
+        std::function<void(Loop&)> change;
+        QString problem;
+    };
+    const std::vector<Case> cases = {
+        {"only to the user", [](Loop& c) { c.gmail->replyTo = QStringLiteral("me@acme.com"); },
+         q("Didn't send to Ann. A reply would only go to you, so nothing was sent.")},
+        {"unsafe reply-to", [](Loop& c) { c.gmail->replyTo = QStringLiteral("ann@acme.com\nBcc: x@y.z"); },
+         q("Didn't send to Ann. The email's To isn't one plain address")},
+        {"account not connected here", [](Loop& c) { c.gmail->account = QStringLiteral("old@acme.com"); },
+         q("Didn't send to Ann. old@acme.com isn't connected on this Mac.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SendingWorld s;
+        Loop card = replyCard();
+        c.change(card);
+        s.addSending(card);
+        test::finish(sending::sendGmailReply(s.model, s.card(kReplyId)));
+        expectEnding(s, Ending{Loop::Status::open, std::nullopt, true, false, c.problem});
+        EXPECT_EQ(s.w.server.requests().size(), 0u);
+    }
+}
+
+TEST(GmailReplySend, ThroughTheServiceEachAnswerEndsTheCard) {
+    struct Case {
+        const char* what;
+        Reply answer;
+        Ending ending;
+        int gmailSends;
+    };
+    const std::vector<Case> cases = {
+        {"sent", Reply::json(200, R"({"sent":"g-5","resolution":"Sent to Ann"})"),
+         {Loop::Status::done, QStringLiteral("Sent to Ann"), false, false, {}}, 0},
+        {"already sent", Reply::json(409, R"({"error":"already_sent"})"),
+         {Loop::Status::done, QStringLiteral("Sent to Ann Smith"), false, false, {}}, 0},
+        {"this computer sends", Reply::json(404, R"({"error":"not_found"})"), kSent, 1},
+        {"refused", Reply::json(400, R"({"error":"bad"})"),
+         {Loop::Status::open, std::nullopt, false, false, q("Didn't send to Ann.")}, 0},
+        {"may have gone", Reply::json(500, "{}"),
+         {Loop::Status::open, std::nullopt, false, true,
+          q("Didn't send to Ann. It may have gone already. Check Sent, then press Send again to send it anyway.")},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SendingWorld s;
+        s.share(kReplyId);
+        s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})"));
+        s.model.sync().setSourceLeases({{QStringLiteral("google:me@acme.com"),
+                                         BrenvixServer::SourceLease{false, QStringLiteral("Brenvix"),
+                                                                    s.model.core().exactNow + 600, true}}});
+        s.w.server.on("POST", QStringLiteral("/brenvix/api/cards/gmail:1/send"), c.answer);
+        s.w.server.on("POST", test::kGmailSendPath, gmailSent());
+        s.w.server.on("GET", test::kGmailListPath, notInSent());
+        s.addSending(replyCard());
+        test::finish(sending::sendGmailReplyThroughService(s.model, s.card(kReplyId)));
+        expectEnding(s, c.ending);
+        EXPECT_EQ(s.w.server.count(test::kGmailSendPath), c.gmailSends);
+    }
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,87 @@
+#pragma once
+
+// A model on the fake clock whose Gmail, Slack and service are one fake
+// server on 127.0.0.1, with one connected Google account "me@acme.com", for
+// the tests of the channels a card is sent by.
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+
+#include "sending/SendReports.h"
+#include "tests/service/StoredSession.h"
+#include "tests/support/GooglePaths.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
+
+#include <QJsonObject>
+#include <deque>
+#include <vector>
+
+namespace brx::test {
+
+struct SendingWorld {
+    using Reply = FakeHttpServer::Reply;
+
+    ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+    // The answers to claims, one each, then 500s.
+    std::deque<Reply> claims;
+
+    SendingWorld() {
+        model.sources().setGoogleAccounts({googleAccount(QStringLiteral("me@acme.com"), true)});
+        model.connectedAddresses = {QStringLiteral("me@acme.com")};
+    }
+
+    // Shares the list with the service, signed in as "acc", so that sends
+    // are claimed at `/brenvix/api/cards/<card>/claim` (which also takes the
+    // send reports).
+    void share(const QString& card) {
+        storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("TOKEN"));
+        model.core().mutatePrefs([](Preferences& p) {
+            p.dataSharingAgreedAt = Timestamp{1};
+            p.dataSharingVersion = 4;
+        });
+        w.server.on("POST", claimPath(card), [this](const FakeHttpServer::Request& r) {
+            if (r.json().value("step").toString() != QLatin1String("claim"))
+                return Reply::json(200, "{}");
+            if (claims.empty())
+                return Reply::json(500, "{}");
+            Reply next = claims.front();
+            claims.pop_front();
+            return next;
+        });
+    }
+    static QString claimPath(const QString& card) { return QStringLiteral("/brenvix/api/cards/") + card + "/claim"; }
+
+    // The steps reported on the card's claim path after the claim itself.
+    QStringList reportedSteps(const QString& card) const {
+        QStringList steps;
+        for (const FakeHttpServer::Request& r : w.server.requests())
+            if (r.path == claimPath(card) && r.json().value("step").toString() != QLatin1String("claim"))
+                steps << r.json().value("step").toString();
+        return steps;
+    }
+    // The requests made to `path`.
+    std::vector<FakeHttpServer::Request> requestsTo(const QString& path) const {
+        std::vector<FakeHttpServer::Request> out;
+        for (const FakeHttpServer::Request& r : w.server.requests())
+            if (r.path == path)
+                out.push_back(r);
+        return out;
+    }
+    std::vector<MayHaveGone>& mayHaveGone() { return sending::loadedSendReports(model).mayHaveGone; }
+
+    // Adds `card` in the state the tick leaves it in when its window ends.
+    void addSending(Loop card) {
+        card.status = Loop::Status::sending;
+        card.sendStartedAt = model.core().exactNow;
+        model.addLoop(std::move(card));
+    }
+    const Loop& card(const QString& id) const { return *model.findLoop(id); }
+    QString problem() const { return model.list().lastError().value_or(QString()); }
+};
+
+} // namespace brx::test
