@@ -67,6 +67,7 @@ Loop galleryCard(const char* kind) {
         l.title = QStringLiteral("Recap: design review");
         brx::RecapRef recap;
         recap.meeting = QStringLiteral("Design review");
+        recap.account = QStringLiteral("me@acme.com");
         recap.to = {{QStringLiteral("Ana Souza"), QStringLiteral("ana@acme.com")},
                     {QStringLiteral("Bo Lind"), QStringLiteral("bo@lind.se")}};
         l.recap = recap;
