@@ -9,14 +9,58 @@
 
 namespace brx {
 
+std::optional<QString> personDisplayName(const Loop& loop, const TextMap<QString>& namesByAddress) {
+    const QString counterpart = trimmedText(loop.counterpart);
+    const bool isAddress =
+        counterpart.contains(QLatin1Char('@')) ||
+        (loop.counterpartEmail && !counterpart.isEmpty() && lowercased(counterpart) == lowercased(*loop.counterpartEmail));
+    if (!isAddress) {
+        if (counterpart.isEmpty())
+            return std::nullopt;
+        return counterpart;
+    }
+    const std::optional<QString> guessed = nameFromAddress(counterpart);
+    if (const auto known = namesByAddress.find(lowercased(counterpart));
+        known != namesByAddress.end() && !known->second.isEmpty() && !known->second.contains(QLatin1Char('@'))) {
+        const bool oneWord = !trimmedText(known->second).contains(QLatin1Char(' '));
+        if (oneWord && guessed)
+            return guessed;
+        return known->second;
+    }
+    return guessed;
+}
+
 QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddress) {
     if (loop.promiseForMe() || !loop.counterpart.contains(QLatin1Char('@')))
         return loop.counterpart;
-    const QString address = trimmedText(loop.counterpart);
-    if (const auto known = namesByAddress.find(lowercased(address));
-        known != namesByAddress.end() && !known->second.isEmpty() && !known->second.contains(QLatin1Char('@')))
-        return known->second;
-    return nameFromAddress(address).value_or(loop.counterpart);
+    return personDisplayName(loop, namesByAddress).value_or(loop.counterpart);
+}
+
+QString kindLabel(const Loop& loop, const QString& name) {
+    const QString first = firstName(name, QString());
+    if (loop.kind == Loop::Kind::recap)
+        return QStringLiteral("Recap of ") + loop.counterpart;
+    if (hasIdPrefix(loop.id, LoopIdPrefix::update))
+        return QStringLiteral("Investor update");
+    if (hasIdPrefix(loop.id, LoopIdPrefix::circleBack) || hasIdPrefix(loop.id, LoopIdPrefix::quiet))
+        return name;
+    if (hasIdPrefix(loop.id, LoopIdPrefix::candidate))
+        return QStringLiteral("After ") + first + QStringLiteral("'s interview");
+    if (loop.connector) {
+        const QString base =
+            loop.connector->id == QLatin1String("reminders") ? QStringLiteral("Your reminder") : QStringLiteral("Your task");
+        return loop.promiseForMe() || first.isEmpty() ? base : base + QStringLiteral(" for ") + first;
+    }
+    if (loop.promiseForMe())
+        return QStringLiteral("You promised yourself");
+    if (loop.kind == Loop::Kind::promise && !first.isEmpty())
+        return QStringLiteral("You promised ") + first;
+    if (loop.kind == Loop::Kind::reminder) {
+        if (!loop.reminder || loop.reminder->moment != ReminderRef::Moment::theyWrite)
+            return QStringLiteral("When you meet ") + first;
+        return first + QStringLiteral(" wrote back");
+    }
+    return name;
 }
 
 QString replyNamesPhrase(const Loop& loop, const AppModel& model) {

@@ -6,19 +6,33 @@
 #include "foundation/Codec.h"
 
 #include <QString>
+#include <optional>
 
 namespace brx {
 
 class AppModel;
 struct Loop;
 
-// The counterpart's name as the card shows it: for a counterpart that is an
-// address, the known person's name (`namesByAddress`: lowercased address to
-// stored name), else a name guessed from the address; a promise to oneself
-// and every other counterpart unchanged.
-// Still missing: the whole rule of the people book (a one-word stored name
-// giving way to the guessed one).
+// The best name the people book has for the loop's counterpart, or none.
+// A counterpart that holds an at sign, or equals the loop's address
+// ignoring case, is an address: its stored name (`namesByAddress`:
+// lowercased address to stored name) when that is not empty and holds no
+// at sign, a one-word stored name giving way to a name guessed from the
+// address; else the guessed name. Any other counterpart trimmed; none when
+// nothing is left.
+std::optional<QString> personDisplayName(const Loop& loop, const TextMap<QString>& namesByAddress);
+
+// The counterpart's name as the card shows it: a promise to oneself as
+// stored; a counterpart with an at sign by the people book's name when it
+// has one; else as stored.
 QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddress);
+
+// The name line of a card, for `name` (the shown counterpart): "Recap of "
+// and the stored counterpart, "Investor update", "After <first>'s
+// interview", "Your task"/"Your reminder" (with " for <first>"), "You
+// promised yourself", "You promised <first>", "When you meet <first>" or
+// "<first> wrote back", else the name itself.
+QString kindLabel(const Loop& loop, const QString& name);
 
 // The first name of the shown counterpart, followed for a reply by a name
 // for each To and Cc person: "Ana", "Ana and Bo", "Ana, Bo and Cy" while

@@ -50,7 +50,12 @@ QString shortenAsk(const QString& ask, const QString& counterpart) {
     return trimmedText(text);
 }
 
-QString askLine(const Loop& loop) { return shortenAsk(askText(loop), loop.counterpart); }
+QString askLine(const Loop& loop) {
+    if (loop.kind == Loop::Kind::handoff && loop.steps)
+        if (const std::optional<qsizetype> next = loop.nextStepIndex(); next && *next < qsizetype(loop.steps->size()))
+            return QStringLiteral("Next: ") + (*loop.steps)[std::size_t(*next)].title;
+    return shortenAsk(askText(loop), loop.counterpart);
+}
 
 QString reviewLine(const Loop& loop, const QString& firstName) {
     QString middle = QStringLiteral("'s waiting: ");

@@ -28,7 +28,8 @@ QString askText(const Loop& loop);
 // possessive forms and a "with" left dangling at the end.
 QString shortenAsk(const QString& ask, const QString& counterpart);
 
-// The entry's ask line shortened against its counterpart.
+// The entry's ask line: for a hand-off with a step left, "Next: " and that
+// step's title; else the ask shortened against its counterpart.
 QString askLine(const Loop& loop);
 
 // What an entry waits on, said with the person's first name: "<name>'s

@@ -144,6 +144,16 @@ void MainWindowState::recompute() {
     peopleWasOpen_ = people;
     historyWasOpen_ = history;
     writeMenu();
+    if (const QString id = paneItemId(); !paneCard_ || paneCard_->loopId() != id) {
+        if (paneCard_)
+            paneCard_->deleteLater();
+        paneCard_ = nullptr;
+        if (!id.isEmpty()) {
+            paneCard_ = new LoopCardView(model_, id, this);
+            paneCard_->setLayout(LoopCardView::Detail);
+            paneCard_->setFocused(true);
+        }
+    }
     // The pane's fade is for a change of what an open pane shows: told
     // before a pane that opens with this change is made.
     if (pane_.identity() != identity)

@@ -9,6 +9,7 @@
 // moves. Links of the app's scheme and the opening of History bring the
 // window back to today in every look.
 
+#include "list/CardView.h"
 #include "shell/HeldSend.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuPress.h"
@@ -104,6 +105,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(QString paneItemId READ paneItemId NOTIFY changed)
     Q_PROPERTY(QString paneItemTitle READ paneItemTitle NOTIFY changed)
     Q_PROPERTY(QString paneItemCounterpart READ paneItemCounterpart NOTIFY changed)
+    // The card of the pane's item, in the detail layout; null without one.
+    Q_PROPERTY(brx::LoopCardView* paneCard READ paneCard NOTIFY changed)
     Q_PROPERTY(QString panePersonName READ panePersonName NOTIFY changed)
     Q_PROPERTY(QString paneMeetingTitle READ paneMeetingTitle NOTIFY changed)
     Q_PROPERTY(bool backPillShown READ backPillShown NOTIFY changed)
@@ -170,6 +173,7 @@ class MainWindowState : public QObject {
     QString paneItemId() const { return pane_.item ? pane_.item->id : QString(); }
     QString paneItemTitle() const;
     QString paneItemCounterpart() const { return pane_.item ? pane_.item->counterpart : QString(); }
+    LoopCardView* paneCard() const { return paneCard_; }
     QString panePersonName() const { return pane_.person ? pane_.person->name : QString(); }
     QString paneMeetingTitle() const { return pane_.meeting ? pane_.meeting->title : QString(); }
     bool backPillShown() const { return backPill_.has_value(); }
@@ -239,6 +243,7 @@ class MainWindowState : public QObject {
     int listKeysAsked_ = 0;
 
     SidePaneContent pane_;
+    LoopCardView* paneCard_ = nullptr;
     std::optional<BackPill> backPill_;
     QString emptyCaption_;
     bool beachClear_ = false;

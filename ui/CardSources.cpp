@@ -12,9 +12,6 @@
 
 namespace brx::ui {
 
-namespace {
-
-// The last component of a folder path; a trailing "/" does not count.
 QString lastComponent(const QString& path) {
     QStringView p(path);
     while (p.size() > 1 && p.endsWith(u'/'))
@@ -25,8 +22,6 @@ QString lastComponent(const QString& path) {
     return p.mid(slash + 1).toString();
 }
 
-// The repository of a GitHub link: the path's third component, the leading
-// "/" counting as the first.
 std::optional<QString> repository(const QString& link) {
     const QString path = QUrl(link).path(QUrl::FullyDecoded);
     if (!path.startsWith(u'/'))
@@ -36,8 +31,6 @@ std::optional<QString> repository(const QString& link) {
         return std::nullopt;
     return rest[1];
 }
-
-} // namespace
 
 std::optional<QString> sourceDetail(AppModel& model, const Loop& loop) {
     if (loop.agent) {

@@ -23,6 +23,13 @@ struct SourceCount {
 
 namespace ui {
 
+// The last component of a folder path; a trailing "/" does not count.
+QString lastComponent(const QString& path);
+
+// The repository of a GitHub link: the path's third component, the leading
+// "/" counting as the first.
+std::optional<QString> repository(const QString& link);
+
 // The first rule that gives a value: the agent's working folder's last
 // component (when not empty); the Slack place ("DM" for a direct message),
 // even when empty; for a GitHub item, the repository of its link; for a

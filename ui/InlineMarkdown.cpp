@@ -26,6 +26,30 @@ qsizetype runLength(QStringView s, qsizetype i, qsizetype end, QChar c) {
     return n;
 }
 
+void appendEscaped(QString& out, QStringView text) {
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text[k];
+        switch (c.unicode()) {
+        case u'&':
+        case u'<':
+        case u'>':
+        case u'"': out += QString(c).toHtmlEscaped(); break;
+        case u'\n': out += QLatin1String("<br>"); break;
+        case u'\t': out += QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;"); break;
+        case u' ':
+            // Styled text folds runs of spaces; only the first of a run
+            // stays a breakable space.
+            if (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1String("&nbsp;")) ||
+                out.endsWith(QLatin1String("<br>")) || out.isEmpty())
+                out += QLatin1String("&nbsp;");
+            else
+                out += QLatin1Char(' ');
+            break;
+        default: out += c;
+        }
+    }
+}
+
 class Parser {
   public:
     explicit Parser(QStringView text) : s_(text) {}
@@ -200,34 +224,20 @@ class Parser {
         return end + 1;
     }
 
-    static void appendEscaped(QString& out, QStringView text) {
-        for (qsizetype k = 0; k < text.size(); ++k) {
-            const QChar c = text[k];
-            switch (c.unicode()) {
-            case u'&':
-            case u'<':
-            case u'>':
-            case u'"': out += QString(c).toHtmlEscaped(); break;
-            case u'\n': out += QLatin1String("<br>"); break;
-            case u'\t': out += QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;"); break;
-            case u' ':
-                // Styled text folds runs of spaces; only the first of a run
-                // stays a breakable space.
-                if (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1String("&nbsp;")) ||
-                    out.endsWith(QLatin1String("<br>")) || out.isEmpty())
-                    out += QLatin1String("&nbsp;");
-                else
-                    out += QLatin1Char(' ');
-                break;
-            default: out += c;
-            }
-        }
-    }
 
     QStringView s_;
 };
 
 } // namespace
+
+QString styledPlainText(const QString& text) {
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString out;
+    appendEscaped(out, lines);
+    return out;
+}
 
 QString inlineMarkdown(const QString& text) {
     QString lines = text;

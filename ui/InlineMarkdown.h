@@ -15,4 +15,8 @@ namespace brx {
 // Line breaks stay line breaks and runs of spaces stay as wide.
 QString inlineMarkdown(const QString& text);
 
+// The styled text of `text` as it stands: every character escaped, no mark
+// read, line breaks and runs of spaces kept.
+QString styledPlainText(const QString& text);
+
 } // namespace brx

@@ -288,6 +288,7 @@ Item {
                 title: root.view.paneItemTitle
                 counterpart: root.view.paneItemCounterpart
                 isFocused: true
+                card: root.view.paneCard
             }
         }
     }

@@ -1,0 +1,153 @@
+// The gallery's pictures of the item card: each kind of item (a reply, a
+// follow-up, a promise, a recap, a review, an invitation, a reminder and a
+// coding agent's ask) as a focused list row and as the item page, and a
+// reply resting under the pointer.
+
+#include "app/KitGallery.h"
+
+#include "list/CardView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+namespace {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kNow{800000000};
+
+Loop galleryCard(const char* kind) {
+    const QString k = QString::fromLatin1(kind);
+    Loop l;
+    l.id = QStringLiteral("gallery:") + k;
+    l.status = Loop::Status::open;
+    l.receivedAt = kNow - 3 * 3600;
+    l.why = QStringLiteral("Asks you directly");
+    if (k == u"reply") {
+        l.source = Loop::Source::gmail;
+        l.kind = Loop::Kind::reply;
+        l.counterpart = QStringLiteral("Dana Whitfield");
+        l.counterpartEmail = QStringLiteral("dana@acme.com");
+        l.title = QStringLiteral("Re: Budget for the spring launch");
+        l.message = QStringLiteral("Hi,\n\nCould you confirm the **final budget** by Friday? The numbers are in "
+                                   "`budget-v3.xlsx`.\n\nThanks!");
+        l.askedBy = kNow;
+        brx::GmailRef gmail;
+        gmail.threadId = QStringLiteral("t1");
+        gmail.messageId = QStringLiteral("m1");
+        gmail.subject = QStringLiteral("Budget for the spring launch");
+        gmail.replyTo = QStringLiteral("dana@acme.com");
+        l.gmail = gmail;
+    } else if (k == u"follow-up") {
+        l.source = Loop::Source::gmail;
+        l.kind = Loop::Kind::followUp;
+        l.counterpart = QStringLiteral("Bo Lind");
+        l.title = QStringLiteral("Invoice 2291");
+        l.message = QStringLiteral("Hi Bo, just checking the invoice went through.");
+        l.receivedAt = kNow - 4 * 86400;
+        l.paidHint = QStringLiteral("Payment sent this morning");
+        brx::GmailRef gmail;
+        gmail.messageId = QStringLiteral("m2");
+        gmail.replyTo = QStringLiteral("bo@lind.se");
+        l.gmail = gmail;
+    } else if (k == u"promise") {
+        l.source = Loop::Source::granola;
+        l.kind = Loop::Kind::promise;
+        l.counterpart = QStringLiteral("Ana Souza");
+        l.title = QStringLiteral("Send Ana the hiring plan");
+        l.message = QStringLiteral("You said you'd send the hiring plan after the sync.");
+        brx::PromiseRef promise;
+        promise.meeting = QStringLiteral("Weekly sync");
+        promise.dueDate = kNow - 86400;
+        l.promise = promise;
+    } else if (k == u"recap") {
+        l.source = Loop::Source::granola;
+        l.kind = Loop::Kind::recap;
+        l.counterpart = QStringLiteral("Design review");
+        l.title = QStringLiteral("Recap: design review");
+        brx::RecapRef recap;
+        recap.meeting = QStringLiteral("Design review");
+        recap.account = QStringLiteral("me@acme.com");
+        recap.to = {{QStringLiteral("Ana Souza"), QStringLiteral("ana@acme.com")},
+                    {QStringLiteral("Bo Lind"), QStringLiteral("bo@lind.se")}};
+        l.recap = recap;
+    } else if (k == u"review") {
+        l.source = Loop::Source::github;
+        l.kind = Loop::Kind::review;
+        l.counterpart = QStringLiteral("Cy Park");
+        l.title = QStringLiteral("Faster start-up <img src=\"http://127.0.0.1:9/x\">");
+        l.link = brx::Url(QStringLiteral("https://github.com/acme/rocket/pull/12"));
+    } else if (k == u"invitation") {
+        l.source = Loop::Source::calendar;
+        l.kind = Loop::Kind::review;
+        l.id = QStringLiteral("invite:gallery");
+        l.counterpart = QStringLiteral("Dana Whitfield");
+        l.title = QStringLiteral("Quarterly planning");
+    } else if (k == u"reminder") {
+        l.source = Loop::Source::added;
+        l.kind = Loop::Kind::reminder;
+        l.counterpart = QStringLiteral("Ana Souza");
+        l.title = QStringLiteral("Ask about the offsite dates");
+    } else {
+        l.source = Loop::Source::claudeCode;
+        l.kind = Loop::Kind::approval;
+        l.counterpart = QStringLiteral("Claude Code");
+        l.title = QStringLiteral("Run a command");
+        brx::AgentRef agent;
+        agent.sessionId = QStringLiteral("s1");
+        agent.cwd = QStringLiteral("/home/me/rocket");
+        agent.detail = QStringLiteral("git push origin main");
+        l.agent = agent;
+        l.message = QStringLiteral("git push origin main");
+    }
+    return l;
+}
+
+const char* const kKinds[] = {"reply", "follow-up", "promise", "recap", "review", "invitation", "reminder", "agent-ask"};
+
+brx::LoopCardView* cardView(QObject& owner, const char* kind) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().exactNow = kNow;
+    model->core().setShownNow(kNow);
+    std::vector<Loop> loops;
+    for (const char* k : kKinds)
+        loops.push_back(galleryCard(k));
+    model->core().setLoops(loops);
+    return new brx::LoopCardView(*model, galleryCard(kind).id, &owner);
+}
+
+ComponentCase cardCase(const char* kind, const char* layout, bool focused) {
+    const QString state = QString::fromLatin1(kind) + QLatin1Char('-') + QString::fromLatin1(layout) +
+                          (focused ? QString() : QStringLiteral("-resting"));
+    const bool detail = QLatin1String(layout) == QLatin1String("detail");
+    return {QStringLiteral("LoopCard"), state, {},
+            [=](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(cardView(owner, kind))},
+                                   {QStringLiteral("isFocused"), focused},
+                                   {QStringLiteral("layout"), QString::fromLatin1(layout)}};
+            },
+            detail ? QSize(560, 420) : QSize(460, focused ? 360 : 90), galleryQml(R"(Item {
+    id: root
+    width: 1; height: 1
+    property alias card: item.card
+    property alias isFocused: item.isFocused
+    property alias layout: item.layout
+    LoopCard {
+        id: item
+        width: layout === "detail" ? 536 : 436
+        height: layout === "detail" ? 396 : implicitHeight
+    }
+})")};
+}
+
+const GalleryCases cardCases{[] {
+    std::vector<ComponentCase> cases;
+    for (const char* kind : kKinds) {
+        cases.push_back(cardCase(kind, "card", true));
+        cases.push_back(cardCase(kind, "detail", true));
+    }
+    cases.push_back(cardCase("reply", "card", false));
+    return cases;
+}};
+
+} // namespace

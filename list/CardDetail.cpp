@@ -1,0 +1,345 @@
+#include "list/CardDetail.h"
+
+#include "day/CalendarDayNumber.h"
+#include "foundation/Text.h"
+#include "google/FirstName.h"
+#include "list/CardNames.h"
+#include "meetings/MeetingNotes.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/LoopProperties.h"
+#include "model/SourcesState.h"
+#include "ui/InlineMarkdown.h"
+#include "ui/MessageQuote.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+namespace brx::list {
+
+QString cardText(const QString& text, qsizetype limit) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        if (c.isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar(0xFFFD);
+    }
+    if (limit > 0 && out.size() > limit) {
+        qsizetype cut = limit;
+        if (out[cut - 1].isHighSurrogate())
+            --cut;
+        out.truncate(cut);
+        out += QChar(0x2026);
+    }
+    return out;
+}
+
+bool showsSourceBox(const Loop& loop) {
+    if (loop.isFromCodingAgent())
+        return false;
+    if (loop.gmail || loop.slack)
+        return true;
+    return loop.snippet().has_value();
+}
+
+QString whenShort(Timestamp date, Timestamp now) {
+    const Calendar calendar = Calendar::current();
+    const qint64 days = calendar.dayNumber(date) - calendar.dayNumber(now);
+    if (days == 0)
+        return shortTimeText(date);
+    if (days == -1)
+        return QStringLiteral("Yesterday");
+    if (days == 1)
+        return QStringLiteral("Tomorrow");
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(date.unixSeconds() * 1000)), calendar.timeZone);
+    const QLocale locale;
+    if (days >= -6 && days <= 6)
+        return locale.toString(at.date(), QStringLiteral("ddd"));
+    return locale.toString(at.date(), QStringLiteral("MMM d"));
+}
+
+namespace {
+
+const IntroAsk* answeredIntro(const Loop& loop) {
+    if (loop.promise && loop.promise->introTo && loop.promise->introTo->answeredAt)
+        return &*loop.promise->introTo;
+    return nullptr;
+}
+
+const QString kDot = QStringLiteral(" \u00B7 ");
+
+} // namespace
+
+QString sourceLineText(const Loop& loop, Timestamp now) {
+    const QString& who = loop.counterpart;
+    if (loop.kind == Loop::Kind::followUp)
+        return QStringLiteral("You to ") + who + kDot + loop.sourceLabel() + kDot + whenShort(loop.receivedAt, now);
+    if (const IntroAsk* intro = answeredIntro(loop))
+        return intro->name + QStringLiteral(" \u00B7 Gmail") + kDot + whenShort(*intro->answeredAt, now);
+    if (loop.kind == Loop::Kind::promise && loop.promise && loop.promise->meeting)
+        return *loop.promise->meeting + kDot + loop.sourceLabel() + kDot + whenShort(loop.receivedAt, now);
+    if (loop.slack)
+        return who + QLatin1Char(' ') +
+               (loop.slack->place.startsWith(u'#') ? QStringLiteral("in ") + loop.slack->place : QStringLiteral("on Slack")) +
+               kDot + whenShort(loop.receivedAt, now);
+    return who + kDot + loop.sourceLabel() + kDot + whenShort(loop.receivedAt, now);
+}
+
+std::optional<QString> openInName(const Loop& loop) {
+    if (loop.isDemo || loop.recap)
+        return std::nullopt;
+    if (loop.link)
+        return sourceDisplayName(loop.source);
+    if (loop.slack)
+        return QStringLiteral("Slack");
+    if (loop.gmail)
+        return QStringLiteral("Gmail");
+    return std::nullopt;
+}
+
+bool dueForStillWaiting(const Loop& loop, Timestamp now) {
+    return loop.kind == Loop::Kind::followUp && !loop.promise && loop.status == Loop::Status::open &&
+           loop.waitAnyway != true && now - loop.receivedAt >= 1209600;
+}
+
+std::optional<QString> meetingNotesKey(const Loop& loop) {
+    if (loop.isDemo)
+        return std::nullopt;
+    const bool kind =
+        loop.kind == Loop::Kind::reply || loop.kind == Loop::Kind::followUp || loop.kind == Loop::Kind::promise;
+    const bool source = loop.source == Loop::Source::gmail || loop.source == Loop::Source::slack ||
+                        loop.source == Loop::Source::granola || loop.source == Loop::Source::added;
+    if (!kind || !source)
+        return std::nullopt;
+    return QStringLiteral("person:") + lowercased(loop.counterpartEmail.value_or(loop.counterpart));
+}
+
+QString newerMessageLine(const Loop& newer, const Loop& current) {
+    if (current.kind == Loop::Kind::followUp)
+        return QStringLiteral("You wrote to ") + firstName(current.counterpart, QString()) + QStringLiteral(" again since.");
+    QString line = firstName(newer.counterpart, QString()) +
+                   (newer.counterpart == current.counterpart ? QStringLiteral(" wrote again") : QStringLiteral(" also wrote"));
+    if (newer.slack)
+        return line + QStringLiteral(": \u201C") + newer.title + QStringLiteral("\u201D");
+    if (newer.preview)
+        return line + QStringLiteral(": \u201C") + *newer.preview + QStringLiteral("\u201D");
+    return line + QStringLiteral(" in this thread.");
+}
+
+namespace {
+
+// The quote of a message: styled from inline Markdown for mail, escaped as
+// it stands for every other source.
+QString quoteStyled(const Loop& loop, const QString& text) {
+    const QString safe = cardText(text);
+    return loop.source == Loop::Source::gmail ? inlineMarkdown(safe) : styledPlainText(safe);
+}
+
+QString unfoldTitle(const Loop& loop) {
+    if (loop.source == Loop::Source::slack)
+        return QStringLiteral("Show the whole message");
+    if (loop.source == Loop::Source::granola && !answeredIntro(loop))
+        return QStringLiteral("Show all the notes");
+    return QStringLiteral("Show the whole email");
+}
+
+DetailEntry slotEntry(DetailSlot slot) {
+    DetailEntry entry;
+    entry.slot = slot;
+    return entry;
+}
+
+std::optional<DetailEntry> messageSlot(const Loop& loop, const AppModel& model, CardLayout layout) {
+    const std::optional<QString> snippet = loop.snippet();
+    const bool classic = model.core().prefs().classicLook;
+    if (!classic && showsSourceBox(loop)) {
+        SourceBox box;
+        box.symbol = answeredIntro(loop) ? QStringLiteral("envelope") : loop.sourceSymbol();
+        box.line = cardText(sourceLineText(loop, model.core().exactNow), 500);
+        if (layout == CardLayout::detail && loop.source == Loop::Source::gmail && loop.gmail &&
+            !loop.gmail->subject.isEmpty())
+            box.subject = cardText(loop.gmail->subject, 1000);
+        box.openIn = openInName(loop);
+        std::optional<QString> text = snippet;
+        if (!text && loop.source == Loop::Source::slack && !loop.title.isEmpty())
+            text = loop.title;
+        if (text) {
+            const QString quoted = strippingGreeting(*text);
+            box.quote = quoteStyled(loop, quoted);
+            box.folded = quoteStyled(loop, droppingBlankLines(quoted));
+        }
+        box.unfoldTitle = unfoldTitle(loop);
+        box.foldedLines = layout == CardLayout::detail ? 8 : 4;
+        DetailEntry entry = slotEntry(DetailSlot::message);
+        entry.box = std::move(box);
+        return entry;
+    }
+    if (!snippet)
+        return std::nullopt;
+    const QString quoted = strippingGreeting(*snippet);
+    DetailEntry entry = slotEntry(DetailSlot::message);
+    entry.styled = true;
+    entry.text = quoteStyled(loop, quoted);
+    entry.folded = quoteStyled(loop, droppingBlankLines(quoted));
+    if (loop.kind == Loop::Kind::followUp)
+        entry.label = QStringLiteral("You wrote");
+    else if (loop.kind == Loop::Kind::promise && loop.source == Loop::Source::granola)
+        entry.label = QStringLiteral("In your notes");
+    entry.lines = 4;
+    return entry;
+}
+
+std::optional<DetailEntry> briefSlot(const Loop& loop, const AppModel& model) {
+    if (loop.status != Loop::Status::open || !loop.gmail)
+        return std::nullopt;
+    const auto& briefs = model.sources().threadBriefs().briefs;
+    const auto it = briefs.find(loop.id);
+    if (it == briefs.end() || it->second.messageId != loop.gmail->messageId)
+        return std::nullopt;
+    const ThreadBrief& brief = it->second;
+    const bool hasFacts = brief.facts && !brief.facts->empty();
+    if (!hasFacts && brief.files.empty())
+        return std::nullopt;
+    DetailEntry entry = slotEntry(DetailSlot::threadBrief);
+    if (hasFacts)
+        for (const QString& fact : *brief.facts)
+            entry.facts.push_back(cardText(fact, 1000));
+    for (const ThreadFile& file : brief.files)
+        entry.files.push_back(cardText(file.name, 300));
+    return entry;
+}
+
+std::optional<DetailEntry> notesSlot(const Loop& loop, const AppModel& model) {
+    const std::optional<QString> key = meetingNotesKey(loop);
+    if (!key)
+        return std::nullopt;
+    const auto& allNotes = model.day().meetingNotes();
+    const auto it = allNotes.find(*key);
+    if (it == allNotes.end())
+        return std::nullopt;
+    // The notes' view shows a line while they are read and the notes once
+    // found; nothing otherwise.
+    const MeetingNotes& notes = it->second;
+    DetailEntry entry = slotEntry(DetailSlot::meetingNotes);
+    entry.styled = true;
+    if (notes.kind == MeetingNotes::Kind::reading) {
+        entry.text = styledPlainText(QStringLiteral("Checking your meeting notes\u2026"));
+    } else if (notes.kind == MeetingNotes::Kind::found && notes.text) {
+        entry.text = inlineMarkdown(cardText(*notes.text));
+        entry.label = QStringLiteral("From your meeting notes");
+        entry.lines = 4;
+    } else {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+DetailEntry textEntry(DetailSlot slot, QString text, QString symbol = {}, int lines = 0) {
+    DetailEntry entry = slotEntry(slot);
+    entry.text = std::move(text);
+    entry.symbol = std::move(symbol);
+    entry.lines = lines;
+    return entry;
+}
+
+std::optional<DetailEntry> classicReplyNote(const Loop& loop, bool classic) {
+    if (!classic || !loop.gmail)
+        return std::nullopt;
+    const QString replyTo = loop.gmail->replyTo;
+    if (loop.kind == Loop::Kind::reply && trimmedText(replyTo).isEmpty())
+        return textEntry(DetailSlot::replyTargetNote, QStringLiteral("A reply would only go to you, so nothing is sent."));
+    if (loop.repliesToNoReply())
+        return textEntry(DetailSlot::replyTargetNote,
+                         QStringLiteral("Replies to ") + cardText(replyTo, 500) + QStringLiteral(" go nowhere"), {}, 1);
+    if (loop.kind == Loop::Kind::reply || loop.kind == Loop::Kind::followUp) {
+        // The recipients line of the reply, drawn by its own view.
+        DetailEntry entry = slotEntry(DetailSlot::replyTargetNote);
+        entry.label = QStringLiteral("recipients");
+        return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<DetailEntry> recapSlot(const Loop& loop) {
+    if (!loop.recap)
+        return std::nullopt;
+    const bool toSend = !loop.recap->to.empty() && loop.recap->emailSent != true;
+    const bool leftOff = loop.recap->leftOff && !loop.recap->leftOff->empty();
+    if (!toSend && !leftOff)
+        return std::nullopt;
+    // Still missing: the recap's recipient block with its "Add" buttons;
+    // this least version names who it goes to.
+    QStringList names;
+    for (const auto& to : loop.recap->to)
+        names << (to.name.isEmpty() ? to.email : to.name);
+    return textEntry(DetailSlot::recapRecipients, cardText(QStringLiteral("To ") + names.join(QStringLiteral(", ")), 2000));
+}
+
+} // namespace
+
+std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout) {
+    std::vector<DetailEntry> out;
+    const Preferences& prefs = model.core().prefs();
+    const Timestamp now = model.core().exactNow;
+    const bool open = loop.status == Loop::Status::open;
+    auto add = [&](std::optional<DetailEntry> entry) {
+        if (entry)
+            out.push_back(std::move(*entry));
+    };
+
+    if (dueForStillWaiting(loop, now)) {
+        const qint64 weeks = qint64((now - loop.receivedAt) / 604800);
+        add(textEntry(DetailSlot::stillWaiting,
+                      QStringLiteral("It's been ") + QString::number(weeks) + QStringLiteral(" weeks. Still waiting on ") +
+                          cardText(firstName(loop.counterpart, QString()), 200) + QStringLiteral("?"),
+                      QStringLiteral("hourglass")));
+    }
+    add(messageSlot(loop, model, layout));
+    add(briefSlot(loop, model));
+    add(notesSlot(loop, model));
+    if ((loop.kind == Loop::Kind::reply || loop.kind == Loop::Kind::followUp) && loop.asksAboutPayment())
+        add(textEntry(DetailSlot::paymentWarning,
+                      QStringLiteral("Asks to change payment details. Confirm by phone, on a number you already have, "
+                                     "before paying."),
+                      QStringLiteral("exclamationmark.shield")));
+    add(classicReplyNote(loop, prefs.classicLook));
+    add(recapSlot(loop));
+    if (open)
+        if (const std::optional<QString> note = model.sendAccountNote(loop))
+            add(textEntry(DetailSlot::sendAccountNote, *note));
+    if (open && !loop.counterpartEmail && loop.promise && loop.promise->heldOff) {
+        const QString name =
+            firstName(shownCounterpart(loop, model.displayNamesByAddress()), loop.counterpartEmail.value_or(QString()));
+        add(textEntry(DetailSlot::heldOff,
+                      cardText(name, 200) + QStringLiteral(" declined or didn't answer, so this isn't addressed to them.")));
+    }
+    if (loop.slack && loop.slack->mention)
+        add(textEntry(DetailSlot::slackThread,
+                      cardText(QStringLiteral("Goes in the thread in ") + loop.slack->place + QStringLiteral(", mentioning @") +
+                                   loop.counterpart,
+                               1000),
+                      {}, 1));
+    if (const auto& held = model.core().deferredIncoming(); held.find(loop.id) != held.end()) {
+        DetailEntry entry = textEntry(DetailSlot::newerCopy, cardText(newerMessageLine(held.at(loop.id), loop)),
+                                      QStringLiteral("arrow.turn.down.right"));
+        entry.detail = QStringLiteral("It comes up next, once this one is sent or done.");
+        add(std::move(entry));
+    }
+    if (loop.kind == Loop::Kind::followUp && open && loop.paidHint)
+        add(textEntry(DetailSlot::paidHint,
+                      QStringLiteral("They may have paid: \u201C") + cardText(*loop.paidHint, 1000) + QStringLiteral("\u201D"),
+                      QStringLiteral("checkmark.seal"), 1));
+    // Still missing: the picked-times row of offered, proposed and booked
+    // times, which the booking views draw.
+    if (prefs.showReasoning && loop.judgment)
+        add(textEntry(DetailSlot::reasoning, cardText(loop.judgment->scoreLine(), 1000)));
+    return out;
+}
+
+} // namespace brx::list

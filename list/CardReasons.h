@@ -1,0 +1,51 @@
+#pragma once
+
+// Why a focused card is on the list and what to check before acting on it:
+// in the new look a line of reasons and a "Look first" line, in the classic
+// look a row of reason chips.
+
+#include <QColor>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+class AppModel;
+struct Loop;
+
+namespace list {
+
+struct ReasonChip {
+    QString text;
+    std::optional<QColor> tint;
+    friend bool operator==(const ReasonChip&, const ReasonChip&) = default;
+};
+
+// The item's reason chips, at most `largest` (0: no limit).
+// Still missing: the chips of running work, of the person and of the
+// relationship; this least version gives the item's stored reason.
+std::vector<ReasonChip> reasonChips(const Loop& loop, const AppModel& model, int largest);
+
+// The chips' texts joined with " · "; none without chips.
+std::optional<QString> reasonsLineText(const std::vector<ReasonChip>& chips);
+
+// A look-first reason as it stands after "Look first: ": its first
+// character lower-cased unless the second is upper-case ("URL").
+QString lookFirstWord(const QString& reason);
+
+// "Look first: " and the reasons joined with ", "; none for an empty list
+// or a loop that is not open.
+std::optional<QString> lookFirstLine(const Loop& loop, const std::vector<QString>& reasons);
+
+// The look-first line's help.
+inline QString lookFirstHelp() {
+    return QStringLiteral("Return alone won't do this one: \u2318\u21A9 or the button does, once it looks right");
+}
+
+// The largest count of chips the focused card asks for: 4 in the new look,
+// 3 in the classic look.
+inline int reasonChipCount(bool classicLook) { return classicLook ? 3 : 4; }
+
+} // namespace list
+} // namespace brx

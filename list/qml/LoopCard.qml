@@ -1,0 +1,186 @@
+import QtQuick
+import Brenvix
+
+// The card of one item. In the card layout a list row: the head when
+// resting, opening into the reasons and the detail content when focused.
+// In the detail layout the item page of the item panel. Everything it
+// shows, and what each press does, is the card's (C++); the window passes
+// the item and how it is shown.
+Item {
+    id: root
+
+    property string loopId
+    property string title
+    property string counterpart
+    property bool isFocused: false
+    property string position: "alone"
+    property string layout: "detail"
+    property bool isSelected: false
+    property bool finalList: false
+    property bool glassSea: false
+    // The card's own object, made by the window with the model.
+    property LoopCardView card: null
+
+    signal opened()
+
+    readonly property bool detail: layout === "detail"
+    readonly property bool drawn: card !== null
+
+    implicitWidth: 360
+    implicitHeight: drawn && shown.item ? shown.item.implicitHeight : 80
+
+    Binding { target: root.card; property: "isFocused"; value: root.isFocused; when: root.drawn }
+    Binding { target: root.card; property: "isSelected"; value: root.isSelected; when: root.drawn }
+    Binding { target: root.card; property: "finalList"; value: root.finalList; when: root.drawn }
+    Binding { target: root.card; property: "glassSea"; value: root.glassSea; when: root.drawn }
+    Binding {
+        target: root.card
+        property: "layout"
+        value: root.detail ? LoopCardView.Detail : LoopCardView.Card
+        when: root.drawn
+    }
+    Binding {
+        target: root.card
+        property: "hovering"
+        value: rowHover.hovered
+        when: root.drawn && !root.detail
+    }
+    Connections {
+        target: root.card
+        function onOpened() { root.opened() }
+    }
+
+    Accessible.role: drawn && card.opensForScreenReader ? Accessible.Button : Accessible.Grouping
+    Accessible.name: drawn ? card.spokenSummary : title
+    Accessible.selected: isFocused || isSelected
+    Accessible.onPressAction: if (root.drawn && root.card.opensForScreenReader) root.card.open()
+
+    // Without its object the card shows who and what it is about.
+    Column {
+        visible: !root.drawn
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 4
+        Text {
+            width: parent.width
+            elide: Text.ElideRight
+            text: root.counterpart
+            textFormat: Text.PlainText
+            color: Theme.inkSecondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+        Text {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: root.title
+            textFormat: Text.PlainText
+            color: Paper.ink
+            font.pointSize: Theme.bodySize * Theme.pointScale
+        }
+    }
+
+    Loader {
+        id: shown
+        active: root.drawn
+        width: root.width
+        height: root.detail ? root.height : (item ? item.implicitHeight : 0)
+        sourceComponent: root.detail ? pageLayout : rowLayout
+    }
+    HoverHandler {
+        id: rowHover
+        enabled: !root.detail
+    }
+    TapHandler {
+        enabled: root.drawn && !root.detail && !root.isFocused
+        onTapped: root.card.open()
+    }
+
+    // The card layout: a list row.
+    Component {
+        id: rowLayout
+        CardFrame {
+            id: frame
+            focused: root.isFocused || root.isSelected
+            position: root.position === "first" ? CardLook.First
+                    : root.position === "middle" ? CardLook.Middle
+                    : root.position === "last" ? CardLook.Last : CardLook.Alone
+            finalList: root.finalList
+            glassSea: root.glassSea
+
+            Column {
+                id: stack
+                width: frame.width - 2 * frameLook.padX
+                spacing: root.card.stackSpacing
+                Accessible.ignored: !root.card.childrenExposed
+
+                LoopCardHead {
+                    width: parent.width
+                    card: root.card
+                }
+                Column {
+                    visible: root.isFocused
+                    width: parent.width
+                    spacing: stack.spacing
+                    opacity: visible ? 1 : 0
+                    Behavior on opacity {
+                        NumberAnimation {
+                            duration: root.card.motionMs
+                            easing.type: root.card.motionEasing
+                        }
+                    }
+                    LoopCardReasons {
+                        width: parent.width
+                        card: root.card
+                    }
+                    LoopCardDetail {
+                        width: parent.width
+                        spacing: stack.spacing
+                        card: root.card
+                    }
+                }
+            }
+            CardLook {
+                id: frameLook
+                focused: frame.focused
+                finalList: root.finalList
+                glassSea: root.glassSea
+            }
+        }
+    }
+
+    // The detail layout: the item page on the window's paper.
+    Component {
+        id: pageLayout
+        Rectangle {
+            implicitHeight: page.implicitHeight
+            color: Theme.windowPaper
+            Flickable {
+                anchors.fill: parent
+                contentHeight: page.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                Column {
+                    id: page
+                    x: Math.max(16, (parent.width - width) / 2)
+                    width: Math.min(680, root.width - 32)
+                    topPadding: 16
+                    bottomPadding: 16
+                    spacing: 12
+                    LoopCardHead {
+                        width: parent.width
+                        card: root.card
+                    }
+                    LoopCardReasons {
+                        width: parent.width
+                        card: root.card
+                    }
+                    LoopCardDetail {
+                        width: parent.width
+                        spacing: 12
+                        card: root.card
+                    }
+                }
+            }
+        }
+    }
+}

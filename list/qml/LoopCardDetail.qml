@@ -1,0 +1,212 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The detail content of a card: one view per present slot, in the card's
+// order, placed in the caller's column. Outside text is plain text, or
+// styled text that the card escaped; no link or picture in it loads.
+Column {
+    id: root
+
+    required property LoopCardView card
+
+    Repeater {
+        model: root.card.detailSlots
+        Loader {
+            id: slot
+            required property var modelData
+            width: root.width
+            sourceComponent: modelData.kind === "message" ? (modelData.hasBox ? sourceBox : quote)
+                           : modelData.kind === "meetingNotes" ? quote
+                           : modelData.kind === "threadBrief" ? brief
+                           : modelData.kind === "replyTargetNote" && modelData.label === "recipients" ? recipients
+                           : notice
+        }
+    }
+
+    Component {
+        id: quote
+        MessageQuote {
+            width: parent ? parent.width : 0
+            text: parent.modelData.text
+            folded: parent.modelData.folded
+            label: parent.modelData.label
+            lines: parent.modelData.lines > 0 ? parent.modelData.lines : 4
+        }
+    }
+
+    Component {
+        id: recipients
+        RecipientLine {
+            width: parent ? parent.width : 0
+            recipientLine: root.card.recipientLine
+        }
+    }
+
+    Component {
+        id: brief
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 4
+            Repeater {
+                model: parent.parent.modelData.facts
+                Text {
+                    required property string modelData
+                    width: parent.width
+                    text: "\u2022 " + modelData
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.primary
+                    font.pointSize: 15 * Theme.pointScale
+                }
+            }
+            Repeater {
+                model: parent.parent.modelData.files
+                Text {
+                    required property string modelData
+                    width: parent.width
+                    text: modelData
+                    textFormat: Text.PlainText
+                    elide: Text.ElideMiddle
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+            }
+        }
+    }
+
+    Component {
+        id: notice
+        Row {
+            id: row
+            readonly property var entry: parent.modelData
+            readonly property color ink: entry.kind === "paymentWarning" ? Paper.coral
+                                       : entry.kind === "paidHint" || entry.kind === "reasoning" ? Paper.sea
+                                       : entry.kind === "newerCopy" ? Theme.primary : Theme.inkSecondary
+            width: parent ? parent.width : 0
+            spacing: 5
+            Text {
+                id: glyph
+                visible: row.entry.symbol !== ""
+                text: Kit.glyph(row.entry.symbol)
+                textFormat: Text.PlainText
+                color: row.entry.kind === "newerCopy" ? Paper.sea : row.ink
+                font.pointSize: Theme.captionSize * Theme.pointScale
+                Accessible.ignored: true
+            }
+            Column {
+                width: row.width - (glyph.visible ? glyph.width + row.spacing : 0)
+                spacing: 2
+                Text {
+                    width: parent.width
+                    text: row.entry.text
+                    textFormat: Text.PlainText
+                    wrapMode: row.entry.lines === 1 ? Text.NoWrap : Text.Wrap
+                    elide: row.entry.kind === "paidHint" ? Text.ElideRight
+                         : row.entry.lines === 1 ? Text.ElideMiddle : Text.ElideNone
+                    maximumLineCount: row.entry.lines === 1 ? 1 : 1000
+                    color: row.ink
+                    font.family: row.entry.kind === "reasoning" ? "monospace" : Qt.application.font.family
+                    font.pointSize: (row.entry.kind === "reasoning" ? 10.5
+                                     : row.entry.kind === "stillWaiting" ? 12.5 : Theme.captionSize) * Theme.pointScale
+                    font.weight: row.entry.kind === "stillWaiting" ? Font.Medium : Font.Normal
+                }
+                Text {
+                    visible: row.entry.detail !== ""
+                    width: parent.width
+                    text: row.entry.detail
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+            }
+        }
+    }
+
+    Component {
+        id: sourceBox
+        Rectangle {
+            id: box
+            readonly property var entry: parent.modelData
+            width: parent ? parent.width : 0
+            implicitHeight: boxColumn.implicitHeight + 24
+            height: implicitHeight
+            radius: 14
+            color: Theme.hoverWash
+            border.color: Theme.hairline
+            border.width: 0.5
+
+            Column {
+                id: boxColumn
+                x: 12
+                y: 12
+                width: box.width - 24
+                spacing: 7
+
+                Row {
+                    width: parent.width
+                    spacing: 7
+                    Text {
+                        id: boxGlyph
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Kit.glyph(box.entry.boxSymbol)
+                        textFormat: Text.PlainText
+                        color: Theme.inkSecondary
+                        font.pointSize: 11 * Theme.pointScale
+                        font.weight: Font.DemiBold
+                        Accessible.ignored: true
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - boxGlyph.width - 7 - (openIn.visible ? openIn.implicitWidth + 11 : 0)
+                        text: box.entry.boxLine
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.inkSecondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    QuietButton {
+                        id: openIn
+                        visible: box.entry.openIn !== ""
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: box.entry.openIn
+                        symbol: "arrow.up.right"
+                        tint: Paper.sea
+                        help: box.entry.openInHelp
+                        onClicked: root.card.openInSource()
+                    }
+                }
+                Text {
+                    visible: box.entry.boxSubject !== ""
+                    width: parent.width
+                    text: box.entry.boxSubject
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.primary
+                    font.pointSize: 13.5 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    visible: box.entry.hasQuote
+                    width: parent.width
+                    text: root.card.showsWhole ? box.entry.quote : box.entry.folded
+                    textFormat: Text.StyledText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: root.card.showsWhole ? 100000 : box.entry.lines
+                    elide: Text.ElideRight
+                    lineHeight: Theme.quoteLineHeight
+                    color: Theme.secondary
+                    linkColor: Paper.paperAliasColorA
+                    font.pointSize: 13.5 * Theme.pointScale
+                }
+                LinkButton {
+                    visible: box.entry.hasQuote && !root.card.showsWhole
+                    text: box.entry.unfoldTitle
+                    onClicked: root.card.showWhole()
+                }
+            }
+        }
+    }
+}
