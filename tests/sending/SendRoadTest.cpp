@@ -18,6 +18,7 @@
 #include "sending/SendReports.h"
 #include "shell/Notifier.h"
 #include "shell/TickSteps.h"
+#include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/Text.h"
@@ -688,6 +689,54 @@ TEST(PerformSend, ClaimAnswersSettleTheCard) {
         EXPECT_EQ(after.sendInterrupted.value_or(false), c.unsure);
         EXPECT_EQ(w.posted.size(), c.failed ? 1u : 0u);
     }
+}
+
+} // namespace sendroad
+} // namespace brx
+
+namespace brx {
+namespace sendroad {
+
+// The whole road on the fake clock against the fake Gmail: Send, the eight
+// seconds in which nothing leaves, one message, and the card closed as sent.
+TEST(SendPress, OneMessageLeavesAfterTheWindowAndOnlyOne) {
+    test::SendingWorld s;
+    s.w.server.on("POST", test::kGmailSendPath,
+                  test::FakeHttpServer::Reply::json(200, R"({"id":"g-1","threadId":"t-gmail:1"})"));
+    Loop ann = test::gmailReply(q("gmail:1"), q("Tuesday works."));
+    ann.gmail->rfcMessageId = q("<m1@acme.com>");
+    s.model.addLoop(ann);
+    const Timestamp start = s.model.core().exactNow;
+
+    // Undo at 7.9 s: nothing leaves, the draft stays.
+    sending::sendLoop(s.model, ann.id);
+    s.model.core().exactNow = start + 7.9;
+    shell::startHeldSends(s.model);
+    sending::undoSend(s.model, ann.id);
+    s.model.core().exactNow = start + 30;
+    shell::startHeldSends(s.model);
+    test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
+    EXPECT_EQ(s.card(ann.id).status, Loop::Status::open);
+    EXPECT_EQ(s.card(ann.id).draft, ann.draft);
+
+    // Sent: nothing before eight seconds, then one message.
+    sending::sendLoop(s.model, ann.id);
+    s.model.core().exactNow = start + 37.9;
+    shell::startHeldSends(s.model);
+    test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
+    s.model.core().exactNow = start + 38;
+    shell::startHeldSends(s.model);
+    // While it goes out, Send, Undo and the next ticks add nothing.
+    sending::sendLoop(s.model, ann.id);
+    sending::undoSend(s.model, ann.id);
+    s.model.core().exactNow = start + 50;
+    shell::startHeldSends(s.model);
+    ASSERT_TRUE(test::spinUntil([&] { return s.card(ann.id).status == Loop::Status::done; }));
+    EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
+    EXPECT_EQ(s.card(ann.id).resolution, q("Sent to Ann Smith"));
+    EXPECT_TRUE(s.model.sync().sentByBrenvix.contains(q("g-1")));
 }
 
 } // namespace sendroad
