@@ -4,6 +4,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "sending/PutAway.h"
+#include "sending/PutOff.h"
 
 namespace brx::list {
 
@@ -30,9 +32,10 @@ void performCardAction(AppModel& model, CardAction action, const Loop& loop) {
         model.closeLoop(loop.id, QStringLiteral("Done"), true, true);
         break;
     case CardAction::putAway:
-        model.closeLoop(loop.id, QStringLiteral("Put away"), true, true);
+        sending::putAway(model, loop.id);
         break;
     case CardAction::later:
+        sending::snoozeLoop(model, loop.id, model.core().exactNow + 3600);
         break;
     }
 }

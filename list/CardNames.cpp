@@ -5,30 +5,10 @@
 #include "list/RecipientName.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
+#include "people/LoopPerson.h"
 #include "sending/ReplyRecipients.h"
 
 namespace brx {
-
-std::optional<QString> personDisplayName(const Loop& loop, const TextMap<QString>& namesByAddress) {
-    const QString counterpart = trimmedText(loop.counterpart);
-    const bool isAddress =
-        counterpart.contains(QLatin1Char('@')) ||
-        (loop.counterpartEmail && !counterpart.isEmpty() && lowercased(counterpart) == lowercased(*loop.counterpartEmail));
-    if (!isAddress) {
-        if (counterpart.isEmpty())
-            return std::nullopt;
-        return counterpart;
-    }
-    const std::optional<QString> guessed = nameFromAddress(counterpart);
-    if (const auto known = namesByAddress.find(lowercased(counterpart));
-        known != namesByAddress.end() && !known->second.isEmpty() && !known->second.contains(QLatin1Char('@'))) {
-        const bool oneWord = !trimmedText(known->second).contains(QLatin1Char(' '));
-        if (oneWord && guessed)
-            return guessed;
-        return known->second;
-    }
-    return guessed;
-}
 
 QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddress) {
     if (loop.promiseForMe() || !loop.counterpart.contains(QLatin1Char('@')))

@@ -13,15 +13,6 @@ namespace brx {
 class AppModel;
 struct Loop;
 
-// The best name the people book has for the loop's counterpart, or none.
-// A counterpart that holds an at sign, or equals the loop's address
-// ignoring case, is an address: its stored name (`namesByAddress`:
-// lowercased address to stored name) when that is not empty and holds no
-// at sign, a one-word stored name giving way to a name guessed from the
-// address; else the guessed name. Any other counterpart trimmed; none when
-// nothing is left.
-std::optional<QString> personDisplayName(const Loop& loop, const TextMap<QString>& namesByAddress);
-
 // The counterpart's name as the card shows it: a promise to oneself as
 // stored; a counterpart with an at sign by the people book's name when it
 // has one; else as stored.

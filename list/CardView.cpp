@@ -16,6 +16,7 @@
 #include "people/LoopPerson.h"
 #include "people/OpenPerson.h"
 #include "sending/OpenInSource.h"
+#include "sending/PutOff.h"
 #include "shell/LastLooked.h"
 #include "ui/Appearance.h"
 #include "ui/CardSources.h"
@@ -372,7 +373,7 @@ void LoopCardView::rest(const QString& action) {
         return;
     chooseMotion();
     if (action == QLatin1String("later"))
-        emit laterAsked(loopId_, (model_.core().exactNow + 3600).seconds);
+        sending::snoozeLoop(model_, loopId_, model_.core().exactNow + 3600);
     else if (action == QLatin1String("done"))
         list::markDone(model_, loopId_);
 }

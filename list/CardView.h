@@ -8,9 +8,7 @@
 // operation on the card's own item.
 //
 // Still missing: the brief of a long mail thread and the meeting notes of
-// the card's person are only asked for (threadBriefDue, meetingNotesDue);
-// the Later button asks the Later operation (laterAsked) until the put-off
-// operation is at hand here.
+// the card's person are only asked for (threadBriefDue, meetingNotesDue).
 
 #include "foundation/Codec.h"
 #include "list/CardContext.h"
@@ -249,7 +247,6 @@ class LoopCardView : public QObject {
     // The window's own part of opening the card.
     void opened();
     // The card asks for the Later time an hour from now.
-    void laterAsked(const QString& loopId, double until);
     // Asked once the card has been focused (or shown in the panel) for one
     // second, for a mail card: the thread's brief.
     void threadBriefDue(const QString& loopId);

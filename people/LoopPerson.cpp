@@ -1,6 +1,7 @@
 #include "people/LoopPerson.h"
 
 #include "foundation/Text.h"
+#include "list/RecipientName.h"
 
 namespace brx {
 
@@ -18,18 +19,23 @@ std::optional<Person> personOfLoop(const Loop& loop) {
 }
 
 std::optional<QString> personDisplayName(const Loop& loop, const TextMap<QString>& namesByAddress) {
-    const QString name = trimmedText(loop.counterpart);
-    if (!name.isEmpty() && !name.contains(u'@'))
-        return name;
-    QString address = loop.counterpartEmail ? trimmedText(*loop.counterpartEmail) : QString();
-    if (address.isEmpty())
-        address = name;
-    if (address.isEmpty())
-        return std::nullopt;
-    if (const auto known = namesByAddress.find(lowercased(address));
-        known != namesByAddress.end() && !trimmedText(known->second).isEmpty())
-        return trimmedText(known->second);
-    return address;
+    const QString shown = trimmedText(loop.counterpart);
+    const QString address = shown.contains(u'@') ? shown : loop.counterpartEmail.value_or(QString());
+    const bool isAddress = shown.contains(u'@') || (!address.isEmpty() && lowercased(address) == lowercased(shown));
+    if (!isAddress)
+        return shown.isEmpty() ? std::nullopt : std::optional(shown);
+    std::optional<QString> oneWord;
+    if (const auto known = namesByAddress.find(lowercased(address)); known != namesByAddress.end()) {
+        const QString stored = trimmedText(known->second);
+        if (!stored.isEmpty() && !stored.contains(u'@')) {
+            if (stored.contains(u' '))
+                return stored;
+            oneWord = stored;
+        }
+    }
+    if (std::optional<QString> guessed = nameFromAddress(address))
+        return guessed;
+    return oneWord;
 }
 
 } // namespace brx

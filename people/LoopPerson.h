@@ -15,10 +15,13 @@ namespace brx {
 // lowercased and no company.
 std::optional<Person> personOfLoop(const Loop& loop);
 
-// The name the card's person goes by: the trimmed counterpart unless it is
-// empty or an address, else the name `namesByAddress` (lowercased address to
-// stored name) knows for the card's address, else that address; none when
-// the card names neither.
+// The name to show for the card's counterpart, or none. The trimmed
+// counterpart is an address when it holds an at sign or equals the card's
+// address ignoring case; any other counterpart is given as it is (none when
+// empty). For an address: its stored name in `namesByAddress` (lowercased
+// address to stored name) when that is not empty, holds no at sign and has
+// a blank; else the name guessed from the address; else a one-word stored
+// name; else none.
 std::optional<QString> personDisplayName(const Loop& loop, const TextMap<QString>& namesByAddress);
 
 } // namespace brx

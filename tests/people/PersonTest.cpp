@@ -1,4 +1,5 @@
 #include "people/Person.h"
+#include "people/LoopPerson.h"
 
 #include "tests/support/Text.h"
 
@@ -48,4 +49,35 @@ TEST(Person, EqualityCoversAllThreeFields) {
     EXPECT_NE(ann, (Person{q("Ann"), std::nullopt, std::nullopt}));
     EXPECT_NE(ann, (Person{q("Ann"), q("ann@example.com"), q("example.com")}));
     EXPECT_EQ(ann.key(), (Person{q("Ann Lee"), q("ann@example.com"), std::nullopt}).key());
+}
+
+// The name shown for a card's counterpart: a two-word stored name wins, a
+// guessed name beats a one-word stored name, a plain name is kept whatever
+// the table says, and an empty counterpart has none even with an address.
+TEST(Person, DisplayNameOfACardsCounterpart) {
+    struct Case {
+        const char* counterpart;
+        const char* email;
+        const char* stored; // the table's entry for the address
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"ann@example.com", nullptr, "Ann Lee", "Ann Lee"},
+        {"x1@example.com", nullptr, "Ann", "Ann"},
+        {"ann.lee@example.com", nullptr, "Ann", "Ann Lee"},
+        {"Ann Lee", "ann@example.com", "Someone Else", "Ann Lee"},
+        {"  ", "ann@example.com", "Ann Lee", nullptr},
+        {"ANN@example.com", "ann@example.com", "Ann Lee", "Ann Lee"},
+        {"x1@example.com", nullptr, "bob@example.com", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counterpart);
+        Loop loop;
+        loop.counterpart = q(c.counterpart);
+        loop.counterpartEmail = oq(c.email);
+        TextMap<QString> names;
+        const QString address = q(c.counterpart).contains(u'@') ? q(c.counterpart) : q(c.email ? c.email : "");
+        names[address.toLower()] = q(c.stored);
+        EXPECT_EQ(personDisplayName(loop, names), oq(c.shown));
+    }
 }
