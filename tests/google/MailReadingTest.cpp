@@ -15,6 +15,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/GooglePaths.h"
+#include "tests/support/LeftOutIds.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -46,13 +47,6 @@ LeftOut leftEntry(const QString& id) {
     e.account = kReader;
     e.reason = LeftOut::Reason::noReply;
     return e;
-}
-
-QStringList entryIds(const std::vector<LeftOut>& entries) {
-    QStringList out;
-    for (const LeftOut& e : entries)
-        out << e.id;
-    return out;
 }
 
 class MailReading : public ::testing::Test {
@@ -92,7 +86,7 @@ TEST_F(MailReading, MarkingHandledRecordsTheIdsAndEndsABringIn) {
         EXPECT_EQ(processed(QStringLiteral("m1")), c.id) << c.what;
         EXPECT_EQ(processed(QStringLiteral("star:m1")), c.star) << c.what;
         EXPECT_TRUE(model.sources().broughtIn().empty()) << c.what;
-        EXPECT_EQ(entryIds(model.sources().leftOut()), c.leftAfter) << c.what;
+        EXPECT_EQ(test::leftOutIds(model.sources().leftOut()), c.leftAfter) << c.what;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "day/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
 #include "model/DayTextFormat.h"
+#include "tests/support/LeftOutIds.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -45,13 +46,6 @@ SlackMessageEvent slackEvent(const char* channelType, std::optional<QString> thr
     e.ts = QStringLiteral("1718182800.000100");
     e.threadTs = std::move(threadTs);
     return e;
-}
-
-QStringList leftIds(const std::vector<LeftOut>& entries) {
-    QStringList out;
-    for (const LeftOut& e : entries)
-        out << e.id;
-    return out;
 }
 
 class LeftOutStore : public ::testing::Test {
@@ -184,7 +178,7 @@ TEST_F(LeftOutStore, TheThreeHundredNewestStayAndThreeDaysAreSaved) {
     const std::vector<LeftOut>& kept = model.sources().leftOut();
     ASSERT_EQ(kept.size(), 300u);
     EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(), [](const LeftOut& a, const LeftOut& b) { return a.at < b.at; }));
-    const QStringList ids = leftIds(kept);
+    const QStringList ids = test::leftOutIds(kept);
     EXPECT_TRUE(ids.contains("new"));
     // The oldest was 300 hours back: that of i where (i * 7) % 300 == 299.
     EXPECT_FALSE(ids.contains("m257"));
@@ -195,7 +189,7 @@ TEST_F(LeftOutStore, TheThreeHundredNewestStayAndThreeDaysAreSaved) {
     for (const auto& [id, age] : {std::pair{"two days", 2 * 86400.0}, std::pair{"three days", 3 * 86400.0},
                                   std::pair{"four days", 4 * 86400.0}, std::pair{"just under", 3 * 86400.0 - 1}})
         triage::leaveOut(model, leftMail(QString::fromLatin1(id), now - age), kAccount, LeftOut::Reason::bulk);
-    EXPECT_EQ(leftIds(model.recentLeftOut()), QStringList({"two days", "just under"}));
+    EXPECT_EQ(test::leftOutIds(model.recentLeftOut()), QStringList({"two days", "just under"}));
 }
 
 TEST_F(LeftOutStore, TheDayWindowOpensLastNightUntilTheDayWindsDown) {
@@ -246,7 +240,7 @@ TEST_F(LeftOutStore, TheLineShowsTheWindowsEntriesOfConnectedSourcesByReason) {
                           QStringLiteral("Bo"), false);
     model.sources().mutateLeftOut([&](std::vector<LeftOut>& all) { all.back().at = now - 30; });
 
-    EXPECT_EQ(leftIds(triage::shownLeftOut(model)),
+    EXPECT_EQ(test::leftOutIds(triage::shownLeftOut(model)),
               QStringList({"other case", "at the start", "bulk new", "bulk old", "auto", "muted"}));
 
     // Slack shows once its workspace is known or a user token is held.
@@ -258,10 +252,10 @@ TEST_F(LeftOutStore, TheLineShowsTheWindowsEntriesOfConnectedSourcesByReason) {
 
     // Forgetting a source drops its entries only.
     triage::forgetLeftOut(model, QStringLiteral("OLD@firm.example"), false);
-    EXPECT_FALSE(leftIds(model.sources().leftOut()).contains("gone account"));
-    EXPECT_TRUE(leftIds(model.sources().leftOut()).contains("slack:C1:1718182800.000100"));
+    EXPECT_FALSE(test::leftOutIds(model.sources().leftOut()).contains("gone account"));
+    EXPECT_TRUE(test::leftOutIds(model.sources().leftOut()).contains("slack:C1:1718182800.000100"));
     triage::forgetLeftOut(model, QStringLiteral("slack"), true);
-    EXPECT_FALSE(leftIds(model.sources().leftOut()).contains("slack:C1:1718182800.000100"));
+    EXPECT_FALSE(test::leftOutIds(model.sources().leftOut()).contains("slack:C1:1718182800.000100"));
     EXPECT_EQ(model.sources().leftOut().size(), 9u);
 }
 
