@@ -124,7 +124,7 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
     const QString accountAddress = *account.email;
     const QPointer<AppModel> alive(&model);
 
-    const GmailClient gmail(account.auth, model.env().endpoints.gmail, model.env().http);
+    const GmailClient gmail(account.auth, model.env().endpoints.gmail);
     GmailClient::Result<std::vector<EmailMessage>> read = co_await gmail.thread(card.gmail->threadId);
     if (!read)
         co_return std::unexpected(read.error());
