@@ -37,7 +37,7 @@ QString day::needsYouSummary(const AppModel& model) {
              " from coding agents");
     const qint64 teamInbox = qint64(triage::teamInboxCards(model).size());
     if (teamInbox > 0)
-        phrases.push_back(QString::number(teamInbox) + QStringLiteral(" in ") + triage::teamInboxName(model));
+        phrases.push_back(QString::number(teamInbox) + QStringLiteral(" in ") + triage::teamInboxTitle(model));
 
     const std::vector<Loop> handoffs = list::handoffsNeedingYou(model);
     addCount(phrases,

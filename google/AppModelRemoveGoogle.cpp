@@ -18,6 +18,7 @@
 #include "service/BrenvixServer.h"
 #include "service/BrenvixSession.h"
 #include "service/ServiceSession.h"
+#include "triage/LeftOutStore.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -171,6 +172,7 @@ void AppModel::forgetGoogleAccount(const QString& address) {
     day().setBusyBlocks(sortedByStart(day().blocksByAccount));
     day().setHeldTimes(sortedByStart(day().heldByAccount));
 
+    triage::forgetLeftOut(*this, address, false);
     sources().announceFirstRead.erase(address);
     sources().gmailHistory.erase(address);
     sources().fullReplyCheckAt.erase(address);

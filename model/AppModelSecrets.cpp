@@ -12,6 +12,7 @@
 #include "shell/SyncCycles.h"
 #include "shell/Tasks.h"
 #include "trackers/LinearSync.h"
+#include "triage/LeftOutStore.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -129,6 +130,7 @@ void AppModel::forgetSlack() {
     sources().ownDMChannel = std::nullopt;
     core().agentRelays.clear();
     day().slackPlan = std::nullopt;
+    triage::forgetLeftOut(*this, QStringLiteral("slack"), true);
     recordHealth(ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
     if (core().prefs().slackWorkspace) {
         core().mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });

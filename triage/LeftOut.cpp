@@ -23,6 +23,49 @@ bool readLeftOutField(JsonReader& r, LeftOut::Reason& v, DecodeContext& c) {
 
 } // namespace
 
+QString LeftOut::detailPhrase(const QString& keyword) {
+    static const TextMap<QString> phrases = {
+        {QStringLiteral("mailing list"), QStringLiteral("mailing list")},
+        {QStringLiteral("bulk mail"), QStringLiteral("sent as bulk mail")},
+        {QStringLiteral("automated"), QStringLiteral("sent automatically")},
+        {QStringLiteral("automated sender"), QStringLiteral("from an automated address")},
+        {QStringLiteral("no-reply address"), QStringLiteral("replies go to a no-reply address")},
+        {QStringLiteral("unsubscribe footer"), QStringLiteral("ends with an unsubscribe link")},
+    };
+    const auto it = phrases.find(keyword);
+    return it == phrases.end() ? keyword : it->second;
+}
+
+int leftOutReasonRank(LeftOut::Reason reason) {
+    switch (reason) {
+    case LeftOut::Reason::noReply: return 0;
+    case LeftOut::Reason::bulk: return 1;
+    case LeftOut::Reason::automated: return 2;
+    case LeftOut::Reason::muted: return 3;
+    }
+    return 2;
+}
+
+QString leftOutReasonHeading(LeftOut::Reason reason) {
+    switch (reason) {
+    case LeftOut::Reason::noReply: return QStringLiteral("Didn't need a reply");
+    case LeftOut::Reason::bulk: return QStringLiteral("Bulk mail");
+    case LeftOut::Reason::automated: return QStringLiteral("Automated");
+    case LeftOut::Reason::muted: return QStringLiteral("Muted");
+    }
+    return QStringLiteral("Automated");
+}
+
+QString leftOutReasonWord(LeftOut::Reason reason) {
+    switch (reason) {
+    case LeftOut::Reason::noReply: return QStringLiteral("that didn't need a reply");
+    case LeftOut::Reason::bulk: return QStringLiteral("bulk");
+    case LeftOut::Reason::automated: return QStringLiteral("automated");
+    case LeftOut::Reason::muted: return QStringLiteral("muted");
+    }
+    return QStringLiteral("automated");
+}
+
 #define BRX_LEFTOUT_DESC(Type, name)                                                                         \
     {#name, qsizetype(sizeof(#name) - 1), codec::IsOptional<Type>,                                           \
      [](JsonReader& r, LeftOut& v, DecodeContext& c) { return readLeftOutField(r, v.name, c); }},

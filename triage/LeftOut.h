@@ -30,7 +30,20 @@ struct LeftOut {
     F(std::optional<QString>, text)                                                                          \
     F(std::optional<QString>, slackChannelType)
     BRX_FIELDS(BRX_LEFTOUT_FIELDS)
+
+    // A Slack message rather than a mail.
+    bool isSlack() const { return slack.has_value(); }
+    // The phrase kept for the keyword the mail reader gives for the rule
+    // that set a mail aside ("unsubscribe footer" -> "ends with an
+    // unsubscribe link"); a keyword without a phrase is kept as it is.
+    static QString detailPhrase(const QString& keyword);
 };
+
+// Where a reason's entries stand among the others (didn't need a reply
+// first, muted last), their group heading and the word that counts them.
+int leftOutReasonRank(LeftOut::Reason reason);
+QString leftOutReasonHeading(LeftOut::Reason reason);
+QString leftOutReasonWord(LeftOut::Reason reason);
 BRX_RECORD(LeftOut)
 
 BRX_ENUM(LeftOut::Reason, "automated", "bulk", "noReply", "muted")

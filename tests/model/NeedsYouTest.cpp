@@ -113,7 +113,7 @@ TEST_F(NeedsYou, PerKindListsFilterAndOrder) {
 
     EXPECT_EQ(ids(list::repliesNeedingYou(model)), (std::vector<QString>{"high", "low", "tie"}));
     EXPECT_EQ(ids(triage::teamInboxCards(model)), std::vector<QString>{"team-reply"});
-    EXPECT_EQ(triage::teamInboxName(model), "support@firm.example");
+    EXPECT_EQ(triage::teamInboxTitle(model), "support@firm.example");
     EXPECT_EQ(ids(list::handoffsNeedingYou(model)), std::vector<QString>{"handoff"});
     EXPECT_EQ(ids(list::agentCardsNeedingYou(model)),
               (std::vector<QString>{"agent-new", "agent-old", "agent-wait"}));

@@ -1,0 +1,89 @@
+#include "google/MailReading.h"
+
+#include "foundation/HtmlMailText.h"
+#include "foundation/IcuRegex.h"
+#include "foundation/Text.h"
+#include "google/GoogleAccounts.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+constexpr qsizetype kPromptTextLimit = 4000;
+
+QString starKey(const QString& id) { return QStringLiteral("star:") + id; }
+
+bool standsOnMessage(const Loop& card, const QString& id) { return card.gmail && card.gmail->messageId == id; }
+
+// Mail text that still carries its HTML: two tags of the kinds mail bodies
+// are made of, or a document or XML declaration.
+bool looksLikeRawHtml(const QString& text) {
+    static const IcuRegex tags(
+        QStringLiteral(R"(<\/?(?:p|div|br|span|table|tr|td|a|strong|em|ul|ol|li|h[1-6])\b[^>]*>)"),
+        IcuRegex::CaseInsensitive);
+    static const IcuRegex declaration(QStringLiteral(R"(<!doctype\b|<\?xml\b)"), IcuRegex::CaseInsensitive);
+    if (tags.matches(text).size() >= 2)
+        return true;
+    return declaration.search(text);
+}
+
+} // namespace
+
+void google::markMessageHandled(AppModel& model, const QString& id, const QString& account, bool starred) {
+    if (google::hasGoogleAccount(model, account)) {
+        model.sources().processedIDs.insert(id);
+        if (starred)
+            model.sources().processedIDs.insert(starKey(id));
+    }
+    if (!model.sources().broughtIn().contains(id))
+        return;
+    TextMap<LeftOut> broughtIn = model.sources().broughtIn();
+    broughtIn.erase(id);
+    model.sources().setBroughtIn(std::move(broughtIn));
+    std::vector<LeftOut> leftOut = model.sources().leftOut();
+    const auto gone = std::remove_if(leftOut.begin(), leftOut.end(), [&](const LeftOut& e) { return e.id == id; });
+    if (gone == leftOut.end())
+        return;
+    leftOut.erase(gone, leftOut.end());
+    model.sources().setLeftOut(std::move(leftOut));
+}
+
+bool google::starIsNew(AppModel& model, const QString& id, const QString& account) {
+    const QString key = starKey(id);
+    if (model.sources().processedIDs.contains(key))
+        return false;
+    const std::vector<Loop>& loops = model.core().loops();
+    bool carried = std::any_of(loops.begin(), loops.end(), [&](const Loop& l) { return standsOnMessage(l, id); });
+    if (!carried)
+        for (const auto& [cardId, held] : model.core().deferredIncoming())
+            if (standsOnMessage(held, id)) {
+                carried = true;
+                break;
+            }
+    if (!carried)
+        return true;
+    if (google::hasGoogleAccount(model, account))
+        model.sources().processedIDs.insert(key);
+    return false;
+}
+
+bool google::needsReread(const AppModel& model, const Loop& card, const QString& account) {
+    if (card.status != Loop::Status::open || card.isDemo || !google::isLoopOfGoogleAccount(model, card, account))
+        return false;
+    if (card.message && !looksLikeRawHtml(*card.message))
+        return false;
+    return card.gmail && !model.sources().messagesReread.contains(card.gmail->messageId);
+}
+
+QString google::promptText(const EmailMessage& message) {
+    const QString text =
+        trimmedText(trimmedText(message.richBody).isEmpty() ? escapeMarkdown(message.body) : message.richBody);
+    return cutText(text, kPromptTextLimit);
+}
+
+} // namespace brx

@@ -1,0 +1,106 @@
+#include "triage/DayWindow.h"
+
+#include "day/CalendarDayNumber.h"
+#include "foundation/Text.h"
+#include "list/Moment.h"
+#include "list/NeedsYou.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayTextFormat.h"
+#include "model/MomentDay.h"
+#include "model/SourcesState.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+constexpr double kDaySeconds = 86400;
+
+bool asksSomething(Loop::Kind kind) {
+    switch (kind) {
+    case Loop::Kind::reply:
+    case Loop::Kind::review:
+    case Loop::Kind::approval:
+    case Loop::Kind::question:
+    case Loop::Kind::promise:
+    case Loop::Kind::handoff:
+    case Loop::Kind::recap:
+    case Loop::Kind::reminder: return true;
+    case Loop::Kind::followUp:
+    case Loop::Kind::waiting: return false;
+    }
+    return false;
+}
+
+// "" for a check today, "yesterday " for one the day before, else the
+// short weekday name and a space.
+QString checkDayWords(Timestamp checked, Timestamp now) {
+    const Calendar calendar = Calendar::current();
+    const qint64 day = calendar.dayNumber(checked), today = calendar.dayNumber(now);
+    if (day == today)
+        return {};
+    if (day + 1 == today)
+        return QStringLiteral("yesterday ");
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::floor(checked.unixSeconds())),
+                                                          calendar.timeZone);
+    return QLocale().dayName(local.date().dayOfWeek(), QLocale::ShortFormat) + u' ';
+}
+
+} // namespace
+
+Timestamp triage::dayWindowStart(const AppModel& model) {
+    const Timestamp windDown = list::shutdownToday(model);
+    if (list::dayHasWoundDown(model))
+        return todayAt(model.core().exactNow, 0, 0, Calendar::current());
+    return windDown - kDaySeconds;
+}
+
+QString triage::dayWindowWords(const AppModel& model) {
+    return list::dayHasWoundDown(model) ? QStringLiteral("today") : QStringLiteral("since last night");
+}
+
+qint64 triage::neededYouCount(const AppModel& model) {
+    const Timestamp start = triage::dayWindowStart(model);
+    const Timestamp now = model.core().exactNow;
+    const bool demo = model.core().prefs().demoMode;
+    const std::vector<Loop>& loops = model.core().loops();
+    return std::count_if(loops.begin(), loops.end(), [&](const Loop& l) {
+        return l.isDemo == demo && l.source != Loop::Source::added && asksSomething(l.kind) && l.receivedAt >= start &&
+               l.receivedAt <= now;
+    });
+}
+
+QString triage::checkedText(const AppModel& model) {
+    const qint64 count = triage::neededYouCount(model);
+    const QString phrase =
+        (count > 0 ? QString::number(count) + QStringLiteral(" needed you ") : QStringLiteral("nothing needed you ")) +
+        triage::dayWindowWords(model);
+    // Still missing: the sync problem line of the simple window; until it
+    // exists the problem the status line shows stands for it.
+    if (model.currentProblem())
+        return upperFirst(phrase);
+    std::optional<Timestamp> latest = model.sources().lastSync();
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.syncedAt && (!latest || *account.syncedAt > *latest))
+            latest = account.syncedAt;
+    if (!latest)
+        return upperFirst(phrase);
+    return QStringLiteral("Checked ") + checkDayWords(*latest, model.core().exactNow) + shortTimeText(*latest) +
+           QStringLiteral(" · ") + phrase;
+}
+
+bool triage::isAllClear(AppModel& model) {
+    if (!model.needsYou().empty())
+        return false;
+    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty())
+        return false;
+    if (model.sources().googleAccounts().empty())
+        return true;
+    return !model.sources().readingFirstInbox();
+}
+
+} // namespace brx

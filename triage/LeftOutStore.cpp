@@ -1,0 +1,155 @@
+#include "triage/LeftOutStore.h"
+
+#include "foundation/Text.h"
+#include "list/Moment.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "slack/SlackMessageEvent.h"
+#include "triage/DayWindow.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+constexpr size_t kLeftOutHeld = 300;
+constexpr qsizetype kLeftOutSubjectLimit = 140;
+constexpr qsizetype kLeftOutTextLimit = 3000;
+
+bool isLeftOut(const AppModel& model, const QString& id) {
+    const std::vector<LeftOut>& all = model.sources().leftOut();
+    return std::any_of(all.begin(), all.end(), [&](const LeftOut& e) { return e.id == id; });
+}
+
+// Gmail's own filing of the message, as a phrase.
+std::optional<QString> categoryPhrase(const TextList& labels) {
+    if (std::find(labels.begin(), labels.end(), QStringLiteral("CATEGORY_UPDATES")) != labels.end())
+        return QStringLiteral("Gmail filed it under Updates");
+    if (std::find(labels.begin(), labels.end(), QStringLiteral("CATEGORY_FORUMS")) != labels.end())
+        return QStringLiteral("Gmail filed it under Forums");
+    return std::nullopt;
+}
+
+// The first non-empty line of a Slack text (the whole text when it has
+// none), cut to 140 characters.
+QString slackSubject(const QString& text) {
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    return cutText(lines.isEmpty() ? text : lines.front(), kLeftOutSubjectLimit);
+}
+
+// A Slack ts read as seconds since 1970; 1970 itself when it does not read.
+Timestamp slackTime(const QString& ts) {
+    bool ok = false;
+    const double seconds = ts.toDouble(&ok);
+    return Timestamp::fromUnixSeconds(ok && std::isfinite(seconds) ? seconds : 0);
+}
+
+} // namespace
+
+void triage::leaveOut(AppModel& model, const EmailMessage& message, const QString& account, LeftOut::Reason reason,
+                      const std::optional<QString>& keyword) {
+    if (isLeftOut(model, message.id))
+        return;
+    QStringList phrases;
+    if (std::optional<QString> category = categoryPhrase(message.labelIds))
+        phrases << *category;
+    if (keyword)
+        phrases << LeftOut::detailPhrase(*keyword);
+    LeftOut entry;
+    entry.id = message.id;
+    entry.threadId = message.threadId;
+    entry.account = account;
+    entry.from = message.from.name.isEmpty() ? message.from.email : message.from.name;
+    entry.email = lowercased(message.from.email);
+    entry.subject = message.subject;
+    entry.at = message.date;
+    entry.reason = reason;
+    if (!phrases.isEmpty())
+        entry.detail = phrases.join(QStringLiteral(" · "));
+    triage::recordLeftOut(model, std::move(entry));
+}
+
+void triage::leaveOutSlack(AppModel& model, const SlackMessageEvent& event, const QString& text,
+                           const QString& fromName, const std::optional<QString>& fromEmail, const QString& place,
+                           bool outside) {
+    const QString id = QStringLiteral("slack:") + event.channel + u':' + event.ts;
+    if (isLeftOut(model, id))
+        return;
+    const bool direct = event.channelType == QStringLiteral("im") || event.channelType == QStringLiteral("mpim");
+    SlackRef slack;
+    slack.channel = event.channel;
+    slack.ts = event.ts;
+    slack.replyThread = event.threadTs ? event.threadTs : direct ? std::nullopt : std::optional<QString>(event.ts);
+    slack.place = place;
+    slack.sender = event.user;
+    if (outside)
+        slack.outside = true;
+    LeftOut entry;
+    entry.id = id;
+    entry.threadId = id;
+    entry.account = QStringLiteral("slack");
+    entry.from = fromName;
+    entry.email = fromEmail ? lowercased(*fromEmail) : QString();
+    entry.subject = slackSubject(text);
+    entry.at = slackTime(event.ts);
+    entry.reason = LeftOut::Reason::noReply;
+    entry.detail = place;
+    entry.slack = std::move(slack);
+    entry.text = cutText(text, kLeftOutTextLimit);
+    entry.slackChannelType = event.channelType;
+    triage::recordLeftOut(model, std::move(entry));
+}
+
+void triage::recordLeftOut(AppModel& model, LeftOut entry) {
+    model.sources().mutateLeftOut([&](std::vector<LeftOut>& all) {
+        all.push_back(std::move(entry));
+        if (all.size() <= kLeftOutHeld)
+            return;
+        std::stable_sort(all.begin(), all.end(), [](const LeftOut& a, const LeftOut& b) { return a.at < b.at; });
+        all.erase(all.begin(), all.end() - qsizetype(kLeftOutHeld));
+    });
+    model.scheduleSave();
+}
+
+bool triage::leftOutSourceConnected(const AppModel& model, const LeftOut& entry) {
+    if (entry.isSlack())
+        return list::slackUserToken(model).has_value() || model.core().prefs().slackWorkspace.has_value();
+    const QString account = lowercased(entry.account);
+    const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
+    return std::any_of(accounts.begin(), accounts.end(),
+                       [&](const GoogleAccount& a) { return a.email && lowercased(*a.email) == account; });
+}
+
+bool triage::leftOutShows(const AppModel& model, const LeftOut& entry, Timestamp start) {
+    (void)model.core().shownNow(); // a read of now
+    return entry.at >= start && entry.at <= model.core().exactNow && !model.sources().broughtIn().contains(entry.id) &&
+           triage::leftOutSourceConnected(model, entry);
+}
+
+std::vector<LeftOut> triage::shownLeftOut(const AppModel& model) {
+    const Timestamp since = triage::dayWindowStart(model);
+    std::vector<LeftOut> out;
+    for (const LeftOut& entry : model.sources().leftOut())
+        if (triage::leftOutShows(model, entry, since))
+            out.push_back(entry);
+    std::stable_sort(out.begin(), out.end(), [](const LeftOut& a, const LeftOut& b) {
+        const int ra = leftOutReasonRank(a.reason), rb = leftOutReasonRank(b.reason);
+        return ra != rb ? ra < rb : a.at > b.at;
+    });
+    return out;
+}
+
+void triage::forgetLeftOut(AppModel& model, const QString& source, bool isSlack) {
+    const QString account = lowercased(source);
+    const auto goes = [&](const LeftOut& e) {
+        return isSlack ? e.isSlack() : !e.isSlack() && lowercased(e.account) == account;
+    };
+    const std::vector<LeftOut>& all = model.sources().leftOut();
+    if (std::none_of(all.begin(), all.end(), goes))
+        return;
+    model.sources().mutateLeftOut([&](std::vector<LeftOut>& list) { std::erase_if(list, goes); });
+}
+
+} // namespace brx
