@@ -3,11 +3,15 @@
 #include "google/InboxReadEnd.h"
 
 #include "google/GoogleAccounts.h"
+#include "google/InboxPredicates.h"
+#include "google/MailReading.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "triage/LeftOut.h"
+#include "triage/LeftOutStore.h"
 
 #include <algorithm>
 
@@ -40,15 +44,17 @@ QCoro::Task<void> checkDelivered(AppModel&, QString, QString, QString, Timestamp
 QCoro::Task<void> findPromisesMadeToYou(AppModel&, EmailMessage, QString) { co_return; }
 
 // A message that keeps failing costs only itself: it is marked handled so no
-// later listing brings it back. TODO: once the left-out record lands, the
-// message (when known) is also kept off the list as automated with the
-// reason as its detail.
+// later listing brings it back and, when it could be fetched, kept off the
+// list as automated with the reason as its detail, where the user can bring
+// it back.
 void setAsideFailing(AppModel& model, const google::InboxRead& read, const QString& listedId, const RequestError& error,
                      const EmailMessage* message) {
-    RecentIDs& processed = model.sources().processedIDs;
-    processed.insert(listedId);
-    if (message && !message->id.isEmpty())
-        processed.insert(message->id);
+    google::markMessageHandled(model, listedId, read.account, false);
+    if (message && !message->id.isEmpty()) {
+        google::markMessageHandled(model, message->id, read.account, false);
+        triage::leaveOut(model, *message, read.account, LeftOut::Reason::automated,
+                         QStringLiteral("couldn't be read: ") + describe(error));
+    }
     if (google::hasGoogleAccount(model, read.account))
         model.recordProblem(QStringLiteral("Brenvix set aside a message it couldn't read after %1 tries: ")
                                     .arg(kFailuresBeforeSettingAside) +
@@ -150,7 +156,7 @@ QCoro::Task<bool> google::finishInboxRead(AppModel& model, InboxRead& read) {
     }
     const bool complete = read.listingComplete || read.refs.empty();
     if (complete && !read.someFailed && !lookBack && connected)
-        updateGoogleAccount(model, read.account, [&](GoogleAccount& a) { a.readThrough = read.readStart; });
+        moveReadMark(model, read.account, read.readStart);
     if (read.aliasReread && !aliasFailed && connected) {
         model.sources().aliasesRechecked[read.account] = googleAliases(model, read.account);
         model.sources().aliasMailReread.erase(read.account);

@@ -13,6 +13,8 @@
 #include "google/GoogleAccounts.h"
 #include "google/RuleJudged.h"
 #include "triage/LeftOut.h"
+#include "triage/LeftOutStore.h"
+#include "triage/TeamInbox.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
@@ -87,10 +89,17 @@ QCoro::Task<bool> takenUpByPromise(AppModel&, EmailMessage) { co_return false; }
 bool isIntroductionMail(const AppModel&, const EmailMessage&) { return false; }
 // Still missing: the user's own sent mail as writing samples.
 QCoro::Task<TextList> writingSamples(AppModel&, QString, QString) { co_return TextList{}; }
-// TODO: the team inbox a mail came through, once the team inboxes land.
-std::optional<QString> teamInboxOfMail(const AppModel&, const EmailMessage&, const TextSet&) { return std::nullopt; }
-// TODO: the left-out record takes the mail once it lands.
-void leaveMailOut(AppModel&, const EmailMessage&, const QString&, LeftOut::Reason) {}
+
+// The team inbox the mail came through, seen from the reading account.
+std::optional<QString> teamInboxOfMail(const AppModel& model, const EmailMessage& message, const TextSet& own,
+                                       const QString& account) {
+    TextList accounts;
+    for (const GoogleAccount& a : model.sources().googleAccounts())
+        if (a.email)
+            accounts.push_back(lowercased(*a.email));
+    accounts.push_back(lowercased(account));
+    return triage::teamInbox(message, TextList(own.begin(), own.end()), accounts);
+}
 
 bool wroteInThread(const std::vector<EmailMessage>& thread, const TextSet& own) {
     return std::any_of(thread.begin(), thread.end(),
@@ -194,7 +203,7 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     }
     if (!keep) {
         setAside(bulk ? MailJudged::Outcome::bulk : MailJudged::Outcome::noReply, std::nullopt);
-        leaveMailOut(model, message, account, bulk ? LeftOut::Reason::bulk : LeftOut::Reason::noReply);
+        triage::leaveOut(model, message, account, bulk ? LeftOut::Reason::bulk : LeftOut::Reason::noReply);
         if (!bulk && !verdict.byRules.value_or(false) && verdict.needsReply < kSettlesBelow)
             read.settleList.push_back(message);
         if (bulk)
@@ -209,7 +218,7 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
         own.insert(lowercased(address));
     own.insert(lowercased(account));
     const std::optional<QString> teamInbox =
-        senderStands(model, message.from) ? std::nullopt : teamInboxOfMail(model, message, own);
+        senderStands(model, message.from) ? std::nullopt : teamInboxOfMail(model, message, own, account);
     const ReplyTargets target = replyTargets(message.header(QStringLiteral("reply-to")), message.from.email, own);
     const bool nowhere = replyGoesNowhere(target.text);
     const ReplyRecipients recipients =

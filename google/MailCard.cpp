@@ -9,6 +9,8 @@
 #include "foundation/Text.h"
 #include "google/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
+#include "google/InboxPredicates.h"
+#include "google/MailReading.h"
 #include "google/MessageDecoding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -49,7 +51,7 @@ QCoro::Task<void> startFixOnItsOwn(AppModel&, QString) { co_return; }
 // exists a card without one gets none.
 QCoro::Task<std::optional<QString>> todoLineFor(AppModel& model, QString id, QString messageId) {
     const Loop* stored = model.findLoop(id);
-    if (stored && stored->gmail && stored->gmail->messageId == messageId && stored->todoTitle)
+    if (stored && google::isCardOfMessage(*stored, messageId) && stored->todoTitle)
         co_return stored->todoTitle;
     co_return std::nullopt;
 }
@@ -57,12 +59,6 @@ QCoro::Task<std::optional<QString>> todoLineFor(AppModel& model, QString id, QSt
 // Still missing: counting how often a thread asked the user; until it exists
 // a card carries no count.
 std::optional<qint64> timesThreadAsked(const std::vector<EmailMessage>&, const TextSet&) { return std::nullopt; }
-
-// TODO: the shared prompt text of a message (the rich body, else the body
-// escaped) takes this place once the shared mail-reading operations land.
-QString cardMessageText(const EmailMessage& message) {
-    return cutText(message.richBody.isEmpty() ? message.body : message.richBody, 4000);
-}
 
 // The first deadline the thread's latest messages from others ask for:
 // walking back from the newest, stopping at one of the user's own messages
@@ -90,11 +86,9 @@ std::vector<EmailMessage> consideredMessages(const google::MailCardInputs& in, c
         return in.thread;
     const QString sender = lowercased(in.message.from.email);
     std::vector<EmailMessage> out;
-    for (const EmailMessage& m : in.thread) {
-        const QString from = lowercased(m.from.email);
-        if ((from == sender || own.contains(from)) && m.date <= in.message.date)
+    for (const EmailMessage& m : in.thread)
+        if (google::isOwnMessageUpTo(m, own, sender, in.message.date))
             out.push_back(m);
-    }
     return out;
 }
 
@@ -173,7 +167,7 @@ Loop google::mailCardFields(const AppModel& model, const MailCardInputs& in, con
     card.status = Loop::Status::open;
     card.title = m.subject;
     card.preview = mailPreview(m.snippet);
-    card.message = cardMessageText(m);
+    card.message = promptText(m);
     card.counterpart = m.from.name.isEmpty() ? m.from.email : m.from.name;
     card.counterpartEmail = m.from.email;
     card.why = Triage::whyLine(in.verdict, m, in.account, otherOwnAddresses(model, in.account));
@@ -193,12 +187,10 @@ Loop google::mailCardFields(const AppModel& model, const MailCardInputs& in, con
     own.insert(lowercased(in.account));
     const std::vector<EmailMessage> considered = consideredMessages(in, id, own);
     std::optional<QString> lastRoundEnd;
-    for (const Loop& stored : model.core().loops())
-        if (stored.id == id && stored.status == Loop::Status::done) {
-            if (stored.gmail)
-                lastRoundEnd = stored.gmail->messageId;
-            break;
-        }
+    const std::vector<Loop>& loops = model.core().loops();
+    const auto done = std::find_if(loops.begin(), loops.end(), [&](const Loop& l) { return isDoneCardWithId(l, id); });
+    if (done != loops.end() && done->gmail)
+        lastRoundEnd = done->gmail->messageId;
     if (const std::optional<Deadline> deadline = threadDeadline(considered, own, lastRoundEnd)) {
         card.askedByWords = deadline->words;
         card.askedBy = deadline->due;

@@ -3,6 +3,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace brx {
