@@ -16,8 +16,6 @@ namespace {
 
 constexpr qsizetype kPromptTextLimit = 4000;
 
-QString starKey(const QString& id) { return QStringLiteral("star:") + id; }
-
 bool standsOnMessage(const Loop& card, const QString& id) { return card.gmail && card.gmail->messageId == id; }
 
 // Mail text that still carries its HTML: two tags of the kinds mail bodies
@@ -34,11 +32,13 @@ bool looksLikeRawHtml(const QString& text) {
 
 } // namespace
 
+QString google::starKey(const QString& id) { return QStringLiteral("star:") + id; }
+
 void google::markMessageHandled(AppModel& model, const QString& id, const QString& account, bool starred) {
     if (google::hasGoogleAccount(model, account)) {
         model.sources().processedIDs.insert(id);
         if (starred)
-            model.sources().processedIDs.insert(starKey(id));
+            model.sources().processedIDs.insert(google::starKey(id));
     }
     if (!model.sources().broughtIn().contains(id))
         return;
@@ -54,7 +54,7 @@ void google::markMessageHandled(AppModel& model, const QString& id, const QStrin
 }
 
 bool google::starIsNew(AppModel& model, const QString& id, const QString& account) {
-    const QString key = starKey(id);
+    const QString key = google::starKey(id);
     if (model.sources().processedIDs.contains(key))
         return false;
     const std::vector<Loop>& loops = model.core().loops();

@@ -17,6 +17,9 @@ class AppModel;
 
 namespace brx::google {
 
+// The key of a handled starred message in `processedIDs`: "star:" + id.
+QString starKey(const QString& id);
+
 // Records the message `id` as handled: while `account` is still connected,
 // `id` goes into `processedIDs`, and with `starred` so does "star:" + id.
 // Whether or not it is connected, a brought-in entry for `id` ends and, only

@@ -32,7 +32,7 @@ QCoro::Task<std::vector<GmailClient::MessageRef>> google::starredToRead(AppModel
         }
         for (GmailClient::MessageRef& ref : page->refs) {
             ++seen;
-            if (!model.sources().processedIDs.contains(QStringLiteral("star:") + ref.id))
+            if (!model.sources().processedIDs.contains(google::starKey(ref.id)))
                 collected.push_back(std::move(ref));
         }
         token = std::move(page->nextPageToken);

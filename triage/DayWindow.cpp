@@ -13,12 +13,11 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace brx {
 
 namespace {
-
-constexpr double kDaySeconds = 86400;
 
 bool asksSomething(Loop::Kind kind) {
     switch (kind) {
@@ -56,7 +55,7 @@ Timestamp triage::dayWindowStart(const AppModel& model) {
     const Timestamp windDown = list::shutdownToday(model);
     if (list::dayHasWoundDown(model))
         return todayAt(model.core().exactNow, 0, 0, Calendar::current());
-    return windDown - kDaySeconds;
+    return windDown - Timestamp::kDaySeconds;
 }
 
 QString triage::dayWindowWords(const AppModel& model) {

@@ -9,6 +9,7 @@
 #include "triage/DayWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brx {
 

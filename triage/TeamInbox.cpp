@@ -17,7 +17,7 @@ bool isRoleAddress(const QString& address) {
     return parts && sharedAddressNames().contains(parts->first);
 }
 
-std::set<QString> lowercasedSet(const TextList& addresses) {
+std::set<QString> lowercasedAddressSet(const TextList& addresses) {
     std::set<QString> out;
     for (const QString& a : addresses)
         out.insert(lowercased(a));
@@ -41,8 +41,8 @@ std::optional<std::pair<QString, QString>> triage::splitAddress(const QString& a
 
 std::optional<QString> triage::teamInbox(const EmailMessage& message, const TextList& ownAddresses,
                                          const TextList& accountAddresses) {
-    const std::set<QString> own = lowercasedSet(ownAddresses);
-    const std::set<QString> accounts = lowercasedSet(accountAddresses);
+    const std::set<QString> own = lowercasedAddressSet(ownAddresses);
+    const std::set<QString> accounts = lowercasedAddressSet(accountAddresses);
     TextList recipients;
     for (const EmailAddresses* list : {&message.to, &message.cc})
         for (const EmailAddress& a : *list)
