@@ -87,6 +87,9 @@ struct InboxReader {
     google::InboxRead& read;
     TextSet forced;
 
+    // After a wait: the model or the account went away.
+    bool gone() const { return !self || !google::hasGoogleAccount(model, read.account); }
+
     // Records a set-aside message: its judgment under the listed id and the
     // judged message's id, the listed id handled, and a left-out entry when
     // the case keeps one.
@@ -102,9 +105,7 @@ struct InboxReader {
     QCoro::Task<Road> readOne(const Ref& ref) {
         const QString& account = read.account;
         auto fetched = co_await gmail.message(ref.id);
-        if (!self)
-            co_return Road::stop;
-        if (!google::hasGoogleAccount(model, account))
+        if (gone())
             co_return Road::stop;
         if (!fetched) {
             google::messageFailed(model, read, fetched.error());
@@ -150,9 +151,7 @@ struct InboxReader {
         }
 
         auto thread = co_await gmail.thread(ref.threadId);
-        if (!self)
-            co_return Road::stop;
-        if (!google::hasGoogleAccount(model, account))
+        if (gone())
             co_return Road::stop;
         if (!thread) {
             google::messageFailed(model, read, thread.error(), &message);
@@ -179,9 +178,7 @@ struct InboxReader {
         auto sorted = co_await triage.sortEmail(http, message, *thread, account,
                                                 google::otherOwnAddresses(model, account),
                                                 model.core().prefs().firstName);
-        if (!self)
-            co_return Road::stop;
-        if (!google::hasGoogleAccount(model, account))
+        if (gone())
             co_return Road::stop;
         if (!sorted) {
             google::messageFailed(model, read, sorted.error(), &message);

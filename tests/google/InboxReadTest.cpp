@@ -6,6 +6,7 @@
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
 #include "google/GoogleSync.h"
+#include "google/AddressList.h"
 #include "google/InboxRead.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -16,6 +17,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/ServedModel.h"
+#include "triage/NeverFrom.h"
 
 #include <QJsonDocument>
 #include <algorithm>
@@ -112,7 +114,8 @@ TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
     EXPECT_EQ(judged.at(QStringLiteral("invite")).rule, QStringLiteral("calendar invitation"));
     EXPECT_EQ(judged.at(QStringLiteral("fyi")).outcome, MailJudged::Outcome::noReply);
 
-    // The footer mail is on the left-out list; an invitation is not.
+    // The footer mail and the mail that needs no reply are on the left-out
+    // list; an invitation is not.
     const std::vector<LeftOut>& leftOut = w.model->sources().leftOut();
     const auto reasonOf = [&](const QString& id) -> std::optional<LeftOut::Reason> {
         for (const LeftOut& entry : leftOut)
@@ -121,6 +124,7 @@ TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
         return std::nullopt;
     };
     EXPECT_EQ(reasonOf(QStringLiteral("news")), LeftOut::Reason::bulk);
+    EXPECT_EQ(reasonOf(QStringLiteral("fyi")), LeftOut::Reason::noReply);
     EXPECT_EQ(reasonOf(QStringLiteral("invite")), std::nullopt);
 
     // The read was complete: the mark moved to its start, every message is
@@ -216,6 +220,10 @@ TEST(InboxRead, OneMessageThatAlwaysFailsCostsOnlyItself) {
         EXPECT_EQ(judged.contains(id), i != 250) << i;
         EXPECT_EQ(w.mailbox.fetches(id), i == 250 ? 3 : 1) << i;
     }
+    const auto& leftOut = w.model->sources().leftOut();
+    const auto setAside = std::ranges::find_if(leftOut, [&](const LeftOut& e) { return e.id == poison; });
+    ASSERT_NE(setAside, leftOut.end());
+    EXPECT_EQ(setAside->reason, LeftOut::Reason::automated);
 
     // The next read goes on: it is complete and moves the mark.
     w.mailbox.add(inboxMail(QStringLiteral("later"), "Ana <ana@acme.example>", "Later", "Can we talk?", 0.5));
@@ -247,6 +255,41 @@ TEST(InboxRead, AnotherMacReadingTheMailMeansNoReadAndNoNotice) {
     EXPECT_TRUE(w.posted.empty());
     EXPECT_FALSE(w.model->sources().announceFirstRead.contains(kMe));
     EXPECT_FALSE(w.readThrough());
+}
+
+TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
+    MailWorld w;
+    w.model->core().mutatePrefs([](Preferences& p) {
+        p.neverFrom = {QStringLiteral("ana@acme.example"), QStringLiteral("org:acme.example")};
+        p.priorityPeople = {QStringLiteral("ana@acme.example"), QStringLiteral("bo@eu.acme.example")};
+    });
+    struct Case {
+        const char* id;
+        const char* from;
+        std::optional<QString> entry; // the never-from entry matched
+        bool muted;
+    } const cases[] = {
+        {"exact", "Ana <Ana@Acme.example>", QStringLiteral("ana@acme.example"), true}, // known, but listed
+        {"stranger", "Cy <cy@acme.example>", QStringLiteral("acme.example"), true},
+        {"sub", "Di <di@eu.acme.example>", QStringLiteral("acme.example"), true},
+        {"known", "Bo <bo@eu.acme.example>", QStringLiteral("acme.example"), false}, // a priority person
+        {"other", "Ed <ed@notacme.example>", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(triage::neverFromMatch(*w.model, parseAddress(QString::fromLatin1(c.from))->email), c.entry) << c.id;
+        w.mailbox.add(inboxMail(QString::fromLatin1(c.id), QString::fromLatin1(c.from), "Hi", "Notes.", 30));
+    }
+    EXPECT_EQ(triage::neverFromMatch(*w.model, QString()), std::nullopt);
+    w.sync();
+    for (const Case& c : cases) {
+        const QString id = QString::fromLatin1(c.id);
+        ASSERT_TRUE(w.model->sources().mailJudged.contains(id)) << c.id;
+        EXPECT_EQ(w.model->sources().mailJudged.at(id).outcome == MailJudged::Outcome::muted, c.muted) << c.id;
+    }
+    const auto& leftOut = w.model->sources().leftOut();
+    const auto muted = std::ranges::find_if(leftOut, [](const LeftOut& e) { return e.id == u"stranger"; });
+    ASSERT_NE(muted, leftOut.end());
+    EXPECT_EQ(muted->reason, LeftOut::Reason::muted);
 }
 
 TEST(InboxRead, FilteredMailAndItsLeftOutEntry) {
