@@ -2,18 +2,136 @@
 
 #include "google/GoogleSync.h"
 
+#include "day/CalendarDayNumber.h"
+#include "google/GoogleAccounts.h"
+#include "google/InboxRead.h"
+#include "google/MailReads.h"
+#include "google/Reread.h"
+#include "list/Closing.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "service/CrossMacSync.h"
+#include "shell/Notifier.h"
+
+#include <QPointer>
 
 namespace brx {
 
-// Still missing: the whole per-account read (tokens, calendar, inbox and
-// sent mail with their triage, the per-account finders, the first-read
-// notice), under the account's own "google:" lease.
-QCoro::Task<void> google::syncGoogleAccount(AppModel&, std::shared_ptr<GoogleAuth> auth) {
-    Q_UNUSED(auth);
-    co_return;
+namespace {
+
+const GoogleAccount* accountOfAuth(const AppModel& model, const GoogleAuth* auth) {
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.auth.get() == auth)
+            return &account;
+    return nullptr;
+}
+
+// A failure of the account with this authorisation, recorded when it is still
+// connected: under its address, or under the sign-in without one.
+void recordAccountFailure(AppModel& model, const GoogleAuth* auth, const RequestError& error) {
+    const GoogleAccount* account = accountOfAuth(model, auth);
+    if (!account)
+        return;
+    model.recordProblem(describe(error), account->email ? ErrorSource::google(*account->email)
+                                                        : ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+}
+
+// The notice that a newly connected account's inbox has been read.
+void postFirstReadNotice(AppModel& model, const QString& address) {
+    if (!model.core().prefs().firstReadDay) {
+        const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
+        model.core().mutatePrefs([&](Preferences& p) { p.firstReadDay = today; });
+        model.savePrefs();
+    }
+    const QString title = model.sources().googleAccounts().size() < 2 ? QStringLiteral("Your inbox is read")
+                                                                       : address + QStringLiteral(" is read");
+    // Still missing: the summary of what the user waits on joins the body
+    // once the waiting list is built.
+    const QString body = list::needsYouSentence(qint64(model.needsYou().size()));
+    if (model.list().notifier)
+        model.list().notifier->post(QStringLiteral("first-sync:") + address, {}, title, body,
+                                    Notifier::Weight::needsYou, std::nullopt, std::nullopt);
+}
+
+} // namespace
+
+// Still missing, in the pass's order: releasing the calendar holds waiting to
+// come off, the calendar read of today and tomorrow (meetings, holds and busy
+// blocks per account, moving clashing holds, invitations and calendar
+// details), the sent-mail pass, the check of open Gmail threads and the
+// Gmail-based finders of promises, paid bills, investor updates, mail to
+// oneself, answers to Slack cards, meeting notes and sent recaps. Until they
+// exist the pass goes straight from the aliases to the mail.
+QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
+    QPointer<AppModel> self(&model);
+    const GoogleAccount* found = accountOfAuth(model, auth.get());
+    if (!found)
+        co_return;
+    const std::optional<QString> knownAddress = found->email;
+
+    // Tokens that the keychain could not give yet are no reason to sign in
+    // again: the item is read afresh at the first request.
+    const bool noTokens = auth->tokenState() == GoogleAuth::TokenState::none ||
+                          (auth->tokens() && auth->tokens()->refreshToken && auth->refusedRefreshToken &&
+                           *auth->tokens()->refreshToken == *auth->refusedRefreshToken);
+    if (noTokens) {
+        if (knownAddress)
+            model.recordProblem(QStringLiteral("Google sign-in needs renewing. Reconnect in Settings → Accounts."),
+                                ErrorSource::google(*knownAddress));
+        co_return;
+    }
+
+    const Timestamp now = model.core().exactNow;
+    const QUrl base = model.env().endpoints.gmail;
+
+    auto address = co_await googleAccountEmail(model, auth, base);
+    if (!self)
+        co_return;
+    if (!address) {
+        recordAccountFailure(model, auth.get(), address.error());
+        co_return;
+    }
+    co_await refreshGoogleAliases(model, *address, base);
+    if (!self)
+        co_return;
+
+    const ErrorSource source = ErrorSource::google(*address);
+    const bool readsHere = service::mayReadSource(model, QStringLiteral("google:") + address->toLower());
+    if (!readsHere) {
+        co_await rereadCardMessages(model, auth, base, *address);
+        if (!self)
+            co_return;
+        model.recordHealth(source, now);
+        model.sources().announceFirstRead.erase(*address);
+        co_return;
+    }
+
+    const std::optional<Timestamp> readThrough = googleReadThrough(model, *address);
+    const Timestamp googleNow = Timestamp{model.core().exactNow.seconds - auth->macClockAhead.value_or(0)};
+    const MailScan scan = mailScan(readThrough, googleNow);
+    const bool complete = co_await readInbox(model, auth, base, *address, scan);
+    if (!self)
+        co_return;
+
+    if (!hasGoogleAccount(model, *address))
+        co_return;
+    co_await rereadCardMessages(model, auth, base, *address);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+
+    if (!model.anySourceFailedSince({source}, now)) {
+        model.sources().setLastSync(model.env().clock->now());
+        stampGoogleSyncedAt(model, *address);
+    }
+    model.recordHealth(source, now);
+    if (model.sources().announceFirstRead.contains(*address) && complete &&
+        !model.anySourceFailedSince({source, ErrorSource{ErrorSource::Kind::ai, {}}}, now)) {
+        model.sources().announceFirstRead.erase(*address);
+        postFirstReadNotice(model, *address);
+    }
 }
 
 // Still missing: checking the recent open follow-up cards for bulk-mail

@@ -236,7 +236,7 @@ class StarredMail : public ::testing::Test {
         test::setNow(model, test::local(test::kWednesday, 10, 0));
         model.sources().setGoogleAccounts({test::googleAccount(kReader)});
     }
-    GmailClient client() { return GmailClient(auth, Endpoints::under(server.baseUrl()).gmail, &http); }
+    GmailClient client() { return GmailClient(auth, Endpoints::under(server.baseUrl()).gmail); }
     // Serves `pages` (each a list of ids); a page of `failing` answers 500.
     void serve(std::vector<QStringList> pages, int failing = -1) {
         server.on("GET", test::kGmailListPath, [pages, failing](const test::FakeHttpServer::Request& r) {

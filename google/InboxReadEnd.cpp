@@ -1,0 +1,168 @@
+// Between the messages of an inbox read and after its last one.
+
+#include "google/InboxReadEnd.h"
+
+#include "google/GoogleAccounts.h"
+#include "google/InboxPredicates.h"
+#include "google/MailReading.h"
+#include "model/AppModel.h"
+#include "model/ListState.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "triage/LeftOut.h"
+#include "triage/LeftOutStore.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+// How many reads a message may fail in before it is set aside.
+constexpr qint64 kFailuresBeforeSettingAside = 3;
+// A catch-up of this many messages shows its progress.
+constexpr qsizetype kCatchUpShownFrom = 20;
+
+QString failureKey(const QString& listedId) { return QLatin1String(LoopIdPrefix::gmail) + listedId; }
+
+std::vector<EmailMessage> oldestFirst(std::vector<EmailMessage> messages) {
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const EmailMessage& a, const EmailMessage& b) { return a.date < b.date; });
+    return messages;
+}
+
+// ---- What the passes after the last message ask of neighbours that are not
+// built yet. Each does nothing.
+
+// Still missing: whether incoming mail settles an ask of the user's.
+QCoro::Task<void> settleAsksBy(AppModel&, EmailMessage) { co_return; }
+// Still missing: whether a message delivers on a promise its writer owed the
+// user.
+QCoro::Task<void> checkDelivered(AppModel&, QString, QString, QString, Timestamp, QString) { co_return; }
+// Still missing: the promises a writer made to the user in a message.
+QCoro::Task<void> findPromisesMadeToYou(AppModel&, EmailMessage, QString) { co_return; }
+
+// A message that keeps failing costs only itself: it is marked handled so no
+// later listing brings it back and, when it could be fetched, kept off the
+// list as automated with the reason as its detail, where the user can bring
+// it back.
+void setAsideFailing(AppModel& model, const google::InboxRead& read, const QString& listedId, const RequestError& error,
+                     const EmailMessage* message) {
+    google::markMessageHandled(model, listedId, read.account, false);
+    if (message && !message->id.isEmpty()) {
+        google::markMessageHandled(model, message->id, read.account, false);
+        triage::leaveOut(model, *message, read.account, LeftOut::Reason::automated,
+                         QStringLiteral("couldn't be read: ") + describe(error));
+    }
+    if (google::hasGoogleAccount(model, read.account))
+        model.recordProblem(QStringLiteral("Brenvix set aside a message it couldn't read after %1 tries: ")
+                                    .arg(kFailuresBeforeSettingAside) +
+                                describe(error),
+                            ErrorSource::google(read.account));
+}
+
+} // namespace
+
+QString google::InboxRead::currentId() const {
+    return position >= 0 && position < qsizetype(refs.size()) ? refs[size_t(position)].id : QString();
+}
+
+void google::endReadingProgress(AppModel& model, bool isLookBack) {
+    if (!isLookBack)
+        model.list().setReadingProgress(std::nullopt);
+}
+
+bool google::stopInboxRead(AppModel& model, const InboxRead& read) {
+    model.sources().readingNow.erase(read.currentId());
+    endReadingProgress(model, read.scan.isLookBack);
+    return false;
+}
+
+google::NextMessage google::nextMessage(AppModel& model, InboxRead& read) {
+    model.sources().readingNow.erase(read.currentId());
+    if (read.position + 1 >= qsizetype(read.refs.size())) {
+        read.position = qsizetype(read.refs.size());
+        return NextMessage::finish;
+    }
+    ++read.position;
+    if (model.list().readingProgress())
+        model.list().mutateReadingProgress([](std::optional<ReadingProgress>& p) { ++p->done; });
+    model.sources().readingNow.insert(read.currentId());
+    if (!hasGoogleAccount(model, read.account)) {
+        stopInboxRead(model, read);
+        return NextMessage::stop;
+    }
+    return NextMessage::read;
+}
+
+void google::messageFailed(AppModel& model, InboxRead& read, const RequestError& error, const EmailMessage* message) {
+    const QString listedId = read.currentId();
+    qint64& failures = model.sync().mailReadFailures[failureKey(listedId)];
+    if (++failures >= kFailuresBeforeSettingAside) {
+        model.sync().mailReadFailures.erase(failureKey(listedId));
+        setAsideFailing(model, read, listedId, error, message);
+    } else {
+        read.failedIds.insert(listedId);
+        read.someFailed = true;
+        if (hasGoogleAccount(model, read.account))
+            model.recordProblem(describe(error), ErrorSource::google(read.account));
+    }
+    model.sources().readingNow.erase(listedId);
+}
+
+void google::aliasListingFailed(AppModel& model, InboxRead& read, const RequestError& error) {
+    if (hasGoogleAccount(model, read.account))
+        model.recordProblem(describe(error), ErrorSource::google(read.account));
+    read.aliasReread = false;
+    read.aliasMail.clear();
+    if (qsizetype(read.refs.size()) >= kCatchUpShownFrom)
+        model.list().setReadingProgress(
+            ReadingProgress{ReadingProgress::Kind::catchUp, 0, qint64(read.refs.size()), false});
+}
+
+QCoro::Task<bool> google::finishInboxRead(AppModel& model, InboxRead& read) {
+    const bool lookBack = read.scan.isLookBack;
+    const auto gone = [&] {
+        if (hasGoogleAccount(model, read.account))
+            return false;
+        endReadingProgress(model, lookBack);
+        return true;
+    };
+    for (const EmailMessage& message : oldestFirst(read.settleList)) {
+        if (gone())
+            co_return false;
+        co_await settleAsksBy(model, message);
+    }
+    for (const EmailMessage& message : oldestFirst(read.fromPeople)) {
+        if (gone())
+            co_return false;
+        const QString name = message.from.name.isEmpty() ? message.from.email : message.from.name;
+        co_await checkDelivered(model, name, message.from.email.toLower(),
+                                message.body.isEmpty() ? message.snippet : message.body, message.date, message.id);
+        co_await findPromisesMadeToYou(model, message, read.account);
+    }
+
+    const bool connected = hasGoogleAccount(model, read.account);
+    bool aliasFailed = false;
+    if (read.aliasReread) {
+        TextSet& reread = model.sources().aliasMailReread[read.account];
+        for (const QString& id : read.aliasMail) {
+            if (read.failedIds.contains(id))
+                aliasFailed = true;
+            else
+                reread.insert(id);
+        }
+    }
+    const bool complete = read.listingComplete || read.refs.empty();
+    if (complete && !read.someFailed && !lookBack && connected)
+        moveReadMark(model, read.account, read.readStart);
+    if (read.aliasReread && !aliasFailed && connected) {
+        model.sources().aliasesRechecked[read.account] = googleAliases(model, read.account);
+        model.sources().aliasMailReread.erase(read.account);
+    }
+    endReadingProgress(model, lookBack);
+    co_return complete && !read.someFailed;
+}
+
+} // namespace brx

@@ -1,0 +1,66 @@
+#include "google/Reread.h"
+
+#include "google/GmailClient.h"
+#include "google/GoogleAccounts.h"
+#include "google/MailReading.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+
+#include <QPointer>
+#include <vector>
+
+namespace brx {
+
+bool google::rereadMayRetry(const RequestError& error) {
+    const auto* api = std::get_if<APIError>(&error);
+    if (!api)
+        return true; // no answer came
+    if (api->kind != APIError::Kind::http)
+        return false;
+    if (api->status == 403)
+        return api->body.contains(QStringLiteral("ratelimitexceeded"), Qt::CaseInsensitive);
+    return api->status == 429 || api->status == 500 || api->status == 503;
+}
+
+QCoro::Task<void> google::rereadCardMessages(AppModel& model, std::shared_ptr<GoogleAuth> auth, QUrl base,
+                                             QString account) {
+    struct Pick {
+        QString id;
+        QString messageId;
+    };
+    std::vector<Pick> picks;
+    for (const Loop& loop : model.core().loops()) {
+        if (int(picks.size()) == kRereadPerCall)
+            break;
+        if (needsReread(model, loop, account))
+            picks.push_back({loop.id, loop.gmail->messageId});
+    }
+    if (picks.empty())
+        co_return;
+
+    QPointer<AppModel> self(&model);
+    const GmailClient gmail(std::move(auth), std::move(base));
+    for (const Pick& pick : picks) {
+        auto read = co_await gmail.message(pick.messageId);
+        if (!self)
+            co_return;
+        if (!read) {
+            if (!rereadMayRetry(read.error()))
+                model.sources().messagesReread.insert(pick.messageId);
+            continue;
+        }
+        model.sources().messagesReread.insert(pick.messageId);
+        if (!hasGoogleAccount(model, account))
+            continue;
+        const Loop* now = model.findLoop(pick.id);
+        if (!now || !now->gmail || now->gmail->messageId != pick.messageId)
+            continue;
+        const QString text = promptText(*read);
+        model.changeLoop(pick.id, [&](Loop& loop) { loop.message = text; });
+    }
+}
+
+} // namespace brx
