@@ -6,10 +6,9 @@
 #include "google/MailCard.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "foundation/Keychain.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "service/ServiceSession.h"
+#include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -246,9 +245,7 @@ TEST(MailCard, JudgmentsAreKeptOnlyWhileTheListIsShared) {
     google::recordMailJudged(model, judged, {QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_TRUE(model.sources().mailJudged.empty());
 
-    BrenvixSession::Renewal r{QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"), {}};
-    service::saveBrenvixRenewal(model, r);
-    model.saveSecret(QStringLiteral("TOKEN"), Keychain::brenvixSession);
+    test::storeServiceSession(w);
     model.core().mutatePrefs([](Preferences& p) {
         p.dataSharingAgreedAt = Timestamp{1};
         p.dataSharingVersion = 4;
