@@ -35,7 +35,7 @@ struct CardWorld : test::ServedModel {
     CardWorld() {
         agree(true);
         model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("mo@x.com"), true)});
+        model->sources().setGoogleAccounts({test::googleAccount(*model, QStringLiteral("mo@x.com"), true)});
         // The mail card's thread as Gmail gives it; the draft reads it first.
         server.on("GET", "/gmail/v1/users/me/threads/t1",
                   FakeHttpServer::Reply::json(200, test::gmailThreadJson({test::gmailMessageJson(

@@ -55,6 +55,8 @@ struct MailWorld : test::ServedModelWithSecrets {
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
         model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
         auth = google::makeGoogleAuth(*model);
+        // Pacing has its own tests; here requests go at once.
+        auth->paced = false;
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh"),
                                            Timestamp::fromUnixSeconds(double(kNowUnix) + 3600)});
         GoogleAccount account;

@@ -29,6 +29,8 @@ struct RereadWorld : test::ServedModel {
     std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(*model);
 
     RereadWorld() {
+        // Pacing has its own tests; here requests go at once.
+        auth->paced = false;
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access")});
         GoogleAccount account;
         account.auth = auth;

@@ -70,7 +70,7 @@ struct DraftWorld : test::ServedModel {
     DraftWorld() {
         model->core().mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
         model->sources().setSecrets({{QString(Keychain::brenvixSession), "sess-1"}});
-        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"), true)});
+        model->sources().setGoogleAccounts({test::googleAccount(*model, QStringLiteral("me@example.com"), true)});
         model->core().setLoops({gmailCard(), slackCard()});
         server.on("POST", kRelay, draftAnswer("Friday works."));
         server.on("GET", kThread, threadAnswer());

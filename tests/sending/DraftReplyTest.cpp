@@ -53,7 +53,7 @@ struct DraftReplyWorld : test::ServedModel {
     Drafter drafter;
     DraftReplyWorld() {
         drafter.model = spy;
-        model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"), true)});
+        model->sources().setGoogleAccounts({test::googleAccount(*model, QStringLiteral("me@example.com"), true)});
         server.on("GET", kDraftThreadPath,
                   threadReply({threadMessage("m1", "Ana Lima <ana@acme.com>", "me@example.com", "Lunch on Friday?")}));
     }

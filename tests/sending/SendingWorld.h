@@ -31,7 +31,7 @@ struct SendingWorld {
     std::deque<Reply> claims;
 
     SendingWorld() {
-        model.sources().setGoogleAccounts({googleAccount(QStringLiteral("me@acme.com"), true)});
+        model.sources().setGoogleAccounts({googleAccount(model, QStringLiteral("me@acme.com"), true)});
         model.connectedAddresses = {QStringLiteral("me@acme.com")};
     }
 
