@@ -32,7 +32,7 @@ TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
     for (int i = 1; i < kFieldCount; ++i)
         EXPECT_LT(kFields[i - 1].number, kFields[i].number) << kFields[i].name;
     EXPECT_STREQ(kFields[0].name, "prefs");
-    EXPECT_STREQ(kFields[kFieldCount - 1].name, "mailReadFailures");
+    EXPECT_STREQ(kFields[kFieldCount - 1].name, "observationRegistrar");
 }
 
 // The shared registrar's did-change notice of each observed field reaches the
