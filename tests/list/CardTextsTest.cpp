@@ -255,7 +255,7 @@ TEST_F(CardHeadTest, WhereFromTakesTheFirstRuleThatGivesWords) {
         {with(cardLoop("agent:1", Loop::Kind::waiting, "Codex", Loop::Source::codex),
               [](Loop& l) {
                   AgentRef a;
-                  a.cwd = QStringLiteral("/work/brenvix//");
+                  a.cwd = QStringLiteral("/home/ana/code/brenvix//");
                   l.agent = a;
               }),
          "in brenvix"},
