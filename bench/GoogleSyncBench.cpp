@@ -101,6 +101,9 @@ void BM_SyncPassOverNewMail(benchmark::State& state) {
         model.core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
         model.list().notifier->deliver = [](const Notifier::Notification&) {};
         std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
+        // Pacing waits on the clock, which is fake here and never moves; what
+        // it costs is measured by its own tests.
+        auth->paced = false;
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh"),
                                            Timestamp::fromUnixSeconds(double(kNowUnix) + 3600)});
         GoogleAccount account;
@@ -109,7 +112,11 @@ void BM_SyncPassOverNewMail(benchmark::State& state) {
         account.aliasesReadAt = model.core().exactNow;
         model.sources().setGoogleAccounts({account});
 
-        // The longest stretch between two turns of the main event loop.
+        // The longest stretch between two turns of the main event loop. The
+        // zero-time timer that measures it keeps the loop spinning, which costs
+        // CPU of its own, so the pass is run twice: once measured for CPU with
+        // no timer, once for the stretch.
+        const bool measureTurns = state.range(0) == 1;
         QElapsedTimer sinceTurn;
         qint64 longestMs = 0;
         QTimer turns;
@@ -121,8 +128,10 @@ void BM_SyncPassOverNewMail(benchmark::State& state) {
 
         const double serverStart = served.cpu();
         const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        sinceTurn.start();
-        turns.start();
+        if (measureTurns) {
+            sinceTurn.start();
+            turns.start();
+        }
         test::finish(google::syncGoogleAccount(model, auth));
         turns.stop();
         const double appCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart - (served.cpu() - serverStart);
@@ -130,13 +139,15 @@ void BM_SyncPassOverNewMail(benchmark::State& state) {
         state.PauseTiming();
         state.counters["cards"] = double(model.core().loops().size());
         state.counters["processed"] = double(model.sources().processedIDs.count());
-        state.counters["app_cpu_ms"] = appCpu * 1000.0;
-        state.counters["longest_stretch_ms"] = double(longestMs);
+        if (measureTurns)
+            state.counters["longest_stretch_ms"] = double(longestMs);
+        else
+            state.counters["app_cpu_ms"] = appCpu * 1000.0;
         model.core().savingStopped = true;
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SyncPassOverNewMail)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyncPassOverNewMail)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

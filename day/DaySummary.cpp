@@ -275,7 +275,7 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> day::morningLeadSplit(con
         const bool recapOfToday = loop.kind == Loop::Kind::recap && loop.status == Loop::Status::open &&
                                   loop.recap && loop.recap->meetingEnd <= model.core().exactNow &&
                                   today != 0 && calendar.dayNumber(loop.recap->meetingEnd) == today;
-        if (recapOfToday || day::leadsTheMorningOn(model, loop, today))
+        if (recapOfToday || day::leadsTheMorningOn(model, loop, today, calendar))
             lead.push_back(loop);
     }
     const qsizetype rest = qsizetype(needs.size() - lead.size());

@@ -3,7 +3,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 
-#include "day/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "model/EmailAddress.h"
 
@@ -23,20 +22,21 @@ bool dueByToday(const std::optional<Timestamp>& date, qint64 today, const Calend
 
 bool day::leadsTheMorning(const AppModel& model, const Loop& loop) {
     (void)model.core().shownNow(); // a read of now
-    return day::leadsTheMorningOn(model, loop, Calendar::current().dayNumber(model.core().exactNow));
+    const Calendar calendar = Calendar::current();
+    return day::leadsTheMorningOn(model, loop, calendar.dayNumber(model.core().exactNow), calendar);
 }
 
-bool day::leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 today) {
+bool day::leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
     switch (loop.kind) {
     case Loop::Kind::approval:
     case Loop::Kind::question: return true;
     case Loop::Kind::reply:
-        if (dueByToday(loop.askedBy, today, Calendar::current()) || (loop.judgment && loop.judgment->urgency >= 1.5) ||
+        if (dueByToday(loop.askedBy, today, calendar) || (loop.judgment && loop.judgment->urgency >= 1.5) ||
             loop.timesAsked.value_or(0) >= 2)
             return true;
         break;
     case Loop::Kind::promise:
-        if (loop.agentDraft || (loop.promise && dueByToday(loop.promise->dueDate, today, Calendar::current())))
+        if (loop.agentDraft || (loop.promise && dueByToday(loop.promise->dueDate, today, calendar)))
             return true;
         break;
     default: break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "day/CalendarDayNumber.h"
 #include "model/Loop.h"
 
 #include <QtGlobal>
@@ -12,7 +13,8 @@ namespace brx::day {
 
 // Whether the card belongs in the morning's lead (day/MorningLead.cpp).
 bool leadsTheMorning(const AppModel& model, const Loop& loop);
-// The morning-lead test with today's day number found once per computation.
-bool leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 today);
+// The morning-lead test with the calendar and today's day number found once
+// per computation (the system's time zone is costly to look up per card).
+bool leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar);
 
 } // namespace brx::day

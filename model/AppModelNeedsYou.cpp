@@ -224,7 +224,7 @@ LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
             const bool recapOfToday = l.kind == Loop::Kind::recap && l.status == Loop::Status::open && l.recap &&
                                       l.recap->meetingEnd <= core().exactNow && today != 0 &&
                                       calendar.dayNumber(l.recap->meetingEnd) == today;
-            if (score == kFirstThingScore || recapOfToday || day::leadsTheMorningOn(*this, l, today))
+            if (score == kFirstThingScore || recapOfToday || day::leadsTheMorningOn(*this, l, today, calendar))
                 out.push_back(p);
             else
                 back.push_back(p);
