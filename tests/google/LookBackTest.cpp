@@ -38,12 +38,7 @@ struct LookBackWorld : test::ServedModelWithSecrets {
 
     LookBackWorld() {
         agree(true);
-        model->core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.dataSharingVersion = 4;
-            p.firstName = QStringLiteral("Mo");
-            p.googleAccounts = {kMe};
-        });
+        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
         model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
         model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
