@@ -151,5 +151,18 @@ TEST(LookBack, AReadThatFailedNeverSaysNothingWasMissed) {
     EXPECT_FALSE(w.model->list().readingProgress().has_value());
 }
 
+TEST(LookBack, AnAccountWithoutAnAddressItCannotLearnIsReportedAndTheNextOneRead) {
+    LookBackWorld w;
+    GoogleAccount unnamed = test::googleAccount(*w.model, QString(), true);
+    unnamed.email.reset();
+    w.model->sources().setGoogleAccounts({unnamed, w.model->sources().googleAccounts().front()});
+    w.server.on("GET", QStringLiteral("/gmail/v1/users/me/profile"), Reply::json(500, "{}"));
+    w.mail(QStringLiteral("m1"), QStringLiteral("Can you send the report by Friday?"));
+    w.lookBack();
+    EXPECT_EQ(w.toast(), QStringLiteral("Couldn't read all of your mail. Found 1 to reply to from what it read."));
+    EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::googleSignIn, {}}));
+    EXPECT_NE(w.model->findLoop(QStringLiteral("gmail:t-m1")), nullptr);
+}
+
 } // namespace
 } // namespace brx::look_back
