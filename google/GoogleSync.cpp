@@ -3,6 +3,7 @@
 #include "google/GoogleSync.h"
 
 #include "day/CalendarDayNumber.h"
+#include "google/AnsweredElsewhere.h"
 #include "google/GoogleAccounts.h"
 #include "google/InboxRead.h"
 #include "google/MailReads.h"
@@ -63,7 +64,7 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // blocks per account, moving clashing holds, invitations and calendar
 // details), the sent-mail pass, the check of open Gmail threads and the
 // Gmail-based finders of promises, paid bills, investor updates, mail to
-// oneself, answers to Slack cards, meeting notes and sent recaps. Until they
+// oneself, meeting notes and sent recaps. Until they
 // exist the pass goes straight from the aliases to the mail.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
@@ -121,6 +122,11 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
     co_await rereadCardMessages(model, auth, base, *address);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
+    const GmailClient client(auth, base);
+    QCoro::Task<void> answers = checkSentMailAnswers(model, client, *address);
+    co_await std::move(answers);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
 
     if (!model.anySourceFailedSince({source}, now)) {
         model.sources().setLastSync(model.env().clock->now());
@@ -133,14 +139,6 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         postFirstReadNotice(model, *address);
     }
 }
-
-// Still missing: checking the recent open follow-up cards for bulk-mail
-// footers.
-void google::checkUnsubscribeFooters(AppModel&) {}
-
-// Still missing: handling again the Slack message events put off during a
-// pause of AI sorting.
-QCoro::Task<void> google::retrySlackEvents(AppModel&) { co_return; }
 
 void google::endSyncPass(AppModel& model) {
     model.sources().setSyncing(false);

@@ -15,8 +15,6 @@ namespace brx::google {
 
 // Gmail reading (google/GoogleSync.cpp).
 QCoro::Task<void> syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth);
-void checkUnsubscribeFooters(AppModel& model);
-QCoro::Task<void> retrySlackEvents(AppModel& model);
 // Clears `syncing` and `readingFirstInbox`.
 void endSyncPass(AppModel& model);
 

@@ -8,6 +8,7 @@
 #include "capture/PendingNotes.h"
 #include "connectors/ConnectionSync.h"
 #include "foundation/Keychain.h"
+#include "google/AutomatedFollowUps.h"
 #include "google/GoogleSync.h"
 #include "google/MergedMeetings.h"
 #include "list/LoopChanges.h"
@@ -24,6 +25,7 @@
 #include "service/PendingAccountChanges.h"
 #include "service/SessionCheck.h"
 #include "service/ServiceSession.h"
+#include "slack/SlackRetry.h"
 #include "slack/SlackSyncSteps.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearSync.h"
@@ -127,7 +129,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
              return nothingLeft();
          }},
         {"checkUnsubscribeFooters"_L1, {}, runsAtOnce([](AppModel& m) {
-             google::checkUnsubscribeFooters(m);
+             google::closeAutomatedFollowUps(m);
          })},
         {"letGoQuietWaits"_L1, {}, runsAtOnce([](AppModel& m) { triage::letGoQuietWaits(m); })},
         {"findMeetingPromises"_L1,
@@ -138,7 +140,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
          })},
         {"planPromises"_L1, {}, runsAwaited([](AppModel& m) { return triage::planPromises(m); })},
         {"readSlackFollowUps"_L1, {}, runsAwaited([](AppModel& m) { return slack::readSlackFollowUps(m); })},
-        {"retrySlackEvents"_L1, {}, runsAwaited([](AppModel& m) { return google::retrySlackEvents(m); })},
+        {"retrySlackEvents"_L1, {}, runsAwaited([](AppModel& m) { return slack::retrySlackMessages(m); })},
         {"pushGraph"_L1, {}, runsAwaited([](AppModel& m) { return service::pushGraph(m); })},
         {"scheduleSave"_L1, {}, runsAtOnce([](AppModel& m) { m.scheduleSave(); })},
         {"endSyncPass"_L1, {}, runsAtOnce([](AppModel& m) { google::endSyncPass(m); })},

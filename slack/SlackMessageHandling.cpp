@@ -1,20 +1,34 @@
 #include "slack/SlackMessageHandling.h"
 
+#include "google/AnsweredElsewhere.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
 
+#include <QPointer>
+
 namespace brx {
 
 // Still missing: reading the message into a card (or closing, updating and
-// following up the cards it answers), and keeping a message to try again.
-// Until then a message is only marked seen.
-QCoro::Task<> slack::handleSlackMessage(AppModel& model, SlackMessageEvent event) {
+// following up the cards it answers), and answering `retry` or `later` when
+// that fails for a passing reason or must wait for the AI. Until then a
+// message is marked seen, the user's own messages are looked at for cards
+// they answered elsewhere, and the handling is done.
+QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessageEvent event) {
     const std::optional<QString> token = list::slackUserToken(model);
     if (!model.sources().slackIdentity || !token)
-        co_return;
+        co_return SlackHandling::done();
     model.sources().slackSeen.insert(event.channel + u':' + event.ts);
-    co_return;
+    if (event.user != model.sources().slackIdentity->userId)
+        co_return SlackHandling::done();
+    QPointer<AppModel> self(&model);
+    QCoro::Task<void> channel = google::checkChannelAnswers(model, event);
+    co_await std::move(channel);
+    if (!self)
+        co_return SlackHandling::done();
+    QCoro::Task<void> direct = google::checkDirectMessageAnswers(model, event);
+    co_await std::move(direct);
+    co_return SlackHandling::done();
 }
 
 } // namespace brx

@@ -4,6 +4,7 @@
 // the socket and the messages the catch-up reads alike.
 
 #include "slack/SlackMessageEvent.h"
+#include "slack/SlackRetry.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -13,9 +14,12 @@ class AppModel;
 
 namespace brx::slack {
 
-// Handles `event` on the main thread; never fails. Nothing happens unless a
-// Slack identity and the Slack user token are there; a message (channel and
-// time) is handled once.
-QCoro::Task<> handleSlackMessage(AppModel& model, SlackMessageEvent event);
+// Handles `event` on the main thread and tells whether it is done with it,
+// or it is to be tried again (soon, or from a given time on); never fails.
+// Nothing happens unless a Slack identity and the Slack user token are there;
+// a message (channel and time) is handled once. The user's own top-level
+// channel messages and direct messages are looked at for the cards they
+// answer elsewhere (google/AnsweredElsewhere.h).
+QCoro::Task<SlackHandling> handleSlackMessage(AppModel& model, SlackMessageEvent event);
 
 } // namespace brx::slack

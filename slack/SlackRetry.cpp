@@ -1,9 +1,91 @@
 #include "slack/SlackRetry.h"
 
+#include "ai/AIPause.h"
 #include "foundation/CodecImpl.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "slack/SlackMessageHandling.h"
+
+#include <QPointer>
+#include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace brx {
 
 BRX_RECORD_IMPL(SlackRetry, BRX_SLACKRETRY_FIELDS)
+
+namespace {
+
+constexpr std::size_t kMostQueued = 50;
+constexpr double kFirstRetryDelay = 60;        // seconds
+constexpr double kTooOld = 2 * Timestamp::kDaySeconds;
+constexpr qint64 kMostAttempts = 5;
+
+// The AI has answered since its last pause began, and no pause holds now.
+bool aiIsBack(const AppModel& model) {
+    const SyncState& sync = model.sync();
+    if (ai::isStillPaused(model, sync.modelPausedUntil))
+        return false;
+    return sync.modelAnsweredAt && (!sync.modelPausedAt || *sync.modelAnsweredAt > *sync.modelPausedAt);
+}
+
+} // namespace
+
+void slack::queueSlackRetry(AppModel& model, const SlackMessageEvent& event, const SlackHandling& handling) {
+    std::vector<SlackRetry>& queue = model.sources().slackToRetry;
+    switch (handling.kind) {
+    case SlackHandling::Case::done:
+        return;
+    case SlackHandling::Case::later:
+        queue.push_back(SlackRetry{event, 0, handling.at});
+        break;
+    case SlackHandling::Case::retry:
+        queue.push_back(SlackRetry{event, 1, model.core().exactNow + kFirstRetryDelay});
+        break;
+    }
+    if (queue.size() > kMostQueued)
+        queue.erase(queue.begin(), queue.end() - std::ptrdiff_t(kMostQueued));
+}
+
+QCoro::Task<void> slack::retrySlackMessages(AppModel& model, SlackRetryHandler hand) {
+    QPointer<AppModel> self(&model);
+    const bool back = aiIsBack(model);
+    std::vector<SlackRetry> taken = std::exchange(model.sources().slackToRetry, {});
+    std::vector<SlackRetry> kept;
+    for (const SlackRetry& entry : taken) {
+        const Timestamp now = model.core().exactNow;
+        // A time stamp that is no number counts as the epoch: far too old.
+        if (now.unixSeconds() - slackTimeValue(entry.event.ts) >= kTooOld)
+            continue;
+        if (entry.after > now || (entry.attempts == 0 && !back)) {
+            kept.push_back(entry);
+            continue;
+        }
+        // The handling is started apart from its wait: no temporary of the
+        // call lives inside the co_await.
+        QCoro::Task<SlackHandling> handling = hand ? hand(model, entry.event) : handleSlackMessage(model, entry.event);
+        const SlackHandling answer = co_await std::move(handling);
+        if (!self)
+            co_return;
+        switch (answer.kind) {
+        case SlackHandling::Case::retry:
+            if (entry.attempts <= kMostAttempts)
+                kept.push_back(SlackRetry{entry.event, entry.attempts + 1,
+                                          now + kFirstRetryDelay * std::exp2(double(entry.attempts))});
+            break;
+        case SlackHandling::Case::later:
+            kept.push_back(SlackRetry{entry.event, 0, answer.at});
+            break;
+        case SlackHandling::Case::done:
+            break;
+        }
+    }
+    std::vector<SlackRetry>& queue = model.sources().slackToRetry;
+    kept.insert(kept.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+    queue = std::move(kept);
+}
 
 } // namespace brx

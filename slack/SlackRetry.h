@@ -1,22 +1,62 @@
 #pragma once
 
-// A Slack message event whose handling is to be tried again.
+// Slack message events whose handling is to be tried again: the answer of
+// the handling, the queue it feeds and the pass that works the queue.
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "slack/SlackMessageEvent.h"
 
+#include <QCoro/QCoroTask>
+#include <functional>
+
 namespace brx {
 
-// `attempts`: retries made so far (0 for an event that waits for a given
-// time); `after`: not to be handled before then.
-//
-// Still missing: the Slack reader queues failed events here (keeping the
-// newest 50) and the tick hands them back when they are due.
+class AppModel;
+
+// A queued event. `attempts`: retries made so far (0 for an event that waits
+// for a given time or for the AI to answer again); `after`: not to be
+// handled before then.
 struct SlackRetry {
 #define BRX_SLACKRETRY_FIELDS(F) F(SlackMessageEvent, event) F(qint64, attempts) F(Timestamp, after)
     BRX_FIELDS(BRX_SLACKRETRY_FIELDS)
 };
 BRX_RECORD(SlackRetry)
+
+// What handling one Slack message event came to: `later` (handle it again
+// from `at` on), `done` (handled or dropped) or `retry` (a passing failure).
+struct SlackHandling {
+    enum class Case { later, done, retry };
+    Case kind = Case::done;
+    // `later` only; the epoch for the other cases.
+    Timestamp at;
+
+    static SlackHandling later(Timestamp at) { return {Case::later, at}; }
+    static SlackHandling done() { return {Case::done, {}}; }
+    static SlackHandling retry() { return {Case::retry, {}}; }
+    friend bool operator==(const SlackHandling&, const SlackHandling&) = default;
+};
+
+namespace slack {
+
+// What handles one event again: handleSlackMessage, unless a test says
+// otherwise.
+using SlackRetryHandler = std::function<QCoro::Task<SlackHandling>(AppModel&, SlackMessageEvent)>;
+
+// Acts on the handling of a live event: `later` queues it with attempts 0
+// until that time, `retry` with attempts 1 a minute from now, `done`
+// queues nothing. The queue keeps its newest 50 entries.
+void queueSlackRetry(AppModel& model, const SlackMessageEvent& event, const SlackHandling& handling);
+
+// One pass over `slackToRetry` (once per sync cycle). The queue is taken
+// whole before the first wait; events two days old or older go; an entry
+// whose time has not come, or that waits for the AI while the AI has not
+// answered since its last pause, stays as it is; the others are handled
+// again: `retry` backs off 60 · 2^attempts seconds (dropped once attempts
+// is above 5), `later` waits again with attempts 0, `done` drops it. The
+// kept entries go back in front of those queued meanwhile.
+QCoro::Task<void> retrySlackMessages(AppModel& model, SlackRetryHandler hand = {});
+
+} // namespace slack
 
 } // namespace brx

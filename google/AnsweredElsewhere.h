@@ -1,0 +1,77 @@
+#pragma once
+
+// Reply cards answered in another channel than their own: a Slack question
+// answered by mail, a mail answered in a Slack direct message, a Slack
+// message answered later in its channel; and whether the user's reply in a
+// card's own Gmail thread answered all it asked. Every pair of a card and a
+// later message of the user is put to the decisions model once, as the
+// yes/no question "answers_it"; only a confident yes closes a card.
+
+#include "ai/DecisionsClient.h"
+#include "foundation/Codec.h"
+#include "google/EmailMessage.h"
+#include "google/GmailClient.h"
+#include "model/Loop.h"
+#include "slack/SlackMessageEvent.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::google {
+
+// What asking about one pair came to: the card was closed (also when it may
+// not close on its own), the model said no, was unsure or the card changed
+// meanwhile, or the model gave no answers at all.
+enum class AnswerCheckOutcome { closed, notAnswered, noAnswer };
+
+// The card's id, "@" and its `receivedAt` in whole seconds since 1970: a
+// new message in the card's thread makes a new version.
+QString versionKey(const Loop& card);
+
+// The one question every check asks.
+DecisionsClient::Question answersItQuestion();
+
+// The question's input about `card` and the user's `later` message, sent in
+// the channel `channelWord` ("email" or "Slack"): the card's text cut at
+// 2000 characters, the message at 3000.
+QString answerCheckInput(const Loop& card, const QString& later, const QString& channelWord);
+
+// Whether the top-level channel message `event`, mentioning the users
+// `mentioned`, may answer the Slack card `card`: an open reply of the same
+// channel, older, from at most a day before, whose sender the message
+// mentions or whose counterpart it speaks to by name.
+bool mayBeAnsweredBy(const Loop& card, const SlackMessageEvent& event, const TextSet& mentioned);
+
+// Asks whether `later` answers `card` and, on a yes of 0.8 or more, closes
+// the card (undo offered, with a toast) when it is still open with the same
+// `receivedAt`, and records it in the history.
+QCoro::Task<AnswerCheckOutcome> closeIfAnswered(AppModel& model, Loop card, QString later, QString channelWord,
+                                                QString closeText);
+
+// True when `card` must stay open although the user replied in its thread
+// (`reply`): the reply answered only part of a direct ask; the card then
+// says "You answered part of this". False lets the caller close it. `client`
+// reads the reply's body when the caller has none.
+QCoro::Task<bool> partlyAnswered(AppModel& model, Loop card, EmailMessage reply,
+                                 std::optional<GmailClient> client);
+
+// Closes the open Slack reply cards that the user answered by mail from the
+// account `address`: at most once per 300 seconds per account, a search of
+// Sent for each card version not looked back yet, and one common search.
+QCoro::Task<void> checkSentMailAnswers(AppModel& model, GmailClient client, QString address);
+
+// For the user's own top-level channel message: closes the Slack cards of
+// the channel it answered ("Replied in Slack"), at most three asked.
+QCoro::Task<void> checkChannelAnswers(AppModel& model, SlackMessageEvent event);
+
+// For the user's own direct message: closes the Gmail cards from the other
+// person of the conversation that it answered ("Answered on Slack"), at
+// most three asked.
+QCoro::Task<void> checkDirectMessageAnswers(AppModel& model, SlackMessageEvent event);
+
+} // namespace brx::google

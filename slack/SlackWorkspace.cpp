@@ -1,0 +1,50 @@
+#include "slack/SlackWorkspace.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SyncState.h"
+#include "shell/ManagedSettings.h"
+
+namespace brx {
+
+void slack::keepSlackConnection(AppModel& model, const QString& key) {
+    const QString kept = QStringLiteral("slack|") + key;
+    const auto drop = [&](auto& entries) {
+        bool dropped = false;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->first.startsWith(QLatin1StringView("slack|")) && it->first != kept) {
+                it = entries.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+        return dropped;
+    };
+    ConnectionSyncState& sync = model.sync().connectionSync;
+    const bool versions = drop(sync.versions);
+    const bool keptOnes = drop(sync.kept);
+    if (versions || keptOnes)
+        model.scheduleSave();
+}
+
+void slack::noteSlackWorkspace(AppModel& model, const QString& userId, const QString& teamId) {
+    // A half-read identity must not wipe what was read from Slack.
+    if (userId.isEmpty() || teamId.isEmpty())
+        return;
+    const QString key = teamId + u':' + userId;
+    const std::optional<QString> before = model.core().prefs().slackWorkspace;
+    if (before == key)
+        return;
+    if (before) {
+        model.forgetSlack();
+        keepSlackConnection(model, key);
+    }
+    model.core().mutatePrefs([&](Preferences& p) { p.slackWorkspace = key; });
+    shell::applyManagedSettings(model);
+    model.refreshPill();
+    model.applyContextIndexGate();
+    model.savePrefs();
+}
+
+} // namespace brx

@@ -1,0 +1,27 @@
+#pragma once
+
+// Which Slack workspace, and which user in it, the Slack connection belongs
+// to; kept in the settings as "<team id>:<user id>".
+
+#include <QString>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::slack {
+
+// Notes the identity the Slack connection reports. The same workspace and
+// user again changes nothing. Another one than before first forgets what
+// was read from the earlier workspace and drops the synced Slack
+// connections of every other workspace; the first one forgets nothing. The
+// key is then stored, the managed settings, the pill and the context-index
+// gate follow, and the settings are saved. An identity without a team or
+// user id is no identity and changes nothing.
+void noteSlackWorkspace(AppModel& model, const QString& userId, const QString& teamId);
+
+// Drops every synced Slack connection entry ("slack|…") but the one of the
+// workspace `key`.
+void keepSlackConnection(AppModel& model, const QString& key);
+
+} // namespace brx::slack
