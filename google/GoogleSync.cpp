@@ -6,7 +6,9 @@
 #include "google/GoogleAccounts.h"
 #include "google/InboxRead.h"
 #include "google/MailReads.h"
+#include "google/Recheck.h"
 #include "google/Reread.h"
+#include "google/SentMailCheck.h"
 #include "list/Closing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -61,8 +63,7 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // Still missing, in the pass's order: releasing the calendar holds waiting to
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
 // blocks per account, moving clashing holds, invitations and calendar
-// details), the sent-mail pass, the check of open Gmail threads and the
-// Gmail-based finders of promises, paid bills, investor updates, mail to
+// details) and the Gmail-based finders of promises, paid bills, investor updates, mail to
 // oneself, answers to Slack cards, meeting notes and sent recaps. Until they
 // exist the pass goes straight from the aliases to the mail.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
@@ -117,6 +118,13 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
 
     if (!hasGoogleAccount(model, *address))
+        co_return;
+    const GmailClient gmail(auth, base);
+    co_await checkSentMail(model, gmail, *address, scan.sentMax, scan.draftWithin);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await recheckOpenMailCards(model, gmail, *address);
+    if (!self || !hasGoogleAccount(model, *address))
         co_return;
     co_await rereadCardMessages(model, auth, base, *address);
     if (!self || !hasGoogleAccount(model, *address))
