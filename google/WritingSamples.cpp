@@ -15,10 +15,22 @@ namespace {
 
 constexpr qint64 kSampleCount = 3;
 
-void recordSamplesFailure(AppModel& model, const QString& account, const RequestError& error) {
-    if (google::hasGoogleAccount(model, account))
-        model.recordProblem(QStringLiteral("Couldn't read your sent mail for drafting style: ") + describe(error),
-                            ErrorSource::google(account));
+// Up to three sent texts (to `to` when given); none when the model went away
+// or the read failed, which is recorded while the account is connected.
+QCoro::Task<std::optional<TextList>> readSentTexts(AppModel& model, GmailClient client, QString account,
+                                                   std::optional<QString> to) {
+    const QPointer<AppModel> alive(&model);
+    GmailClient::Result<TextList> read = co_await client.sentSamples(to, kSampleCount);
+    if (!alive)
+        co_return std::nullopt;
+    if (!read) {
+        if (google::hasGoogleAccount(model, account))
+            model.recordProblem(QStringLiteral("Couldn't read your sent mail for drafting style: ") +
+                                    describe(read.error()),
+                                ErrorSource::google(account));
+        co_return std::nullopt;
+    }
+    co_return std::move(*read);
 }
 
 } // namespace
@@ -30,35 +42,25 @@ QCoro::Task<TextList> google::loadVoiceSamples(AppModel& model, QString address,
     if (const auto kept = model.sources().voiceSamples.find(personKey); kept != model.sources().voiceSamples.end())
         co_return kept->second;
 
-    const QPointer<AppModel> alive(&model);
     const std::optional<QString> to = address;
-    GmailClient::Result<TextList> personal = co_await client.sentSamples(to, kSampleCount);
-    if (!alive)
+    std::optional<TextList> personal = co_await readSentTexts(model, client, account, to);
+    if (!personal)
         co_return TextList{};
-    if (!personal) {
-        recordSamplesFailure(model, account, personal.error());
-        co_return TextList{};
-    }
     TextList samples = std::move(*personal);
 
     if (samples.size() < 2) {
-        TextList general;
+        std::optional<TextList> general;
         if (const auto kept = model.sources().voiceSamples.find(generalKey);
             kept != model.sources().voiceSamples.end()) {
             general = kept->second;
         } else {
             const std::optional<QString> anyone;
-            GmailClient::Result<TextList> read = co_await client.sentSamples(anyone, kSampleCount);
-            if (!alive)
+            general = co_await readSentTexts(model, client, account, anyone);
+            if (!general)
                 co_return TextList{};
-            if (!read) {
-                recordSamplesFailure(model, account, read.error());
-                co_return TextList{};
-            }
-            general = std::move(*read);
-            model.sources().voiceSamples[generalKey] = general;
+            model.sources().voiceSamples[generalKey] = *general;
         }
-        samples.insert(samples.end(), general.begin(), general.end());
+        samples.insert(samples.end(), general->begin(), general->end());
     }
     if (samples.size() > std::size_t(kSampleCount))
         samples.resize(std::size_t(kSampleCount));
