@@ -9,6 +9,9 @@
 #include "tests/support/GooglePaths.h"
 #include "tests/support/MailboxModel.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -176,6 +179,27 @@ TEST(SentMailCheck, AtMostFiveAIDraftsARunAndNoneForTheLookBack) {
         EXPECT_EQ(w.model->core().loops().size(), 6u);
         EXPECT_EQ(written, lookBack ? 0 : 5);
     }
+}
+
+TEST(SentMailCheck, RemovingTheAccountEndsTheRunWithTheThreadInHandUnsettled) {
+    MailboxModel w;
+    w.mailbox.add(toAna(QStringLiteral("s1"), QStringLiteral("t1"), 72));
+    w.mailbox.add(toAna(QStringLiteral("s2"), QStringLiteral("t2"), 96));
+    const std::vector<FakeMail> thread{toAna(QStringLiteral("s1"), QStringLiteral("t1"), 72)};
+    w.server.on("GET", QStringLiteral("/gmail/v1/users/me/threads/t1"), [&](const FakeHttpServer::Request&) {
+        w.model->sources().setGoogleAccounts({});
+        QJsonArray messages;
+        for (const FakeMail& m : thread)
+            messages.append(test::FakeMailbox::resource(m));
+        return FakeHttpServer::Reply::json(
+            200, QJsonDocument(QJsonObject{{"id", "t1"}, {"messages", messages}}).toJson(QJsonDocument::Compact));
+    });
+
+    checkSent(w, 20, std::nullopt);
+
+    EXPECT_TRUE(w.model->core().loops().empty());
+    EXPECT_FALSE(w.model->sources().processedIDs.contains(QStringLiteral("sent:s1")));
+    EXPECT_EQ(threadReads(w, QStringLiteral("t2")), 0);
 }
 
 TEST(SentMailCheck, AMailToThePersonClosesTheBareFollowUpItemItFulfilled) {
