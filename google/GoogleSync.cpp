@@ -63,9 +63,10 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // Still missing, in the pass's order: releasing the calendar holds waiting to
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
 // blocks per account, moving clashing holds, invitations and calendar
-// details) and the Gmail-based finders of promises, paid bills, investor updates, mail to
-// oneself, answers to Slack cards, meeting notes and sent recaps. Until they
-// exist the pass goes straight from the aliases to the mail.
+// details) and the Gmail-based finders of promises, paid bills, investor
+// updates, mail to oneself, answers to Slack cards, meeting notes and sent
+// recaps. Until they exist the pass goes straight from the aliases to the
+// mail: the inbox, the sent mail and the recheck of the open mail cards.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
