@@ -167,28 +167,40 @@ std::optional<Candidate> findCandidate(const std::vector<EmailMessage>& messages
     return candidate;
 }
 
-std::optional<Timestamp> dueDate(const std::vector<EmailMessage>& thread, const QString& accountAddress,
-                                 const TextSet& ownAddresses) {
+std::optional<Deadline> closingRunDeadline(const std::vector<EmailMessage>& thread, const QString& accountAddress,
+                                           const TextSet& ownAddresses, bool fromLastOwn,
+                                           const std::optional<QString>& stopAt) {
     const TextSet mine = mineOf(accountAddress, ownAddresses);
-    const auto last =
-        std::find_if(thread.rbegin(), thread.rend(), [&](const EmailMessage& m) { return isFromMine(m, mine); });
-    if (last == thread.rend())
-        return std::nullopt;
-    const Calendar calendar = Calendar::current();
-    for (auto it = last; it != thread.rend(); ++it) {
-        if (!isFromMine(*it, mine))
+    auto start = thread.rbegin();
+    if (fromLastOwn) {
+        start = std::find_if(thread.rbegin(), thread.rend(), [&](const EmailMessage& m) { return isFromMine(m, mine); });
+        if (start == thread.rend())
             return std::nullopt;
-        if (const std::optional<Deadline> deadline = deadlineDate(textOf(*it), it->date, calendar))
-            return nextMorningAtNine(deadline->due, calendar);
     }
+    const Calendar calendar = Calendar::current();
+    for (auto it = start; it != thread.rend(); ++it) {
+        if (!isFromMine(*it, mine) || (stopAt && it->id == *stopAt))
+            return std::nullopt;
+        if (std::optional<Deadline> deadline = deadlineDate(textOf(*it), it->date, calendar))
+            return deadline;
+    }
+    if (thread.empty())
+        return std::nullopt;
     // Only the user wrote: the subject of a thread they started may name it.
     const EmailMessage& first = thread.front();
     static const IcuRegex replyOrForward(QStringLiteral(R"(^\s*(re|fwd?)\s*:)"));
     if (replyOrForward.search(lowercased(first.subject)))
         return std::nullopt;
-    if (const std::optional<Deadline> deadline = deadlineDate(first.subject, first.date, calendar))
-        return nextMorningAtNine(deadline->due, calendar);
-    return std::nullopt;
+    return deadlineDate(first.subject, first.date, calendar);
+}
+
+std::optional<Timestamp> dueDate(const std::vector<EmailMessage>& thread, const QString& accountAddress,
+                                 const TextSet& ownAddresses) {
+    const std::optional<Deadline> deadline =
+        closingRunDeadline(thread, accountAddress, ownAddresses, /*fromLastOwn=*/true, std::nullopt);
+    if (!deadline)
+        return std::nullopt;
+    return nextMorningAtNine(deadline->due, Calendar::current());
 }
 
 QString askedLine(Timestamp sentAt, Timestamp now) {

@@ -5,6 +5,7 @@
 // a name belongs to an organisation, the follow-up card's line and bump draft,
 // and which cards repeat one wording across many people. Pure functions.
 
+#include "day/DeadlinePhrases.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "google/EmailMessage.h"
@@ -51,6 +52,16 @@ std::optional<Candidate> findCandidate(const std::vector<EmailMessage>& thread, 
 // None without such a deadline.
 std::optional<Timestamp> dueDate(const std::vector<EmailMessage>& thread, const QString& accountAddress,
                                  const TextSet& ownAddresses);
+
+// The deadline the user named in the closing run of their own messages,
+// walked newest first from the thread's last message (from the user's last
+// message when `fromLastOwn`), read from bodies (snippets when a body is
+// empty); a message of someone else or the message `stopAt` ends the walk
+// with none. When the walk passed the whole thread, the first message's
+// subject is read unless it opens as a reply or forward.
+std::optional<Deadline> closingRunDeadline(const std::vector<EmailMessage>& thread, const QString& accountAddress,
+                                           const TextSet& ownAddresses, bool fromLastOwn,
+                                           const std::optional<QString>& stopAt);
 
 // "You asked N days ago · no reply yet", N the whole days since `sentAt`, at
 // least 2 when fewer than 3.

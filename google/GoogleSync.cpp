@@ -7,7 +7,9 @@
 #include "google/GoogleAccounts.h"
 #include "google/InboxRead.h"
 #include "google/MailReads.h"
+#include "google/Recheck.h"
 #include "google/Reread.h"
+#include "google/SentMailCheck.h"
 #include "list/Closing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -62,10 +64,10 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // Still missing, in the pass's order: releasing the calendar holds waiting to
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
 // blocks per account, moving clashing holds, invitations and calendar
-// details), the sent-mail pass, the check of open Gmail threads and the
-// Gmail-based finders of promises, paid bills, investor updates, mail to
-// oneself, meeting notes and sent recaps. Until they
-// exist the pass goes straight from the aliases to the mail.
+// details) and the Gmail-based finders of promises, paid bills, investor
+// updates, mail to oneself, meeting notes and sent recaps. Until they exist
+// the pass goes straight from the aliases to the mail: the inbox, the sent
+// mail, the recheck of the open mail cards and the answers to Slack cards.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -119,11 +121,17 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
 
     if (!hasGoogleAccount(model, *address))
         co_return;
+    const GmailClient gmail(auth, base);
+    co_await checkSentMail(model, gmail, *address, scan.sentMax, scan.draftWithin);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await recheckOpenMailCards(model, gmail, *address);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
     co_await rereadCardMessages(model, auth, base, *address);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
-    const GmailClient client(auth, base);
-    QCoro::Task<void> answers = checkSentMailAnswers(model, client, *address);
+    QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
     co_await std::move(answers);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;

@@ -10,8 +10,10 @@
 #include "foundation/Text.h"
 #include "google/AddressList.h"
 #include "google/AutomatedMail.h"
+#include "google/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "google/RuleJudged.h"
+#include "google/WritingSamples.h"
 #include "triage/LeftOut.h"
 #include "triage/LeftOutStore.h"
 #include "triage/TeamInbox.h"
@@ -87,8 +89,15 @@ QCoro::Task<bool> answersIntroduction(AppModel&, EmailMessage) { co_return false
 QCoro::Task<bool> takenUpByPromise(AppModel&, EmailMessage) { co_return false; }
 // Still missing: telling an introduction from other mail.
 bool isIntroductionMail(const AppModel&, const EmailMessage&) { return false; }
-// Still missing: the user's own sent mail as writing samples.
-QCoro::Task<TextList> writingSamples(AppModel&, QString, QString) { co_return TextList{}; }
+// The user's own sent mail to the sender as writing samples, read through
+// the reading account's authorisation; none when it was removed.
+QCoro::Task<TextList> samplesFromAccount(AppModel& model, QString address, QString account) {
+    const GoogleAccount* connected = googleAccountNamed(model.sources().googleAccounts(), account);
+    if (!connected)
+        co_return TextList{};
+    const GmailClient gmail(connected->auth, model.env().endpoints.gmail);
+    co_return co_await google::loadVoiceSamples(model, address, gmail, account);
+}
 
 // The team inbox the mail came through, seen from the reading account.
 std::optional<QString> teamInboxOfMail(const AppModel& model, const EmailMessage& message, const TextSet& own,
@@ -252,7 +261,7 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
                           !ai::isStillPaused(model, model.sync().draftsPausedUntil) && read.scan.draftWithin &&
                           *read.scan.draftWithin > age;
     if (draftNow) {
-        const TextList samples = co_await writingSamples(model, message.from.email, account);
+        const TextList samples = co_await samplesFromAccount(model, message.from.email, account);
         Drafter::MailReply reply;
         reply.thread = mail.thread;
         reply.userEmail = account;

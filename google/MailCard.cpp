@@ -98,12 +98,7 @@ const Drafted* draftThatCameBack(const google::MailCardInputs& in) {
 
 GmailRef cardGmailRef(const AppModel& model, const google::MailCardInputs& in) {
     const EmailMessage& m = in.message;
-    GmailRef ref;
-    ref.threadId = m.threadId;
-    ref.messageId = m.id;
-    ref.rfcMessageId = m.rfcMessageId;
-    ref.references = m.references;
-    ref.subject = m.header(QStringLiteral("subject")).value_or(m.subject);
+    GmailRef ref = google::messageReplyRef(m);
     ref.replyTo = in.replyTo;
     ref.replyLabels = in.replyLabels;
     if (!in.alsoTo.empty())

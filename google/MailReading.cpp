@@ -86,4 +86,14 @@ QString google::promptText(const EmailMessage& message) {
     return cutText(text, kPromptTextLimit);
 }
 
+GmailRef google::messageReplyRef(const EmailMessage& message) {
+    GmailRef ref;
+    ref.threadId = message.threadId;
+    ref.messageId = message.id;
+    ref.rfcMessageId = message.rfcMessageId;
+    ref.references = message.references;
+    ref.subject = message.header(QStringLiteral("subject")).value_or(message.subject);
+    return ref;
+}
+
 } // namespace brx

@@ -45,4 +45,9 @@ bool needsReread(const AppModel& model, const Loop& card, const QString& account
 // trimmed, and cut to 4000 characters with "…" when longer.
 QString promptText(const EmailMessage& message);
 
+// The reply reference of a message as far as the message itself gives it:
+// its thread, id, Message-ID and references, and its subject (the Subject
+// header when present, else the parsed subject).
+GmailRef messageReplyRef(const EmailMessage& message);
+
 } // namespace brx::google

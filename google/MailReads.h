@@ -24,6 +24,11 @@ Timestamp inboxReadStart(std::optional<Timestamp> last, Timestamp now);
 // What one Gmail read of an account asks for (model/MailScan.h).
 MailScan mailScan(std::optional<Timestamp> last, Timestamp now);
 
+// The evidence time of what has no time of its own (a deletion, an archive,
+// a thread gone from Gmail): it never overrides the user's bringing a card
+// back.
+inline constexpr Timestamp kDistantPast{-63114076800.0};
+
 // False when no card has the id or it is done; true when it was never
 // brought back or no evidence time is given; otherwise true only when the
 // evidence is later than the moment the card was brought back.

@@ -1,22 +1,70 @@
 #include "google/WritingSamples.h"
 
+#include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "google/GoogleAccount.h"
+#include "google/GoogleAccounts.h"
 #include "model/AppModel.h"
+#include "model/Problems.h"
 #include "model/SourcesState.h"
+
+#include <QPointer>
 
 namespace brx {
 
-// Still missing: reading the samples from the account's Sent mail (and
-// topping them up with mail to anyone). Until it exists only the samples
-// already kept for the account and address are given.
-QCoro::Task<TextList> google::writingSamples(AppModel& model, QString address, const GoogleAccount& account) {
-    const QString key = account.email.value_or(QString()) + u'|' + lowercased(trimmedText(address));
-    const TextMap<TextList>& kept = model.sources().voiceSamples;
-    const auto found = kept.find(key);
-    TextList samples = found == kept.end() ? TextList{} : found->second;
-    if (samples.size() > 3)
-        samples.resize(3);
+namespace {
+
+constexpr qint64 kSampleCount = 3;
+
+// Up to three sent texts (to `to` when given); none when the model went away
+// or the read failed, which is recorded while the account is connected.
+QCoro::Task<std::optional<TextList>> readSentTexts(AppModel& model, GmailClient client, QString account,
+                                                   std::optional<QString> to) {
+    const QPointer<AppModel> alive(&model);
+    GmailClient::Result<TextList> read = co_await client.sentSamples(to, kSampleCount);
+    if (!alive)
+        co_return std::nullopt;
+    if (!read) {
+        if (google::hasGoogleAccount(model, account))
+            model.recordProblem(QStringLiteral("Couldn't read your sent mail for drafting style: ") +
+                                    describe(read.error()),
+                                ErrorSource::google(account));
+        co_return std::nullopt;
+    }
+    co_return std::move(*read);
+}
+
+} // namespace
+
+QCoro::Task<TextList> google::loadVoiceSamples(AppModel& model, QString address, GmailClient client,
+                                                QString account) {
+    const QString generalKey = account + u'|';
+    const QString personKey = generalKey + lowercased(trimmedText(address));
+    if (const auto kept = model.sources().voiceSamples.find(personKey); kept != model.sources().voiceSamples.end())
+        co_return kept->second;
+
+    const std::optional<QString> to = address;
+    std::optional<TextList> personal = co_await readSentTexts(model, client, account, to);
+    if (!personal)
+        co_return TextList{};
+    TextList samples = std::move(*personal);
+
+    if (samples.size() < 2) {
+        std::optional<TextList> general;
+        if (const auto kept = model.sources().voiceSamples.find(generalKey);
+            kept != model.sources().voiceSamples.end()) {
+            general = kept->second;
+        } else {
+            const std::optional<QString> anyone;
+            general = co_await readSentTexts(model, client, account, anyone);
+            if (!general)
+                co_return TextList{};
+            model.sources().voiceSamples[generalKey] = *general;
+        }
+        samples.insert(samples.end(), general->begin(), general->end());
+    }
+    if (samples.size() > std::size_t(kSampleCount))
+        samples.resize(std::size_t(kSampleCount));
+    model.sources().voiceSamples[personKey] = samples;
     co_return samples;
 }
 

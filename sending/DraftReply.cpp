@@ -134,7 +134,7 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
 
     TextList samples;
     if (card.counterpartEmail)
-        samples = co_await google::writingSamples(model, *card.counterpartEmail, account);
+        samples = co_await google::loadVoiceSamples(model, *card.counterpartEmail, gmail, accountAddress);
     if (!alive)
         co_return std::nullopt;
 

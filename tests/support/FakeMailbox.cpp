@@ -30,7 +30,17 @@ FakeMailbox::FakeMailbox(FakeHttpServer& server, QString owner) : server_(server
         std::vector<const FakeMail*> found;
         const bool starred = q.contains(QStringLiteral("is:starred"));
         const bool inbox = q.startsWith(QStringLiteral("in:inbox -from:me -category"));
+        const bool sent = q.startsWith(QStringLiteral("in:sent"));
+        const bool snoozed = q == QStringLiteral("is:snoozed");
+        const qsizetype toAt = q.indexOf(QStringLiteral("to:"));
+        const QString to = toAt < 0 ? QString() : q.mid(toAt + 3).section(u' ', 0, 0);
         for (const FakeMail& mail : mails_) {
+            if (sent || snoozed) {
+                const QString label = sent ? QStringLiteral("SENT") : QStringLiteral("SNOOZED");
+                if (mail.labels.contains(label) && (to.isEmpty() || mail.to.contains(to, Qt::CaseInsensitive)))
+                    found.push_back(&mail);
+                continue;
+            }
             if (mail.from.contains(owner_, Qt::CaseInsensitive))
                 continue;
             if ((starred && mail.labels.contains(QStringLiteral("STARRED"))) ||

@@ -3,8 +3,10 @@
 // A Gmail mailbox on the fake server: its messages and threads in the "full"
 // format, the paged inbox search (newest first), the starred search, the
 // profile and the send-as list, under "/gmail/v1/users/me". Messages can be
-// made to fail (500) and threads to grow (a later reply). Every other search
-// finds nothing.
+// made to fail (500) and threads to grow (a later reply). A search of sent
+// mail ("in:sent …") finds the mail labelled SENT (to the address of a "to:"
+// term when it has one; date terms are not applied), "is:snoozed" the mail
+// labelled SNOOZED. Every other search finds nothing.
 
 #include "tests/support/FakeHttpServer.h"
 

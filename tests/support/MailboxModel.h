@@ -1,0 +1,74 @@
+#pragma once
+
+// A served model with one connected Google account whose mailbox is a fake
+// on the model's fake server, at a fixed moment; AI drafting and sorting
+// allowed under an own OpenAI key (nothing answers it unless a test serves
+// it).
+
+#include "foundation/Keychain.h"
+#include "google/GmailClient.h"
+#include "google/GoogleAccount.h"
+#include "google/GoogleAuth.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "tests/support/FakeMailbox.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
+
+#include <QString>
+#include <vector>
+
+namespace brx::test {
+
+struct MailboxModel : ServedModelWithSecrets {
+    // The moment the tests run at, in seconds since 1970.
+    static constexpr qint64 kNowUnix = 1778307200;
+
+    explicit MailboxModel(QString address = QStringLiteral("me@firm.example"))
+        : owner(std::move(address)), mailbox(server, owner) {
+        agree(true);
+        model->core().mutatePrefs([&](Preferences& p) {
+            p.demoMode = false;
+            p.dataSharingVersion = 4;
+            p.firstName = QStringLiteral("Mo");
+            p.googleAccounts = {owner};
+        });
+        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        setNow(*model, Timestamp::fromUnixSeconds(double(kNowUnix)));
+        connect(owner);
+    }
+
+    // Connects one more account (on the same fake server, its requests
+    // signed with the access token "access:" + address); gives its
+    // authorisation.
+    std::shared_ptr<GoogleAuth> connect(const QString& address) {
+        GoogleAccount account = googleAccount(*model, address, false);
+        account.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access:") + address, QStringLiteral("refresh"),
+                                                   std::nullopt, std::nullopt});
+        account.aliasesReadAt = model->core().exactNow;
+        std::vector<GoogleAccount> all = model->sources().googleAccounts();
+        all.push_back(account);
+        model->sources().setGoogleAccounts(all);
+        return account.auth;
+    }
+
+    // The client of the account `address` (the owner's by default).
+    GmailClient gmail(const QString& address = {}) const {
+        const QString wanted = address.isEmpty() ? owner : address;
+        for (const GoogleAccount& a : model->sources().googleAccounts())
+            if (a.email == wanted)
+                return GmailClient(a.auth, model->env().endpoints.gmail);
+        return GmailClient(nullptr, model->env().endpoints.gmail);
+    }
+
+    // `seconds` go by.
+    void later(double seconds) { setNow(*model, model->core().exactNow + seconds); }
+
+    // Seconds since 1970 of a moment `hours` before the start.
+    static qint64 hoursAgo(double hours) { return kNowUnix - qint64(hours * 3600); }
+
+    QString owner;
+    FakeMailbox mailbox;
+};
+
+} // namespace brx::test
