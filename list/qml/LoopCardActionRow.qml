@@ -1,0 +1,33 @@
+import QtQuick
+import Brenvix
+
+// The one row of buttons under a card's content: the card chooses which row
+// (actionRow) and the view file that draws it (actionRowFile); the row gets
+// the card and the row's name.
+Loader {
+    id: root
+
+    property LoopCardView card: null
+
+    active: card !== null && card.present
+    source: active ? card.actionRowFile : ""
+
+    Binding {
+        target: root.item
+        property: "card"
+        value: root.card
+        when: root.status === Loader.Ready
+    }
+    Binding {
+        target: root.item
+        property: "row"
+        value: root.card ? root.card.actionRow : ""
+        when: root.status === Loader.Ready
+    }
+    Binding {
+        target: root.item
+        property: "width"
+        value: root.width
+        when: root.status === Loader.Ready
+    }
+}
