@@ -109,7 +109,7 @@ ComponentCase agentRowCase(const char* kind, const char* state, bool held, qint6
     color: Theme.windowPaper
     width: 1; height: 1
     property alias card: row.card
-    LoopCardActionRow { id: row; x: 12; y: 12; width: 436 }
+    LoopCardActionRow { id: row; width: 436 }
 })")};
 }
 
@@ -126,7 +126,7 @@ ComponentCase sourceBoxCase(const char* state, bool detail, bool whole) {
     width: 1; height: 1
     property LoopCardView card
     LoopCardSourceBox {
-        x: 12; y: 12; width: 436
+        width: 436
         card: root.card
         entry: {
             const slots = root.card ? root.card.detailSlots : []

@@ -10,7 +10,8 @@ Loader {
     property LoopCardView card: null
 
     active: card !== null && card.present
-    source: active ? card.actionRowFile : ""
+    // Resolved against this file: the row files sit beside it.
+    source: active ? Qt.resolvedUrl(card.actionRowFile) : ""
 
     Binding {
         target: root.item
@@ -22,12 +23,6 @@ Loader {
         target: root.item
         property: "row"
         value: root.card ? root.card.actionRow : ""
-        when: root.status === Loader.Ready
-    }
-    Binding {
-        target: root.item
-        property: "width"
-        value: root.width
         when: root.status === Loader.Ready
     }
 }

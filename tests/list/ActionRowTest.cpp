@@ -2,6 +2,7 @@
 #include "list/ActionRow.h"
 #include "list/AgentAnswerRow.h"
 #include "list/CardDetail.h"
+#include "list/CardView.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -11,6 +12,9 @@
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <memory>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -295,10 +299,41 @@ TEST_F(ActionRowTest, AgentRowsByCardState) {
     }
 
     // Without an agent reference: no link, no folder to copy, no questions.
+    model.agents().setHeldForPrompt({});
     const Loop bare = rowCard(K::waiting, Loop::Source::codex, {});
     EXPECT_EQ(rowLines(list::agentAnswerRow(bare, model)), QStringList{q("primary|Got it|\u21A9|") + clears + q(" (Return)")});
     const Loop bareQuestion = rowCard(K::question, Loop::Source::codex, {});
     EXPECT_TRUE(list::agentAnswerRow(bareQuestion, model).questions.empty());
+}
+
+TEST_F(ActionRowTest, TheCardLoadsItsRowFile) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    const struct {
+        Loop::Kind kind;
+        const char* type;
+    } cases[] = {{Loop::Kind::approval, "LoopCardAgentRow"}, {Loop::Kind::reply, "LoopCardReplyRow"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        rowCard(c.kind, Loop::Source::claudeCode, [](Loop& l) { l.agent = AgentRef{}; });
+        auto* view = new LoopCardView(model, QStringLiteral("c"), &engine);
+        QQmlComponent component(&engine);
+        // Placed by a window of another folder: the row files are still found.
+        component.setData("import QtQuick\nimport Brenvix\nLoopCardActionRow { width: 420 }",
+                          QUrl(QStringLiteral("qrc:/elsewhere/Rows.qml")));
+        const std::unique_ptr<QObject> card(
+            component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
+        ASSERT_TRUE(card) << test::str(component.errorString());
+        QCoreApplication::processEvents();
+        bool loaded = false;
+        for (QObject* child : card->findChildren<QObject*>())
+            loaded = loaded || QLatin1String(child->metaObject()->className()).startsWith(QLatin1String(c.type));
+        EXPECT_TRUE(loaded);
+    }
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
 }
 
 struct Heard {
