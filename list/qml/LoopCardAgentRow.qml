@@ -127,11 +127,12 @@ Column {
                 }
             }
         }
+        // Offered the width after the buttons, drawn at the trailing edge.
         CardExtras {
             id: extras
-            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, parent.width - buttonRow.width - 8)
+            x: parent.width - Math.min(implicitWidth, width)
             extras: root.agent ? root.agent.extras : []
             onTriggered: (title, choice) => root.agent.pressExtra(title)
         }
