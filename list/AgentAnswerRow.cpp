@@ -177,8 +177,11 @@ AgentAnswerRowView::AgentAnswerRowView(AppModel& model, QString loopId, QObject*
 
 void AgentAnswerRowView::refresh() {
     const Loop* loop = model_.findLoop(loopId_);
-    row_ = loop ? list::agentAnswerRow(*loop, model_) : list::AgentAnswerRow{};
-    picks_.resize(row_.questions.size(), -1);
+    list::AgentAnswerRow row = loop ? list::agentAnswerRow(*loop, model_) : list::AgentAnswerRow{};
+    // Picks made so far stay while the questions stay the same.
+    if (row.questions != row_.questions)
+        picks_.assign(row.questions.size(), -1);
+    row_ = std::move(row);
     emit changed();
 }
 

@@ -444,6 +444,32 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     settle();
     EXPECT_EQ(heard->decision, AgentDecision::answers({{q("Which port?"), q("5432")}}));
 
+    // Picked on the card: the answers go once every question has its pick.
+    heard = ask(Loop::Kind::question, true, "AskUserQuestion");
+    model.changeLoop(QStringLiteral("c"), [](Loop& l) {
+        l.agent->questions = AgentQuestionList{{q("Which port?"), std::nullopt, {{q("80"), {}}, {q("5432"), {}}}, false},
+                                               {q("Which db?"), std::nullopt, {{q("Postgres"), {}}}, false}};
+    });
+    AgentAnswerRowView picker(model, QStringLiteral("c"));
+    picker.pick(0, 1);
+    picker.pick(0, 7);
+    settle();
+    EXPECT_EQ(heard->times, 0);
+    picker.pick(1, 0);
+    settle();
+    EXPECT_EQ(heard->decision, AgentDecision::answers({{q("Which port?"), q("5432")}, {q("Which db?"), q("Postgres")}}));
+
+    // The next prompt of a held session goes to its wait.
+    heard = ask(Loop::Kind::waiting, true);
+    model.agents().setHeldForPrompt({QStringLiteral("c")});
+    AgentAnswerRowView composer(model, QStringLiteral("c"));
+    ASSERT_TRUE(composer.composes());
+    composer.setPrompt(QStringLiteral("  run the tests  "));
+    composer.sendPrompt();
+    settle();
+    EXPECT_EQ(heard->decision, AgentDecision::next(QStringLiteral("run the tests")));
+    EXPECT_EQ(composer.prompt(), QString());
+
     // The folder goes to the clipboard as stored; the card stays open.
     QStringList copied;
     model.agents().copyPrompt = [&](const QString& text) { copied.append(text); };
