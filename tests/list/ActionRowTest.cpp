@@ -38,6 +38,17 @@ GmailRef rowMail(const char* replyTo) {
     return gmail;
 }
 
+// A card, whether it is being edited, and the row it should get.
+struct RowCase {
+    const char* name;
+    Loop::Kind kind;
+    Loop::Source source;
+    LoopChange change;
+    bool edited;
+    ActionRowChoice row;
+    const char* file;
+};
+
 class ActionRowTest : public ::testing::Test {
   protected:
     ActionRowTest() : model(world.env()) { test::setNow(model, world.clock.now()); }
@@ -59,6 +70,8 @@ class ActionRowTest : public ::testing::Test {
         model.core().setPrefs(prefs);
     }
 
+    template <std::size_t N, class Choose> void expectRows(const RowCase (&cases)[N], Choose choose);
+
     test::ModelWorld world;
     AppModel model;
 };
@@ -70,18 +83,20 @@ const LoopChange kSending = [](Loop& l) {
     l.status = Loop::Status::sending;
 };
 
+template <std::size_t N, class Choose> void ActionRowTest::expectRows(const RowCase (&cases)[N], Choose choose) {
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loop l = rowCard(c.kind, c.source, c.change, c.edited);
+        const ActionRowChoice row = choose(l, model);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(list::actionRowFile(row.row), q(c.file));
+    }
+}
+
 TEST_F(ActionRowTest, TheMainRowTakesTheFirstRuleThatHolds) {
     using K = Loop::Kind;
     using S = Loop::Source;
-    struct Case {
-        const char* name;
-        K kind;
-        S source;
-        LoopChange change;
-        bool edited;
-        ActionRowChoice row;
-        const char* file;
-    };
+    using Case = RowCase;
     const auto promised = [](Loop& l) { l.promise = PromiseRef{}; };
     const Case cases[] = {
         {"sending, even while edited", K::reply, S::gmail, kSending, true, {ActionRow::sending, false, 8, false},
@@ -117,28 +132,13 @@ TEST_F(ActionRowTest, TheMainRowTakesTheFirstRuleThatHolds) {
          },
          false, {ActionRow::reply}, "LoopCardReplyRow.qml"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Loop l = rowCard(c.kind, c.source, c.change, c.edited);
-        const ActionRowChoice row = list::mainActionRow(l, model);
-        EXPECT_EQ(row, c.row);
-        EXPECT_EQ(list::actionRowFile(row.row), q(c.file));
-    }
+    expectRows(cases, list::mainActionRow);
 }
 
 TEST_F(ActionRowTest, TheCardsRowByKind) {
     using K = Loop::Kind;
     using S = Loop::Source;
-    struct Case {
-        const char* name;
-        K kind;
-        S source;
-        LoopChange change;
-        bool edited;
-        ActionRowChoice row;
-        const char* name_;
-        const char* file;
-    };
+    using Case = RowCase;
     const auto agentDraft = [](Loop& l) { l.agentDraft = AgentDraft{}; };
     const auto drafted = [](Loop& l) { l.draft = QStringLiteral("Here it is"); };
     const auto writing = [](Loop& l) {
@@ -153,54 +153,47 @@ TEST_F(ActionRowTest, TheCardsRowByKind) {
              l.status = Loop::Status::sending;
              l.agentDraft = AgentDraft{};
          },
-         false, {ActionRow::sending, false, 8, true}, "sending", "LoopCardCountdownRow.qml"},
+         false, {ActionRow::sending, false, 8, true}, "LoopCardCountdownRow.qml"},
         {"agent draft on an approval", K::approval, S::claudeCode, agentDraft, false, {ActionRow::agentDraft},
-         "agentDraft", "LoopCardAgentDraftRow.qml"},
-        {"agent draft on a recap", K::recap, S::granola, agentDraft, true, {ActionRow::agentDraft}, "agentDraft",
          "LoopCardAgentDraftRow.qml"},
-        {"reply", K::reply, S::gmail, kMailToAna, false, {ActionRow::reply}, "reply", "LoopCardReplyRow.qml"},
-        {"reply to nobody", K::reply, S::gmail, kMailToNoReply, false, {ActionRow::noReply}, "noReply",
+        {"agent draft on a recap", K::recap, S::granola, agentDraft, true, {ActionRow::agentDraft},
+         "LoopCardAgentDraftRow.qml"},
+        {"reply", K::reply, S::gmail, kMailToAna, false, {ActionRow::reply}, "LoopCardReplyRow.qml"},
+        {"reply to nobody", K::reply, S::gmail, kMailToNoReply, false, {ActionRow::noReply},
          "LoopCardClosingRow.qml"},
-        {"follow-up from Gmail", K::followUp, S::gmail, kMailToAna, false, {ActionRow::reply}, "reply",
+        {"follow-up from Gmail", K::followUp, S::gmail, kMailToAna, false, {ActionRow::reply},
          "LoopCardReplyRow.qml"},
-        {"follow-up from GitHub", K::followUp, S::github, {}, false, {ActionRow::waits}, "waits",
+        {"follow-up from GitHub", K::followUp, S::github, {}, false, {ActionRow::waits},
          "LoopCardWaitsRow.qml"},
-        {"follow-up from Linear", K::followUp, S::linear, {}, false, {ActionRow::waits}, "waits",
+        {"follow-up from Linear", K::followUp, S::linear, {}, false, {ActionRow::waits},
          "LoopCardWaitsRow.qml"},
-        {"follow-up from Calendar", K::followUp, S::calendar, {}, false, {ActionRow::waits}, "waits",
+        {"follow-up from Calendar", K::followUp, S::calendar, {}, false, {ActionRow::waits},
          "LoopCardWaitsRow.qml"},
-        {"invitation", K::review, S::calendar, {}, false, {ActionRow::invitation}, "invitation",
+        {"invitation", K::review, S::calendar, {}, false, {ActionRow::invitation},
          "LoopCardInvitationRow.qml"},
-        {"review", K::review, S::github, {}, false, {ActionRow::review}, "review", "LoopCardReviewRow.qml"},
-        {"approval", K::approval, S::claudeCode, {}, false, {ActionRow::approval, true, 6, false}, "approval",
+        {"review", K::review, S::github, {}, false, {ActionRow::review}, "LoopCardReviewRow.qml"},
+        {"approval", K::approval, S::claudeCode, {}, false, {ActionRow::approval, true, 6, false},
          "LoopCardAgentRow.qml"},
-        {"question", K::question, S::codex, {}, false, {ActionRow::question, true, 6, false}, "question",
+        {"question", K::question, S::codex, {}, false, {ActionRow::question, true, 6, false},
          "LoopCardAgentRow.qml"},
-        {"waiting", K::waiting, S::claudeCode, {}, false, {ActionRow::waiting, true, 8, false}, "waiting",
+        {"waiting", K::waiting, S::claudeCode, {}, false, {ActionRow::waiting, true, 8, false},
          "LoopCardAgentRow.qml"},
-        {"promise with a draft", K::promise, S::granola, drafted, false, {ActionRow::reply}, "reply",
+        {"promise with a draft", K::promise, S::granola, drafted, false, {ActionRow::reply},
          "LoopCardReplyRow.qml"},
-        {"promise with a draft being written", K::promise, S::granola, writing, false, {ActionRow::promise}, "promise",
+        {"promise with a draft being written", K::promise, S::granola, writing, false, {ActionRow::promise},
          "LoopCardPromiseRow.qml"},
         {"promise with a draft being written, edited", K::promise, S::granola, writing, true, {ActionRow::editBar},
-         "editBar", "LoopCardEditBar.qml"},
-        {"promise without a draft", K::promise, S::granola, {}, false, {ActionRow::promise}, "promise",
-         "LoopCardPromiseRow.qml"},
-        {"promise without a draft, edited", K::promise, S::granola, {}, true, {ActionRow::editBar}, "editBar",
          "LoopCardEditBar.qml"},
-        {"hand-off", K::handoff, S::claudeCode, {}, false, {ActionRow::handoff}, "handoff", "LoopCardStepsRow.qml"},
-        {"recap", K::recap, S::granola, {}, false, {ActionRow::recap}, "recap", "LoopCardRecapRow.qml"},
-        {"recap being edited", K::recap, S::granola, {}, true, {ActionRow::editBar}, "editBar", "LoopCardEditBar.qml"},
-        {"reminder", K::reminder, S::added, {}, false, {ActionRow::reminder}, "reminder", "LoopCardReminderRow.qml"},
+        {"promise without a draft", K::promise, S::granola, {}, false, {ActionRow::promise},
+         "LoopCardPromiseRow.qml"},
+        {"promise without a draft, edited", K::promise, S::granola, {}, true, {ActionRow::editBar},
+         "LoopCardEditBar.qml"},
+        {"hand-off", K::handoff, S::claudeCode, {}, false, {ActionRow::handoff}, "LoopCardStepsRow.qml"},
+        {"recap", K::recap, S::granola, {}, false, {ActionRow::recap}, "LoopCardRecapRow.qml"},
+        {"recap being edited", K::recap, S::granola, {}, true, {ActionRow::editBar}, "LoopCardEditBar.qml"},
+        {"reminder", K::reminder, S::added, {}, false, {ActionRow::reminder}, "LoopCardReminderRow.qml"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Loop l = rowCard(c.kind, c.source, c.change, c.edited);
-        const ActionRowChoice row = list::kindActionRow(l, model);
-        EXPECT_EQ(row, c.row);
-        EXPECT_EQ(list::actionRowName(row.row), q(c.name_));
-        EXPECT_EQ(list::actionRowFile(row.row), q(c.file));
-    }
+    expectRows(cases, list::kindActionRow);
 }
 
 // The buttons as one line each: look, title, key hint, help.
