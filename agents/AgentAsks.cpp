@@ -210,23 +210,24 @@ void agents::answerAgentAsk(AppModel& model, const QString& requestId, const Age
     const auto anyStatus = [](const Loop&) { return true; };
     const auto notDone = [](const Loop& l) { return l.status != Loop::Status::done; };
 
-    // 1. An instruction nobody waits for any more cannot be delivered.
-    if (decision.kind() == AgentDecision::Case::next && !waiting) {
+    // 1. An answer nobody waits for any more cannot be delivered: it is
+    // neither shown nor logged as given. An instruction leaves the card as it
+    // is; any other answer closes a card that is still open with the same
+    // sentence.
+    if (!waiting) {
         const Loop* card = firstLoop(model.core().loops(), id, anyStatus);
-        const QString who = card ? card->counterpart : QStringLiteral("The agent");
-        model.showToast(Toast::plain(who + QStringLiteral(" stopped waiting here; answer it in the terminal"),
-                                     model.core().exactNow));
+        const QString text = (card ? card->counterpart : QStringLiteral("The agent")) +
+                             QStringLiteral(" stopped waiting here; answer it in the terminal");
+        if (decision.kind() == AgentDecision::Case::next)
+            model.showToast(Toast::plain(text, model.core().exactNow));
+        else if (firstLoop(model.core().loops(), id, notDone))
+            model.closeLoop(id, text, /*undoable=*/false, /*toast=*/true);
         return;
     }
-    // 2. Any other answer with nothing waiting still closes an open card.
-    if (!waiting && !firstLoop(model.core().loops(), id, notDone))
-        return;
 
     // 3. The answer to a review request is kept for the review flow.
     if (const AgentDecision::Answers* answers = decision.as<AgentDecision::Answers>()) {
-        const Loop* review = firstLoop(model.core().loops(), id, [](const Loop& l) {
-            return l.kind == Loop::Kind::question && l.agent && l.agent->tool == QStringLiteral("request_review");
-        });
+        const Loop* review = firstLoop(model.core().loops(), id, agents::isReviewRequest);
         if (review)
             model.agents().reviewAnswers[id] =
                 answers->byQuestion.empty() ? QString() : answers->byQuestion.begin()->second;
@@ -283,6 +284,38 @@ void agents::answerAgentAsk(AppModel& model, const QString& requestId, const Age
         return;
     }
     }
+}
+
+bool agents::isReviewRequest(const Loop& loop) {
+    return loop.kind == Loop::Kind::question && loop.agent && loop.agent->tool == QStringLiteral("request_review");
+}
+
+void agents::leaveToTerminal(AppModel& model, const QString& requestId) {
+    const QString id = requestId;
+    const Loop* card =
+        firstLoop(model.core().loops(), id, [](const Loop& l) { return l.status != Loop::Status::done; });
+    if (!card)
+        return;
+    if (card->kind == Loop::Kind::question && card->agent && card->agent->questions) {
+        for (const AgentQuestion& question : *card->agent->questions)
+            model.agents().askingInTerminal.insert(question.question);
+    }
+    agents::resumeAgentWait(model, id, std::nullopt);
+    model.closeLoop(id, QStringLiteral("Left for the terminal"), /*undoable=*/false, /*toast=*/true);
+}
+
+void agents::setAsideReview(AppModel& model, const QString& requestId) {
+    const QString id = requestId;
+    const Loop* found = firstLoop(model.core().loops(), id, [](const Loop& l) {
+        return l.status != Loop::Status::done && agents::isReviewRequest(l);
+    });
+    if (!found)
+        return;
+    const Loop card = *found;
+    model.agents().reviewAnswers[id] = QStringLiteral("\u0001set-aside");
+    agents::resumeAgentWait(model, id, AgentDecision::deny());
+    model.closeLoop(id, QStringLiteral("Set aside without an answer"), /*undoable=*/false, /*toast=*/true);
+    data::recordActivity(model, Activity::Kind::denied, card, loggedDetail(card));
 }
 
 bool agents::quietAtTerminalNow(const AppModel& model) {

@@ -8,6 +8,7 @@
 
 namespace brx {
 class AppModel;
+struct Loop;
 } // namespace brx
 
 namespace brx::agents {
@@ -34,10 +35,25 @@ void giveUpAgentWaits(AppModel& model);
 
 // The user's answer `decision` to the ask `requestId`: hands it to the waiting
 // request, closes the ask's card with a short sentence as its toast, and logs
-// it. An instruction for an agent that no longer waits only shows a toast
-// saying so; any other answer with nothing waiting only closes a card that is
-// still open.
+// it. An answer that no agent waits for any more is not given: the toast
+// says the agent stopped waiting; an instruction leaves the card open, any
+// other answer closes a card that is still open with that sentence, and
+// nothing is logged.
 void answerAgentAsk(AppModel& model, const QString& requestId, const AgentDecision& decision);
+
+// True for a question card whose agent asked for a review ("request_review").
+bool isReviewRequest(const Loop& loop);
+
+// Hands the open ask `id` back to the agent's terminal: its questions are
+// remembered as asked there, the waiting request is released with no
+// decision and the card closes as "Left for the terminal". Nothing for an id
+// without an open card.
+void leaveToTerminal(AppModel& model, const QString& id);
+
+// Puts an open review request away unanswered: the review flow reads it as
+// set aside, the waiting request is denied, and the card closes as "Set
+// aside without an answer". Nothing for any other card.
+void setAsideReview(AppModel& model, const QString& id);
 
 // True when the system stays quiet because the user sits at the agent's own
 // terminal: the setting is on, a terminal, editor or agent application is in

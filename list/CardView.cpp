@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
+#include "list/AgentAnswerRow.h"
 #include "list/Answers.h"
 #include "list/CardLabels.h"
 #include "list/CardNames.h"
@@ -92,6 +93,8 @@ void LoopCardView::refresh() {
         lookFirstLine_ = list::lookFirstLine(loop, LookFirst::reasons(loop, std::nullopt, model_));
         slots_ = list::detailContent(loop, model_, context_.layout);
         spoken_ = list::cardText(list::spokenSummary(loop, names), 2000);
+        row_ = list::kindActionRow(loop, model_);
+        sendKeyHint_ = list::sendKeyHint(loop, model_);
     }
     emit changed();
     if (briefKey() != briefKey_)
@@ -393,6 +396,14 @@ void LoopCardView::showWhole() {
 }
 
 void LoopCardView::openInSource() { sending::openInSource(model_, loopId_); }
+
+AgentAnswerRowView* LoopCardView::agentRow() {
+    if (!agentRow_) {
+        agentRow_ = new AgentAnswerRowView(model_, loopId_, this);
+        connect(agentRow_, &AgentAnswerRowView::acting, this, &LoopCardView::chooseMotion);
+    }
+    return agentRow_;
+}
 
 RecipientLineView* LoopCardView::recipientLine() {
     if (!recipientLine_)

@@ -11,6 +11,7 @@
 // the card's person are only asked for (threadBriefDue, meetingNotesDue).
 
 #include "foundation/Codec.h"
+#include "list/ActionRow.h"
 #include "list/CardContext.h"
 #include "list/CardDetail.h"
 #include "list/CardHead.h"
@@ -27,6 +28,8 @@
 namespace brx {
 
 class AppModel;
+class AgentAnswerRowView;
+Q_MOC_INCLUDE("list/AgentAnswerRow.h")
 
 // What a card keeps of its view while its row comes and goes: per item id.
 struct CardViewState {
@@ -138,6 +141,18 @@ class LoopCardView : public QObject {
     // The recipients line of a mail reply in the classic look.
     Q_PROPERTY(brx::RecipientLineView* recipientLine READ recipientLine CONSTANT)
 
+    // The one action row: its name, the view file that draws it, and the
+    // stack around it.
+    Q_PROPERTY(QString actionRow READ actionRow NOTIFY changed)
+    Q_PROPERTY(QString actionRowFile READ actionRowFile NOTIFY changed)
+    Q_PROPERTY(bool actionRowVertical READ actionRowVertical NOTIFY changed)
+    Q_PROPERTY(double actionRowSpacing READ actionRowSpacing NOTIFY changed)
+    Q_PROPERTY(bool actionRowBare READ actionRowBare NOTIFY changed)
+    // The key hint of a primary Allow or Send label.
+    Q_PROPERTY(QString sendKeyHint READ sendKeyHint NOTIFY changed)
+    // The rows of a coding agent's ask.
+    Q_PROPERTY(brx::AgentAnswerRowView* agentRow READ agentRow CONSTANT)
+
     // The view state kept per item.
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
     Q_PROPERTY(bool showsWhole READ showsWhole NOTIFY changed)
@@ -221,6 +236,14 @@ class LoopCardView : public QObject {
 
     RecipientLineView* recipientLine();
 
+    QString actionRow() const { return list::actionRowName(row_.row); }
+    QString actionRowFile() const { return list::actionRowFile(row_.row); }
+    bool actionRowVertical() const { return row_.vertical; }
+    double actionRowSpacing() const { return row_.spacing; }
+    bool actionRowBare() const { return row_.bare; }
+    QString sendKeyHint() const { return sendKeyHint_; }
+    AgentAnswerRowView* agentRow();
+
     QString editText() const;
     void setEditText(const QString& text);
     bool showsWhole() const;
@@ -284,6 +307,9 @@ class LoopCardView : public QObject {
     QString briefKey_;
     quint64 briefWait_ = 0;
     RecipientLineView* recipientLine_ = nullptr;
+    list::ActionRowChoice row_;
+    QString sendKeyHint_;
+    AgentAnswerRowView* agentRow_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
 };

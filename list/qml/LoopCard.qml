@@ -137,6 +137,10 @@ Item {
                         spacing: stack.spacing
                         card: root.card
                     }
+                    LoopCardActionRow {
+                        width: parent.width
+                        card: root.card
+                    }
                 }
             }
             CardLook {
@@ -177,6 +181,10 @@ Item {
                     LoopCardDetail {
                         width: parent.width
                         spacing: 12
+                        card: root.card
+                    }
+                    LoopCardActionRow {
+                        width: parent.width
                         card: root.card
                     }
                 }

@@ -126,87 +126,10 @@ Column {
 
     Component {
         id: sourceBox
-        Rectangle {
-            id: box
-            readonly property var entry: parent.modelData
+        LoopCardSourceBox {
             width: parent ? parent.width : 0
-            implicitHeight: boxColumn.implicitHeight + 24
-            height: implicitHeight
-            radius: 14
-            color: Theme.hoverWash
-            border.color: Theme.hairline
-            border.width: 0.5
-
-            Column {
-                id: boxColumn
-                x: 12
-                y: 12
-                width: box.width - 24
-                spacing: 7
-
-                Row {
-                    width: parent.width
-                    spacing: 7
-                    Text {
-                        id: boxGlyph
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Kit.glyph(box.entry.boxSymbol)
-                        textFormat: Text.PlainText
-                        color: Theme.inkSecondary
-                        font.pointSize: 11 * Theme.pointScale
-                        font.weight: Font.DemiBold
-                        Accessible.ignored: true
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - boxGlyph.width - 7 - (openIn.visible ? openIn.implicitWidth + 11 : 0)
-                        text: box.entry.boxLine
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: Theme.inkSecondary
-                        font.pointSize: Theme.captionSize * Theme.pointScale
-                    }
-                    QuietButton {
-                        id: openIn
-                        visible: box.entry.openIn !== ""
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: box.entry.openIn
-                        symbol: "arrow.up.right"
-                        tint: Paper.sea
-                        help: box.entry.openInHelp
-                        onClicked: root.card.openInSource()
-                    }
-                }
-                Text {
-                    visible: box.entry.boxSubject !== ""
-                    width: parent.width
-                    text: box.entry.boxSubject
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.primary
-                    font.pointSize: 13.5 * Theme.pointScale
-                    font.weight: Font.DemiBold
-                }
-                Text {
-                    visible: box.entry.hasQuote
-                    width: parent.width
-                    text: root.card.showsWhole ? box.entry.quote : box.entry.folded
-                    textFormat: Text.StyledText
-                    wrapMode: Text.Wrap
-                    maximumLineCount: root.card.showsWhole ? 100000 : box.entry.lines
-                    elide: Text.ElideRight
-                    lineHeight: Theme.quoteLineHeight
-                    color: Theme.secondary
-                    linkColor: Paper.paperAliasColorA
-                    font.pointSize: 13.5 * Theme.pointScale
-                }
-                LinkButton {
-                    visible: box.entry.hasQuote && !root.card.showsWhole
-                    text: box.entry.unfoldTitle
-                    onClicked: root.card.showWhole()
-                }
-            }
+            card: root.card
+            entry: parent.modelData
         }
     }
 }

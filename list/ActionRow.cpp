@@ -1,0 +1,134 @@
+#include "list/ActionRow.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/LookFirst.h"
+#include "model/Loop.h"
+
+namespace brx::list {
+
+namespace {
+
+ActionRowChoice acrossRow(ActionRow row) { return {row, false, 4, false}; }
+ActionRowChoice downRow(ActionRow row, double spacing) { return {row, true, spacing, false}; }
+
+bool isEdited(const Loop& loop, const AppModel& model) { return model.core().editingLoopID() == loop.id; }
+
+} // namespace
+
+ActionRowChoice mainActionRow(const Loop& loop, const AppModel& model) {
+    if (loop.status == Loop::Status::sending)
+        return {ActionRow::sending, false, 8, false};
+    if (isEdited(loop, model))
+        return acrossRow(ActionRow::editBar);
+    if (loop.kind == Loop::Kind::followUp) {
+        if (loop.promise && !loop.gmail && !loop.slack)
+            return acrossRow(ActionRow::promiseFollowUp);
+        if (loop.repliesToNoReply())
+            return acrossRow(ActionRow::noReply);
+        if (loop.bouncedFrom)
+            return acrossRow(ActionRow::bounced);
+        return acrossRow(ActionRow::reply);
+    }
+    if (loop.repliesToNoReply())
+        return acrossRow(ActionRow::noReply);
+    return acrossRow(ActionRow::reply);
+}
+
+ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model) {
+    if (loop.status == Loop::Status::sending) {
+        ActionRowChoice main = mainActionRow(loop, model);
+        main.bare = true;
+        return main;
+    }
+    if (loop.agentDraft)
+        return acrossRow(ActionRow::agentDraft);
+    using K = Loop::Kind;
+    using S = Loop::Source;
+    switch (loop.kind) {
+    case K::reply:
+        break;
+    case K::followUp:
+        if (loop.source == S::github || loop.source == S::linear || loop.source == S::calendar)
+            return acrossRow(ActionRow::waits);
+        break;
+    case K::review:
+        return acrossRow(loop.source == S::calendar ? ActionRow::invitation : ActionRow::review);
+    case K::approval:
+        return downRow(ActionRow::approval, 6);
+    case K::question:
+        return downRow(ActionRow::question, 6);
+    case K::waiting:
+        return downRow(ActionRow::waiting, 8);
+    case K::promise: {
+        const bool writing = loop.promise && loop.promise->writingSince;
+        if ((loop.hasDraft() && !writing) || isEdited(loop, model))
+            break;
+        return acrossRow(ActionRow::promise);
+    }
+    case K::handoff:
+        return acrossRow(ActionRow::handoff);
+    case K::recap:
+        if (isEdited(loop, model))
+            break;
+        return acrossRow(ActionRow::recap);
+    case K::reminder:
+        return acrossRow(ActionRow::reminder);
+    }
+    return mainActionRow(loop, model);
+}
+
+QString actionRowName(ActionRow row) {
+    switch (row) {
+    case ActionRow::sending: return QStringLiteral("sending");
+    case ActionRow::editBar: return QStringLiteral("editBar");
+    case ActionRow::promiseFollowUp: return QStringLiteral("promiseFollowUp");
+    case ActionRow::noReply: return QStringLiteral("noReply");
+    case ActionRow::bounced: return QStringLiteral("bounced");
+    case ActionRow::reply: return QStringLiteral("reply");
+    case ActionRow::agentDraft: return QStringLiteral("agentDraft");
+    case ActionRow::waits: return QStringLiteral("waits");
+    case ActionRow::review: return QStringLiteral("review");
+    case ActionRow::invitation: return QStringLiteral("invitation");
+    case ActionRow::approval: return QStringLiteral("approval");
+    case ActionRow::question: return QStringLiteral("question");
+    case ActionRow::waiting: return QStringLiteral("waiting");
+    case ActionRow::promise: return QStringLiteral("promise");
+    case ActionRow::handoff: return QStringLiteral("handoff");
+    case ActionRow::recap: return QStringLiteral("recap");
+    case ActionRow::reminder: return QStringLiteral("reminder");
+    }
+    return {};
+}
+
+QString actionRowFile(ActionRow row) {
+    switch (row) {
+    case ActionRow::sending: return QStringLiteral("LoopCardCountdownRow.qml");
+    case ActionRow::editBar: return QStringLiteral("LoopCardEditBar.qml");
+    case ActionRow::promiseFollowUp:
+    case ActionRow::noReply: return QStringLiteral("LoopCardClosingRow.qml");
+    case ActionRow::bounced:
+    case ActionRow::reply: return QStringLiteral("LoopCardReplyRow.qml");
+    case ActionRow::agentDraft: return QStringLiteral("LoopCardAgentDraftRow.qml");
+    case ActionRow::waits: return QStringLiteral("LoopCardWaitsRow.qml");
+    case ActionRow::review: return QStringLiteral("LoopCardReviewRow.qml");
+    case ActionRow::invitation: return QStringLiteral("LoopCardInvitationRow.qml");
+    case ActionRow::approval:
+    case ActionRow::question:
+    case ActionRow::waiting: return QStringLiteral("LoopCardAgentRow.qml");
+    case ActionRow::promise: return QStringLiteral("LoopCardPromiseRow.qml");
+    case ActionRow::handoff: return QStringLiteral("LoopCardStepsRow.qml");
+    case ActionRow::recap: return QStringLiteral("LoopCardRecapRow.qml");
+    case ActionRow::reminder: return QStringLiteral("LoopCardReminderRow.qml");
+    }
+    return {};
+}
+
+QString sendKeyHint(const Loop& loop, const AppModel& model) {
+    if (model.core().prefs().classicLook)
+        return QStringLiteral("\u21A9");
+    return LookFirst::reasons(loop, std::nullopt, model).empty() ? QStringLiteral("\u21A9")
+                                                                  : QStringLiteral("\u2318\u21A9");
+}
+
+} // namespace brx::list

@@ -1,0 +1,70 @@
+#pragma once
+
+// Which one row of buttons a card shows under its content, and the stack the
+// row sits in. The main row serves replies and follow-ups from mail and
+// Slack and every kind without a row of its own; the row by kind is what a
+// card shows. Each row is drawn by its own view file, named here.
+
+#include <QString>
+
+namespace brx {
+
+class AppModel;
+struct Loop;
+
+namespace list {
+
+// The rows, by what they are for.
+enum class ActionRow {
+    sending,         // counts a send down, with Undo
+    editBar,         // Save and Cancel of an open edit
+    promiseFollowUp, // a follow-up with no mail or Slack thread to write in
+    noReply,         // a reply that would go to nobody
+    bounced,         // a mail that came back
+    reply,           // the main reply row
+    agentDraft,      // a message a coding agent wrote for the user to send
+    waits,           // a follow-up on GitHub, Linear or Calendar
+    review,
+    invitation,
+    approval,
+    question,
+    waiting,
+    promise,
+    handoff,
+    recap,
+    reminder,
+};
+
+// The row and the stack around it: a horizontal stack centred vertically,
+// or a vertical one aligned to the leading edge; `bare` when nothing is
+// drawn around the row.
+struct ActionRowChoice {
+    ActionRow row = ActionRow::reply;
+    bool vertical = false;
+    double spacing = 4;
+    bool bare = false;
+    friend bool operator==(const ActionRowChoice&, const ActionRowChoice&) = default;
+};
+
+// The main row, first rule that holds: sending; being edited; for a
+// follow-up, one without a thread, then a reply to nobody, then a bounced
+// mail, else the reply row; for any other kind a reply to nobody, else the
+// reply row.
+ActionRowChoice mainActionRow(const Loop& loop, const AppModel& model);
+
+// The card's row: the main row while sending (bare); the agent draft's row
+// whatever the kind; else by kind (the main row for kinds without one).
+ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model);
+
+// "reply", "sending", "noReply"...: the row's name as the view files read it.
+QString actionRowName(ActionRow row);
+
+// The view file that draws the row: "LoopCardReplyRow.qml" ...
+QString actionRowFile(ActionRow row);
+
+// The key hint of a primary Allow or Send label: "⌘↩" in the new look when
+// the item has something to look at first, else "↩".
+QString sendKeyHint(const Loop& loop, const AppModel& model);
+
+} // namespace list
+} // namespace brx

@@ -1,0 +1,136 @@
+#pragma once
+
+// The rows under a coding agent's card: a permission request (approval), a
+// question, and a session that finished its turn (waiting). Which buttons
+// show with which words, key hints and help texts, and what each one does;
+// the answer goes to the waiting agent through answerAgentAsk.
+
+#include "model/AgentRefs.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+class AppModel;
+struct Loop;
+
+namespace list {
+
+// What a button of the rows does.
+enum class AgentAnswer { allow, allowAlways, deny, leaveToTerminal, setAside, gotIt, copyFolder };
+
+// How a button is drawn: the row's primary button, a quiet button, an
+// extra of the row's extras, or the caption link under the row.
+enum class AgentButtonLook { primary, quiet, extra, link };
+
+struct AgentButton {
+    AgentAnswer action = AgentAnswer::allow;
+    AgentButtonLook look = AgentButtonLook::quiet;
+    QString title;
+    QString shortcut; // the key hint beside a primary title
+    QString symbol;   // of an extra
+    QString help;
+    friend bool operator==(const AgentButton&, const AgentButton&) = default;
+};
+
+// The row of one card. Buttons are in their order: the row's own buttons,
+// then its extras, then the link under it.
+struct AgentAnswerRow {
+    std::vector<AgentButton> buttons;
+    // The question row: the questions to answer (empty without any).
+    bool asks = false;
+    AgentQuestionList questions;
+    // The waiting row: the composer of the next prompt while held, else
+    // the note on too many prompts in a row.
+    bool composes = false;
+    std::optional<QString> note;
+};
+
+// The agent session's prompts in a row after which the card says to send
+// the next one in the terminal.
+inline constexpr int kPromptsInARow = 8;
+
+// The row of an approval, question or waiting card; empty for other kinds.
+AgentAnswerRow agentAnswerRow(const Loop& loop, const AppModel& model);
+
+// True when the card's session has taken kPromptsInARow prompts or more in
+// a row from the system.
+bool tooManyPromptsInARow(const Loop& loop, const AppModel& model);
+
+// The text of the rule the always-allow link grants; none when the agent
+// suggested no rule the user can read (the link is not offered then).
+std::optional<QString> alwaysAllowRule(const Loop& loop);
+
+// Carries out `action` on the card `id` (copying the folder path puts the
+// session's folder on the clipboard and leaves the card open).
+void performAgentAnswer(AppModel& model, const QString& id, AgentAnswer action);
+
+// The question row's answers: one text per question.
+void answerAgentQuestions(AppModel& model, const QString& id, const TextMap<QString>& answers);
+
+} // namespace list
+
+// The rows as the card view draws them, for one card.
+class AgentAnswerRowView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the card")
+
+    // Maps with "action", "look" ("primary", "quiet", "extra", "link"),
+    // "title", "shortcut", "symbol", "help".
+    Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed)
+    // The extras as CardExtras takes them.
+    Q_PROPERTY(QVariantList extras READ extras NOTIFY changed)
+    Q_PROPERTY(bool asks READ asks NOTIFY changed)
+    // Maps with "question", "header", "options" (maps of "label" and
+    // "description") and "picked" (the picked option's index, -1 for none).
+    Q_PROPERTY(QVariantList questions READ questions NOTIFY changed)
+    Q_PROPERTY(bool composes READ composes NOTIFY changed)
+    Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
+    Q_PROPERTY(QString sendPromptTitle READ sendPromptTitle CONSTANT)
+
+  public:
+    AgentAnswerRowView(AppModel& model, QString loopId, QObject* parent = nullptr);
+
+    QVariantList buttons() const;
+    QVariantList extras() const;
+    bool asks() const { return row_.asks; }
+    QVariantList questions() const;
+    bool composes() const { return row_.composes; }
+    QString note() const { return row_.note.value_or(QString()); }
+    QString prompt() const { return prompt_; }
+    void setPrompt(const QString& text);
+    static QString sendPromptTitle() { return QStringLiteral("Send"); }
+
+    // A button by its "action", or an extra by its title.
+    Q_INVOKABLE void press(const QString& action);
+    Q_INVOKABLE void pressExtra(const QString& title);
+    // Picks an option of a question; once every question has its pick the
+    // answers go to the agent.
+    Q_INVOKABLE void pick(int question, int option);
+    // Sends the composer's prompt to the held session.
+    Q_INVOKABLE void sendPrompt();
+
+  signals:
+    void changed();
+    void promptChanged();
+    // Before an action that changes the list: the card picks its motion.
+    void acting();
+
+  private:
+    void refresh();
+
+    AppModel& model_;
+    QString loopId_;
+    list::AgentAnswerRow row_;
+    std::vector<int> picks_;
+    QString prompt_;
+};
+
+} // namespace brx
