@@ -1,10 +1,12 @@
 #include "people/PeopleLookup.h"
 
+#include "people/Person.h"
+
 namespace brx {
 
-// The people book does not exist yet, so no company is known for any address.
 std::optional<QString> companyNameFromEmail(const QString& address) {
-    Q_UNUSED(address);
+    if (const std::optional<Person> company = companyFromEmail(address))
+        return company->name;
     return std::nullopt;
 }
 
