@@ -12,6 +12,7 @@
 
 #include "foundation/Codec.h"
 #include "list/CardContext.h"
+#include "list/CardDraft.h"
 #include "list/CardDetail.h"
 #include "list/CardHead.h"
 #include "model/Loop.h"
@@ -128,7 +129,9 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
 
     // The detail content: one map per present slot.
-    Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY changed)
+    Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY detailSlotsChanged)
+    // The draft slots' own part: the draft, its options and where it goes.
+    Q_PROPERTY(brx::CardDraftView* draft READ draft CONSTANT)
 
     // What a screen reader gets.
     Q_PROPERTY(QString spokenSummary READ spokenSummary NOTIFY changed)
@@ -220,6 +223,7 @@ class LoopCardView : public QObject {
     }
 
     RecipientLineView* recipientLine();
+    CardDraftView* draft();
 
     QString editText() const;
     void setEditText(const QString& text);
@@ -239,9 +243,13 @@ class LoopCardView : public QObject {
     Q_INVOKABLE void showWhole();
     // Opens the item where it lives.
     Q_INVOKABLE void openInSource();
+    // Chooses the motion of an action, as the desktop's motion setting is now.
+    void chooseMotion();
 
   signals:
     void changed();
+    // Only when the slots changed: their views are made again.
+    void detailSlotsChanged();
     void editTextChanged();
     void motionChanged();
     // The window's own part of opening the card.
@@ -261,8 +269,6 @@ class LoopCardView : public QObject {
     QString briefKey() const;
     void restartBriefWait();
     void editingMayHaveChanged();
-    // Chooses the motion of an action, as the desktop's motion setting is now.
-    void chooseMotion();
 
     AppModel& model_;
     QString loopId_;
@@ -279,11 +285,13 @@ class LoopCardView : public QObject {
     std::optional<QString> lookFirstLine_;
     QVariantList chips_;
     std::vector<list::DetailEntry> slots_;
+    QVariantList slotMaps_;
     QString spoken_;
     bool editing_ = false;
     QString briefKey_;
     quint64 briefWait_ = 0;
     RecipientLineView* recipientLine_ = nullptr;
+    CardDraftView* draft_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
 };
