@@ -100,6 +100,11 @@ QString draftStateName(DraftState state) {
 
 } // namespace
 
+bool isDraftSlot(DetailSlot slot) {
+    return slot == DetailSlot::sectionLabel || slot == DetailSlot::agentDraft || slot == DetailSlot::editingRecipients ||
+           slot == DetailSlot::draft;
+}
+
 std::vector<DetailEntry> draftSlots(const Loop& loop, const AppModel& model, CardLayout layout) {
     std::vector<DetailEntry> out;
     auto entry = [](DetailSlot slot, QString text = {}) {
@@ -256,6 +261,13 @@ QVariantMap CardDraftView::look() {
         {QStringLiteral("signatureOpacity"), 0.75},
         {QStringLiteral("pillFromScale"), 0.9},
     };
+}
+
+void CardDraftView::setEntries(QVariantList entries) {
+    if (entries == entries_)
+        return;
+    entries_ = std::move(entries);
+    emit entriesChanged();
 }
 
 void CardDraftView::startEditing() { list::startEditing(model_, loopId_); }

@@ -56,7 +56,11 @@ QString signatureHelp();
 bool startsEditing(const Loop& loop, bool locked);
 void startEditing(AppModel& model, const QString& id);
 
-// The slots 16 to 19 of the detail content, as far as present, in order.
+// The slots of the draft: its title, the agent draft, the recipients and the
+// draft slot.
+bool isDraftSlot(DetailSlot slot);
+
+// The draft slots of the detail content, as far as present, in order.
 std::vector<DetailEntry> draftSlots(const Loop& loop, const AppModel& model, CardLayout layout);
 
 // The text on screen for the card: what the user typed while it is edited
@@ -103,6 +107,9 @@ class CardDraftView : public QObject {
     Q_PROPERTY(QString replyTargetHelp READ replyTargetHelp NOTIFY changed)
     Q_PROPERTY(brx::ReplyAllSwitchView* replyAll READ replyAll CONSTANT)
     Q_PROPERTY(brx::ReplyRecipientsView* recipients READ recipients CONSTANT)
+    // The card's present draft slots, as its detailSlots show them; told
+    // only when they change, so that an open editor stays as it is.
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
     // The drawing's numbers: paddings, radii, gaps and sizes.
     Q_PROPERTY(QVariantMap look READ look CONSTANT)
 
@@ -132,6 +139,8 @@ class CardDraftView : public QObject {
     ReplyAllSwitchView* replyAll();
     ReplyRecipientsView* recipients();
     static QVariantMap look();
+    QVariantList entries() const { return entries_; }
+    void setEntries(QVariantList entries);
 
     // A click on the draft: the editor opens when the card is open and its
     // draft is not being rewritten.
@@ -146,6 +155,7 @@ class CardDraftView : public QObject {
 
   signals:
     void changed();
+    void entriesChanged();
 
   private:
     const Loop* loop() const;
@@ -159,6 +169,7 @@ class CardDraftView : public QObject {
     bool replyTargetWraps_ = false;
     bool pillScales_ = true;
     bool wasRewriting_ = false;
+    QVariantList entries_;
     ReplyAllSwitchView* replyAll_ = nullptr;
     ReplyRecipientsView* recipients_ = nullptr;
 };

@@ -122,6 +122,7 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&model_.day(), &DayState::lastLookedAtChanged, this, again);
     connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
+    draft_ = new CardDraftView(model_, loopId_, context_, this);
     refresh();
     // A card shown while its draft is being edited starts from that draft.
     editingMayHaveChanged();
@@ -161,8 +162,12 @@ void LoopCardView::refresh() {
         slotMaps_ = std::move(maps);
         emit detailSlotsChanged();
     }
-    if (draft_)
-        draft_->refresh();
+    QVariantList drafts;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (list::isDraftSlot(slots_[i].slot))
+            drafts.append(slotMaps_[qsizetype(i)]);
+    draft_->setEntries(std::move(drafts));
+    draft_->refresh();
     emit changed();
     if (briefKey() != briefKey_)
         restartBriefWait();
@@ -407,8 +412,6 @@ void LoopCardView::showWhole() {
 void LoopCardView::openInSource() { sending::openInSource(model_, loopId_); }
 
 CardDraftView* LoopCardView::draft() {
-    if (!draft_)
-        draft_ = new CardDraftView(model_, loopId_, context_, this);
     return draft_;
 }
 

@@ -9,16 +9,41 @@ Column {
     id: root
 
     required property LoopCardView card
-    readonly property var draftKinds: ["sectionLabel", "agentDraft", "editingRecipients", "draft"]
+    function isDraft(slot) {
+        return ["sectionLabel", "agentDraft", "editingRecipients", "draft"].indexOf(slot.kind) >= 0
+    }
+    function isAfterDraft(slot) {
+        return ["meetingRecap", "fixParts", "steps", "holdPreview", "handOff", "reasoning"].indexOf(slot.kind) >= 0
+    }
 
+    // The slots before the draft, the draft's own (whose views stay while
+    // the other slots change, so that an open editor is left alone), and the
+    // slots after it.
     Repeater {
-        model: root.card.detailSlots
+        model: root.card.detailSlots.filter(s => !root.isDraft(s) && !root.isAfterDraft(s))
+        delegate: slotView
+    }
+    Repeater {
+        model: root.card.draft.entries
+        LoopCardDraft {
+            required property var modelData
+            width: root.width
+            card: root.card
+            entry: modelData
+        }
+    }
+    Repeater {
+        model: root.card.detailSlots.filter(s => root.isAfterDraft(s))
+        delegate: slotView
+    }
+
+    Component {
+        id: slotView
         Loader {
             id: slot
             required property var modelData
             width: root.width
             sourceComponent: modelData.kind === "message" ? (modelData.hasBox ? sourceBox : quote)
-                           : root.draftKinds.indexOf(modelData.kind) >= 0 ? draftSlot
                            : modelData.kind === "meetingNotes" ? quote
                            : modelData.kind === "threadBrief" ? brief
                            : modelData.kind === "replyTargetNote" && modelData.label === "recipients" ? recipients
@@ -34,15 +59,6 @@ Column {
             folded: parent.modelData.folded
             label: parent.modelData.label
             lines: parent.modelData.lines > 0 ? parent.modelData.lines : 4
-        }
-    }
-
-    Component {
-        id: draftSlot
-        LoopCardDraft {
-            width: parent ? parent.width : 0
-            card: root.card
-            entry: parent.modelData
         }
     }
 

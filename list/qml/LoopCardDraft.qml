@@ -109,11 +109,6 @@ Item {
             implicitHeight: Math.max(root.look.pillMinHeight, pill.implicitHeight) + 2 * root.look.boxPadY
             radius: root.look.boxRadius
             color: Theme.hoverWash
-            opacity: 0
-            Component.onCompleted: opacity = 1
-            Behavior on opacity {
-                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            }
             ThinkingPill {
                 id: pill
                 anchors.centerIn: parent
