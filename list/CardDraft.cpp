@@ -140,13 +140,6 @@ QString shownDraftText(AppModel& model, const Loop& loop) {
     return cardDraftText(loop);
 }
 
-void setHandoffStep(AppModel& model, const QString& id, int index, bool done) {
-    const Loop* loop = model.findLoop(id);
-    if (!loop || !loop->steps || index < 0 || std::size_t(index) >= loop->steps->size())
-        return;
-    stampHandoffStep(model, id, index, done);
-}
-
 } // namespace brx::list
 
 namespace brx {
@@ -278,7 +271,8 @@ void CardDraftView::setStep(int index, bool done) {
     // The card's motion for the change, chosen as the desktop asks now.
     if (auto* card = qobject_cast<LoopCardView*>(parent()))
         card->chooseMotion();
-    list::setHandoffStep(model_, loopId_, index, done);
+    // A step the card does not have is left alone there.
+    list::stampHandoffStep(model_, loopId_, index, done);
 }
 
 } // namespace brx

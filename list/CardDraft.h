@@ -67,10 +67,6 @@ std::vector<DetailEntry> draftSlots(const Loop& loop, const AppModel& model, Car
 // (or was typed and neither saved nor cancelled), else the draft shown.
 QString shownDraftText(AppModel& model, const Loop& loop);
 
-// Ticks hand-off step `index` of the card on or off; nothing for an index
-// the card does not have.
-void setHandoffStep(AppModel& model, const QString& id, int index, bool done);
-
 } // namespace list
 
 // The draft of one card for the view LoopCardDraft. Made by the card
