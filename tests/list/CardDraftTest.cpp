@@ -9,8 +9,11 @@
 #include "model/SourcesState.h"
 #include "platform/DesktopAppearance.h"
 #include "shell/LocalOnlyNetwork.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 #include "ui/Appearance.h"
 
@@ -131,6 +134,30 @@ TEST_F(CardDraftTest, TheOptionRowNeedsAnOpenReplyThatCanBeAnsweredAndADrafter) 
     Loop noReply = mail(Loop::Kind::reply, QStringLiteral("noreply@acme.com"));
     for (const Loop& l : {done, nudge, noReply})
         EXPECT_FALSE(list::offersDraftOptions(l, model));
+}
+
+TEST(CardDraftOptions, AChipAsksTheAIForItsRewriteAndPutsTheAnswerOnTheCard) {
+    test::ServedModel w;
+    w.server.on("POST", "/anthropic/v1/messages",
+                test::FakeHttpServer::Reply::json(200, R"({"content":[{"type":"text","text":"Can't, sorry."}]})"));
+    w.agree(true);
+    w.model->sources().setSecrets({{QString(Keychain::anthropicApiKey), QStringLiteral("sk-ant")}});
+    Loop l = test::loop(QStringLiteral("gmail:1"));
+    l.counterpart = QStringLiteral("Ana Souza");
+    l.draft = QStringLiteral("Yes, Friday works.");
+    l.receivedAt = w.model->core().exactNow - 3 * 86400;
+    l.gmail = GmailRef{};
+    l.gmail->replyTo = QStringLiteral("ana@acme.com");
+    w.model->core().setLoops({l});
+
+    // A title the card does not offer asks nothing.
+    list::pressDraftOption(*w.model, l.id, QStringLiteral("Longer"));
+    list::pressDraftOption(*w.model, l.id, QStringLiteral("Note the delay"));
+    EXPECT_EQ(w.model->list().rewritingLoopID(), l.id);
+    ASSERT_TRUE(test::spinUntil([&] { return !w.model->list().rewritingLoopID(); }));
+    EXPECT_EQ(w.model->findLoop(l.id)->draft, "Can't, sorry.");
+    ASSERT_EQ(w.server.requests().size(), 1u);
+    EXPECT_TRUE(w.server.requests().front().body.contains("This reply goes out 3 days after their email."));
 }
 
 TEST_F(CardDraftTest, TheDraftSlotShowsTheFirstStateThatApplies) {
