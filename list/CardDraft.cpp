@@ -88,6 +88,8 @@ std::optional<DetailEntry> draftNote(const Loop& loop, const AppModel& model) {
     return std::nullopt;
 }
 
+} // namespace
+
 QString draftStateName(DraftState state) {
     switch (state) {
     case DraftState::editor: return QStringLiteral("editor");
@@ -97,8 +99,6 @@ QString draftStateName(DraftState state) {
     }
     return {};
 }
-
-} // namespace
 
 bool isDraftSlot(DetailSlot slot) {
     return slot == DetailSlot::sectionLabel || slot == DetailSlot::agentDraft || slot == DetailSlot::editingRecipients ||
@@ -171,13 +171,7 @@ QString CardDraftView::state() const {
     const Loop* l = loop();
     if (!l)
         return QStringLiteral("note");
-    switch (list::draftState(*l, model_)) {
-    case list::DraftState::editor: return QStringLiteral("editor");
-    case list::DraftState::writing: return QStringLiteral("writing");
-    case list::DraftState::display: return QStringLiteral("display");
-    case list::DraftState::note: return QStringLiteral("note");
-    }
-    return {};
+    return list::draftStateName(list::draftState(*l, model_));
 }
 
 QString CardDraftView::text() const {

@@ -34,6 +34,8 @@ namespace list {
 // the draft as it will go out, or the note on where a reply would go.
 enum class DraftState { editor, writing, display, note };
 DraftState draftState(const Loop& loop, const AppModel& model);
+// "editor", "writing", "display" or "note", as the view names the states.
+QString draftStateName(DraftState state);
 
 // The card is the one being edited; the AI writes its draft; the AI
 // rewrites its draft.
