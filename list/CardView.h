@@ -13,6 +13,7 @@
 #include "foundation/Codec.h"
 #include "list/ActionRow.h"
 #include "list/CardContext.h"
+#include "list/CardDraft.h"
 #include "list/CardDetail.h"
 #include "list/CardHead.h"
 #include "model/Loop.h"
@@ -131,7 +132,9 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
 
     // The detail content: one map per present slot.
-    Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY changed)
+    Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY detailSlotsChanged)
+    // The draft slots' own part: the draft, its options and where it goes.
+    Q_PROPERTY(brx::CardDraftView* draft READ draft CONSTANT)
 
     // What a screen reader gets.
     Q_PROPERTY(QString spokenSummary READ spokenSummary NOTIFY changed)
@@ -235,6 +238,7 @@ class LoopCardView : public QObject {
     }
 
     RecipientLineView* recipientLine();
+    CardDraftView* draft();
 
     QString actionRow() const { return list::actionRowName(row_.row); }
     QString actionRowFile() const { return list::actionRowFile(row_.row); }
@@ -262,9 +266,13 @@ class LoopCardView : public QObject {
     Q_INVOKABLE void showWhole();
     // Opens the item where it lives.
     Q_INVOKABLE void openInSource();
+    // Chooses the motion of an action, as the desktop's motion setting is now.
+    void chooseMotion();
 
   signals:
     void changed();
+    // Only when the slots changed: their views are made again.
+    void detailSlotsChanged();
     void editTextChanged();
     void motionChanged();
     // The window's own part of opening the card.
@@ -284,8 +292,6 @@ class LoopCardView : public QObject {
     QString briefKey() const;
     void restartBriefWait();
     void editingMayHaveChanged();
-    // Chooses the motion of an action, as the desktop's motion setting is now.
-    void chooseMotion();
 
     AppModel& model_;
     QString loopId_;
@@ -302,6 +308,7 @@ class LoopCardView : public QObject {
     std::optional<QString> lookFirstLine_;
     QVariantList chips_;
     std::vector<list::DetailEntry> slots_;
+    QVariantList slotMaps_;
     QString spoken_;
     bool editing_ = false;
     QString briefKey_;
@@ -310,6 +317,7 @@ class LoopCardView : public QObject {
     list::ActionRowChoice row_;
     QString sendKeyHint_;
     AgentAnswerRowView* agentRow_ = nullptr;
+    CardDraftView* draft_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
 };

@@ -9,9 +9,36 @@ Column {
     id: root
 
     required property LoopCardView card
+    function isDraft(slot) {
+        return ["sectionLabel", "agentDraft", "editingRecipients", "draft"].indexOf(slot.kind) >= 0
+    }
+    function isAfterDraft(slot) {
+        return ["meetingRecap", "fixParts", "steps", "holdPreview", "handOff", "reasoning"].indexOf(slot.kind) >= 0
+    }
 
+    // The slots before the draft, the draft's own (whose views stay while
+    // the other slots change, so that an open editor is left alone), and the
+    // slots after it.
     Repeater {
-        model: root.card.detailSlots
+        model: root.card.detailSlots.filter(s => !root.isDraft(s) && !root.isAfterDraft(s))
+        delegate: slotView
+    }
+    Repeater {
+        model: root.card.draft.entries
+        LoopCardDraft {
+            required property var modelData
+            width: root.width
+            card: root.card
+            entry: modelData
+        }
+    }
+    Repeater {
+        model: root.card.detailSlots.filter(s => root.isAfterDraft(s))
+        delegate: slotView
+    }
+
+    Component {
+        id: slotView
         Loader {
             id: slot
             required property var modelData

@@ -1,0 +1,113 @@
+// The gallery's pictures of a card's draft: the classic draft box with its
+// signature and rewrite options, a draft being written, a draft being
+// rewritten, the editor with the reply's recipients, and the new look's
+// outgoing bubble with where the reply goes and the reply-all choice.
+
+#include "app/KitGallery.h"
+
+#include "foundation/Keychain.h"
+#include "list/CardView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+
+namespace {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kDraftNow{800000000};
+
+Loop draftedReply() {
+    Loop l;
+    l.id = QStringLiteral("gallery:draft");
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::reply;
+    l.status = Loop::Status::open;
+    l.receivedAt = kDraftNow - 3 * 86400;
+    l.why = QStringLiteral("Asks you directly");
+    l.counterpart = QStringLiteral("Dana Whitfield");
+    l.counterpartEmail = QStringLiteral("dana@acme.com");
+    l.title = QStringLiteral("Re: Budget for the spring launch");
+    l.message = QStringLiteral("Could you confirm the final budget by Friday?");
+    l.draft = QStringLiteral("Hi Dana,\n\nYes: the final budget is 48k, as in v3. I'll send the signed sheet on "
+                             "Thursday.\n\nBest,\nSam");
+    brx::GmailRef gmail;
+    gmail.threadId = QStringLiteral("t1");
+    gmail.messageId = QStringLiteral("m1");
+    gmail.subject = QStringLiteral("Budget for the spring launch");
+    gmail.replyTo = QStringLiteral("dana@acme.com");
+    gmail.account = QStringLiteral("sam@acme.com");
+    gmail.alsoTo = brx::EmailAddressList{{QStringLiteral("Bo Lind"), QStringLiteral("bo@acme.com")}};
+    gmail.cc = brx::EmailAddressList{{QStringLiteral("Cy Park"), QStringLiteral("cy@acme.com")}};
+    l.gmail = gmail;
+    return l;
+}
+
+enum class DraftCase { classic, writing, rewriting, editing, bubble };
+
+brx::LoopCardView* draftCard(QObject& owner, DraftCase which) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().exactNow = kDraftNow;
+    model->core().setShownNow(kDraftNow);
+    Loop l = draftedReply();
+    if (which == DraftCase::writing)
+        l.draft.reset();
+    model->core().mutatePrefs([&](brx::Preferences& p) {
+        p.classicLook = which == DraftCase::classic || which == DraftCase::rewriting;
+        p.dataSharingAgreedAt = brx::Timestamp{1};
+    });
+    // A key of the user's own, so that the AI can rewrite and the options show.
+    model->sources().setSecrets({{QString(brx::Keychain::anthropicApiKey), QStringLiteral("gallery")}});
+    brx::GoogleAccount account;
+    account.email = QStringLiteral("sam@acme.com");
+    account.signatures[QStringLiteral("sam@acme.com")] = QStringLiteral("Sam Reyes\nAcme, Finance");
+    model->sources().setGoogleAccounts({account});
+    model->core().setLoops({l});
+    model->core().setFocusedLoopID(l.id);
+    if (which == DraftCase::writing)
+        model->list().setDraftingLoopIDs({l.id});
+    if (which == DraftCase::rewriting)
+        model->list().setRewritingLoopID(l.id);
+    auto* card = new brx::LoopCardView(*model, l.id, &owner);
+    if (which == DraftCase::editing) {
+        model->core().setEditingLoopID(l.id);
+        card->setEditText(*l.draft + QStringLiteral("\n\nP.S. Typed by hand."));
+    }
+    return card;
+}
+
+ComponentCase draftCase(const char* state, DraftCase which, const char* layout) {
+    const bool detail = QLatin1String(layout) == QLatin1String("detail");
+    return {QStringLiteral("LoopCardDraft"), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(draftCard(owner, which))},
+                                   {QStringLiteral("layout"), QString::fromLatin1(layout)}};
+            },
+            QSize(560, detail ? 560 : 520), galleryQml(R"(Item {
+    id: root
+    width: 1; height: 1
+    property alias card: item.card
+    property alias layout: item.layout
+    LoopCard {
+        id: item
+        isFocused: true
+        width: 536
+        height: layout === "detail" ? 536 : implicitHeight
+    }
+})")};
+}
+
+const GalleryCases draftCases{[] {
+    return std::vector<ComponentCase>{
+        draftCase("classic-signature-options", DraftCase::classic, "detail"),
+        draftCase("writing", DraftCase::writing, "card"),
+        draftCase("rewriting-dimmed", DraftCase::rewriting, "card"),
+        draftCase("editing-recipients", DraftCase::editing, "card"),
+        draftCase("bubble-reply-target", DraftCase::bubble, "card"),
+        draftCase("bubble-page", DraftCase::bubble, "detail"),
+    };
+}};
+
+} // namespace
