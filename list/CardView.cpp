@@ -394,6 +394,12 @@ void LoopCardView::showWhole() {
 
 void LoopCardView::openInSource() { sending::openInSource(model_, loopId_); }
 
+LoopCardChoices* LoopCardView::choices() {
+    if (!choices_)
+        choices_ = new LoopCardChoices(model_, loopId_, [this] { chooseMotion(); }, this);
+    return choices_;
+}
+
 RecipientLineView* LoopCardView::recipientLine() {
     if (!recipientLine_)
         recipientLine_ = new RecipientLineView(model_, loopId_, this);

@@ -13,6 +13,7 @@
 #include "foundation/Codec.h"
 #include "list/CardContext.h"
 #include "list/CardDetail.h"
+#include "list/CardExtraChoicesView.h"
 #include "list/CardHead.h"
 #include "model/Loop.h"
 #include "sending/RecipientChoices.h"
@@ -138,6 +139,9 @@ class LoopCardView : public QObject {
     // The recipients line of a mail reply in the classic look.
     Q_PROPERTY(brx::RecipientLineView* recipientLine READ recipientLine CONSTANT)
 
+    // The Later menu, the waits row and the extras of the action row.
+    Q_PROPERTY(brx::LoopCardChoices* choices READ choices CONSTANT)
+
     // The view state kept per item.
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
     Q_PROPERTY(bool showsWhole READ showsWhole NOTIFY changed)
@@ -220,6 +224,7 @@ class LoopCardView : public QObject {
     }
 
     RecipientLineView* recipientLine();
+    LoopCardChoices* choices();
 
     QString editText() const;
     void setEditText(const QString& text);
@@ -284,6 +289,7 @@ class LoopCardView : public QObject {
     QString briefKey_;
     quint64 briefWait_ = 0;
     RecipientLineView* recipientLine_ = nullptr;
+    LoopCardChoices* choices_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
 };
