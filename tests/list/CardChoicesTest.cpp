@@ -308,6 +308,9 @@ TEST_F(CardChoicesTest, HoldPullRequestIssueAndMoreTimeExtras) {
     ASSERT_TRUE(hold);
     EXPECT_EQ(hold->title, "Remove hold");
     EXPECT_EQ(hold->symbol, "calendar.badge.minus");
+    hold->action();
+    EXPECT_FALSE(model.findLoop(l.id)->hold);
+    EXPECT_EQ(model.core().toast()->text, "Hold taken off your calendar");
 
     l.promise->pullRequest = PullRequestRef{q("acme/rocket"), 12, Url(q("https://github.com/acme/rocket/pull/12"))};
     l.promise->issue = FiledIssue{FiledIssue::Tracker::linear, q("ENG-7"), Url(q("file:///etc/passwd"))};
