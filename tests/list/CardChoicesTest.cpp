@@ -17,8 +17,10 @@
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/SoundRecorder.h"
 #include "tests/support/Text.h"
 #include "triage/SnoozeOption.h"
+#include "ui/Sounds.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -33,6 +35,8 @@ using test::q;
 class CardChoicesTest : public ::testing::Test {
   protected:
     CardChoicesTest() : model(world.env()) {
+        // Closing cards plays sounds: they go to a recorder, not the desktop.
+        Sounds::shared().setSink(std::make_unique<test::SoundRecorder>(&played));
         now = test::local(test::kWednesday, 11, 0);
         test::setNow(model, now);
         model.openWebLink = [this](const QUrl& url) {
@@ -40,6 +44,8 @@ class CardChoicesTest : public ::testing::Test {
             return true;
         };
     }
+
+    ~CardChoicesTest() override { Sounds::shared().setSink(nullptr); }
 
     // An open Gmail reply from Ana Souza <ana@acme.com>, answerable.
     Loop reply(const QString& id = QStringLiteral("c:1")) {
@@ -93,6 +99,7 @@ class CardChoicesTest : public ::testing::Test {
     AppModel model;
     Timestamp now{};
     QStringList opened;
+    QStringList played;
 };
 
 // ---- The Later menu
