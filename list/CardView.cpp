@@ -426,6 +426,12 @@ CardDraftView* LoopCardView::draft() {
     return draft_;
 }
 
+LoopCardChoices* LoopCardView::choices() {
+    if (!choices_)
+        choices_ = new LoopCardChoices(model_, loopId_, [this] { chooseMotion(); }, this);
+    return choices_;
+}
+
 RecipientLineView* LoopCardView::recipientLine() {
     if (!recipientLine_)
         recipientLine_ = new RecipientLineView(model_, loopId_, this);

@@ -15,6 +15,7 @@
 #include "list/CardContext.h"
 #include "list/CardDraft.h"
 #include "list/CardDetail.h"
+#include "list/CardExtraChoicesView.h"
 #include "list/CardHead.h"
 #include "model/Loop.h"
 #include "sending/RecipientChoices.h"
@@ -155,6 +156,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString sendKeyHint READ sendKeyHint NOTIFY changed)
     // The rows of a coding agent's ask.
     Q_PROPERTY(brx::AgentAnswerRowView* agentRow READ agentRow CONSTANT)
+    // The Later menu, the waits row and the extras of the action row.
+    Q_PROPERTY(brx::LoopCardChoices* choices READ choices CONSTANT)
 
     // The view state kept per item.
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
@@ -247,6 +250,7 @@ class LoopCardView : public QObject {
     bool actionRowBare() const { return row_.bare; }
     QString sendKeyHint() const { return sendKeyHint_; }
     AgentAnswerRowView* agentRow();
+    LoopCardChoices* choices();
 
     QString editText() const;
     void setEditText(const QString& text);
@@ -318,6 +322,7 @@ class LoopCardView : public QObject {
     QString sendKeyHint_;
     AgentAnswerRowView* agentRow_ = nullptr;
     CardDraftView* draft_ = nullptr;
+    LoopCardChoices* choices_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
 };

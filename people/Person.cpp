@@ -19,7 +19,8 @@ QString Person::key() const {
 std::optional<Person> companyFromEmail(const QString& address) {
     const QString lower = lowercased(trimmedText(address));
     const QString domain = lower.mid(lower.lastIndexOf(u'@') + 1);
-    if (!domain.contains(u'.') || people::isPublicMailDomain(domain))
+    if (!domain.contains(u'.') || people::isPublicMailDomain(domain) ||
+        people::isPublicMailProvider(QStringView(domain).left(domain.indexOf(u'.'))))
         return std::nullopt;
     static const QStringList passedOver{QStringLiteral("mail"), QStringLiteral("email"), QStringLiteral("corp"),
                                         QStringLiteral("us"),   QStringLiteral("eu"),    QStringLiteral("uk"),
