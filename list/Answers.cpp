@@ -9,6 +9,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "list/PersonStanding.h"
 #include "people/LoopPerson.h"
 
 #include "foundation/Text.h"
@@ -38,28 +39,6 @@ QString callingName(const Person& person) {
     if (person.domain)
         return person.name;
     return firstName(person.name, person.email.value_or(QString()));
-}
-
-// Still missing: name forms of stored person keys. Until then an entry
-// refers to the person when it is the person's key or "name:" and the
-// person's name, in any case.
-bool listedPerson(const Person& person, const TextList& keys) {
-    const QString key = lowercased(person.key());
-    const QString byName = QStringLiteral("name:") + lowercased(person.name);
-    for (const QString& k : keys) {
-        const QString entry = lowercased(trimmedText(k));
-        if (textEquals(entry, key) || textEquals(entry, byName))
-            return true;
-    }
-    return false;
-}
-
-// The person's counts: from the kept table by key; none when nothing is known.
-std::optional<Relationship> relationshipOf(const TextMap<Relationship>& table, const Person& person) {
-    const auto it = table.find(person.key());
-    if (it == table.end())
-        return std::nullopt;
-    return it->second;
 }
 
 // (answered + done + 1) / (answered + done + dismissed + 2).
@@ -302,7 +281,7 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
     const std::optional<Person> person = personOf(loop);
     std::optional<Relationship> before;
     if (person)
-        before = relationshipOf(model.list().relationships(), *person);
+        before = list::relationshipWith(model, *person);
     const bool wasRarelyAnswered = rarelyAnswered(before);
 
     std::optional<Interaction::Outcome> outcome;
@@ -328,7 +307,7 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
     if (!person)
         return;
     const Preferences& p = model.core().prefs();
-    if (listedPerson(*person, p.priorityPeople) || isPriorityAddress(p.priorityPeople, person->email))
+    if (!list::matchingKeys(*person, p.priorityPeople).empty() || isPriorityAddress(p.priorityPeople, person->email))
         return;
 
     // The counts with this dismissal: closing an open card records its
@@ -357,8 +336,7 @@ void list::dismissLoop(AppModel& model, const QString& id, qint64 reason) {
             return;
     if (!now || now->dismissed < 2)
         return;
-    const qint64 answeredOrDone = now->answered + now->done;
-    if (answeredOrDone >= 4 && answerRatio(*now) >= 0.8)
+    if (list::actsOnPerson(*now))
         return;
     if (ours)
         model.core().mutateToast([&](std::optional<Toast>& t) {

@@ -16,6 +16,10 @@ QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddres
     return personDisplayName(loop, namesByAddress).value_or(loop.counterpart);
 }
 
+QString cardFirstName(const Loop& loop, const AppModel& model) {
+    return firstName(shownCounterpart(loop, model.displayNamesByAddress()), loop.counterpartEmail.value_or(QString()));
+}
+
 QString kindLabel(const Loop& loop, const QString& name) {
     const QString first = firstName(name, QString());
     if (loop.kind == Loop::Kind::recap)

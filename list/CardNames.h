@@ -18,6 +18,11 @@ struct Loop;
 // has one; else as stored.
 QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddress);
 
+// The first name a card's help texts and captions call the other side:
+// that of the shown counterpart, with the counterpart's address (or "") as
+// the fallback.
+QString cardFirstName(const Loop& loop, const AppModel& model);
+
 // The name line of a card, for `name` (the shown counterpart): "Recap of "
 // and the stored counterpart, "Investor update", "After <first>'s
 // interview", "Your task"/"Your reminder" (with " for <first>"), "You

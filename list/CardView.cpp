@@ -405,6 +405,12 @@ AgentAnswerRowView* LoopCardView::agentRow() {
     return agentRow_;
 }
 
+LoopCardChoices* LoopCardView::choices() {
+    if (!choices_)
+        choices_ = new LoopCardChoices(model_, loopId_, [this] { chooseMotion(); }, this);
+    return choices_;
+}
+
 RecipientLineView* LoopCardView::recipientLine() {
     if (!recipientLine_)
         recipientLine_ = new RecipientLineView(model_, loopId_, this);

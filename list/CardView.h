@@ -14,6 +14,7 @@
 #include "list/ActionRow.h"
 #include "list/CardContext.h"
 #include "list/CardDetail.h"
+#include "list/CardExtraChoicesView.h"
 #include "list/CardHead.h"
 #include "model/Loop.h"
 #include "sending/RecipientChoices.h"
@@ -152,6 +153,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString sendKeyHint READ sendKeyHint NOTIFY changed)
     // The rows of a coding agent's ask.
     Q_PROPERTY(brx::AgentAnswerRowView* agentRow READ agentRow CONSTANT)
+    // The Later menu, the waits row and the extras of the action row.
+    Q_PROPERTY(brx::LoopCardChoices* choices READ choices CONSTANT)
 
     // The view state kept per item.
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
@@ -235,6 +238,7 @@ class LoopCardView : public QObject {
     }
 
     RecipientLineView* recipientLine();
+    LoopCardChoices* choices();
 
     QString actionRow() const { return list::actionRowName(row_.row); }
     QString actionRowFile() const { return list::actionRowFile(row_.row); }
@@ -310,6 +314,7 @@ class LoopCardView : public QObject {
     list::ActionRowChoice row_;
     QString sendKeyHint_;
     AgentAnswerRowView* agentRow_ = nullptr;
+    LoopCardChoices* choices_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
 };

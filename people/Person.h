@@ -3,8 +3,8 @@
 // A person on the other side of an item, or a company (a person that carries
 // a mail domain).
 //
-// Still missing: the person of a loop, the company made from an e-mail
-// address, name matching and the naming helpers of the people book.
+// Still missing: the person of a loop, name matching and the naming helpers
+// of the people book.
 
 #include "foundation/Codec.h"
 
@@ -23,6 +23,13 @@ struct Person {
     // (even when it also has an address), else the address lowercased, else
     // "name:" and the name lowercased.
     QString key() const;
+
+    // The company of an address: for a domain (the text after the last "@",
+    // lowercased) that holds a "." and is no public mail domain, named by its
+    // first label that is none of "mail", "email", "corp", "us", "eu", "uk"
+    // and "www", with its first letter made upper case; no address. None
+    // otherwise.
+    static std::optional<Person> companyFromEmail(const std::optional<QString>& address);
 };
 // Equal when name, address and domain are all equal.
 BRX_RECORD(Person)

@@ -1,0 +1,37 @@
+#pragma once
+
+// Where a person stands with the user: listed among the priority people,
+// and what the user did with their cards.
+
+#include "foundation/Codec.h"
+#include "list/Relationship.h"
+#include "people/Person.h"
+
+#include <QString>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::list {
+
+// The stored keys among `keys` that refer to `person`.
+// Still missing: the name forms of stored keys. Until then a key refers to
+// the person when it is, trimmed and in any case, the person's key or
+// "name:" and the person's name.
+TextList matchingKeys(const Person& person, const TextList& keys);
+
+// True when the address (its person or company) is listed among the
+// priority people of the settings.
+bool isPriorityPerson(const AppModel& model, const std::optional<QString>& address);
+
+// The counts of what the user and the person did with each other's cards,
+// by the person's key; none when nothing is known.
+std::optional<Relationship> relationshipWith(const AppModel& model, const Person& person);
+
+// Whether the user acts on the person's cards: acted = answered + done is
+// at least 4 and (acted + 1) / (acted + dismissed + 2) is at least 0.8.
+bool actsOnPerson(const Relationship& relationship);
+
+} // namespace brx::list

@@ -1,0 +1,61 @@
+#include "triage/RaiseInMeeting.h"
+
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+
+#include <set>
+
+namespace brx {
+
+namespace {
+
+// The domain Google Calendar gives rooms and other bookable resources.
+constexpr QLatin1StringView kCalendarResourceDomain{"resource.calendar.google.com"};
+// A meeting must start later than this and no later than the horizon.
+constexpr double kRaiseLeadTime = 1200;
+constexpr double kRaiseHorizon = 604800;
+constexpr std::size_t kMostOtherAttendees = 3;
+
+} // namespace
+
+std::optional<Meeting> triage::toRaiseInMeeting(const AppModel& model, const Loop& loop) {
+    if (loop.isFromCodingAgent() || !loop.counterpartEmail)
+        return std::nullopt;
+    if (loop.kind != Loop::Kind::reply && loop.kind != Loop::Kind::followUp && loop.kind != Loop::Kind::promise)
+        return std::nullopt;
+    const QString person = lowercased(*loop.counterpartEmail);
+    const Timestamp now = model.core().exactNow;
+    const Timestamp soon = now + kRaiseLeadTime;
+    const Timestamp horizon = now + kRaiseHorizon;
+    std::set<QString> own;
+    for (const QString& address : model.ownAddresses())
+        own.insert(lowercased(address));
+
+    std::set<QString> seen;
+    std::optional<Meeting> best;
+    auto consider = [&](const Meeting& meeting) {
+        if (!seen.insert(meeting.id).second)
+            return;
+        if (!(meeting.start > soon) || meeting.start > horizon)
+            return;
+        std::size_t others = 0;
+        bool withPerson = false;
+        for (const Meeting::Attendee& a : meeting.attendees) {
+            if (own.contains(lowercased(a.email)) || a.email.contains(kCalendarResourceDomain))
+                continue;
+            ++others;
+            withPerson = withPerson || lowercased(a.email) == person;
+        }
+        if (others <= kMostOtherAttendees && withPerson && (!best || meeting.start < best->start))
+            best = meeting;
+    };
+    for (const Meeting& meeting : model.core().meetings())
+        consider(meeting);
+    for (const Meeting& meeting : model.day().weekMeetings())
+        consider(meeting);
+    return best;
+}
+
+} // namespace brx
