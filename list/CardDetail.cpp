@@ -3,6 +3,7 @@
 #include "day/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "google/FirstName.h"
+#include "list/CardDraft.h"
 #include "list/CardNames.h"
 #include "meetings/MeetingNotes.h"
 #include "model/AppModel.h"
@@ -337,6 +338,8 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
                       QStringLiteral("checkmark.seal"), 1));
     // Still missing: the picked-times row of offered, proposed and booked
     // times, which the booking views draw.
+    for (DetailEntry& entry : draftSlots(loop, model, layout))
+        out.push_back(std::move(entry));
     if (prefs.showReasoning && loop.judgment)
         add(textEntry(DetailSlot::reasoning, cardText(loop.judgment->scoreLine(), 1000)));
     return out;

@@ -120,8 +120,8 @@ std::optional<QString> meetingNotesKey(const Loop& loop);
 // in this thread."
 QString newerMessageLine(const Loop& newer, const Loop& current);
 
-// The present slots in order. The draft and work slots stay absent here;
-// the draft parts of the card and the work views fill them.
+// The present slots in order, the draft's among them (list/CardDraft.h).
+// The work slots stay absent here; the work views fill them.
 std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout);
 
 } // namespace list

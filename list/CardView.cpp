@@ -12,6 +12,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/LookFirst.h"
+#include "model/ListState.h"
 #include "model/LoopAsk.h"
 #include "model/SourcesState.h"
 #include "people/LoopPerson.h"
@@ -46,6 +47,64 @@ QString cardDraftText(const Loop& loop) {
     return loop.draft.value_or(QString());
 }
 
+namespace {
+
+QString slotName(list::DetailSlot slot) {
+    using S = list::DetailSlot;
+    switch (slot) {
+    case S::stillWaiting: return QStringLiteral("stillWaiting");
+    case S::message: return QStringLiteral("message");
+    case S::threadBrief: return QStringLiteral("threadBrief");
+    case S::meetingNotes: return QStringLiteral("meetingNotes");
+    case S::paymentWarning: return QStringLiteral("paymentWarning");
+    case S::replyTargetNote: return QStringLiteral("replyTargetNote");
+    case S::recapRecipients: return QStringLiteral("recapRecipients");
+    case S::sendAccountNote: return QStringLiteral("sendAccountNote");
+    case S::heldOff: return QStringLiteral("heldOff");
+    case S::slackThread: return QStringLiteral("slackThread");
+    case S::newerCopy: return QStringLiteral("newerCopy");
+    case S::paidHint: return QStringLiteral("paidHint");
+    case S::sectionLabel: return QStringLiteral("sectionLabel");
+    case S::agentDraft: return QStringLiteral("agentDraft");
+    case S::editingRecipients: return QStringLiteral("editingRecipients");
+    case S::draft: return QStringLiteral("draft");
+    case S::reasoning: return QStringLiteral("reasoning");
+    default: return QStringLiteral("other");
+    }
+}
+
+QVariantMap slotMap(const list::DetailEntry& entry) {
+    QVariantMap map{{QStringLiteral("kind"), slotName(entry.slot)},
+                    {QStringLiteral("text"), entry.text},
+                    {QStringLiteral("detail"), entry.detail},
+                    {QStringLiteral("styled"), entry.styled},
+                    {QStringLiteral("folded"), entry.folded.value_or(QString())},
+                    {QStringLiteral("label"), entry.label.value_or(QString())},
+                    {QStringLiteral("symbol"), entry.symbol},
+                    {QStringLiteral("lines"), entry.lines},
+                    {QStringLiteral("facts"), QStringList(entry.facts.begin(), entry.facts.end())},
+                    {QStringLiteral("files"), QStringList(entry.files.begin(), entry.files.end())},
+                    {QStringLiteral("hasBox"), entry.box.has_value()}};
+    if (entry.box) {
+        const list::SourceBox& box = *entry.box;
+        map.insert(QStringLiteral("boxSymbol"), box.symbol);
+        map.insert(QStringLiteral("boxLine"), box.line);
+        map.insert(QStringLiteral("boxSubject"), box.subject.value_or(QString()));
+        map.insert(QStringLiteral("openIn"), box.openIn ? QStringLiteral("Open in ") + *box.openIn : QString());
+        map.insert(QStringLiteral("openInHelp"),
+                   box.openIn ? QStringLiteral("Open it in ") + *box.openIn + QStringLiteral(", with the whole conversation")
+                              : QString());
+        map.insert(QStringLiteral("hasQuote"), box.quote.has_value());
+        map.insert(QStringLiteral("quote"), box.quote.value_or(QString()));
+        map.insert(QStringLiteral("folded"), box.folded.value_or(QString()));
+        map.insert(QStringLiteral("unfoldTitle"), box.unfoldTitle);
+        map.insert(QStringLiteral("lines"), box.foldedLines);
+    }
+    return map;
+}
+
+} // namespace
+
 LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     auto again = [this] { refresh(); };
@@ -58,6 +117,8 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
         editingMayHaveChanged();
         refresh();
     });
+    connect(&model_.list(), &ListState::draftingLoopIDsChanged, this, again);
+    connect(&model_.list(), &ListState::rewritingLoopIDChanged, this, again);
     connect(&model_.day(), &DayState::meetingNotesChanged, this, again);
     connect(&model_.day(), &DayState::lastLookedAtChanged, this, again);
     connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
@@ -96,6 +157,15 @@ void LoopCardView::refresh() {
         row_ = list::kindActionRow(loop, model_);
         sendKeyHint_ = list::sendKeyHint(loop, model_);
     }
+    QVariantList maps;
+    for (const list::DetailEntry& entry : slots_)
+        maps.append(slotMap(entry));
+    if (maps != slotMaps_) {
+        slotMaps_ = std::move(maps);
+        emit detailSlotsChanged();
+    }
+    if (draft_)
+        draft_->refresh();
     emit changed();
     if (briefKey() != briefKey_)
         restartBriefWait();
@@ -277,66 +347,8 @@ QString LoopCardView::lookFirstHelp() { return list::lookFirstHelp(); }
 
 QVariantList LoopCardView::chips() const { return chips_; }
 
-namespace {
 
-QString slotName(list::DetailSlot slot) {
-    using S = list::DetailSlot;
-    switch (slot) {
-    case S::stillWaiting: return QStringLiteral("stillWaiting");
-    case S::message: return QStringLiteral("message");
-    case S::threadBrief: return QStringLiteral("threadBrief");
-    case S::meetingNotes: return QStringLiteral("meetingNotes");
-    case S::paymentWarning: return QStringLiteral("paymentWarning");
-    case S::replyTargetNote: return QStringLiteral("replyTargetNote");
-    case S::recapRecipients: return QStringLiteral("recapRecipients");
-    case S::sendAccountNote: return QStringLiteral("sendAccountNote");
-    case S::heldOff: return QStringLiteral("heldOff");
-    case S::slackThread: return QStringLiteral("slackThread");
-    case S::newerCopy: return QStringLiteral("newerCopy");
-    case S::paidHint: return QStringLiteral("paidHint");
-    case S::reasoning: return QStringLiteral("reasoning");
-    default: return QStringLiteral("other");
-    }
-}
-
-QVariantMap slotMap(const list::DetailEntry& entry) {
-    QVariantMap map{{QStringLiteral("kind"), slotName(entry.slot)},
-                    {QStringLiteral("text"), entry.text},
-                    {QStringLiteral("detail"), entry.detail},
-                    {QStringLiteral("styled"), entry.styled},
-                    {QStringLiteral("folded"), entry.folded.value_or(QString())},
-                    {QStringLiteral("label"), entry.label.value_or(QString())},
-                    {QStringLiteral("symbol"), entry.symbol},
-                    {QStringLiteral("lines"), entry.lines},
-                    {QStringLiteral("facts"), QStringList(entry.facts.begin(), entry.facts.end())},
-                    {QStringLiteral("files"), QStringList(entry.files.begin(), entry.files.end())},
-                    {QStringLiteral("hasBox"), entry.box.has_value()}};
-    if (entry.box) {
-        const list::SourceBox& box = *entry.box;
-        map.insert(QStringLiteral("boxSymbol"), box.symbol);
-        map.insert(QStringLiteral("boxLine"), box.line);
-        map.insert(QStringLiteral("boxSubject"), box.subject.value_or(QString()));
-        map.insert(QStringLiteral("openIn"), box.openIn ? QStringLiteral("Open in ") + *box.openIn : QString());
-        map.insert(QStringLiteral("openInHelp"),
-                   box.openIn ? QStringLiteral("Open it in ") + *box.openIn + QStringLiteral(", with the whole conversation")
-                              : QString());
-        map.insert(QStringLiteral("hasQuote"), box.quote.has_value());
-        map.insert(QStringLiteral("quote"), box.quote.value_or(QString()));
-        map.insert(QStringLiteral("folded"), box.folded.value_or(QString()));
-        map.insert(QStringLiteral("unfoldTitle"), box.unfoldTitle);
-        map.insert(QStringLiteral("lines"), box.foldedLines);
-    }
-    return map;
-}
-
-} // namespace
-
-QVariantList LoopCardView::detailSlots() const {
-    QVariantList out;
-    for (const list::DetailEntry& entry : slots_)
-        out.append(slotMap(entry));
-    return out;
-}
+QVariantList LoopCardView::detailSlots() const { return slotMaps_; }
 
 QString LoopCardView::editText() const {
     const CardViewState* state = CardViewStates::of(model_).find(loopId_);
@@ -409,6 +421,12 @@ LoopCardChoices* LoopCardView::choices() {
     if (!choices_)
         choices_ = new LoopCardChoices(model_, loopId_, [this] { chooseMotion(); }, this);
     return choices_;
+}
+
+CardDraftView* LoopCardView::draft() {
+    if (!draft_)
+        draft_ = new CardDraftView(model_, loopId_, context_, this);
+    return draft_;
 }
 
 RecipientLineView* LoopCardView::recipientLine() {

@@ -13,6 +13,7 @@
 #include "foundation/Codec.h"
 #include "list/ActionRow.h"
 #include "list/CardContext.h"
+#include "list/CardDraft.h"
 #include "list/CardDetail.h"
 #include "list/CardExtraChoicesView.h"
 #include "list/CardHead.h"
@@ -132,7 +133,9 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
 
     // The detail content: one map per present slot.
-    Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY changed)
+    Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY detailSlotsChanged)
+    // The draft slots' own part: the draft, its options and where it goes.
+    Q_PROPERTY(brx::CardDraftView* draft READ draft CONSTANT)
 
     // What a screen reader gets.
     Q_PROPERTY(QString spokenSummary READ spokenSummary NOTIFY changed)
@@ -247,6 +250,7 @@ class LoopCardView : public QObject {
     bool actionRowBare() const { return row_.bare; }
     QString sendKeyHint() const { return sendKeyHint_; }
     AgentAnswerRowView* agentRow();
+    CardDraftView* draft();
 
     QString editText() const;
     void setEditText(const QString& text);
@@ -266,9 +270,13 @@ class LoopCardView : public QObject {
     Q_INVOKABLE void showWhole();
     // Opens the item where it lives.
     Q_INVOKABLE void openInSource();
+    // Chooses the motion of an action, as the desktop's motion setting is now.
+    void chooseMotion();
 
   signals:
     void changed();
+    // Only when the slots changed: their views are made again.
+    void detailSlotsChanged();
     void editTextChanged();
     void motionChanged();
     // The window's own part of opening the card.
@@ -288,8 +296,6 @@ class LoopCardView : public QObject {
     QString briefKey() const;
     void restartBriefWait();
     void editingMayHaveChanged();
-    // Chooses the motion of an action, as the desktop's motion setting is now.
-    void chooseMotion();
 
     AppModel& model_;
     QString loopId_;
@@ -306,6 +312,7 @@ class LoopCardView : public QObject {
     std::optional<QString> lookFirstLine_;
     QVariantList chips_;
     std::vector<list::DetailEntry> slots_;
+    QVariantList slotMaps_;
     QString spoken_;
     bool editing_ = false;
     QString briefKey_;
@@ -315,6 +322,7 @@ class LoopCardView : public QObject {
     QString sendKeyHint_;
     AgentAnswerRowView* agentRow_ = nullptr;
     LoopCardChoices* choices_ = nullptr;
+    CardDraftView* draft_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
 };

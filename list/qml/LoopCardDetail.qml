@@ -9,6 +9,7 @@ Column {
     id: root
 
     required property LoopCardView card
+    readonly property var draftKinds: ["sectionLabel", "agentDraft", "editingRecipients", "draft"]
 
     Repeater {
         model: root.card.detailSlots
@@ -17,6 +18,7 @@ Column {
             required property var modelData
             width: root.width
             sourceComponent: modelData.kind === "message" ? (modelData.hasBox ? sourceBox : quote)
+                           : root.draftKinds.indexOf(modelData.kind) >= 0 ? draftSlot
                            : modelData.kind === "meetingNotes" ? quote
                            : modelData.kind === "threadBrief" ? brief
                            : modelData.kind === "replyTargetNote" && modelData.label === "recipients" ? recipients
@@ -32,6 +34,15 @@ Column {
             folded: parent.modelData.folded
             label: parent.modelData.label
             lines: parent.modelData.lines > 0 ? parent.modelData.lines : 4
+        }
+    }
+
+    Component {
+        id: draftSlot
+        LoopCardDraft {
+            width: parent ? parent.width : 0
+            card: root.card
+            entry: parent.modelData
         }
     }
 

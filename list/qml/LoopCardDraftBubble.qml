@@ -1,0 +1,120 @@
+import QtQuick
+import Brenvix
+
+// The new look's draft: the user's own outgoing message in a filled bubble
+// at the right (its small bottom-right corner marks it as outgoing), with
+// the signature that sending adds, and under it where a reply would go and
+// the reply-all choice. A click on the bubble opens the editor; while the AI
+// rewrites the draft the bubble dims under the "Rewriting…" pill.
+Column {
+    id: root
+
+    required property CardDraftView draft
+    readonly property var look: draft.look
+
+    spacing: look.areaSpacing
+    leftPadding: look.areaLead
+
+    Item {
+        id: bubble
+        readonly property real room: root.width - root.leftPadding
+        readonly property real textRoom: room - 2 * root.look.bubblePadX
+        width: Math.min(room, bubbleColumn.implicitWidth + 2 * root.look.bubblePadX)
+        height: bubbleColumn.implicitHeight + 2 * root.look.bubblePadY
+        x: root.leftPadding + room - width
+        Accessible.role: Accessible.Button
+        Accessible.name: root.draft.text
+        Accessible.description: root.draft.clickHelp
+        Accessible.onPressAction: root.draft.startEditing()
+
+        Item {
+            anchors.fill: parent
+            opacity: root.draft.opacity
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            CardSurface {
+                anchors.fill: parent
+                fill: Paper.sea
+                radii: [root.look.bubbleRadius, root.look.bubbleRadius, root.look.bubbleTailRadius,
+                        root.look.bubbleRadius]
+            }
+            Column {
+                id: bubbleColumn
+                x: root.look.bubblePadX
+                y: root.look.bubblePadY
+                spacing: root.look.boxSpacing
+                Text {
+                    width: Math.min(implicitWidth, bubble.textRoom)
+                    text: root.draft.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: fontInfo.pixelSize * 1.2 + root.look.lineGap
+                    color: Theme.cardSurface
+                    font.pointSize: root.look.bodySize * Theme.pointScale
+                }
+                Text {
+                    id: signatureText
+                    visible: root.draft.signature !== ""
+                    width: Math.min(implicitWidth, bubble.textRoom)
+                    text: root.draft.signature
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    opacity: root.look.signatureOpacity
+                    color: Theme.cardSurface
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    HoverHandler { id: signatureHover }
+                    PlainToolTip {
+                        visible: signatureHover.hovered
+                        text: root.draft.signatureHelp
+                    }
+                }
+            }
+        }
+        HoverHandler {
+            id: bubbleHover
+            cursorShape: root.draft.editable ? Qt.IBeamCursor : Qt.ArrowCursor
+        }
+        TapHandler {
+            onTapped: root.draft.startEditing()
+        }
+        PlainToolTip {
+            visible: bubbleHover.hovered && !signatureHover.hovered && root.draft.clickHelp !== ""
+            text: root.draft.clickHelp
+        }
+        LoopCardDraftRewriting {
+            anchors.centerIn: parent
+            draft: root.draft
+        }
+    }
+
+    Text {
+        id: targetLine
+        visible: root.draft.replyTarget !== ""
+        width: root.width - root.leftPadding
+        text: root.draft.replyTarget
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignRight
+        wrapMode: root.draft.replyTargetWraps ? Text.Wrap : Text.NoWrap
+        elide: root.draft.replyTargetWraps ? Text.ElideNone : Text.ElideMiddle
+        maximumLineCount: root.draft.replyTargetWraps ? 1000 : 1
+        color: Theme.inkSecondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+        HoverHandler { id: targetHover }
+        PlainToolTip {
+            visible: targetHover.hovered && root.draft.replyTargetHelp !== ""
+            text: root.draft.replyTargetHelp
+        }
+    }
+    Item {
+        visible: targetLine.visible && replyAll.visible
+        width: root.width - root.leftPadding
+        height: replyAll.implicitHeight
+        ReplyAllSwitch {
+            id: replyAll
+            anchors.right: parent.right
+            choices: root.draft.replyAll
+        }
+    }
+}
