@@ -295,6 +295,7 @@ TEST_F(ActionRowTest, AgentRowsByCardState) {
     }
 
     // Without an agent reference: no link, no folder to copy, no questions.
+    model.agents().setHeldForPrompt({});
     const Loop bare = rowCard(K::waiting, Loop::Source::codex, {});
     EXPECT_EQ(rowLines(list::agentAnswerRow(bare, model)), QStringList{q("primary|Got it|\u21A9|") + clears + q(" (Return)")});
     const Loop bareQuestion = rowCard(K::question, Loop::Source::codex, {});
