@@ -10,7 +10,8 @@ Loader {
     property LoopCardView card: null
 
     active: card !== null && card.present
-    source: active ? card.actionRowFile : ""
+    // Resolved against this file: the row files sit beside it.
+    source: active ? Qt.resolvedUrl(card.actionRowFile) : ""
 
     Binding {
         target: root.item

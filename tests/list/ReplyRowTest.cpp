@@ -40,7 +40,11 @@ Loop replyToFive(std::optional<QString> draft) {
 
 class ReplyRowTest : public ::testing::Test {
   protected:
-    ReplyRowTest() { drafting(true); }
+    ReplyRowTest() {
+        drafting(true);
+        // A send plays no sound here.
+        model().core().mutatePrefs([](Preferences& p) { p.softSounds = false; });
+    }
 
     AppModel& model() { return *world.model; }
     void drafting(bool on) {

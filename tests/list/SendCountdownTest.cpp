@@ -99,6 +99,8 @@ class SendRowsTest : public ::testing::Test {
   protected:
     SendRowsTest() : model(*world.model) {
         model.core().setLoops({test::gmailReply(q("r1"), q("Old draft"))});
+        // A send plays no sound here.
+        model.core().mutatePrefs([](Preferences& p) { p.softSounds = false; });
         view = new LoopCardView(model, q("r1"), &engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         shell::restrictToLocalFiles(engine);
