@@ -75,20 +75,22 @@ void LoopCardChoices::chooseLater(int index) {
 }
 
 void LoopCardChoices::runExtra(const QString& title, const QString& choice) {
-    const Loop* loop = model_.findLoop(loopId_);
-    if (!loop)
-        return;
-    const std::vector<CardExtra> shown = list::cardExtras(model_, *loop);
-    list::runExtra(shown, title, choice, motion_);
+    runAmong(list::cardExtras, title, choice);
 }
 
 void LoopCardChoices::pressWaitsButton(const QString& buttonId) { list::pressWaitsButton(model_, loopId_, buttonId); }
 
 void LoopCardChoices::runWaitsExtra(const QString& title, const QString& choice) {
+    runAmong(list::waitsExtras, title, choice);
+}
+
+void LoopCardChoices::runAmong(std::vector<CardExtra> (*extras)(AppModel&, const Loop&), const QString& title,
+                               const QString& choice) {
+    // The extras as they are shown now: the press names one of them.
     const Loop* loop = model_.findLoop(loopId_);
     if (!loop)
         return;
-    const std::vector<CardExtra> shown = list::waitsExtras(model_, *loop);
+    const std::vector<CardExtra> shown = extras(model_, *loop);
     list::runExtra(shown, title, choice, motion_);
 }
 

@@ -4,6 +4,7 @@
 // the presses that come back from them. Made by the card (LoopCardView) for
 // its item; everything is read afresh from the model when asked.
 
+#include "list/CardExtraChoices.h"
 #include "list/LaterMenu.h"
 
 #include <QObject>
@@ -58,6 +59,8 @@ class LoopCardChoices : public QObject {
 
   private:
     void modelChanged();
+    void runAmong(std::vector<CardExtra> (*extras)(AppModel&, const Loop&), const QString& title,
+                  const QString& choice);
 
     AppModel& model_;
     QString loopId_;

@@ -1,6 +1,7 @@
 #include "people/Person.h"
 #include "people/LoopPerson.h"
 
+#include "foundation/Text.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +81,26 @@ TEST(Person, DisplayNameOfACardsCounterpart) {
         names[address.toLower()] = q(c.stored);
         EXPECT_EQ(personDisplayName(loop, names), oq(c.shown));
     }
+}
+
+// The company of an address: named by its first label that says something
+// (not "mail", "www", ...); none for public mail and for a bare host.
+TEST(Person, CompanyFromEmail) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ana@acme.com", "Acme"},           {"Ana@Mail.ACME.co.uk", "Acme"},
+        {"x@eng.acme.com", "Eng"},          {"a@b@corp.initech.io", "Initech"},
+        {"initech.io", "Initech"},          {"ana@gmail.com", nullptr},
+        {"ana@outlook.de", nullptr},        {"ana@localhost", nullptr},
+        {"ana@mail.www.uk", nullptr},       {"@", nullptr},
+    };
+    for (const auto& [address, name] : cases) {
+        const std::optional<Person> company = Person::companyFromEmail(q(address));
+        ASSERT_EQ(company.has_value(), name != nullptr) << address;
+        if (!company)
+            continue;
+        EXPECT_EQ(company->name, q(name)) << address;
+        EXPECT_FALSE(company->email);
+        EXPECT_EQ(company->key(), q("org:") + lowercased(q(address)).section(QLatin1Char('@'), -1)) << address;
+    }
+    EXPECT_FALSE(Person::companyFromEmail(std::nullopt));
 }

@@ -1,0 +1,86 @@
+#include "triage/RaiseInMeeting.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+
+class RaiseInMeetingTest : public ::testing::Test {
+  protected:
+    RaiseInMeetingTest() : model(world.env()) {
+        test::setNow(model, world.clock.now());
+        model.connectedAddresses = {q("me@acme.com")};
+    }
+    Loop card(Loop::Kind kind = Loop::Kind::reply, Loop::Source source = Loop::Source::gmail) {
+        Loop l = test::loop(q("c:1"), kind, source);
+        l.counterpart = q("Ana");
+        l.counterpartEmail = q("Ana@Acme.com");
+        return l;
+    }
+    std::optional<QString> raised(const Loop& l) {
+        const std::optional<Meeting> m = triage::toRaiseInMeeting(model, l);
+        return m ? std::optional<QString>(m->id) : std::nullopt;
+    }
+    test::ModelWorld world;
+    AppModel model;
+};
+
+TEST_F(RaiseInMeetingTest, TheNextSmallMeetingWithThePersonWithinAWeek) {
+    const Timestamp now = world.clock.now();
+    struct Case {
+        const char* what;
+        double startsIn;
+        TextList attendees;
+        bool raised;
+    };
+    const TextList withAna{"me@acme.com", "ana@acme.com"};
+    const Case cases[] = {
+        {"in exactly 20 minutes", 1200, withAna, false},
+        {"in 20 minutes and a second", 1201, withAna, true},
+        {"in exactly 7 days", 604800, withAna, true},
+        {"a second later", 604801, withAna, false},
+        {"four others", 3600, {"ANA@acme.com", "b@x.com", "c@x.com", "d@x.com"}, false},
+        {"three others and a room", 3600,
+         {"ana@acme.com", "b@x.com", "c@x.com", "r1@resource.calendar.google.com", "me@acme.com"}, true},
+        {"without the person", 3600, {"b@x.com"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.core().setMeetings({test::halfHourMeeting(q(c.what), now + c.startsIn, c.attendees)});
+        model.day().setWeekMeetings({});
+        EXPECT_EQ(raised(card()), c.raised ? std::optional<QString>(q(c.what)) : std::nullopt);
+    }
+
+    // The earliest of both lists wins; a meeting in both counts once, as it
+    // stands first.
+    Meeting later = test::halfHourMeeting(q("later"), now + 7200, withAna);
+    Meeting sooner = test::halfHourMeeting(q("sooner"), now + 3600, withAna);
+    Meeting stale = sooner;
+    stale.start = now + 60;
+    model.core().setMeetings({later, stale});
+    model.day().setWeekMeetings({sooner});
+    EXPECT_EQ(raised(card()), q("later"));
+    model.core().setMeetings({later});
+    EXPECT_EQ(raised(card()), q("sooner"));
+
+    // Only replies, follow-ups and promises with an address, not from agents.
+    EXPECT_TRUE(raised(card(Loop::Kind::promise)));
+    EXPECT_FALSE(raised(card(Loop::Kind::review)));
+    EXPECT_FALSE(raised(card(Loop::Kind::waiting)));
+    EXPECT_FALSE(raised(card(Loop::Kind::reply, Loop::Source::claudeCode)));
+    Loop noAddress = card();
+    noAddress.counterpartEmail.reset();
+    EXPECT_FALSE(raised(noAddress));
+}
+
+} // namespace
+} // namespace brx
