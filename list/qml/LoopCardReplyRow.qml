@@ -34,21 +34,10 @@ RowLayout {
             rowView: replyRow
         }
     }
-    QuietButton {
-        id: later
+    LoopCardLater {
         visible: replyRow.laterMenu && root.choices !== null
         Layout.alignment: Qt.AlignVCenter
-        text: root.choices ? root.choices.laterLabel : ""
-        help: root.choices ? root.choices.laterHelp : ""
-        onClicked: {
-            const entries = root.choices.openLaterMenu()
-            laterMenu.choices = entries.map((entry, index) => ({
-                title: entry.subtitle ? entry.title + "\n" + entry.subtitle : entry.title,
-                run: () => root.choices.chooseLater(index)
-            }))
-            laterMenu.openUnder(later, PopUpMenus.Left)
-        }
-        PopUpMenu { id: laterMenu }
+        choices: root.choices
     }
     Repeater {
         model: replyRow.closing
@@ -60,15 +49,15 @@ RowLayout {
         }
     }
     Item {
+        visible: !replyRow.extras
         Layout.fillWidth: true
         Layout.minimumWidth: replyRow.minSpacer
     }
-    CardExtras {
+    // The extras, with their spacer of at least 4 points.
+    LoopCardExtras {
         visible: replyRow.extras && root.choices !== null
+        Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
-        Layout.maximumWidth: root.width / 2
-        Layout.preferredWidth: implicitWidth
-        extras: visible ? root.choices.extras : []
-        onTriggered: (title, choice) => root.choices.runExtra(title, choice)
+        choices: root.choices
     }
 }
