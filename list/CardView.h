@@ -183,6 +183,8 @@ class LoopCardView : public QObject {
     Layout layout() const { return context_.layout == CardLayout::detail ? Detail : Card; }
     void setLayout(Layout layout);
     const CardContext& context() const { return context_; }
+    // The model the card reads and acts on, for the card's rows.
+    AppModel& model() const { return model_; }
 
     QString loopId() const { return loopId_; }
     bool present() const { return loop_.has_value(); }

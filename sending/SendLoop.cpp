@@ -2,6 +2,7 @@
 
 #include "day/ProposalAccount.h"
 #include "google/UnfilledPlaceholder.h"
+#include "list/EditBar.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -39,6 +40,8 @@ void sending::sendLoop(AppModel& model, const QString& id) {
     // A draft the AI is rewriting is about to change.
     if (model.list().rewritingLoopID() == id)
         return;
+    // What goes out is the text on screen: an edit still open is saved first.
+    list::saveEditBeforeSend(model, id);
     const Loop* found = model.findLoop(id);
     if (!found)
         return;

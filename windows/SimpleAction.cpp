@@ -26,10 +26,7 @@ SimpleAction SimpleAction::review(Url pullRequest) {
     return a;
 }
 
-namespace {
-
-// The agent's name on the start button.
-QString startButtonAgentName(CodingAgent agent) {
+QString codingAgentButtonName(CodingAgent agent) {
     switch (agent) {
     case CodingAgent::claudeCode: return QStringLiteral("Claude Code");
     case CodingAgent::codex: return QStringLiteral("Codex");
@@ -40,11 +37,9 @@ QString startButtonAgentName(CodingAgent agent) {
     return {};
 }
 
-} // namespace
-
 QString SimpleAction::title() const {
     switch (case_) {
-    case Case::start: return QStringLiteral("Start in ") + startButtonAgentName(agent_);
+    case Case::start: return QStringLiteral("Start in ") + codingAgentButtonName(agent_);
     case Case::writeTo: return QStringLiteral("Write to ") + text_;
     case Case::open: return QStringLiteral("Open in ") + text_;
     case Case::review: return QStringLiteral("Review on GitHub");

@@ -10,6 +10,10 @@
 
 namespace brx {
 
+// The agent's name on a button that starts it: "Claude Code", "Codex",
+// "Cursor", "Grok Bot", "Copy prompt".
+QString codingAgentButtonName(CodingAgent agent);
+
 // One action; four cases carry a value (the agent to start in, the person to
 // write to, the place to open in, the pull request to review). Two actions
 // are equal when they are the same case with equal values.

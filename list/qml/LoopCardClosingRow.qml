@@ -1,11 +1,10 @@
 import QtQuick
 import Brenvix
 
-// The row of a follow-up without a thread (row "promiseFollowUp") and of a reply that would go to nobody (row "noReply").
-// Still missing: its buttons; they come with the closing rows.
-// Until then the row takes no room.
-Item {
-    property LoopCardView card: null
-    property string row
-    implicitHeight: 0
+// The row of a card with nothing to reply in: for a promise follow-up
+// without a thread, Write to, the Later menu and Stop waiting; for a card
+// whose reply would reach nobody, Done or Stop waiting, the Later menu,
+// Dismiss (a reply in the classic look) and the extras.
+LoopCardReplyRow {
+    kind: ReplyRowView.Closing
 }

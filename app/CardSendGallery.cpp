@@ -1,0 +1,119 @@
+// The gallery's pictures of a card's send rows: the reply row with and
+// without a draft, a nudge and a drafted e-mail; the row counting down to
+// the send and the one sending; the edit bar; the closing rows; and a card
+// that is closed.
+
+#include "app/KitGallery.h"
+
+#include "foundation/Keychain.h"
+#include "list/CardView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+
+namespace {
+
+using brx::Loop;
+
+// A reply by mail from Dana, in the state `state` names.
+Loop sendRowCard(const QString& state) {
+    const brx::Timestamp now = brx::Timestamp::now();
+    Loop l;
+    l.id = QStringLiteral("send:") + state;
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::reply;
+    l.status = Loop::Status::open;
+    l.receivedAt = now - 3 * 3600;
+    l.counterpart = QStringLiteral("Dana Whitfield");
+    l.counterpartEmail = QStringLiteral("dana@acme.com");
+    l.title = QStringLiteral("Budget for the spring launch");
+    l.why = QStringLiteral("Asks you directly");
+    brx::GmailRef gmail;
+    gmail.threadId = QStringLiteral("t1");
+    gmail.messageId = QStringLiteral("m1");
+    gmail.subject = l.title;
+    gmail.replyTo = QStringLiteral("dana@acme.com");
+    gmail.account = QStringLiteral("me@acme.com");
+    l.gmail = gmail;
+    const QString draft = QStringLiteral("Hi Dana,\n\nFriday works. The final numbers are attached.");
+    if (state != u"no-draft" && state != u"no-reply" && state != u"promise-follow-up")
+        l.draft = draft;
+    if (state == u"nudge") {
+        l.kind = Loop::Kind::followUp;
+        l.draft = QStringLiteral("Any news on the budget?");
+    } else if (state == u"drafted-email") {
+        l.kind = Loop::Kind::promise;
+        l.title = QStringLiteral("Send Dana the launch budget");
+    } else if (state == u"counting-down" || state == u"sending") {
+        l.status = Loop::Status::sending;
+        if (state == u"counting-down")
+            l.sendAt = now + 5.5;
+    } else if (state == u"no-reply") {
+        l.gmail->replyTo = QStringLiteral("noreply@acme.com");
+    } else if (state == u"promise-follow-up") {
+        l.kind = Loop::Kind::followUp;
+        l.gmail.reset();
+        l.promise = brx::PromiseRef{};
+    } else if (state == u"closed") {
+        l.status = Loop::Status::done;
+        l.resolution = QStringLiteral("Sent");
+    }
+    return l;
+}
+
+brx::LoopCardView* sendRowView(QObject& owner, const QString& state, bool classic) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().exactNow = brx::Timestamp::now();
+    model->core().setShownNow(model->core().exactNow);
+    model->core().mutatePrefs([&](brx::Preferences& p) {
+        p.classicLook = classic;
+        // Drafting through the service, so "Draft a reply" is offered.
+        p.dataSharingAgreedAt = brx::Timestamp{1};
+    });
+    model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("gallery")}});
+    const Loop card = sendRowCard(state);
+    model->core().setLoops({card});
+    if (state == u"editing")
+        model->core().setEditingLoopID(card.id);
+    return new brx::LoopCardView(*model, card.id, &owner);
+}
+
+ComponentCase sendRowCase(const char* view, const char* state, bool classic = false) {
+    const QString name = QString::fromLatin1(state) + (classic ? QStringLiteral("-classic") : QString());
+    const QString type = QString::fromLatin1(view);
+    const bool card = type == u"LoopCard";
+    const QString body = card ? QStringLiteral("LoopCard { id: item; width: 436; height: implicitHeight; "
+                                               "isFocused: true; layout: \"card\" }")
+                              : type + QStringLiteral(" { id: item; width: 436 }");
+    return {type,
+            name,
+            {},
+            [=](QObject& owner) {
+                return QVariantMap{
+                    {QStringLiteral("card"), QVariant::fromValue(sendRowView(owner, QString::fromLatin1(state), classic))}};
+            },
+            QSize(460, card ? 360 : 50),
+            galleryQml((QStringLiteral("Item {\n    width: 1; height: 1\n    property alias card: item.card\n    ") + body +
+                        QStringLiteral("\n}"))
+                           .toUtf8()
+                           .constData())};
+}
+
+const GalleryCases sendRowCases{[] {
+    return std::vector<ComponentCase>{
+        sendRowCase("LoopCardReplyRow", "with-draft"),
+        sendRowCase("LoopCardReplyRow", "with-draft", true),
+        sendRowCase("LoopCardReplyRow", "no-draft"),
+        sendRowCase("LoopCardReplyRow", "nudge"),
+        sendRowCase("LoopCardReplyRow", "drafted-email"),
+        sendRowCase("LoopCardCountdownRow", "counting-down"),
+        sendRowCase("LoopCardCountdownRow", "sending"),
+        sendRowCase("LoopCardEditBar", "editing"),
+        sendRowCase("LoopCardClosingRow", "no-reply", true),
+        sendRowCase("LoopCardClosingRow", "promise-follow-up"),
+        sendRowCase("LoopCard", "closed"),
+    };
+}};
+
+} // namespace
