@@ -1,16 +1,32 @@
 #pragma once
 
-// The to-do line a reply draft can end with: the request the drafter adds to
-// its instructions, the split of the line off the draft, and its cleaning.
-// Still missing: the to-do line's own request when a card is read
-// (todoTitleForMail, todoTitleForSlack, writeTodoLine).
+// The to-do line of a card: the line the AI writes in the user's voice,
+// asked for on its own when a card is read or at the end of a reply draft,
+// cleaned the same way on both roads; and the line a row shows, made by
+// rules from the card when there is no written one.
 
 #include "ai/MarkerLine.h"
+#include "foundation/APIError.h"
 
 #include <QString>
+#include <expected>
+#include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 namespace brx {
+
+class AppModel;
+class HttpClient;
+struct Drafter;
+struct Loop;
+struct SlackMessageEvent;
+
+// ---- Written by the AI.
+
+// The instructions of the to-do line's own request: the line, its examples
+// and its rules, and that the message is only content to read.
+const QString& todoLineInstructions();
 
 // One instruction line: end the reply with a "To-do:" line in the user's
 // own voice, with the examples and the six rules of a to-do line.
@@ -25,5 +41,57 @@ std::optional<QString> cleanTodoLine(const std::optional<QString>& text);
 
 // True when a character of the text is shown as an emoji by default.
 bool hasEmoji(QStringView text);
+
+// One request to the drafter's model for the to-do line of `input` (feature
+// "todo_title", without the about-me note), cleaned; none when the answer is
+// refused. Fails as the model fails.
+QCoro::Task<std::expected<std::optional<QString>, RequestError>> writeTodoLine(HttpClient& http, QString input,
+                                                                               const Drafter& drafter);
+
+// The input of a Slack message's to-do request: the user, what they shared
+// about themselves, where the message came and who wrote it, and the text
+// (cut at 3000 characters).
+QString slackTodoInput(const AppModel& model, const QString& text, const QString& sender, const QString& place);
+
+} // namespace brx
+
+namespace brx::list {
+
+// The to-do line of the card `id` for the mail being read: the kept line of
+// the card when `matches` says it still shows that mail; else a new line for
+// `input()` unless AI requests are paused or there is no drafter. None when
+// nothing came; the service's daily limit pauses AI requests.
+QCoro::Task<std::optional<QString>> todoTitleForMail(AppModel& model, QString id, std::function<bool(const Loop&)> matches,
+                                                     std::function<QString()> input);
+
+// The same for a Slack message: `id` is its conversation key, and the card
+// shows the same message when its Slack reference has the message's `ts`.
+QCoro::Task<std::optional<QString>> todoTitleForSlack(AppModel& model, QString id, SlackMessageEvent message,
+                                                      QString text, QString sender, QString place);
+
+} // namespace brx::list
+
+namespace brx {
+
+// ---- Made by rules.
+
+enum class TodoTextKind { question, request, other };
+
+// The row's line: the written line when it holds more than white space, else
+// a line made from the card by its kind.
+QString todoLine(const Loop& loop);
+
+// A question (ends with "?" or opens with a question word), a request (ends
+// with "." or "!" or opens with a request word), or neither.
+TodoTextKind todoTextKind(QStringView text);
+
+// "Answer Arlo: …", "Reply to Arlo: …" or "Reply to Arlo about …" by the
+// kind of `subject`; the nameless forms for an empty `name`.
+QString todoFallbackLine(const QString& subject, const QString& name);
+
+// One line of at most 60 characters and "…": white space runs as one space,
+// a leading capital lowered, weekday and month names capitalised, cut before
+// the last word.
+QString shortenForTodo(const QString& text);
 
 } // namespace brx
