@@ -1,5 +1,6 @@
 // The gallery's pictures of the to-do window: with nothing left, with three
-// to-dos, and with forty to-dos and both folding sections open.
+// to-dos (and one of them open beside the list), and with forty to-dos and
+// both folding sections open.
 
 #include "app/KitGallery.h"
 
@@ -61,7 +62,7 @@ std::vector<Loop> todoGalleryLoops(int todos, int maybes, int done) {
     return loops;
 }
 
-ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done, bool open) {
+ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done, bool open, int detail = -1) {
     return {QStringLiteral("TodoWindow"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
                 auto* model = new brx::AppModel(&owner);
@@ -75,16 +76,19 @@ ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done,
                     todo->toggleMaybes();
                     todo->toggleDone();
                 }
+                if (detail >= 0)
+                    todo->open(QStringLiteral("todo-gallery:%1").arg(detail));
                 return QVariantMap{{QStringLiteral("todo"), QVariant::fromValue(todo)}};
             },
-            QSize(), open ? galleryQml("TodoWindow { width: 960; height: 1500 }")
-                          : galleryQml("TodoWindow { width: 960; height: 720 }")};
+            QSize(), open ? galleryQml("TodoWindow { width: 1200; height: 1500 }")
+                          : galleryQml("TodoWindow { width: 1200; height: 720 }")};
 }
 
 const GalleryCases todoWindowCases{[] {
     return std::vector<ComponentCase>{
         todoWindowCase("empty", 0, 0, 0, false),
         todoWindowCase("three", 3, 0, 0, false),
+        todoWindowCase("three-item-open", 3, 0, 0, false, 1),
         todoWindowCase("forty-sections-open", 40, 5, 6, true),
     };
 }};

@@ -88,15 +88,24 @@ Shown show(AppModel& model, QQmlEngine& engine) {
     return shown;
 }
 
-void BM_OpenTodoWindow(benchmark::State& state) {
+// The long list in a model on a fake clock, and an engine for the window.
+struct TodoBenchWorld {
+    TodoBenchWorld() {
+        test::setNow(model, kBenchNow);
+        fillTodos(model);
+        model.core().savingStopped = true;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shell::restrictToLocalFiles(engine);
+    }
     test::ModelWorld world;
-    AppModel model(world.env());
-    test::setNow(model, kBenchNow);
-    fillTodos(model);
-    model.core().savingStopped = true;
+    AppModel model{world.env()};
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    shell::restrictToLocalFiles(engine);
+};
+
+void BM_OpenTodoWindow(benchmark::State& state) {
+    TodoBenchWorld bench;
+    AppModel& model = bench.model;
+    QQmlEngine& engine = bench.engine;
     (void)show(model, engine); // the engine's first load of the types
     for (auto _ : state) {
         (void)model.needsYou();
@@ -114,15 +123,8 @@ void BM_OpenTodoWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenTodoWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TickTodo(benchmark::State& state) {
-    test::ModelWorld world;
-    AppModel model(world.env());
-    test::setNow(model, kBenchNow);
-    fillTodos(model);
-    model.core().savingStopped = true;
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    shell::restrictToLocalFiles(engine);
-    Shown shown = show(model, engine);
+    TodoBenchWorld bench;
+    Shown shown = show(bench.model, bench.engine);
     if (!shown.window) {
         state.SkipWithError("the window was not made");
         return;
@@ -138,7 +140,7 @@ void BM_TickTodo(benchmark::State& state) {
         // From the end of the tick's delay to the next frame.
         QElapsedTimer timer;
         timer.start();
-        world.clock.advance(list::TodoWindowModel::tickDelay(false));
+        bench.world.clock.advance(list::TodoWindowModel::tickDelay(false));
         waitForFrame(*shown.window);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["rows"] = shown.todo->todos()->count();

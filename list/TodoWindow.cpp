@@ -13,7 +13,6 @@
 #include "triage/ZonedDateText.h"
 #include "ui/Appearance.h"
 
-#include <QKeySequence>
 #include <QLocale>
 #include <algorithm>
 
@@ -66,10 +65,6 @@ TodoWindowModel::TodoWindowModel(AppModel& model, QObject* parent)
 
 TodoWindowModel::~TodoWindowModel() = default;
 
-QString TodoWindowModel::addShortcutText() {
-    return QKeySequence(addShortcut()).toString(QKeySequence::NativeText);
-}
-
 QDateTime TodoWindowModel::moment() const {
     return QDateTime::fromMSecsSinceEpoch(qint64(model_.core().nowMinute().unixSeconds() * 1000));
 }
@@ -79,12 +74,15 @@ void TodoWindowModel::refresh() {
     const Timestamp now = model_.core().exactNow;
     const std::vector<Loop>& loops = model_.core().loops();
 
+    // The to-dos and the maybes come from one pool.
+    const std::vector<Loop> pool = todoPool(model_);
+    const Calendar calendar = Calendar::current();
     std::vector<TodoRowTexts> rows;
-    for (const Loop& loop : list::todos(model_))
+    for (const Loop& loop : pickTodos(pool, now, calendar))
         rows.push_back(todoRowTexts(loop, todoAlso(loop.id, loops), TodoRowKind::todo, now));
     todos_->follow(std::move(rows));
     rows.clear();
-    for (const Loop& loop : list::maybes(model_))
+    for (const Loop& loop : pickMaybes(pool, now, calendar))
         rows.push_back(todoRowTexts(loop, {}, TodoRowKind::maybe, now));
     maybes_->follow(std::move(rows));
     rows.clear();
@@ -105,14 +103,29 @@ void TodoWindowModel::refresh() {
             }
     if (!detail && detailPresent_)
         detailID_.reset();
-    detailPresent_ = detail != nullptr;
-    detailTitle_ = detail ? detail->displayTitle() : QString();
+    showDetail(detail);
 
     // A selection that left the list moves to the first row.
     if (selectedID_ && todos_->indexOf(*selectedID_) < 0)
         setSelected(todos_->count() > 0 ? std::optional(todos_->rows().front().id) : std::nullopt);
     marks();
     emit changed();
+}
+
+void TodoWindowModel::showDetail(const Loop* detail) {
+    detailPresent_ = detail != nullptr;
+    detailTitle_ = detail ? detail->displayTitle() : QString();
+    detailCounterpart_ = detail ? detail->counterpart : QString();
+    if (detailCard_ && (!detail || detailCard_->loopId() != detail->id)) {
+        detailCard_->deleteLater();
+        detailCard_ = nullptr;
+    }
+    if (detail && !detailCard_) {
+        detailCard_ = new LoopCardView(model_, detail->id, this);
+        detailCard_->setLayout(LoopCardView::Detail);
+        detailCard_->setFocused(true);
+        detailCard_->setGlassSea(true);
+    }
 }
 
 void TodoWindowModel::refreshToast() {
@@ -266,8 +279,7 @@ void TodoWindowModel::open(const QString& id) {
     }
     model_.core().setFocusedLoopID(id);
     detailID_ = id;
-    detailPresent_ = loop->status == Loop::Status::open;
-    detailTitle_ = detailPresent_ ? loop->displayTitle() : QString();
+    showDetail(loop->status == Loop::Status::open ? loop : nullptr);
     emit changed();
 }
 
@@ -275,8 +287,7 @@ void TodoWindowModel::closeDetail() {
     if (!detailID_)
         return;
     detailID_.reset();
-    detailPresent_ = false;
-    detailTitle_.clear();
+    showDetail(nullptr);
     setFocus(ListField);
     emit changed();
 }

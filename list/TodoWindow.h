@@ -9,6 +9,7 @@
 //
 // Still missing: the toast's offer button (accepting an offer).
 
+#include "list/CardView.h"
 #include "list/TodoAddField.h"
 #include "list/TodoRows.h"
 
@@ -75,6 +76,9 @@ class TodoWindowModel : public QObject {
     Q_PROPERTY(QString detailId READ detailId NOTIFY changed)
     Q_PROPERTY(bool detailShown READ detailShown NOTIFY changed)
     Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY changed)
+    Q_PROPERTY(QString detailCounterpart READ detailCounterpart NOTIFY changed)
+    // The card shown in the pane beside the list; null without one.
+    Q_PROPERTY(brx::LoopCardView* detailCard READ detailCard NOTIFY changed)
 
     Q_PROPERTY(bool maybesOpen READ maybesOpen NOTIFY changed)
     Q_PROPERTY(bool doneOpen READ doneOpen NOTIFY changed)
@@ -90,8 +94,6 @@ class TodoWindowModel : public QObject {
     // The window's constant words.
     Q_PROPERTY(QString backText READ backText CONSTANT)
     Q_PROPERTY(QString backHelp READ backHelp CONSTANT)
-    Q_PROPERTY(QString addShortcut READ addShortcut CONSTANT)
-    Q_PROPERTY(QString addShortcutText READ addShortcutText CONSTANT)
 
   public:
     explicit TodoWindowModel(AppModel& model, QObject* parent = nullptr);
@@ -118,6 +120,8 @@ class TodoWindowModel : public QObject {
     QString detailId() const { return detailID_.value_or(QString()); }
     bool detailShown() const { return detailPresent_; }
     QString detailTitle() const { return detailTitle_; }
+    QString detailCounterpart() const { return detailCounterpart_; }
+    LoopCardView* detailCard() const { return detailCard_; }
     const QSet<QString>& ticking() const { return ticking_; }
 
     bool maybesOpen() const { return maybesOpen_; }
@@ -133,8 +137,6 @@ class TodoWindowModel : public QObject {
 
     static QString backText() { return QStringLiteral("Back to your list"); }
     static QString backHelp() { return QStringLiteral("Back to your to-do list (esc)"); }
-    static QString addShortcut() { return QStringLiteral("Ctrl+N"); }
-    static QString addShortcutText();
 
     // A key pressed while the list has the keyboard (Qt::Key); true when
     // handled, false to pass it on.
@@ -170,6 +172,8 @@ class TodoWindowModel : public QObject {
     void refreshToast();
     void marks();
     void setSelected(std::optional<QString> id);
+    // The pane's card for the loop `detail` (none: no pane).
+    void showDetail(const Loop* detail);
     void finish(const QString& id, const std::optional<QString>& next, bool done);
 
     AppModel& model_;
@@ -184,6 +188,8 @@ class TodoWindowModel : public QObject {
     std::optional<QString> detailID_;
     bool detailPresent_ = false;
     QString detailTitle_;
+    QString detailCounterpart_;
+    LoopCardView* detailCard_ = nullptr;
     bool maybesOpen_ = false;
     bool doneOpen_ = false;
     bool toastShown_ = false;

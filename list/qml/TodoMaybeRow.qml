@@ -43,31 +43,35 @@ Item {
             border.width: 1.5
             border.color: Paper.inkFaint
         }
-        Column {
-            id: text
+        Item {
+            id: textBlock
             anchors.verticalCenter: parent.verticalCenter
             width: content.width - 22 - 14 - buttons.width - 14
-            spacing: 4
-            Text {
+            height: textColumn.implicitHeight
+            Column {
+                id: textColumn
                 width: parent.width
-                text: root.line
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Paper.inkSoft
-                font.pointSize: 15 * Theme.pointScale
-            }
-            Text {
-                width: parent.width
-                text: root.origin
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Paper.inkSoft
-                font.pointSize: 12 * Theme.pointScale
+                spacing: 4
+                Text {
+                    width: parent.width
+                    text: root.line
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Paper.inkSoft
+                    font.pointSize: 15 * Theme.pointScale
+                }
+                Text {
+                    width: parent.width
+                    text: root.origin
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Paper.inkSoft
+                    font.pointSize: 12 * Theme.pointScale
+                }
             }
             MouseArea {
-                parent: text
                 anchors.fill: parent
                 onClicked: root.open()
             }

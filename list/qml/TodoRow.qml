@@ -54,47 +54,51 @@ Item {
                 root.tick()
             }
         }
-        Column {
-            id: text
+        Item {
+            id: textBlock
             anchors.verticalCenter: parent.verticalCenter
             width: body.width - 22 - 14 - (arrowGlyph.visible ? arrowGlyph.width + 14 : 0)
-            spacing: 4
-            Text {
+            height: textColumn.implicitHeight
+            Column {
+                id: textColumn
                 width: parent.width
-                text: root.line
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: root.ticked ? Paper.inkSoft : Paper.ink
-                font.pointSize: 15 * Theme.pointScale
-                font.weight: Font.Medium
-                font.strikeout: root.ticked
-            }
-            Row {
-                width: parent.width
-                spacing: 6
+                spacing: 4
                 Text {
-                    width: Math.min(implicitWidth, parent.width - (dueText.visible ? dueText.implicitWidth + 6 : 0))
-                    text: root.origin
+                    width: parent.width
+                    text: root.line
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: Paper.inkSoft
-                    font.pointSize: 12 * Theme.pointScale
-                }
-                Text {
-                    id: dueText
-                    visible: root.due !== ""
-                    text: root.due
-                    textFormat: Text.PlainText
-                    color: Paper.coral
-                    font.pointSize: 12 * Theme.pointScale
+                    color: root.ticked ? Paper.inkSoft : Paper.ink
+                    font.pointSize: 15 * Theme.pointScale
                     font.weight: Font.Medium
+                    font.strikeout: root.ticked
+                }
+                Row {
+                    width: parent.width
+                    spacing: 6
+                    Text {
+                        width: Math.min(implicitWidth, parent.width - (dueText.visible ? dueText.implicitWidth + 6 : 0))
+                        text: root.origin
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Paper.inkSoft
+                        font.pointSize: 12 * Theme.pointScale
+                    }
+                    Text {
+                        id: dueText
+                        visible: root.due !== ""
+                        text: root.due
+                        textFormat: Text.PlainText
+                        color: Paper.coral
+                        font.pointSize: 12 * Theme.pointScale
+                        font.weight: Font.Medium
+                    }
                 }
             }
             MouseArea {
                 // The whole text block, blank parts included, opens the item.
-                parent: text
                 anchors.fill: parent
                 onClicked: {
                     root.select()

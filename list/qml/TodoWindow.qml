@@ -9,9 +9,6 @@ Item {
     id: root
     property TodoWindowModel todo
 
-    readonly property int listField: TodoWindowModel.ListField
-    readonly property int addFieldValue: TodoWindowModel.AddField
-
     GlassSeaSky {
         anchors.fill: parent
         beach: root.todo ? root.todo.beach : false
@@ -25,7 +22,7 @@ Item {
 
     // Ctrl+N puts the keyboard in the add field from anywhere in the window.
     Shortcut {
-        sequence: root.todo ? root.todo.addShortcut : ""
+        sequence: StandardKey.New
         enabled: root.todo !== null
         onActivated: root.todo.focus = TodoWindowModel.AddField
     }
@@ -252,13 +249,16 @@ Item {
                         Accessible.description: root.todo.backHelp
                         Accessible.onPressAction: root.todo.closeDetail()
                     }
-                    SimpleItemBody {
+                    LoopCard {
                         width: parent.width
                         height: parent.height - back.implicitHeight - 22
                         loopId: root.todo.detailId
-                        laterAsked: 0
-                        panel: true
-                        onRefocusList: root.todo.focus = TodoWindowModel.ListField
+                        title: root.todo.detailTitle
+                        counterpart: root.todo.detailCounterpart
+                        isFocused: true
+                        glassSea: true
+                        layout: "detail"
+                        card: root.todo.detailCard
                     }
                 }
             }

@@ -154,16 +154,16 @@ TEST_F(TodoWindowState, SpaceTicksAtOnceAndClosesAfterTheDelay) {
     EXPECT_EQ(rows().size(), 3u);
 }
 
-TEST_F(TodoWindowState, DeleteDismissesAReplyButNotAQuestion) {
-    show({todoCard("ask", Loop::Kind::question), todoCard("reply")});
-    window->select(QStringLiteral("ask"));
+TEST_F(TodoWindowState, DeleteDismissesTheSelectedRowAtOnce) {
+    show({todoCard("one"), todoCard("two")});
+    // A selection that is no row of the list: Delete passes on.
+    window->select(QStringLiteral("elsewhere"));
     EXPECT_FALSE(key(Qt::Key_Delete));
-    EXPECT_EQ(stored("ask")->status, Loop::Status::open);
-    window->select(QStringLiteral("reply"));
+    window->select(QStringLiteral("one"));
     EXPECT_TRUE(key(Qt::Key_Backspace));
-    EXPECT_EQ(stored("reply")->status, Loop::Status::done);
-    EXPECT_EQ(rows(), std::vector<QString>{QStringLiteral("ask")});
-    EXPECT_EQ(window->selectedId(), QStringLiteral("ask"));
+    EXPECT_EQ(stored("one")->status, Loop::Status::done);
+    EXPECT_EQ(rows(), std::vector<QString>{QStringLiteral("two")});
+    EXPECT_EQ(window->selectedId(), QStringLiteral("two"));
 }
 
 TEST_F(TodoWindowState, ReturnOpensInTheSourceOrInThePaneBeside) {
