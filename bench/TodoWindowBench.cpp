@@ -1,5 +1,5 @@
 // The to-do window over a long list: the time from making the window (its
-// state and view) to its first frame, and from a tick's delay ending to the
+// state and view) to its first frame, the time its state alone takes, and from a tick's delay ending to the
 // next frame with the row gone. 5,000 loops by default
 // (BRENVIX_BENCH_LOOPS), one in 5 open (BRENVIX_BENCH_OPEN_EVERY), the open
 // ones received over the last days so that a few hundred are to-dos.
@@ -36,17 +36,16 @@ void fillTodos(AppModel& model) {
     std::vector<Loop> loops;
     loops.reserve(std::size_t(kTodoLoops));
     for (int i = 0; i < kTodoLoops; ++i) {
-        Loop l = test::fullLoop(i);
+        Loop l = test::loop(QStringLiteral("gmail:%1").arg(i));
+        l.title = QStringLiteral("Answer about the plan, number %1").arg(i);
+        l.counterpart = QStringLiteral("Person %1").arg(i % 40);
         l.status = i % kTodoOpenEvery == 0 ? Loop::Status::open : Loop::Status::done;
-        l.kind = Loop::Kind::reply;
-        l.source = Loop::Source::gmail;
-        l.isDemo = false;
-        l.snoozedUntil.reset();
-        l.reminder.reset();
-        l.sameAs.reset();
         l.todo = double(i % 10) / 10.0 + 0.05;
         l.receivedAt = Timestamp{kBenchNow.seconds - double(i % 500) * 600};
-        l.closedAt = Timestamp{kBenchNow.seconds - double(i % 50) * 60};
+        if (l.status == Loop::Status::done) {
+            l.resolution = QStringLiteral("Marked done");
+            l.closedAt = Timestamp{kBenchNow.seconds - double(i % 50) * 60};
+        }
         loops.push_back(std::move(l));
     }
     model.core().setLoops(std::move(loops));
@@ -121,6 +120,20 @@ void BM_OpenTodoWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenTodoWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The window's state alone: the three lists and their rows worked out.
+void BM_TodoWindowState(benchmark::State& state) {
+    TodoBenchWorld bench;
+    for (auto _ : state) {
+        (void)bench.model.needsYou();
+        QElapsedTimer timer;
+        timer.start();
+        list::TodoWindowModel todo(bench.model);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["rows"] = todo.todos()->count();
+    }
+}
+BENCHMARK(BM_TodoWindowState)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TickTodo(benchmark::State& state) {
     TodoBenchWorld bench;

@@ -77,9 +77,14 @@ void TodoWindowModel::refresh() {
     // The to-dos and the maybes come from one pool.
     const std::vector<Loop> pool = todoPool(model_);
     const Calendar calendar = Calendar::current();
+    // Only cards that name a lead can be a to-do's same-task cards.
+    std::vector<Loop> following;
+    for (const Loop& loop : loops)
+        if (loop.sameAs)
+            following.push_back(loop);
     std::vector<TodoRowTexts> rows;
     for (const Loop& loop : pickTodos(pool, now, calendar))
-        rows.push_back(todoRowTexts(loop, todoAlso(loop.id, loops), TodoRowKind::todo, now));
+        rows.push_back(todoRowTexts(loop, todoAlso(loop.id, following), TodoRowKind::todo, now));
     todos_->follow(std::move(rows));
     rows.clear();
     for (const Loop& loop : pickMaybes(pool, now, calendar))

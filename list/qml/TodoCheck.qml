@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The round check box of a to-do: a ring, and when checked a green disc with
@@ -54,14 +53,10 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
     }
-    C.ToolTip {
-        visible: root.hovering
+    TodoTip {
+        shown: root.hovering
         delay: 500
-        contentItem: Text {
-            text: root.checked ? TodoWords.done : TodoWords.doneHelp
-            textFormat: Text.PlainText
-            color: Paper.ink
-        }
+        text: root.checked ? TodoWords.done : TodoWords.doneHelp
     }
     Accessible.role: Accessible.CheckBox
     Accessible.name: root.checked ? TodoWords.done : TodoWords.markDone

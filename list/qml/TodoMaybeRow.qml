@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A card that might need the user: quieter than a to-do, a hollow ring in
@@ -76,14 +75,10 @@ Item {
                 onClicked: root.open()
             }
             HoverHandler { id: textHover }
-            C.ToolTip {
-                visible: textHover.hovered
+            TodoTip {
+                shown: textHover.hovered
                 delay: 700
-                contentItem: Text {
-                    text: root.tooltip
-                    textFormat: Text.PlainText
-                    color: Paper.ink
-                }
+                text: root.tooltip
             }
         }
         Row {
@@ -134,14 +129,10 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: button.clicked()
         }
-        C.ToolTip {
-            visible: area.containsMouse
+        TodoTip {
+            shown: area.containsMouse
             delay: 500
-            contentItem: Text {
-                text: button.help
-                textFormat: Text.PlainText
-                color: Paper.ink
-            }
+            text: button.help
         }
         Accessible.role: Accessible.Button
         Accessible.name: button.help

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // One open to-do: the check box, the line with its origin and due words
@@ -105,14 +104,10 @@ Item {
                     root.open()
                 }
             }
-            C.ToolTip {
-                visible: textHover.hovered
+            TodoTip {
+                shown: textHover.hovered
                 delay: 700
-                contentItem: Text {
-                    text: root.tooltip
-                    textFormat: Text.PlainText
-                    color: Paper.ink
-                }
+                text: root.tooltip
             }
             HoverHandler { id: textHover }
         }

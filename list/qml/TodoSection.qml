@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A folding section under the to-do list: a divider, the header button with
@@ -53,14 +52,10 @@ Column {
             cursorShape: Qt.PointingHandCursor
             onClicked: root.toggle()
         }
-        C.ToolTip {
-            visible: area.containsMouse
+        TodoTip {
+            shown: area.containsMouse
             delay: 700
-            contentItem: Text {
-                text: root.help
-                textFormat: Text.PlainText
-                color: Paper.ink
-            }
+            text: root.help
         }
         Accessible.role: Accessible.Button
         Accessible.name: root.header
