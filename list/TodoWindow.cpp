@@ -85,7 +85,9 @@ void TodoWindowModel::refresh() {
     std::vector<TodoRowTexts> rows;
     for (const Loop& loop : pickTodos(pool, now, calendar))
         rows.push_back(todoRowTexts(loop, todoAlso(loop.id, following), TodoRowKind::todo, now));
+    const std::vector<QString> idsBefore = todos_->ids();
     todos_->follow(std::move(rows));
+    const bool idsChanged = todos_->ids() != idsBefore;
     rows.clear();
     for (const Loop& loop : pickMaybes(pool, now, calendar))
         rows.push_back(todoRowTexts(loop, {}, TodoRowKind::maybe, now));
@@ -110,8 +112,9 @@ void TodoWindowModel::refresh() {
         detailID_.reset();
     showDetail(detail);
 
-    // A selection that left the list moves to the first row.
-    if (selectedID_ && todos_->indexOf(*selectedID_) < 0)
+    // When the rows change, a selection that is no row moves to the first
+    // row (a maybe opened from its section stays selected until then).
+    if (idsChanged && selectedID_ && todos_->indexOf(*selectedID_) < 0)
         setSelected(todos_->count() > 0 ? std::optional(todos_->rows().front().id) : std::nullopt);
     marks();
     emit changed();

@@ -220,6 +220,14 @@ TEST_F(TodoWindowState, MaybesBecomeToDosOrAreSetAside) {
     window->toggleMaybes();
     EXPECT_TRUE(window->maybesOpen());
     EXPECT_EQ(window->maybesHelp(), QStringLiteral("Hide what might need you"));
+    // Opening a maybe selects it though it is no row: the list's keys pass
+    // on, and the selection holds until the rows change.
+    window->open(QStringLiteral("maybe"));
+    EXPECT_EQ(window->selectedId(), QStringLiteral("maybe"));
+    EXPECT_FALSE(key(Qt::Key_Space));
+    test::setNow(model, Timestamp{kTodoWindowNow.seconds + 60});
+    settleTodoWindow();
+    EXPECT_EQ(window->selectedId(), QStringLiteral("maybe"));
     window->makeTodo(QStringLiteral("maybe"));
     window->notATodo(QStringLiteral("other"));
     settleTodoWindow();
