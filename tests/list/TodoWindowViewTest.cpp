@@ -1,6 +1,7 @@
 // The to-do window itself, offscreen, driven by the keyboard alone: walk the
 // list, tick a to-do off (its same-task cards close with it), dismiss one,
-// and undo from the menu bar's shortcut. Any QML warning fails.
+// undo from the menu bar's shortcut, and add one from the add field. Any QML
+// warning fails.
 #include "list/TodoWindow.h"
 
 #include "model/AppModel.h"
@@ -30,7 +31,7 @@ Loop viewCard(const char* id, const char* sameAs = nullptr) {
     return l;
 }
 
-TEST(TodoWindowView, KeyboardWalksTicksDismissesAndUndoes) {
+TEST(TodoWindowView, KeyboardWalksTicksDismissesUndoesAndAdds) {
     test::ModelWorld world;
     AppModel model(world.env());
     test::setNow(model, Timestamp{800000000});
@@ -63,6 +64,10 @@ Window {
     const auto settle = [] {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+    };
+    const auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(window, *c);
     };
     const auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(window, Qt::Key(key), mods);
@@ -101,6 +106,24 @@ Window {
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(model.findLoop(dismissed)->status, Loop::Status::open);
     EXPECT_EQ(todo.todos()->count(), 2);
+
+    // Up from the first row reaches the add field; what is typed there is
+    // kept by the window's state, and Return adds it to the list.
+    while (todo.focus() == list::TodoWindowModel::ListField)
+        press(Qt::Key_Up);
+    EXPECT_EQ(todo.focus(), list::TodoWindowModel::AddField);
+    type("call the bank");
+    settle();
+    EXPECT_EQ(todo.addField()->line(), QStringLiteral("call the bank"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(todo.addField()->line(), QString());
+    EXPECT_EQ(todo.addField()->said(), QStringLiteral("Added to your list"));
+    EXPECT_EQ(todo.todos()->count(), 3);
+    // Escape drops a line and hands the keyboard back to the list.
+    type("never mind");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(todo.addField()->line(), QString());
+    EXPECT_EQ(todo.focus(), list::TodoWindowModel::ListField);
 
     made.reset();
     for (const QQmlError& w : warnings)
