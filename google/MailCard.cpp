@@ -12,6 +12,7 @@
 #include "google/InboxPredicates.h"
 #include "google/MailReading.h"
 #include "google/MessageDecoding.h"
+#include "list/TodoLine.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace brx {
 
@@ -45,16 +47,6 @@ QCoro::Task<bool> joinsCustomerFix(AppModel&, Loop) { co_return false; }
 // Still missing: starting a fix on its own for a reported problem; until it
 // exists nothing starts.
 QCoro::Task<void> startFixOnItsOwn(AppModel&, QString) { co_return; }
-
-// The to-do line of the card `id`: the one a stored card showing this
-// message already has. Still missing: asking the AI for a new line; until it
-// exists a card without one gets none.
-QCoro::Task<std::optional<QString>> todoLineFor(AppModel& model, QString id, QString messageId) {
-    const Loop* stored = model.findLoop(id);
-    if (stored && google::isCardOfMessage(*stored, messageId) && stored->todoTitle)
-        co_return stored->todoTitle;
-    co_return std::nullopt;
-}
 
 // Still missing: counting how often a thread asked the user; until it exists
 // a card carries no count.
@@ -224,8 +216,18 @@ QCoro::Task<std::optional<Loop>> google::buildMailCard(AppModel& model, MailCard
         in.proposedTime.reset();
     }
     std::optional<QString> todoTitle = drafted ? drafted->todoTitle : std::nullopt;
-    if (in.todo && !todoTitle)
-        todoTitle = co_await todoLineFor(model, triage::gmailCardID(model, in.message), in.message.id);
+    if (in.todo && !todoTitle) {
+        const QString messageId = in.message.id;
+        std::function<bool(const Loop&)> matches = [messageId](const Loop& l) {
+            return google::isCardOfMessage(l, messageId);
+        };
+        std::function<QString()> input = [&model, &in] {
+            return google::mailPromptText(model, in.message, in.thread, in.account,
+                                          google::googleAliases(model, in.account));
+        };
+        todoTitle = co_await list::todoTitleForMail(model, triage::gmailCardID(model, in.message), std::move(matches),
+                                                    std::move(input));
+    }
 
     if (!hasGoogleAccount(model, in.account)) {
         forgetProcessed(model, in.listedId, in.message.id);

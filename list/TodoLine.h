@@ -46,7 +46,7 @@ bool hasEmoji(QStringView text);
 // "todo_title", without the about-me note), cleaned; none when the answer is
 // refused. Fails as the model fails.
 QCoro::Task<std::expected<std::optional<QString>, RequestError>> writeTodoLine(HttpClient& http, QString input,
-                                                                               const Drafter& drafter);
+                                                                               Drafter drafter);
 
 // The input of a Slack message's to-do request: the user, what they shared
 // about themselves, where the message came and who wrote it, and the text

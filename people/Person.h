@@ -3,8 +3,7 @@
 // A person on the other side of an item, or a company (a person that carries
 // a mail domain).
 //
-// Still missing: the person of a loop, the company made from an e-mail
-// address, name matching and the naming helpers of the people book.
+// Still missing: name matching and the naming helpers of the people book.
 
 #include "foundation/Codec.h"
 
@@ -26,5 +25,11 @@ struct Person {
 };
 // Equal when name, address and domain are all equal.
 BRX_RECORD(Person)
+
+// The company of an address: its domain (lowercased, after the last "@") and
+// the domain's organisation label with a capital as the name, passing over
+// labels such as "mail" and "www"; none for a public mail domain, a domain
+// without a point, or no label left.
+std::optional<Person> companyFromEmail(const QString& address);
 
 } // namespace brx

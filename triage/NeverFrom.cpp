@@ -1,30 +1,215 @@
 #include "triage/NeverFrom.h"
 
 #include "foundation/Text.h"
+#include "list/Answers.h"
+#include "list/Interaction.h"
+#include "list/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
+#include "people/LoopPerson.h"
+#include "people/PublicMail.h"
+#include "state/Preferences.h"
+
+#include <algorithm>
 
 namespace brx {
+
+namespace {
+
+constexpr qint64 kNeverFromReason = 3;
+const QString kOrg = QStringLiteral("org:");
+
+bool listHas(const TextList& list, const QString& entry) {
+    return std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+// The domain of an address: after its last "@", or the whole text.
+QString domainOf(const QString& lowerAddress) {
+    return lowerAddress.mid(lowerAddress.lastIndexOf(u'@') + 1);
+}
+
+// Still missing: the people book's list of everyone the user deals with and
+// the name forms of stored keys. Until they exist the known people are the
+// people of the open cards, then those of the recorded interactions, one per
+// key, and an entry refers to a person when it is their key or "name:" and
+// their name.
+std::vector<Person> knownPeopleByFirstSeen(const AppModel& model) {
+    std::vector<Person> out;
+    TextSet seen;
+    const auto add = [&](const Person& person) {
+        if (seen.insert(person.key()).second)
+            out.push_back(person);
+    };
+    for (const Loop& loop : model.activeLoops())
+        if (const std::optional<Person> person = personOfLoop(loop))
+            add(*person);
+    for (const Interaction& i : model.list().interactions()) {
+        if (i.person.isEmpty() || i.person.startsWith(u"name:"))
+            continue;
+        if (i.person.startsWith(kOrg))
+            add(Person{i.name, std::nullopt, i.person.mid(kOrg.size())});
+        else
+            add(Person{i.name.isEmpty() ? i.person : i.name, i.person, std::nullopt});
+    }
+    return out;
+}
+
+bool refersTo(const TextList& keys, const Person& person) {
+    const QString key = lowercased(person.key());
+    const QString byName = QStringLiteral("name:") + lowercased(person.name);
+    return std::any_of(keys.begin(), keys.end(), [&](const QString& k) {
+        const QString entry = lowercased(trimmedText(k));
+        return entry == key || entry == byName;
+    });
+}
+
+std::optional<Person> knownWithKey(const std::vector<Person>& known, const QString& key) {
+    const auto it = std::find_if(known.begin(), known.end(), [&](const Person& p) { return p.key() == key; });
+    return it == known.end() ? std::nullopt : std::optional(*it);
+}
+
+QString capitalisedWords(const QString& text) {
+    QStringList words = text.split(u' ');
+    for (QString& word : words)
+        word = upperFirst(word);
+    return words.join(u' ');
+}
+
+// Entries are compared in any letter case, so that one stored with capitals
+// (by hand or by an older version) can still be removed.
+void removeKey(AppModel& model, TextList Preferences::*list, const Person& person) {
+    const QString key = person.key();
+    model.core().mutatePrefs(
+        [&](Preferences& p) { std::erase_if(p.*list, [&](const QString& e) { return equalsIgnoringCase(e, key); }); });
+    model.savePrefs();
+}
+
+} // namespace
 
 std::optional<QString> triage::neverFromMatch(const AppModel& model, const QString& address) {
     const QString lower = lowercased(trimmedText(address));
     if (lower.isEmpty())
         return std::nullopt;
-    const qsizetype at = lower.lastIndexOf(u'@');
-    const QString domain = at < 0 ? QString() : lower.mid(at + 1);
-    const QString org = QStringLiteral("org:");
+    const QString domain = domainOf(lower);
     std::optional<QString> company;
     for (const QString& raw : model.core().prefs().neverFrom) {
         const QString entry = lowercased(trimmedText(raw));
         if (entry == lower)
             return entry;
-        if (company || domain.isEmpty() || !entry.startsWith(org))
+        if (company || domain.isEmpty() || !entry.startsWith(kOrg))
             continue;
-        const QString listed = entry.mid(org.size());
+        const QString listed = entry.mid(kOrg.size());
         if (!listed.isEmpty() && (domain == listed || domain.endsWith(u'.' + listed)))
             company = listed;
     }
     return company;
+}
+
+bool triage::isConsumerMailAddress(const AppModel& model, const QString& address) {
+    const QString domain = domainOf(lowercased(trimmedText(address)));
+    if (!people::isPublicMailDomain(domain))
+        return false;
+    for (const QString& own : model.ownAddresses())
+        if (domainOf(lowercased(own)) == domain)
+            return false;
+    return true;
+}
+
+std::optional<Person> triage::neverFromCompany(const AppModel& model, const Loop& loop) {
+    if (loop.source != Loop::Source::gmail || !loop.counterpartEmail ||
+        isConsumerMailAddress(model, *loop.counterpartEmail))
+        return std::nullopt;
+    return companyFromEmail(*loop.counterpartEmail);
+}
+
+void triage::neverFrom(AppModel& model, const QString& id, bool company) {
+    const Loop* found = model.findLoop(id);
+    if (!found || found->source != Loop::Source::gmail || !found->counterpartEmail)
+        return;
+    const Loop card = *found;
+    const QString address = lowercased(*card.counterpartEmail);
+    if (address.isEmpty())
+        return;
+    QString rule;
+    QString shown;
+    if (company) {
+        if (isConsumerMailAddress(model, address))
+            return;
+        const std::optional<Person> org = companyFromEmail(address);
+        if (!org || !org->domain)
+            return;
+        rule = kOrg + *org->domain;
+        shown = *org->domain;
+    } else {
+        rule = address;
+        shown = card.counterpart.isEmpty() ? address : card.counterpart;
+    }
+
+    list::dismissLoop(model, id, kNeverFromReason);
+    CoreState& core = model.core();
+    if (listHas(core.prefs().neverFrom, rule))
+        return;
+    core.mutatePrefs([&](Preferences& p) { p.neverFrom.push_back(rule); });
+    const bool tookOutBroughtIn = !company && listHas(core.prefs().broughtInFrom, address);
+    if (tookOutBroughtIn)
+        core.mutatePrefs([&](Preferences& p) { std::erase(p.broughtInFrom, address); });
+    model.savePrefs();
+
+    core.mutateToast([&](std::optional<Toast>& t) {
+        if (!t)
+            return;
+        t->text = list::dismissWord(card) + QStringLiteral(". Nothing more from ") + shown + u'.';
+        t->offer.reset();
+        t->undoNeverFrom = rule;
+        if (tookOutBroughtIn)
+            t->undoBroughtIn = address;
+    });
+}
+
+bool triage::personMatters(const AppModel& model, const Person& person) {
+    const Preferences& p = model.core().prefs();
+    if (refersTo(p.priorityPeople, person) || listHas(p.broughtInFrom, person.key()))
+        return true;
+    const TextMap<Relationship>& relationships = model.list().relationships();
+    const auto it = relationships.find(person.key());
+    return it != relationships.end() && it->second.answered + it->second.theyAnswered > 0;
+}
+
+std::vector<Person> triage::neverFromPeople(const AppModel& model) {
+    const std::vector<Person> known = knownPeopleByFirstSeen(model);
+    std::vector<Person> out;
+    for (const QString& entry : model.core().prefs().neverFrom) {
+        if (entry.startsWith(kOrg)) {
+            const QString domain = entry.mid(kOrg.size());
+            out.push_back(Person{domain, std::nullopt, domain});
+        } else {
+            out.push_back(knownWithKey(known, entry).value_or(Person{entry, entry, std::nullopt}));
+        }
+    }
+    return out;
+}
+
+std::vector<Person> triage::broughtInPeople(const AppModel& model) {
+    const std::vector<Person> known = knownPeopleByFirstSeen(model);
+    std::vector<Person> out;
+    for (const QString& entry : model.core().prefs().broughtInFrom) {
+        if (const std::optional<Person> person = knownWithKey(known, entry))
+            out.push_back(*person);
+        else if (entry.startsWith(u"name:"))
+            out.push_back(Person{capitalisedWords(entry.mid(5)), std::nullopt, std::nullopt});
+        else
+            out.push_back(Person{entry, entry, std::nullopt});
+    }
+    return out;
+}
+
+void triage::removeNeverFrom(AppModel& model, const Person& person) {
+    removeKey(model, &Preferences::neverFrom, person);
+}
+
+void triage::removeBroughtIn(AppModel& model, const Person& person) {
+    removeKey(model, &Preferences::broughtInFrom, person);
 }
 
 } // namespace brx

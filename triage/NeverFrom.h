@@ -1,10 +1,17 @@
 #pragma once
 
 // The never-from list: the senders and companies whose mail the user asked
-// never to see.
+// never to see. Entries are person keys: a lowercased address for a person,
+// "org:" and the domain for a company (the list may hold any person key).
+// Made from a Gmail card, which is dismissed at the same time; listed and
+// removed in the settings.
+
+#include "model/Loop.h"
+#include "people/Person.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -16,5 +23,31 @@ namespace brx::triage {
 // address when it is listed itself, else the domain of an "org:" entry equal
 // to the address's domain or a parent of it; none for an empty address.
 std::optional<QString> neverFromMatch(const AppModel& model, const QString& address);
+
+// Mutes the sender of the Gmail card `id` (or, with `company`, everyone at
+// the sender's company) and dismisses the card; the dismiss toast then says
+// so and its undo takes the rule back. Nothing for a card that is not from
+// Gmail, has no address, or (for a company) is at a public mail domain.
+void neverFrom(AppModel& model, const QString& id, bool company);
+
+// The company a company rule would mute for this card; none when no such
+// rule is offered.
+std::optional<Person> neverFromCompany(const AppModel& model, const Loop& loop);
+
+// The address is at a public mail service that is not one of the user's own
+// addresses' domains: it says nothing about a company.
+bool isConsumerMailAddress(const AppModel& model, const QString& address);
+
+// A sender the user deals with closely: a priority person, brought in, or
+// answered by or answering the user before. A company rule does not mute
+// them.
+bool personMatters(const AppModel& model, const Person& person);
+
+// The never-from and brought-in lists as people, in list order, for the
+// settings; removing one takes every entry with its key out and saves.
+std::vector<Person> neverFromPeople(const AppModel& model);
+std::vector<Person> broughtInPeople(const AppModel& model);
+void removeNeverFrom(AppModel& model, const Person& person);
+void removeBroughtIn(AppModel& model, const Person& person);
 
 } // namespace brx::triage

@@ -1,0 +1,73 @@
+import QtQuick
+import Brenvix
+
+// The line under a to-do: its source marks, where it came from and, when
+// given, the due words, which keep their full width while the origin text
+// gives way. `origin` comes from the origin line's values.
+Item {
+    id: root
+
+    property var origin: ({})
+
+    readonly property var marks: origin.marks || []
+    readonly property bool bare: origin.bare === undefined ? true : origin.bare
+    readonly property string due: origin.due || ""
+
+    implicitWidth: markRow.width + 6 + lineText.implicitWidth + (dueText.visible ? 6 + dueText.implicitWidth : 0)
+    implicitHeight: Math.max(markRow.height, lineText.implicitHeight)
+
+    Row {
+        id: markRow
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: root.bare ? 0 : -5
+        Repeater {
+            model: root.marks
+            delegate: Item {
+                required property var modelData
+                required property int index
+                width: root.bare ? 12 : 17
+                height: width
+                z: -index
+                Rectangle {
+                    anchors.fill: parent
+                    visible: !root.bare
+                    radius: width / 2
+                    color: Theme.windowPaper
+                    border.width: 0.5
+                    border.color: Paper.rule
+                }
+                TodoMark {
+                    anchors.centerIn: parent
+                    mark: parent.modelData
+                }
+            }
+        }
+    }
+    Text {
+        id: lineText
+        anchors.left: markRow.right
+        anchors.leftMargin: 6
+        anchors.right: dueText.visible ? dueText.left : parent.right
+        anchors.rightMargin: dueText.visible ? 6 : 0
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.origin.line || ""
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        color: Paper.inkSoft
+        font.pointSize: 12 * Theme.pointScale
+    }
+    Text {
+        id: dueText
+        visible: root.due !== ""
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: implicitWidth
+        text: root.due
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        color: Paper.coral
+        font.pointSize: 12 * Theme.pointScale
+        font.weight: Font.DemiBold
+    }
+}
