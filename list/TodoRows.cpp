@@ -1,33 +1,33 @@
 #include "list/TodoRows.h"
 
+#include "day/CalendarDayNumber.h"
+#include "list/TodoLabels.h"
+#include "list/TodoLine.h"
+
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
 
 namespace brx::list {
 
-bool todoCanOpen(const Loop& loop) {
-    return loop.link.has_value() || loop.slack.has_value() || loop.gmail.has_value();
-}
-
 TodoRowTexts todoRowTexts(const Loop& loop, const std::vector<Loop>& also, TodoRowKind kind, Timestamp now) {
-    Q_UNUSED(now);
     TodoRowTexts row;
     row.id = loop.id;
-    // Stand-in until the to-do line and the row labels are built: the card's
-    // own to-do title, else its title; the source and the person as the
-    // origin line, with the number of same-task cards; no due words.
-    row.line = loop.todoTitle && !loop.todoTitle->trimmed().isEmpty() ? *loop.todoTitle : loop.displayTitle();
-    row.origin = loop.counterpart.isEmpty() ? loop.sourceLabel()
-                                            : loop.sourceLabel() + QStringLiteral(" · ") + loop.counterpart;
-    if (!also.empty())
-        row.origin += QStringLiteral(" +%1").arg(also.size());
-    // End of the stand-in.
-    row.canOpen = todoCanOpen(loop);
+    row.line = todoLine(loop);
+    const QString origin = originLine(loop, also);
+    row.origin = origin;
+    if (kind == TodoRowKind::todo)
+        row.due = todoDue(loop, now, Calendar::current()).value_or(QString());
+    // A card closed by the user's own reply says when, in place of where it
+    // came from.
+    if (kind == TodoRowKind::done)
+        if (const std::optional<Timestamp> replied = repliedElsewhereAt(loop))
+            row.origin = youRepliedLine(*replied, QLocale(), Calendar::current().timeZone);
+    row.canOpen = canOpen(loop);
     row.tooltip = row.canOpen ? row.line + QStringLiteral("\nOpen it in ") + loop.sourceLabel() : row.line;
     row.arrow = row.canOpen ? QStringLiteral("arrow.up.right") : QStringLiteral("chevron.right");
-    const QString spokenOrigin = row.due.isEmpty() ? row.origin : row.origin + QStringLiteral(", ") + row.due;
     row.spoken = (kind == TodoRowKind::maybe ? QStringLiteral("Might need you: ") : QString()) + row.line +
-                 QStringLiteral(", ") + spokenOrigin;
+                 QStringLiteral(", ") + (kind == TodoRowKind::done ? row.origin : origin);
     row.dismissible = loop.status == Loop::Status::open && loop.kind != Loop::Kind::approval &&
                       loop.kind != Loop::Kind::question;
     return row;

@@ -40,9 +40,6 @@ struct TodoRowTexts {
 
 enum class TodoRowKind { todo, maybe, done };
 
-// Whether the card can be opened where it came from: a link, a Slack
-// message or a Gmail thread.
-bool todoCanOpen(const Loop& loop);
 // The texts of the row of `loop` (with its same-task cards `also`) at `now`.
 TodoRowTexts todoRowTexts(const Loop& loop, const std::vector<Loop>& also, TodoRowKind kind, Timestamp now);
 

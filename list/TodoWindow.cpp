@@ -3,6 +3,7 @@
 #include "day/CalendarDayNumber.h"
 #include "foundation/Clock.h"
 #include "list/FinishTodo.h"
+#include "list/TodoLabels.h"
 #include "list/TodoSections.h"
 #include "list/TodoSelection.h"
 #include "model/AppModel.h"
@@ -281,7 +282,7 @@ void TodoWindowModel::open(const QString& id) {
     const Loop* loop = model_.findLoop(id);
     if (!loop)
         return;
-    if (todoCanOpen(*loop) && !loop->isDemo) {
+    if (canOpen(*loop) && !loop->isDemo) {
         sending::openInSource(model_, id);
         return;
     }
