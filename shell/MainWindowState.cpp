@@ -6,6 +6,7 @@
 #include "list/CardAction.h"
 #include "list/Moment.h"
 #include "list/NeedsYou.h"
+#include "list/TodoWindow.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -144,6 +145,12 @@ void MainWindowState::recompute() {
     peopleWasOpen_ = people;
     historyWasOpen_ = history;
     writeMenu();
+    // The to-do window's state lives while the to-do look shows.
+    if ((look_ == Todo) != (todoWindow_ != nullptr)) {
+        if (todoWindow_)
+            todoWindow_->deleteLater();
+        todoWindow_ = look_ == Todo ? new list::TodoWindowModel(model_, this) : nullptr;
+    }
     if (const QString id = paneItemId(); !paneCard_ || paneCard_->loopId() != id) {
         if (paneCard_)
             paneCard_->deleteLater();

@@ -10,6 +10,7 @@
 // window back to today in every look.
 
 #include "list/CardView.h"
+#include "list/TodoWindow.h"
 #include "shell/HeldSend.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuPress.h"
@@ -120,6 +121,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(bool chatOverBeach READ chatOverBeach NOTIFY changed)
 
     Q_PROPERTY(brx::SignInHandoffPrompt* signInPrompt READ signInPrompt CONSTANT)
+    // The to-do window's state while the to-do look shows; null otherwise.
+    Q_PROPERTY(brx::list::TodoWindowModel* todoWindow READ todoWindow NOTIFY changed)
 
   public:
     explicit MainWindowState(AppModel& model, QObject* parent = nullptr);
@@ -188,6 +191,7 @@ class MainWindowState : public QObject {
     bool chatOverBeach() const { return chatOverBeach_; }
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
+    list::TodoWindowModel* todoWindow() const { return todoWindow_; }
 
     // The window shows: the list counts as opened in the window.
     Q_INVOKABLE void appeared();
@@ -226,6 +230,7 @@ class MainWindowState : public QObject {
     bool shown_ = false;
 
     Look look_ = Full;
+    list::TodoWindowModel* todoWindow_ = nullptr;
     bool covered_ = false;
     bool oneList_ = false;
     MainLayout layout_;

@@ -6,7 +6,6 @@ namespace brx::shell {
 
 QString placeholderTitle(const QString& view) {
     static const std::map<QString, QString> titles{
-        {QStringLiteral("TodoWindow"), QStringLiteral("To-do window")},
         {QStringLiteral("SimpleWindow"), QStringLiteral("Simple look")},
         {QStringLiteral("OneListSidebar"), QStringLiteral("Sources")},
         {QStringLiteral("ProductSidebar"), QStringLiteral("Homes")},

@@ -46,7 +46,9 @@ Window {
 
     Component {
         id: todoLook
-        TodoWindow {}
+        TodoWindow {
+            todo: root.view.todoWindow
+        }
     }
 
     Component {

@@ -1,0 +1,96 @@
+// The gallery's pictures of the to-do window: with nothing left, with three
+// to-dos (and one of them open beside the list), and with forty to-dos and
+// both folding sections open.
+
+#include "app/KitGallery.h"
+
+#include "list/TodoWindow.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+namespace {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kTodoGalleryNow{800000000};
+
+Loop todoGalleryCard(int i, const QString& title, const QString& who, double score) {
+    Loop l;
+    l.id = QStringLiteral("todo-gallery:%1").arg(i);
+    l.status = Loop::Status::open;
+    l.source = i % 3 == 0 ? Loop::Source::slack : Loop::Source::gmail;
+    l.kind = Loop::Kind::reply;
+    l.title = title;
+    l.counterpart = who;
+    l.why = QStringLiteral("Asks you directly");
+    l.rank = 0.5;
+    l.todo = score;
+    l.receivedAt = brx::Timestamp{kTodoGalleryNow.seconds - 600 * (i + 1)};
+    if (i % 2 == 0)
+        l.gmail = brx::GmailRef{};
+    return l;
+}
+
+const char* const kTodoGalleryTitles[] = {
+    "Send Ines the deck", "Confirm the budget for the spring launch", "Book the room for Thursday",
+    "Answer Bo about invoice 2291", "Review the hiring plan <b>draft</b>", "Reply to Dana about the offsite",
+};
+const char* const kTodoGalleryPeople[] = {"Ines Moreau", "Dana Whitfield", "Bo Lind", "Ana Souza", "Cy Park"};
+
+std::vector<Loop> todoGalleryLoops(int todos, int maybes, int done) {
+    std::vector<Loop> loops;
+    int n = 0;
+    const auto card = [&](double score) {
+        const QString title = QString::fromUtf8(kTodoGalleryTitles[n % 6]) +
+                              (n >= 6 ? QStringLiteral(" (%1)").arg(n) : QString());
+        Loop l = todoGalleryCard(n, title, QString::fromUtf8(kTodoGalleryPeople[n % 5]), score);
+        ++n;
+        return l;
+    };
+    for (int i = 0; i < todos; ++i)
+        loops.push_back(card(0.9));
+    for (int i = 0; i < maybes; ++i)
+        loops.push_back(card(0.4));
+    for (int i = 0; i < done; ++i) {
+        Loop l = card(0.9);
+        l.status = Loop::Status::done;
+        l.resolution = QStringLiteral("Marked done");
+        l.closedAt = brx::Timestamp{kTodoGalleryNow.seconds - 900 * (i + 1)};
+        loops.push_back(std::move(l));
+    }
+    return loops;
+}
+
+ComponentCase todoWindowCase(const char* state, int todos, int maybes, int done, bool open, int detail = -1) {
+    return {QStringLiteral("TodoWindow"), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                auto* model = new brx::AppModel(&owner);
+                model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+                model->core().exactNow = kTodoGalleryNow;
+                model->core().setShownNow(kTodoGalleryNow);
+                model->core().setNowMinute(kTodoGalleryNow.flooredToMinute());
+                model->core().setLoops(todoGalleryLoops(todos, maybes, done));
+                auto* todo = new brx::list::TodoWindowModel(*model, &owner);
+                if (open) {
+                    todo->toggleMaybes();
+                    todo->toggleDone();
+                }
+                if (detail >= 0)
+                    todo->open(QStringLiteral("todo-gallery:%1").arg(detail));
+                return QVariantMap{{QStringLiteral("todo"), QVariant::fromValue(todo)}};
+            },
+            QSize(), open ? galleryQml("TodoWindow { width: 1200; height: 1500 }")
+                          : galleryQml("TodoWindow { width: 1200; height: 720 }")};
+}
+
+const GalleryCases todoWindowCases{[] {
+    return std::vector<ComponentCase>{
+        todoWindowCase("empty", 0, 0, 0, false),
+        todoWindowCase("three", 3, 0, 0, false),
+        todoWindowCase("three-item-open", 3, 0, 0, false, 1),
+        todoWindowCase("forty-sections-open", 40, 5, 6, true),
+    };
+}};
+
+} // namespace

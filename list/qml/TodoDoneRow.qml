@@ -1,0 +1,53 @@
+import QtQuick
+import Brenvix
+
+// A to-do finished today: a filled check that takes no clicks, the line
+// struck through, and under it when the user replied or where it came from.
+Item {
+    id: root
+    required property string line
+    required property string origin
+    required property string spoken
+
+    implicitHeight: content.implicitHeight + 16
+    opacity: 0.8
+
+    Row {
+        id: content
+        x: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: parent.width - 12
+        spacing: 14
+        TodoCheck {
+            anchors.verticalCenter: parent.verticalCenter
+            checked: true
+            inert: true
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: content.width - 22 - 14
+            spacing: 4
+            Text {
+                width: parent.width
+                text: root.line
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Paper.inkSoft
+                font.pointSize: 13 * Theme.pointScale
+                font.strikeout: true
+            }
+            Text {
+                width: parent.width
+                text: root.origin
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Paper.inkSoft
+                font.pointSize: 12 * Theme.pointScale
+            }
+        }
+    }
+    Accessible.role: Accessible.ListItem
+    Accessible.name: root.spoken
+}

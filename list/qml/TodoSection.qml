@@ -1,0 +1,77 @@
+import QtQuick
+import Brenvix
+
+// A folding section under the to-do list: a divider, the header button with
+// its turning chevron, and the rows while open (they fade in and out).
+Column {
+    id: root
+    property string header
+    property string help
+    property bool open: false
+    default property alias rows: body.data
+    property alias rowSpacing: body.spacing
+    signal toggle()
+
+    Rectangle {
+        x: 18
+        width: root.width - 36
+        height: 1
+        color: Paper.rule
+    }
+    Item {
+        width: root.width
+        height: label.implicitHeight + 26
+        Row {
+            id: label
+            x: 22
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Kit.glyph("chevron.right")
+                textFormat: Text.PlainText
+                color: Paper.inkSoft
+                font.pointSize: 9 * Theme.pointScale
+                font.weight: Font.DemiBold
+                rotation: root.open ? 90 : 0
+                Behavior on rotation { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad } }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.header
+                textFormat: Text.PlainText
+                color: Paper.inkSoft
+                font.pointSize: 13 * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.toggle()
+        }
+        TodoTip {
+            shown: area.containsMouse
+            delay: 700
+            text: root.help
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: root.header
+        Accessible.description: root.help
+        Accessible.onPressAction: root.toggle()
+    }
+    Item {
+        width: root.width
+        height: root.open ? body.height + 10 : 0
+        visible: root.open
+        opacity: root.open ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+        Column {
+            id: body
+            x: 8
+            width: parent.width - 16
+        }
+    }
+}

@@ -1,0 +1,304 @@
+import QtQuick
+import Brenvix
+
+// The to-do window of the full look, over the sea: the header, the glass
+// pane of the add field, today's to-dos and the two folding sections, the
+// card opened beside the list, and the toast at the foot. Everything it
+// shows and decides comes from `todo`; keys on the list go to it.
+Item {
+    id: root
+    property TodoWindowModel todo
+
+    GlassSeaSky {
+        anchors.fill: parent
+        beach: root.todo ? root.todo.beach : false
+        welcoming: false
+    }
+
+    SkyColors {
+        id: sky
+        moment: root.todo ? root.todo.moment : new Date()
+    }
+
+    // Ctrl+N puts the keyboard in the add field from anywhere in the window.
+    Shortcut {
+        sequence: StandardKey.New
+        enabled: root.todo !== null
+        onActivated: root.todo.focus = TodoWindowModel.AddField
+    }
+
+    function applyFocus() {
+        if (!root.todo)
+            return
+        if (root.todo.focus === TodoWindowModel.AddField)
+            addField.takeFocus()
+        else if (root.todo.focus === TodoWindowModel.ListField)
+            listArea.forceActiveFocus()
+    }
+    function showSelected() {
+        const at = root.todo.todos.indexOf(root.todo.selectedId)
+        if (at >= 0)
+            list.positionViewAtIndex(at, ListView.Contain)
+    }
+    Connections {
+        target: root.todo
+        function onFocusChanged() { root.applyFocus() }
+        function onSelectionChanged() { root.showSelected() }
+    }
+    Component.onCompleted: applyFocus()
+
+    Row {
+        id: columns
+        x: 24
+        width: parent.width - 48
+        height: parent.height
+        spacing: 14
+        visible: root.todo !== null
+
+        Column {
+            id: column
+            width: root.todo ? root.todo.columnWidth : 580
+            Behavior on width { NumberAnimation { duration: Appearance.reduceMotion ? 200 : 300; easing.type: Easing.InOutQuad } }
+
+            Column {
+                id: header
+                width: parent.width
+                topPadding: root.todo ? root.todo.headerTop : 58
+                leftPadding: 6
+                rightPadding: 6
+                bottomPadding: 18
+                spacing: 4
+                Accessible.role: Accessible.Heading
+                Accessible.name: root.todo ? root.todo.headerSpoken : ""
+                Text {
+                    id: title
+                    width: header.width - 12
+                    text: root.todo ? root.todo.title : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: sky.headerInk
+                    font.pointSize: (root.todo ? root.todo.titleSize : 34) * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    id: subtitle
+                    width: header.width - 12
+                    text: root.todo ? root.todo.subtitle : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: sky.headerInkSoft
+                    font.pointSize: 15 * Theme.pointScale
+                    font.weight: Font.Medium
+                }
+            }
+
+            GlassPane {
+                id: pane
+                width: parent.width
+                height: paneColumn.height
+
+                Column {
+                    id: paneColumn
+                    width: pane.width
+
+                    TodoAddField {
+                        id: addField
+                        width: parent.width
+                        field: root.todo ? root.todo.addField : null
+                        focused: root.todo !== null && root.todo.focus === TodoWindowModel.AddField
+                        onFocusTaken: root.todo.focus = TodoWindowModel.AddField
+                        onDown: root.todo.moveSelection(1)
+                        onLeave: root.todo.focus = TodoWindowModel.ListField
+                    }
+                    Rectangle {
+                        visible: list.count > 0
+                        x: 18
+                        width: parent.width - 36
+                        height: 1
+                        color: Paper.rule
+                    }
+                    FocusScope {
+                        id: listArea
+                        width: parent.width
+                        height: list.count > 0 ? list.height + 16 : 0
+                        activeFocusOnTab: true
+                        Keys.onPressed: (event) => { event.accepted = root.todo.listKey(event.key) }
+                        onActiveFocusChanged: if (activeFocus && root.todo) root.todo.focus = TodoWindowModel.ListField
+
+                        ListView {
+                            id: list
+                            x: 8
+                            y: 8
+                            width: parent.width - 16
+                            // As tall as its rows; it scrolls once the window
+                            // is shorter than that.
+                            height: Math.max(0, Math.min(contentHeight, root.height - header.height - addField.height
+                                                         - maybeSection.height - doneSection.height - 28 - 17))
+                            interactive: contentHeight > height
+                            boundsBehavior: Flickable.StopAtBounds
+                            clip: true
+                            spacing: 2
+                            keyNavigationEnabled: false
+                            model: root.todo ? root.todo.todos : null
+                            delegate: TodoRow {
+                                width: list.width
+                                onTick: root.todo.tick(rowId)
+                                onOpen: root.todo.open(rowId)
+                                onSelect: root.todo.select(rowId)
+                            }
+                            add: Transition {
+                                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Appearance.reduceMotion ? 150 : 300 }
+                            }
+                            remove: Transition {
+                                NumberAnimation { property: "opacity"; to: 0; duration: Appearance.reduceMotion ? 150 : 300 }
+                            }
+                            displaced: Transition {
+                                NumberAnimation { property: "y"; duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad }
+                            }
+                        }
+                    }
+                    TodoSection {
+                        id: maybeSection
+                        width: parent.width
+                        visible: maybeRows.count > 0
+                        height: visible ? implicitHeight : 0
+                        header: root.todo ? root.todo.maybesHeader : ""
+                        help: root.todo ? root.todo.maybesHelp : ""
+                        open: root.todo !== null && root.todo.maybesOpen
+                        rowSpacing: 2
+                        onToggle: root.todo.toggleMaybes()
+                        Repeater {
+                            id: maybeRows
+                            model: root.todo ? root.todo.maybes : null
+                            delegate: TodoMaybeRow {
+                                width: maybeSection.width - 16
+                                onOpen: root.todo.open(rowId)
+                                onMakeTodo: root.todo.makeTodo(rowId)
+                                onNotATodo: root.todo.notATodo(rowId)
+                            }
+                        }
+                    }
+                    TodoSection {
+                        id: doneSection
+                        width: parent.width
+                        visible: doneRows.count > 0
+                        height: visible ? implicitHeight : 0
+                        header: root.todo ? root.todo.doneHeader : ""
+                        help: root.todo ? root.todo.doneHelp : ""
+                        open: root.todo !== null && root.todo.doneOpen
+                        rowSpacing: 0
+                        onToggle: root.todo.toggleDone()
+                        Repeater {
+                            id: doneRows
+                            model: root.todo ? root.todo.done : null
+                            delegate: TodoDoneRow {
+                                width: doneSection.width - 16
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The card opened beside the list.
+        Loader {
+            id: detail
+            active: root.todo !== null && root.todo.detailShown
+            visible: active
+            y: 58
+            width: Math.min(680, columns.width - column.width - columns.spacing)
+            height: root.height - 58 - 28
+            opacity: active ? 1 : 0
+            scale: active || Appearance.reduceMotion ? 1 : 0.985
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            sourceComponent: GlassPane {
+                Column {
+                    width: detail.width
+                    height: detail.height
+                    Item {
+                        width: parent.width
+                        height: back.implicitHeight + 16
+                        Row {
+                            id: back
+                            x: 20
+                            y: 16
+                            spacing: 5
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Kit.glyph("chevron.left")
+                                textFormat: Text.PlainText
+                                color: Paper.inkSoft
+                                font.pointSize: 13 * Theme.pointScale
+                                font.weight: Font.Medium
+                            }
+                            Text {
+                                text: root.todo.backText
+                                textFormat: Text.PlainText
+                                color: Paper.inkSoft
+                                font.pointSize: 13 * Theme.pointScale
+                                font.weight: Font.Medium
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: back
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.todo.closeDetail()
+                        }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: root.todo.backText
+                        Accessible.description: root.todo.backHelp
+                        Accessible.onPressAction: root.todo.closeDetail()
+                    }
+                    LoopCard {
+                        width: parent.width
+                        height: parent.height - back.implicitHeight - 22
+                        loopId: root.todo.detailId
+                        title: root.todo.detailTitle
+                        counterpart: root.todo.detailCounterpart
+                        isFocused: true
+                        glassSea: true
+                        layout: "detail"
+                        card: root.todo.detailCard
+                    }
+                }
+            }
+        }
+    }
+
+    // The toast at the foot, while its time lasts.
+    Rectangle {
+        id: toast
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: shown ? parent.height - height - 40 : parent.height
+        readonly property bool shown: root.todo !== null && root.todo.toastShown
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        width: Math.min(toastRow.implicitWidth + 32, parent.width - 48)
+        height: toastRow.implicitHeight + 16
+        radius: height / 2
+        color: Theme.raisedFill
+        border.color: Theme.hairline
+        Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: 250 } }
+        Row {
+            id: toastRow
+            anchors.centerIn: parent
+            spacing: 12
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, root.width - 200)
+                text: root.todo ? root.todo.toastText : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Paper.ink
+                font.pointSize: 13 * Theme.pointScale
+            }
+            QuietButton {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.todo !== null && root.todo.toastUndoable
+                text: TodoWords.undo
+                onClicked: root.todo.undo()
+            }
+        }
+    }
+}

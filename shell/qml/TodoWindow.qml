@@ -1,7 +1,0 @@
-import QtQuick
-import Brenvix
-
-// Placeholder of the view TodoWindow; made with no arguments.
-ViewPlaceholder {
-    view: "TodoWindow"
-}
