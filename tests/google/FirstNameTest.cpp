@@ -81,7 +81,9 @@ TEST(FirstName, FromAddresses) {
             << QString::fromUtf16(c.name).toStdString();
 
     EXPECT_EQ(localPartName(QStringLiteral("Mary.Ann@Acme.com")), QStringLiteral("Mary"));
-    EXPECT_EQ(localPartName(QStringLiteral("noreply@acme.com")), QStringLiteral("Noreply"));
+    // A role address is named by its company, when the domain has one.
+    EXPECT_EQ(localPartName(QStringLiteral("noreply@acme.com")), QStringLiteral("Acme"));
+    EXPECT_EQ(localPartName(QStringLiteral("noreply@gmail.com")), QStringLiteral("Noreply"));
     EXPECT_EQ(localPartName(QString()), QString());
 }
 
