@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
+#include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
 
 namespace brx::list {
@@ -128,7 +129,7 @@ QString sendKeyHint(const Loop& loop, const AppModel& model) {
     if (model.core().prefs().classicLook)
         return QStringLiteral("\u21A9");
     return LookFirst::reasons(loop, std::nullopt, model).empty() ? QStringLiteral("\u21A9")
-                                                                  : QStringLiteral("\u2318\u21A9");
+                                                                  : LookFirst::kConfirmShortcut.toString();
 }
 
 } // namespace brx::list

@@ -62,7 +62,7 @@ QString actionRowName(ActionRow row);
 // The view file that draws the row: "LoopCardReplyRow.qml" ...
 QString actionRowFile(ActionRow row);
 
-// The key hint of a primary Allow or Send label: "⌘↩" in the new look when
+// The key hint of a primary Allow or Send label: "Ctrl+↩" in the new look when
 // the item has something to look at first, else "↩".
 QString sendKeyHint(const Loop& loop, const AppModel& model);
 

@@ -239,7 +239,7 @@ TEST_F(ActionRowTest, AgentRowsByCardState) {
         {"classic look, with a reason to look first", K::approval, true, "git push --force", nullptr, "Bash", false, 0,
          {q("primary|Allow|\u21A9|") + allowHelp, denyLine, terminalLine}},
         {"new look, with a reason to look first", K::approval, false, "git push", nullptr, "Bash", false, 0,
-         {q("primary|Allow once|\u2318\u21A9|") + allowHelp, denyLine, terminalLine}},
+         {q("primary|Allow once|Ctrl+\u21A9|") + allowHelp, denyLine, terminalLine}},
         {"new look, nothing to look at", K::approval, false, "npm test", nullptr, "Bash", false, 0,
          {q("primary|Allow once|\u21A9|") + allowHelp, denyLine, terminalLine}},
         {"one rule", K::approval, false, "npm test", R"({"rules":[{"toolName":"Bash","ruleContent":"npm test"}]})",

@@ -152,7 +152,7 @@ TEST_F(ReplyRowTest, ReturnGoesToSendUnlessTheRecipientsOrAHandOffNeedALook) {
     } cases[] = {
         {"plain reply", plain, false, false, q("\u21A9"), q("Send this reply to Ann, with 8 seconds to undo (Return)"),
          q("Change the draft before sending")},
-        {"reply to all, new look: look first", five, false, false, q("\u2318\u21A9"),
+        {"reply to all, new look: look first", five, false, false, q("Ctrl+\u21A9"),
          q("Send this reply to Ann and everyone else on the email, with 8 seconds to undo (Return)"),
          q("Change the draft before sending")},
         {"reply to all, classic look: Edit takes Return", five, true, false, {},
