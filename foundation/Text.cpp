@@ -95,6 +95,13 @@ QString lowerFirst(QStringView s) {
     return lowercased(s.first(first)) + s.sliced(first).toString();
 }
 
+QString lowercaseFirstLetter(QStringView s) {
+    const QList<uint> points = s.left(4).toUcs4();
+    if (points.size() >= 2 && QChar::isUpper(char32_t(points[1])))
+        return s.toString();
+    return lowerFirst(s);
+}
+
 std::optional<QString> strictUtf8(QByteArrayView bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

@@ -66,6 +66,8 @@ bool equalsIgnoringCase(QStringView a, QStringView b);
 QString upperFirst(QStringView s);
 // The text with its first user-perceived character lowercased.
 QString lowerFirst(QStringView s);
+// The same, unless the second character is upper case ("URL" stays).
+QString lowercaseFirstLetter(QStringView s);
 
 // The code point at `i` (a surrogate pair read whole); `width` gets its length
 // in UTF-16 units.

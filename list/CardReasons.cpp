@@ -25,12 +25,7 @@ std::optional<QString> reasonsLineText(const std::vector<ReasonChip>& chips) {
     return texts.join(QStringLiteral(" \u00B7 "));
 }
 
-QString lookFirstWord(const QString& reason) {
-    const QList<uint> points = reason.left(4).toUcs4();
-    if (points.size() >= 2 && QChar::isUpper(char32_t(points[1])))
-        return reason;
-    return lowerFirst(reason);
-}
+QString lookFirstWord(const QString& reason) { return lowercaseFirstLetter(reason); }
 
 std::optional<QString> lookFirstLine(const Loop& loop, const std::vector<QString>& reasons) {
     if (reasons.empty() || loop.status != Loop::Status::open)

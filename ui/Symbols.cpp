@@ -21,6 +21,8 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("chevron.left"), QStringLiteral("‹")},
         {QStringLiteral("chevron.right"), QStringLiteral("›")},
         {QStringLiteral("arrow.up.right"), QStringLiteral("↗")},
+        {QStringLiteral("arrow.down.left"), QStringLiteral("↙")},
+        {QStringLiteral("video.fill"), QStringLiteral("▶")},
         {QStringLiteral("clock"), QStringLiteral("◷")},
         {QStringLiteral("moon.zzz"), QStringLiteral("☾")},
         {QStringLiteral("calendar"), QStringLiteral("▦")},

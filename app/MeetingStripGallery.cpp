@@ -1,0 +1,71 @@
+// The gallery's pictures of the meeting strip: a meeting ten minutes away
+// with a reminder and two other items (two shown) and a Join button, and one
+// that started five minutes ago with no call link. Outside text carries
+// markup that must show as text.
+
+#include "app/KitGallery.h"
+
+#include "list/MeetingStrip.h"
+#include "meetings/Meeting.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+namespace {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kStripNow{800000000};
+
+Loop stripItem(const char* id, Loop::Kind kind, const char* title) {
+    Loop l;
+    l.id = QString::fromLatin1(id);
+    l.source = Loop::Source::gmail;
+    l.kind = kind;
+    l.status = Loop::Status::open;
+    l.title = QString::fromUtf8(title);
+    l.counterpart = QStringLiteral("Dana Whitfield");
+    l.counterpartEmail = QStringLiteral("dana@acme.com");
+    l.receivedAt = kStripNow - 3600;
+    return l;
+}
+
+brx::MeetingStripView* stripView(QObject& owner, bool joinable) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().exactNow = kStripNow;
+    model->core().setShownNow(kStripNow);
+    model->core().setLoops({stripItem("gmail:1", Loop::Kind::reply, "Budget for the <b>spring</b> launch"),
+                            stripItem("gmail:2", Loop::Kind::followUp, "Signed contract"),
+                            stripItem("reminder:1", Loop::Kind::reminder, "Ask about the hiring plan")});
+    brx::Meeting meeting;
+    meeting.id = QStringLiteral("m1");
+    meeting.title = QStringLiteral("Quarterly planning");
+    meeting.start = joinable ? kStripNow + 600 : kStripNow - 300;
+    meeting.end = meeting.start + 3600;
+    if (joinable)
+        meeting.joinURL = brx::Url{QStringLiteral("https://meet.example.com/abc")};
+    meeting.attendees = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt, false}};
+    model->core().setMeetings({meeting});
+    return new brx::MeetingStripView(*model, meeting, false, &owner);
+}
+
+ComponentCase stripCase(const char* state, bool joinable) {
+    return {QStringLiteral("MeetingStrip"), QString::fromLatin1(state), {},
+            [joinable](QObject& owner) {
+                return QVariantMap{{QStringLiteral("strip"), QVariant::fromValue(stripView(owner, joinable))}};
+            },
+            QSize(480, 120), galleryQml(R"(Item {
+    width: 1; height: 1
+    property alias strip: view.strip
+    MeetingStrip { id: view; x: 8; y: 8; width: 424 }
+})")};
+}
+
+const GalleryCases meetingStripCases{[] {
+    std::vector<ComponentCase> cases;
+    cases.push_back(stripCase("in-ten-minutes", true));
+    cases.push_back(stripCase("started-no-call", false));
+    return cases;
+}};
+
+} // namespace

@@ -1,0 +1,109 @@
+#pragma once
+
+// A coming meeting as a compact strip: its title and a live countdown, up to
+// two open items with its people, a file they shared and a button to join its
+// call.
+//
+// Still missing: the preparation controls (offered when the meeting is near),
+// the files shared for a meeting, and the reads the strip starts when shown
+// (the meeting's notes, the last mail with its people); they belong to
+// subsystems not built yet.
+
+#include "foundation/Timestamp.h"
+#include "meetings/Meeting.h"
+#include "model/Loop.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace brx {
+class AppModel;
+
+namespace list {
+
+// "45 sec" under a minute, else the minutes rounded up ("2 min").
+QString durationText(qint64 seconds);
+// The countdown's words for the whole seconds until the start: "in 2 min",
+// "starting" within the first minute, "started 5 min ago" after it.
+QString meetingCountdownText(qint64 seconds);
+// The strip's spoken label: the title and the whole minutes until the start
+// (0 once it has started).
+QString meetingStripLabel(const QString& title, qint64 seconds);
+
+// One open item on the strip: the card, its symbol and words, and whether it
+// is drawn in the sea colour (follow-ups and reminders) or in coral.
+struct MeetingStripItem {
+    QString id;
+    QString symbol;
+    QString text;
+    bool sea = false;
+};
+// The first two of a meeting's open items, reminders first.
+std::vector<MeetingStripItem> meetingStripItems(const std::vector<Loop>& open);
+
+} // namespace list
+
+// What the strip's view draws, for one meeting.
+class MeetingStripView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the view that shows the meeting")
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(double start READ start NOTIFY changed)
+    Q_PROPERTY(QString countdown READ countdown NOTIFY changed)
+    // Within two minutes of the start the countdown ticks every second.
+    Q_PROPERTY(bool ticking READ ticking NOTIFY changed)
+    Q_PROPERTY(QString label READ label NOTIFY changed)
+    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    Q_PROPERTY(bool wraps READ wraps CONSTANT)
+    Q_PROPERTY(bool hasFile READ hasFile NOTIFY changed)
+    Q_PROPERTY(QString fileText READ fileText NOTIFY changed)
+    Q_PROPERTY(bool hasJoin READ hasJoin NOTIFY changed)
+    Q_PROPERTY(QString itemHelp READ itemHelp CONSTANT)
+    Q_PROPERTY(QString fileHelp READ fileHelp CONSTANT)
+    Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
+    Q_PROPERTY(QString joinHelp READ joinHelp CONSTANT)
+
+  public:
+    MeetingStripView(AppModel& model, Meeting meeting, bool wraps, QObject* parent = nullptr);
+
+    QString title() const { return meeting_.title; }
+    double start() const { return meeting_.start.seconds; }
+    QString countdown() const;
+    bool ticking() const;
+    QString label() const;
+    QVariantList items() const { return items_; }
+    bool wraps() const { return wraps_; }
+    bool hasFile() const { return false; }
+    QString fileText() const { return {}; }
+    bool hasJoin() const { return meeting_.joinURL && !meeting_.joinURL->text.isEmpty(); }
+    QString itemHelp() const;
+    QString fileHelp() const;
+    QString joinTitle() const;
+    QString joinHelp() const;
+
+    // The countdown's words at a tick of a per-second clock (the view ticks
+    // every second within two minutes of the start).
+    Q_INVOKABLE QString countdownAt(double tick) const;
+    // Focuses the item's card.
+    Q_INVOKABLE void openItem(const QString& id);
+    // Opens the meeting's call through the link opener.
+    Q_INVOKABLE void join();
+
+  signals:
+    void changed();
+
+  private:
+    void refresh();
+    qint64 secondsLeft(Timestamp now) const;
+
+    AppModel& model_;
+    Meeting meeting_;
+    bool wraps_;
+    QVariantList items_;
+};
+
+} // namespace brx

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic
+import Brenvix
+
+// A coming meeting as one strip: title and countdown, up to two items with
+// its people, and Join.
+Rectangle {
+    id: root
+
+    property MeetingStripView strip: null
+
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: row.implicitHeight + 20
+    radius: 16
+    color: Theme.cardFill
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: strip ? strip.label : ""
+
+    SecondsClock {
+        id: clock
+        toward: root.strip ? root.strip.start : 0
+        running: root.strip !== null && root.strip.ticking && root.visible
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 8
+
+        ColumnLayout {
+            id: column
+            spacing: 3
+            Layout.alignment: Qt.AlignVCenter
+            Layout.fillWidth: true
+
+            RowLayout {
+                spacing: 5
+                Text {
+                    text: root.strip ? root.strip.title : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.primary
+                    font.pointSize: 13.5 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignBaseline
+                }
+                Text {
+                    text: !root.strip ? "" : root.strip.ticking ? root.strip.countdownAt(clock.tick)
+                                                                : root.strip.countdown
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    Layout.alignment: Qt.AlignBaseline
+                }
+            }
+            Repeater {
+                model: root.strip ? root.strip.items : []
+                delegate: Text {
+                    id: line
+                    required property var modelData
+                    text: Kit.glyph(modelData.symbol) + " " + modelData.text
+                    textFormat: Text.PlainText
+                    color: modelData.sea ? Paper.sea : Paper.coral
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    elide: root.strip.wraps ? Text.ElideNone : Text.ElideRight
+                    wrapMode: root.strip.wraps ? Text.Wrap : Text.NoWrap
+                    maximumLineCount: root.strip.wraps ? 2 : 1
+                    Layout.fillWidth: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.text
+                    ToolTip.visible: itemHover.hovered
+                    ToolTip.text: root.strip.itemHelp
+                    HoverHandler {
+                        id: itemHover
+                        cursorShape: Qt.PointingHandCursor
+                    }
+                    TapHandler { onTapped: root.strip.openItem(line.modelData.id) }
+                }
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 4
+        }
+        PrimaryButton {
+            visible: root.strip !== null && root.strip.hasJoin
+            text: root.strip ? root.strip.joinTitle : ""
+            symbol: "video.fill"
+            tint: Paper.coral
+            help: root.strip ? root.strip.joinHelp : ""
+            Layout.alignment: Qt.AlignVCenter
+            onClicked: root.strip.join()
+        }
+    }
+}
