@@ -10,6 +10,8 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
+#include <QDir>
+
 namespace {
 
 using brx::Loop;
@@ -95,7 +97,7 @@ Loop galleryCard(const char* kind) {
         l.title = QStringLiteral("Run a command");
         brx::AgentRef agent;
         agent.sessionId = QStringLiteral("s1");
-        agent.cwd = QStringLiteral("/home/me/rocket");
+        agent.cwd = QDir::tempPath() + QStringLiteral("/rocket");
         agent.detail = QStringLiteral("git push origin main");
         l.agent = agent;
         l.message = QStringLiteral("git push origin main");

@@ -12,6 +12,8 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
+#include <QDir>
+
 namespace {
 
 using brx::Loop;
@@ -36,7 +38,7 @@ Loop rowsAgentCard(const char* state) {
     l.counterpart = QStringLiteral("Claude Code");
     brx::AgentRef agent;
     agent.sessionId = QStringLiteral("s1");
-    agent.cwd = QStringLiteral("/home/me/code/rocket");
+    agent.cwd = QDir::tempPath() + QStringLiteral("/code/rocket");
     if (s == u"approval") {
         l.kind = Loop::Kind::approval;
         l.title = QStringLiteral("Run a command");

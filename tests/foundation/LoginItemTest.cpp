@@ -48,7 +48,7 @@ QString launchedProgram(const QByteArray& entry) {
 TEST(LoginItemExec, EveryPathComesBackAsOneArgument) {
     const QString paths[] = {
         QStringLiteral("/usr/bin/brenvix"),
-        QStringLiteral("/home/ann/My Apps/Brenvix"),
+        QStringLiteral("/opt/My Apps/Brenvix"),
         QStringLiteral("/opt/100%/brenvix %u"),
         QStringLiteral("/opt/\"quoted\"/'single'/b"),
         QStringLiteral("/opt/back\\slash/b"),

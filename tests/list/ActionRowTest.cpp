@@ -271,7 +271,7 @@ TEST_F(ActionRowTest, AgentRowsByCardState) {
         const Loop l = rowCard(c.kind, Loop::Source::claudeCode, [&](Loop& l) {
             AgentRef agent;
             agent.sessionId = QStringLiteral("s1");
-            agent.cwd = QStringLiteral("/home/ann/work/shop/");
+            agent.cwd = test::agentFolder(QStringLiteral("work/shop/"));
             if (c.tool)
                 agent.tool = q(c.tool);
             if (c.command)
@@ -341,7 +341,7 @@ class AgentAnswerTest : public ActionRowTest {
         rowCard(kind, Loop::Source::claudeCode, [&](Loop& l) {
             AgentRef agent;
             agent.sessionId = QStringLiteral("s1");
-            agent.cwd = QStringLiteral("/home/ann/shop");
+            agent.cwd = test::agentFolder(QStringLiteral("shop"));
             agent.tool = q(tool);
             agent.detail = QStringLiteral("npm test");
             agent.always = rowRules(R"({"rules":[{"toolName":"Bash","ruleContent":"npm test"}]})");
@@ -468,11 +468,11 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     model.agents().copyPrompt = [&](const QString& text) { copied.append(text); };
     rowCard(Loop::Kind::waiting, Loop::Source::claudeCode, [](Loop& l) {
         AgentRef agent;
-        agent.cwd = QStringLiteral("/home/ann/my shop//");
+        agent.cwd = test::agentFolder(QStringLiteral("my shop//"));
         l.agent = agent;
     });
     list::performAgentAnswer(model, QStringLiteral("c"), AgentAnswer::copyFolder);
-    EXPECT_EQ(copied, QStringList{QStringLiteral("/home/ann/my shop//")});
+    EXPECT_EQ(copied, QStringList{test::agentFolder(QStringLiteral("my shop//"))});
     EXPECT_EQ(card().status, Loop::Status::open);
     list::performAgentAnswer(model, QStringLiteral("c"), AgentAnswer::gotIt);
     EXPECT_EQ(card().status, Loop::Status::done);

@@ -167,7 +167,7 @@ TEST(CardLabelsTest, SpokenSummarySaysWhoAndWhatByKind) {
         return l;
     };
     AgentRef agent;
-    agent.cwd = QStringLiteral("/home/me/brenvix/");
+    agent.cwd = test::agentFolder(QStringLiteral("brenvix/"));
     agent.work = work(true, 0, std::nullopt, std::nullopt, {QStringLiteral("a.cpp")});
     HandoffStep step;
     step.title = QStringLiteral("Ship it");
@@ -255,7 +255,7 @@ TEST_F(CardHeadTest, WhereFromTakesTheFirstRuleThatGivesWords) {
         {with(cardLoop("agent:1", Loop::Kind::waiting, "Codex", Loop::Source::codex),
               [](Loop& l) {
                   AgentRef a;
-                  a.cwd = QStringLiteral("/home/ana/code/brenvix//");
+                  a.cwd = test::agentFolder(QStringLiteral("code/brenvix//"));
                   l.agent = a;
               }),
          "in brenvix"},

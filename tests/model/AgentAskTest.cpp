@@ -5,6 +5,7 @@
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
@@ -45,7 +46,7 @@ Loop askCard(const char* id, const char* detail = "git push --force") {
     loop.counterpart = q("Claude Code");
     AgentRef agent;
     agent.sessionId = q("s-1");
-    agent.cwd = q("/home/ann/shop/");
+    agent.cwd = test::agentFolder(QStringLiteral("shop/"));
     agent.tool = q("Bash");
     if (detail) agent.detail = q(detail);
     loop.agent = agent;
@@ -217,7 +218,7 @@ TEST_F(AgentAsk, ClosingTextsAndLog) {
         {"always, one rule", oneRule, true, AgentDecision::allowAlways(),
          q("Allowed. From now on here: Bash(npm test)"), true, Activity::Kind::allowed,
          q("git push --force\nFrom now on in shop: Bash(npm test)") + suffix,
-         Activity::AllowedRule{q("Bash(npm test)"), q("/home/ann/shop/"), std::nullopt}},
+         Activity::AllowedRule{q("Bash(npm test)"), test::agentFolder(QStringLiteral("shop/")), std::nullopt}},
         {"always, two rules", twoRules, true, AgentDecision::allowAlways(),
          q("Allowed. From now on here: Read, Bash(ls)"), true, Activity::Kind::allowed,
          q("From now on in shop: Read, Bash(ls)") + suffix},

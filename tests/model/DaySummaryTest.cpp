@@ -218,7 +218,7 @@ const Row kRows[] = {
          Loop waiting = summaryCard(QStringLiteral("w"), LoopKind::waiting, QStringLiteral("Ann"));
          waiting.source = Loop::Source::added;
          AgentRef agent;
-         agent.cwd = QStringLiteral("/home/me/src/shop");
+         agent.cwd = test::agentFolder(QStringLiteral("src/shop"));
          TurnWork work;
          work.tests = false;
          agent.work = work;

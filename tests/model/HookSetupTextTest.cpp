@@ -28,7 +28,7 @@ TEST(HookSetupText, SuccessSentences) {
         {"claude code already set up", LoopSource::claudeCode, O::alreadySetUp(), false, false,
          "Claude Code already has Brenvix's hooks."},
         {"claude code added over a file, hooks off", LoopSource::claudeCode,
-         O::added(q("/home/me/.claude/settings.json.brenvix-backup")), true, false,
+         O::added(q("/opt/example/.claude/settings.json.brenvix-backup")), true, false,
          "Added to Claude Code. The previous file is saved beside it as settings.json.brenvix-backup. It "
          "shows "
          "Connected after your next prompt. Your Claude Code settings turn all hooks off (disableAllHooks), "
@@ -37,7 +37,7 @@ TEST(HookSetupText, SuccessSentences) {
         {"cursor added, no previous file", LoopSource::cursor, O::added(std::nullopt), false, false,
          "Added to Cursor. It shows Connected after your next prompt."},
         {"codex added, not trusted, hooks off", LoopSource::codex,
-         O::added(q("file:///home/me/.codex/hooks.json.bak")), true, true,
+         O::added(q("file:///opt/example/.codex/hooks.json.bak")), true, true,
          "Added to Codex. The previous file is saved beside it as hooks.json.bak. Open Codex and run /hooks "
          "once to "
          "trust Brenvix's hooks; it shows Connected after your next prompt. Your Codex settings turn hooks "

@@ -112,7 +112,7 @@ TEST(OpenInSource, SamplesOpenNothing) {
 }
 
 TEST(OpenInSource, LinksOfOtherSchemesAreRefusedAndLogged) {
-    for (const char* text : {"file:///home/me/.bashrc", "javascript:alert(1)", "vscode://open?x=1", "ssh://host"}) {
+    for (const char* text : {"file:///opt/example/.bashrc", "javascript:alert(1)", "vscode://open?x=1", "ssh://host"}) {
         SCOPED_TRACE(text);
         LinkWorld w;
         Loop loop = reviewItem("github:1");

@@ -40,7 +40,7 @@ TEST_F(LinkOpenerTest, OpensOnlyAllowedSchemes) {
         {"HTTPS://example.com/", true},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
-        {"vscode://file/home/me/.bashrc", false},
+        {"vscode://file/opt/example/.bashrc", false},
         {"smb://server/share", false},
         {"/usr/bin/xterm", false},
         {"-e", false},
@@ -66,7 +66,7 @@ TEST_F(LinkOpenerTest, MailLinksKeepOnlyMessageFields) {
         const char* handed;
     };
     const Case cases[] = {
-        {"mailto:ann@example.com?attach=/home/me/.ssh/id_rsa", "mailto:ann@example.com"},
+        {"mailto:ann@example.com?attach=/opt/example/.ssh/id_rsa", "mailto:ann@example.com"},
         {"mailto:ann@example.com?subject=Hi%20there&Attachment=file:///etc/passwd&body=a%26b%3Dc",
          "mailto:ann@example.com?subject=Hi%20there&body=a%26b%3Dc"},
         {"mailto:ann@example.com?To=bo@example.com&cc=cy@example.com&BCC=di@example.com&x-extra=1",

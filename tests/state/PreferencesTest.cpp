@@ -60,7 +60,7 @@ Preferences everythingSet() {
                                           QStringLiteral("search"), std::nullopt, 2}};
     p.driveOff = {QStringLiteral("a@x.com")};
     p.codingAgent = QStringLiteral("codex");
-    p.agentFolderFor = {{QStringLiteral("repo"), QStringLiteral("/home/me/repo")}};
+    p.agentFolderFor = {{QStringLiteral("repo"), QStringLiteral("/opt/example/repo")}};
     p.fixTracker = FixTracker{FiledIssue::Tracker::linear, QStringLiteral("T1"), QStringLiteral("Team")};
     FixAutoStart start;
     start.agent = CodingAgent::claudeCode;

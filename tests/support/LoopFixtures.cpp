@@ -1,6 +1,10 @@
 #include "tests/support/LoopFixtures.h"
 
+#include <QDir>
+
 namespace brx::test {
+
+QString agentFolder(const QString& relative) { return QDir::tempPath() + u'/' + relative; }
 
 namespace {
 
@@ -114,7 +118,7 @@ class Filler {
     AgentRef agent() const {
         AgentRef a;
         a.sessionId = text("session");
-        a.cwd = QStringLiteral("/home/me/src/proj-%1").arg(seed_);
+        a.cwd = agentFolder(QStringLiteral("src/proj-%1").arg(seed_));
         a.tool = QStringLiteral("Bash");
         a.detail = QStringLiteral("git push origin main");
         a.questions = AgentQuestionList{question("q1"), question("q2")};
@@ -196,7 +200,7 @@ class Filler {
         p.pushedBranch = branch();
         p.waitingSince = at(-400);
         p.agentSession =
-            AgentSessionRef{LoopSource::cursor, text("promise-session"), QStringLiteral("/home/me/src")};
+            AgentSessionRef{LoopSource::cursor, text("promise-session"), agentFolder(QStringLiteral("src"))};
         p.workAgent = QStringLiteral("codex");
         p.introTo = IntroAsk{text("intro"), QStringLiteral("intro@example.com"),
                              at(-900),      text("ask-thread"),
@@ -375,7 +379,7 @@ Loop fullLoop(int seed) {
     l.invitedFor = DateInterval{f.at(4 * 86400), 5400};
     l.pullDetails = PullDetails{f.number(3), 120, 45, PullDetails::Checks::failed, 2, f.at(-70)};
     l.proposal = TimeProposal{{{f.at(86400), 1800}, {f.at(2 * 86400), 1800}}, RSVP::accepted};
-    l.agentRun = AgentRun{QStringLiteral("claudeCode"), f.text("run-session"), QStringLiteral("/home/me/src"),
+    l.agentRun = AgentRun{QStringLiteral("claudeCode"), f.text("run-session"), agentFolder(QStringLiteral("src")),
                           f.at(-80)};
     l.work = f.work();
     l.workFromServer = true;

@@ -7,6 +7,10 @@
 
 namespace brx::test {
 
+// A coding agent's working folder for a test: `relative` under the temporary
+// folder, as given (trailing slashes kept), so no test names a real home.
+QString agentFolder(const QString& relative);
+
 // An entry with the ten required fields only.
 Loop requiredOnlyLoop();
 

@@ -47,10 +47,10 @@ Loop mail(const QString& id, std::optional<QString> account = std::nullopt) {
 }
 
 TEST_F(CardSourcesTest, DetailTakesTheFirstRuleThatAnswers) {
-    Loop agentInSlack = withAgent(QStringLiteral("/home/ana/code/brenvix/"));
+    Loop agentInSlack = withAgent(test::agentFolder(QStringLiteral("code/brenvix/")));
     agentInSlack.slack = withSlackPlace(QStringLiteral("#general")).slack;
     EXPECT_EQ(detail(agentInSlack), QStringLiteral("brenvix"));
-    EXPECT_EQ(detail(withAgent(QStringLiteral("/home/ana/api"))), QStringLiteral("api"));
+    EXPECT_EQ(detail(withAgent(test::agentFolder(QStringLiteral("api")))), QStringLiteral("api"));
 
     EXPECT_EQ(detail(withSlackPlace(QStringLiteral("Direct message"))), QStringLiteral("DM"));
     EXPECT_EQ(detail(withSlackPlace(QStringLiteral("#launch"))), QStringLiteral("#launch"));
