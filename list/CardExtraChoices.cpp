@@ -35,18 +35,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCardExtras, "brenvix.card")
 
-// A web address taken from a card's data: only a web page is opened.
-void openCardWebAddress(AppModel& model, const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http")) {
-        qCWarning(lcCardExtras) << "Brenvix: refused to open a card's address that is not a web page";
-        return;
-    }
-    if (!model.openWebLink || !model.openWebLink(url))
-        qCWarning(lcCardExtras) << "Brenvix: could not open a card's address";
-}
-
 CardExtra plainExtra(QString title, QString symbol, QString help, std::function<void()> action,
                      bool animated = false) {
     CardExtra extra;
@@ -180,6 +168,17 @@ std::vector<CardExtra> promiseExtras(AppModel& model, const Loop& loop) {
 }
 
 } // namespace
+
+void list::openCardWebAddress(AppModel& model, const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http")) {
+        qCWarning(lcCardExtras) << "Brenvix: refused to open a card's address that is not a web page";
+        return;
+    }
+    if (!model.openWebLink || !model.openWebLink(url))
+        qCWarning(lcCardExtras) << "Brenvix: could not open a card's address";
+}
 
 CardExtra list::dismissExtra(AppModel& model, const Loop& loop) {
     return plainExtra(QStringLiteral("Dismiss"), QStringLiteral("xmark"), dismissHelp(model, loop),

@@ -36,6 +36,11 @@ struct CardExtra {
 
 namespace list {
 
+// Opens a web address taken from a card's data (a pull request, a filed
+// issue, a cloud run's page): only an http or https page is opened; anything
+// else is refused and logged.
+void openCardWebAddress(AppModel& model, const QString& address);
+
 // ---- The shared builders: one extra or none.
 
 // "Dismiss" (not for me), with the help its kind and source call for.

@@ -1,0 +1,57 @@
+#pragma once
+
+// What a meeting's recap card does when the user finishes it: whether it has
+// something to send, whom it goes to (as the card names them), which coding
+// agent the promises made in the meeting would open in, and "Close this
+// loop" itself.
+
+#include "agents/CodingAgent.h"
+#include "model/Loop.h"
+
+#include <QLocale>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::meetings {
+
+// The recap has something to send: recipients whose e-mail has not gone,
+// with a draft that is not blank; or a Slack post with a channel and text
+// that is not blank.
+bool recapHasSomethingToSend(const Loop& card);
+
+// The recipients as the card names them: each one's first name (the address
+// when the name gives none); fewer than four as the locale's "and" list,
+// four or more as the first two, then " and ", the number of the others and
+// " more".
+QString recapRecipientNames(const RecapRef::RecipientList& recipients, const QLocale& locale = QLocale());
+
+// The agent "Close this loop" opens the recap's promises in: the chosen
+// agent when it can be reached here (the copy choice needs nothing), else
+// the fallback agent; none when that is Cursor or the copy choice, which
+// take one prompt at a time.
+std::optional<CodingAgent> closeLoopAgent(const AppModel& model);
+
+// The promise cards of the recap's meeting that "Close this loop" would open
+// in the agent.
+// Still missing: the recap's promises of its meeting, and which of them may
+// start (a plan, no work started, not unticked, not started within a day);
+// until they exist there are none.
+std::vector<Loop> closeLoopStarts(const AppModel& model, const Loop& recap);
+
+// The recap's main action is "Close this loop" rather than "Send": it has a
+// Slack post with a channel and text that is not blank, or promises to open.
+bool hasRecapPostOrStarts(const AppModel& model, const Loop& recap);
+
+// "Close this loop" on the open recap card `id`: sends what is due of it
+// (unless the account to send from is not connected here, when nothing is
+// sent and nothing starts), then opens its promises in the agent.
+// Still missing: opening the promises, closing a card that had nothing to
+// send and the notice of what started; they come with the recap's promises.
+void closeRecapLoop(AppModel& model, const QString& id);
+
+} // namespace brx::meetings

@@ -1,0 +1,104 @@
+#include "trackers/FixNotes.h"
+
+#include "foundation/Text.h"
+#include "model/StandInCalls.h"
+#include "trackers/FixCards.h"
+
+#include <QLoggingCategory>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFixNotes, "brenvix.fixes")
+
+// The name inside a pair of quotes that makes up the whole of `rest`.
+std::optional<QString> quotedName(QStringView rest) {
+    static const QString opens = QStringLiteral("\"\u201C"), closes = QStringLiteral("\"\u201D");
+    if (rest.size() < 3)
+        return std::nullopt;
+    const qsizetype open = opens.indexOf(rest.front());
+    if (open < 0 || rest.back() != closes[open])
+        return std::nullopt;
+    const QStringView inner = rest.mid(1, rest.size() - 2);
+    if (inner.trimmed().isEmpty())
+        return std::nullopt;
+    return inner.toString();
+}
+
+QString shortFixTitle(const QString& title) {
+    for (const QLatin1String verb : {QLatin1String("Fix "), QLatin1String("Build ")})
+        if (title.startsWith(verb))
+            if (const std::optional<QString> name = quotedName(QStringView(title).mid(verb.size()).trimmed()))
+                return *name;
+    return title;
+}
+
+} // namespace
+
+bool trackers::isFixFromSlack(const Loop& loop) {
+    return loop.kind == Loop::Kind::promise && loop.promise && loop.promise->fixes && loop.slack;
+}
+
+std::optional<Url> trackers::pullRequestPage(const Loop& loop) {
+    if (!loop.promise || loop.promise->pullRequest || !loop.promise->cloudRun || loop.promise->cloudRun->stoppedAt)
+        return std::nullopt;
+    return loop.promise->cloudRun->pullRequestPage;
+}
+
+bool trackers::fixReadyToReview(const Loop& loop) {
+    return isUnmergedFix(loop) && (loop.promise->pullRequest || pullRequestPage(loop));
+}
+
+QString trackers::fixReadyLine(const Loop& loop) {
+    QString line = QStringLiteral("Fix ready: ") + shortFixTitle(loop.title);
+    const std::size_t reporters = loop.promise && loop.promise->reporters ? loop.promise->reporters->size() : 0;
+    if (loop.promise && loop.promise->reporters && reporters + 1 >= 2)
+        line += QStringLiteral(" · ") + QString::number(reporters + 1) + QStringLiteral(" customers");
+    return line;
+}
+
+QString trackers::cloudRunStatusLine(const CloudRun& run, Timestamp now) {
+    const QString& x = run.agentName;
+    const QString again = QStringLiteral(" Start it another way from the card.");
+    if (run.endedWithout) {
+        const QString& how = *run.endedWithout;
+        if (how == u"FINISHED")
+            return x + QStringLiteral("'s run finished without a pull request.") + again;
+        if (how == u"QUIET")
+            return QStringLiteral("Nothing came back from ") + x +
+                   QStringLiteral(" in a week, so Brenvix stopped checking.") + again;
+        if (how == u"UNOPENED")
+            return QStringLiteral("No pull request was opened from ") + x +
+                   QStringLiteral("'s branch in a week, so Brenvix stopped checking.") + again;
+        return x + QStringLiteral("'s run ended without a pull request (") + lowercased(how) + QStringLiteral(").") +
+               again;
+    }
+    if (run.stoppedAt)
+        return QStringLiteral("Stopped. It won't start again on its own; start it another way from the card.");
+    if (run.problem)
+        return *run.problem;
+    if (run.pullRequestPage)
+        return x + QStringLiteral(" pushed a branch. Open the pull request from it to review. Brenvix never merges.");
+    if (run.lane == CloudLane::linearDelegation && x == u"Codex")
+        return x + QStringLiteral(" is working on it from Linear. It leaves a task: you open the pull request from ") +
+               x + QStringLiteral(".");
+    if (run.lane != CloudLane::githubAction)
+        return x + QStringLiteral(" is working on it in the cloud. Comes back when its pull request opens.");
+    if (now - run.startedAt > 21600)
+        return QStringLiteral("No branch from ") + x +
+               QStringLiteral(" after 6 hours: its run may have failed. Check GitHub Actions") +
+               (run.repo ? QStringLiteral(" in ") + *run.repo : QString()) + QStringLiteral(".");
+    return x + QStringLiteral(" is working on it in the cloud. Comes back when it pushes a branch to open the pull "
+                              "request from.");
+}
+
+QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn) {
+    if (!model)
+        co_return;
+    StandInCalls::of(*model).note(QStringLiteral("fileFixIssue"), id);
+    qCInfo(lcFixNotes) << "Brenvix: filing a fix as an issue is not built yet:" << id << (onItsOwn ? "on its own" : "");
+    co_return;
+}
+
+} // namespace brx

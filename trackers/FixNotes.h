@@ -1,0 +1,46 @@
+#pragma once
+
+// What a fix card says about where its fix stands: a fix from Slack, the
+// page to open its pull request from, the line that it is ready to review,
+// the sentence of its cloud run, and filing it as an issue.
+
+#include "model/FixRecords.h"
+#include "model/Loop.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::trackers {
+
+// A promise carrying customer fixes that holds a Slack reference.
+bool isFixFromSlack(const Loop& loop);
+
+// The page of the promise's cloud run to open the pull request from, while
+// the promise has no pull request and the run has not stopped.
+std::optional<Url> pullRequestPage(const Loop& loop);
+
+// An unmerged fix that has a pull request, or a page to open one from.
+bool fixReadyToReview(const Loop& loop);
+
+// "Fix ready: " and the fix's short title (the quoted name of a card titled
+// Fix or Build and a quoted name), then " · " and the number of customers
+// (the reporters and the first one) when that is two or more.
+QString fixReadyLine(const Loop& loop);
+
+// Where the cloud run stands at `now`, in one or two sentences.
+QString cloudRunStatusLine(const CloudRun& run, Timestamp now);
+
+// Files the fix card's customer reports as an issue in the chosen tracker,
+// the id in the model's filingIssues set meanwhile; `onItsOwn` false for a
+// filing the user asked for.
+// Still missing: the filing itself (the issue's text and the tracker's
+// request); until it exists the ask is only noted and nothing is filed.
+QCoro::Task<> fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn);
+
+} // namespace brx::trackers

@@ -1,0 +1,48 @@
+#pragma once
+
+// The steps a promise card offers that other areas carry out: writing the
+// promised note, the invitation a promise calls for, and drafting the
+// recurring update.
+
+#include "foundation/Timestamp.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace brx {
+
+class AppModel;
+struct Loop;
+
+namespace triage {
+
+// Writes the note the open promise card `id` calls for (the id in the
+// model's draftingLoopIDs meanwhile) and gives the address to open it at,
+// if any: a fix from Slack is answered in the reporter's thread, a promise
+// owed by e-mail gets its e-mail drafted on the card, and any other gives
+// what checkPromise gives when asked by the user.
+// Still missing: the Slack note and the e-mail drafted on the card; until
+// they exist every card goes the last way.
+QCoro::Task<std::optional<QUrl>> writePromiseNote(QPointer<AppModel> model, QString id);
+
+// The card whose messages picked a time, and that time, for an open promise
+// (not a sample) whose words promise an invitation or setting up a time.
+struct PromisedInvite {
+    QString cardId;
+    DateInterval slot;
+};
+// Still missing: reading the promise's words for an invitation; until then
+// no promise offers one.
+std::optional<PromisedInvite> promisedInvite(const AppModel& model, const Loop& loop);
+
+// Drafts the next recurring update of the card `id` from the last one sent
+// and what happened since (the id in draftingLoopIDs meanwhile).
+// Still missing: reading the last update and drafting it; until then the ask
+// is only noted and nothing is drafted.
+QCoro::Task<> draftUpdate(QPointer<AppModel> model, QString id);
+
+} // namespace triage
+} // namespace brx
