@@ -41,6 +41,9 @@ class PromiseRowView : public QObject {
     Q_PROPERTY(QString readyLine READ readyLine NOTIFY changed)
     Q_PROPERTY(QString readySymbol READ readySymbol CONSTANT)
     Q_PROPERTY(QString caption READ caption NOTIFY changed)
+    // Their type sizes (pixels): the ready line semibold, the caption plain.
+    Q_PROPERTY(double readySize READ readySize CONSTANT)
+    Q_PROPERTY(double captionSize READ captionSize CONSTANT)
     // The room between the buttons, and between the notes and the row.
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double noteSpacing READ noteSpacing CONSTANT)
@@ -62,6 +65,8 @@ class PromiseRowView : public QObject {
     QString readyLine() const { return readyLine_; }
     static QString readySymbol() { return QStringLiteral("checkmark.seal"); }
     QString caption() const { return caption_; }
+    static double readySize() { return 12.5; }
+    static double captionSize() { return 11.5; }
     static double spacing() { return 4; }
     static double noteSpacing() { return 6; }
     static double minSpacer() { return 4; }

@@ -35,7 +35,8 @@ ColumnLayout {
             text: Kit.glyph(promiseRow.readySymbol)
             textFormat: Text.PlainText
             color: Paper.sea
-            font: Theme.font(3)
+            font.pointSize: promiseRow.readySize * Theme.pointScale
+            font.weight: Font.DemiBold
         }
         Text {
             width: parent.width - readyGlyph.width - parent.spacing
@@ -43,7 +44,8 @@ ColumnLayout {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.sea
-            font: Theme.font(3)
+            font.pointSize: promiseRow.readySize * Theme.pointScale
+            font.weight: Font.DemiBold
         }
     }
 
@@ -89,6 +91,6 @@ ColumnLayout {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.inkSecondary
-        font: Theme.font(0)
+        font.pointSize: promiseRow.captionSize * Theme.pointScale
     }
 }

@@ -1,0 +1,132 @@
+// The gallery's pictures of the rows of a meeting's recap (Send, Close this
+// loop with a Slack post, and a recap whose account is not connected) and
+// of a promise (a plain one to write to someone, one being written, a
+// promise made in a meeting, a recurring update, and a customer fix ready
+// to review or still with its cloud agent).
+
+#include "app/KitGallery.h"
+
+#include "foundation/Keychain.h"
+#include "google/GoogleAccount.h"
+#include "list/CardView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+
+#include <functional>
+
+namespace {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kPromiseGalleryNow{800000000};
+
+Loop galleryRecap(const QString& state) {
+    Loop l;
+    l.id = QStringLiteral("recap:") + state;
+    l.kind = Loop::Kind::recap;
+    l.source = Loop::Source::calendar;
+    l.status = Loop::Status::open;
+    l.receivedAt = kPromiseGalleryNow - 1800;
+    l.title = QStringLiteral("Recap: Launch planning");
+    l.counterpart = QStringLiteral("Launch planning");
+    l.draft = QStringLiteral("Thanks all. We agreed to ship on Friday.");
+    brx::RecapRef recap;
+    recap.meeting = QStringLiteral("Launch planning");
+    recap.account = state == u"account-missing" ? QStringLiteral("old@acme.com") : QStringLiteral("me@acme.com");
+    recap.to = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com")},
+                {QStringLiteral("Bo Lee"), QStringLiteral("bo@acme.com")}};
+    if (state == u"close-loop") {
+        brx::RecapPost post;
+        post.text = QStringLiteral("We ship on Friday.");
+        post.channel = QStringLiteral("C1");
+        post.place = QStringLiteral("#launch");
+        recap.slack = post;
+    }
+    l.recap = recap;
+    return l;
+}
+
+Loop galleryPromise(const QString& state) {
+    Loop l;
+    l.id = QStringLiteral("promise:") + state;
+    l.kind = Loop::Kind::promise;
+    l.source = Loop::Source::gmail;
+    l.status = Loop::Status::open;
+    l.receivedAt = kPromiseGalleryNow - 7200;
+    l.title = QStringLiteral("Send the deck");
+    l.counterpart = QStringLiteral("Dana Whitfield");
+    l.counterpartEmail = QStringLiteral("dana@acme.com");
+    brx::PromiseRef promise;
+    if (state == u"meeting")
+        promise.meeting = QStringLiteral("Launch planning");
+    if (state == u"update")
+        l.update = brx::UpdateRef{};
+    if (state.startsWith(u"fix")) {
+        l.title = QStringLiteral("Fix \"Export crashes on large files\"");
+        promise.fixes = brx::CustomerReport::bug;
+        promise.reporters = brx::FixReporterList{brx::FixReporter{}, brx::FixReporter{}};
+        brx::CloudRun run;
+        run.lane = brx::CloudLane::githubAction;
+        run.agentName = QStringLiteral("Codex");
+        run.startedAt = kPromiseGalleryNow - 3600;
+        promise.cloudRun = run;
+        if (state == u"fix-review")
+            promise.pullRequest = brx::PullRequestRef{QStringLiteral("acme/app"), 1482,
+                                                      brx::Url(QStringLiteral("https://github.com/acme/app/pull/1482"))};
+    }
+    l.promise = promise;
+    return l;
+}
+
+brx::LoopCardView* promiseCardView(QObject& owner, const Loop& loop, bool drafting) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().exactNow = kPromiseGalleryNow;
+    model->core().setShownNow(kPromiseGalleryNow);
+    brx::GoogleAccount account;
+    account.email = QStringLiteral("me@acme.com");
+    model->sources().setGoogleAccounts({account});
+    model->core().mutatePrefs([](brx::Preferences& p) { p.dataSharingAgreedAt = brx::Timestamp{1}; });
+    model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("gallery")}});
+    model->core().setLoops({loop});
+    if (drafting)
+        model->list().setDraftingLoopIDs({loop.id});
+    auto* view = new brx::LoopCardView(*model, loop.id, &owner);
+    view->setFocused(true);
+    return view;
+}
+
+ComponentCase promiseRowCase(const char* view, const char* state, std::function<Loop(const QString&)> make,
+                             bool drafting, int height) {
+    const QString s = QString::fromLatin1(state);
+    return {QString::fromLatin1(view), s, {},
+            [=](QObject& owner) {
+                return QVariantMap{
+                    {QStringLiteral("card"), QVariant::fromValue(promiseCardView(owner, make(s), drafting))}};
+            },
+            QSize(560, height), galleryQml(R"(Rectangle {
+    id: root
+    color: Theme.windowPaper
+    width: 1; height: 1
+    property alias card: row.card
+    LoopCardActionRow { id: row; x: 12; y: 12; width: 536 }
+})")};
+}
+
+const GalleryCases promiseCases{[] {
+    return std::vector<ComponentCase>{
+        promiseRowCase("LoopCardRecapRow", "send", galleryRecap, false, 60),
+        promiseRowCase("LoopCardRecapRow", "close-loop", galleryRecap, false, 60),
+        promiseRowCase("LoopCardRecapRow", "account-missing", galleryRecap, false, 60),
+        promiseRowCase("LoopCardPromiseRow", "plain", galleryPromise, false, 60),
+        promiseRowCase("LoopCardPromiseRow", "writing", galleryPromise, true, 60),
+        promiseRowCase("LoopCardPromiseRow", "meeting", galleryPromise, false, 60),
+        promiseRowCase("LoopCardPromiseRow", "update", galleryPromise, false, 60),
+        promiseRowCase("LoopCardPromiseRow", "fix-review", galleryPromise, false, 120),
+        promiseRowCase("LoopCardPromiseRow", "fix-running", galleryPromise, false, 120),
+    };
+}};
+
+} // namespace
