@@ -58,6 +58,8 @@ ColumnLayout {
             LoopCardPromiseButton {
                 required property var modelData
                 Layout.alignment: Qt.AlignVCenter
+                // Kept at its own size: a title is never squeezed.
+                Layout.minimumWidth: implicitWidth
                 button: modelData
                 rowView: promiseRow
             }

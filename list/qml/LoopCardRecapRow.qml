@@ -26,6 +26,8 @@ RowLayout {
         LoopCardPromiseButton {
             required property var modelData
             Layout.alignment: Qt.AlignVCenter
+            // Kept at its own size: a title is never squeezed.
+            Layout.minimumWidth: implicitWidth
             button: modelData
             rowView: recapRow
         }
@@ -40,6 +42,8 @@ RowLayout {
         LoopCardPromiseButton {
             required property var modelData
             Layout.alignment: Qt.AlignVCenter
+            // Kept at its own size: a title is never squeezed.
+            Layout.minimumWidth: implicitWidth
             button: modelData
             rowView: recapRow
         }
