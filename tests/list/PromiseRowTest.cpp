@@ -318,6 +318,19 @@ TEST_F(PromiseRowTest, EachButtonActsOnTheCard) {
     EXPECT_NE(world.status(plain.id), Loop::Status::open);
 }
 
+TEST_F(PromiseRowTest, NotMineClosesAMeetingPromiseWithoutCountingItKept) {
+    Loop meeting = promiseCard();
+    meeting.promise->meeting = q("Planning");
+    model().core().setLoops({meeting});
+    bool moved = false;
+    EXPECT_TRUE(list::runExtra(list::promiseRowExtras(model(), meeting), q("Not mine"), {}, [&] { moved = true; }));
+    EXPECT_TRUE(moved);
+    const Loop* closed = model().findLoop(meeting.id);
+    ASSERT_TRUE(closed);
+    EXPECT_NE(closed->status, Loop::Status::open);
+    EXPECT_EQ(closed->resolution, q("Not yours"));
+}
+
 TEST(PromiseCaption, TheFirstRuleThatHoldsGivesIt) {
     const auto facts = [](std::optional<QString> intro = std::nullopt, bool receipts = false) {
         return list::PromiseCaptionFacts{std::move(intro), q("Ann"), kPromiseNow, receipts};

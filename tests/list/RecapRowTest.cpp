@@ -207,6 +207,42 @@ TEST_F(RecapRowTest, EditOpensTheEditorAndSkipClosesTheCard) {
     EXPECT_NE(world.status(l.id), Loop::Status::open);
 }
 
+TEST(RecapClose, WhatCountsAsSomethingToSend) {
+    const struct {
+        const char* name;
+        std::function<void(Loop&)> change;
+        bool sends;
+    } cases[] = {
+        {"mail not sent, with a draft", [](Loop&) {}, true},
+        {"mail already sent", [](Loop& l) { l.recap->emailSent = true; }, false},
+        {"a blank draft", [](Loop& l) { l.draft = q("  \n"); }, false},
+        {"nobody to send to", [](Loop& l) { l.recap->to.clear(); }, false},
+        {"mail sent, a post with a channel", [](Loop& l) {
+             l.recap->emailSent = true;
+             l.recap->slack = recapPost(q("#team"));
+         },
+         true},
+        {"mail sent, a post without a channel", [](Loop& l) {
+             l.recap->emailSent = true;
+             l.recap->slack = recapPost(q("#team"));
+             l.recap->slack->channel.reset();
+         },
+         false},
+        {"mail sent, a post of blank text", [](Loop& l) {
+             l.recap->emailSent = true;
+             l.recap->slack = recapPost(q("#team"));
+             l.recap->slack->text = q(" ");
+         },
+         false},
+        {"not a recap", [](Loop& l) { l.recap.reset(); }, false},
+    };
+    for (const auto& c : cases) {
+        Loop l = recapCard();
+        c.change(l);
+        EXPECT_EQ(meetings::recapHasSomethingToSend(l), c.sends) << c.name;
+    }
+}
+
 TEST(RecapClose, TheAgentThePromisesOpenIn) {
     // Cursor and the copy choice take one prompt at a time: none. A chosen
     // agent that can't be reached here gives way to the fallback.
