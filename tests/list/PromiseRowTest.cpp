@@ -318,6 +318,27 @@ TEST_F(PromiseRowTest, EachButtonActsOnTheCard) {
     EXPECT_NE(world.status(plain.id), Loop::Status::open);
 }
 
+TEST_F(PromiseRowTest, DraftingTheUpdateAndFilingTheFixRunOnTheirOwn) {
+    secrets(true, true);
+    tracker(q("Linear · Core"));
+    Loop update = promiseCard();
+    update.id = q("promise:update");
+    update.update = UpdateRef{};
+    Loop fix = fixCard();
+    fix.promise->pullRequest.reset();
+    model().core().setLoops({update, fix});
+    list::pressPromiseButton(model(), update.id, u"draftUpdate");
+    list::pressPromiseButton(model(), fix.id, u"fileIssue");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StandInCalls::of(model()).calls(),
+              (std::vector<StandInCall>{{q("draftUpdate"), update.id}, {q("fileFixIssue"), fix.id}}));
+    // While the fix is being filed a second press files nothing more.
+    model().agents().setFilingIssues({fix.id});
+    list::pressPromiseButton(model(), fix.id, u"fileIssue");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StandInCalls::of(model()).calls().size(), 2u);
+}
+
 TEST_F(PromiseRowTest, NotMineClosesAMeetingPromiseWithoutCountingItKept) {
     Loop meeting = promiseCard();
     meeting.promise->meeting = q("Planning");
