@@ -117,6 +117,26 @@ Item {
                     width: parent.width
                     card: root.card
                 }
+                // A resting card that is being sent: the note of a newer
+                // copy held back meanwhile, then its sending row.
+                Column {
+                    visible: !root.isFocused && root.card.sending
+                    width: parent.width
+                    spacing: stack.spacing
+                    Loader {
+                        active: parent.visible && root.card.newerNote.text !== undefined
+                        visible: active
+                        width: parent.width
+                        sourceComponent: LoopCardNewerCopy {
+                            entry: root.card.newerNote
+                        }
+                    }
+                    LoopCardActionRow {
+                        visible: parent.visible
+                        width: parent.width
+                        card: root.card
+                    }
+                }
                 Column {
                     visible: root.isFocused
                     width: parent.width
