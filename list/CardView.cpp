@@ -115,6 +115,14 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
     return map;
 }
 
+// The newer-copy note while no copy is held: hidden, with empty texts.
+QVariantMap noNewerNote() {
+    return {{QStringLiteral("shown"), false},
+            {QStringLiteral("text"), QString()},
+            {QStringLiteral("detail"), QString()},
+            {QStringLiteral("symbol"), QString()}};
+}
+
 } // namespace
 
 LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
@@ -146,7 +154,7 @@ void LoopCardView::refresh() {
     if (!stored) {
         loop_.reset();
         slots_.clear();
-        newerNote_ = QVariantMap();
+        newerNote_ = noNewerNote();
     } else {
         loop_ = *stored;
         const Loop& loop = *loop_;
@@ -167,9 +175,11 @@ void LoopCardView::refresh() {
                                       {QStringLiteral("tint"), chip.tint ? QVariant(*chip.tint) : QVariant()}});
         lookFirstLine_ = list::lookFirstLine(loop, LookFirst::reasons(loop, std::nullopt, model_));
         slots_ = list::detailContent(loop, model_, context_.layout);
-        newerNote_ = QVariantMap();
-        if (const std::optional<list::DetailEntry> note = list::newerMessageNote(loop, model_))
+        newerNote_ = noNewerNote();
+        if (const std::optional<list::DetailEntry> note = list::newerMessageNote(loop, model_)) {
             newerNote_ = slotMap(*note);
+            newerNote_.insert(QStringLiteral("shown"), true);
+        }
         spoken_ = list::cardText(list::spokenSummary(loop, names), 2000);
         row_ = list::kindActionRow(loop, model_);
         sendKeyHint_ = list::sendKeyHint(loop, model_);

@@ -164,7 +164,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(bool showsWhole READ showsWhole NOTIFY changed)
 
     // The newer-copy note of a resting card that is being sent (a map as
-    // the slots': text, detail, symbol); empty while no copy is held.
+    // the slots': text, detail, symbol), and whether it is shown (a copy is
+    // held).
     Q_PROPERTY(QVariantMap newerNote READ newerNote NOTIFY changed)
 
     // The motion of the last action: its length and easing (QEasingCurve).

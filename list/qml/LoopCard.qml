@@ -123,13 +123,13 @@ Item {
                     visible: !root.isFocused && root.card.sending
                     width: parent.width
                     spacing: stack.spacing
-                    Loader {
-                        active: parent.visible && root.card.newerNote.text !== undefined
-                        visible: active
+                    // Comes and goes with a fade.
+                    LoopCardNewerCopy {
                         width: parent.width
-                        sourceComponent: LoopCardNewerCopy {
-                            entry: root.card.newerNote
-                        }
+                        entry: root.card.newerNote
+                        opacity: entry.shown ? 1 : 0
+                        visible: opacity > 0
+                        Behavior on opacity { NumberAnimation { duration: 200 } }
                     }
                     LoopCardActionRow {
                         visible: parent.visible

@@ -2,17 +2,13 @@ import QtQuick
 import Brenvix
 
 // The note that a newer message of the card's item waits until the user's
-// work on this one is over: who wrote and what, then when it comes up. It
-// fades in as it comes.
+// work on this one is over: who wrote and what, then when it comes up.
 Row {
     id: root
 
     required property var entry
 
     spacing: 5
-    opacity: 0
-    Component.onCompleted: opacity = 1
-    Behavior on opacity { NumberAnimation { duration: 200 } }
 
     Text {
         id: glyph

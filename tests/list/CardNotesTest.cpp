@@ -228,7 +228,7 @@ TEST_F(CardNotesTest, NewerCopyNoteFollowsTheHeldCopy) {
     model.core().setLoops({reply});
     LoopCardView card(model, reply.id);
     EXPECT_FALSE(list::newerMessageNote(reply, model));
-    EXPECT_TRUE(card.newerNote().isEmpty());
+    EXPECT_FALSE(card.newerNote().value("shown").toBool());
 
     Loop newer = reply;
     newer.preview = QStringLiteral("One more thing");
@@ -239,10 +239,11 @@ TEST_F(CardNotesTest, NewerCopyNoteFollowsTheHeldCopy) {
     EXPECT_EQ(note->detail, "It comes up next, once this one is sent or done.");
     EXPECT_EQ(note->symbol, "arrow.turn.down.right");
     // The resting card being sent shows the same note.
+    EXPECT_TRUE(card.newerNote().value("shown").toBool());
     EXPECT_EQ(card.newerNote().value("text").toString(), note->text);
 
     model.core().setDeferredIncoming({});
-    EXPECT_TRUE(card.newerNote().isEmpty());
+    EXPECT_FALSE(card.newerNote().value("shown").toBool());
     EXPECT_FALSE(slot(reply, DetailSlot::newerCopy));
 }
 
