@@ -15,6 +15,8 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 #include "triage/HeldOff.h"
+#include "ui/Appearance.h"
+#include "ui/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,21 @@ TEST_F(CardNotesTest, KeepWaitingEndsTheQuestionAndLetGoStopsWaiting) {
     second.letGo();
     EXPECT_EQ(stored(other.id).status, Loop::Status::done);
     EXPECT_EQ(stored(other.id).resolution, "Stopped waiting");
+}
+
+TEST_F(CardNotesTest, BothAnswersMoveAsTheMotionSettingSays) {
+    for (const bool reduce : {false, true}) {
+        Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = reduce}));
+        for (const bool keep : {true, false}) {
+            Loop l = followUp(15);
+            model.core().setLoops({l});
+            LoopCardView card(model, l.id);
+            keep ? card.keepWaiting() : card.letGo();
+            const Motion motion{card.motionMs(), QEasingCurve::Type(card.motionEasing())};
+            EXPECT_EQ(motion, reduce ? quickEaseAnimation() : changeAnimation(false)) << reduce << keep;
+        }
+    }
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
 }
 
 // ----- The newer copy
