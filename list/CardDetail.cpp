@@ -4,7 +4,7 @@
 #include "foundation/Text.h"
 #include "google/FirstName.h"
 #include "list/CardDraft.h"
-#include "list/CardNames.h"
+#include "list/StillWaiting.h"
 #include "meetings/MeetingNotes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -249,7 +249,7 @@ DetailEntry textEntry(DetailSlot slot, QString text, QString symbol = {}, int li
     return entry;
 }
 
-std::optional<DetailEntry> classicReplyNote(const Loop& loop, bool classic) {
+std::optional<DetailEntry> classicReplyNote(const Loop& loop, const AppModel& model, bool classic) {
     if (!classic || !loop.gmail)
         return std::nullopt;
     const QString replyTo = loop.gmail->replyTo;
@@ -259,30 +259,41 @@ std::optional<DetailEntry> classicReplyNote(const Loop& loop, bool classic) {
         return textEntry(DetailSlot::replyTargetNote,
                          QStringLiteral("Replies to ") + cardText(replyTo, 500) + QStringLiteral(" go nowhere"), {}, 1);
     if (loop.kind == Loop::Kind::reply || loop.kind == Loop::Kind::followUp) {
-        // The recipients line of the reply, drawn by its own view.
-        DetailEntry entry = slotEntry(DetailSlot::replyTargetNote);
+        // The recipients block: where the reply goes, the reply-all switch
+        // (drawn by its own view) and the different-address warning.
+        const ReplyRecipientsNote note = replyRecipientsNote(loop, model, replyTo);
+        DetailEntry entry = textEntry(DetailSlot::replyTargetNote, note.line, {}, note.wraps ? 0 : 1);
         entry.label = QStringLiteral("recipients");
+        entry.help = note.help;
+        entry.warning = note.warning;
+        if (note.warning)
+            entry.symbol = QStringLiteral("exclamationmark.triangle");
         return entry;
     }
     return std::nullopt;
 }
 
-std::optional<DetailEntry> recapSlot(const Loop& loop) {
-    if (!loop.recap)
+std::optional<DetailEntry> recapSlot(const Loop& loop, const AppModel& model) {
+    const std::optional<RecapRecipientsNote> note = recapRecipientsNote(loop, model);
+    if (!note)
         return std::nullopt;
-    const bool toSend = !loop.recap->to.empty() && loop.recap->emailSent != true;
-    const bool leftOff = loop.recap->leftOff && !loop.recap->leftOff->empty();
-    if (!toSend && !leftOff)
-        return std::nullopt;
-    // Still missing: the recap's recipient block with its "Add" buttons;
-    // this least version names who it goes to.
-    QStringList names;
-    for (const auto& to : loop.recap->to)
-        names << (to.name.isEmpty() ? to.email : to.name);
-    return textEntry(DetailSlot::recapRecipients, cardText(QStringLiteral("To ") + names.join(QStringLiteral(", ")), 2000));
+    DetailEntry entry = textEntry(DetailSlot::recapRecipients, note->line.value_or(QString()));
+    entry.buttons = note->adds;
+    return entry;
 }
 
 } // namespace
+
+std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& model) {
+    const auto& held = model.core().deferredIncoming();
+    const auto it = held.find(loop.id);
+    if (it == held.end())
+        return std::nullopt;
+    DetailEntry entry = textEntry(DetailSlot::newerCopy, cardText(newerMessageLine(it->second, loop)),
+                                  QStringLiteral("arrow.turn.down.right"));
+    entry.detail = QStringLiteral("It comes up next, once this one is sent or done.");
+    return entry;
+}
 
 std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout) {
     std::vector<DetailEntry> out;
@@ -294,12 +305,10 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
             out.push_back(std::move(*entry));
     };
 
-    if (dueForStillWaiting(loop, now)) {
-        const qint64 weeks = qint64((now - loop.receivedAt) / 604800);
-        add(textEntry(DetailSlot::stillWaiting,
-                      QStringLiteral("It's been ") + QString::number(weeks) + QStringLiteral(" weeks. Still waiting on ") +
-                          cardText(firstName(loop.counterpart, QString()), 200) + QStringLiteral("?"),
-                      QStringLiteral("hourglass")));
+    if (const std::optional<StillWaitingPrompt> prompt = stillWaitingPrompt(loop, now)) {
+        DetailEntry entry = textEntry(DetailSlot::stillWaiting, prompt->text, QStringLiteral("hourglass"));
+        entry.buttons = {prompt->keep, prompt->letGo};
+        add(std::move(entry));
     }
     add(messageSlot(loop, model, layout));
     add(briefSlot(loop, model));
@@ -309,16 +318,16 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
                       QStringLiteral("Asks to change payment details. Confirm by phone, on a number you already have, "
                                      "before paying."),
                       QStringLiteral("exclamationmark.shield")));
-    add(classicReplyNote(loop, prefs.classicLook));
-    add(recapSlot(loop));
+    add(classicReplyNote(loop, model, prefs.classicLook));
+    add(recapSlot(loop, model));
     if (open)
         if (const std::optional<QString> note = model.sendAccountNote(loop))
             add(textEntry(DetailSlot::sendAccountNote, *note));
     if (open && !loop.counterpartEmail && loop.promise && loop.promise->heldOff) {
-        const QString name =
-            firstName(shownCounterpart(loop, model.displayNamesByAddress()), loop.counterpartEmail.value_or(QString()));
-        add(textEntry(DetailSlot::heldOff,
-                      cardText(name, 200) + QStringLiteral(" declined or didn't answer, so this isn't addressed to them.")));
+        const HeldOffNote note = heldOffNote(loop, model, *loop.promise->heldOff);
+        DetailEntry entry = textEntry(DetailSlot::heldOff, note.text);
+        entry.buttons = {note.add};
+        add(std::move(entry));
     }
     if (loop.slack && loop.slack->mention)
         add(textEntry(DetailSlot::slackThread,
@@ -326,12 +335,7 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
                                    loop.counterpart,
                                1000),
                       {}, 1));
-    if (const auto& held = model.core().deferredIncoming(); held.find(loop.id) != held.end()) {
-        DetailEntry entry = textEntry(DetailSlot::newerCopy, cardText(newerMessageLine(held.at(loop.id), loop)),
-                                      QStringLiteral("arrow.turn.down.right"));
-        entry.detail = QStringLiteral("It comes up next, once this one is sent or done.");
-        add(std::move(entry));
-    }
+    add(newerMessageNote(loop, model));
     if (loop.kind == Loop::Kind::followUp && open && loop.paidHint)
         add(textEntry(DetailSlot::paidHint,
                       QStringLiteral("They may have paid: \u201C") + cardText(*loop.paidHint, 1000) + QStringLiteral("\u201D"),

@@ -9,6 +9,7 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "list/CardContext.h"
+#include "list/RecipientNotes.h"
 
 #include <QString>
 #include <optional>
@@ -82,12 +83,18 @@ struct DetailEntry {
     // The quote of the classic look and of cards without a box.
     std::optional<QString> folded;
     std::optional<QString> label;
+    // The note's symbol; in the recipients block, its warning's.
     QString symbol;
     int lines = 0; // 0: as many as it takes
     std::optional<SourceBox> box;
     // The thread brief's facts and files.
     TextList facts;
     TextList files;
+    // The note's buttons (the still-waiting answers, a recap's "Add …", the
+    // held-off "Add …"), its help text and a warning under it.
+    std::vector<NoteButton> buttons;
+    QString help;
+    std::optional<QString> warning;
 };
 
 // Whether the card has a message box in the new look: never for a coding
@@ -119,6 +126,10 @@ std::optional<QString> meetingNotesKey(const Loop& loop);
 // "You wrote to Ana again since." / "Bo wrote again: “…”" / "Bo also wrote
 // in this thread."
 QString newerMessageLine(const Loop& newer, const Loop& current);
+
+// The note that a newer copy of the card's item waits until the user's work
+// on it is over; none while no copy is held for it.
+std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& model);
 
 // The present slots in order, the draft's among them (list/CardDraft.h).
 // The work slots stay absent here; the work views fill them.

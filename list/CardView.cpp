@@ -8,6 +8,8 @@
 #include "list/CardNames.h"
 #include "list/CardReasons.h"
 #include "list/Focus.h"
+#include "list/StillWaiting.h"
+#include "meetings/RecapRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -20,6 +22,7 @@
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
 #include "shell/LastLooked.h"
+#include "triage/HeldOff.h"
 #include "ui/Appearance.h"
 #include "ui/CardSources.h"
 #include "ui/SourceLogos.h"
@@ -85,6 +88,15 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
                     {QStringLiteral("facts"), QStringList(entry.facts.begin(), entry.facts.end())},
                     {QStringLiteral("files"), QStringList(entry.files.begin(), entry.files.end())},
                     {QStringLiteral("hasBox"), entry.box.has_value()}};
+    // The notes' buttons, help and warning.
+    QVariantList buttons;
+    for (const list::NoteButton& button : entry.buttons)
+        buttons.append(QVariantMap{{QStringLiteral("title"), button.title},
+                                   {QStringLiteral("help"), button.help},
+                                   {QStringLiteral("address"), button.address}});
+    map.insert(QStringLiteral("buttons"), buttons);
+    map.insert(QStringLiteral("help"), entry.help);
+    map.insert(QStringLiteral("warning"), entry.warning.value_or(QString()));
     if (entry.box) {
         const list::SourceBox& box = *entry.box;
         map.insert(QStringLiteral("boxSymbol"), box.symbol);
@@ -101,6 +113,14 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
         map.insert(QStringLiteral("lines"), box.foldedLines);
     }
     return map;
+}
+
+// The newer-copy note while no copy is held: hidden, with empty texts.
+QVariantMap noNewerNote() {
+    return {{QStringLiteral("shown"), false},
+            {QStringLiteral("text"), QString()},
+            {QStringLiteral("detail"), QString()},
+            {QStringLiteral("symbol"), QString()}};
 }
 
 } // namespace
@@ -134,6 +154,7 @@ void LoopCardView::refresh() {
     if (!stored) {
         loop_.reset();
         slots_.clear();
+        newerNote_ = noNewerNote();
     } else {
         loop_ = *stored;
         const Loop& loop = *loop_;
@@ -154,6 +175,11 @@ void LoopCardView::refresh() {
                                       {QStringLiteral("tint"), chip.tint ? QVariant(*chip.tint) : QVariant()}});
         lookFirstLine_ = list::lookFirstLine(loop, LookFirst::reasons(loop, std::nullopt, model_));
         slots_ = list::detailContent(loop, model_, context_.layout);
+        newerNote_ = noNewerNote();
+        if (const std::optional<list::DetailEntry> note = list::newerMessageNote(loop, model_)) {
+            newerNote_ = slotMap(*note);
+            newerNote_.insert(QStringLiteral("shown"), true);
+        }
         spoken_ = list::cardText(list::spokenSummary(loop, names), 2000);
         row_ = list::kindActionRow(loop, model_);
         sendKeyHint_ = list::sendKeyHint(loop, model_);
@@ -437,5 +463,21 @@ RecipientLineView* LoopCardView::recipientLine() {
         recipientLine_ = new RecipientLineView(model_, loopId_, this);
     return recipientLine_;
 }
+
+// ----- The answers of the card's notes
+
+void LoopCardView::keepWaiting() {
+    chooseMotion();
+    list::keepWaiting(model_, loopId_);
+}
+
+void LoopCardView::letGo() {
+    chooseMotion();
+    list::letGo(model_, loopId_);
+}
+
+void LoopCardView::addRecapRecipient(const QString& address) { meetings::addRecapRecipient(model_, address, loopId_); }
+
+void LoopCardView::addressToHeldOff() { brx::addressToHeldOff(model_, loopId_); }
 
 } // namespace brx

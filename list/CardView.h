@@ -163,6 +163,11 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
     Q_PROPERTY(bool showsWhole READ showsWhole NOTIFY changed)
 
+    // The newer-copy note of a resting card that is being sent (a map as
+    // the slots': text, detail, symbol), and whether it is shown (a copy is
+    // held).
+    Q_PROPERTY(QVariantMap newerNote READ newerNote NOTIFY changed)
+
     // The motion of the last action: its length and easing (QEasingCurve).
     Q_PROPERTY(int motionMs READ motionMs NOTIFY motionChanged)
     Q_PROPERTY(int motionEasing READ motionEasing NOTIFY motionChanged)
@@ -275,6 +280,16 @@ class LoopCardView : public QObject {
     // Chooses the motion of an action, as the desktop's motion setting is now.
     void chooseMotion();
 
+    // The answers of the card's notes. The still-waiting box: keep waiting
+    // (never asked again) or let it go (closed, with Undo), each in the
+    // card's motion. A recap's left-off person added back to its recipients;
+    // a held-off promise addressed to its person. Nothing is sent.
+    Q_INVOKABLE void keepWaiting();
+    Q_INVOKABLE void letGo();
+    Q_INVOKABLE void addRecapRecipient(const QString& address);
+    Q_INVOKABLE void addressToHeldOff();
+    QVariantMap newerNote() const { return newerNote_; }
+
   signals:
     void changed();
     // Only when the slots changed: their views are made again.
@@ -327,6 +342,7 @@ class LoopCardView : public QObject {
     LoopCardChoices* choices_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
+    QVariantMap newerNote_;
 };
 
 } // namespace brx

@@ -50,6 +50,9 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("arrow.down.circle"), QStringLiteral("⬇")},
         {QStringLiteral("link"), QStringLiteral("⚭")},
         {QStringLiteral("waveform"), QStringLiteral("∿")},
+        // No hourglass is drawn by the fallback fonts: a clock face instead.
+        {QStringLiteral("hourglass"), QStringLiteral("◷")},
+        {QStringLiteral("arrow.turn.down.right"), QStringLiteral("↳")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

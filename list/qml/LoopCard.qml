@@ -117,6 +117,26 @@ Item {
                     width: parent.width
                     card: root.card
                 }
+                // A resting card that is being sent: the note of a newer
+                // copy held back meanwhile, then its sending row.
+                Column {
+                    visible: !root.isFocused && root.card.sending
+                    width: parent.width
+                    spacing: stack.spacing
+                    // Comes and goes with a fade.
+                    LoopCardNewerCopy {
+                        width: parent.width
+                        entry: root.card.newerNote
+                        opacity: entry.shown ? 1 : 0
+                        visible: opacity > 0
+                        Behavior on opacity { NumberAnimation { duration: 200 } }
+                    }
+                    LoopCardActionRow {
+                        visible: parent.visible
+                        width: parent.width
+                        card: root.card
+                    }
+                }
                 Column {
                     visible: root.isFocused
                     width: parent.width

@@ -47,6 +47,10 @@ Column {
                            : modelData.kind === "meetingNotes" ? quote
                            : modelData.kind === "threadBrief" ? brief
                            : modelData.kind === "replyTargetNote" && modelData.label === "recipients" ? recipients
+                           : modelData.kind === "stillWaiting" ? stillWaiting
+                           : modelData.kind === "recapRecipients" ? recapRecipients
+                           : modelData.kind === "heldOff" ? heldOff
+                           : modelData.kind === "newerCopy" ? newerCopy
                            : notice
         }
     }
@@ -64,9 +68,44 @@ Column {
 
     Component {
         id: recipients
-        RecipientLine {
+        LoopCardRecipientsNote {
             width: parent ? parent.width : 0
-            recipientLine: root.card.recipientLine
+            card: root.card
+            entry: parent.modelData
+        }
+    }
+
+    // The notes with answers of their own: the still-waiting box, a recap's
+    // recipients, a held-off promise; and the newer-copy note.
+    Component {
+        id: stillWaiting
+        LoopCardStillWaiting {
+            width: parent ? parent.width : 0
+            card: root.card
+            entry: parent.modelData
+        }
+    }
+    Component {
+        id: recapRecipients
+        LoopCardRecapRecipients {
+            width: parent ? parent.width : 0
+            card: root.card
+            entry: parent.modelData
+        }
+    }
+    Component {
+        id: heldOff
+        LoopCardHeldOff {
+            width: parent ? parent.width : 0
+            card: root.card
+            entry: parent.modelData
+        }
+    }
+    Component {
+        id: newerCopy
+        LoopCardNewerCopy {
+            width: parent ? parent.width : 0
+            entry: parent.modelData
         }
     }
 
