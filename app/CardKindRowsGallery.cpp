@@ -89,7 +89,7 @@ const GalleryCases kindRowsCases{[] {
         kindRowCase("LoopCardReviewRow", "github", 436),
         kindRowCase("LoopCardReviewRow", "linear-held", 436),
         kindRowCase("LoopCardInvitationRow", "invitation", 436),
-        kindRowCase("LoopCardInvitationRow", "invitation-narrow", 260),
+        kindRowCase("LoopCardInvitationRow", "invitation-narrow", 300),
         kindRowCase("LoopCardReminderRow", "reminder", 436),
         kindRowCase("LoopCardStepsRow", "next-step", 436),
         kindRowCase("LoopCardStepsRow", "last-step", 436),

@@ -39,15 +39,20 @@ RowLayout {
     LoopCardLater {
         visible: root.card !== null
         Layout.alignment: Qt.AlignVCenter
+        // The Later menu keeps its own size.
+        Layout.minimumWidth: implicitWidth
         choices: root.card ? root.card.choices : null
     }
     // The extras, after their spacer of at least 4 points.
     Item {
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
+        // At the narrowest, the extras are the More button alone.
+        Layout.minimumWidth: spacer + narrowest
         implicitWidth: extras.implicitWidth + spacer
         implicitHeight: extras.implicitHeight
         readonly property real spacer: 4
+        readonly property real narrowest: 26
 
         CardExtras {
             id: extras

@@ -324,6 +324,33 @@ TEST_F(KindRowsTest, StepsAsText) {
     }
 }
 
+TEST_F(KindRowsTest, TickingOneStepFromTheStepsList) {
+    const struct {
+        const char* name;
+        std::vector<HandoffStep> steps;
+        qsizetype index;
+        bool done;
+        Loop::Status status;
+        std::optional<qsizetype> next;
+        std::optional<QString> resolution;
+    } cases[] = {
+        {"a middle step", threeOpen(), 1, true, Loop::Status::open, 0, std::nullopt},
+        {"unticked again", {handoffStep("a", true), handoffStep("b", true), handoffStep("c", false)}, 0, false,
+         Loop::Status::open, 0, std::nullopt},
+        {"the last open one finishes the hand-off", {handoffStep("a", false), handoffStep("b", true)}, 0, true,
+         Loop::Status::done, std::nullopt, q("All 2 steps done")},
+        {"a single step", {handoffStep("a", false)}, 0, true, Loop::Status::done, std::nullopt, q("Done")},
+    };
+    for (const auto& c : cases) {
+        put(handoff(c.steps));
+        agents::setHandoffStep(model, q("handoff:1"), c.index, c.done);
+        const Loop& l = stored(q("handoff:1"));
+        EXPECT_EQ(l.status, c.status) << c.name;
+        EXPECT_EQ(l.nextStepIndex(), c.next) << c.name;
+        EXPECT_EQ(l.resolution, c.resolution) << c.name;
+    }
+}
+
 TEST_F(KindRowsTest, StepOperationsLeaveOtherCardsAlone) {
     // Not a hand-off, done already, or an index outside the steps: nothing.
     Loop reply = test::loop(q("r:1"), Loop::Kind::reply, Loop::Source::gmail);
