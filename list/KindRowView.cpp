@@ -1,5 +1,6 @@
 #include "list/KindRowView.h"
 
+#include "list/ActionRow.h"
 #include "list/CardExtraChoicesView.h"
 #include "model/AppModel.h"
 
