@@ -2,6 +2,7 @@
 
 #include "list/Answers.h"
 
+#include "agents/HandoffSteps.h"
 #include "connectors/ConnectorWrites.h"
 #include "data/ActivityLog.h"
 #include "list/LoopChanges.h"
@@ -83,18 +84,6 @@ void countOutcome(Relationship& r, Interaction::Outcome outcome) {
     case Interaction::Outcome::theyAnswered: ++r.theyAnswered; break;
     case Interaction::Outcome::gaveUp: ++r.gaveUp; break;
     }
-}
-
-} // namespace
-
-// ---- Services these answers call whose areas have not been built yet.
-namespace {
-
-// Still missing: the hand-offs' own finish, with its texts. Until then every
-// step is ticked and the card closes with its own toast.
-void finishHandoff(AppModel& model, const QString& id) {
-    list::finishHandoffSteps(model, id);
-    model.closeLoop(id, QStringLiteral("Done"), /*undoable=*/true, /*toast=*/true);
 }
 
 } // namespace
@@ -251,7 +240,7 @@ void list::markDone(AppModel& model, const QString& id) {
         if (loop.agentDraft)
             list::declineAgentDraft(model, id);
         else
-            finishHandoff(model, id);
+            agents::finishHandoff(model, id);
         return;
     }
 

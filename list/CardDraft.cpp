@@ -1,11 +1,11 @@
 #include "list/CardDraft.h"
 
+#include "agents/HandoffSteps.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
 #include "list/CardView.h"
 #include "list/DraftBubble.h"
 #include "list/DraftOptions.h"
-#include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -266,7 +266,7 @@ void CardDraftView::setStep(int index, bool done) {
     if (auto* card = qobject_cast<LoopCardView*>(parent()))
         card->chooseMotion();
     // A step the card does not have is left alone there.
-    list::stampHandoffStep(model_, loopId_, index, done);
+    agents::setHandoffStep(model_, loopId_, index, done);
 }
 
 } // namespace brx

@@ -64,7 +64,7 @@ void meetings::closeRecapLoop(AppModel& model, const QString& id) {
     const Loop* found = model.findLoop(id);
     if (!found || found->kind != Loop::Kind::recap || found->status != Loop::Status::open)
         return;
-    StandInCalls::of(model).note(QStringLiteral("closeRecapLoop"), id);
+    recordStandInCall(model, QStringLiteral("closeRecapLoop"), {id});
     const Loop card = *found;
     if (recapHasSomethingToSend(card)) {
         if (model.sendAccountNote(card))

@@ -2,15 +2,42 @@
 
 #include "model/AppModel.h"
 
+#include <QObject>
+
 namespace brx {
 
-StandInCalls& StandInCalls::of(AppModel& model) {
-    static const QString name = QStringLiteral("brenvix.standInCalls");
-    if (auto* calls = model.findChild<StandInCalls*>(name, Qt::FindDirectChildrenOnly))
-        return *calls;
-    auto* calls = new StandInCalls(&model);
-    calls->setObjectName(name);
-    return *calls;
+namespace {
+
+// The calls of one model, a child object of it.
+class StandInCallLog : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+    std::vector<StandInCall> calls;
+};
+
+const QString kLogName = QStringLiteral("brenvix.standInCalls");
+
+StandInCallLog* findLog(const AppModel& model) {
+    return model.findChild<StandInCallLog*>(kLogName, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+void recordStandInCall(AppModel& model, const QString& operation, const QStringList& arguments) {
+    StandInCallLog* log = findLog(model);
+    if (!log) {
+        log = new StandInCallLog(&model);
+        log->setObjectName(kLogName);
+    }
+    log->calls.push_back({operation, arguments});
+}
+
+std::vector<StandInCall> standInCalls(const AppModel& model) {
+    const StandInCallLog* log = findLog(model);
+    return log ? log->calls : std::vector<StandInCall>{};
 }
 
 } // namespace brx
+
+#include "StandInCalls.moc"

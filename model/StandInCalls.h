@@ -1,12 +1,11 @@
 #pragma once
 
-// The operations of areas not built yet that were asked for: their least
-// versions note each call here (the operation's name and the card's id), so
-// that the tests of the callers can see that the call was made. Kept on the
-// model for the run only; nothing is saved.
+// What the least versions of operations not built yet were asked to do, kept
+// per model so that the tests of their callers can see each call: the
+// operation's name and its arguments as text, in the order of the calls.
 
-#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace brx {
@@ -15,21 +14,13 @@ class AppModel;
 
 struct StandInCall {
     QString operation;
-    QString id;
+    QStringList arguments;
     friend bool operator==(const StandInCall&, const StandInCall&) = default;
 };
 
-class StandInCalls : public QObject {
-    Q_OBJECT
-  public:
-    using QObject::QObject;
-    // The calls of `model`, made with it on first use.
-    static StandInCalls& of(AppModel& model);
-    void note(QString operation, QString id) { calls_.push_back({std::move(operation), std::move(id)}); }
-    const std::vector<StandInCall>& calls() const { return calls_; }
-
-  private:
-    std::vector<StandInCall> calls_;
-};
+// Notes one call of the stand-in `operation`.
+void recordStandInCall(AppModel& model, const QString& operation, const QStringList& arguments);
+// The calls noted so far, oldest first.
+std::vector<StandInCall> standInCalls(const AppModel& model);
 
 } // namespace brx

@@ -1,5 +1,6 @@
 #include "sending/PutAway.h"
 
+#include "agents/HandoffSteps.h"
 #include "data/ActivityLog.h"
 #include "list/Answers.h"
 #include "list/NeedsYou.h"
@@ -28,12 +29,6 @@ void startPlanIfDue(AppModel& model) {
         model.markPlanStarted();
 }
 
-// Still missing: the hand-offs' own removal. Until it is built the card
-// closes "Removed" with a toast that can undo it.
-void removeHandoff(AppModel& model, const QString& id) {
-    model.closeLoop(id, QStringLiteral("Removed"), /*undoable=*/true, /*toast=*/true);
-}
-
 } // namespace
 
 void sending::putAway(AppModel& model, const QString& id) {
@@ -47,7 +42,7 @@ void sending::putAway(AppModel& model, const QString& id) {
         if (found->agentDraft)
             list::declineAgentDraft(model, id);
         else
-            removeHandoff(model, id);
+            agents::removeHandoff(model, id);
         return;
     case Loop::Kind::reply:
     case Loop::Kind::review:

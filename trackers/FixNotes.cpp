@@ -96,7 +96,7 @@ QString trackers::cloudRunStatusLine(const CloudRun& run, Timestamp now) {
 QCoro::Task<> trackers::fileFixIssue(QPointer<AppModel> model, QString id, bool onItsOwn) {
     if (!model)
         co_return;
-    StandInCalls::of(*model).note(QStringLiteral("fileFixIssue"), id);
+    recordStandInCall(*model, QStringLiteral("fileFixIssue"), {id});
     qCInfo(lcFixNotes) << "Brenvix: filing a fix as an issue is not built yet:" << id << (onItsOwn ? "on its own" : "");
     co_return;
 }

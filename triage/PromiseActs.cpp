@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcPromiseSteps, "brenvix.promises")
 QCoro::Task<std::optional<QUrl>> triage::writePromiseNote(QPointer<AppModel> model, QString id) {
     if (!model)
         co_return std::nullopt;
-    StandInCalls::of(*model).note(QStringLiteral("writePromiseNote"), id);
+    recordStandInCall(*model, QStringLiteral("writePromiseNote"), {id});
     const bool askedByUser = true;
     std::optional<QUrl> address = co_await checkPromise(*model, id, askedByUser);
     co_return address;
@@ -26,7 +26,7 @@ std::optional<triage::PromisedInvite> triage::promisedInvite(const AppModel&, co
 QCoro::Task<> triage::draftUpdate(QPointer<AppModel> model, QString id) {
     if (!model)
         co_return;
-    StandInCalls::of(*model).note(QStringLiteral("draftUpdate"), id);
+    recordStandInCall(*model, QStringLiteral("draftUpdate"), {id});
     qCInfo(lcPromiseSteps) << "Brenvix: drafting a recurring update is not built yet:" << id;
     co_return;
 }

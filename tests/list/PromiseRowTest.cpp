@@ -300,18 +300,18 @@ TEST_F(PromiseRowTest, EachButtonActsOnTheCard) {
 
     // A button the row does not show does nothing.
     list::pressPromiseButton(model(), plain.id, u"fileIssue");
-    EXPECT_TRUE(StandInCalls::of(model()).calls().empty());
+    EXPECT_TRUE(standInCalls(model()).empty());
 
     // Writing runs on its own, through the promise note.
     list::pressPromiseButton(model(), plain.id, u"write");
     QCoreApplication::processEvents();
-    EXPECT_EQ(StandInCalls::of(model()).calls(), (std::vector<StandInCall>{{q("writePromiseNote"), plain.id}}));
+    EXPECT_EQ(standInCalls(model()), (std::vector<StandInCall>{{q("writePromiseNote"), {plain.id}}}));
 
     // While the note is written a second press does nothing.
     model().list().setDraftingLoopIDs({plain.id});
     list::pressPromiseButton(model(), plain.id, u"write");
     QCoreApplication::processEvents();
-    EXPECT_EQ(StandInCalls::of(model()).calls().size(), 1u);
+    EXPECT_EQ(standInCalls(model()).size(), 1u);
     model().list().setDraftingLoopIDs({});
 
     list::pressPromiseButton(model(), plain.id, u"done");
@@ -330,13 +330,13 @@ TEST_F(PromiseRowTest, DraftingTheUpdateAndFilingTheFixRunOnTheirOwn) {
     list::pressPromiseButton(model(), update.id, u"draftUpdate");
     list::pressPromiseButton(model(), fix.id, u"fileIssue");
     QCoreApplication::processEvents();
-    EXPECT_EQ(StandInCalls::of(model()).calls(),
-              (std::vector<StandInCall>{{q("draftUpdate"), update.id}, {q("fileFixIssue"), fix.id}}));
+    EXPECT_EQ(standInCalls(model()),
+              (std::vector<StandInCall>{{q("draftUpdate"), {update.id}}, {q("fileFixIssue"), {fix.id}}}));
     // While the fix is being filed a second press files nothing more.
     model().agents().setFilingIssues({fix.id});
     list::pressPromiseButton(model(), fix.id, u"fileIssue");
     QCoreApplication::processEvents();
-    EXPECT_EQ(StandInCalls::of(model()).calls().size(), 2u);
+    EXPECT_EQ(standInCalls(model()).size(), 2u);
 }
 
 TEST_F(PromiseRowTest, NotMineClosesAMeetingPromiseWithoutCountingItKept) {

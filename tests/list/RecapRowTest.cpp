@@ -174,11 +174,11 @@ TEST_F(RecapRowTest, TheModelGivesTheFactsAndSendClosesTheLoop) {
     // Dimmed while rewritten: the press does nothing.
     model().list().setRewritingLoopID(l.id);
     list::pressRecapButton(model(), l.id, u"recapSend");
-    EXPECT_TRUE(StandInCalls::of(model()).calls().empty());
+    EXPECT_TRUE(standInCalls(model()).empty());
     model().list().setRewritingLoopID(std::nullopt);
 
     list::pressRecapButton(model(), l.id, u"recapSend");
-    EXPECT_EQ(StandInCalls::of(model()).calls(), (std::vector<StandInCall>{{q("closeRecapLoop"), l.id}}));
+    EXPECT_EQ(standInCalls(model()), (std::vector<StandInCall>{{q("closeRecapLoop"), {l.id}}}));
     EXPECT_EQ(world.status(l.id), Loop::Status::sending);
 }
 
@@ -192,7 +192,7 @@ TEST_F(RecapRowTest, AMissingAccountSendsNothing) {
     // No send button is offered, so its press does nothing; and the loop's
     // own close refuses to send without the account.
     list::pressRecapButton(model(), l.id, u"recapSend");
-    EXPECT_TRUE(StandInCalls::of(model()).calls().empty());
+    EXPECT_TRUE(standInCalls(model()).empty());
     meetings::closeRecapLoop(model(), l.id);
     EXPECT_EQ(world.status(l.id), Loop::Status::open);
 }

@@ -1,0 +1,99 @@
+#include "agents/HandoffSteps.h"
+
+#include "list/LoopChanges.h"
+#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/StandInCalls.h"
+
+#include <optional>
+#include <vector>
+
+
+namespace brx {
+
+// Still missing: the go-ahead of a waiting agent once every step of its
+// card is done, and the history entry of a finished hand-off. Until they
+// exist the steps change and the cards close without them, and each call
+// is noted.
+
+namespace {
+
+void startPlanWhenDue(AppModel& model) {
+    if (model.isPlanDue())
+        model.markPlanStarted();
+}
+
+// The open card `id` whose steps the user works through.
+const Loop* openStepCard(const AppModel& model, const QString& id) {
+    const Loop* loop = model.findLoop(id);
+    if (!loop || loop->status != Loop::Status::open)
+        return nullptr;
+    const bool steps = loop->kind == Loop::Kind::handoff || loop->kind == Loop::Kind::promise || loop->agentRun;
+    return steps ? loop : nullptr;
+}
+
+} // namespace
+
+void agents::setHandoffStep(AppModel& model, const QString& id, qsizetype index, bool done) {
+    recordStandInCall(model, QStringLiteral("setHandoffStep"),
+                      {id, QString::number(index), done ? QStringLiteral("done") : QStringLiteral("open")});
+    startPlanWhenDue(model);
+    const Loop* card = openStepCard(model, id);
+    if (!card || !card->steps || index < 0 || index >= qsizetype(card->steps->size()))
+        return;
+    const std::vector<HandoffStep>& steps = *card->steps;
+    qsizetype otherOpen = 0;
+    for (qsizetype i = 0; i < qsizetype(steps.size()); ++i)
+        if (i != index && !steps[std::size_t(i)].doneAt)
+            ++otherOpen;
+    if (done && otherOpen == 0 && card->kind == Loop::Kind::handoff) {
+        finishHandoff(model, id);
+        return;
+    }
+    list::stampHandoffStep(model, id, index, done);
+}
+
+void agents::doNextHandoffStep(AppModel& model, const QString& id) {
+    recordStandInCall(model, QStringLiteral("doNextHandoffStep"), {id});
+    const Loop* card = model.findLoop(id);
+    if (!card || card->kind != Loop::Kind::handoff || card->status != Loop::Status::open)
+        return;
+    if (const std::optional<qsizetype> next = card->nextStepIndex())
+        setHandoffStep(model, id, *next, true);
+}
+
+void agents::finishAllSteps(AppModel& model, const QString& id) {
+    recordStandInCall(model, QStringLiteral("finishAllSteps"), {id});
+    startPlanWhenDue(model);
+    const Loop* card = model.findLoop(id);
+    if (!card || card->status != Loop::Status::open || !card->steps || card->steps->empty())
+        return;
+    if (card->kind == Loop::Kind::handoff)
+        finishHandoff(model, id);
+    else if (card->kind == Loop::Kind::promise || card->agentRun)
+        list::finishHandoffSteps(model, id);
+}
+
+void agents::finishHandoff(AppModel& model, const QString& id) {
+    recordStandInCall(model, QStringLiteral("finishHandoff"), {id});
+    const Loop* card = model.findLoop(id);
+    if (!card)
+        return;
+    const qsizetype count = card->steps ? qsizetype(card->steps->size()) : 0;
+    const QString text = count == 1 ? QStringLiteral("Done")
+                                    : QStringLiteral("All ") + QString::number(count) + QStringLiteral(" steps done");
+    model.closeLoop(id, text, /*undoable=*/true, /*toast=*/true);
+    // After the close, so that Undo brings the card back as it was.
+    list::finishHandoffSteps(model, id);
+}
+
+void agents::removeHandoff(AppModel& model, const QString& id) {
+    recordStandInCall(model, QStringLiteral("removeHandoff"), {id});
+    startPlanWhenDue(model);
+    const Loop* card = model.findLoop(id);
+    if (!card || card->kind != Loop::Kind::handoff || card->status != Loop::Status::open)
+        return;
+    model.closeLoop(id, QStringLiteral("Removed"), /*undoable=*/true, /*toast=*/true);
+}
+
+} // namespace brx
