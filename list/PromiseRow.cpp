@@ -32,9 +32,6 @@ RowButton primary(const char* id, const QString& title, QString help) {
     return {QString::fromLatin1(id), label.title, std::move(help), label.shortcut.value_or(QString()), true, true};
 }
 
-RowButton quiet(const char* id, QString title, QString help, bool enabled = true) {
-    return {QString::fromLatin1(id), std::move(title), std::move(help), QString(), false, enabled};
-}
 
 RowButton primaryButton(const Loop& loop) {
     const bool unmergedFix = trackers::isUnmergedFix(loop);
@@ -78,7 +75,7 @@ std::optional<RowButton> writeButton(const Loop& loop, const AppModel& model, bo
         help = QStringLiteral("Draft the email to read and send from here: asking first, then the introduction");
     else
         help = QStringLiteral("Draft an email to ") + first + QStringLiteral(" about this, to read and send from here");
-    return quiet(PromiseButton::write, title, help, !drafting);
+    return quietRowButton(PromiseButton::write, title, help, !drafting);
 }
 
 QString trackerName(const AppModel& model) {
@@ -107,21 +104,21 @@ ButtonRow promiseActions(const Loop& loop, const AppModel& model, const std::opt
     if (std::optional<RowButton> write = writeButton(loop, model, drafting))
         row.lead.push_back(std::move(*write));
     if (loop.connector && loop.link)
-        row.lead.push_back(quiet(PromiseButton::openIn, QStringLiteral("Open in ") + loop.connector->name,
+        row.lead.push_back(quietRowButton(PromiseButton::openIn, QStringLiteral("Open in ") + loop.connector->name,
                                  QStringLiteral("See it in ") + loop.connector->name));
     if (invite)
-        row.lead.push_back(quiet(PromiseButton::invite, QStringLiteral("Send invite · ") + slotStartText(invite->slot),
+        row.lead.push_back(quietRowButton(PromiseButton::invite, QStringLiteral("Send invite · ") + slotStartText(invite->slot),
                                  QStringLiteral("Put it on your calendar with ") + cardFirstName(loop, model) +
                                      QStringLiteral(" invited, with 8 seconds to undo")));
     if (loop.update)
-        row.lead.push_back(quiet(PromiseButton::draftUpdate,
+        row.lead.push_back(quietRowButton(PromiseButton::draftUpdate,
                                  drafting ? QStringLiteral("Writing…") : QStringLiteral("Draft it"),
                                  QStringLiteral("Write it in the shape of your last one, from what happened since; "
                                                 "every number left for you"),
                                  !drafting && ai::drafter(model).has_value()));
     if (trackers::offersFiling(model, loop)) {
         const bool filing = model.agents().filingIssues().contains(loop.id);
-        row.lead.push_back(quiet(PromiseButton::fileIssue, filing ? QStringLiteral("Filing…") : QStringLiteral("File issue"),
+        row.lead.push_back(quietRowButton(PromiseButton::fileIssue, filing ? QStringLiteral("Filing…") : QStringLiteral("File issue"),
                                  QStringLiteral("File it as an issue in ") + trackerName(model) +
                                      QStringLiteral(", with the customers' words quoted and their names and addresses "
                                                     "left out"),

@@ -20,9 +20,6 @@ bool mailNotSent(const RecapRef& recap) { return !recap.to.empty() && recap.emai
 
 bool postHasText(const RecapRef& recap) { return recap.slack && hasNonBlankText(recap.slack->text); }
 
-RowButton quiet(const char* id, QString title, QString help) {
-    return {QString::fromLatin1(id), std::move(title), std::move(help), QString(), false, true};
-}
 
 } // namespace
 
@@ -80,10 +77,10 @@ ButtonRow recapActions(const Loop& loop, const RecapRowFacts& facts, const QLoca
         row.lead.push_back(std::move(send));
     }
     if (loop.recap && mailNotSent(*loop.recap) && loop.hasDraft())
-        row.lead.push_back(quiet(SendButton::edit, QStringLiteral("Edit"),
+        row.lead.push_back(quietRowButton(SendButton::edit, QStringLiteral("Edit"),
                                  QStringLiteral("Read and change the recap email before sending (Return)")));
     row.laterMenu = true;
-    row.closing.push_back(quiet(SendButton::skip, dismissTitle(loop),
+    row.closing.push_back(quietRowButton(SendButton::skip, dismissTitle(loop),
                                 QStringLiteral("No recap for this meeting: close it without sending, with Undo")));
     row.minSpacer = 4;
     row.extras = true;

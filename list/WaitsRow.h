@@ -29,6 +29,11 @@ struct RowButton {
     friend bool operator==(const RowButton&, const RowButton&) = default;
 };
 
+// A quiet button: no key hint, not primary.
+inline RowButton quietRowButton(const char* id, QString title, QString help, bool enabled = true) {
+    return {QString::fromLatin1(id), std::move(title), std::move(help), QString(), false, enabled};
+}
+
 // True for the cards whose row is the waits row: a follow-up from GitHub,
 // Linear or the calendar.
 bool showsWaitsRow(const Loop& loop);

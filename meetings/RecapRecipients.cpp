@@ -1,26 +1,13 @@
 #include "meetings/RecapRecipients.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "meetings/RecapClose.h"
 #include "model/AppModel.h"
-#include "model/DayTextFormat.h"
 #include "model/Loop.h"
 
 #include <algorithm>
 
 namespace brx::meetings {
-
-QString recapNames(const RecapRef::RecipientList& recipients) {
-    TextList names;
-    for (const RecapRef::Recipient& r : recipients) {
-        const QString name = firstName(r.name, r.email);
-        names.push_back(name.isEmpty() ? r.email : name);
-    }
-    if (names.size() < 4)
-        return names.empty() ? QString() : localeAndList(names);
-    return names[0] + QStringLiteral(", ") + names[1] + QStringLiteral(" and ") + QString::number(names.size() - 2) +
-           QStringLiteral(" more");
-}
 
 QString recapTitle(const RecapRef& recap) {
     const bool postWithChannel = recap.slack && recap.slack->channel && !recap.slack->channel->isEmpty();
@@ -32,7 +19,7 @@ QString recapTitle(const RecapRef& recap) {
         return QStringLiteral("Post a recap in ") + place;
     }
     if (recap.emailSent != true)
-        return QStringLiteral("Send a recap to ") + recapNames(recap.to);
+        return QStringLiteral("Send a recap to ") + recapRecipientNames(recap.to);
     return QStringLiteral("Post a recap in ") + place;
 }
 

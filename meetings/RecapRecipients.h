@@ -14,11 +14,6 @@ class AppModel;
 
 namespace brx::meetings {
 
-// Each recipient by first name (its address when the name gives none); up to
-// three joined as the locale's "and" list, four or more as "Ana, Bo and 2
-// more"; empty for nobody.
-QString recapNames(const RecapRef::RecipientList& recipients);
-
 // The recap card's title: "Send a recap to " and the names while the e-mail
 // is still to go; "Send a recap of " and the meeting when only left-off
 // people are known and there is no Slack post with a channel; otherwise

@@ -7,6 +7,7 @@
 #include "list/CardView.h"
 #include "list/RecipientNotes.h"
 #include "list/StillWaiting.h"
+#include "meetings/RecapClose.h"
 #include "meetings/RecapRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -435,9 +436,9 @@ TEST(RecapTitleTest, NamesWhoItGoesToOrWhereItIsPosted) {
     const R bo{QStringLiteral(""), QStringLiteral("bo@acme.com")};
     const R cy{QStringLiteral("Cy"), QStringLiteral("cy@acme.com")};
     const R dee{QStringLiteral("Dee"), QStringLiteral("dee@acme.com")};
-    EXPECT_EQ(meetings::recapNames({}), "");
-    EXPECT_EQ(meetings::recapNames({ana, cy}), "Ana and Cy");
-    EXPECT_EQ(meetings::recapNames({ana, bo, cy, dee}), "Ana, Bo and 2 more");
+    EXPECT_EQ(meetings::recapRecipientNames({}), "");
+    EXPECT_EQ(meetings::recapRecipientNames({ana, cy}), "Ana and Cy");
+    EXPECT_EQ(meetings::recapRecipientNames({ana, bo, cy, dee}), "Ana, Bo and 2 more");
 
     struct Case {
         const char* name;
