@@ -11,6 +11,7 @@
 #include "list/CardContext.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,8 @@ class AppModel;
 struct Loop;
 
 namespace list {
+
+struct WorkContent;
 
 // The slots, in their order on the card.
 enum class DetailSlot {
@@ -88,6 +91,8 @@ struct DetailEntry {
     // The thread brief's facts and files.
     TextList facts;
     TextList files;
+    // What a work slot shows (list/WorkSlots.h).
+    std::shared_ptr<const WorkContent> work;
 };
 
 // Whether the card has a message box in the new look: never for a coding
@@ -120,9 +125,11 @@ std::optional<QString> meetingNotesKey(const Loop& loop);
 // in this thread."
 QString newerMessageLine(const Loop& newer, const Loop& current);
 
-// The present slots in order, the draft's among them (list/CardDraft.h).
-// The work slots stay absent here; the work views fill them.
-std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout);
+// The present slots in order, the draft's and the work slots among them
+// (list/CardDraft.h, list/WorkSlots.h). `isFocused`: the card is the
+// focused one, which shows more of an agent's plan or changes.
+std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout,
+                                       bool isFocused = false);
 
 } // namespace list
 } // namespace brx

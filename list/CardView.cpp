@@ -8,6 +8,7 @@
 #include "list/CardNames.h"
 #include "list/CardReasons.h"
 #include "list/Focus.h"
+#include "list/WorkSlots.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -69,6 +70,13 @@ QString slotName(list::DetailSlot slot) {
     case S::editingRecipients: return QStringLiteral("editingRecipients");
     case S::draft: return QStringLiteral("draft");
     case S::reasoning: return QStringLiteral("reasoning");
+    case S::plan: return QStringLiteral("plan");
+    case S::agentDetail: return QStringLiteral("agentDetail");
+    case S::meetingRecap: return QStringLiteral("meetingRecap");
+    case S::fixParts: return QStringLiteral("fixParts");
+    case S::steps: return QStringLiteral("steps");
+    case S::holdPreview: return QStringLiteral("holdPreview");
+    case S::handOff: return QStringLiteral("handOff");
     default: return QStringLiteral("other");
     }
 }
@@ -85,6 +93,8 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
                     {QStringLiteral("facts"), QStringList(entry.facts.begin(), entry.facts.end())},
                     {QStringLiteral("files"), QStringList(entry.files.begin(), entry.files.end())},
                     {QStringLiteral("hasBox"), entry.box.has_value()}};
+    if (entry.work)
+        map.insert(QStringLiteral("work"), list::workSlotMap(*entry.work));
     if (entry.box) {
         const list::SourceBox& box = *entry.box;
         map.insert(QStringLiteral("boxSymbol"), box.symbol);
@@ -121,6 +131,8 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&model_.list(), &ListState::rewritingLoopIDChanged, this, again);
     connect(&model_.day(), &DayState::meetingNotesChanged, this, again);
     connect(&model_.day(), &DayState::lastLookedAtChanged, this, again);
+    connect(&model_.day(), &DayState::holdPreviewChanged, this, again);
+    connect(&model_.day(), &DayState::handingOffChanged, this, again);
     connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
@@ -153,7 +165,7 @@ void LoopCardView::refresh() {
             chips_.append(QVariantMap{{QStringLiteral("text"), list::cardText(chip.text, 200)},
                                       {QStringLiteral("tint"), chip.tint ? QVariant(*chip.tint) : QVariant()}});
         lookFirstLine_ = list::lookFirstLine(loop, LookFirst::reasons(loop, std::nullopt, model_));
-        slots_ = list::detailContent(loop, model_, context_.layout);
+        slots_ = list::detailContent(loop, model_, context_.layout, context_.isFocused);
         spoken_ = list::cardText(list::spokenSummary(loop, names), 2000);
         row_ = list::kindActionRow(loop, model_);
         sendKeyHint_ = list::sendKeyHint(loop, model_);
