@@ -129,8 +129,8 @@ std::vector<DetailEntry> workSlotsAfterDraft(const Loop& loop, const AppModel& m
     }
     if ((loop.kind == Loop::Kind::promise || loop.kind == Loop::Kind::handoff) && loop.steps) {
         WorkContent work;
+        // The steps view has its own room above it, under the label.
         work.view = WorkContent::View::steps;
-        work.topPadding = 2;
         if (loop.kind == Loop::Kind::promise) {
             work.stepsLabel = sourceDisplayName(triage::workingAgent(loop)) + QStringLiteral(" needs you for ") +
                               (loop.steps->size() == 1 ? QStringLiteral("this") : QStringLiteral("these"));

@@ -46,6 +46,8 @@ Column {
                 Accessible.name: step.modelData.title
                 Accessible.checkable: true
                 Accessible.checked: step.modelData.done
+                Accessible.onToggleAction: if (root.toggle) root.toggle(step.index, !step.modelData.done)
+                Accessible.onPressAction: if (root.toggle) root.toggle(step.index, !step.modelData.done)
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor

@@ -14,7 +14,9 @@ Item {
     required property var entry
     readonly property var work: entry.work
 
-    implicitHeight: loader.item ? loader.item.implicitHeight + root.work.topPadding : 0
+    // A view that takes no room leaves no room above it either, so that the
+    // caller's column gives it no spacing.
+    implicitHeight: loader.item && loader.item.implicitHeight > 0 ? loader.item.implicitHeight + root.work.topPadding : 0
 
     // The hold preview and the hand-off picker come in with a fade and a
     // move from the top edge.
