@@ -145,6 +145,26 @@ ComponentCase workCase(const char* state, const char* slot, std::function<Loop()
                                      .constData())};
 }
 
+// A whole card, focused, with its work slots among the others.
+ComponentCase wholeCardCase(const char* state, std::function<Loop()> make, int height) {
+    return {QStringLiteral("LoopCard"), QStringLiteral("work-") + QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(workCardView(owner, make(), true))}};
+            },
+            QSize(460, height), galleryQml(R"(Rectangle {
+    id: root
+    color: Theme.windowPaper
+    width: 1; height: 1
+    property alias card: item.card
+    LoopCard {
+        id: item
+        width: 436
+        height: implicitHeight
+        isFocused: true
+    }
+})")};
+}
+
 const GalleryCases workCases{[] {
     const QString plan = QString::fromUtf8(kPlan);
     const QString diff = QString::fromUtf8(kDiff);
@@ -203,6 +223,22 @@ const GalleryCases workCases{[] {
                      return l;
                  },
                  true),
+        wholeCardCase("changes-approval",
+                      [=] {
+                          return workAgentCard(QStringLiteral("whole-diff"), Loop::Kind::approval,
+                                               QStringLiteral("MultiEdit"), diff);
+                      },
+                      270),
+        wholeCardCase("promise-plan-and-steps",
+                      [=] {
+                          Loop l = workPromise(QStringLiteral("whole-promise"));
+                          l.agentPlan = brx::AgentPlan{QStringLiteral("1. Measure the export\n2. Stream the rows\n"
+                                                                      "3. Time it again"),
+                                                       kWorkNow - 60};
+                          l.steps = workSteps(1);
+                          return l;
+                      },
+                      300),
         workCase("hostile-plan", "agentDetail",
                  [=] {
                      return workAgentCard(QStringLiteral("hostile-plan"), Loop::Kind::approval,

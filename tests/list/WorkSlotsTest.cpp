@@ -342,6 +342,31 @@ TEST_F(WorkSlotsTest, WorkSlotsTakeTheirPlacesAmongTheOthers) {
     EXPECT_LT(at(DetailSlot::steps), at(DetailSlot::handOff));
 }
 
+TEST_F(WorkSlotsTest, TheCardFollowsItsFocusAndTheModel) {
+    Loop edit = agentCard(Loop::Kind::approval, QStringLiteral("Edit"), QStringLiteral("Edit a\n+ 1\n+ 2\n+ 3\n+ 4\n+ 5"));
+    model.core().setLoops({edit});
+    LoopCardView view(model, edit.id);
+    auto slot = [&](const char* kind) -> QVariantMap {
+        for (const QVariant& s : view.detailSlots())
+            if (s.toMap().value(QStringLiteral("kind")) == QLatin1String(kind))
+                return s.toMap().value(QStringLiteral("work")).toMap();
+        return {};
+    };
+    auto rowCount = [&] { return slot("agentDetail").value(QStringLiteral("rows")).toList().size(); };
+    EXPECT_EQ(rowCount(), 4);
+    EXPECT_EQ(slot("agentDetail").value(QStringLiteral("more")), "1 more line");
+    view.setFocused(true);
+    EXPECT_EQ(rowCount(), 5);
+    EXPECT_EQ(slot("agentDetail").value(QStringLiteral("more")), "");
+
+    model.day().setHoldPreview(HoldPreview{edit.id, HoldPreview::State::adding()});
+    EXPECT_EQ(slot("holdPreview").value(QStringLiteral("state")), "adding");
+    model.day().setHoldPreview(std::nullopt);
+    EXPECT_TRUE(slot("holdPreview").isEmpty());
+    model.day().setHandingOff(edit.id);
+    EXPECT_EQ(slot("handOff").value(QStringLiteral("view")), "handOff");
+}
+
 TEST_F(WorkSlotsTest, HostileAgentTextLoadsNothing) {
     test::FakeHttpServer server;
     const QString image = QStringLiteral("<img src=\"%1\">").arg(server.url(QStringLiteral("/x")).toString());
