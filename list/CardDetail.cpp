@@ -5,6 +5,8 @@
 #include "google/FirstName.h"
 #include "list/CardDraft.h"
 #include "list/StillWaiting.h"
+#include "list/CardNames.h"
+#include "list/WorkSlots.h"
 #include "meetings/MeetingNotes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -295,7 +297,7 @@ std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& mo
     return entry;
 }
 
-std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout) {
+std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout, bool isFocused) {
     std::vector<DetailEntry> out;
     const Preferences& prefs = model.core().prefs();
     const Timestamp now = model.core().exactNow;
@@ -313,6 +315,7 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
     add(messageSlot(loop, model, layout));
     add(briefSlot(loop, model));
     add(notesSlot(loop, model));
+    add(planSlot(loop, model));
     if ((loop.kind == Loop::Kind::reply || loop.kind == Loop::Kind::followUp) && loop.asksAboutPayment())
         add(textEntry(DetailSlot::paymentWarning,
                       QStringLiteral("Asks to change payment details. Confirm by phone, on a number you already have, "
@@ -342,7 +345,10 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
                       QStringLiteral("checkmark.seal"), 1));
     // Still missing: the picked-times row of offered, proposed and booked
     // times, which the booking views draw.
+    add(agentDetailSlot(loop, isFocused));
     for (DetailEntry& entry : draftSlots(loop, model, layout))
+        out.push_back(std::move(entry));
+    for (DetailEntry& entry : workSlotsAfterDraft(loop, model))
         out.push_back(std::move(entry));
     if (prefs.showReasoning && loop.judgment)
         add(textEntry(DetailSlot::reasoning, cardText(loop.judgment->scoreLine(), 1000)));

@@ -12,6 +12,7 @@
 #include "list/RecipientNotes.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@ class AppModel;
 struct Loop;
 
 namespace list {
+
+struct WorkContent;
 
 // The slots, in their order on the card.
 enum class DetailSlot {
@@ -95,6 +98,8 @@ struct DetailEntry {
     std::vector<NoteButton> buttons;
     QString help;
     std::optional<QString> warning;
+    // What a work slot shows (list/WorkSlots.h).
+    std::shared_ptr<const WorkContent> work;
 };
 
 // Whether the card has a message box in the new look: never for a coding
@@ -131,9 +136,11 @@ QString newerMessageLine(const Loop& newer, const Loop& current);
 // on it is over; none while no copy is held for it.
 std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& model);
 
-// The present slots in order, the draft's among them (list/CardDraft.h).
-// The work slots stay absent here; the work views fill them.
-std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout);
+// The present slots in order, the draft's and the work slots among them
+// (list/CardDraft.h, list/WorkSlots.h). `isFocused`: the card is the
+// focused one, which shows more of an agent's plan or changes.
+std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, CardLayout layout,
+                                       bool isFocused = false);
 
 } // namespace list
 } // namespace brx

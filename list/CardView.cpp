@@ -10,6 +10,7 @@
 #include "list/Focus.h"
 #include "list/StillWaiting.h"
 #include "meetings/RecapRecipients.h"
+#include "list/WorkSlots.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -72,6 +73,13 @@ QString slotName(list::DetailSlot slot) {
     case S::editingRecipients: return QStringLiteral("editingRecipients");
     case S::draft: return QStringLiteral("draft");
     case S::reasoning: return QStringLiteral("reasoning");
+    case S::plan: return QStringLiteral("plan");
+    case S::agentDetail: return QStringLiteral("agentDetail");
+    case S::meetingRecap: return QStringLiteral("meetingRecap");
+    case S::fixParts: return QStringLiteral("fixParts");
+    case S::steps: return QStringLiteral("steps");
+    case S::holdPreview: return QStringLiteral("holdPreview");
+    case S::handOff: return QStringLiteral("handOff");
     default: return QStringLiteral("other");
     }
 }
@@ -97,6 +105,8 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
     map.insert(QStringLiteral("buttons"), buttons);
     map.insert(QStringLiteral("help"), entry.help);
     map.insert(QStringLiteral("warning"), entry.warning.value_or(QString()));
+    if (entry.work)
+        map.insert(QStringLiteral("work"), list::workSlotMap(*entry.work));
     if (entry.box) {
         const list::SourceBox& box = *entry.box;
         map.insert(QStringLiteral("boxSymbol"), box.symbol);
@@ -141,6 +151,8 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&model_.list(), &ListState::rewritingLoopIDChanged, this, again);
     connect(&model_.day(), &DayState::meetingNotesChanged, this, again);
     connect(&model_.day(), &DayState::lastLookedAtChanged, this, again);
+    connect(&model_.day(), &DayState::holdPreviewChanged, this, again);
+    connect(&model_.day(), &DayState::handingOffChanged, this, again);
     connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
@@ -174,12 +186,12 @@ void LoopCardView::refresh() {
             chips_.append(QVariantMap{{QStringLiteral("text"), list::cardText(chip.text, 200)},
                                       {QStringLiteral("tint"), chip.tint ? QVariant(*chip.tint) : QVariant()}});
         lookFirstLine_ = list::lookFirstLine(loop, LookFirst::reasons(loop, std::nullopt, model_));
-        slots_ = list::detailContent(loop, model_, context_.layout);
         newerNote_ = noNewerNote();
         if (const std::optional<list::DetailEntry> note = list::newerMessageNote(loop, model_)) {
             newerNote_ = slotMap(*note);
             newerNote_.insert(QStringLiteral("shown"), true);
         }
+        slots_ = list::detailContent(loop, model_, context_.layout, context_.isFocused);
         spoken_ = list::cardText(list::spokenSummary(loop, names), 2000);
         row_ = list::kindActionRow(loop, model_);
         sendKeyHint_ = list::sendKeyHint(loop, model_);

@@ -43,7 +43,8 @@ Column {
             id: slot
             required property var modelData
             width: root.width
-            sourceComponent: modelData.kind === "message" ? (modelData.hasBox ? sourceBox : quote)
+            sourceComponent: modelData.work ? workSlot
+                           : modelData.kind === "message" ? (modelData.hasBox ? sourceBox : quote)
                            : modelData.kind === "meetingNotes" ? quote
                            : modelData.kind === "threadBrief" ? brief
                            : modelData.kind === "replyTargetNote" && modelData.label === "recipients" ? recipients
@@ -187,6 +188,15 @@ Column {
                     font.pointSize: Theme.captionSize * Theme.pointScale
                 }
             }
+        }
+    }
+
+    Component {
+        id: workSlot
+        LoopCardWorkSlot {
+            width: parent ? parent.width : 0
+            card: root.card
+            entry: parent.modelData
         }
     }
 

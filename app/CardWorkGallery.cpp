@@ -1,0 +1,256 @@
+// The gallery's pictures of a card's work slots: a coding agent's plan and
+// its list of changes on a focused card and on a resting one, an agent's
+// plain detail (its first lines, and a waiting agent's last lines), a plan
+// waiting for approval, hand-off steps with and without their label, and
+// an agent's detail holding markup and pictures, shown as text.
+
+#include "app/KitGallery.h"
+
+#include "list/CardView.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+#include <QDir>
+
+namespace {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kWorkNow{800000000};
+
+const char* const kPlan = "# Plan: speed up the nightly export\n"
+                          "Measure the export on last week's data (about **40 minutes** now)\n"
+                          "\n"
+                          "## Changes\n"
+                          "Stream rows in `ExportWriter` instead of building the whole file in memory\n"
+                          "Write each table in its own task, at most *four* at a time\n"
+                          "Keep the old path behind `--legacy-export` for one release\n"
+                          "## Checks\n"
+                          "Run the export tests and compare the files byte for byte\n"
+                          "Time it again and note the numbers in the pull request";
+
+const char* const kDiff = "Edit src/export/ExportWriter.cpp\n"
+                          "+ void ExportWriter::writeRow(const Row& row) {\n"
+                          "+     out_.write(encode(row));\n"
+                          "\u2192 flush() now runs every 500 rows\n"
+                          "  unchanged context line\n"
+                          "+ }\n"
+                          "\u2192 finish() closes the stream it opened\n"
+                          "24 more lines";
+
+const char* const kWaiting = "Ran the export tests: 48 passed\n"
+                             "Timed the export on last week's data\n"
+                             "Before: 41 min 12 s\n"
+                             "After: 9 min 40 s\n"
+                             "Memory at its peak: 310 MB (was 2.4 GB)\n"
+                             "Pushed the branch faster-export\n"
+                             "Opened the pull request #412\n"
+                             "Waiting for your review before merging";
+
+Loop workAgentCard(const QString& id, Loop::Kind kind, const QString& tool, const QString& detail) {
+    Loop l;
+    l.id = QStringLiteral("gallery:") + id;
+    l.status = Loop::Status::open;
+    l.source = Loop::Source::claudeCode;
+    l.kind = kind;
+    l.receivedAt = kWorkNow - 300;
+    l.counterpart = QStringLiteral("Claude Code");
+    l.title = QStringLiteral("Speed up the nightly export");
+    brx::AgentRef agent;
+    agent.sessionId = QStringLiteral("s1");
+    agent.cwd = QDir::tempPath() + QStringLiteral("/code/export");
+    if (!tool.isEmpty())
+        agent.tool = tool;
+    agent.detail = detail;
+    l.agent = agent;
+    return l;
+}
+
+Loop workPromise(const QString& id) {
+    Loop l;
+    l.id = QStringLiteral("gallery:") + id;
+    l.status = Loop::Status::open;
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::promise;
+    l.receivedAt = kWorkNow - 86400;
+    l.counterpart = QStringLiteral("Dana Whitfield");
+    l.title = QStringLiteral("Send Dana the export numbers");
+    brx::PromiseRef promise;
+    promise.workAgent = QStringLiteral("codex");
+    l.promise = promise;
+    return l;
+}
+
+brx::HandoffStepList workSteps(int done) {
+    const char* titles[] = {"Review the pull request #412", "Run the export once on staging",
+                            "Tell Dana the new numbers"};
+    const char* details[] = {"Look at ExportWriter first: it holds the streaming change.",
+                             "Use the staging data of last Monday; it takes about ten minutes.",
+                             "She asked for before and after, and the memory at its peak."};
+    brx::HandoffStepList steps;
+    for (int i = 0; i < 3; ++i) {
+        brx::HandoffStep step;
+        step.title = QString::fromUtf8(titles[i]);
+        step.detail = QString::fromUtf8(details[i]);
+        if (i < done)
+            step.doneAt = kWorkNow - 600;
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+brx::LoopCardView* workCardView(QObject& owner, const Loop& loop, bool focused) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().exactNow = kWorkNow;
+    model->core().setShownNow(kWorkNow);
+    model->core().setLoops({loop});
+    model->agents().claudeLinkHandler = true;
+    auto* view = new brx::LoopCardView(*model, loop.id, &owner);
+    view->setFocused(focused);
+    return view;
+}
+
+ComponentCase workCase(const char* state, const char* slot, std::function<Loop()> make, bool focused) {
+    return {QStringLiteral("LoopCardWorkSlot"), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(workCardView(owner, make(), focused))}};
+            },
+            {}, galleryQml(QStringLiteral(R"(Rectangle {
+    id: root
+    color: Theme.windowPaper
+    width: 460
+    height: (slot.item ? slot.item.implicitHeight : 0) + 24
+    property LoopCardView card
+    readonly property var entry: {
+        const slots = root.card ? root.card.detailSlots : []
+        for (let i = 0; i < slots.length; ++i)
+            if (slots[i].kind === "%1") return slots[i]
+        return null
+    }
+    Loader {
+        id: slot
+        x: 12
+        y: 12
+        width: 436
+        active: root.entry !== null
+        sourceComponent: Component {
+            LoopCardWorkSlot { card: root.card; entry: root.entry }
+        }
+    }
+})")
+                                     .arg(QLatin1String(slot))
+                                     .toUtf8()
+                                     .constData())};
+}
+
+// A whole card, focused, with its work slots among the others.
+ComponentCase wholeCardCase(const char* state, std::function<Loop()> make, int height) {
+    return {QStringLiteral("LoopCard"), QStringLiteral("work-") + QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(workCardView(owner, make(), true))}};
+            },
+            QSize(460, height), galleryQml(R"(Rectangle {
+    id: root
+    color: Theme.windowPaper
+    width: 1; height: 1
+    property alias card: item.card
+    LoopCard {
+        id: item
+        width: 436
+        height: implicitHeight
+        isFocused: true
+    }
+})")};
+}
+
+const GalleryCases workCases{[] {
+    const QString plan = QString::fromUtf8(kPlan);
+    const QString diff = QString::fromUtf8(kDiff);
+    const QString hostile = QStringLiteral("<img src=http://127.0.0.1:9/x> Delete the <b>cache</b>\n"
+                                           "![x](http://127.0.0.1:9/y) and **rebuild** it");
+    return std::vector<ComponentCase>{
+        workCase("plan-focused", "agentDetail",
+                 [=] { return workAgentCard(QStringLiteral("plan"), Loop::Kind::approval, QStringLiteral("ExitPlanMode"), plan); },
+                 true),
+        workCase("plan-resting", "agentDetail",
+                 [=] { return workAgentCard(QStringLiteral("plan"), Loop::Kind::approval, QStringLiteral("ExitPlanMode"), plan); },
+                 false),
+        workCase("review-request", "agentDetail",
+                 [=] {
+                     return workAgentCard(QStringLiteral("review"), Loop::Kind::question, QStringLiteral("request_review"),
+                                          plan);
+                 },
+                 true),
+        workCase("changes-focused", "agentDetail",
+                 [=] { return workAgentCard(QStringLiteral("diff"), Loop::Kind::approval, QStringLiteral("MultiEdit"), diff); },
+                 true),
+        workCase("changes-resting", "agentDetail",
+                 [=] { return workAgentCard(QStringLiteral("diff"), Loop::Kind::approval, QStringLiteral("Edit"), diff); },
+                 false),
+        workCase("permission-plain", "agentDetail",
+                 [=] {
+                     return workAgentCard(QStringLiteral("bash"), Loop::Kind::approval, QStringLiteral("Bash"),
+                                          QString::fromUtf8(kWaiting));
+                 },
+                 true),
+        workCase("waiting-last-lines", "agentDetail",
+                 [=] {
+                     return workAgentCard(QStringLiteral("waiting"), Loop::Kind::waiting, QString(),
+                                          QString::fromUtf8(kWaiting));
+                 },
+                 true),
+        workCase("plan-to-approve", "plan",
+                 [=] {
+                     Loop l = workPromise(QStringLiteral("approve"));
+                     l.agentPlan = brx::AgentPlan{plan, kWorkNow - 60};
+                     return l;
+                 },
+                 true),
+        workCase("steps-promise", "steps",
+                 [] {
+                     Loop l = workPromise(QStringLiteral("steps"));
+                     l.steps = workSteps(1);
+                     return l;
+                 },
+                 true),
+        workCase("steps-handoff", "steps",
+                 [] {
+                     Loop l = workAgentCard(QStringLiteral("handoff"), Loop::Kind::handoff, QString(), QString());
+                     l.agent.reset();
+                     l.steps = workSteps(0);
+                     return l;
+                 },
+                 true),
+        wholeCardCase("changes-approval",
+                      [=] {
+                          return workAgentCard(QStringLiteral("whole-diff"), Loop::Kind::approval,
+                                               QStringLiteral("MultiEdit"), diff);
+                      },
+                      270),
+        wholeCardCase("promise-plan-and-steps",
+                      [=] {
+                          Loop l = workPromise(QStringLiteral("whole-promise"));
+                          l.agentPlan = brx::AgentPlan{QStringLiteral("1. Measure the export\n2. Stream the rows\n"
+                                                                      "3. Time it again"),
+                                                       kWorkNow - 60};
+                          l.steps = workSteps(1);
+                          return l;
+                      },
+                      300),
+        workCase("hostile-plan", "agentDetail",
+                 [=] {
+                     return workAgentCard(QStringLiteral("hostile-plan"), Loop::Kind::approval,
+                                          QStringLiteral("ExitPlanMode"), hostile);
+                 },
+                 true),
+        workCase("hostile-plain", "agentDetail",
+                 [=] {
+                     return workAgentCard(QStringLiteral("hostile"), Loop::Kind::approval, QStringLiteral("Bash"), hostile);
+                 },
+                 true),
+    };
+}};
+
+} // namespace

@@ -1,0 +1,180 @@
+import QtQuick
+import Brenvix
+
+// One work slot of a card's detail content: a coding agent's plan waiting
+// for approval, what an agent asks about (as a plan, a change list or its
+// plain text), the parts of a meeting recap or a customer fix, hand-off
+// steps, the preview of a calendar hold or the hand-off picker. The card
+// chose the view and gave what it shows.
+Item {
+    id: root
+
+    required property LoopCardView card
+    // The slot's map; its "work" tells the view.
+    required property var entry
+    readonly property var work: entry.work
+
+    // A view that takes no room leaves no room above it either, so that the
+    // caller's column gives it no spacing.
+    implicitHeight: loader.item && loader.item.implicitHeight > 0 ? loader.item.implicitHeight + root.work.topPadding : 0
+
+    // The hold preview and the hand-off picker come in with a fade and a
+    // move from the top edge.
+    readonly property bool slidesIn: work.view === "holdPreview" || work.view === "handOff"
+    opacity: slidesIn ? 0 : 1
+    Component.onCompleted: if (slidesIn) arrive.start()
+    ParallelAnimation {
+        id: arrive
+        NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration }
+        NumberAnimation { target: loader; property: "y"; from: -8 + root.work.topPadding; to: root.work.topPadding; duration: Theme.changeDuration }
+    }
+
+    Loader {
+        id: loader
+        y: root.work.topPadding
+        width: root.width
+        sourceComponent: {
+            switch (root.work.view) {
+            case "planAsk": return planAsk
+            case "planDetail": return planDetail
+            case "diffDetail": return diffDetail
+            case "meetingRecap": return meetingRecap
+            case "fixParts": return fixParts
+            case "steps": return steps
+            case "holdPreview": return holdPreview
+            case "handOff": return handOff
+            default: return plainDetail
+            }
+        }
+    }
+
+    Component {
+        id: planAsk
+        AgentPlanAsk {
+            width: parent ? parent.width : 0
+            card: root.card
+            plan: root.work.plan
+            label: root.work.planLabel
+            lines: root.work.lines
+        }
+    }
+
+    Component {
+        id: planDetail
+        LoopCardPlanDetail {
+            width: parent ? parent.width : 0
+            rows: root.work.rows
+            more: root.work.more
+        }
+    }
+
+    Component {
+        id: diffDetail
+        LoopCardDiffDetail {
+            width: parent ? parent.width : 0
+            header: root.work.header
+            rows: root.work.rows
+            more: root.work.more
+            spoken: root.work.spoken
+        }
+    }
+
+    // The agent's detail as it stands: the first lines, or for a waiting
+    // agent the last ones.
+    Component {
+        id: plainDetail
+        Rectangle {
+            width: parent ? parent.width : 0
+            implicitHeight: clipper.height + 18
+            radius: 10
+            color: Theme.hoverWash
+            FontMetrics {
+                id: metrics
+                font: detailText.font
+            }
+            Item {
+                id: clipper
+                x: 11
+                y: 9
+                width: parent.width - 22
+                height: root.work.cutAtStart
+                        ? Math.min(detailText.implicitHeight, Math.ceil(metrics.lineSpacing * root.work.lines))
+                        : detailText.height
+                clip: root.work.cutAtStart
+                Text {
+                    id: detailText
+                    width: parent.width
+                    anchors.bottom: root.work.cutAtStart ? parent.bottom : undefined
+                    text: root.work.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: root.work.cutAtStart ? 100000 : root.work.lines
+                    elide: root.work.cutAtStart ? Text.ElideNone : Text.ElideRight
+                    color: Theme.primary
+                    font.family: "monospace"
+                    font.pointSize: 12 * Theme.pointScale
+                }
+            }
+        }
+    }
+
+    Component {
+        id: meetingRecap
+        MeetingCardParts { width: parent ? parent.width : 0; card: root.card }
+    }
+
+    Component {
+        id: fixParts
+        FixParts { width: parent ? parent.width : 0; card: root.card }
+    }
+
+    Component {
+        id: steps
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 6
+            Row {
+                visible: root.work.label !== ""
+                spacing: 5
+                Text {
+                    text: Kit.glyph(root.work.symbol)
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    Accessible.ignored: true
+                }
+                Text {
+                    text: root.work.label
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+            }
+            HandoffStepsView {
+                topPadding: 2
+                width: parent.width
+                steps: root.work.steps
+                toggle: (index, done) => root.card.draft.setStep(index, done)
+            }
+        }
+    }
+
+    Component {
+        id: holdPreview
+        HoldPreviewView {
+            width: parent ? parent.width : 0
+            card: root.card
+            holdState: root.work.state
+            stateText: root.work.stateText
+        }
+    }
+
+    Component {
+        id: handOff
+        HandOffPicker {
+            width: parent ? parent.width : 0
+            card: root.card
+            inPanel: false
+        }
+    }
+}
