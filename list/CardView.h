@@ -32,6 +32,8 @@ namespace brx {
 class AppModel;
 class AgentAnswerRowView;
 Q_MOC_INCLUDE("list/AgentAnswerRow.h")
+class ItemPageView;
+Q_MOC_INCLUDE("list/ItemPage.h")
 
 // What a card keeps of its view while its row comes and goes: per item id.
 struct CardViewState {
@@ -163,6 +165,9 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
     Q_PROPERTY(bool showsWhole READ showsWhole NOTIFY changed)
 
+    // The item page of the detail layout (list/ItemPage.cpp).
+    Q_PROPERTY(brx::ItemPageView* page READ page CONSTANT)
+
     // The motion of the last action: its length and easing (QEasingCurve).
     Q_PROPERTY(int motionMs READ motionMs NOTIFY motionChanged)
     Q_PROPERTY(int motionEasing READ motionEasing NOTIFY motionChanged)
@@ -258,6 +263,8 @@ class LoopCardView : public QObject {
     void setEditText(const QString& text);
     bool showsWhole() const;
 
+    ItemPageView* page();
+
     int motionMs() const { return motionMs_; }
     int motionEasing() const { return motionEasing_; }
 
@@ -327,6 +334,8 @@ class LoopCardView : public QObject {
     LoopCardChoices* choices_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
+
+    ItemPageView* page_ = nullptr;
 };
 
 } // namespace brx
