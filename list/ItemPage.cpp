@@ -28,9 +28,13 @@ const QString kDot = QStringLiteral(" \u00B7 ");
 QString list::pageAgeText(const QString& ageWords) {
     if (ageWords == QLatin1String("now"))
         return QStringLiteral("just now");
-    if (!ageWords.isEmpty() && ageWords.front().isDigit())
-        return ageWords + QStringLiteral(" ago");
-    return ageWords;
+    // A count and its unit letter ("5m", "3h", "12d") is an age; a date is
+    // shown as it is, also where the locale writes the day first ("5 Mar").
+    const qsizetype count = ageWords.size() - 1;
+    bool age = count >= 1 && ageWords.back().isLetter();
+    for (qsizetype i = 0; age && i < count; ++i)
+        age = ageWords[i].isDigit();
+    return age ? ageWords + QStringLiteral(" ago") : ageWords;
 }
 
 QString list::pageOriginText(const Loop& loop, const std::optional<QString>& whereFrom, const QString& ageWords) {

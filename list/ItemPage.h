@@ -27,8 +27,9 @@ struct Loop;
 
 namespace list {
 
-// The age in the header: "just now" for "now", the words and " ago" when
-// they start with a digit ("5m ago"), else the words unchanged (a date).
+// The age in the header: "just now" for "now", the words and " ago" for a
+// count and its unit ("5m ago"), else the words unchanged (a date, "Mar 5"
+// or "5 Mar").
 QString pageAgeText(const QString& ageWords);
 
 // The origin and age text of the header: for a coding agent's item with

@@ -83,6 +83,8 @@ TEST(ItemPageHeader, AgeWordsReadAsAnAge) {
     const std::pair<const char*, const char*> cases[] = {
         {"now", "just now"}, {"5m", "5m ago"},    {"3h", "3h ago"}, {"12d", "12d ago"},
         {"Mar 5", "Mar 5"},  {"Nowhere", "Nowhere"}, {"", ""},
+        // A date where the locale writes the day first is no age.
+        {"5 Mar", "5 Mar"},  {"5. M\u00E4rz", "5. M\u00E4rz"}, {"5", "5"},
     };
     for (const auto& [words, text] : cases)
         EXPECT_EQ(list::pageAgeText(QString::fromUtf8(words)), QString::fromUtf8(text)) << words;
