@@ -11,7 +11,6 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
-#include <cmath>
 #include <functional>
 #include <limits>
 
