@@ -32,6 +32,8 @@ namespace brx {
 class AppModel;
 class AgentAnswerRowView;
 Q_MOC_INCLUDE("list/AgentAnswerRow.h")
+class ItemPageView;
+Q_MOC_INCLUDE("list/ItemPage.h")
 
 // What a card keeps of its view while its row comes and goes: per item id.
 struct CardViewState {
@@ -167,6 +169,8 @@ class LoopCardView : public QObject {
     // the slots': text, detail, symbol), and whether it is shown (a copy is
     // held).
     Q_PROPERTY(QVariantMap newerNote READ newerNote NOTIFY changed)
+    // The item page of the detail layout (list/ItemPage.cpp).
+    Q_PROPERTY(brx::ItemPageView* page READ page CONSTANT)
 
     // The motion of the last action: its length and easing (QEasingCurve).
     Q_PROPERTY(int motionMs READ motionMs NOTIFY motionChanged)
@@ -263,6 +267,8 @@ class LoopCardView : public QObject {
     void setEditText(const QString& text);
     bool showsWhole() const;
 
+    ItemPageView* page();
+
     int motionMs() const { return motionMs_; }
     int motionEasing() const { return motionEasing_; }
 
@@ -343,6 +349,8 @@ class LoopCardView : public QObject {
     int motionMs_ = 0;
     int motionEasing_ = 0;
     QVariantMap newerNote_;
+
+    ItemPageView* page_ = nullptr;
 };
 
 } // namespace brx

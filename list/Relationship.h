@@ -8,6 +8,7 @@
 
 #include "foundation/Codec.h"
 
+#include <QString>
 #include <optional>
 
 namespace brx {
@@ -24,7 +25,20 @@ struct Relationship {
     F(std::optional<double>, yourReplyTime)                                                                  \
     F(std::optional<double>, theirReplyTime)
     BRX_FIELDS(BRX_RELATIONSHIP_FIELDS)
+
+    // "Answers you " and how soon, when they answered at least twice and
+    // their typical reply time has a phrase; none otherwise.
+    std::optional<QString> theirReplyPhrase() const;
+    // "You usually reply " and how soon, when the user answered at least
+    // three times and their typical reply time has a phrase; none otherwise.
+    std::optional<QString> yourReplyPhrase() const;
 };
 BRX_RECORD(Relationship)
+
+// How soon a typical reply comes, every bound strict: "within an hour"
+// (below 3600 seconds), "within a few hours" (21600), "within a day"
+// (86400), "within a few days" (259200), "within a week" (604800); none
+// from a week on, and for a time that is negative or not a number.
+std::optional<QString> replyTimePhrase(double seconds);
 
 } // namespace brx

@@ -21,6 +21,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("chevron.left"), QStringLiteral("‹")},
         {QStringLiteral("chevron.right"), QStringLiteral("›")},
         {QStringLiteral("arrow.up.right"), QStringLiteral("↗")},
+        {QStringLiteral("arrow.up.forward.square"), QStringLiteral("↗")},
         {QStringLiteral("arrow.down.left"), QStringLiteral("↙")},
         {QStringLiteral("video.fill"), QStringLiteral("▶")},
         {QStringLiteral("clock"), QStringLiteral("◷")},

@@ -175,40 +175,8 @@ Item {
     // The detail layout: the item page on the window's paper.
     Component {
         id: pageLayout
-        Rectangle {
-            implicitHeight: page.implicitHeight
-            color: Theme.windowPaper
-            Flickable {
-                anchors.fill: parent
-                contentHeight: page.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                Column {
-                    id: page
-                    x: Math.max(16, (parent.width - width) / 2)
-                    width: Math.min(680, root.width - 32)
-                    topPadding: 16
-                    bottomPadding: 16
-                    spacing: 12
-                    LoopCardHead {
-                        width: parent.width
-                        card: root.card
-                    }
-                    LoopCardReasons {
-                        width: parent.width
-                        card: root.card
-                    }
-                    LoopCardDetail {
-                        width: parent.width
-                        spacing: 12
-                        card: root.card
-                    }
-                    LoopCardActionRow {
-                        width: parent.width
-                        card: root.card
-                    }
-                }
-            }
+        LoopCardPage {
+            card: root.card
         }
     }
 }
