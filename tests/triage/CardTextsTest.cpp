@@ -1,7 +1,11 @@
 #include "triage/CardTexts.h"
 
+#include "google/UnfilledPlaceholder.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ProblemTexts.h"
+#include "sending/PutAway.h"
+#include "sending/SendInterrupted.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -16,6 +20,130 @@ namespace brx {
 namespace {
 
 using test::q;
+
+// ---- A placeholder left in the draft
+
+struct PlaceholderCase {
+    const char* name;
+    std::optional<QString> draft;
+    std::optional<QString> modelDraft;     // the model's text when the user edited the draft
+    std::optional<QString> originalDraft;  // the same, when the model's own is not kept
+    bool edited;
+    const char* subject;
+    std::optional<QString> expected;
+};
+
+class UnfilledPlaceholder : public ::testing::TestWithParam<PlaceholderCase> {};
+
+TEST_P(UnfilledPlaceholder, StopsTheSendOnlyForTheModelsOwnBrackets) {
+    const PlaceholderCase& c = GetParam();
+    Loop l = test::loop(QStringLiteral("gmail:1"));
+    l.title = QStringLiteral("Lunch next week");
+    l.draft = c.draft;
+    l.modelDraft = c.modelDraft;
+    l.originalDraft = c.originalDraft;
+    if (c.edited)
+        l.draftEditedAt = Timestamp{790000000};
+    GmailRef ref;
+    ref.subject = q(c.subject);
+    l.gmail = ref;
+    const AppModel model{test::modelEnv()};
+    EXPECT_EQ(google::unfilledPlaceholder(model, l), c.expected);
+}
+
+const QString kDayAndTime = QStringLiteral("Could we meet on [day] at [time]?");
+
+INSTANTIATE_TEST_SUITE_P(
+    CardTexts, UnfilledPlaceholder,
+    ::testing::Values(
+        // Never edited: the draft is the model's own text.
+        PlaceholderCase{"FirstOfTwo", kDayAndTime, {}, {}, false, "Lunch", q("[day]")},
+        PlaceholderCase{"TheSubjectHasTheFirst", kDayAndTime, {}, {}, false, "Pick a [day]", q("[time]")},
+        PlaceholderCase{"TypedByTheUser", q("See you [Thu]."), q("See you soon."), {}, true, "Lunch", {}},
+        PlaceholderCase{"LeftByTheModelAfterAnEdit", q("Sure, see you [day]!"), q("See you [day]."), {}, true,
+                        "Lunch", q("[day]")},
+        PlaceholderCase{"TheOriginalWhenNoModelText", q("Yes, [day] works."), {}, q("[day] works."), true, "Lunch",
+                        q("[day]")},
+        PlaceholderCase{"MarkdownLinkAndShortRuns", q("See [the doc](https://x.example), [a] or [1]."), {}, {},
+                        false, "Lunch", {}},
+        PlaceholderCase{"NoDraft", {}, {}, {}, false, "Lunch", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The notice of a send that may have gone
+
+TEST(CardTexts, SendInterruptedText) {
+    Loop ann = test::loop(QStringLiteral("gmail:1"));
+    ann.counterpart = QStringLiteral("Ann Lee");
+    Loop nameless = ann;
+    nameless.counterpart = QString();
+    struct Case {
+        const Loop& card;
+        bool toSlack;
+        bool fromAMac;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{nameless, false, false,
+                  "Didn't send. It may have gone already. Check Sent, then press Send again to send it anyway."},
+             Case{ann, false, true,
+                  "Didn't send to Ann. It may have gone from a Mac already. Check Sent, then press Send again to "
+                  "send it anyway."},
+             Case{ann, true, false,
+                  "Didn't send to Ann. It may have been posted already. Check Slack, then press Send again to post "
+                  "it anyway."},
+             Case{nameless, true, true,
+                  "Didn't send. It may have been posted from a Mac already. Check Slack, then press Send again to "
+                  "post it anyway."}})
+        EXPECT_EQ(sending::mayHaveGoneMessage(c.card, c.toSlack, c.fromAMac), q(c.text));
+}
+
+// ---- Meeting promises and the settings tab of a problem
+
+TEST(CardTexts, MeetingPromise) {
+    const auto promise = [](const char* id, std::optional<bool> forMe, const char* meeting) {
+        Loop l = test::loop(q(id), Loop::Kind::promise, Loop::Source::granola);
+        PromiseRef ref;
+        ref.forMe = forMe;
+        if (meeting)
+            ref.meeting = q(meeting);
+        l.promise = ref;
+        return l;
+    };
+    Loop done = promise("granola:2", std::nullopt, "Weekly sync");
+    done.status = Loop::Status::done;
+    Loop reply = promise("granola:3", std::nullopt, "Weekly sync");
+    reply.kind = Loop::Kind::reply;
+    struct Case {
+        Loop card;
+        bool meetingPromise;
+    };
+    for (const Case& c : {Case{promise("granola:1", std::nullopt, "Weekly sync"), true},
+                          Case{promise("granola:1", false, "Weekly sync"), true},
+                          Case{promise("granola:1", true, "Weekly sync"), false},
+                          Case{promise("granola:1", std::nullopt, nullptr), false},
+                          Case{done, false},
+                          Case{reply, false},
+                          Case{promise("health:1", std::nullopt, "Weekly sync"), false},
+                          Case{promise("nonotes:1", std::nullopt, "Weekly sync"), false},
+                          Case{promise("update:1", std::nullopt, "Weekly sync"), false},
+                          Case{promise("circleback:1", std::nullopt, "Weekly sync"), false},
+                          Case{promise("quiet:1", std::nullopt, "Weekly sync"), false},
+                          Case{promise("candidate:1", std::nullopt, "Weekly sync"), false}})
+        EXPECT_EQ(sending::isMeetingPromise(c.card), c.meetingPromise) << test::str(c.card.id);
+}
+
+TEST(CardTexts, SettingsTabForProblem) {
+    for (const auto& [text, tab] : std::vector<std::pair<const char*, const char*>>{
+             {"Reconnect in Accounts → Slack. Or see Settings → Advanced.", "accounts"},
+             {"Lost connection to Slack", "accounts"},
+             {"GitHub didn't accept the token", "accounts"},
+             {"Linear didn't accept the key", "accounts"},
+             {"Sign in again in Settings → Accounts.", "accounts"},
+             {"Turn it on in Settings → Advanced, or Settings → Agents.", "advanced"},
+             {"Install the hooks in Settings → Agents.", "agents"},
+             {"Something went wrong.", "general"}})
+        EXPECT_EQ(settingsTabForProblem(q(text)), q(tab)) << text;
+}
 
 // ---- The channel a reply is posted in
 
