@@ -15,8 +15,7 @@ QString context::cleanToolText(QStringView text) {
             continue;
         }
         // A run inside the text becomes one space; runs at either end go.
-        if (inSpace && !out.isEmpty())
-            out += u' ';
+        if (inSpace && !out.isEmpty()) out += u' ';
         inSpace = false;
         out += c;
     }

@@ -16,8 +16,7 @@ std::optional<QString> triage::channelPostedIn(const Loop& card) {
             return list::agentDraftRecipientLine(*draft);
         return std::nullopt;
     }
-    if (card.slack && card.slack->place.startsWith(u'#') && !isEmailPromise(card))
-        return card.slack->place;
+    if (card.slack && card.slack->place.startsWith(u'#') && !isEmailPromise(card)) return card.slack->place;
     return std::nullopt;
 }
 
@@ -38,21 +37,23 @@ triage::NotificationTarget triage::notificationTarget(const QString& id, const s
 }
 
 QString triage::draftsPausedSuffix(const std::optional<Timestamp>& until) {
-    if (!until)
-        return {};
-    return QStringLiteral(" \u00b7 Drafts paused until ") + shortTimeText(*until) + QStringLiteral(" (today's limit)");
+    if (!until) return {};
+    return QStringLiteral(" \u00b7 Drafts paused until ") + shortTimeText(*until) +
+           QStringLiteral(" (today's limit)");
 }
 
 void triage::takeDeferredIncoming(AppModel& model, const QString& id) {
-    if (std::optional<Loop> held = model.takeHeldCopy(id))
-        model.takeIncomingLoop(std::move(*held));
+    if (std::optional<Loop> held = model.takeHeldCopy(id)) model.takeIncomingLoop(std::move(*held));
 }
 
 void triage::deferIncoming(AppModel& model, Loop card) {
     const QString id = card.id;
-    model.core().mutateDeferredIncoming([&](TextMap<Loop>& held) { held.insert_or_assign(id, std::move(card)); });
+    model.core().mutateDeferredIncoming(
+        [&](TextMap<Loop>& held) { held.insert_or_assign(id, std::move(card)); });
 }
 
-void triage::dropDeferredIncoming(AppModel& model, const QString& id) { (void)model.takeHeldCopy(id); }
+void triage::dropDeferredIncoming(AppModel& model, const QString& id) {
+    (void)model.takeHeldCopy(id);
+}
 
 } // namespace brx

@@ -40,8 +40,7 @@ bool mayBeProposed(const Person& candidate, const QString& lowered) {
 
 bool firstNameMatches(const Person& candidate, const LocalPart& part) {
     const QString first = triage::firstAndLastWord(candidate.name).first;
-    if (characterCount(first) < 2)
-        return false;
+    if (characterCount(first) < 2) return false;
     return part.words.contains(first) || (!part.words.isEmpty() && part.words.front().startsWith(first));
 }
 
@@ -69,8 +68,7 @@ QStringList triage::letterRuns(QStringView text) {
             run.clear();
         }
     }
-    if (!run.isEmpty())
-        runs << run;
+    if (!run.isEmpty()) runs << run;
     return runs;
 }
 
@@ -79,24 +77,21 @@ triage::FirstAndLastWord triage::firstAndLastWord(QStringView name) {
     QString word;
     for (const QChar c : lowercased(name)) {
         if (c.isSpace()) {
-            if (!word.isEmpty())
-                words << word;
+            if (!word.isEmpty()) words << word;
             word.clear();
         } else {
             word += c;
         }
     }
-    if (!word.isEmpty())
-        words << word;
+    if (!word.isEmpty()) words << word;
     FirstAndLastWord out;
-    if (!words.isEmpty())
-        out.first = words.front();
-    if (words.size() >= 2)
-        out.last = words.back();
+    if (!words.isEmpty()) out.first = words.front();
+    if (words.size() >= 2) out.last = words.back();
     return out;
 }
 
-std::optional<Person> triage::knownPersonAmong(const QString& newAddress, const std::optional<Person>& cardPerson,
+std::optional<Person> triage::knownPersonAmong(const QString& newAddress,
+                                               const std::optional<Person>& cardPerson,
                                                const std::vector<Person>& known) {
     const QString lowered = lowercased(newAddress);
     const LocalPart part = localPartOf(lowered);
@@ -108,22 +103,17 @@ std::optional<Person> triage::knownPersonAmong(const QString& newAddress, const 
             keys.insert(candidate.key()).second)
             matches.push_back(candidate);
     };
-    if (cardPerson)
-        consider(*cardPerson);
+    if (cardPerson) consider(*cardPerson);
     for (const Person& person : known)
         consider(person);
 
-    if (cardPerson && keys.contains(cardPerson->key()))
-        return cardPerson;
-    if (matches.size() == 1)
-        return matches.front();
-    if (matches.empty())
-        return std::nullopt;
+    if (cardPerson && keys.contains(cardPerson->key())) return cardPerson;
+    if (matches.size() == 1) return matches.front();
+    if (matches.empty()) return std::nullopt;
     std::vector<Person> byLastName;
     std::copy_if(matches.begin(), matches.end(), std::back_inserter(byLastName),
                  [&](const Person& p) { return lastNameMatches(p, part); });
-    if (byLastName.size() == 1)
-        return byLastName.front();
+    if (byLastName.size() == 1) return byLastName.front();
     return std::nullopt;
 }
 
@@ -134,25 +124,20 @@ std::optional<Person> triage::knownPerson(const AppModel& model, const QString& 
 
 AgentDraft triage::applyKnownAddresses(const AppModel& model, AgentDraft draft,
                                        const std::optional<Person>& cardPerson) {
-    if (draft.via != AgentDraft::Via::email)
-        return draft;
+    if (draft.via != AgentDraft::Via::email) return draft;
     const std::vector<Person> known = list::knownPeople(model);
     for (AgentDraft::Recipient& recipient : draft.to) {
-        if (recipient.isNew != true)
-            continue;
+        if (recipient.isNew != true) continue;
         const std::optional<Person> person = knownPersonAmong(recipient.email, cardPerson, known);
-        if (!person || !person->email)
-            continue;
+        if (!person || !person->email) continue;
         const QString knownAddress = lowercased(*person->email);
-        if (hasRecipient(draft, knownAddress))
-            continue;
+        if (hasRecipient(draft, knownAddress)) continue;
         // A first name alone may belong to someone at another company: the
         // mail is not redirected on that guess. The user sees both addresses
         // in the choice instead.
         const bool sameDomain = !addressDomain(knownAddress).isEmpty() &&
                                 addressDomain(knownAddress) == addressDomain(recipient.email);
-        if (!sameDomain && !lastNameMatches(*person, localPartOf(lowercased(recipient.email))))
-            continue;
+        if (!sameDomain && !lastNameMatches(*person, localPartOf(lowercased(recipient.email)))) continue;
         const QString written = recipient.email;
         recipient.name = person->name;
         recipient.email = knownAddress;
@@ -163,7 +148,8 @@ AgentDraft triage::applyKnownAddresses(const AppModel& model, AgentDraft draft,
 }
 
 std::vector<KnownAddressChoice> triage::knownAddressChoices(const AppModel& model, const Loop& loop) {
-    if (loop.status != Loop::Status::open || !loop.agentDraft || loop.agentDraft->via != AgentDraft::Via::email)
+    if (loop.status != Loop::Status::open || !loop.agentDraft ||
+        loop.agentDraft->via != AgentDraft::Via::email)
         return {};
     const AgentDraft& draft = *loop.agentDraft;
     const std::optional<Person> cardPerson = personOfLoop(loop);
@@ -175,16 +161,12 @@ std::vector<KnownAddressChoice> triage::knownAddressChoices(const AppModel& mode
             choices.push_back({qint64(i), *recipient.instead, recipient.name, recipient.email, true});
             continue;
         }
-        if (recipient.isNew != true)
-            continue;
-        if (!known)
-            known = list::knownPeople(model);
+        if (recipient.isNew != true) continue;
+        if (!known) known = list::knownPeople(model);
         const std::optional<Person> person = knownPersonAmong(recipient.email, cardPerson, *known);
-        if (!person || !person->email)
-            continue;
+        if (!person || !person->email) continue;
         const QString knownAddress = lowercased(*person->email);
-        if (hasRecipient(draft, knownAddress))
-            continue;
+        if (hasRecipient(draft, knownAddress)) continue;
         choices.push_back({qint64(i), recipient.email, person->name, knownAddress, false});
     }
     return choices;
@@ -192,13 +174,11 @@ std::vector<KnownAddressChoice> triage::knownAddressChoices(const AppModel& mode
 
 void triage::chooseAddress(AppModel& model, const QString& loopID, qint64 index, bool useKnown) {
     const Loop* loop = model.findLoop(loopID);
-    if (!loop)
-        return;
+    if (!loop) return;
     const std::vector<KnownAddressChoice> choices = knownAddressChoices(model, *loop);
     const auto choice = std::find_if(choices.begin(), choices.end(),
                                      [&](const KnownAddressChoice& c) { return c.index == index; });
-    if (choice == choices.end() || choice->knownChosen == useKnown)
-        return;
+    if (choice == choices.end() || choice->knownChosen == useKnown) return;
     // The card's update refreshes the pill and the widget and schedules the
     // save.
     list::chooseDraftRecipient(model, loopID, index, useKnown, *choice);

@@ -53,7 +53,8 @@ std::optional<Person> knownPerson(const AppModel& model, const QString& newAddre
 // redirects the mail: a recipient is switched only when the known address
 // is at the same domain or the person's last name is in the address too;
 // otherwise it stays new and the known address is offered as a choice.
-AgentDraft applyKnownAddresses(const AppModel& model, AgentDraft draft, const std::optional<Person>& cardPerson);
+AgentDraft applyKnownAddresses(const AppModel& model, AgentDraft draft,
+                               const std::optional<Person>& cardPerson);
 
 // The choices of an open card with an agent's e-mail draft, one per
 // recipient that was switched or could be; none for any other card.

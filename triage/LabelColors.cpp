@@ -4,8 +4,8 @@
 #include "foundation/Text.h"
 
 #include <QJsonArray>
-#include <algorithm>
 #include <QLocale>
+#include <algorithm>
 #include <memory>
 #include <unicode/listformatter.h>
 #include <unicode/locid.h>
@@ -18,13 +18,14 @@ namespace {
 const QString kOpenQuote = QStringLiteral("\u201c");
 const QString kCloseQuote = QStringLiteral("\u201d");
 
-QString cleanForAnswer(const QString& text) { return context::cleanToolText(text); }
+QString cleanForAnswer(const QString& text) {
+    return context::cleanToolText(text);
+}
 
 // The items joined as the user's locale's standard "or" list ("vivid, soft,
 // or grey" in US English); English when no language is set.
 QString orList(const QStringList& items) {
-    if (items.isEmpty())
-        return {};
+    if (items.isEmpty()) return {};
     const QLocale locale;
     const icu::Locale where = locale.language() == QLocale::C
                                   ? icu::Locale("en_US")
@@ -44,12 +45,13 @@ QString orList(const QStringList& items) {
         texts.emplace_back(reinterpret_cast<const char16_t*>(item.utf16()), int32_t(item.size()));
     icu::UnicodeString out;
     formatter->format(texts.data(), int32_t(texts.size()), out, status);
-    if (U_FAILURE(status))
-        return items.join(QStringLiteral(", "));
+    if (U_FAILURE(status)) return items.join(QStringLiteral(", "));
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
-QString presetsList() { return orList(triage::labelPresets()); }
+QString presetsList() {
+    return orList(triage::labelPresets());
+}
 
 QString labelsList() {
     QStringList items;
@@ -92,22 +94,24 @@ QJsonObject setSchema() {
                                                               named.join(QStringLiteral(", ")) +
                                                               QLatin1Char('.')}}},
              {QStringLiteral("color"),
-              QJsonObject{{QStringLiteral("type"), QStringLiteral("string")},
-                          {QStringLiteral("enum"), jsonStrings(colors)},
-                          {QStringLiteral("description"),
-                           QStringLiteral("Its color. The soft- colors are pastels with dark text; the others are "
-                                          "stronger. default gives it the preset's color again.")}}}}}};
+              QJsonObject{
+                  {QStringLiteral("type"), QStringLiteral("string")},
+                  {QStringLiteral("enum"), jsonStrings(colors)},
+                  {QStringLiteral("description"),
+                   QStringLiteral("Its color. The soft- colors are pastels with dark text; the others are "
+                                  "stronger. default gives it the preset's color again.")}}}}}};
     return QJsonObject{
         {QStringLiteral("type"), QStringLiteral("object")},
         {QStringLiteral("properties"),
          QJsonObject{
              {QStringLiteral("preset"),
-              QJsonObject{{QStringLiteral("type"), QStringLiteral("string")},
-                          {QStringLiteral("enum"), jsonStrings(triage::labelPresets())},
-                          {QStringLiteral("description"),
-                           QStringLiteral("All the labels at once: vivid (the default: bright colors with white "
-                                          "text), soft (pastels with dark text) or grey (every label light grey). "
-                                          "Clears any color given to a single label.")}}},
+              QJsonObject{
+                  {QStringLiteral("type"), QStringLiteral("string")},
+                  {QStringLiteral("enum"), jsonStrings(triage::labelPresets())},
+                  {QStringLiteral("description"),
+                   QStringLiteral("All the labels at once: vivid (the default: bright colors with white "
+                                  "text), soft (pastels with dark text) or grey (every label light grey). "
+                                  "Clears any color given to a single label.")}}},
              {QStringLiteral("labels"),
               QJsonObject{{QStringLiteral("type"), QStringLiteral("array")},
                           {QStringLiteral("minItems"), 1},
@@ -118,7 +122,9 @@ QJsonObject setSchema() {
 }
 
 // The text of a JSON string, or the empty text for anything else.
-QString sentText(const QJsonValue& value) { return value.isString() ? value.toString() : QString(); }
+QString sentText(const QJsonValue& value) {
+    return value.isString() ? value.toString() : QString();
+}
 
 QString neitherMessage() {
     return QStringLiteral("Send a preset (") + presetsList() +
@@ -127,7 +133,8 @@ QString neitherMessage() {
 
 // The label's entry in the colours: under its key, or under its Gmail name
 // as the service may also send it.
-const GmailLabelColor* entryOf(const GmailLabelColors& colors, const triage::MirrorLabel& label, QString* usedKey) {
+const GmailLabelColor* entryOf(const GmailLabelColors& colors, const triage::MirrorLabel& label,
+                               QString* usedKey) {
     for (const QString& key : {label.key, label.name}) {
         if (const auto it = colors.labels.find(key); it != colors.labels.end()) {
             *usedKey = key;
@@ -138,20 +145,22 @@ const GmailLabelColor* entryOf(const GmailLabelColors& colors, const triage::Mir
 }
 
 QString lineBody(const GmailLabelColor& entry) {
-    const QString colours = cleanForAnswer(entry.backgroundColor) + QStringLiteral(", ") + triage::textColorWords(entry.textColor);
+    const QString colours = cleanForAnswer(entry.backgroundColor) + QStringLiteral(", ") +
+                            triage::textColorWords(entry.textColor);
     if (entry.color) {
         const QString own = cleanForAnswer(*entry.color);
-        if (!own.isEmpty())
-            return own + QStringLiteral(" (") + colours + QLatin1Char(')');
+        if (!own.isEmpty()) return own + QStringLiteral(" (") + colours + QLatin1Char(')');
     }
     return colours;
 }
 
-const QString kCantShow = QStringLiteral("Brenvix's server can't show or change the colors of its Gmail labels yet.");
-const QString kNoAccount = QStringLiteral("No Gmail account is connected with permission for Brenvix's labels yet.");
-const QString kLabellingOff = QStringLiteral(
-    "Labelling in Gmail is off (\u201cLabel what needs you\u201d in Brenvix's Settings), so these labels aren't "
-    "being put on mail right now.");
+const QString kCantShow =
+    QStringLiteral("Brenvix's server can't show or change the colors of its Gmail labels yet.");
+const QString kNoAccount =
+    QStringLiteral("No Gmail account is connected with permission for Brenvix's labels yet.");
+const QString kLabellingOff = QStringLiteral("Labelling in Gmail is off (\u201cLabel what needs you\u201d in "
+                                             "Brenvix's Settings), so these labels aren't "
+                                             "being put on mail right now.");
 
 } // namespace
 
@@ -196,10 +205,11 @@ std::vector<QJsonObject> triage::labelColorTools(bool includeGet, bool includeSe
             {QStringLiteral("name"), QStringLiteral("get_label_colors")},
             {QStringLiteral("title"), QStringLiteral("Read the colors of Brenvix's Gmail labels")},
             {QStringLiteral("description"),
-             QStringLiteral("Read the colors of the labels Brenvix puts in the user's Gmail: the preset they use "
-                            "(vivid, soft or grey) and each label's color, by the name Gmail shows (\"1 To "
-                            "respond\", \"Brenvix/Reply\"). For questions like \"what colors are my labels?\", and "
-                            "before changing one label, to know the rest.")},
+             QStringLiteral(
+                 "Read the colors of the labels Brenvix puts in the user's Gmail: the preset they use "
+                 "(vivid, soft or grey) and each label's color, by the name Gmail shows (\"1 To "
+                 "respond\", \"Brenvix/Reply\"). For questions like \"what colors are my labels?\", and "
+                 "before changing one label, to know the rest.")},
             {QStringLiteral("inputSchema"), QJsonObject{{QStringLiteral("type"), QStringLiteral("object")},
                                                         {QStringLiteral("properties"), QJsonObject{}}}},
             {QStringLiteral("annotations"), QJsonObject{{QStringLiteral("readOnlyHint"), true}}},
@@ -210,14 +220,15 @@ std::vector<QJsonObject> triage::labelColorTools(bool includeGet, bool includeSe
             {QStringLiteral("name"), QStringLiteral("set_label_colors")},
             {QStringLiteral("title"), QStringLiteral("Change the colors of Brenvix's Gmail labels")},
             {QStringLiteral("description"),
-             QStringLiteral("Change the colors of the labels Brenvix puts in the user's Gmail, when the user asks "
-                            "for it. Give a preset for all of them: vivid (the default: bright colors with white "
-                            "text), soft (pastels with dark text, for labels that stand out less) or grey (every "
-                            "label light grey). Or give single labels a color of their own, or both: a preset "
-                            "clears every label's own color first, then the labels given get theirs. Brenvix "
-                            "recolors the labels in each connected Gmail at once, and labels it makes later get "
-                            "these colors too. Says what the colors are now and what changed in each Gmail "
-                            "account.")},
+             QStringLiteral(
+                 "Change the colors of the labels Brenvix puts in the user's Gmail, when the user asks "
+                 "for it. Give a preset for all of them: vivid (the default: bright colors with white "
+                 "text), soft (pastels with dark text, for labels that stand out less) or grey (every "
+                 "label light grey). Or give single labels a color of their own, or both: a preset "
+                 "clears every label's own color first, then the labels given get theirs. Brenvix "
+                 "recolors the labels in each connected Gmail at once, and labels it makes later get "
+                 "these colors too. Says what the colors are now and what changed in each Gmail "
+                 "account.")},
             {QStringLiteral("inputSchema"), schema},
             {QStringLiteral("annotations"), QJsonObject{{QStringLiteral("readOnlyHint"), false},
                                                         {QStringLiteral("destructiveHint"), false},
@@ -234,8 +245,7 @@ QString triage::normalizedColorName(QStringView text) {
     bool inRun = false;
     for (const QChar c : lowered) {
         if (c.isSpace() || c == u'_') {
-            if (!inRun)
-                out += u'-';
+            if (!inRun) out += u'-';
             inRun = true;
             continue;
         }
@@ -249,14 +259,12 @@ QString triage::normalizedColorName(QStringView text) {
 std::optional<QString> triage::labelKey(QStringView text) {
     const QString wanted = lowercased(trimmedText(text));
     for (const MirrorLabel& label : mirrorLabels())
-        if (wanted == lowercased(label.key) || wanted == lowercased(label.name))
-            return label.key;
+        if (wanted == lowercased(label.key) || wanted == lowercased(label.name)) return label.key;
     return std::nullopt;
 }
 
 std::expected<GmailLabelColorsChange, QString> triage::parseLabelColorsChange(const QJsonValue& arguments) {
-    if (!arguments.isObject())
-        return std::unexpected(neitherMessage());
+    if (!arguments.isObject()) return std::unexpected(neitherMessage());
     const QJsonObject args = arguments.toObject();
     GmailLabelColorsChange change;
 
@@ -280,22 +288,21 @@ std::expected<GmailLabelColorsChange, QString> triage::parseLabelColorsChange(co
             const std::optional<QString> key = label.isString() ? labelKey(label.toString()) : std::nullopt;
             if (!key)
                 return std::unexpected(QStringLiteral("There's no label ") + kOpenQuote + sentText(label) +
-                                       kCloseQuote + QStringLiteral(". Use ") + labelsList() + QLatin1Char('.'));
+                                       kCloseQuote + QStringLiteral(". Use ") + labelsList() +
+                                       QLatin1Char('.'));
             const QJsonValue color = item.value(QStringLiteral("color"));
             const QString name = color.isString() ? normalizedColorName(color.toString()) : QString();
             const bool isDefault = name == QLatin1String("default");
             if (!color.isString() || (!isDefault && !labelColorNames().contains(name)))
                 return std::unexpected(QStringLiteral("There's no color ") + kOpenQuote + sentText(color) +
-                                       kCloseQuote + QStringLiteral(" for ") + *key + QStringLiteral(". Use ") +
-                                       colorsList() + QLatin1Char('.'));
+                                       kCloseQuote + QStringLiteral(" for ") + *key +
+                                       QStringLiteral(". Use ") + colorsList() + QLatin1Char('.'));
             colors.insert_or_assign(*key, isDefault ? std::nullopt : std::optional<QString>(name));
         }
-        if (!colors.empty())
-            change.labels = std::move(colors);
+        if (!colors.empty()) change.labels = std::move(colors);
     }
 
-    if (!change.preset && !change.labels)
-        return std::unexpected(neitherMessage());
+    if (!change.preset && !change.labels) return std::unexpected(neitherMessage());
     return change;
 }
 
@@ -304,8 +311,7 @@ QString triage::presetWords(const QString& preset) {
                                    QStringLiteral("pastels with dark text"),
                                    QStringLiteral("every label light grey")};
     const qsizetype at = labelPresets().indexOf(preset);
-    if (at >= 0)
-        return preset + QStringLiteral(" preset: ") + words[at];
+    if (at >= 0) return preset + QStringLiteral(" preset: ") + words[at];
     return kOpenQuote + cleanForAnswer(preset) + kCloseQuote + QStringLiteral(" preset");
 }
 
@@ -336,8 +342,7 @@ QStringList triage::labelColorLines(const GmailLabelColors& colors) {
 }
 
 QString triage::labelColorsText(const GmailMirror& mirror) {
-    if (!mirror.labelColors)
-        return kCantShow;
+    if (!mirror.labelColors) return kCantShow;
     QStringList lines;
     lines << QStringLiteral("Brenvix's labels in Gmail use the ") + presetWords(mirror.labelColors->preset) +
                  QLatin1Char('.');
@@ -345,22 +350,21 @@ QString triage::labelColorsText(const GmailMirror& mirror) {
     if (std::none_of(mirror.connected.begin(), mirror.connected.end(),
                      [](const GmailMirrorAddress& a) { return a.canWrite; }))
         lines << kNoAccount;
-    if (!mirror.labels)
-        lines << kLabellingOff;
+    if (!mirror.labels) lines << kLabellingOff;
     return lines.join(u'\n');
 }
 
 QString triage::labelColorsChangedText(const GmailMirror& mirror) {
-    if (!mirror.labelColors)
-        return kCantShow;
+    if (!mirror.labelColors) return kCantShow;
     QStringList lines;
-    lines << QStringLiteral("Brenvix's labels in Gmail now use the ") + presetWords(mirror.labelColors->preset) +
-                 QLatin1Char('.');
+    lines << QStringLiteral("Brenvix's labels in Gmail now use the ") +
+                 presetWords(mirror.labelColors->preset) + QLatin1Char('.');
     lines << labelColorLines(*mirror.labelColors);
     if (mirror.labelColorsApplied) {
         if (mirror.labelColorsApplied->empty())
             lines << kNoAccount +
-                         QStringLiteral(" Nothing changed in Gmail; Brenvix's labels get these colors once one is.");
+                         QStringLiteral(
+                             " Nothing changed in Gmail; Brenvix's labels get these colors once one is.");
         for (const GmailLabelColorsApplied& applied : *mirror.labelColorsApplied) {
             const QString address = cleanForAnswer(applied.address);
             const QString problem = applied.problem ? cleanForAnswer(*applied.problem) : QString();
@@ -369,17 +373,18 @@ QString triage::labelColorsChangedText(const GmailMirror& mirror) {
                              (problem.endsWith(u'.') ? QString() : QStringLiteral("."));
             else if (applied.changed < 1)
                 lines << QStringLiteral("Nothing to change in ") + address +
-                             QStringLiteral(": its labels already had these colors, or Brenvix hasn't made them "
-                                            "there yet. Any it makes get these colors.");
+                             QStringLiteral(
+                                 ": its labels already had these colors, or Brenvix hasn't made them "
+                                 "there yet. Any it makes get these colors.");
             else
                 lines << QStringLiteral("Changed ") +
-                             (applied.changed == 1 ? QStringLiteral("1 label")
-                                                   : QString::number(applied.changed) + QStringLiteral(" labels")) +
+                             (applied.changed == 1
+                                  ? QStringLiteral("1 label")
+                                  : QString::number(applied.changed) + QStringLiteral(" labels")) +
                              QStringLiteral(" in ") + address + QLatin1Char('.');
         }
     }
-    if (!mirror.labels)
-        lines << kLabellingOff;
+    if (!mirror.labels) lines << kLabellingOff;
     return lines.join(u'\n');
 }
 

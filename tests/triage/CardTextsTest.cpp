@@ -26,8 +26,8 @@ using test::q;
 struct PlaceholderCase {
     const char* name;
     std::optional<QString> draft;
-    std::optional<QString> modelDraft;     // the model's text when the user edited the draft
-    std::optional<QString> originalDraft;  // the same, when the model's own is not kept
+    std::optional<QString> modelDraft;    // the model's text when the user edited the draft
+    std::optional<QString> originalDraft; // the same, when the model's own is not kept
     bool edited;
     const char* subject;
     std::optional<QString> expected;
@@ -42,8 +42,7 @@ TEST_P(UnfilledPlaceholder, StopsTheSendOnlyForTheModelsOwnBrackets) {
     l.draft = c.draft;
     l.modelDraft = c.modelDraft;
     l.originalDraft = c.originalDraft;
-    if (c.edited)
-        l.draftEditedAt = Timestamp{790000000};
+    if (c.edited) l.draftEditedAt = Timestamp{790000000};
     GmailRef ref;
     ref.subject = q(c.subject);
     l.gmail = ref;
@@ -60,12 +59,27 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceholderCase{"FirstOfTwo", kDayAndTime, {}, {}, false, "Lunch", q("[day]")},
         PlaceholderCase{"TheSubjectHasTheFirst", kDayAndTime, {}, {}, false, "Pick a [day]", q("[time]")},
         PlaceholderCase{"TypedByTheUser", q("See you [Thu]."), q("See you soon."), {}, true, "Lunch", {}},
-        PlaceholderCase{"LeftByTheModelAfterAnEdit", q("Sure, see you [day]!"), q("See you [day]."), {}, true,
-                        "Lunch", q("[day]")},
-        PlaceholderCase{"TheOriginalWhenNoModelText", q("Yes, [day] works."), {}, q("[day] works."), true, "Lunch",
+        PlaceholderCase{"LeftByTheModelAfterAnEdit",
+                        q("Sure, see you [day]!"),
+                        q("See you [day]."),
+                        {},
+                        true,
+                        "Lunch",
                         q("[day]")},
-        PlaceholderCase{"MarkdownLinkAndShortRuns", q("See [the doc](https://x.example), [a] or [1]."), {}, {},
-                        false, "Lunch", {}},
+        PlaceholderCase{"TheOriginalWhenNoModelText",
+                        q("Yes, [day] works."),
+                        {},
+                        q("[day] works."),
+                        true,
+                        "Lunch",
+                        q("[day]")},
+        PlaceholderCase{"MarkdownLinkAndShortRuns",
+                        q("See [the doc](https://x.example), [a] or [1]."),
+                        {},
+                        {},
+                        false,
+                        "Lunch",
+                        {}},
         PlaceholderCase{"NoDraft", {}, {}, {}, false, "Lunch", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -82,18 +96,21 @@ TEST(CardTexts, SendInterruptedText) {
         bool fromAMac;
         const char* text;
     };
-    for (const Case& c : {
-             Case{nameless, false, false,
-                  "Didn't send. It may have gone already. Check Sent, then press Send again to send it anyway."},
-             Case{ann, false, true,
-                  "Didn't send to Ann. It may have gone from a Mac already. Check Sent, then press Send again to "
-                  "send it anyway."},
-             Case{ann, true, false,
-                  "Didn't send to Ann. It may have been posted already. Check Slack, then press Send again to post "
-                  "it anyway."},
-             Case{nameless, true, true,
-                  "Didn't send. It may have been posted from a Mac already. Check Slack, then press Send again to "
-                  "post it anyway."}})
+    for (const Case& c :
+         {Case{nameless, false, false,
+               "Didn't send. It may have gone already. Check Sent, then press Send again to send it anyway."},
+          Case{
+              ann, false, true,
+              "Didn't send to Ann. It may have gone from a Mac already. Check Sent, then press Send again to "
+              "send it anyway."},
+          Case{ann, true, false,
+               "Didn't send to Ann. It may have been posted already. Check Slack, then press Send again to "
+               "post "
+               "it anyway."},
+          Case{nameless, true, true,
+               "Didn't send. It may have been posted from a Mac already. Check Slack, then press Send again "
+               "to "
+               "post it anyway."}})
         EXPECT_EQ(sending::mayHaveGoneMessage(c.card, c.toSlack, c.fromAMac), q(c.text));
 }
 
@@ -104,8 +121,7 @@ TEST(CardTexts, MeetingPromise) {
         Loop l = test::loop(q(id), Loop::Kind::promise, Loop::Source::granola);
         PromiseRef ref;
         ref.forMe = forMe;
-        if (meeting)
-            ref.meeting = q(meeting);
+        if (meeting) ref.meeting = q(meeting);
         l.promise = ref;
         return l;
     };
@@ -120,10 +136,8 @@ TEST(CardTexts, MeetingPromise) {
     for (const Case& c : {Case{promise("granola:1", std::nullopt, "Weekly sync"), true},
                           Case{promise("granola:1", false, "Weekly sync"), true},
                           Case{promise("granola:1", true, "Weekly sync"), false},
-                          Case{promise("granola:1", std::nullopt, nullptr), false},
-                          Case{done, false},
-                          Case{reply, false},
-                          Case{promise("health:1", std::nullopt, "Weekly sync"), false},
+                          Case{promise("granola:1", std::nullopt, nullptr), false}, Case{done, false},
+                          Case{reply, false}, Case{promise("health:1", std::nullopt, "Weekly sync"), false},
                           Case{promise("nonotes:1", std::nullopt, "Weekly sync"), false},
                           Case{promise("update:1", std::nullopt, "Weekly sync"), false},
                           Case{promise("circleback:1", std::nullopt, "Weekly sync"), false},
@@ -198,12 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
         ChannelCase{"DirectMessage", slackCard("Ann Lee"), std::nullopt},
         ChannelCase{"EmailPromiseWithASlackReference", emailPromise(slackCard("#design")), std::nullopt},
         ChannelCase{"MailCard", test::loop(QStringLiteral("gmail:1")), std::nullopt},
-        ChannelCase{"AgentDraftToAChannel", withAgentDraft(agentCard, AgentDraft::Via::slack, "#eng", {}), q("#eng")},
-        ChannelCase{"AgentDraftToSlackAtLarge", withAgentDraft(agentCard, AgentDraft::Via::slack, nullptr, {}),
-                    q("Slack")},
+        ChannelCase{"AgentDraftToAChannel", withAgentDraft(agentCard, AgentDraft::Via::slack, "#eng", {}),
+                    q("#eng")},
+        ChannelCase{"AgentDraftToSlackAtLarge",
+                    withAgentDraft(agentCard, AgentDraft::Via::slack, nullptr, {}), q("Slack")},
         ChannelCase{"AgentDraftToAPerson",
-                    withAgentDraft(agentCard, AgentDraft::Via::slack, "#eng", QStringLiteral("Ann")), std::nullopt},
-        ChannelCase{"AgentEmailDraft", withAgentDraft(agentCard, AgentDraft::Via::email, nullptr, {}), std::nullopt},
+                    withAgentDraft(agentCard, AgentDraft::Via::slack, "#eng", QStringLiteral("Ann")),
+                    std::nullopt},
+        ChannelCase{"AgentEmailDraft", withAgentDraft(agentCard, AgentDraft::Via::email, nullptr, {}),
+                    std::nullopt},
         // The agent's draft decides, not the card's own place.
         ChannelCase{"AgentEmailDraftOnASlackCard",
                     withAgentDraft(slackCard("#design"), AgentDraft::Via::email, nullptr, {}), std::nullopt}),
@@ -235,16 +252,16 @@ TEST(CardTexts, WhatANotificationOpens) {
     closed.status = Loop::Status::done;
     const std::vector<Loop> loops{test::loop(QStringLiteral("gmail:open")), closed,
                                   test::loop(QStringLiteral("shutdown:9"))};
-    for (const auto& [id, target] : std::vector<std::pair<const char*, T>>{
-             {"gmail:open", T::card},
-             {"gmail:closed", T::gone},
-             {"look-back", T::gone},
-             {"gmail:never", T::gone},
-             {"morning:9", T::dayRhythm},
-             {"midday:9", T::dayRhythm},
-             {"shutdown:9", T::dayRhythm},
-             {"first-sync:me@work.example", T::dayRhythm},
-             {"lastcall:9", T::gone}})
+    for (const auto& [id, target] :
+         std::vector<std::pair<const char*, T>>{{"gmail:open", T::card},
+                                                {"gmail:closed", T::gone},
+                                                {"look-back", T::gone},
+                                                {"gmail:never", T::gone},
+                                                {"morning:9", T::dayRhythm},
+                                                {"midday:9", T::dayRhythm},
+                                                {"shutdown:9", T::dayRhythm},
+                                                {"first-sync:me@work.example", T::dayRhythm},
+                                                {"lastcall:9", T::gone}})
         EXPECT_EQ(triage::notificationTarget(q(id), loops), target) << id;
 }
 

@@ -16,10 +16,8 @@ using test::q;
 Person person(const char* name, const char* email, const char* domain = nullptr) {
     Person p;
     p.name = q(name);
-    if (email)
-        p.email = q(email);
-    if (domain)
-        p.domain = q(domain);
+    if (email) p.email = q(email);
+    if (domain) p.domain = q(domain);
     return p;
 }
 
@@ -56,33 +54,68 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"FirstNameIsAWordOfTheLocalPart", "mara.doe2@new.example", {mara}, {}, "mara@old.example"},
         MatchCase{"FirstNameBeginsTheLocalPart", "MaraD@new.example", {mara}, {}, "mara@old.example"},
         MatchCase{"FirstNameNowhere", "doe.m@new.example", {mara}, {}, nullptr},
-        MatchCase{"OneLetterFirstNameNeverMatches", "j.smith@new.example", {person("J Smith", "j@old.example")}, {},
+        MatchCase{"OneLetterFirstNameNeverMatches",
+                  "j.smith@new.example",
+                  {person("J Smith", "j@old.example")},
+                  {},
                   nullptr},
         MatchCase{"TheSameAddressIsNotAnotherOne", "MARA@old.example", {mara}, {}, nullptr},
-        MatchCase{"ACompanyIsNeverProposed", "acme@new.example", {person("Acme", "acme@acme.example", "acme.example")},
-                  {}, nullptr},
-        MatchCase{"ANameWithAnAtSignIsNeverProposed", "mara@new.example",
-                  {person("mara@old.example", "mara@old.example")}, {}, nullptr},
-        MatchCase{"NoReplyIsNeverProposed", "robot@new.example", {person("Robot Doe", "no-reply@old.example")}, {},
+        MatchCase{"ACompanyIsNeverProposed",
+                  "acme@new.example",
+                  {person("Acme", "acme@acme.example", "acme.example")},
+                  {},
                   nullptr},
-        MatchCase{"NotificationsIsNeverProposed", "github@new.example",
-                  {person("GitHub", "notifications@github.example")}, {}, nullptr},
-        MatchCase{"MailerDaemonIsNeverProposed", "mail@new.example",
-                  {person("Mail Delivery", "mailer-daemon@old.example")}, {}, nullptr},
-        MatchCase{"ANoAddressPersonIsNeverProposed", "mara@new.example", {person("Mara Doe", nullptr)}, {}, nullptr},
+        MatchCase{"ANameWithAnAtSignIsNeverProposed",
+                  "mara@new.example",
+                  {person("mara@old.example", "mara@old.example")},
+                  {},
+                  nullptr},
+        MatchCase{"NoReplyIsNeverProposed",
+                  "robot@new.example",
+                  {person("Robot Doe", "no-reply@old.example")},
+                  {},
+                  nullptr},
+        MatchCase{"NotificationsIsNeverProposed",
+                  "github@new.example",
+                  {person("GitHub", "notifications@github.example")},
+                  {},
+                  nullptr},
+        MatchCase{"MailerDaemonIsNeverProposed",
+                  "mail@new.example",
+                  {person("Mail Delivery", "mailer-daemon@old.example")},
+                  {},
+                  nullptr},
+        MatchCase{"ANoAddressPersonIsNeverProposed",
+                  "mara@new.example",
+                  {person("Mara Doe", nullptr)},
+                  {},
+                  nullptr},
         // Two Sams: the last name decides, as a word or as the end.
-        MatchCase{"LastNameAsAWord", "sam.lee@other.example", {samOrtiz, samLee}, {}, "sam.lee@partner.example"},
-        MatchCase{"LastNameEndsTheLocalPart", "samlee@other.example", {samOrtiz, samLee}, {},
+        MatchCase{
+            "LastNameAsAWord", "sam.lee@other.example", {samOrtiz, samLee}, {}, "sam.lee@partner.example"},
+        MatchCase{"LastNameEndsTheLocalPart",
+                  "samlee@other.example",
+                  {samOrtiz, samLee},
+                  {},
                   "sam.lee@partner.example"},
         MatchCase{"NeitherLastName", "sam@other.example", {samOrtiz, samLee}, {}, nullptr},
-        MatchCase{"BothLastNames", "sam.lee@other.example",
-                  {samLee, person("Sam Lee", "slee@elsewhere.example")}, {}, nullptr},
+        MatchCase{"BothLastNames",
+                  "sam.lee@other.example",
+                  {samLee, person("Sam Lee", "slee@elsewhere.example")},
+                  {},
+                  nullptr},
         // The same person twice counts once.
-        MatchCase{"OneKeyCountsOnce", "sam@other.example", {samLee, person("Sam L.", "SAM.LEE@partner.example")}, {},
+        MatchCase{"OneKeyCountsOnce",
+                  "sam@other.example",
+                  {samLee, person("Sam L.", "SAM.LEE@partner.example")},
+                  {},
                   "sam.lee@partner.example"},
         // The card's own person wins whenever it matches at all.
         MatchCase{"TheCardsPersonWins", "sam.lee@other.example", {samLee}, samOrtiz, "sam@ortiz.example"},
-        MatchCase{"TheCardsPersonOnlyWhenItMatches", "sam.lee@other.example", {samLee}, mara,
+        MatchCase{"TheCardsPersonOnlyWhenItMatches",
+                  "sam.lee@other.example",
+                  {samLee},
+                  mara,
                   "sam.lee@partner.example"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -173,17 +206,21 @@ AgentDraft::Recipient switched(const char* name, const char* known, const char* 
 INSTANTIATE_TEST_SUITE_P(
     KnownAddress, KnownAddressArrival,
     ::testing::Values(
-        ArrivalCase{"SameDomain", {written("mara@acme.example")},
+        ArrivalCase{"SameDomain",
+                    {written("mara@acme.example")},
                     {switched("Mara Doe", "mara.doe@acme.example", "mara@acme.example")}},
-        ArrivalCase{"LastNameToo", {written("Mara.Doe@Gmail.example")},
+        ArrivalCase{"LastNameToo",
+                    {written("Mara.Doe@Gmail.example")},
                     {switched("Mara Doe", "mara.doe@acme.example", "Mara.Doe@Gmail.example")}},
         // A first name alone at another company: the mail stays as written.
-        ArrivalCase{"FirstNameOnlyElsewhere", {written("sam@othercorp.example")}, {written("sam@othercorp.example")}},
+        ArrivalCase{
+            "FirstNameOnlyElsewhere", {written("sam@othercorp.example")}, {written("sam@othercorp.example")}},
         ArrivalCase{"KnownAddressAlreadyOnTheDraft",
                     {written("mara@acme.example"), named("Mara", "mara.doe@acme.example")},
                     {written("mara@acme.example"), named("Mara", "mara.doe@acme.example")}},
         ArrivalCase{"OnlyNewRecipients", {named("", "mara@acme.example")}, {named("", "mara@acme.example")}},
-        ArrivalCase{"EachInTurn", {written("sam.lee@gmail.example"), written("nobody@acme.example")},
+        ArrivalCase{"EachInTurn",
+                    {written("sam.lee@gmail.example"), written("nobody@acme.example")},
                     {switched("Sam Lee", "sam.lee@partner.example", "sam.lee@gmail.example"),
                      written("nobody@acme.example")}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -201,10 +238,9 @@ TEST(KnownAddress, ChoicesOfAnOpenCardOnly) {
     w.addCard(draftTo({switched("Mara Doe", "mara.doe@acme.example", "mara@acme.example"),
                        written("sam@othercorp.example"), named("Ann", "ann@acme.example"),
                        written("nobody@acme.example")}));
-    EXPECT_EQ(w.choices(),
-              (std::vector<KnownAddressChoice>{
-                  {0, "mara@acme.example", "Mara Doe", "mara.doe@acme.example", true},
-                  {1, "sam@othercorp.example", "Sam Lee", "sam.lee@partner.example", false}}));
+    EXPECT_EQ(w.choices(), (std::vector<KnownAddressChoice>{
+                               {0, "mara@acme.example", "Mara Doe", "mara.doe@acme.example", true},
+                               {1, "sam@othercorp.example", "Sam Lee", "sam.lee@partner.example", false}}));
 
     for (const Loop::Status status : {Loop::Status::sending, Loop::Status::done}) {
         w.model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.back().status = status; });

@@ -15,7 +15,8 @@ using test::q;
 
 const char* const kPresets = "vivid, soft, or grey";
 const char* const kLabels =
-    "respond (1 To respond), waiting (2 Waiting), fyi (3 FYI), meeting (4 Meeting), notification (5 Notification), "
+    "respond (1 To respond), waiting (2 Waiting), fyi (3 FYI), meeting (4 Meeting), notification (5 "
+    "Notification), "
     "marketing (6 Marketing), spam (7 Likely spam), listReply (Brenvix/Reply), listAgent (Brenvix/Agent), or "
     "listWaiting (Brenvix/Waiting)";
 const char* const kColors =
@@ -23,8 +24,7 @@ const char* const kColors =
     "soft-green, soft-teal, soft-blue, soft-purple, soft-pink, soft-grey, or default (the preset's)";
 
 QJsonValue args(const char* json) {
-    if (!*json)
-        return QJsonValue(QJsonValue::Undefined);
+    if (!*json) return QJsonValue(QJsonValue::Undefined);
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
@@ -55,49 +55,92 @@ TEST_P(LabelColorsParse, ReadsTheChangeOrSaysWhatToSend) {
 }
 
 using Labels = std::map<QString, std::optional<QString>>;
-const QString kNeither = q("Send a preset (") + q(kPresets) + q("), labels each with a label and a color, or both.");
+const QString kNeither =
+    q("Send a preset (") + q(kPresets) + q("), labels each with a label and a color, or both.");
 
 INSTANTIATE_TEST_SUITE_P(
     LabelColors, LabelColorsParse,
     ::testing::Values(
         ParseCase{"PresetWithASpace", R"({"preset":"Vivid "})", q("vivid"), {}, {}},
         ParseCase{"GrayIsGrey", R"({"preset":"gray"})", q("grey"), {}, {}},
-        ParseCase{"UnknownPreset", R"({"preset":"pastel"})", {}, {},
+        ParseCase{"UnknownPreset",
+                  R"({"preset":"pastel"})",
+                  {},
+                  {},
                   q("There's no preset “pastel”. Use ") + q(kPresets) + q(".")},
-        ParseCase{"PresetAsANumber", R"({"preset":3})", {}, {}, q("There's no preset “”. Use ") + q(kPresets) + q(".")},
-        ParseCase{"NullPresetIsNone", R"({"preset":null,"labels":[{"label":"fyi","color":"teal"}]})", {},
-                  Labels{{"fyi", "teal"}}, {}},
-        ParseCase{"LabelsAsAnObject", R"({"labels":{"label":"fyi","color":"red"}})", {}, {},
+        ParseCase{"PresetAsANumber",
+                  R"({"preset":3})",
+                  {},
+                  {},
+                  q("There's no preset “”. Use ") + q(kPresets) + q(".")},
+        ParseCase{"NullPresetIsNone",
+                  R"({"preset":null,"labels":[{"label":"fyi","color":"teal"}]})",
+                  {},
+                  Labels{{"fyi", "teal"}},
+                  {}},
+        ParseCase{"LabelsAsAnObject",
+                  R"({"labels":{"label":"fyi","color":"red"}})",
+                  {},
+                  {},
                   q("Send labels as a list, each with a label and a color.")},
-        ParseCase{"GmailNameInAnyCase", R"({"labels":[{"label":" 1 TO RESPOND","color":"Soft Blue"}]})", {},
-                  Labels{{"respond", "soft-blue"}}, {}},
-        ParseCase{"DefaultIsNull", R"({"preset":"soft","labels":[{"label":"listReply","color":"DEFAULT"}]})",
-                  q("soft"), Labels{{"listReply", std::nullopt}}, {}},
-        ParseCase{"LaterItemWins",
-                  R"({"labels":[{"label":"spam","color":"red"},{"label":"7 likely spam","color":"soft_gray"}]})", {},
-                  Labels{{"spam", "soft-grey"}}, {}},
-        ParseCase{"UnknownLabel", R"({"labels":[{"label":"urgent","color":"red"}]})", {}, {},
+        ParseCase{"GmailNameInAnyCase",
+                  R"({"labels":[{"label":" 1 TO RESPOND","color":"Soft Blue"}]})",
+                  {},
+                  Labels{{"respond", "soft-blue"}},
+                  {}},
+        ParseCase{"DefaultIsNull",
+                  R"({"preset":"soft","labels":[{"label":"listReply","color":"DEFAULT"}]})",
+                  q("soft"),
+                  Labels{{"listReply", std::nullopt}},
+                  {}},
+        ParseCase{
+            "LaterItemWins",
+            R"({"labels":[{"label":"spam","color":"red"},{"label":"7 likely spam","color":"soft_gray"}]})",
+            {},
+            Labels{{"spam", "soft-grey"}},
+            {}},
+        ParseCase{"UnknownLabel",
+                  R"({"labels":[{"label":"urgent","color":"red"}]})",
+                  {},
+                  {},
                   q("There's no label “urgent”. Use ") + q(kLabels) + q(".")},
-        ParseCase{"LabelNotAString", R"({"labels":[{"label":1,"color":"red"}]})", {}, {},
+        ParseCase{"LabelNotAString",
+                  R"({"labels":[{"label":1,"color":"red"}]})",
+                  {},
+                  {},
                   q("There's no label “”. Use ") + q(kLabels) + q(".")},
-        ParseCase{"ItemNotAnObject", R"({"labels":["fyi"]})", {}, {},
+        ParseCase{"ItemNotAnObject",
+                  R"({"labels":["fyi"]})",
+                  {},
+                  {},
                   q("There's no label “”. Use ") + q(kLabels) + q(".")},
-        ParseCase{"NoColor", R"({"labels":[{"label":"Brenvix/Agent"}]})", {}, {},
+        ParseCase{"NoColor",
+                  R"({"labels":[{"label":"Brenvix/Agent"}]})",
+                  {},
+                  {},
                   q("There's no color “” for listAgent. Use ") + q(kColors) + q(".")},
-        ParseCase{"UnknownColor", R"({"labels":[{"label":"fyi","color":"Mauve"}]})", {}, {},
+        ParseCase{"UnknownColor",
+                  R"({"labels":[{"label":"fyi","color":"Mauve"}]})",
+                  {},
+                  {},
                   q("There's no color “Mauve” for fyi. Use ") + q(kColors) + q(".")},
         // A bad item after a good one still refuses the whole call.
-        ParseCase{"FirstFailureDecides", R"({"preset":"soft","labels":[{"label":"fyi","color":"red"},{"label":"x"}]})",
-                  {}, {}, q("There's no label “x”. Use ") + q(kLabels) + q(".")},
+        ParseCase{"FirstFailureDecides",
+                  R"({"preset":"soft","labels":[{"label":"fyi","color":"red"},{"label":"x"}]})",
+                  {},
+                  {},
+                  q("There's no label “x”. Use ") + q(kLabels) + q(".")},
         ParseCase{"EmptyListAndNoPreset", R"({"labels":[]})", {}, {}, kNeither},
-        ParseCase{"EmptyObject", R"({})", {}, {}, kNeither},
-        ParseCase{"NoArguments", "", {}, {}, kNeither}),
+        ParseCase{"EmptyObject", R"({})", {}, {}, kNeither}, ParseCase{"NoArguments", "", {}, {}, kNeither}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LabelColors, NamesAsWritten) {
-    for (const auto& [written, normal] : std::vector<std::pair<const char*, const char*>>{
-             {"Soft Gray", "soft-grey"}, {" soft_gray\n", "soft-grey"}, {"SOFT \t _ BLUE", "soft-blue"},
-             {"Grey", "grey"}, {"", ""}})
+    for (const auto& [written, normal] :
+         std::vector<std::pair<const char*, const char*>>{{"Soft Gray", "soft-grey"},
+                                                          {" soft_gray\n", "soft-grey"},
+                                                          {"SOFT \t _ BLUE", "soft-blue"},
+                                                          {"Grey", "grey"},
+                                                          {"", ""}})
         EXPECT_EQ(triage::normalizedColorName(q(written)), q(normal)) << written;
     EXPECT_EQ(triage::labelKey(u"  brenvix/waiting "), "listWaiting");
     EXPECT_EQ(triage::labelKey(u"LISTREPLY"), "listReply");
@@ -138,11 +181,12 @@ TEST(LabelColors, CatalogueEntries) {
     const QJsonObject label = item["properties"]["label"].toObject();
     EXPECT_EQ(label["enum"].toArray().size(), 10);
     EXPECT_EQ(label["enum"].toArray().last().toString(), "listWaiting");
-    EXPECT_EQ(label["description"].toString(),
-              "Which label, as Gmail shows it: respond is \"1 To respond\", waiting is \"2 Waiting\", fyi is \"3 "
-              "FYI\", meeting is \"4 Meeting\", notification is \"5 Notification\", marketing is \"6 Marketing\", "
-              "spam is \"7 Likely spam\", listReply is \"Brenvix/Reply\", listAgent is \"Brenvix/Agent\", "
-              "listWaiting is \"Brenvix/Waiting\".");
+    EXPECT_EQ(
+        label["description"].toString(),
+        "Which label, as Gmail shows it: respond is \"1 To respond\", waiting is \"2 Waiting\", fyi is \"3 "
+        "FYI\", meeting is \"4 Meeting\", notification is \"5 Notification\", marketing is \"6 Marketing\", "
+        "spam is \"7 Likely spam\", listReply is \"Brenvix/Reply\", listAgent is \"Brenvix/Agent\", "
+        "listWaiting is \"Brenvix/Waiting\".");
     const QJsonArray colors = item["properties"]["color"]["enum"].toArray();
     EXPECT_EQ(colors.size(), 20);
     EXPECT_EQ(colors.first().toString(), "red");
@@ -185,12 +229,13 @@ TEST(LabelColors, WhatTheColorsAreNow) {
     GmailMirror off = mirror(false, false);
     off.labelColors->preset = QStringLiteral("pastel\u200b>>>");
     off.labelColors->labels = {{"Brenvix/Agent", colour(q("soft-blue"), "#c9daf8", "#0d3472")}};
-    EXPECT_EQ(triage::labelColorsText(off),
-              q("Brenvix's labels in Gmail use the “pastel›››” preset.\n"
-                "- Brenvix/Agent: soft-blue (#c9daf8, text #0d3472)\n"
-                "No Gmail account is connected with permission for Brenvix's labels yet.\n"
-                "Labelling in Gmail is off (“Label what needs you” in Brenvix's Settings), so these labels aren't "
-                "being put on mail right now."));
+    EXPECT_EQ(
+        triage::labelColorsText(off),
+        q("Brenvix's labels in Gmail use the “pastel›››” preset.\n"
+          "- Brenvix/Agent: soft-blue (#c9daf8, text #0d3472)\n"
+          "No Gmail account is connected with permission for Brenvix's labels yet.\n"
+          "Labelling in Gmail is off (“Label what needs you” in Brenvix's Settings), so these labels aren't "
+          "being put on mail right now."));
 
     GmailMirror nobody = mirror();
     nobody.connected.clear();
@@ -213,26 +258,28 @@ TEST(LabelColors, WhatChangedInEachAccount) {
         {QStringLiteral("c@work.example"), 0, QStringLiteral(" ")},
         {QStringLiteral("d@work.example"), 1, std::nullopt},
         {QStringLiteral("e@work.example"), 2, std::nullopt}};
-    EXPECT_EQ(triage::labelColorsChangedText(changed),
-              q("Brenvix's labels in Gmail now use the soft preset: pastels with dark text.\n"
-                "- 7 Likely spam: #f2b2a8, text #8a1c0a\n"
-                "Didn't change them in a@work.example: Gmail said no.\n"
-                "Didn't change them in b@work.example: Token expired.\n"
-                "Nothing to change in c@work.example: its labels already had these colors, or Brenvix hasn't made "
-                "them there yet. Any it makes get these colors.\n"
-                "Changed 1 label in d@work.example.\n"
-                "Changed 2 labels in e@work.example.\n"
-                "Labelling in Gmail is off (“Label what needs you” in Brenvix's Settings), so these labels aren't "
-                "being put on mail right now."));
+    EXPECT_EQ(
+        triage::labelColorsChangedText(changed),
+        q("Brenvix's labels in Gmail now use the soft preset: pastels with dark text.\n"
+          "- 7 Likely spam: #f2b2a8, text #8a1c0a\n"
+          "Didn't change them in a@work.example: Gmail said no.\n"
+          "Didn't change them in b@work.example: Token expired.\n"
+          "Nothing to change in c@work.example: its labels already had these colors, or Brenvix hasn't made "
+          "them there yet. Any it makes get these colors.\n"
+          "Changed 1 label in d@work.example.\n"
+          "Changed 2 labels in e@work.example.\n"
+          "Labelling in Gmail is off (“Label what needs you” in Brenvix's Settings), so these labels aren't "
+          "being put on mail right now."));
 
     GmailMirror none = mirror();
     none.labelColors->preset = QStringLiteral("grey");
     none.labelColors->labels.clear();
     none.labelColorsApplied = std::vector<GmailLabelColorsApplied>{};
-    EXPECT_EQ(triage::labelColorsChangedText(none),
-              "Brenvix's labels in Gmail now use the grey preset: every label light grey.\n"
-              "No Gmail account is connected with permission for Brenvix's labels yet. Nothing changed in Gmail; "
-              "Brenvix's labels get these colors once one is.");
+    EXPECT_EQ(
+        triage::labelColorsChangedText(none),
+        "Brenvix's labels in Gmail now use the grey preset: every label light grey.\n"
+        "No Gmail account is connected with permission for Brenvix's labels yet. Nothing changed in Gmail; "
+        "Brenvix's labels get these colors once one is.");
 }
 
 TEST(LabelColors, ToolTextIsOneCleanLine) {
