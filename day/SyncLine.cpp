@@ -8,6 +8,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "triage/CardTexts.h"
 
 namespace brx {
 
@@ -28,10 +29,8 @@ QString day::syncStatusText(const AppModel& model) {
         return QStringLiteral("Looking back over the last week… ") + counts;
     }
     if (!model.sources().googleAccounts().empty()) {
-        QString suffix;
-        if (day::draftsPaused(model))
-            suffix = QStringLiteral(" · Drafts paused until ") +
-                     shortTimeText(*model.sync().draftsPausedUntil) + QStringLiteral(" (today's limit)");
+        const QString suffix =
+            day::draftsPaused(model) ? triage::draftsPausedSuffix(model.sync().draftsPausedUntil) : QString();
         if (const std::optional<Timestamp>& synced = model.sources().lastSync())
             return QStringLiteral("Synced ") + shortTimeText(*synced) + suffix;
         return QStringLiteral("Checking for new mail…") + suffix;

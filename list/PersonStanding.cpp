@@ -4,7 +4,9 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
+#include "list/Interaction.h"
 #include "model/ListState.h"
+#include "people/LoopPerson.h"
 
 namespace brx {
 
@@ -39,6 +41,28 @@ std::optional<Relationship> list::relationshipWith(const AppModel& model, const 
 bool list::actsOnPerson(const Relationship& r) {
     const qint64 acted = r.answered + r.done;
     return acted >= 4 && double(acted + 1) / double(acted + r.dismissed + 2) >= 0.8;
+}
+
+std::vector<Person> list::knownPeople(const AppModel& model) {
+    static const QString org = QStringLiteral("org:");
+    std::vector<Person> out;
+    TextSet seen;
+    const auto add = [&](const Person& person) {
+        if (seen.insert(person.key()).second)
+            out.push_back(person);
+    };
+    for (const Loop& loop : model.activeLoops())
+        if (const std::optional<Person> person = personOfLoop(loop))
+            add(*person);
+    for (const Interaction& i : model.list().interactions()) {
+        if (i.person.isEmpty() || i.person.startsWith(u"name:"))
+            continue;
+        if (i.person.startsWith(org))
+            add(Person{i.name, std::nullopt, i.person.mid(org.size())});
+        else
+            add(Person{i.name.isEmpty() ? i.person : i.name, i.person, std::nullopt});
+    }
+    return out;
 }
 
 } // namespace brx

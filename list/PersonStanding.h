@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -33,5 +34,12 @@ std::optional<Relationship> relationshipWith(const AppModel& model, const Person
 // Whether the user acts on the person's cards: acted = answered + done is
 // at least 4 and (acted + 1) / (acted + dismissed + 2) is at least 0.8.
 bool actsOnPerson(const Relationship& relationship);
+
+// The people the user deals with, first seen first, one per key: the people
+// of the open cards, then those of the recorded interactions (a company by
+// its "org:" key; "name:" keys skipped).
+// Still missing: the people book's own list of everyone the user deals
+// with; until it exists the cards and the interactions are all it knows.
+std::vector<Person> knownPeople(const AppModel& model);
 
 } // namespace brx::list

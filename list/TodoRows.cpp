@@ -3,6 +3,7 @@
 #include "day/CalendarDayNumber.h"
 #include "list/TodoLabels.h"
 #include "list/TodoLine.h"
+#include "triage/CardTexts.h"
 
 #include <QLocale>
 #include <QSet>
@@ -28,8 +29,7 @@ TodoRowTexts todoRowTexts(const Loop& loop, const std::vector<Loop>& also, TodoR
     row.arrow = row.canOpen ? QStringLiteral("arrow.up.right") : QStringLiteral("chevron.right");
     row.spoken = (kind == TodoRowKind::maybe ? QStringLiteral("Might need you: ") : QString()) + row.line +
                  QStringLiteral(", ") + (kind == TodoRowKind::done ? row.origin : origin);
-    row.dismissible = loop.status == Loop::Status::open && loop.kind != Loop::Kind::approval &&
-                      loop.kind != Loop::Kind::question;
+    row.dismissible = triage::isOpenForTodo(loop);
     return row;
 }
 

@@ -27,6 +27,7 @@
 #include "shell/NotificationDelegate.h"
 #include "shell/ShowMainWindow.h"
 #include "shell/Tasks.h"
+#include "triage/CardTexts.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -220,17 +221,17 @@ void AppModel::openFromNotification(const QString& id) {
         showMainWindow();
         return;
     }
-    if (startsWithAny(id, {"morning:", "midday:", "shutdown:", "first-sync:"})) {
-        showMainWindow();
-        return;
-    }
     // A failed send's notice names its card after "sendfailed:".
     static const QLatin1String failedSend("sendfailed:");
     const QString card = id.startsWith(failedSend) ? id.mid(failedSend.size()) : id;
-    const Loop* loop = findLoop(card);
-    if (!loop || loop->status != Loop::Status::open) return;
-    showItemFromSimpleLook(card);
-    showMainWindow();
+    switch (triage::notificationTarget(card, core().loops())) {
+    case triage::NotificationTarget::dayRhythm: showMainWindow(); return;
+    case triage::NotificationTarget::gone: return;
+    case triage::NotificationTarget::card:
+        showItemFromSimpleLook(card);
+        showMainWindow();
+        return;
+    }
 }
 
 void AppModel::agentDecisionFromNotification(const QString& id, const AgentDecision& decision) {

@@ -15,6 +15,7 @@
 #include "state/Preferences.h"
 #include "trackers/FixChanges.h"
 #include "trackers/LinearIssues.h"
+#include "triage/CardTexts.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -151,9 +152,7 @@ void undoCards(AppModel& model, const Toast& toast) {
     const Loop& stored = *toast.undo;
     if (const Loop* current = model.findLoop(stored.id)) {
         if (toast.newerTookOver && current->status != Loop::Status::done) {
-            Loop newer = *current;
-            model.core().mutateDeferredIncoming(
-                [&](TextMap<Loop>& held) { held.insert_or_assign(stored.id, std::move(newer)); });
+            triage::deferIncoming(model, *current);
         }
         if (const std::optional<Loop> replaced = putBack(model, stored)) {
             putBackIds.push_back(stored.id);

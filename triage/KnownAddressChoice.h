@@ -13,8 +13,9 @@ namespace brx {
 // `knownAddress`: the address the user writes to that person with, lowercased;
 // `knownChosen`: true while the draft goes to `knownAddress`.
 //
-// Still missing: the known-address match that finds these choices for a
-// card; the panel and the item views show them once it exists.
+// The choices of a card come from triage/KnownAddress.h.
+// Still missing: the item panel that shows them beside the draft's
+// recipients, and its actions that offer each choice's other address.
 struct KnownAddressChoice {
 #define BRX_KNOWNADDRESSCHOICE_FIELDS(F)                                                                     \
     F(qint64, index) F(QString, newAddress) F(QString, name) F(QString, knownAddress) F(bool, knownChosen)

@@ -2,12 +2,11 @@
 
 #include "foundation/Text.h"
 #include "list/Answers.h"
-#include "list/Interaction.h"
+#include "list/PersonStanding.h"
 #include "list/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "people/LoopPerson.h"
 #include "people/PublicMail.h"
 #include "state/Preferences.h"
 
@@ -27,32 +26,6 @@ bool listHas(const TextList& list, const QString& entry) {
 // The domain of an address: after its last "@", or the whole text.
 QString domainOf(const QString& lowerAddress) {
     return lowerAddress.mid(lowerAddress.lastIndexOf(u'@') + 1);
-}
-
-// Still missing: the people book's list of everyone the user deals with and
-// the name forms of stored keys. Until they exist the known people are the
-// people of the open cards, then those of the recorded interactions, one per
-// key, and an entry refers to a person when it is their key or "name:" and
-// their name.
-std::vector<Person> knownPeopleByFirstSeen(const AppModel& model) {
-    std::vector<Person> out;
-    TextSet seen;
-    const auto add = [&](const Person& person) {
-        if (seen.insert(person.key()).second)
-            out.push_back(person);
-    };
-    for (const Loop& loop : model.activeLoops())
-        if (const std::optional<Person> person = personOfLoop(loop))
-            add(*person);
-    for (const Interaction& i : model.list().interactions()) {
-        if (i.person.isEmpty() || i.person.startsWith(u"name:"))
-            continue;
-        if (i.person.startsWith(kOrg))
-            add(Person{i.name, std::nullopt, i.person.mid(kOrg.size())});
-        else
-            add(Person{i.name.isEmpty() ? i.person : i.name, i.person, std::nullopt});
-    }
-    return out;
 }
 
 bool refersTo(const TextList& keys, const Person& person) {
@@ -177,7 +150,7 @@ bool triage::personMatters(const AppModel& model, const Person& person) {
 }
 
 std::vector<Person> triage::neverFromPeople(const AppModel& model) {
-    const std::vector<Person> known = knownPeopleByFirstSeen(model);
+    const std::vector<Person> known = list::knownPeople(model);
     std::vector<Person> out;
     for (const QString& entry : model.core().prefs().neverFrom) {
         if (entry.startsWith(kOrg)) {
@@ -191,7 +164,7 @@ std::vector<Person> triage::neverFromPeople(const AppModel& model) {
 }
 
 std::vector<Person> triage::broughtInPeople(const AppModel& model) {
-    const std::vector<Person> known = knownPeopleByFirstSeen(model);
+    const std::vector<Person> known = list::knownPeople(model);
     std::vector<Person> out;
     for (const QString& entry : model.core().prefs().broughtInFrom) {
         if (const std::optional<Person> person = knownWithKey(known, entry))
