@@ -27,4 +27,9 @@ struct Relationship {
 };
 BRX_RECORD(Relationship)
 
+// The user rarely answers this person: dismissed at least 5 times, and the
+// answer share (answered + done + 1) / (answered + done + dismissed + 2) at
+// most 0.25.
+bool isRarelyAnswered(const Relationship& r);
+
 } // namespace brx

@@ -50,6 +50,9 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("arrow.down.circle"), QStringLiteral("⬇")},
         {QStringLiteral("link"), QStringLiteral("⚭")},
         {QStringLiteral("waveform"), QStringLiteral("∿")},
+        {QStringLiteral("tray"), QStringLiteral("⊔")},
+        {QStringLiteral("number"), QStringLiteral("#")},
+        {QStringLiteral("arrow.up.forward.square"), QStringLiteral("↗")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }
