@@ -50,7 +50,7 @@ LeftOut slackEntry(int n) {
     e.threadId = e.id;
     e.account = QStringLiteral("slack");
     e.from = QStringLiteral("Priya Raman");
-    e.subject = QStringLiteral("Thanks, the deploy went fine 🎉");
+    e.subject = QStringLiteral("Thanks, the deploy went fine");
     e.at = galleryNow() - 600.0 * (n + 1);
     e.reason = LeftOut::Reason::noReply;
     e.detail = QStringLiteral("in #releases");
@@ -132,7 +132,7 @@ ComponentCase lineCase(const char* state, std::function<std::vector<LeftOut>()> 
                                     QVariant::fromValue(lineModel(owner, items(), QString::fromUtf8(lead), open,
                                                                   showingAll))}};
             },
-            QSize(452, height)};
+            QSize(552, height)};
 }
 
 const GalleryCases leftOutCases{[] {
@@ -142,9 +142,9 @@ const GalleryCases leftOutCases{[] {
         lineCase("closed", [] { return entries(5); }, "", false, false, 60),
         lineCase("lead-closed", [] { return entries(5); }, "Checked 9:41 AM · 2 needed you since last night", false,
                  false, 60),
-        lineCase("eight-open", [] { return entries(8); }, "", true, false, 620),
-        lineCase("nine-open", [] { return entries(9); }, "", true, false, 660),
-        lineCase("nine-all", [] { return entries(9); }, "", true, true, 720),
+        lineCase("eight-open", [] { return entries(8); }, "", true, false, 660),
+        lineCase("nine-open", [] { return entries(9); }, "", true, false, 700),
+        lineCase("nine-all", [] { return entries(9); }, "", true, true, 780),
         lineCase("markup", hostileEntries, "", true, false, 220),
     };
 }};

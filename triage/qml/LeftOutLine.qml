@@ -12,7 +12,7 @@ Item {
     required property LeftOutLineModel line
 
     visible: line.shown
-    implicitWidth: 420
+    implicitWidth: 520
     implicitHeight: line.shown ? stack.implicitHeight : 0
 
     Column {
@@ -28,14 +28,14 @@ Item {
                 text: Kit.glyph(root.line.symbol)
                 textFormat: Text.PlainText
                 color: Theme.secondary
-                font: Theme.font(0)
+                font.pointSize: Theme.captionSize * Theme.pointScale
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.line.emptyText
                 textFormat: Text.PlainText
                 color: Theme.secondary
-                font: Theme.font(0)
+                font.pointSize: Theme.captionSize * Theme.pointScale
             }
         }
 
@@ -61,27 +61,30 @@ Item {
                     id: label
                     spacing: 5
                     Text {
+                        id: lineSymbol
                         anchors.verticalCenter: parent.verticalCenter
                         text: Kit.glyph(root.line.symbol)
                         textFormat: Text.PlainText
                         color: Theme.secondary
-                        font: Theme.font(0)
+                        font.pointSize: Theme.captionSize * Theme.pointScale
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, stack.width - 40)
+                        width: Math.min(implicitWidth,
+                                        stack.width - lineSymbol.width - chevron.width - 2 * label.spacing)
                         text: root.line.heading
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.secondary
-                        font: Theme.font(0)
+                        font.pointSize: Theme.captionSize * Theme.pointScale
                     }
                     Text {
+                        id: chevron
                         anchors.verticalCenter: parent.verticalCenter
                         text: Kit.glyph("chevron.right")
                         textFormat: Text.PlainText
                         color: Theme.secondary
-                        font.pointSize: 8.5
+                        font.pointSize: 8.5 * Theme.pointScale
                         font.weight: Font.DemiBold
                         rotation: root.line.open ? 90 : 0
                         Behavior on rotation {
@@ -135,7 +138,8 @@ Item {
                             text: entry.heading
                             textFormat: Text.PlainText
                             color: Theme.inkSecondary
-                            font: Theme.font(4)
+                            font.pointSize: Theme.tinySize * Theme.pointScale
+                            font.weight: Font.DemiBold
                         }
                     }
                     LeftOutRow {

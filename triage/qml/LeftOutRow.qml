@@ -37,7 +37,7 @@ Rectangle {
                 text: Kit.glyph("number")
                 textFormat: Text.PlainText
                 color: Theme.inkSecondary
-                font.pointSize: 9.5
+                font.pointSize: 9.5 * Theme.pointScale
                 font.weight: Font.DemiBold
                 Accessible.name: root.line.slackLabel
             }
@@ -49,7 +49,8 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: Theme.primary
-                font: Theme.font(3)
+                font.pointSize: 12.5 * Theme.pointScale
+                font.weight: Font.DemiBold
             }
             IconButton {
                 symbol: "arrow.up.forward.square"
@@ -57,6 +58,7 @@ Rectangle {
                 onClicked: root.line.openOriginal(root.entryId)
             }
             SoftButton {
+                tint: Paper.sea
                 text: root.line.bringInTitle
                 help: root.bringInHelp
                 onClicked: root.line.bringIn(root.entryId)
@@ -69,7 +71,7 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Theme.secondary
-            font: Theme.font(0)
+            font.pointSize: Theme.captionSize * Theme.pointScale
         }
         Text {
             visible: root.detail !== ""
@@ -80,7 +82,7 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 2
             color: Theme.inkSecondary
-            font: Theme.font(0)
+            font.pointSize: Theme.captionSize * Theme.pointScale
         }
     }
 }
