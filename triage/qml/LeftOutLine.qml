@@ -110,6 +110,13 @@ Item {
             Behavior on opacity {
                 NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }
+            // Rows close up when one is brought in, and new ones fade in.
+            move: Transition {
+                NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            add: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration }
+            }
 
             Repeater {
                 model: root.line.rows
