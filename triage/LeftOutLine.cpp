@@ -41,13 +41,13 @@ LeftOutRowTexts rowTexts(const LeftOut& item) {
 } // namespace
 
 QString leftOutSummary(const std::vector<LeftOut>& items) {
-    QStringList pieces;
+    QStringList counts;
     for (const LeftOut::Reason reason : kReasonOrder) {
         const auto n = std::count_if(items.begin(), items.end(), [&](const LeftOut& e) { return e.reason == reason; });
         if (n > 0)
-            pieces << QString::number(n) + u' ' + leftOutReasonWord(reason);
+            counts << QString::number(n) + u' ' + leftOutReasonWord(reason);
     }
-    return pieces.join(QStringLiteral(" · "));
+    return counts.join(QStringLiteral(" · "));
 }
 
 QString leftOutLeadHeading(const QString& lead, qsizetype count) {
