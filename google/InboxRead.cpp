@@ -1,6 +1,7 @@
 #include "google/InboxRead.h"
 
 #include "ai/AIClients.h"
+#include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "google/AutomatedMail.h"
@@ -18,6 +19,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
+#include "triage/BringIn.h"
 #include "triage/LeftOutStore.h"
 #include "triage/NeverFrom.h"
 #include "triage/ThreadCards.h"
@@ -108,6 +110,11 @@ struct InboxReader {
         if (gone())
             co_return Road::stop;
         if (!fetched) {
+            // A message the user brought back that Gmail no longer has ends
+            // its bring-in with a notice; it is not a failed read.
+            if (isHttpError(fetched.error(), QStringLiteral("Google"), 404) &&
+                triage::broughtInMailGone(model, ref.id, account))
+                co_return Road::next;
             google::messageFailed(model, read, fetched.error());
             co_return Road::next;
         }

@@ -17,6 +17,7 @@
 #include "google/FirstName.h"
 #include "model/EmailAddress.h"
 #include "people/Person.h"
+#include "triage/Learn.h"
 
 #include <QStringList>
 
@@ -169,20 +170,7 @@ QString list::dismissWord(const Loop& loop) {
 }
 
 void list::noteLearned(AppModel& model, const QString& person, const QString& name, Learned::Kind kind) {
-    const Timestamp now = model.core().exactNow;
-    model.core().mutatePrefs([&](Preferences& p) {
-        std::vector<Learned> kept;
-        for (const Learned& l : p.learned)
-            if (!textEquals(l.person, person) && !(l.at < now - 1209600.0))
-                kept.push_back(l);
-        Learned fresh;
-        fresh.person = person;
-        fresh.name = name;
-        fresh.kind = kind;
-        fresh.at = now;
-        kept.push_back(std::move(fresh));
-        p.learned = std::move(kept);
-    });
+    triage::learn(model, person, name, kind);
 }
 
 // Still missing: the coding agents' decline, which may close the card with

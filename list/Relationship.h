@@ -40,5 +40,9 @@ BRX_RECORD(Relationship)
 // (86400), "within a few days" (259200), "within a week" (604800); none
 // from a week on, and for a time that is negative or not a number.
 std::optional<QString> replyTimePhrase(double seconds);
+// The user rarely answers this person: dismissed at least 5 times, and the
+// answer share (answered + done + 1) / (answered + done + dismissed + 2) at
+// most 0.25.
+bool isRarelyAnswered(const Relationship& r);
 
 } // namespace brx

@@ -3,6 +3,7 @@
 #include "google/AnsweredElsewhere.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
+#include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
 
 #include <QPointer>
@@ -29,6 +30,22 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
     QCoro::Task<void> direct = google::checkDirectMessageAnswers(model, event);
     co_await std::move(direct);
     co_return SlackHandling::done();
+}
+
+// Still missing: judging the message with what the caller knows of it, and
+// taking it in past the sender's bar when the caller asks. Until then the
+// message is handled as a live event.
+QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessageEvent event,
+                                                     SlackMessageContext context) {
+    (void)context;
+    QCoro::Task<SlackHandling> handled = slack::handleSlackMessage(model, std::move(event));
+    co_return co_await std::move(handled);
+}
+
+bool slack::userRepliedAfter(const AppModel& model, const SlackMessageEvent& event) {
+    const TextMap<QString>& last = model.sources().slackLastReply;
+    const auto it = last.find(slackReplyKey(event));
+    return it != last.end() && slackTimeValue(it->second) > slackTimeValue(event.ts);
 }
 
 } // namespace brx

@@ -6,6 +6,8 @@
 #include "slack/SlackMessageEvent.h"
 #include "slack/SlackRetry.h"
 
+#include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace brx {
@@ -21,5 +23,25 @@ namespace brx::slack {
 // channel messages and direct messages are looked at for the cards they
 // answer elsewhere (google/AnsweredElsewhere.h).
 QCoro::Task<SlackHandling> handleSlackMessage(AppModel& model, SlackMessageEvent event);
+
+// What a caller knows of a message beyond its event: the text as it has it,
+// the sender's display name and address, the place it was written, whether
+// the sender is outside the workspace, and whether the message is taken in
+// even when its judgement falls below the sender's bar (a message the user
+// brought back).
+struct SlackMessageContext {
+    QString text;
+    QString fromName;
+    std::optional<QString> fromEmail;
+    QString place;
+    bool outside = false;
+    bool takeIn = false;
+};
+// Handles `event` as above, with what the caller knows of it.
+QCoro::Task<SlackHandling> handleSlackMessage(AppModel& model, SlackMessageEvent event, SlackMessageContext context);
+
+// Whether the user's last reply kept for the event's conversation (or
+// thread) is later than the event.
+bool userRepliedAfter(const AppModel& model, const SlackMessageEvent& event);
 
 } // namespace brx::slack

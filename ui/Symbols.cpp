@@ -54,6 +54,8 @@ QString symbolGlyph(const QString& name) {
         // No hourglass is drawn by the fallback fonts: a clock face instead.
         {QStringLiteral("hourglass"), QStringLiteral("◷")},
         {QStringLiteral("arrow.turn.down.right"), QStringLiteral("↳")},
+        {QStringLiteral("tray"), QStringLiteral("⊔")},
+        {QStringLiteral("number"), QStringLiteral("#")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

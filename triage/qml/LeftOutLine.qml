@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The left-out line: a quiet line button with the summary (or the lead and
+// the count), which opens into the entries grouped by reason, each drawn by
+// LeftOutRow, and a button to show all of them or the first few again. With
+// nothing left out it shows the lead and "nothing left out", or nothing.
+Item {
+    id: root
+    required property LeftOutLineModel line
+
+    visible: line.shown
+    implicitWidth: 520
+    implicitHeight: line.shown ? stack.implicitHeight : 0
+
+    Column {
+        id: stack
+        width: root.width
+        spacing: 6
+
+        Row {
+            visible: root.line.nothingLeftOut
+            spacing: 5
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Kit.glyph(root.line.symbol)
+                textFormat: Text.PlainText
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.line.emptyText
+                textFormat: Text.PlainText
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+
+        T.AbstractButton {
+            id: lineButton
+            visible: !root.line.nothingLeftOut
+            width: Math.min(implicitWidth, stack.width)
+            implicitWidth: label.implicitWidth
+            implicitHeight: label.implicitHeight
+            hoverEnabled: true
+            padding: 0
+            Accessible.name: root.line.spoken
+            Accessible.description: root.line.spokenHint
+            C.ToolTip.visible: hovered
+            C.ToolTip.text: root.line.tooltip
+            C.ToolTip.delay: 300
+            onClicked: root.line.toggle()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            contentItem: Item {
+                implicitWidth: label.implicitWidth
+                implicitHeight: label.implicitHeight
+                Row {
+                    id: label
+                    spacing: 5
+                    Text {
+                        id: lineSymbol
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Kit.glyph(root.line.symbol)
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth,
+                                        stack.width - lineSymbol.width - chevron.width - 2 * label.spacing)
+                        text: root.line.heading
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Theme.secondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    Text {
+                        id: chevron
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Kit.glyph("chevron.right")
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: 8.5 * Theme.pointScale
+                        font.weight: Font.DemiBold
+                        rotation: root.line.open ? 90 : 0
+                        Behavior on rotation {
+                            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                        }
+                    }
+                }
+            }
+        }
+
+        Column {
+            id: entries
+            width: stack.width
+            spacing: 3
+            visible: root.line.open
+            opacity: root.line.open ? 1 : 0
+            transform: Translate {
+                y: root.line.open ? 0 : -6
+                Behavior on y {
+                    NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                }
+            }
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            // Rows close up when one is brought in, and new ones fade in.
+            move: Transition {
+                NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            add: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration }
+            }
+
+            Repeater {
+                model: root.line.rows
+                delegate: Column {
+                    id: entry
+                    required property string entryId
+                    required property string sender
+                    required property string subject
+                    required property string detail
+                    required property bool slack
+                    required property string heading
+                    required property bool headingGap
+                    required property string openHelp
+                    required property string bringInHelp
+                    width: entries.width
+                    spacing: 3
+
+                    Item {
+                        visible: entry.heading !== ""
+                        width: entry.width
+                        height: groupHeading.implicitHeight + (entry.headingGap ? 5 : 0)
+                        Text {
+                            id: groupHeading
+                            x: 8
+                            anchors.bottom: parent.bottom
+                            text: entry.heading
+                            textFormat: Text.PlainText
+                            color: Theme.inkSecondary
+                            font.pointSize: Theme.tinySize * Theme.pointScale
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                    LeftOutRow {
+                        width: entry.width
+                        line: root.line
+                        entryId: entry.entryId
+                        sender: entry.sender
+                        subject: entry.subject
+                        detail: entry.detail
+                        slack: entry.slack
+                        openHelp: entry.openHelp
+                        bringInHelp: entry.bringInHelp
+                    }
+                }
+            }
+
+            QuietButton {
+                x: 2
+                visible: root.line.offersShowAll
+                text: root.line.showAllTitle
+                help: root.line.showAllHelp
+                onClicked: root.line.toggleShowAll()
+            }
+        }
+    }
+}
