@@ -50,6 +50,13 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("arrow.down.circle"), QStringLiteral("⬇")},
         {QStringLiteral("link"), QStringLiteral("⚭")},
         {QStringLiteral("waveform"), QStringLiteral("∿")},
+        // The files of a mail thread.
+        {QStringLiteral("tablecells"), QStringLiteral("⊞")},
+        {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("❐")},
+        {QStringLiteral("folder"), QStringLiteral("▭")},
+        {QStringLiteral("photo"), QStringLiteral("▣")},
+        {QStringLiteral("paperclip"), QStringLiteral("⌇")},
+        {QStringLiteral("doc.text"), QStringLiteral("▤")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }
