@@ -1,12 +1,12 @@
 // Card ids of mail, the thread tests around a message, and automatic
 // replies.
 
-#include "triage/ThreadCards.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/triage/TriageMail.h"
+#include "triage/ThreadCards.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +34,7 @@ TEST(ThreadCards, CardIdOfAMessage) {
         const char* id;
     } cases[] = {
         {"first card of a thread", {}, "ana@x.example", "gmail:t1"},
-        {"the sender's card, any case",
-         {threadCard("gmail:t1", "ana@x.example")},
-         "Ana@X.example",
-         "gmail:t1"},
+        {"the sender's card, any case", {threadCard("gmail:t1", "ana@x.example")}, "Ana@X.example", "gmail:t1"},
         {"a second person gets a card of their own",
          {threadCard("gmail:t1", "ana@x.example")},
          "Bo@y.example",
@@ -142,17 +139,14 @@ TEST(ThreadCards, TheSendersQuickRunBeforeAMessage) {
         const char* run;
     } cases[] = {
         {"every gap under an hour",
-         {mailAt("a", "ana@x.example", 60), mailAt("b", "ana@x.example", 100),
-          mailAt("c", "ANA@x.example", 150)},
+         {mailAt("a", "ana@x.example", 60), mailAt("b", "ana@x.example", 100), mailAt("c", "ANA@x.example", 150)},
          "a b c"},
         {"an hour's gap ends the run",
-         {mailAt("a", "ana@x.example", 0), mailAt("b", "ana@x.example", 100),
-          mailAt("c", "ana@x.example", 150)},
+         {mailAt("a", "ana@x.example", 0), mailAt("b", "ana@x.example", 100), mailAt("c", "ana@x.example", 150)},
          "b c"},
         {"the gap to the message itself counts", {mailAt("c", "ana@x.example", 130)}, ""},
         {"someone else in between",
-         {mailAt("a", "ana@x.example", 140), mailAt("x", "bo@y.example", 150),
-          mailAt("c", "ana@x.example", 160)},
+         {mailAt("a", "ana@x.example", 140), mailAt("x", "bo@y.example", 150), mailAt("c", "ana@x.example", 160)},
          "c"},
         {"first message of the thread", {}, ""},
     };
@@ -220,7 +214,8 @@ TEST(AutoReply, HeadersAndSubjects) {
     for (const Case& c : cases) {
         EmailMessage m = mailAt("m", "ana@x.example", 0);
         m.subject = QString::fromUtf8(c.subject);
-        if (c.header) m.headers[QString::fromUtf8(c.header)] = QString::fromUtf8(c.value);
+        if (c.header)
+            m.headers[QString::fromUtf8(c.header)] = QString::fromUtf8(c.value);
         EXPECT_EQ(m.isAutoReply(), c.automatic) << c.subject << " " << (c.header ? c.header : "");
     }
 }
