@@ -14,7 +14,7 @@
 #include "model/DayTextFormat.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
-#include "model/SourcesState.h"
+#include "triage/LongThreads.h"
 #include "ui/InlineMarkdown.h"
 #include "ui/MessageQuote.h"
 
@@ -199,13 +199,10 @@ std::optional<DetailEntry> messageSlot(const Loop& loop, const AppModel& model, 
 }
 
 std::optional<DetailEntry> briefSlot(const Loop& loop, const AppModel& model) {
-    if (loop.status != Loop::Status::open || !loop.gmail)
+    const std::optional<ThreadBrief> shown = triage::threadBrief(model, loop);
+    if (!shown)
         return std::nullopt;
-    const auto& briefs = model.sources().threadBriefs().briefs;
-    const auto it = briefs.find(loop.id);
-    if (it == briefs.end() || it->second.messageId != loop.gmail->messageId)
-        return std::nullopt;
-    const ThreadBrief& brief = it->second;
+    const ThreadBrief& brief = *shown;
     const bool hasFacts = brief.facts && !brief.facts->empty();
     if (!hasFacts && brief.files.empty())
         return std::nullopt;

@@ -24,6 +24,7 @@
 #include "sending/PutOff.h"
 #include "shell/LastLooked.h"
 #include "triage/HeldOff.h"
+#include "triage/LongThreads.h"
 #include "ui/Appearance.h"
 #include "ui/CardSources.h"
 #include "ui/SourceLogos.h"
@@ -156,6 +157,8 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
+    connect(this, &LoopCardView::threadBriefDue, this,
+            [this](const QString& id) { triage::startThreadBrief(model_, id); });
     refresh();
     // A card shown while its draft is being edited starts from that draft.
     editingMayHaveChanged();
@@ -468,6 +471,13 @@ LoopCardChoices* LoopCardView::choices() {
     if (!choices_)
         choices_ = new LoopCardChoices(model_, loopId_, [this] { chooseMotion(); }, this);
     return choices_;
+}
+
+ThreadBriefViewModel* LoopCardView::threadBrief() {
+    // The card's form: headings in a well, the facts at their own size.
+    if (!threadBrief_)
+        threadBrief_ = new ThreadBriefViewModel(model_, loopId_, false, 15, this);
+    return threadBrief_;
 }
 
 RecipientLineView* LoopCardView::recipientLine() {

@@ -7,8 +7,9 @@
 // binds and draws; each press comes back here and runs the model's
 // operation on the card's own item.
 //
-// Still missing: the brief of a long mail thread and the meeting notes of
-// the card's person are only asked for (threadBriefDue, meetingNotesDue).
+// The brief of a long mail thread is made when the card asks for it
+// (threadBriefDue). Still missing: the meeting notes of the card's person
+// are only asked for (meetingNotesDue).
 
 #include "foundation/Codec.h"
 #include "list/ActionRow.h"
@@ -19,6 +20,7 @@
 #include "list/CardHead.h"
 #include "model/Loop.h"
 #include "sending/RecipientChoices.h"
+#include "triage/ThreadBriefView.h"
 
 #include <QObject>
 #include <QString>
@@ -160,6 +162,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(brx::AgentAnswerRowView* agentRow READ agentRow CONSTANT)
     // The Later menu, the waits row and the extras of the action row.
     Q_PROPERTY(brx::LoopCardChoices* choices READ choices CONSTANT)
+    // The brief of the mail thread (facts and files) in the card's well.
+    Q_PROPERTY(brx::ThreadBriefViewModel* threadBrief READ threadBrief CONSTANT)
 
     // The view state kept per item.
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
@@ -262,6 +266,7 @@ class LoopCardView : public QObject {
     QString sendKeyHint() const { return sendKeyHint_; }
     AgentAnswerRowView* agentRow();
     LoopCardChoices* choices();
+    ThreadBriefViewModel* threadBrief();
 
     QString editText() const;
     void setEditText(const QString& text);
@@ -346,6 +351,7 @@ class LoopCardView : public QObject {
     AgentAnswerRowView* agentRow_ = nullptr;
     CardDraftView* draft_ = nullptr;
     LoopCardChoices* choices_ = nullptr;
+    ThreadBriefViewModel* threadBrief_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
     QVariantMap newerNote_;

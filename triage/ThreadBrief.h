@@ -46,3 +46,20 @@ struct ThreadBriefs {
 BRX_RECORD(ThreadBriefs)
 
 } // namespace brx
+
+namespace brx::triage {
+
+// The words that carry a fact's meaning: lowercased runs of letters and
+// digits of three or more characters, common short words left out.
+TextSet factWords(const QString& text);
+
+// Whether a fact says what `text` already says: after a leading label such
+// as "Status:" or "Still open:", at least 70% of the words of the shorter of
+// the two are in both. A fact or text without meaning words repeats nothing.
+bool factRepeats(const QString& fact, const QString& text);
+
+// The brief without the facts that repeat `text` (a brief without facts
+// stays without); its message, count and files are kept.
+ThreadBrief withoutFactsLike(const ThreadBrief& brief, const QString& text);
+
+} // namespace brx::triage

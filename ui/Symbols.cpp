@@ -56,6 +56,13 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("arrow.turn.down.right"), QStringLiteral("↳")},
         {QStringLiteral("tray"), QStringLiteral("⊔")},
         {QStringLiteral("number"), QStringLiteral("#")},
+        // The files of a mail thread.
+        {QStringLiteral("tablecells"), QStringLiteral("⊞")},
+        {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("❐")},
+        {QStringLiteral("folder"), QStringLiteral("▭")},
+        {QStringLiteral("photo"), QStringLiteral("▣")},
+        {QStringLiteral("paperclip"), QStringLiteral("⌇")},
+        {QStringLiteral("doc.text"), QStringLiteral("▤")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

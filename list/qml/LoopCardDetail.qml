@@ -112,33 +112,14 @@ Column {
 
     Component {
         id: brief
-        Column {
+        ThreadBriefView {
             width: parent ? parent.width : 0
-            spacing: 4
-            Repeater {
-                model: parent.parent.modelData.facts
-                Text {
-                    required property string modelData
-                    width: parent.width
-                    text: "\u2022 " + modelData
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.primary
-                    font.pointSize: 15 * Theme.pointScale
-                }
-            }
-            Repeater {
-                model: parent.parent.modelData.files
-                Text {
-                    required property string modelData
-                    width: parent.width
-                    text: modelData
-                    textFormat: Text.PlainText
-                    elide: Text.ElideMiddle
-                    color: Theme.inkSecondary
-                    font.pointSize: Theme.captionSize * Theme.pointScale
-                }
-            }
+            brief: root.card.threadBrief
+            glassSea: root.card.glassSea
+            // Fades in when the brief arrives.
+            opacity: 0
+            Component.onCompleted: opacity = 1
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         }
     }
 

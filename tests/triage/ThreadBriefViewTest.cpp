@@ -1,0 +1,290 @@
+// The thread brief view: which parts and headings show, the facts' size and
+// colour in each form, each file's icon, line and help, and what pressing a
+// file opens.
+
+#include "triage/ThreadBriefView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/Text.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+
+// 2026-12-16 15:00 UTC, a Wednesday.
+constexpr Timestamp kViewNow{819126000};
+const QLocale kViewLocale(QLocale::English, QLocale::UnitedStates);
+
+ThreadFile briefFile(const char* name, const char* type, std::optional<const char*> link = std::nullopt,
+                     Timestamp at = kViewNow) {
+    ThreadFile f;
+    f.id = link ? q("1AbCdEfGhIjK") : q("m1/") + q(name);
+    f.name = q(name);
+    f.mimeType = q(type);
+    if (link) f.link = Url(q(*link));
+    f.messageId = q("m1");
+    f.from = q("You");
+    f.at = at;
+    return f;
+}
+
+TEST(ThreadBriefView, FileIconsKindsAndHelp) {
+    struct Case {
+        ThreadFile file;
+        const char* icon;
+        const char* kind;
+        const char* help;
+    } cases[] = {
+        {briefFile("a.pdf", "application/pdf"), "paperclip", "PDF", "Open the email it came with in Gmail"},
+        {briefFile("Plan", "application/vnd.google-apps.document",
+                   "https://docs.google.com/document/d/1AbCdEfGhIjK"),
+         "doc.text", "Google Doc", "Open it in Google Drive"},
+        {briefFile("Sketch", "application/vnd.google-apps.drawing",
+                   "https://docs.google.com/drawings/d/1AbCdEfGhIjK"),
+         "doc.text", "File", "Open it in Google Drive"},
+        {briefFile("a.csv", "text/csv"), "tablecells", "Spreadsheet", "Open the email it came with in Gmail"},
+        {briefFile("Sheet", "application/vnd.google-apps.spreadsheet",
+                   "https://docs.google.com/spreadsheets/d/x"),
+         "tablecells", "Google Sheet", "Open it in Google Drive"},
+        {briefFile("a.pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation"),
+         "rectangle.on.rectangle", "Slides", "Open the email it came with in Gmail"},
+        {briefFile("Team", "application/vnd.google-apps.folder", "https://drive.google.com/drive/folders/x"),
+         "folder", "Drive folder", "Open it in Google Drive"},
+        {briefFile("p.png", "image/png"), "photo", "Image", "Open the email it came with in Gmail"},
+        {briefFile("a.zip", "application/zip"), "paperclip", "File", "Open the email it came with in Gmail"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(triage::fileIcon(c.file), q(c.icon)) << test::str(c.file.name);
+        EXPECT_EQ(triage::fileKindShown(c.file.mimeType), q(c.kind)) << test::str(c.file.name);
+        EXPECT_EQ(triage::fileHelp(c.file), q(c.help)) << test::str(c.file.name);
+    }
+    EXPECT_EQ(triage::fileSpokenName(cases[2].file), q("Sketch, file, from You"));
+    EXPECT_EQ(triage::fileSpokenHint(cases[0].file), q("Opens its email in Gmail"));
+    EXPECT_EQ(triage::fileSpokenHint(cases[1].file), q("Opens it in Google Drive"));
+}
+
+TEST(ThreadBriefView, FileLineTellsKindSenderAndAge) {
+    const Calendar utc{QTimeZone(QByteArrayLiteral("UTC"))};
+    struct Case {
+        const char* name;
+        Timestamp at;
+        const char* line;
+    } cases[] = {
+        {"yesterday", kViewNow - 86400, "PDF · You, Yesterday"},
+        {"four days ago", kViewNow - 4 * 86400, "PDF · You, Sat"},
+        {"nine days ago", kViewNow - 9 * 86400, "PDF · You, Dec 7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(triage::fileLine(briefFile("a.pdf", "application/pdf", std::nullopt, c.at), kViewNow, utc,
+                                   kViewLocale),
+                  q(c.line))
+            << c.name;
+    // Today: the time of day.
+    const QString today = triage::fileLine(
+        briefFile("a.pdf", "application/pdf", std::nullopt, kViewNow - 3600), kViewNow, utc, kViewLocale);
+    EXPECT_TRUE(today.startsWith(q("PDF · You, 2:00"))) << test::str(today);
+}
+
+TEST(ThreadBriefView, HeadingsByFormAndCount) {
+    EXPECT_EQ(triage::factsHeading(false), q("Key facts"));
+    EXPECT_EQ(triage::filesHeading(1, false), q("File in this thread"));
+    EXPECT_EQ(triage::filesHeading(2, false), q("Files in this thread"));
+    EXPECT_EQ(triage::factsHeading(true), q(""));
+    EXPECT_EQ(triage::filesHeading(1, true), q(""));
+}
+
+// A model with one open Gmail entry "gmail:t1" on message "m2" of the
+// account me@acme.example, recording the links it opens.
+struct ViewWorld {
+    ViewWorld() {
+        test::setNow(model, kViewNow);
+        Loop entry = test::loop(q("gmail:t1"));
+        GmailRef ref;
+        ref.threadId = q("t1");
+        ref.messageId = q("m2");
+        ref.account = q("me@acme.example");
+        entry.gmail = ref;
+        model.core().setLoops({entry});
+        model.sources().setGoogleAccounts({test::googleAccount(q("me@acme.example"))});
+        model.openWebLink = [this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        };
+    }
+    void setBrief(const ThreadBrief& brief) {
+        model.sources().mutateThreadBriefs([&](ThreadBriefs& b) { b.briefs[q("gmail:t1")] = brief; });
+    }
+    AppModel model{test::modelEnv()};
+    QStringList opened;
+};
+
+TEST(ThreadBriefView, WhatTheViewShows) {
+    test::ScopedTimeZone zone("UTC");
+    struct Case {
+        const char* name;
+        ThreadBrief brief;
+        bool plain;
+        bool shown;
+        int facts;
+        int files;
+        const char* filesHeading;
+    } cases[] = {
+        {"facts present but empty, no files", {q("m2"), 4, {}, TextList{}}, false, false, 0, 0, ""},
+        {"a brief of an older message",
+         {q("m1"), 4, {}, TextList{q("Kickoff on the 14th.")}},
+         false,
+         false,
+         0,
+         0,
+         ""},
+        {"one file, no facts",
+         {q("m2"), 2, {briefFile("a.pdf", "application/pdf")}, std::nullopt},
+         false,
+         true,
+         0,
+         1,
+         "File in this thread"},
+        {"facts and two files",
+         {q("m2"),
+          6,
+          {briefFile("a.pdf", "application/pdf"), briefFile("b.png", "image/png")},
+          TextList{q("Fact one.")}},
+         false,
+         true,
+         1,
+         2,
+         "Files in this thread"},
+        {"plain form: no headings",
+         {q("m2"),
+          6,
+          {briefFile("a.pdf", "application/pdf"), briefFile("b.png", "image/png")},
+          TextList{q("Fact one.")}},
+         true,
+         true,
+         1,
+         2,
+         ""},
+    };
+    for (const Case& c : cases) {
+        ViewWorld w;
+        w.setBrief(c.brief);
+        ThreadBriefViewModel view(w.model, q("gmail:t1"), c.plain, 14.5);
+        EXPECT_EQ(view.shown(), c.shown) << c.name;
+        EXPECT_EQ(view.facts().size(), c.facts) << c.name;
+        EXPECT_EQ(view.files().size(), c.files) << c.name;
+        if (c.files > 0) {
+            EXPECT_EQ(view.filesHeading(), q(c.filesHeading)) << c.name;
+        }
+        EXPECT_EQ(view.factsHeading().isEmpty(), c.plain) << c.name;
+    }
+}
+
+TEST(ThreadBriefView, FactSizeAndInkByForm) {
+    ViewWorld w;
+    const ThreadBriefViewModel card(w.model, q("gmail:t1"), false, 15);
+    const ThreadBriefViewModel panel(w.model, q("gmail:t1"), true, 14.5);
+    EXPECT_EQ(card.factSize(), 13.5);
+    EXPECT_FALSE(card.property("factInkSoft").toBool());
+    EXPECT_EQ(panel.factSize(), 14.5);
+    EXPECT_TRUE(panel.property("factInkSoft").toBool());
+    EXPECT_EQ(card.wellSide(), 11);
+    EXPECT_EQ(panel.wellSide(), 0);
+}
+
+TEST(ThreadBriefView, FollowsTheStoredBriefAndACallersOwn) {
+    ViewWorld w;
+    ThreadBriefViewModel view(w.model, q("gmail:t1"), true, 14.5);
+    EXPECT_FALSE(view.shown());
+    w.setBrief({q("m2"), 5, {}, TextList{q("Status: budget approved."), q("Kickoff on the 14th.")}});
+    EXPECT_EQ(view.facts(), (QStringList{q("Status: budget approved."), q("Kickoff on the 14th.")}));
+    view.setBrief(ThreadBrief{q("m2"), 5, {}, TextList{q("Kickoff on the 14th.")}});
+    EXPECT_EQ(view.facts(), (QStringList{q("Kickoff on the 14th.")}));
+    view.setBrief(std::nullopt);
+    EXPECT_EQ(view.facts().size(), 2);
+}
+
+TEST(ThreadBriefView, PressingAFileOpensIt) {
+    const ThreadFile attachment = briefFile("a.pdf", "application/pdf");
+    const ThreadFile linked = briefFile("Plan", "application/vnd.google-apps.document",
+                                        "https://docs.google.com/document/d/1AbCdEfGhIjK/edit");
+    struct Case {
+        const char* name;
+        const char* pressed;
+        bool demo;
+        QStringList opened;
+        bool toast;
+    } cases[] = {
+        {"an attachment opens its message in the entry's account",
+         "m1/a.pdf",
+         false,
+         {q("https://mail.google.com/mail/u/?authuser=me@acme.example#all/m1")},
+         false},
+        {"a linked file opens its link",
+         "1AbCdEfGhIjK",
+         false,
+         {q("https://docs.google.com/document/d/1AbCdEfGhIjK/edit")},
+         false},
+        {"a sample entry opens nothing", "1AbCdEfGhIjK", true, {}, true},
+        {"an id the brief doesn't have", "m9/b.pdf", false, {}, false},
+    };
+    for (const Case& c : cases) {
+        ViewWorld w;
+        if (c.demo) w.model.changeLoop(q("gmail:t1"), [](Loop& l) { l.isDemo = true; });
+        w.setBrief({q("m2"), 3, {attachment, linked}, std::nullopt});
+        ThreadBriefViewModel view(w.model, q("gmail:t1"), false, 15);
+        view.open(q(c.pressed));
+        EXPECT_EQ(w.opened, c.opened) << c.name;
+        ASSERT_EQ(w.model.core().toast().has_value(), c.toast) << c.name;
+        if (c.toast) {
+            EXPECT_EQ(w.model.core().toast()->text, q("Sample only. There's nothing real to open."))
+                << c.name;
+        }
+    }
+}
+
+// A fact or file name holding an image tag is shown as text in both forms:
+// nothing is fetched, even by an engine that may reach the network.
+TEST(ThreadBriefView, MarkupInFactsAndNamesLoadsNothing) {
+    test::FakeHttpServer server;
+    const QString image = q("<img src=\"%1\">").arg(server.url(q("/x")).toString());
+    ViewWorld w;
+    ThreadFile named = briefFile("a.pdf", "application/pdf");
+    named.name = image;
+    w.setBrief({q("m2"), 4, {named}, TextList{image + q(" was said.")}});
+
+    QQmlEngine engine;
+    engine.addImportPath(q("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) { warnings += list; });
+    for (const bool plain : {false, true}) {
+        auto* brief = new ThreadBriefViewModel(w.model, q("gmail:t1"), plain, 14.5, &engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brenvix\nThreadBriefView { width: 400 }",
+                          QUrl(q("qrc:/test/Brief.qml")));
+        const std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{q("brief"), QVariant::fromValue(brief)}}));
+        ASSERT_TRUE(view) << test::str(component.errorString());
+        EXPECT_GT(view->property("implicitHeight").toDouble(), 0);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(server.requests().empty());
+    for (const QQmlError& warning : warnings)
+        ADD_FAILURE() << test::str(warning.toString());
+}
+
+} // namespace
+} // namespace brx

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import Brenvix
+
+// One file of a thread: its icon, its name (underlined while the pointer is
+// over it) and the line of kind, sender and age. Pressing it opens the file.
+// Names come from mail and are shown as plain text.
+Item {
+    id: row
+
+    required property ThreadBriefViewModel brief
+    // One entry of brief.files.
+    required property var file
+
+    readonly property bool hovering: hover.hovered
+
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight + 2 * brief.rowPad
+
+    Accessible.role: Accessible.Button
+    Accessible.name: file.spokenName
+    Accessible.description: file.spokenHint
+    Accessible.onPressAction: row.brief.open(row.file.id)
+
+    ToolTip.visible: hovering
+    ToolTip.delay: 600
+    ToolTip.text: file.help
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: row.brief.open(row.file.id)
+    }
+
+    Row {
+        id: content
+        y: row.brief.rowPad
+        width: row.width
+        spacing: row.brief.rowGap
+
+        Text {
+            id: icon
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.brief.iconFrame
+            horizontalAlignment: Text.AlignHCenter
+            text: Kit.glyph(row.file.icon)
+            textFormat: Text.PlainText
+            color: Paper.sea
+            font.pointSize: row.brief.iconSize * Theme.pointScale
+            font.weight: Font.Medium
+            Accessible.ignored: true
+        }
+        Text {
+            id: name
+            anchors.verticalCenter: parent.verticalCenter
+            // The name holds its room first; the line takes what is left.
+            width: Math.min(implicitWidth, Math.max(0, row.width - icon.width - content.spacing))
+            text: row.file.name
+            textFormat: Text.PlainText
+            elide: Text.ElideMiddle
+            maximumLineCount: 1
+            color: Theme.primary
+            font.pointSize: row.brief.nameSize * Theme.pointScale
+            font.weight: Font.Medium
+            font.underline: row.hovering
+            Accessible.ignored: true
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, row.width - icon.width - name.width - 2 * content.spacing)
+            text: row.file.line
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Theme.inkSecondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+            Accessible.ignored: true
+        }
+    }
+}
