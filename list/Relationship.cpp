@@ -36,6 +36,8 @@ std::optional<QString> Relationship::yourReplyPhrase() const {
         return std::nullopt;
     const std::optional<QString> soon = replyTimePhrase(*yourReplyTime);
     return soon ? std::optional(QStringLiteral("You usually reply ") + *soon) : std::nullopt;
+}
+
 bool isRarelyAnswered(const Relationship& r) {
     const double handled = double(r.answered + r.done);
     return r.dismissed >= 5 && (handled + 1.0) / (handled + double(r.dismissed) + 2.0) <= 0.25;
