@@ -160,6 +160,7 @@ ComponentCase wholeCardCase(const char* state, std::function<Loop()> make, int h
         id: item
         width: 436
         height: implicitHeight
+        layout: "card"
         isFocused: true
     }
 })")};
