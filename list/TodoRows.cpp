@@ -33,10 +33,6 @@ TodoRowTexts todoRowTexts(const Loop& loop, const std::vector<Loop>& also, TodoR
     return row;
 }
 
-int TodoRowList::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
-}
-
 QVariant TodoRowList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
@@ -94,57 +90,15 @@ void TodoRowList::touch(int row, const QList<int>& roles) {
 
 void TodoRowList::follow(std::vector<TodoRowTexts> fresh) {
     const int before = count();
-    QSet<QString> wanted;
-    wanted.reserve(qsizetype(fresh.size()));
-    for (const TodoRowTexts& row : fresh)
-        wanted.insert(row.id);
-    // Rows that went, from the last up, a run at a time.
-    for (int i = int(rows_.size()) - 1; i >= 0;) {
-        if (wanted.contains(rows_[std::size_t(i)].id)) {
-            --i;
-            continue;
-        }
-        int first = i;
-        while (first > 0 && !wanted.contains(rows_[std::size_t(first - 1)].id))
-            --first;
-        beginRemoveRows({}, first, i);
-        rows_.erase(rows_.begin() + first, rows_.begin() + i + 1);
-        endRemoveRows();
-        i = first - 1;
-    }
-    QSet<QString> present;
-    present.reserve(qsizetype(rows_.size()));
-    for (const TodoRowTexts& row : rows_)
-        present.insert(row.id);
-    // Then row by row: in place, moved up from further down, or new.
-    static const QList<int> textRoles{Qt::DisplayRole, LineRole,  OriginRole, DueRole,
-                                      TooltipRole,     SpokenRole, ArrowRole, CanOpenRole};
-    for (int i = 0; i < int(fresh.size()); ++i) {
-        TodoRowTexts& want = fresh[std::size_t(i)];
-        if (!present.contains(want.id)) {
-            beginInsertRows({}, i, i);
-            rows_.insert(rows_.begin() + i, std::move(want));
-            endInsertRows();
-            continue;
-        }
-        if (rows_[std::size_t(i)].id != want.id) {
-            const auto at = std::find_if(rows_.begin() + i, rows_.end(),
-                                         [&](const TodoRowTexts& r) { return r.id == want.id; });
-            const int from = int(at - rows_.begin());
-            beginMoveRows({}, from, from, {}, i);
-            TodoRowTexts moved = std::move(*at);
-            rows_.erase(at);
-            rows_.insert(rows_.begin() + i, std::move(moved));
-            endMoveRows();
-        }
-        TodoRowTexts& row = rows_[std::size_t(i)];
-        if (!(row == want)) {
-            row = std::move(want);
-            touch(i, textRoles);
-        }
-    }
+    FollowingRows::follow(std::move(fresh));
     if (before != count())
         emit countChanged();
+}
+
+void TodoRowList::rowChanged(int row) {
+    static const QList<int> textRoles{Qt::DisplayRole, LineRole,  OriginRole, DueRole,
+                                      TooltipRole,     SpokenRole, ArrowRole, CanOpenRole};
+    touch(row, textRoles);
 }
 
 void TodoRowList::setMarks(const QString& selected, const QSet<QString>& ticked) {

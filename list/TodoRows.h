@@ -9,6 +9,7 @@
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "ui/FollowingRows.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -43,7 +44,7 @@ enum class TodoRowKind { todo, maybe, done };
 // The texts of the row of `loop` (with its same-task cards `also`) at `now`.
 TodoRowTexts todoRowTexts(const Loop& loop, const std::vector<Loop>& also, TodoRowKind kind, Timestamp now);
 
-class TodoRowList : public QAbstractListModel {
+class TodoRowList : public FollowingRows<TodoRowTexts> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the to-do window")
@@ -63,14 +64,12 @@ class TodoRowList : public QAbstractListModel {
         TickedRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using FollowingRows::FollowingRows;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(rows_.size()); }
-    const std::vector<TodoRowTexts>& rows() const { return rows_; }
     // The ids in order.
     std::vector<QString> ids() const;
     // The row of `id`, or -1.
@@ -86,8 +85,8 @@ class TodoRowList : public QAbstractListModel {
 
   private:
     void touch(int row, const QList<int>& roles);
+    void rowChanged(int row) override;
 
-    std::vector<TodoRowTexts> rows_;
     QString selected_;
     QSet<QString> ticked_;
 };

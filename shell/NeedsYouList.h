@@ -5,6 +5,8 @@
 // and changes (never a reset), so that what a view shows of a row it keeps
 // holds while other rows come and go.
 
+#include "ui/FollowingRows.h"
+
 #include <QAbstractListModel>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -14,7 +16,13 @@ namespace brx {
 
 class AppModel;
 
-class NeedsYouList : public QAbstractListModel {
+struct NeedsYouRow {
+    QString id;
+    QString title;
+    bool operator==(const NeedsYouRow&) const = default;
+};
+
+class NeedsYouList : public FollowingRows<NeedsYouRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the shell for its windows")
@@ -25,27 +33,23 @@ class NeedsYouList : public QAbstractListModel {
 
     explicit NeedsYouList(AppModel& model, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     bool empty() const { return rows_.empty(); }
 
-    struct Row {
-        QString id;
-        QString title;
-    };
+    using Row = NeedsYouRow;
     // Brings the rows to `fresh` with the fewest row signals.
-    void follow(const std::vector<Row>& fresh);
+    void follow(std::vector<Row> fresh);
 
   signals:
     void emptyChanged();
 
   private:
     void refresh();
+    void rowChanged(int row) override;
 
     AppModel& model_;
-    std::vector<Row> rows_;
 };
 
 } // namespace brx

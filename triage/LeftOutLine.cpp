@@ -102,10 +102,6 @@ LeftOutLineTexts leftOutLineTexts(const std::vector<LeftOut>& items, const QStri
     return t;
 }
 
-int LeftOutRowList::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
-}
-
 QVariant LeftOutRowList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= int(rows_.size()))
         return {};
@@ -129,54 +125,6 @@ QHash<int, QByteArray> LeftOutRowList::roleNames() const {
     return {{IdRole, "entryId"},     {SenderRole, "sender"},         {SubjectRole, "subject"},
             {DetailRole, "detail"},  {SlackRole, "slack"},           {HeadingRole, "heading"},
             {HeadingGapRole, "headingGap"}, {OpenHelpRole, "openHelp"}, {BringInHelpRole, "bringInHelp"}};
-}
-
-void LeftOutRowList::follow(std::vector<LeftOutRowTexts> fresh) {
-    QSet<QString> wanted;
-    for (const LeftOutRowTexts& row : fresh)
-        wanted.insert(row.id);
-    // Rows that went, from the last up, a run at a time.
-    for (int i = int(rows_.size()) - 1; i >= 0;) {
-        if (wanted.contains(rows_[std::size_t(i)].id)) {
-            --i;
-            continue;
-        }
-        int first = i;
-        while (first > 0 && !wanted.contains(rows_[std::size_t(first - 1)].id))
-            --first;
-        beginRemoveRows({}, first, i);
-        rows_.erase(rows_.begin() + first, rows_.begin() + i + 1);
-        endRemoveRows();
-        i = first - 1;
-    }
-    QSet<QString> present;
-    for (const LeftOutRowTexts& row : rows_)
-        present.insert(row.id);
-    // Then row by row: in place, moved up from further down, or new.
-    for (int i = 0; i < int(fresh.size()); ++i) {
-        LeftOutRowTexts& want = fresh[std::size_t(i)];
-        if (!present.contains(want.id)) {
-            beginInsertRows({}, i, i);
-            rows_.insert(rows_.begin() + i, std::move(want));
-            endInsertRows();
-            continue;
-        }
-        if (rows_[std::size_t(i)].id != want.id) {
-            const auto at = std::find_if(rows_.begin() + i, rows_.end(),
-                                         [&](const LeftOutRowTexts& r) { return r.id == want.id; });
-            const int from = int(at - rows_.begin());
-            beginMoveRows({}, from, from, {}, i);
-            LeftOutRowTexts moved = std::move(*at);
-            rows_.erase(at);
-            rows_.insert(rows_.begin() + i, std::move(moved));
-            endMoveRows();
-        }
-        LeftOutRowTexts& row = rows_[std::size_t(i)];
-        if (!(row == want)) {
-            row = std::move(want);
-            emit dataChanged(index(i), index(i));
-        }
-    }
 }
 
 LeftOutLineModel::LeftOutLineModel(AppModel& model, QObject* parent)

@@ -7,6 +7,7 @@
 // in". The texts and choices are worked out here; the views only draw them.
 
 #include "triage/LeftOut.h"
+#include "ui/FollowingRows.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -73,7 +74,7 @@ LeftOutLineTexts leftOutLineTexts(const std::vector<LeftOut>& items, const QStri
 
 // The rows of the open line as a list model; it follows changes with row
 // inserts, removals, moves and changes, never a reset.
-class LeftOutRowList : public QAbstractListModel {
+class LeftOutRowList : public FollowingRows<LeftOutRowTexts> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the left-out line")
@@ -91,18 +92,10 @@ class LeftOutRowList : public QAbstractListModel {
         BringInHelpRole,
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using FollowingRows::FollowingRows;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    const std::vector<LeftOutRowTexts>& rows() const { return rows_; }
-    // Brings the rows to `fresh` with the fewest row signals.
-    void follow(std::vector<LeftOutRowTexts> fresh);
-
-  private:
-    std::vector<LeftOutRowTexts> rows_;
 };
 
 // The line of one list view, following the app model. `lead`: the text in
