@@ -8,28 +8,14 @@
 
 namespace brx {
 
-KindRowView::KindRowView(QObject* parent) : QObject(parent) {}
+KindRowView::KindRowView(QObject* parent) : CardRowObject(parent) {}
 
-void KindRowView::setCard(LoopCardView* card) {
-    if (card_ == card)
-        return;
-    card_ = card;
-    rewire();
-    emit cardChanged();
-    refresh();
-}
-
-void KindRowView::rewire() {
-    for (const QMetaObject::Connection& c : std::as_const(wiring_))
-        disconnect(c);
-    wiring_.clear();
-    if (!card_)
-        return;
+void KindRowView::wire(LoopCardView& card) {
     const auto again = [this] { refresh(); };
     // The card follows the loop; its choices follow what the extras read
     // (holds, agents, settings).
-    wiring_ << connect(card_, &LoopCardView::changed, this, again)
-            << connect(card_->choices(), &LoopCardChoices::changed, this, again);
+    wiring_ << connect(&card, &LoopCardView::changed, this, again)
+            << connect(card.choices(), &LoopCardChoices::changed, this, again);
 }
 
 std::optional<list::KindRow> KindRowView::currentRow() const {

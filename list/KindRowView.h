@@ -7,22 +7,21 @@
 // the card's motion where the row says so.
 //   KindRowView { card: root.card }
 
+#include "list/CardRowObject.h"
 #include "list/CardView.h"
 #include "list/KindRows.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace brx {
 
-class KindRowView : public QObject {
+class KindRowView : public CardRowObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(brx::LoopCardView* card READ card WRITE setCard NOTIFY cardChanged)
     // Buttons: maps of id, title, shortcut, primary, help, enabled.
     Q_PROPERTY(QVariantList lead READ lead NOTIFY changed)
     // The buttons keep their full width in a narrow card.
@@ -33,8 +32,6 @@ class KindRowView : public QObject {
   public:
     explicit KindRowView(QObject* parent = nullptr);
 
-    LoopCardView* card() const { return card_; }
-    void setCard(LoopCardView* card);
 
     QVariantList lead() const { return lead_; }
     bool leadKeepsSize() const { return leadKeepsSize_; }
@@ -47,20 +44,17 @@ class KindRowView : public QObject {
     Q_INVOKABLE void runExtra(const QString& title, const QString& choice = {});
 
   signals:
-    void cardChanged();
     void changed();
 
   private:
     // The row the card shows now, when it is one of these.
     std::optional<list::KindRow> currentRow() const;
-    void rewire();
-    void refresh();
+    void wire(LoopCardView& card) override;
+    void refresh() override;
 
-    QPointer<LoopCardView> card_;
     QVariantList lead_;
     bool leadKeepsSize_ = false;
     QVariantList extras_;
-    QList<QMetaObject::Connection> wiring_;
 };
 
 } // namespace brx

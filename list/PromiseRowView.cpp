@@ -13,16 +13,7 @@
 
 namespace brx {
 
-PromiseRowView::PromiseRowView(QObject* parent) : QObject(parent) {}
-
-void PromiseRowView::setCard(LoopCardView* card) {
-    if (card_ == card)
-        return;
-    card_ = card;
-    rewire();
-    emit cardChanged();
-    refresh();
-}
+PromiseRowView::PromiseRowView(QObject* parent) : CardRowObject(parent) {}
 
 void PromiseRowView::setRow(Row row) {
     if (row_ == row)
@@ -32,16 +23,11 @@ void PromiseRowView::setRow(Row row) {
     refresh();
 }
 
-void PromiseRowView::rewire() {
-    for (const QMetaObject::Connection& c : std::as_const(wiring_))
-        disconnect(c);
-    wiring_.clear();
-    AppModel* m = model();
-    if (!m)
-        return;
+void PromiseRowView::wire(LoopCardView& card) {
+    AppModel* m = &card.model();
     const auto again = [this] { refresh(); };
     AgentsState& agents = m->agents();
-    wiring_ << connect(card_, &LoopCardView::changed, this, again)
+    wiring_ << connect(&card, &LoopCardView::changed, this, again)
             << connect(&m->list(), &ListState::draftingLoopIDsChanged, this, again)
             << connect(&m->list(), &ListState::rewritingLoopIDChanged, this, again)
             << connect(&agents, &AgentsState::filingIssuesChanged, this, again)

@@ -8,17 +8,17 @@
 // so.
 //   PromiseRowView { card: root.card; row: PromiseRowView.Recap }
 
+#include "list/CardRowObject.h"
 #include "list/CardView.h"
 #include "list/ReplyRow.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace brx {
 
-class PromiseRowView : public QObject {
+class PromiseRowView : public CardRowObject {
     Q_OBJECT
     QML_ELEMENT
 
@@ -27,7 +27,6 @@ class PromiseRowView : public QObject {
     Q_ENUM(Row)
 
   private:
-    Q_PROPERTY(brx::LoopCardView* card READ card WRITE setCard NOTIFY cardChanged)
     Q_PROPERTY(Row row READ row WRITE setRow NOTIFY rowChanged)
 
     // Buttons: maps of id, title, shortcut, primary, help, enabled.
@@ -52,8 +51,6 @@ class PromiseRowView : public QObject {
   public:
     explicit PromiseRowView(QObject* parent = nullptr);
 
-    LoopCardView* card() const { return card_; }
-    void setCard(LoopCardView* card);
     Row row() const { return row_; }
     void setRow(Row row);
 
@@ -81,22 +78,18 @@ class PromiseRowView : public QObject {
     Q_INVOKABLE void runExtra(const QString& title, const QString& choice = {});
 
   signals:
-    void cardChanged();
     void rowChanged();
     void changed();
 
   private:
-    void rewire();
-    void refresh();
-    AppModel* model() const { return card_ ? &card_->model() : nullptr; }
+    void wire(LoopCardView& card) override;
+    void refresh() override;
 
-    QPointer<LoopCardView> card_;
     Row row_ = Promise;
     list::ButtonRow rowData_;
     QVariantList promiseExtras_;
     QString readyLine_;
     QString caption_;
-    QList<QMetaObject::Connection> wiring_;
 };
 
 } // namespace brx

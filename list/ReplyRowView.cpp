@@ -17,18 +17,9 @@
 
 namespace brx {
 
-ReplyRowView::ReplyRowView(QObject* parent) : QObject(parent) {
+ReplyRowView::ReplyRowView(QObject* parent) : CardRowObject(parent) {
     clock_.setRunning(false);
     connect(&clock_, &SecondsClock::ticked, this, &ReplyRowView::refresh);
-}
-
-void ReplyRowView::setCard(LoopCardView* card) {
-    if (card_ == card)
-        return;
-    card_ = card;
-    rewire();
-    emit cardChanged();
-    refresh();
 }
 
 void ReplyRowView::setRow(Row row) {
@@ -41,16 +32,11 @@ void ReplyRowView::setRow(Row row) {
 
 QString ReplyRowView::hint() { return list::editBarHint(); }
 
-void ReplyRowView::rewire() {
-    for (const QMetaObject::Connection& c : std::as_const(wiring_))
-        disconnect(c);
-    wiring_.clear();
-    AppModel* m = model();
-    if (!m)
-        return;
+void ReplyRowView::wire(LoopCardView& card) {
+    AppModel* m = &card.model();
     clock_.setClock(*m->env().clock);
     const auto again = [this] { refresh(); };
-    wiring_ << connect(card_, &LoopCardView::changed, this, again)
+    wiring_ << connect(&card, &LoopCardView::changed, this, again)
             << connect(&m->list(), &ListState::draftingLoopIDsChanged, this, again)
             << connect(&m->list(), &ListState::rewritingLoopIDChanged, this, again)
             << connect(&m->day(), &DayState::handOffNotesChanged, this, again)

@@ -7,18 +7,18 @@
 // item, inside the card's motion where the row says so.
 //   ReplyRowView { card: root.card; row: ReplyRowView.Sending }
 
+#include "list/CardRowObject.h"
 #include "list/CardView.h"
 #include "list/ReplyRow.h"
 #include "ui/Countdown.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace brx {
 
-class ReplyRowView : public QObject {
+class ReplyRowView : public CardRowObject {
     Q_OBJECT
     QML_ELEMENT
 
@@ -30,7 +30,6 @@ class ReplyRowView : public QObject {
     Q_ENUM(Row)
 
   private:
-    Q_PROPERTY(brx::LoopCardView* card READ card WRITE setCard NOTIFY cardChanged)
     Q_PROPERTY(Row row READ row WRITE setRow NOTIFY rowChanged)
 
     // Buttons: maps of id, title, shortcut, primary, help, enabled.
@@ -55,8 +54,6 @@ class ReplyRowView : public QObject {
   public:
     explicit ReplyRowView(QObject* parent = nullptr);
 
-    LoopCardView* card() const { return card_; }
-    void setCard(LoopCardView* card);
     Row row() const { return row_; }
     void setRow(Row row);
 
@@ -84,16 +81,13 @@ class ReplyRowView : public QObject {
     Q_INVOKABLE void press(const QString& action);
 
   signals:
-    void cardChanged();
     void rowChanged();
     void changed();
 
   private:
-    void rewire();
-    void refresh();
-    AppModel* model() const { return card_ ? &card_->model() : nullptr; }
+    void wire(LoopCardView& card) override;
+    void refresh() override;
 
-    QPointer<LoopCardView> card_;
     Row row_ = Reply;
     list::ButtonRow rowData_;
     bool counting_ = false;
@@ -101,7 +95,6 @@ class ReplyRowView : public QObject {
     QString countdownText_;
     QString undoHelp_;
     SecondsClock clock_;
-    QList<QMetaObject::Connection> wiring_;
 };
 
 } // namespace brx
