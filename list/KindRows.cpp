@@ -26,9 +26,7 @@ list::KindButton primaryButton(const char* id, const list::PrimaryLabelText& lab
 
 list::KindButton quietButton(const char* id, QString title, QString help, std::function<void()> action,
                              bool animated) {
-    return {{QString::fromLatin1(id), std::move(title), std::move(help), QString(), false, true},
-            std::move(action),
-            animated};
+    return {list::quietRowButton(id, std::move(title), std::move(help)), std::move(action), animated};
 }
 
 CardExtra extra(QString title, QString symbol, QString help, std::function<void()> action, bool animated) {
