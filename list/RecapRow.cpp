@@ -41,7 +41,7 @@ QString recapSendHelp(const Loop& loop, qint64 promiseCount, std::optional<Codin
     const RecapRef& recap = *loop.recap;
     const QString agentName = codingAgentButtonName(agent.value_or(CodingAgent::claudeCode));
     TextList clauses;
-    if (!accountMissing && mailNotSent(recap) && loop.hasDraft())
+    if (!accountMissing && meetings::recapMailDue(loop))
         clauses.push_back(QStringLiteral("sends the recap to ") + meetings::recapRecipientNames(recap.to, locale));
     if (!accountMissing && postHasText(recap)) {
         const std::optional<QString>& place = recap.slack->place;
@@ -76,7 +76,7 @@ ButtonRow recapActions(const Loop& loop, const RecapRowFacts& facts, const QLoca
                        true, !facts.rewriting};
         row.lead.push_back(std::move(send));
     }
-    if (loop.recap && mailNotSent(*loop.recap) && loop.hasDraft())
+    if (meetings::recapMailDue(loop))
         row.lead.push_back(quietRowButton(SendButton::edit, QStringLiteral("Edit"),
                                  QStringLiteral("Read and change the recap email before sending (Return)")));
     row.laterMenu = true;

@@ -19,12 +19,12 @@ bool postIsReady(const RecapRef& recap) {
 
 } // namespace
 
+bool meetings::recapMailDue(const Loop& card) {
+    return card.recap && !card.recap->to.empty() && card.recap->emailSent != true && card.hasDraft();
+}
+
 bool meetings::recapHasSomethingToSend(const Loop& card) {
-    if (!card.recap)
-        return false;
-    const RecapRef& recap = *card.recap;
-    const bool mailDue = !recap.to.empty() && recap.emailSent != true && card.hasDraft();
-    return mailDue || postIsReady(recap);
+    return card.recap && (recapMailDue(card) || postIsReady(*card.recap));
 }
 
 QString meetings::recapRecipientNames(const RecapRef::RecipientList& recipients, const QLocale& locale) {

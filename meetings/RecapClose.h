@@ -19,9 +19,12 @@ class AppModel;
 
 namespace brx::meetings {
 
-// The recap has something to send: recipients whose e-mail has not gone,
-// with a draft that is not blank; or a Slack post with a channel and text
-// that is not blank.
+// The recap's e-mail is due: it has recipients whose e-mail has not gone,
+// and a draft that is not blank.
+bool recapMailDue(const Loop& card);
+
+// The recap has something to send: its e-mail is due, or a Slack post with
+// a channel and text that is not blank.
 bool recapHasSomethingToSend(const Loop& card);
 
 // The recipients as the card names them: each one's first name (the address
