@@ -23,15 +23,23 @@ using brx::Loop;
 
 constexpr brx::Timestamp kPromiseGalleryNow{800000000};
 
-Loop galleryRecap(const QString& state) {
+// An open card that came in `ago` seconds before the gallery's now.
+Loop openGalleryCard(QString id, Loop::Kind kind, Loop::Source source, double ago, QString title,
+                     QString counterpart) {
     Loop l;
-    l.id = QStringLiteral("recap:") + state;
-    l.kind = Loop::Kind::recap;
-    l.source = Loop::Source::calendar;
+    l.id = std::move(id);
+    l.kind = kind;
+    l.source = source;
     l.status = Loop::Status::open;
-    l.receivedAt = kPromiseGalleryNow - 1800;
-    l.title = QStringLiteral("Recap: Launch planning");
-    l.counterpart = QStringLiteral("Launch planning");
+    l.receivedAt = kPromiseGalleryNow - ago;
+    l.title = std::move(title);
+    l.counterpart = std::move(counterpart);
+    return l;
+}
+
+Loop galleryRecap(const QString& state) {
+    Loop l = openGalleryCard(QStringLiteral("recap:") + state, Loop::Kind::recap, Loop::Source::calendar, 1800,
+                             QStringLiteral("Recap: Launch planning"), QStringLiteral("Launch planning"));
     l.draft = QStringLiteral("Thanks all. We agreed to ship on Friday.");
     brx::RecapRef recap;
     recap.meeting = QStringLiteral("Launch planning");
@@ -50,14 +58,8 @@ Loop galleryRecap(const QString& state) {
 }
 
 Loop galleryPromise(const QString& state) {
-    Loop l;
-    l.id = QStringLiteral("promise:") + state;
-    l.kind = Loop::Kind::promise;
-    l.source = Loop::Source::gmail;
-    l.status = Loop::Status::open;
-    l.receivedAt = kPromiseGalleryNow - 7200;
-    l.title = QStringLiteral("Send the deck");
-    l.counterpart = QStringLiteral("Dana Whitfield");
+    Loop l = openGalleryCard(QStringLiteral("promise:") + state, Loop::Kind::promise, Loop::Source::gmail, 7200,
+                             QStringLiteral("Send the deck"), QStringLiteral("Dana Whitfield"));
     l.counterpartEmail = QStringLiteral("dana@acme.com");
     brx::PromiseRef promise;
     if (state == u"meeting")
