@@ -81,11 +81,13 @@ void triage::bringIn(AppModel& model, const LeftOut& item, SlackTakeIn takeIn) {
         senderName = *rule == lowercased(item.email) ? item.email : item.from.isEmpty() ? item.email : item.from;
     }
 
+    // The sender's person key: their address, else their name.
+    const QString key =
+        Person{item.from, item.email.isEmpty() ? std::nullopt : std::optional<QString>(item.email), std::nullopt}
+            .key();
+
     // A closer look at the sender, except for automated mail.
     if (item.reason != LeftOut::Reason::automated) {
-        const QString key =
-            Person{item.from, item.email.isEmpty() ? std::nullopt : std::optional<QString>(item.email), std::nullopt}
-                .key();
         const TextList& brought = core.prefs().broughtInFrom;
         if (std::find(brought.begin(), brought.end(), key) == brought.end()) {
             core.mutatePrefs([&](Preferences& p) { p.broughtInFrom.push_back(key); });
@@ -94,11 +96,9 @@ void triage::bringIn(AppModel& model, const LeftOut& item, SlackTakeIn takeIn) {
     }
 
     // No longer fewer from them.
-    const QString fewerKey =
-        item.email.isEmpty() ? QStringLiteral("name:") + lowercased(item.from) : lowercased(item.email);
     const TextList& fewer = core.prefs().fewerFromPeople;
-    if (std::find(fewer.begin(), fewer.end(), fewerKey) != fewer.end())
-        core.mutatePrefs([&](Preferences& p) { std::erase(p.fewerFromPeople, fewerKey); });
+    if (std::find(fewer.begin(), fewer.end(), key) != fewer.end())
+        core.mutatePrefs([&](Preferences& p) { std::erase(p.fewerFromPeople, key); });
     model.savePrefs();
 
     QString text = QStringLiteral("Bringing in “") + itemTitle(item);

@@ -23,12 +23,17 @@ template <class Row> class FollowingRows : public QAbstractListModel {
     }
     const std::vector<Row>& rows() const { return rows_; }
 
-    // Brings the rows to `fresh` with the fewest row signals.
+    // Brings the rows to `fresh` with the fewest row signals. Of rows that
+    // share an id only the first is kept.
     void follow(std::vector<Row> fresh) {
         QSet<QString> wanted;
         wanted.reserve(qsizetype(fresh.size()));
-        for (const Row& row : fresh)
+        std::erase_if(fresh, [&](const Row& row) {
+            if (wanted.contains(row.id))
+                return true;
             wanted.insert(row.id);
+            return false;
+        });
         for (int i = int(rows_.size()) - 1; i >= 0;) {
             if (wanted.contains(rows_[std::size_t(i)].id)) {
                 --i;

@@ -5,9 +5,6 @@
 
 #include "triage/BringIn.h"
 
-#include "foundation/Keychain.h"
-#include "google/GoogleAuth.h"
-#include "google/GoogleConnect.h"
 #include "google/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -19,6 +16,7 @@
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/LeftOutIds.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/MailboxModel.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 #include "triage/LeftOutStore.h"
@@ -282,37 +280,14 @@ TEST(BringIn, ASlackEntryWithoutItsReferenceEndsQuietly) {
 
 // A connected account on a fake mailbox, sorting by the fake decisions
 // server, as a sync pass reads it.
-struct MailWorld : test::ServedModelWithSecrets {
-    test::FakeMailbox mailbox{server, kAccount};
-    std::shared_ptr<GoogleAuth> auth;
-
-    MailWorld() {
-        agree(true);
-        model->core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.dataSharingVersion = 4;
-            p.googleAccounts = {kAccount};
-        });
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")},
-                                     {QString(Keychain::brenvixSession), QStringLiteral("sess")},
-                                     {QString(Keychain::brenvixRenewal), QStringLiteral("renew")}});
+struct MailWorld : test::MailboxModel {
+    MailWorld() : test::MailboxModel(kAccount) {
         test::serveDecisions(server, QStringLiteral("/openai/v1/decisions"));
-        model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
-        auth = google::makeGoogleAuth(*model);
-        auth->paced = false;
-        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh"),
-                                           Timestamp::fromUnixSeconds(double(kNowUnix) + 3600)});
-        GoogleAccount account;
-        account.auth = auth;
-        account.email = kAccount;
-        account.aliasesReadAt = model->core().exactNow;
-        model->sources().setGoogleAccounts({account});
         model->list().notifier->deliver = [](const Notifier::Notification&) {};
         // The pass the bring-in starts is the test's to run.
         model->syncSteps.clear();
     }
-    void sync() { test::finish(google::syncGoogleAccount(*model, auth)); }
-    static constexpr qint64 kNowUnix = 1778307200;
+    void sync() { test::finish(google::syncGoogleAccount(*model, model->sources().googleAccounts().front().auth)); }
 };
 
 TEST(BringIn, ABroughtBackMailIsReadAgainAndBecomesACard) {

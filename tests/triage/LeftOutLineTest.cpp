@@ -230,6 +230,41 @@ TEST(LeftOutLine, RowsFollowTheRecordWithoutAReset) {
     EXPECT_EQ(resets.count(), 0);
 }
 
+// The row list brought from one list of rows to the next: every change
+// told by row signals a view can follow, never a reset; of rows that share
+// an id the first is kept.
+TEST(LeftOutLine, TheRowListFollowsAnyNextList) {
+    const auto rows = [](std::initializer_list<const char*> list) {
+        std::vector<triage::LeftOutRowTexts> out;
+        for (const char* id : list) {
+            triage::LeftOutRowTexts row;
+            row.id = QString::fromLatin1(id);
+            row.subject = QStringLiteral("About ") + row.id;
+            out.push_back(row);
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<triage::LeftOutRowTexts> from, to;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"moved, gone and new", rows({"a", "b", "c", "d"}), rows({"c", "a", "e"}), {"c", "a", "e"}},
+        {"a repeated id after the rows", rows({"a"}), rows({"a", "a"}), {"a"}},
+        {"a repeated id before a moved row", rows({"a", "b"}), rows({"b", "b", "a"}), {"b", "a"}},
+    };
+    for (const Case& c : cases) {
+        triage::LeftOutRowList list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+        list.follow(c.from);
+        list.follow(c.to);
+        EXPECT_EQ(ids(list.rows()), c.want) << c.what;
+        EXPECT_EQ(resets.count(), 0) << c.what;
+    }
+}
+
 // The view with 0, 8 and 9 entries, open, and with a sender and subject that
 // carry markup and a picture on a server: no QML warning, and no request.
 TEST(LeftOutLine, TheViewDrawsOutsideTextAsTextAndLoadsNothing) {
