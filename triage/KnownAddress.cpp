@@ -55,6 +55,18 @@ bool hasRecipient(const AgentDraft& draft, const QString& address) {
                        [&](const AgentDraft::Recipient& r) { return r.email == address; });
 }
 
+// The known person behind a new recipient's address, with the address the
+// user writes to them with lowercased as their email; none when no one is
+// found or the draft already goes to that address.
+std::optional<Person> knownFor(const AgentDraft& draft, const QString& newAddress,
+                               const std::optional<Person>& cardPerson, const std::vector<Person>& known) {
+    std::optional<Person> person = triage::knownPersonAmong(newAddress, cardPerson, known);
+    if (!person || !person->email) return std::nullopt;
+    person->email = lowercased(*person->email);
+    if (hasRecipient(draft, *person->email)) return std::nullopt;
+    return person;
+}
+
 } // namespace
 
 QStringList triage::letterRuns(QStringView text) {
@@ -117,21 +129,15 @@ std::optional<Person> triage::knownPersonAmong(const QString& newAddress,
     return std::nullopt;
 }
 
-std::optional<Person> triage::knownPerson(const AppModel& model, const QString& newAddress,
-                                          const std::optional<Person>& cardPerson) {
-    return knownPersonAmong(newAddress, cardPerson, list::knownPeople(model));
-}
-
 AgentDraft triage::applyKnownAddresses(const AppModel& model, AgentDraft draft,
                                        const std::optional<Person>& cardPerson) {
     if (draft.via != AgentDraft::Via::email) return draft;
     const std::vector<Person> known = list::knownPeople(model);
     for (AgentDraft::Recipient& recipient : draft.to) {
         if (recipient.isNew != true) continue;
-        const std::optional<Person> person = knownPersonAmong(recipient.email, cardPerson, known);
-        if (!person || !person->email) continue;
-        const QString knownAddress = lowercased(*person->email);
-        if (hasRecipient(draft, knownAddress)) continue;
+        const std::optional<Person> person = knownFor(draft, recipient.email, cardPerson, known);
+        if (!person) continue;
+        const QString knownAddress = *person->email;
         // A first name alone may belong to someone at another company: the
         // mail is not redirected on that guess. The user sees both addresses
         // in the choice instead.
@@ -163,11 +169,8 @@ std::vector<KnownAddressChoice> triage::knownAddressChoices(const AppModel& mode
         }
         if (recipient.isNew != true) continue;
         if (!known) known = list::knownPeople(model);
-        const std::optional<Person> person = knownPersonAmong(recipient.email, cardPerson, *known);
-        if (!person || !person->email) continue;
-        const QString knownAddress = lowercased(*person->email);
-        if (hasRecipient(draft, knownAddress)) continue;
-        choices.push_back({qint64(i), recipient.email, person->name, knownAddress, false});
+        if (const std::optional<Person> person = knownFor(draft, recipient.email, cardPerson, *known))
+            choices.push_back({qint64(i), recipient.email, person->name, *person->email, false});
     }
     return choices;
 }

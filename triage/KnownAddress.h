@@ -43,9 +43,6 @@ FirstAndLastWord firstAndLastWord(QStringView name);
 // automated addresses and the address itself are never proposed.
 std::optional<Person> knownPersonAmong(const QString& newAddress, const std::optional<Person>& cardPerson,
                                        const std::vector<Person>& known);
-// The same among the people the user deals with (list::knownPeople).
-std::optional<Person> knownPerson(const AppModel& model, const QString& newAddress,
-                                  const std::optional<Person>& cardPerson);
 
 // A newly arrived draft with its new recipients switched to the addresses
 // the user knows them by, the written address kept in `instead`. A Slack

@@ -18,10 +18,6 @@ namespace {
 const QString kOpenQuote = QStringLiteral("\u201c");
 const QString kCloseQuote = QStringLiteral("\u201d");
 
-QString cleanForAnswer(const QString& text) {
-    return context::cleanToolText(text);
-}
-
 // The items joined as the user's locale's standard "or" list ("vivid, soft,
 // or grey" in US English); English when no language is set.
 QString orList(const QStringList& items) {
@@ -145,10 +141,10 @@ const GmailLabelColor* entryOf(const GmailLabelColors& colors, const triage::Mir
 }
 
 QString lineBody(const GmailLabelColor& entry) {
-    const QString colours = cleanForAnswer(entry.backgroundColor) + QStringLiteral(", ") +
+    const QString colours = context::cleanToolText(entry.backgroundColor) + QStringLiteral(", ") +
                             triage::textColorWords(entry.textColor);
     if (entry.color) {
-        const QString own = cleanForAnswer(*entry.color);
+        const QString own = context::cleanToolText(*entry.color);
         if (!own.isEmpty()) return own + QStringLiteral(" (") + colours + QLatin1Char(')');
     }
     return colours;
@@ -312,7 +308,7 @@ QString triage::presetWords(const QString& preset) {
                                    QStringLiteral("every label light grey")};
     const qsizetype at = labelPresets().indexOf(preset);
     if (at >= 0) return preset + QStringLiteral(" preset: ") + words[at];
-    return kOpenQuote + cleanForAnswer(preset) + kCloseQuote + QStringLiteral(" preset");
+    return kOpenQuote + context::cleanToolText(preset) + kCloseQuote + QStringLiteral(" preset");
 }
 
 QString triage::textColorWords(const QString& textColor) {
@@ -321,7 +317,7 @@ QString triage::textColorWords(const QString& textColor) {
         return QStringLiteral("white text");
     if (value == QLatin1String("#000000") || value == QLatin1String("#000"))
         return QStringLiteral("black text");
-    return QStringLiteral("text ") + cleanForAnswer(textColor);
+    return QStringLiteral("text ") + context::cleanToolText(textColor);
 }
 
 QStringList triage::labelColorLines(const GmailLabelColors& colors) {
@@ -337,7 +333,8 @@ QStringList triage::labelColorLines(const GmailLabelColors& colors) {
     // The map is ordered by key: the rest come in ascending string order.
     for (const auto& [key, entry] : colors.labels)
         if (!shown.contains(key))
-            lines << QStringLiteral("- ") + cleanForAnswer(key) + QStringLiteral(": ") + lineBody(entry);
+            lines << QStringLiteral("- ") + context::cleanToolText(key) + QStringLiteral(": ") +
+                         lineBody(entry);
     return lines;
 }
 
@@ -366,8 +363,8 @@ QString triage::labelColorsChangedText(const GmailMirror& mirror) {
                          QStringLiteral(
                              " Nothing changed in Gmail; Brenvix's labels get these colors once one is.");
         for (const GmailLabelColorsApplied& applied : *mirror.labelColorsApplied) {
-            const QString address = cleanForAnswer(applied.address);
-            const QString problem = applied.problem ? cleanForAnswer(*applied.problem) : QString();
+            const QString address = context::cleanToolText(applied.address);
+            const QString problem = applied.problem ? context::cleanToolText(*applied.problem) : QString();
             if (!problem.isEmpty())
                 lines << QStringLiteral("Didn't change them in ") + address + QStringLiteral(": ") + problem +
                              (problem.endsWith(u'.') ? QString() : QStringLiteral("."));
