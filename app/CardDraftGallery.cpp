@@ -3,6 +3,7 @@
 // rewritten, the editor with the reply's recipients, and the new look's
 // outgoing bubble with where the reply goes and the reply-all choice.
 
+#include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
@@ -20,28 +21,16 @@ using brx::Loop;
 constexpr brx::Timestamp kDraftNow{800000000};
 
 Loop draftedReply() {
-    Loop l;
-    l.id = QStringLiteral("gallery:draft");
-    l.source = Loop::Source::gmail;
-    l.kind = Loop::Kind::reply;
-    l.status = Loop::Status::open;
-    l.receivedAt = kDraftNow - 3 * 86400;
+    Loop l = galleryMailReply(QStringLiteral("gallery:draft"), kDraftNow - 3 * 86400);
     l.why = QStringLiteral("Asks you directly");
-    l.counterpart = QStringLiteral("Dana Whitfield");
-    l.counterpartEmail = QStringLiteral("dana@acme.com");
     l.title = QStringLiteral("Re: Budget for the spring launch");
     l.message = QStringLiteral("Could you confirm the final budget by Friday?");
     l.draft = QStringLiteral("Hi Dana,\n\nYes: the final budget is 48k, as in v3. I'll send the signed sheet on "
                              "Thursday.\n\nBest,\nSam");
-    brx::GmailRef gmail;
-    gmail.threadId = QStringLiteral("t1");
-    gmail.messageId = QStringLiteral("m1");
-    gmail.subject = QStringLiteral("Budget for the spring launch");
-    gmail.replyTo = QStringLiteral("dana@acme.com");
-    gmail.account = QStringLiteral("sam@acme.com");
-    gmail.alsoTo = brx::EmailAddressList{{QStringLiteral("Bo Lind"), QStringLiteral("bo@acme.com")}};
-    gmail.cc = brx::EmailAddressList{{QStringLiteral("Cy Park"), QStringLiteral("cy@acme.com")}};
-    l.gmail = gmail;
+    l.gmail->subject = QStringLiteral("Budget for the spring launch");
+    l.gmail->account = QStringLiteral("sam@acme.com");
+    l.gmail->alsoTo = brx::EmailAddressList{{QStringLiteral("Bo Lind"), QStringLiteral("bo@acme.com")}};
+    l.gmail->cc = brx::EmailAddressList{{QStringLiteral("Cy Park"), QStringLiteral("cy@acme.com")}};
     return l;
 }
 

@@ -2,6 +2,7 @@
 // GitHub, Linear and the calendar, and the extras of a reply, a follow-up,
 // a promise and a recap with their menu open.
 
+#include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
 #include "list/CardExtraChoicesView.h"
@@ -18,20 +19,7 @@ using brx::Loop;
 constexpr brx::Timestamp kExtrasNow{800000000};
 
 Loop extrasCard(const QString& kind) {
-    Loop l;
-    l.id = QStringLiteral("extras:") + kind;
-    l.status = Loop::Status::open;
-    l.receivedAt = kExtrasNow - 3 * 3600;
-    l.source = Loop::Source::gmail;
-    l.kind = Loop::Kind::reply;
-    l.counterpart = QStringLiteral("Dana Whitfield");
-    l.counterpartEmail = QStringLiteral("dana@acme.com");
-    l.title = QStringLiteral("Budget for the spring launch");
-    brx::GmailRef gmail;
-    gmail.threadId = QStringLiteral("t1");
-    gmail.messageId = QStringLiteral("m1");
-    gmail.replyTo = QStringLiteral("dana@acme.com");
-    l.gmail = gmail;
+    Loop l = galleryMailReply(QStringLiteral("extras:") + kind, kExtrasNow - 3 * 3600);
     if (kind == u"reply") {
         l.draft = QStringLiteral("Yes, Friday works.");
     } else if (kind == u"follow-up") {

@@ -4,6 +4,7 @@
 // held for the next prompt); and the box that says where an item came from,
 // folded on a list row and unfolded on the item page.
 
+#include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
 #include "list/CardView.h"
@@ -63,26 +64,14 @@ Loop rowsAgentCard(const char* state) {
 }
 
 Loop rowsMailCard() {
-    Loop l;
-    l.id = QStringLiteral("gallery:mail");
-    l.status = Loop::Status::open;
-    l.source = Loop::Source::gmail;
-    l.kind = Loop::Kind::reply;
-    l.receivedAt = kRowsNow - 3 * 3600;
-    l.counterpart = QStringLiteral("Dana Whitfield");
-    l.counterpartEmail = QStringLiteral("dana@acme.com");
+    Loop l = galleryMailReply(QStringLiteral("gallery:mail"), kRowsNow - 3 * 3600);
     l.title = QStringLiteral("Re: Budget for the spring launch");
     l.message = QStringLiteral(
         "Hi,\n\nCould you confirm the **final budget** by Friday? The numbers are in `budget-v3.xlsx`, and the "
         "spreadsheet has a tab for each team. <img src=\"http://127.0.0.1:9/x\">\n\nWe also need the hiring plan "
         "before the board meets. Can you send it over by Tuesday?\n\nThe venue is booked for the 14th. Marketing "
         "wants the final copy a week before.\n\nThanks!\nDana");
-    brx::GmailRef gmail;
-    gmail.threadId = QStringLiteral("t1");
-    gmail.messageId = QStringLiteral("m1");
-    gmail.subject = QStringLiteral("Budget for the spring launch");
-    gmail.replyTo = QStringLiteral("dana@acme.com");
-    l.gmail = gmail;
+    l.gmail->subject = QStringLiteral("Budget for the spring launch");
     return l;
 }
 

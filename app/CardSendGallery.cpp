@@ -3,6 +3,7 @@
 // the send and the one sending; the edit bar; the closing rows; and a card
 // that is closed.
 
+#include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
@@ -19,23 +20,10 @@ using brx::Loop;
 // A reply by mail from Dana, in the state `state` names.
 Loop sendRowCard(const QString& state) {
     const brx::Timestamp now = brx::Timestamp::now();
-    Loop l;
-    l.id = QStringLiteral("send:") + state;
-    l.source = Loop::Source::gmail;
-    l.kind = Loop::Kind::reply;
-    l.status = Loop::Status::open;
-    l.receivedAt = now - 3 * 3600;
-    l.counterpart = QStringLiteral("Dana Whitfield");
-    l.counterpartEmail = QStringLiteral("dana@acme.com");
-    l.title = QStringLiteral("Budget for the spring launch");
+    Loop l = galleryMailReply(QStringLiteral("send:") + state, now - 3 * 3600);
     l.why = QStringLiteral("Asks you directly");
-    brx::GmailRef gmail;
-    gmail.threadId = QStringLiteral("t1");
-    gmail.messageId = QStringLiteral("m1");
-    gmail.subject = l.title;
-    gmail.replyTo = QStringLiteral("dana@acme.com");
-    gmail.account = QStringLiteral("me@acme.com");
-    l.gmail = gmail;
+    l.gmail->subject = l.title;
+    l.gmail->account = QStringLiteral("me@acme.com");
     const QString draft = QStringLiteral("Hi Dana,\n\nFriday works. The final numbers are attached.");
     if (state != u"no-draft" && state != u"no-reply" && state != u"promise-follow-up")
         l.draft = draft;
