@@ -22,20 +22,25 @@ PersonTimelineView::PersonTimelineView(AppModel& model, QString loopId, QObject*
 }
 
 void PersonTimelineView::refresh() {
-    rows_.clear();
-    accessibleName_.clear();
+    QVariantList rows;
+    QString accessibleName;
     if (const Loop* loop = model_.findLoop(loopId_)) {
         const Calendar calendar = Calendar::current();
         const Timestamp now = model_.core().exactNow;
         for (const people::TimelineEntry& entry : people::timelineEntries(model_, *loop))
-            rows_ << QVariantMap{{QStringLiteral("id"), entry.id},
-                                 {QStringLiteral("stamp"), list::shortStamp(entry.at, now, calendar)},
-                                 {QStringLiteral("text"), entry.text},
-                                 {QStringLiteral("opens"), entry.opens.has_value()},
-                                 {QStringLiteral("isNext"), entry.isNext}};
+            rows << QVariantMap{{QStringLiteral("id"), entry.id},
+                                {QStringLiteral("stamp"), list::shortStamp(entry.at, now, calendar)},
+                                {QStringLiteral("text"), entry.text},
+                                {QStringLiteral("opens"), entry.opens.has_value()},
+                                {QStringLiteral("isNext"), entry.isNext}};
         if (const std::optional<QString> name = people::timelineName(*loop))
-            accessibleName_ = QStringLiteral("With ") + *name;
+            accessibleName = QStringLiteral("With ") + *name;
     }
+    // The view rebuilds its rows on every change: only a real one is told.
+    if (rows == rows_ && accessibleName == accessibleName_)
+        return;
+    rows_ = std::move(rows);
+    accessibleName_ = std::move(accessibleName);
     emit changed();
 }
 

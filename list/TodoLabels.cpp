@@ -4,6 +4,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "google/FirstName.h"
+#include "model/LoopProperties.h"
 #include "triage/ZonedDateText.h"
 
 #include <QStringList>
@@ -12,30 +13,17 @@ namespace brx::list {
 
 namespace {
 
+// The source's display name, but "Meeting" for meeting notes and "Added"
+// for what the user added.
 QString sourceOriginLabel(Loop::Source source) {
     switch (source) {
-    case Loop::Source::gmail:
-        return QStringLiteral("Gmail");
-    case Loop::Source::slack:
-        return QStringLiteral("Slack");
-    case Loop::Source::github:
-        return QStringLiteral("GitHub");
-    case Loop::Source::claudeCode:
-        return QStringLiteral("Claude Code");
-    case Loop::Source::codex:
-        return QStringLiteral("Codex");
     case Loop::Source::granola:
         return QStringLiteral("Meeting");
-    case Loop::Source::linear:
-        return QStringLiteral("Linear");
-    case Loop::Source::calendar:
-        return QStringLiteral("Calendar");
     case Loop::Source::added:
         return QStringLiteral("Added");
-    case Loop::Source::cursor:
-        return QStringLiteral("Cursor");
+    default:
+        return sourceDisplayName(source);
     }
-    return {};
 }
 
 // The first name of the card's person for its origin line: none for a

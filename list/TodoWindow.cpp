@@ -102,13 +102,9 @@ void TodoWindowModel::refresh() {
 
     // The pane beside the list shows its card while it is open; a card
     // closed, sent or removed elsewhere closes the pane.
-    const Loop* detail = nullptr;
-    if (detailID_)
-        for (const Loop& loop : loops)
-            if (loop.id == *detailID_ && loop.status == Loop::Status::open) {
-                detail = &loop;
-                break;
-            }
+    const Loop* detail = detailID_ ? model_.findLoop(*detailID_) : nullptr;
+    if (detail && detail->status != Loop::Status::open)
+        detail = nullptr;
     if (!detail && detailPresent_)
         detailID_.reset();
     showDetail(detail);

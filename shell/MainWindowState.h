@@ -10,7 +10,6 @@
 // window back to today in every look.
 
 #include "list/CardView.h"
-#include "list/TodoWindow.h"
 #include "shell/HeldSend.h"
 #include "shell/MainLayout.h"
 #include "shell/MenuPress.h"
@@ -30,6 +29,11 @@ namespace brx {
 
 class AppModel;
 class ChangeHandler;
+
+namespace list {
+class TodoWindowModel;
+} // namespace list
+Q_MOC_INCLUDE("list/TodoWindow.h")
 
 namespace shell {
 

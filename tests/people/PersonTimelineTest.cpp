@@ -1,12 +1,15 @@
 #include "people/PersonTimeline.h"
 
+#include "list/PersonTimelineView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <QSignalSpy>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -113,6 +116,36 @@ TEST(PersonTimelineTest, OpeningAReminderNotYetDueBringsItBack) {
     people::openTimelineItem(model, "added:r1");
     EXPECT_FALSE(model.findLoop("added:r1")->reminderPending());
     EXPECT_EQ(model.core().focusedLoopID(), "added:r1");
+}
+
+TEST(PersonTimelineTest, TheViewIsToldOnlyWhenWhatItShowsChanges) {
+    AppModel model(test::modelEnv());
+    test::setNow(model, kTimelineNow);
+    Loop other = test::loop("gmail:other");
+    other.counterpart = "Rui Costa";
+    model.core().setLoops({withDana("gmail:card", Loop::Kind::reply, 30), other});
+    PersonTimelineView view(model, "gmail:card");
+    QSignalSpy told(&view, &PersonTimelineView::changed);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool told;
+        qsizetype rows;
+    } steps[] = {
+        {"another person's card", [&] { model.changeLoop("gmail:other", [](Loop& l) { l.title = "New"; }); }, false, 1},
+        {"a new wait on Dana", [&] {
+             std::vector<Loop> loops = model.core().loops();
+             loops.push_back(withDana("fu:1", Loop::Kind::followUp, 2));
+             model.core().setLoops(std::move(loops));
+         }, true, 2},
+        {"a shown item's title", [&] { model.changeLoop("fu:1", [](Loop& l) { l.title = "Renamed"; }); }, true, 2},
+    };
+    for (const auto& step : steps) {
+        told.clear();
+        step.apply();
+        EXPECT_EQ(!told.isEmpty(), step.told) << step.change;
+        EXPECT_EQ(view.rows().size(), step.rows) << step.change;
+    }
 }
 
 } // namespace
