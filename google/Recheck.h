@@ -1,13 +1,13 @@
 #pragma once
 
 // The recheck of the open mail cards of one account: the thread behind each
-// card is read again (headers and labels only) and the card is closed when
-// the user answered, deleted or archived the mail in Gmail or the thread is
-// gone, or, for a card on which the user waits, when the other person
-// answered; a bounce or an automatic reply is noted on the card. Within 30
-// minutes of a full recheck only the threads Gmail's history shows changed
-// (and those whose last read failed) are read. Main thread; one read at a
-// time.
+// card is read again (headers and labels only, once a run however many cards
+// share it) and the card is closed when the user answered, deleted or
+// archived the mail in Gmail or the thread is gone, or, for a card on which
+// the user waits, when the other person answered; a bounce or an automatic
+// reply is noted on the card. Within 30 minutes of a full recheck only the
+// threads Gmail's history shows changed (and those whose last read failed)
+// are read. Main thread; one read at a time.
 
 #include "google/GmailClient.h"
 #include "model/Loop.h"
