@@ -32,7 +32,7 @@ inline constexpr double kInterruptedSendWithin = 120;
 // naming no account only when no connected mailbox has the thread); another
 // failed read queues the thread for the next run and is recorded as a
 // problem of the account while it is connected. Ends as soon as the account
-// is removed. Elsewhere also called recheckGmailThreads.
+// is removed.
 QCoro::Task<void> recheckOpenMailCards(AppModel& model, GmailClient client, QString account);
 
 // Which of `cards` (in their order) to read: within 30 minutes of the last
