@@ -27,10 +27,11 @@ template <class T> std::optional<T> unlessEmpty(const T& value) {
 // The message the user's earlier card of this thread, closed as "Stopped
 // waiting", was about.
 std::optional<QString> stoppedWaitingMessage(const AppModel& model, const QString& id) {
-    for (const Loop& l : model.core().loops())
-        if (l.id == id && l.status == Loop::Status::done && l.resolution == QStringLiteral("Stopped waiting"))
-            return l.gmail ? std::optional<QString>(l.gmail->messageId) : std::nullopt;
-    return std::nullopt;
+    const Loop* earlier = model.findLoop(id);
+    if (!earlier || earlier->status != Loop::Status::done || earlier->resolution != QStringLiteral("Stopped waiting") ||
+        !earlier->gmail)
+        return std::nullopt;
+    return earlier->gmail->messageId;
 }
 
 bool mayDraftNow(const AppModel& model, const google::FollowUpDrafting& drafting) {

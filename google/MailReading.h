@@ -24,7 +24,7 @@ QString starKey(const QString& id);
 // `id` goes into `processedIDs`, and with `starred` so does "star:" + id.
 // Whether or not it is connected, a brought-in entry for `id` ends and, only
 // when there was one, its left-out entries go (other entries keep their
-// order). Elsewhere also called markMailProcessed.
+// order).
 void markMessageHandled(AppModel& model, const QString& id, const QString& account, bool starred);
 
 // False when the starred message `id` was handled before ("star:" + id in
@@ -37,7 +37,6 @@ bool starIsNew(AppModel& model, const QString& id, const QString& account);
 // again from Gmail: its stored text looks like raw HTML (two or more tags
 // of the usual mail kinds, or a doctype or XML declaration), or it has no
 // stored text and its message was not read again yet (`messagesReread`).
-// Elsewhere also called needsMessageReread.
 bool needsReread(const AppModel& model, const Loop& card, const QString& account);
 
 // The text of a mail for prompts and views: its rich body when that has

@@ -52,6 +52,8 @@ struct RecheckRun {
     // The snoozed threads, read at most once a run; the inner none is a
     // failed read.
     std::optional<std::optional<TextSet>> snoozed;
+    // Each thread's read, done once a run: several cards can share a thread.
+    TextMap<GmailClient::Result<std::vector<EmailMessage>>> threads;
 
     bool fromUser(const EmailMessage& m) const { return own.contains(lowercased(m.from.email)); }
     bool stillOpen(const QString& id) const {
@@ -67,9 +69,14 @@ struct RecheckRun {
 };
 
 QCoro::Task<void> RecheckRun::recheck(QString id, QString threadId) {
-    GmailClient::Result<std::vector<EmailMessage>> read = co_await client.threadHeaders(threadId);
-    if (!alive)
-        co_return;
+    auto known = threads.find(threadId);
+    if (known == threads.end()) {
+        GmailClient::Result<std::vector<EmailMessage>> fetched = co_await client.threadHeaders(threadId);
+        if (!alive)
+            co_return;
+        known = threads.emplace(threadId, std::move(fetched)).first;
+    }
+    const GmailClient::Result<std::vector<EmailMessage>>& read = known->second;
     if (!read) {
         co_await threadFailed(id, threadId, read.error());
         co_return;
@@ -77,7 +84,7 @@ QCoro::Task<void> RecheckRun::recheck(QString id, QString threadId) {
     if (const auto queued = model.sources().recheckThreads.find(account);
         queued != model.sources().recheckThreads.end())
         queued->second.erase(threadId);
-    const std::vector<EmailMessage> thread = std::move(*read);
+    const std::vector<EmailMessage> thread = *read;
     if (thread.empty())
         co_return;
 
@@ -299,7 +306,7 @@ QCoro::Task<void> google::recheckOpenMailCards(AppModel& model, GmailClient clie
     if (candidates.empty())
         co_return;
 
-    RecheckRun run{model, QPointer<AppModel>(&model), client, account, {}, std::nullopt};
+    RecheckRun run{model, QPointer<AppModel>(&model), client, account, {}, std::nullopt, {}};
     for (const QString& address : model.ownAddresses())
         run.own.insert(lowercased(address));
     run.own.insert(lowercased(account));

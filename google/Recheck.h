@@ -1,13 +1,13 @@
 #pragma once
 
 // The recheck of the open mail cards of one account: the thread behind each
-// card is read again (headers and labels only) and the card is closed when
-// the user answered, deleted or archived the mail in Gmail or the thread is
-// gone, or, for a card on which the user waits, when the other person
-// answered; a bounce or an automatic reply is noted on the card. Within 30
-// minutes of a full recheck only the threads Gmail's history shows changed
-// (and those whose last read failed) are read. Main thread; one read at a
-// time.
+// card is read again (headers and labels only, once a run however many cards
+// share it) and the card is closed when the user answered, deleted or
+// archived the mail in Gmail or the thread is gone, or, for a card on which
+// the user waits, when the other person answered; a bounce or an automatic
+// reply is noted on the card. Within 30 minutes of a full recheck only the
+// threads Gmail's history shows changed (and those whose last read failed)
+// are read. Main thread; one read at a time.
 
 #include "google/GmailClient.h"
 #include "model/Loop.h"
@@ -32,7 +32,7 @@ inline constexpr double kInterruptedSendWithin = 120;
 // naming no account only when no connected mailbox has the thread); another
 // failed read queues the thread for the next run and is recorded as a
 // problem of the account while it is connected. Ends as soon as the account
-// is removed. Elsewhere also called recheckGmailThreads.
+// is removed.
 QCoro::Task<void> recheckOpenMailCards(AppModel& model, GmailClient client, QString account);
 
 // Which of `cards` (in their order) to read: within 30 minutes of the last

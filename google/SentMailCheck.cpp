@@ -204,8 +204,14 @@ QCoro::Task<void> google::checkSentMail(AppModel& model, GmailClient client, QSt
     }
     const QString sentPrefix = QStringLiteral("sent:");
     std::vector<GmailClient::MessageRef> work = std::move(*listed);
+    TextSet listedIds;
+    for (const GmailClient::MessageRef& ref : work)
+        listedIds.insert(ref.id);
+    // A due wait of a listed message is taken up by its listing: a second
+    // entry would find its thread seen and drop the wait its judging set.
     for (const auto& [key, wait] : model.dueFollowUpWaits(account))
-        work.push_back(GmailClient::MessageRef{key.mid(sentPrefix.size()), wait.threadId});
+        if (const QString id = key.mid(sentPrefix.size()); !listedIds.contains(id))
+            work.push_back(GmailClient::MessageRef{id, wait.threadId});
 
     for (const GmailClient::MessageRef& ref : work) {
         const QString key = sentPrefix + ref.id;

@@ -22,7 +22,6 @@ namespace brx::google {
 // by the texts of any recent sent mail. A kept list (even an empty one) is
 // given without reading. A failed read gives an empty list, keeps nothing
 // new and is recorded as a problem of the account while it is connected.
-// Elsewhere also called voiceSamplesFor.
 QCoro::Task<TextList> loadVoiceSamples(AppModel& model, QString address, GmailClient client, QString account);
 
 } // namespace brx::google

@@ -5,25 +5,18 @@
 #include "model/SyncState.h"
 #include "shell/ManagedSettings.h"
 
+#include <map>
+
 namespace brx {
 
 void slack::keepSlackConnection(AppModel& model, const QString& key) {
     const QString kept = QStringLiteral("slack|") + key;
-    const auto drop = [&](auto& entries) {
-        bool dropped = false;
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (it->first.startsWith(QLatin1StringView("slack|")) && it->first != kept) {
-                it = entries.erase(it);
-                dropped = true;
-            } else {
-                ++it;
-            }
-        }
-        return dropped;
+    const auto other = [&](const auto& entry) {
+        return entry.first.startsWith(QLatin1StringView("slack|")) && entry.first != kept;
     };
     ConnectionSyncState& sync = model.sync().connectionSync;
-    const bool versions = drop(sync.versions);
-    const bool keptOnes = drop(sync.kept);
+    const bool versions = std::erase_if(sync.versions, other) > 0;
+    const bool keptOnes = std::erase_if(sync.kept, other) > 0;
     if (versions || keptOnes)
         model.scheduleSave();
 }

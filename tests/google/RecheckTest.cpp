@@ -372,6 +372,27 @@ TEST(Recheck, RemovingTheAccountStopsTheRunBeforeTheNextCard) {
     EXPECT_EQ(w.server.count(kThreadsPath + QStringLiteral("b")), 0);
 }
 
+TEST(Recheck, CardsSharingAThreadReadItOnce) {
+    MailboxModel w;
+    w.mailbox.add(anasQuestion(QStringLiteral("t")));
+    w.mailbox.add(threadMail(QStringLiteral("q2-t"), QStringLiteral("t"), QStringLiteral("Bo <bo@acme.example>"),
+                             QStringLiteral("me@firm.example"), 4, {QStringLiteral("INBOX")}));
+    w.mailbox.add(myReply(QStringLiteral("t"), QStringLiteral("Ana Lima <ana@acme.example>, Bo <bo@acme.example>")));
+    w.model->addLoop(replyCard(QStringLiteral("t")));
+    Loop bos = mailCard(QStringLiteral("t"), Loop::Kind::reply, QStringLiteral("q2-t"), w.owner,
+                        QStringLiteral("bo@acme.example"));
+    bos.id = QStringLiteral("gmail:t~bo@acme.example");
+    bos.counterpart = QStringLiteral("Bo");
+    bos.counterpartEmail = QStringLiteral("bo@acme.example");
+    w.model->addLoop(bos);
+
+    recheck(w);
+
+    EXPECT_EQ(w.server.count(kThreadsPath + QStringLiteral("t")), 1);
+    EXPECT_EQ(resolutionOf(w, QStringLiteral("gmail:t")), QStringLiteral("Replied in Gmail"));
+    EXPECT_EQ(resolutionOf(w, bos.id), QStringLiteral("Replied in Gmail"));
+}
+
 TEST(Recheck, AReplyInGmailClosesTheCardTheSyncMade) {
     MailboxModel w;
     test::serveDecisions(w.server, QStringLiteral("/openai/v1/decisions"));

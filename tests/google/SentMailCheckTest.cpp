@@ -158,6 +158,16 @@ TEST(SentMailCheck, SettledThreadsGetNoCardAndAnUnsureAnswerIsLookedAtAgainIn15M
     ASSERT_NE(wait, w.model->sync().followUpWaits.end());
     EXPECT_EQ(wait->second.until, w.model->core().exactNow + 900);
     EXPECT_EQ(wait->second.threadId, QStringLiteral("answered"));
+
+    // Due and still listed, still unsure: the thread is read once and the
+    // wait is set anew.
+    w.later(900);
+    w.server.clearRequests();
+    checkSent(w);
+    EXPECT_EQ(threadReads(w, QStringLiteral("answered")), 1);
+    const auto again = w.model->sync().followUpWaits.find(QStringLiteral("sent:asked"));
+    ASSERT_NE(again, w.model->sync().followUpWaits.end());
+    EXPECT_EQ(again->second.until, w.model->core().exactNow + 900);
 }
 
 TEST(SentMailCheck, AtMostFiveAIDraftsARunAndNoneForTheLookBack) {
