@@ -113,7 +113,7 @@ ComponentCase promiseRowCase(const char* view, const char* state, std::function<
     color: Theme.windowPaper
     width: 1; height: 1
     property alias card: row.card
-    LoopCardActionRow { id: row; x: 12; y: 12; width: 536 }
+    LoopCardActionRow { id: row; width: 528 }
 })")};
 }
 

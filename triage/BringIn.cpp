@@ -141,7 +141,7 @@ QCoro::Task<void> triage::bringInSlack(AppModel& model, LeftOut item, SlackTakeI
         dropLeftOut(model, item.id);
         model.scheduleSave();
     } else {
-        model.core().setToast(Toast::plain(QStringLiteral("Couldn't bring in “") + item.subject +
+        model.core().setToast(Toast::plain(QStringLiteral("Couldn't bring in “") + itemTitle(item) +
                                                QStringLiteral("” just now. Try again in a moment."),
                                            model.core().exactNow));
     }

@@ -22,7 +22,7 @@ RowLayout {
 
     Repeater {
         model: bar.lead
-        LoopCardReplyRowButton {
+        LoopCardRowButton {
             required property var modelData
             Layout.alignment: Qt.AlignVCenter
             button: modelData

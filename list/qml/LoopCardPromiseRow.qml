@@ -55,7 +55,7 @@ ColumnLayout {
 
         Repeater {
             model: promiseRow.lead
-            LoopCardPromiseButton {
+            LoopCardRowButton {
                 required property var modelData
                 Layout.alignment: Qt.AlignVCenter
                 // Kept at its own size: a title is never squeezed.

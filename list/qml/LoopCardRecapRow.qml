@@ -23,7 +23,7 @@ RowLayout {
 
     Repeater {
         model: recapRow.lead
-        LoopCardPromiseButton {
+        LoopCardRowButton {
             required property var modelData
             Layout.alignment: Qt.AlignVCenter
             // Kept at its own size: a title is never squeezed.
@@ -39,7 +39,7 @@ RowLayout {
     }
     Repeater {
         model: recapRow.closing
-        LoopCardPromiseButton {
+        LoopCardRowButton {
             required property var modelData
             Layout.alignment: Qt.AlignVCenter
             // Kept at its own size: a title is never squeezed.

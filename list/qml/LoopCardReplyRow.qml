@@ -27,7 +27,7 @@ RowLayout {
 
     Repeater {
         model: replyRow.lead
-        LoopCardReplyRowButton {
+        LoopCardRowButton {
             required property var modelData
             Layout.alignment: Qt.AlignVCenter
             button: modelData
@@ -41,7 +41,7 @@ RowLayout {
     }
     Repeater {
         model: replyRow.closing
-        LoopCardReplyRowButton {
+        LoopCardRowButton {
             required property var modelData
             Layout.alignment: Qt.AlignVCenter
             button: modelData

@@ -1,13 +1,14 @@
 import QtQuick
 import Brenvix
 
-// One button of the promise and recap rows, drawn from its map (title,
-// shortcut, primary, help, enabled); a press goes back to the row's object.
+// One button of a card's rows, drawn from its map (title, shortcut,
+// primary, help, enabled); a press goes back to the row's object (a
+// ReplyRowView or a PromiseRowView: each has press(id)).
 KitButton {
     id: root
 
     property var button: ({})
-    property PromiseRowView rowView: null
+    property QtObject rowView: null
 
     kitStyle: button.primary ? KitLook.Primary : KitLook.Quiet
     tint: button.primary ? Paper.sea : undefined
