@@ -94,8 +94,6 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
                     {QStringLiteral("label"), entry.label.value_or(QString())},
                     {QStringLiteral("symbol"), entry.symbol},
                     {QStringLiteral("lines"), entry.lines},
-                    {QStringLiteral("facts"), QStringList(entry.facts.begin(), entry.facts.end())},
-                    {QStringLiteral("files"), QStringList(entry.files.begin(), entry.files.end())},
                     {QStringLiteral("hasBox"), entry.box.has_value()}};
     // The notes' buttons, help and warning.
     QVariantList buttons;
