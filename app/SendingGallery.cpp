@@ -1,7 +1,7 @@
-// The gallery's pictures of the recipients under a reply: the line that
-// says where it goes, the chips of who it goes to, and the switches, for a
-// reply to everyone (one person taken off, a name written as markup), an
-// introduction, and a reply to the sender only.
+// The gallery's pictures of the recipients under a reply: the chips of who
+// it goes to, and the switches, for a reply to everyone (one person taken
+// off, a name written as markup), an introduction, and a reply to the sender
+// only.
 
 #include "app/KitGallery.h"
 
@@ -70,15 +70,6 @@ ComponentCase cardCase(const char* view, const char* property, const char* state
             {}, galleryQml(qml)};
 }
 
-ComponentCase lineCase(const char* state, Card card) {
-    return cardCase<brx::RecipientLineView>("RecipientLine", "recipientLine", state, card, R"(Item {
-    id: root
-    width: 420; height: 40
-    required property RecipientLineView recipientLine
-    RecipientLine { x: 12; y: 12; width: 396; recipientLine: root.recipientLine }
-})");
-}
-
 ComponentCase chipsCase(const char* state, Card card) {
     return cardCase<brx::ReplyRecipientsView>("ReplyRecipients", "recipients", state, card, R"(Item {
     id: root
@@ -99,9 +90,6 @@ ComponentCase switchCase(const char* state, Card card) {
 
 const GalleryCases sendingCases{[] {
     return std::vector<ComponentCase>{
-        lineCase("everyone", Card::everyone),
-        lineCase("introduction", Card::introduction),
-        lineCase("sender only", Card::senderOnly),
         chipsCase("everyone", Card::everyone),
         chipsCase("introduction", Card::introduction),
         chipsCase("sender only", Card::senderOnly),

@@ -202,17 +202,12 @@ std::optional<DetailEntry> briefSlot(const Loop& loop, const AppModel& model) {
     const std::optional<ThreadBrief> shown = triage::threadBrief(model, loop);
     if (!shown)
         return std::nullopt;
-    const ThreadBrief& brief = *shown;
-    const bool hasFacts = brief.facts && !brief.facts->empty();
-    if (!hasFacts && brief.files.empty())
+    // The brief itself is drawn from the card's brief view; the slot only
+    // says where, when there are facts or files.
+    const bool hasFacts = shown->facts && !shown->facts->empty();
+    if (!hasFacts && shown->files.empty())
         return std::nullopt;
-    DetailEntry entry = slotEntry(DetailSlot::threadBrief);
-    if (hasFacts)
-        for (const QString& fact : *brief.facts)
-            entry.facts.push_back(cardText(fact, 1000));
-    for (const ThreadFile& file : brief.files)
-        entry.files.push_back(cardText(file.name, 300));
-    return entry;
+    return slotEntry(DetailSlot::threadBrief);
 }
 
 std::optional<DetailEntry> notesSlot(const Loop& loop, const AppModel& model) {

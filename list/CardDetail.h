@@ -90,9 +90,6 @@ struct DetailEntry {
     QString symbol;
     int lines = 0; // 0: as many as it takes
     std::optional<SourceBox> box;
-    // The thread brief's facts and files.
-    TextList facts;
-    TextList files;
     // The note's buttons (the still-waiting answers, a recap's "Add …", the
     // held-off "Add …"), its help text and a warning under it.
     std::vector<NoteButton> buttons;

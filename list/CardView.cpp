@@ -9,8 +9,8 @@
 #include "list/CardReasons.h"
 #include "list/Focus.h"
 #include "list/StillWaiting.h"
-#include "meetings/RecapRecipients.h"
 #include "list/WorkSlots.h"
+#include "meetings/RecapRecipients.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -25,6 +25,7 @@
 #include "shell/LastLooked.h"
 #include "triage/HeldOff.h"
 #include "triage/LongThreads.h"
+#include "triage/ThreadBriefView.h"
 #include "ui/Appearance.h"
 #include "ui/CardSources.h"
 #include "ui/SourceLogos.h"
@@ -94,8 +95,6 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
                     {QStringLiteral("label"), entry.label.value_or(QString())},
                     {QStringLiteral("symbol"), entry.symbol},
                     {QStringLiteral("lines"), entry.lines},
-                    {QStringLiteral("facts"), QStringList(entry.facts.begin(), entry.facts.end())},
-                    {QStringLiteral("files"), QStringList(entry.files.begin(), entry.files.end())},
                     {QStringLiteral("hasBox"), entry.box.has_value()}};
     // The notes' buttons, help and warning.
     QVariantList buttons;
@@ -478,12 +477,6 @@ ThreadBriefViewModel* LoopCardView::threadBrief() {
     if (!threadBrief_)
         threadBrief_ = new ThreadBriefViewModel(model_, loopId_, false, 15, this);
     return threadBrief_;
-}
-
-RecipientLineView* LoopCardView::recipientLine() {
-    if (!recipientLine_)
-        recipientLine_ = new RecipientLineView(model_, loopId_, this);
-    return recipientLine_;
 }
 
 // ----- The answers of the card's notes

@@ -19,8 +19,6 @@
 #include "list/CardExtraChoicesView.h"
 #include "list/CardHead.h"
 #include "model/Loop.h"
-#include "sending/RecipientChoices.h"
-#include "triage/ThreadBriefView.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +34,8 @@ class AgentAnswerRowView;
 Q_MOC_INCLUDE("list/AgentAnswerRow.h")
 class ItemPageView;
 Q_MOC_INCLUDE("list/ItemPage.h")
+class ThreadBriefViewModel;
+Q_MOC_INCLUDE("triage/ThreadBriefView.h")
 
 // What a card keeps of its view while its row comes and goes: per item id.
 struct CardViewState {
@@ -146,9 +146,6 @@ class LoopCardView : public QObject {
     Q_PROPERTY(bool childrenExposed READ childrenExposed NOTIFY changed)
     Q_PROPERTY(bool opensForScreenReader READ opensForScreenReader NOTIFY changed)
 
-    // The recipients line of a mail reply in the classic look.
-    Q_PROPERTY(brx::RecipientLineView* recipientLine READ recipientLine CONSTANT)
-
     // The one action row: its name, the view file that draws it, and the
     // stack around it.
     Q_PROPERTY(QString actionRow READ actionRow NOTIFY changed)
@@ -255,7 +252,6 @@ class LoopCardView : public QObject {
         return !context_.isFocused && context_.layout == CardLayout::card && !sending();
     }
 
-    RecipientLineView* recipientLine();
     CardDraftView* draft();
 
     QString actionRow() const { return list::actionRowName(row_.row); }
@@ -345,7 +341,6 @@ class LoopCardView : public QObject {
     bool editing_ = false;
     QString briefKey_;
     quint64 briefWait_ = 0;
-    RecipientLineView* recipientLine_ = nullptr;
     list::ActionRowChoice row_;
     QString sendKeyHint_;
     AgentAnswerRowView* agentRow_ = nullptr;
