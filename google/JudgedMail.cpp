@@ -14,6 +14,7 @@
 #include "google/GoogleAccounts.h"
 #include "google/RuleJudged.h"
 #include "google/WritingSamples.h"
+#include "list/Relationship.h"
 #include "triage/LeftOut.h"
 #include "triage/LeftOutStore.h"
 #include "triage/TeamInbox.h"
@@ -64,11 +65,6 @@ bool contains(const TextList& list, const QString& value) {
 bool usuallyAnswered(const Relationship& r) {
     const double handled = double(r.answered + r.done);
     return handled >= 4 && (handled + 1) / (handled + double(r.dismissed) + 2) >= 0.8;
-}
-
-bool rarelyAnswered(const Relationship& r) {
-    const double handled = double(r.answered + r.done);
-    return r.dismissed >= 5 && (handled + 1) / (handled + double(r.dismissed) + 2) <= 0.25;
 }
 
 // The sender stands with the user: a priority person, or one the user and
@@ -140,7 +136,7 @@ double google::senderBar(const AppModel& model, const EmailAddress& sender) {
         offset = -0.15;
     else if (r && usuallyAnswered(*r))
         offset = -0.1;
-    else if (r && rarelyAnswered(*r))
+    else if (r && isRarelyAnswered(*r))
         offset = 0.1;
     return prefs.triageThreshold + offset;
 }

@@ -11,6 +11,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "list/PersonStanding.h"
+#include "list/Relationship.h"
 #include "people/LoopPerson.h"
 
 #include "foundation/Text.h"
@@ -43,15 +44,7 @@ QString callingName(const Person& person) {
     return firstName(person.name, person.email.value_or(QString()));
 }
 
-// (answered + done + 1) / (answered + done + dismissed + 2).
-double answerRatio(const Relationship& r) {
-    const double a = double(r.answered + r.done);
-    return (a + 1.0) / (a + double(r.dismissed) + 2.0);
-}
-
-bool rarelyAnswered(const std::optional<Relationship>& r) {
-    return r && r->dismissed >= 5 && answerRatio(*r) <= 0.25;
-}
+bool rarelyAnswered(const std::optional<Relationship>& r) { return r && isRarelyAnswered(*r); }
 
 QStringList titleWords(const QString& title) {
     return trimmedText(title).split(QLatin1Char(' '), Qt::SkipEmptyParts);
