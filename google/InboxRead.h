@@ -7,7 +7,9 @@
 // already on another account's card, a thread that moved on) or judged and
 // handed to the card step. A message whose Gmail or AI call fails stays
 // unprocessed for the next read and keeps the account's read mark where it
-// was. Main thread; one network or AI call at a time.
+// was (after three failures of its own, not outages, it is left out where
+// the user can bring it back). Main thread; one network or AI call at a
+// time.
 
 #include "google/GmailClient.h"
 #include "model/MailScan.h"

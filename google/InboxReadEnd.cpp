@@ -6,6 +6,7 @@
 #include "google/InboxPredicates.h"
 #include "google/MailReading.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
@@ -43,23 +44,59 @@ QCoro::Task<void> checkDelivered(AppModel&, QString, QString, QString, Timestamp
 // Still missing: the promises a writer made to the user in a message.
 QCoro::Task<void> findPromisesMadeToYou(AppModel&, EmailMessage, QString) { co_return; }
 
+// A failure of the message itself, which every later pass would meet
+// again: the answer about it cannot be read, the model declines it, or the
+// service refuses it (a 4xx other than a sign-in, a permission, a time-out
+// or a slow-down). Anything else (a 5xx after the retries, a time-out, no
+// connection, a missing key) is an outage and says nothing about the
+// message.
+bool isMessageFault(const RequestError& error) {
+    const auto* api = std::get_if<APIError>(&error);
+    if (!api)
+        return false;
+    switch (api->kind) {
+    case APIError::Kind::badResponse:
+    case APIError::Kind::refused:
+        return true;
+    case APIError::Kind::http:
+        return api->status >= 400 && api->status <= 499 && api->status != 401 && api->status != 403 &&
+               api->status != 408 && !isTemporaryFailure(error);
+    default:
+        return false;
+    }
+}
+
 // A message that keeps failing costs only itself: it is marked handled so no
-// later listing brings it back and, when it could be fetched, kept off the
-// list as automated with the reason as its detail, where the user can bring
-// it back.
-void setAsideFailing(AppModel& model, const google::InboxRead& read, const QString& listedId, const RequestError& error,
+// later listing brings it back, and kept off the list as automated with the
+// reason as its detail, where the user can bring it back. A message that
+// could not even be fetched is kept under its listed id and thread, dated
+// now.
+void setAsideFailing(AppModel& model, const google::InboxRead& read, const RequestError& error,
                      const EmailMessage* message) {
-    google::markMessageHandled(model, listedId, read.account, false);
+    const GmailClient::MessageRef& ref = read.refs[size_t(read.position)];
+    google::markMessageHandled(model, ref.id, read.account, false);
+    EmailMessage unread;
     if (message && !message->id.isEmpty()) {
         google::markMessageHandled(model, message->id, read.account, false);
-        triage::leaveOut(model, *message, read.account, LeftOut::Reason::automated,
-                         QStringLiteral("couldn't be read: ") + describe(error));
+    } else {
+        unread.id = ref.id;
+        unread.threadId = ref.threadId;
+        unread.subject = QStringLiteral("(couldn't be read)");
+        unread.date = model.core().exactNow;
+        message = &unread;
     }
-    if (google::hasGoogleAccount(model, read.account))
+    triage::leaveOut(model, *message, read.account, LeftOut::Reason::automated,
+                     QStringLiteral("couldn't be read: ") + describe(error));
+    if (google::hasGoogleAccount(model, read.account)) {
+        QString reason = describe(error).trimmed();
+        if (!reason.endsWith(u'.') && !reason.endsWith(u'?') && !reason.endsWith(u'!'))
+            reason += u'.';
         model.recordProblem(QStringLiteral("Brenvix set aside a message it couldn't read after %1 tries: ")
                                     .arg(kFailuresBeforeSettingAside) +
-                                describe(error),
+                                reason +
+                                QStringLiteral(" It's with the mail Brenvix left out, where you can bring it back."),
                             ErrorSource::google(read.account));
+    }
 }
 
 } // namespace
@@ -98,10 +135,9 @@ google::NextMessage google::nextMessage(AppModel& model, InboxRead& read) {
 
 void google::messageFailed(AppModel& model, InboxRead& read, const RequestError& error, const EmailMessage* message) {
     const QString listedId = read.currentId();
-    qint64& failures = model.sync().mailReadFailures[failureKey(listedId)];
-    if (++failures >= kFailuresBeforeSettingAside) {
+    if (isMessageFault(error) && ++model.sync().mailReadFailures[failureKey(listedId)] >= kFailuresBeforeSettingAside) {
         model.sync().mailReadFailures.erase(failureKey(listedId));
-        setAsideFailing(model, read, listedId, error, message);
+        setAsideFailing(model, read, error, message);
     } else {
         read.failedIds.insert(listedId);
         read.someFailed = true;

@@ -72,12 +72,17 @@ NextMessage nextMessage(AppModel& model, InboxRead& read);
 // The current message could not be fetched, threaded or sorted: its id is
 // added to the failed ids and the problem recorded under the account while
 // it is connected; its processed ids are not written, so a later listing
-// returns it. A message that has failed this way in three reads (counted in
-// memory per "gmail:" + id, not reset by other messages' success) is set
-// aside instead: it is marked handled, kept off the list as automated with
-// the reason as its detail when `message` is known, and no longer counts as
-// a failure of this read. The id leaves `readingNow`; the caller then moves
-// on with nextMessage.
+// returns it. Only a failure of the message itself counts against it (its
+// answer cannot be read, the model declines it, or the service refuses it
+// with a 4xx other than 401, 403, 408 or 429); an outage (a 5xx, a
+// time-out, no connection) leaves it for the next pass however often it
+// happens. At its third such failure (counted in memory per "gmail:" + id,
+// not reset by other messages' success) the message is set aside instead:
+// it is marked handled and kept off the list as automated with the reason
+// as its detail (under its listed id and thread, dated now, when it could
+// not be fetched), so that the user can bring it back, and it no longer
+// counts as a failure of this read. The id leaves `readingNow`; the caller
+// then moves on with nextMessage.
 void messageFailed(AppModel& model, InboxRead& read, const RequestError& error, const EmailMessage* message = nullptr);
 
 // Listing the alias mail failed before any message: the problem is recorded

@@ -32,6 +32,17 @@ bool hasBreaking(QStringView text) {
 // Every scalar below 128 (a CR LF pair is two such scalars).
 bool isAllAscii(QStringView text) { return isAscii(text); }
 
+// Header text that cannot go out as it is: anything beyond ASCII, and text
+// holding "=?", which a receiver could read as the start of an encoded word
+// and turn into other text.
+bool needsEncoding(QStringView text) { return !isAllAscii(text) || text.contains(u"=?"); }
+
+// The length of a text in the octets it is sent as.
+qsizetype octets(QStringView text) { return isAllAscii(text) ? text.size() : text.toUtf8().size(); }
+
+// A word that can stand on a continuation line of its own (after its space).
+bool fitsOnALine(QStringView word) { return 1 + octets(word) <= kMaxLineLength; }
+
 QString trimSpaces(QStringView text) {
     qsizetype a = 0, b = text.size();
     while (a < b && text[a] == u' ')
@@ -81,7 +92,7 @@ QString bodyLines(const QString& body) {
 QString subjectField(const QString& subject) {
     const QString text = singleLine(subject);
     const QString name = QStringLiteral("Subject: ");
-    if (isAllAscii(text)) {
+    if (!needsEncoding(text)) {
         QString line = name + text;
         if (line.size() <= kMaxLineLength)
             return line;
@@ -110,29 +121,45 @@ QString addressField(const QString& header, const TextList& written, bool ownLin
     return header + QStringLiteral(": ") + list.join(u',' + kCRLF + u' ');
 }
 
-// A header field whose physical lines all stay within the limit where a
-// space allows: a line break goes in before the last space that keeps the
-// line short enough (unfolding takes it out again). A single word longer
-// than the limit cannot be folded and stays as it is.
+// A header field whose physical lines all stay within the limit (in octets)
+// where a space allows: a line break goes in before the last space that
+// keeps the line short enough (unfolding takes it out again), never before
+// an empty word, so no line is only white space. A single word longer than
+// the limit cannot be folded and stays as it is; the builders keep such
+// words out.
 QString foldedLong(const QString& field) {
     QStringList out;
     for (QStringView line : QStringView(field).split(kCRLF)) {
-        while (line.size() > kMaxLineLength) {
-            const qsizetype space = line.first(kMaxLineLength + 1).lastIndexOf(u' ');
-            if (space <= 0)
-                break;
-            out.append(line.first(space).toString());
-            line = line.sliced(space);
+        const QList<QStringView> words = line.split(u' ');
+        QString current = words.front().toString();
+        qsizetype size = octets(current);
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const qsizetype n = octets(words[i]);
+            if (size + 1 + n > kMaxLineLength && !words[i].isEmpty()) {
+                out.append(current);
+                current.clear();
+                size = 0;
+            }
+            current += u' ' + words[i].toString();
+            size += 1 + n;
         }
-        out.append(line.toString());
+        out.append(current);
     }
     return out.join(kCRLF);
 }
 
+// The words of an identifier header that can be written: an id too long to
+// stand on a line of its own cannot be folded into a legal header and is
+// left out.
+QStringList writableIds(const QString& value) {
+    QStringList ids = value.split(u' ', Qt::SkipEmptyParts);
+    ids.removeIf([](const QString& id) { return !fitsOnALine(id); });
+    return ids;
+}
+
 QString rawOf(QStringList headerLines, const QString& body) {
     for (QString& field : headerLines)
-        if (field.size() > kMaxLineLength)
-            field = foldedLong(field);
+        field = foldedLong(field);
     const QString message = headerLines.join(kCRLF) + kCRLF + kCRLF + bodyLines(body);
     return QString::fromLatin1(
         message.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
@@ -175,7 +202,7 @@ QString messageID(const QString& address) {
 }
 
 QString encodedWord(const QString& text) {
-    if (isAllAscii(text))
+    if (!needsEncoding(text))
         return text;
     return encodedWords(text).join(u' ');
 }
@@ -205,14 +232,19 @@ QString displayName(const QString& name) {
             return c.unicode() < 0x80 && c.isLetterOrNumber();
         });
     });
-    if (atoms)
+    // Atoms and a quoted string fold at their spaces; a word too long for any
+    // line (with its space and quotes) goes as encoded words, which fold
+    // between them.
+    const bool foldable =
+        std::ranges::all_of(words, [](const QString& w) { return octets(w) + 3 <= kMaxLineLength; });
+    if (atoms && foldable)
         return name;
-    if (isAllAscii(name)) {
+    if (!needsEncoding(name) && foldable) {
         QString escaped = name;
         escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
         return u'"' + escaped + u'"';
     }
-    return encodedWord(name);
+    return encodedWords(name).join(u' ');
 }
 
 Checked<QString> address(const QString& text, const QString& header) {
@@ -297,13 +329,10 @@ Checked<QString> headerValue(const QString& value, const QString& header) {
 }
 
 QString foldedHeader(const QString& header, const QString& value) {
-    QStringList lines{header + u':'};
-    for (const QString& word : value.split(u' ', Qt::SkipEmptyParts)) {
-        if (lines.last().size() + 1 + word.size() > kMaxLineLength)
-            lines.append(QString());
-        lines.last() += u' ' + word;
-    }
-    return lines.join(kCRLF);
+    const QStringList words = value.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return header + u':';
+    return foldedLong(header + QStringLiteral(": ") + words.join(u' '));
 }
 
 Checked<QString> newMessage(const QString& from, const TextList& to, const QString& subject,
@@ -343,15 +372,22 @@ Checked<QString> replyMessage(const QString& from, const TextList& to, const Tex
         Checked<QString> r = headerValue(*inReplyTo, QStringLiteral("In-Reply-To"));
         if (!r)
             return std::unexpected(r.error());
-        QString chain = *r;
+        QStringList chain;
         if (references) {
             Checked<QString> earlier = headerValue(*references, QStringLiteral("References"));
             if (!earlier)
                 return std::unexpected(earlier.error());
-            chain = *earlier + u' ' + *r;
+            chain = writableIds(*earlier);
         }
-        lines.append(QStringLiteral("In-Reply-To: ") + *r);
-        lines.append(foldedHeader(QStringLiteral("References"), chain));
+        // An id too long for any header line is left out: an older reference
+        // simply goes; without a parent that fits, the reply carries neither
+        // line (Gmail still keeps it in its thread).
+        const QStringList parent = writableIds(*r);
+        if (!parent.isEmpty()) {
+            chain += parent;
+            lines.append(foldedHeader(QStringLiteral("In-Reply-To"), parent.join(u' ')));
+            lines.append(foldedHeader(QStringLiteral("References"), chain.join(u' ')));
+        }
     }
     return finished(std::move(lines), messageID, body);
 }

@@ -42,11 +42,12 @@ Checked<QString> replyMessage(const QString& from, const TextList& to, const Tex
 Checked<QString> address(const QString& text, const QString& header);
 Checked<TextList> addresses(const TextList& texts, const QString& header);
 // The phrase of a display name: unchanged when it is atoms, a quoted string
-// when it is other ASCII, encoded words otherwise.
+// when it is other ASCII, encoded words otherwise (also for text holding
+// "=?" and for a word too long to fold onto a header line).
 QString displayName(const QString& name);
-// RFC 2047: the text unchanged when it is ASCII, else "=?UTF-8?B?…?=" words
-// of at most 75 characters (split between characters), separated by one
-// space.
+// RFC 2047: the text unchanged when it is ASCII and holds no "=?" (which a
+// receiver could read as an encoded word), else "=?UTF-8?B?…?=" words of at
+// most 75 characters (split between characters), separated by one space.
 QString encodedWord(const QString& text);
 // Each run of line separators and control characters as one space.
 QString singleLine(const QString& text);
@@ -54,10 +55,12 @@ QString singleLine(const QString& text);
 // break or control character other than tab remains.
 Checked<QString> headerValue(const QString& value, const QString& header);
 // One header field, its words moved onto continuation lines before a line
-// would pass 998 characters.
+// would pass 998 octets.
 QString foldedHeader(const QString& header, const QString& value);
 
-// The longest header line these builders aim for, in characters.
+// The longest header line these builders write, in octets. Every header is
+// folded at its spaces; an id too long for any line is left out of
+// In-Reply-To and References.
 inline constexpr qsizetype kMaxLineLength = 998;
 
 } // namespace brx::MIME

@@ -6,6 +6,10 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <map>
+#include <utility>
+
 namespace brx {
 
 namespace {
@@ -26,8 +30,15 @@ QString quotedString(QStringView text) {
     return out;
 }
 
-// One encoded word starting at `at` ("=?"); its decoded text and end, or none.
-std::optional<QString> encodedWordAt(QStringView s, qsizetype at, qsizetype& end) {
+// One encoded word: its character set (without an RFC 2231 language) and
+// its bytes, not yet read in that character set.
+struct EncodedWord {
+    QString charset;
+    QByteArray bytes;
+};
+
+// The encoded word starting at `at` ("=?") and its end, or none.
+std::optional<EncodedWord> encodedWordAt(QStringView s, qsizetype at, qsizetype& end) {
     const qsizetype q1 = s.indexOf(u'?', at + 2);
     if (q1 < 0 || q1 + 2 >= s.size() || s[q1 + 2] != u'?')
         return std::nullopt;
@@ -56,7 +67,7 @@ std::optional<QString> encodedWordAt(QStringView s, qsizetype at, qsizetype& end
         bytes = decodeQuotedPrintable(q);
     }
     end = close + 2;
-    return decodeCharset(bytes, charset);
+    return EncodedWord{charset.toString(), std::move(bytes)};
 }
 
 bool needsQuotingInPhrase(QStringView text) { return hasAddressSpecials(text); }
@@ -68,24 +79,41 @@ QString decodeEncodedWords(QStringView value, bool phrase) {
         return value.toString();
     QString out;
     out.reserve(value.size());
-    bool inQuotes = false, lastWasWord = false;
+    bool inQuotes = false;
     qsizetype pendingSpace = -1; // white space after an encoded word, held back
+    // Adjacent encoded words of one character set are read as one run of
+    // bytes: a sender may cut a character between two words.
+    std::optional<EncodedWord> run;
+    const auto flushRun = [&] {
+        if (!run)
+            return;
+        const QString word = decodeCharset(run->bytes, run->charset);
+        if (phrase && inQuotes) {
+            QString escaped = quotedString(word);
+            out.append(QStringView(escaped).sliced(1, escaped.size() - 2));
+        } else if (phrase && needsQuotingInPhrase(word)) {
+            out.append(quotedString(word));
+        } else {
+            out.append(word);
+        }
+        run.reset();
+    };
     for (qsizetype i = 0; i < value.size();) {
         const QChar c = value[i];
         if (c == u'=' && i + 1 < value.size() && value[i + 1] == u'?') {
             qsizetype end = 0;
-            if (std::optional<QString> word = encodedWordAt(value, i, end)) {
-                if (!lastWasWord && pendingSpace >= 0)
-                    out.append(value.sliced(pendingSpace, i - pendingSpace));
-                if (phrase && inQuotes) {
-                    QString escaped = quotedString(*word);
-                    out.append(QStringView(escaped).sliced(1, escaped.size() - 2));
-                } else if (phrase && needsQuotingInPhrase(*word)) {
-                    out.append(quotedString(*word));
+            if (std::optional<EncodedWord> word = encodedWordAt(value, i, end)) {
+                if (run && run->charset.compare(word->charset, Qt::CaseInsensitive) == 0) {
+                    run->bytes += word->bytes;
                 } else {
-                    out.append(*word);
+                    // White space between two encoded words goes; before the
+                    // first one it stays.
+                    if (run)
+                        flushRun();
+                    else if (pendingSpace >= 0)
+                        out.append(value.sliced(pendingSpace, i - pendingSpace));
+                    run = std::move(word);
                 }
-                lastWasWord = true;
                 pendingSpace = -1;
                 i = end;
                 continue;
@@ -97,10 +125,10 @@ QString decodeEncodedWords(QStringView value, bool phrase) {
             ++i;
             continue;
         }
+        flushRun();
         if (pendingSpace >= 0)
             out.append(value.sliced(pendingSpace, i - pendingSpace));
         pendingSpace = -1;
-        lastWasWord = false;
         if (c == u'\\' && inQuotes && i + 1 < value.size()) {
             out.append(value.sliced(i, 2));
             i += 2;
@@ -111,14 +139,23 @@ QString decodeEncodedWords(QStringView value, bool phrase) {
         out.append(c);
         ++i;
     }
+    flushRun();
     if (pendingSpace >= 0)
         out.append(value.sliced(pendingSpace));
     return out;
 }
 
-std::optional<QString> mimeParameter(QStringView headerValue, QStringView name) {
-    // Parameters follow the first ";", each "name=value" up to the next ";"
-    // outside quotes.
+namespace {
+
+struct Parameter {
+    QString key; // lowercased
+    QString value;
+};
+
+// The parameters after the first ";", each "name=value" up to the next ";"
+// outside quotes, quotes and backslash escapes removed.
+std::vector<Parameter> parameters(QStringView headerValue) {
+    std::vector<Parameter> out;
     qsizetype i = headerValue.indexOf(u';');
     while (i >= 0 && i < headerValue.size()) {
         ++i;
@@ -126,18 +163,17 @@ std::optional<QString> mimeParameter(QStringView headerValue, QStringView name) 
             ++i;
         const qsizetype eq = headerValue.indexOf(u'=', i);
         if (eq < 0)
-            return std::nullopt;
-        const QString key = headerValue.sliced(i, eq - i).trimmed().toString().toLower();
+            break;
+        Parameter p{headerValue.sliced(i, eq - i).trimmed().toString().toLower(), {}};
         qsizetype j = eq + 1;
         while (j < headerValue.size() && headerValue[j].isSpace())
             ++j;
-        QString value;
         if (j < headerValue.size() && headerValue[j] == u'"') {
             ++j;
             while (j < headerValue.size() && headerValue[j] != u'"') {
                 if (headerValue[j] == u'\\' && j + 1 < headerValue.size())
                     ++j;
-                value.append(headerValue[j]);
+                p.value.append(headerValue[j]);
                 ++j;
             }
             const qsizetype next = headerValue.indexOf(u';', j);
@@ -145,23 +181,77 @@ std::optional<QString> mimeParameter(QStringView headerValue, QStringView name) 
         } else {
             const qsizetype next = headerValue.indexOf(u';', j);
             const qsizetype stop = next < 0 ? headerValue.size() : next;
-            value = headerValue.sliced(j, stop - j).trimmed().toString();
+            p.value = headerValue.sliced(j, stop - j).trimmed().toString();
             i = stop;
         }
-        const QString wanted = name.toString().toLower();
-        if (key == wanted)
-            return value;
-        if (key == wanted + u'*') {
-            // charset'language'percent-encoded text
-            const qsizetype a = value.indexOf(u'\''), b = a < 0 ? -1 : value.indexOf(u'\'', a + 1);
-            if (b < 0)
-                return value;
-            return decodeCharset(QByteArray::fromPercentEncoding(value.sliced(b + 1).toLatin1()), value.first(a));
-        }
-        if (i >= headerValue.size())
-            break;
+        out.push_back(std::move(p));
     }
-    return std::nullopt;
+    return out;
+}
+
+// An RFC 2231 extended value ("charset'language'percent-encoded"): its
+// character set and bytes; a value without the two quotes is all bytes.
+std::pair<QString, QByteArray> extendedValue(const QString& value) {
+    const qsizetype a = value.indexOf(u'\''), b = a < 0 ? -1 : value.indexOf(u'\'', a + 1);
+    if (b < 0)
+        return {QString(), value.toUtf8()};
+    return {value.first(a), QByteArray::fromPercentEncoding(value.sliced(b + 1).toLatin1())};
+}
+
+// The number of an RFC 2231 continuation of `wanted` ("name*2" or
+// "name*2*") and whether it is percent-encoded; none for other keys.
+std::optional<std::pair<int, bool>> continuation(const QString& key, const QString& wanted) {
+    if (!key.startsWith(wanted) || key.size() < wanted.size() + 2 || key[wanted.size()] != u'*')
+        return std::nullopt;
+    QStringView number = QStringView(key).sliced(wanted.size() + 1);
+    const bool encoded = number.endsWith(u'*');
+    if (encoded)
+        number.chop(1);
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    if (!ok || n < 0 || (number.size() > 1 && number[0] == u'0') || !std::ranges::all_of(number, [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        }))
+        return std::nullopt;
+    return std::pair{n, encoded};
+}
+
+} // namespace
+
+std::optional<QString> mimeParameter(QStringView headerValue, QStringView name) {
+    const QString wanted = name.toString().toLower();
+    const std::vector<Parameter> all = parameters(headerValue);
+    for (const Parameter& p : all) {
+        if (p.key == wanted)
+            return p.value;
+        if (p.key == wanted + u'*') {
+            if (!p.value.contains(u'\''))
+                return p.value;
+            const auto [charset, bytes] = extendedValue(p.value);
+            return decodeCharset(bytes, charset);
+        }
+    }
+    // RFC 2231 continuations ("name*0*=utf-8''%E2%82", "name*1*=%AC.pdf",
+    // "name*2=\"rest\""), joined in their numbers' order from 0 up to the
+    // first missing one; the character set comes from the first.
+    std::map<int, std::pair<bool, QString>> pieces;
+    for (const Parameter& p : all)
+        if (const auto c = continuation(p.key, wanted))
+            pieces.try_emplace(c->first, c->second, p.value);
+    if (!pieces.contains(0))
+        return std::nullopt;
+    QString charset;
+    QByteArray bytes;
+    for (int n = 0; pieces.contains(n); ++n) {
+        const auto& [encoded, value] = pieces.at(n);
+        if (!encoded)
+            bytes += value.toUtf8();
+        else if (n == 0)
+            std::tie(charset, bytes) = extendedValue(value);
+        else
+            bytes += QByteArray::fromPercentEncoding(value.toLatin1());
+    }
+    return decodeCharset(bytes, charset);
 }
 
 QByteArray decodeQuotedPrintable(QByteArrayView encoded) {

@@ -4,6 +4,7 @@
 #include "google/GoogleAccounts.h"
 #include "google/InboxReadEnd.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
@@ -140,29 +141,61 @@ TEST(InboxReadEnd, AliasListingFailed) {
     }
 }
 
-// A message that fails read after read costs only itself: at its third
-// failure it is set aside and the read can be complete again; other
-// messages failing or succeeding in between do not reset its count.
+// A message that fails read after read for a fault of its own costs only
+// itself: at its third failure it is set aside, kept on the left-out list
+// (under its listed id when it could not even be fetched) and the read can
+// be complete again; other messages failing or succeeding in between do not
+// reset its count. An outage never counts against a message, however many
+// reads it lasts: the message stays for the next pass.
 TEST(InboxReadEnd, AMessageThatKeepsFailingIsSetAside) {
-    ReadModel w;
-    const auto failIn = [&](const char* id) {
-        google::InboxRead read;
-        read.account = kReadAccount;
-        read.refs = {{QString::fromUtf8(id), QStringLiteral("t")}};
-        google::messageFailed(w.model, read, kServerError);
-        return read.someFailed;
+    const struct {
+        const char* name;
+        RequestError error;
+        bool setAside;
+    } cases[] = {
+        {"Gmail refuses the message", APIError::http(QStringLiteral("Google"), 400, QStringLiteral("{}")), true},
+        {"the answer cannot be read", APIError::of(APIError::Kind::badResponse, QStringLiteral("Gmail's answer")), true},
+        {"Gmail is down", kServerError, false},
+        {"the relay is down", HttpError{HttpError::Kind::cannotConnect, QStringLiteral("no route")}, false},
+        {"the relay times out", HttpError{HttpError::Kind::timedOut, QStringLiteral("slow")}, false},
+        {"Gmail asks to slow down", APIError::http(QStringLiteral("Google"), 429, QStringLiteral("{}")), false},
+        {"the sign-in lapsed", APIError::http(QStringLiteral("Google"), 401, QStringLiteral("{}")), false},
     };
-    EXPECT_TRUE(failIn("poison"));
-    EXPECT_TRUE(failIn("other"));
-    w.model.sync().triageMisses.clear();
-    EXPECT_TRUE(failIn("poison"));
-    EXPECT_FALSE(w.model.sources().processedIDs.contains(QStringLiteral("poison")));
-    EXPECT_FALSE(failIn("poison"));
-    EXPECT_TRUE(w.model.sources().processedIDs.contains(QStringLiteral("poison")));
-    EXPECT_FALSE(w.model.sources().processedIDs.contains(QStringLiteral("other")));
-    EXPECT_TRUE(w.model.currentProblem()->startsWith(u"Brenvix set aside a message it couldn't read after 3 tries"));
-    // Its count starts again should it ever come back.
-    EXPECT_TRUE(failIn("poison"));
+    for (const auto& c : cases) {
+        ReadModel w;
+        const auto failIn = [&](const char* id) {
+            google::InboxRead read;
+            read.account = kReadAccount;
+            read.refs = {{QString::fromUtf8(id), QStringLiteral("t-") + QString::fromUtf8(id)}};
+            google::messageFailed(w.model, read, c.error);
+            return read.someFailed;
+        };
+        EXPECT_TRUE(failIn("poison")) << c.name;
+        EXPECT_TRUE(failIn("other")) << c.name;
+        w.model.sync().triageMisses.clear();
+        EXPECT_TRUE(failIn("poison")) << c.name;
+        EXPECT_FALSE(w.model.sources().processedIDs.contains(QStringLiteral("poison"))) << c.name;
+        EXPECT_EQ(failIn("poison"), !c.setAside) << c.name;
+        EXPECT_EQ(w.model.sources().processedIDs.contains(QStringLiteral("poison")), c.setAside) << c.name;
+        EXPECT_FALSE(w.model.sources().processedIDs.contains(QStringLiteral("other"))) << c.name;
+        const std::vector<LeftOut>& leftOut = w.model.sources().leftOut();
+        ASSERT_EQ(leftOut.size(), c.setAside ? 1u : 0u) << c.name;
+        if (!c.setAside) {
+            EXPECT_EQ(w.model.currentProblem(), describe(c.error)) << c.name;
+            continue;
+        }
+        EXPECT_EQ(leftOut[0].id, QStringLiteral("poison"));
+        EXPECT_EQ(leftOut[0].threadId, QStringLiteral("t-poison"));
+        EXPECT_EQ(leftOut[0].account, kReadAccount);
+        EXPECT_EQ(leftOut[0].reason, LeftOut::Reason::automated);
+        EXPECT_EQ(leftOut[0].at, w.model.core().exactNow);
+        const QString problem = w.model.currentProblem().value_or(QString());
+        EXPECT_TRUE(problem.startsWith(u"Brenvix set aside a message it couldn't read after 3 tries")) << c.name;
+        EXPECT_TRUE(problem.endsWith(u"where you can bring it back.")) << c.name;
+        EXPECT_FALSE(problem.contains(u"try again")) << c.name;
+        // Its count starts again should it ever come back.
+        EXPECT_TRUE(failIn("poison")) << c.name;
+    }
 }
 
 } // namespace

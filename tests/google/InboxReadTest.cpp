@@ -150,17 +150,25 @@ TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
     EXPECT_EQ(w.posted.size(), 1u);
 }
 
+// Gmail answers 500 for one message (after its own retries) over more
+// passes than a message may fail for a fault of its own: an outage is not
+// the message's fault, so it stays unprocessed and is read once Gmail is
+// back.
 TEST(InboxRead, AFailedMessageKeepsTheMarkAndIsReadAgain) {
     MailWorld w;
     w.mailbox.add(inboxMail("a", "Ana <ana@acme.example>", "One", "Can we meet?", 40));
     w.mailbox.add(inboxMail("b", "Bo <bo@acme.example>", "Two", "Could you check this?", 30));
     w.mailbox.failing.insert(QStringLiteral("a"));
 
-    w.sync();
+    for (int pass = 0; pass < 4; ++pass) {
+        w.sync();
+        w.minuteLater();
+    }
     EXPECT_TRUE(w.card(QStringLiteral("gmail:t-b")));
     EXPECT_FALSE(w.card(QStringLiteral("gmail:t-a")));
     EXPECT_FALSE(w.readThrough());
     EXPECT_FALSE(w.model->sources().processedIDs.contains(QStringLiteral("a")));
+    EXPECT_TRUE(w.model->sources().leftOut().empty());
     EXPECT_TRUE(w.model->sources().readingNow.empty());
     EXPECT_TRUE(w.posted.empty()); // an incomplete first read is not announced
 

@@ -151,6 +151,70 @@ TEST(MIME, HeaderValuesAndFolding) {
     EXPECT_GT(lines[0].size() + 1 + lines[1].sliced(1).section(u' ', 0, 0).size(), 998);
 }
 
+// Every header of a reply stays within 998 octets, folded at white space,
+// however long the other side's ids: an id that cannot fit on any line is
+// left out of References (the parent stays), and a parent that cannot fit
+// takes both lines with it rather than write an illegal one.
+TEST(MIME, LongIdsNeverMakeALongLine) {
+    const auto id = [](qsizetype size, char16_t fill = u'a') { return u'<' + QString(size, QChar(fill)) + "@x.com>"; };
+    const QString fits = id(980), tooLong = id(1100), wideChars = id(600, u'\u00e9');
+    const struct {
+        const char* name;
+        QString parent;
+        QString references;
+        const char* inReplyTo; // as decoded; null: no line
+        const char* chain;
+    } cases[] = {
+        {"a parent that fits on its own line", fits, "<p@y.com>", "fits", "<p@y.com> fits"},
+        {"an old reference too long", "<r@y.com>", "<p@y.com> " + tooLong + " <q@y.com>", "<r@y.com>",
+         "<p@y.com> <q@y.com> <r@y.com>"},
+        {"an old reference too long in octets", "<r@y.com>", wideChars, "<r@y.com>", "<r@y.com>"},
+        {"a parent too long", tooLong, "<p@y.com>", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto raw = MIME::replyMessage(QString(1000, u'z') + " <z@x.com>", {"a@y.com"}, {}, {}, "Re: x",
+                                            c.parent, c.references, "<m@x.com>", "Hi");
+        ASSERT_TRUE(raw) << c.name;
+        expectShortHeaderLines(messageOf(*raw));
+        const EmailMessage m = decoded(*raw);
+        EXPECT_EQ(str(m.from.name), str(QString(1000, u'z'))) << c.name;
+        const auto named = [&](const char* text) { return QString::fromUtf8(text).replace("fits", fits); };
+        if (!c.inReplyTo) {
+            EXPECT_FALSE(m.headers.contains("in-reply-to")) << c.name;
+            EXPECT_FALSE(m.references) << c.name;
+            continue;
+        }
+        EXPECT_EQ(str(m.headers.at("in-reply-to")), str(named(c.inReplyTo))) << c.name;
+        EXPECT_EQ(str(m.references.value_or("")), str(named(c.chain))) << c.name;
+    }
+}
+
+// Text typed to look like an encoded word is itself encoded, so that the
+// receiver reads what was typed; text that merely holds "=" or "?" stays
+// as it is.
+TEST(MIME, TypedEncodedWordsArriveAsTyped) {
+    const struct {
+        const char* typed;
+        bool plain; // written unchanged
+    } cases[] = {
+        {"=?UTF-8?B?SGk=?=", false},
+        {"Price =?utf-8?q?caf=C3=A9?= list", false},
+        {"a=?b", false},
+        {"x = ? y", true},
+        {"Is 2+2=4?", true},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const auto raw = MIME::newMessage(typed + " <z@x.com>", {"b@y.com"}, typed, std::nullopt, "Hi");
+        ASSERT_TRUE(raw) << c.typed;
+        const QString message = messageOf(*raw);
+        EXPECT_EQ(message.contains("Subject: " + typed + "\r\n"), c.plain) << c.typed;
+        const EmailMessage m = decoded(*raw);
+        EXPECT_EQ(str(m.subject), c.typed);
+        EXPECT_EQ(str(m.from.name), c.typed);
+    }
+}
+
 TEST(MIME, MessageIDs) {
     const QString a = MIME::messageID("me@mail.x.com"), b = MIME::messageID("me@mail.x.com");
     EXPECT_NE(a, b);
