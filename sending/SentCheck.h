@@ -38,7 +38,10 @@ using SendCheckError = std::variant<RequestError, GmailClient::SendUnconfirmed, 
 // cannot be read (CantCheckSent). After a transient failure the message is
 // looked for in Sent by `rfcMessageId`; not found, the send is recorded as one
 // that may have gone and fails with SendUnconfirmed. A definite failure is
-// passed on with nothing recorded. One guarded send per card at a time.
+// passed on with nothing recorded. While this Mac holds a claim on the card,
+// the claim is asked again before every attempt of the send (retries and
+// pacing waits included): once it no longer holds, nothing more is sent and
+// the send fails with `outOfTime`. One guarded send per card at a time.
 QCoro::Task<std::expected<GmailClient::Sent, SendCheckError>>
 sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
                  QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what);
