@@ -1,12 +1,16 @@
 #include "foundation/HttpClient.h"
 
 #include <QHostAddress>
+#include <QIODevice>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace brx {
 
@@ -121,6 +125,41 @@ class ExchangeStop {
     quint64 cancelWait_ = 0;
 };
 
+// The body of a request that goes at most once. It can be read through only
+// once: when a connection drops after the request was written, the network
+// layer's own resend finds it cannot start the body again and fails with
+// ContentReSendError instead of sending a second copy. While no byte of it
+// has been taken it may start over, as nothing of the request can have
+// reached the server whole; an empty body never starts over, as the head
+// alone is the whole request.
+class OnceBody final : public QIODevice {
+  public:
+    explicit OnceBody(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return data_.size() - taken_ + QIODevice::bytesAvailable(); }
+    // Starting over (the network layer's resend) only before anything went.
+    bool seek(qint64 pos) override { return pos == 0 && taken_ == 0 && !data_.isEmpty(); }
+    bool reset() override { return seek(0); }
+    bool atEnd() const override { return taken_ == data_.size() && QIODevice::bytesAvailable() == 0; }
+    // Whether any of the body has left for the connection.
+    bool taken() const { return taken_ > 0; }
+    qsizetype size() const { return data_.size(); }
+
+  protected:
+    qint64 readData(char* out, qint64 most) override {
+        const qint64 n = std::min<qint64>(most, data_.size() - taken_);
+        std::memcpy(out, data_.constData() + taken_, size_t(n));
+        taken_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    QByteArray data_;
+    qint64 taken_ = 0;
+};
+
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -193,9 +232,17 @@ QUrl withQuery(QUrl url, const QList<QPair<QString, QString>>& items) {
     return url;
 }
 
-HttpClient::HttpClient(Clock& clock) : clock_(clock), manager_(std::make_unique<QNetworkAccessManager>()) {
-    manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+namespace {
+
+std::unique_ptr<QNetworkAccessManager> newManager() {
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    return manager;
 }
+
+} // namespace
+
+HttpClient::HttpClient(Clock& clock) : clock_(clock), manager_(newManager()) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -224,13 +271,38 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
 
     QByteArray method = request.method;
     QByteArray body = request.body;
+    // A POST creates something on the other side (a message, a post, a
+    // claim, a model's answer): it reaches the server at most once. It gets a
+    // manager, and so a connection, of its own: no connection kept alive
+    // from earlier requests (which the server may have closed meanwhile)
+    // carries it, and its body cannot be sent twice (OnceBody). A connection
+    // lost after it went is "may have gone" (connectionLost); one lost before
+    // any of it left is "nothing was sent" (cannotConnect).
+    std::unique_ptr<QNetworkAccessManager> ownManager;
+    const bool once = request.method.compare("POST", Qt::CaseInsensitive) == 0;
     for (int hop = 0;; ++hop) {
         QNetworkRequest nr(url);
         nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         for (const auto& [name, value] : request.headers)
             nr.setRawHeader(name, value);
         qCDebug(lcHttp).noquote() << method << url.host() << url.path();
-        QNetworkReply* reply = manager_->sendCustomRequest(nr, method, body);
+        QNetworkReply* reply = nullptr;
+        OnceBody* onceBody = nullptr;
+        if (once) {
+            ownManager = newManager();
+            // HTTP/1.1 only, the length known up front so that the body is
+            // streamed from OnceBody rather than copied into a buffer the
+            // network layer could send again.
+            nr.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+            nr.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            nr.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+            nr.setRawHeader("Connection", "close");
+            onceBody = new OnceBody(body);
+            reply = ownManager->sendCustomRequest(nr, method, onceBody);
+            onceBody->setParent(reply);
+        } else {
+            reply = manager_->sendCustomRequest(nr, method, body);
+        }
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply,
                                                                      [](QNetworkReply* r) { r->deleteLater(); });
         stop.watch(reply);
@@ -240,12 +312,23 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
         // Errors below 200 are the transport's; above, Qt only labels an
-        // HTTP status, which is an answer like any other.
-        const bool transportFailed = error != QNetworkReply::NoError && int(error) < 200;
+        // HTTP status, which is an answer like any other. The one exception:
+        // the network layer wanted to send a POST again, either after its
+        // connection dropped (so it had gone out) or to follow a 307 or 308
+        // itself (an answer: the redirect is followed below).
+        const bool redirected = statusAttribute.isValid() && isRedirect(statusAttribute.toInt());
+        const bool transportFailed =
+            error != QNetworkReply::NoError &&
+            (int(error) < 200 || (error == QNetworkReply::ContentReSendError && !redirected));
         if (transportFailed || !statusAttribute.isValid()) {
             HttpError::Kind kind = HttpError::Kind::badServerResponse;
             if (transportFailed)
                 kind = stop.why() && error == QNetworkReply::OperationCanceledError ? *stop.why() : kindOf(error);
+            // A body that never left means the server never had the whole
+            // request: surely not sent.
+            if (onceBody && onceBody->size() > 0 && !onceBody->taken() &&
+                (kind == HttpError::Kind::connectionLost || kind == HttpError::Kind::timedOut))
+                kind = HttpError::Kind::cannotConnect;
             qCInfo(lcHttp).noquote() << method << url.host() << url.path() << "failed:" << failure(kind, url).description;
             co_return HttpResult(std::unexpected(failure(kind, url)));
         }

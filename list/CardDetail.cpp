@@ -14,6 +14,7 @@
 #include "model/DayTextFormat.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
+#include "sending/SendInterrupted.h"
 #include "triage/LongThreads.h"
 #include "ui/InlineMarkdown.h"
 #include "ui/MessageQuote.h"
@@ -318,6 +319,10 @@ std::vector<DetailEntry> detailContent(const Loop& loop, const AppModel& model, 
     if (open)
         if (const std::optional<QString> note = model.sendAccountNote(loop))
             add(textEntry(DetailSlot::sendAccountNote, *note));
+    // A send whose outcome is open (cut off by the app's end, or not
+    // confirmed): look before sending again.
+    if (open && loop.sendInterrupted.value_or(false))
+        add(textEntry(DetailSlot::sendAccountNote, sending::mayHaveGoneMessage(loop, bool(loop.slack), false)));
     if (open && !loop.counterpartEmail && loop.promise && loop.promise->heldOff) {
         const HeldOffNote note = heldOffNote(loop, model, *loop.promise->heldOff);
         DetailEntry entry = textEntry(DetailSlot::heldOff, note.text);

@@ -9,6 +9,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
+#include "model/InterruptedSends.h"
 #include "model/SortOrders.h"
 #include "trackers/AwaitsLinearDone.h"
 
@@ -54,12 +55,14 @@ bool neverSaved(const Loop& loop) {
 }
 
 // A send that was under way when the app stopped is not known to have gone:
-// the loop opens again, marked interrupted when the send had begun.
-void resetInterruptedSend(Loop& loop) {
-    if (loop.status != Loop::Status::sending) return;
+// the loop opens again, marked interrupted when the send had begun (true).
+bool resetInterruptedSend(Loop& loop) {
+    if (loop.status != Loop::Status::sending) return false;
     loop.status = Loop::Status::open;
     loop.sendAt.reset();
-    if (loop.sendStartedAt) loop.sendInterrupted = true;
+    if (!loop.sendStartedAt) return false;
+    loop.sendInterrupted = true;
+    return true;
 }
 
 // A draft the user never touched, for a reply that could reach no one, is
@@ -197,11 +200,13 @@ void AppModel::applySnapshot(Snapshot snapshot) {
 
     std::vector<Loop> repaired(std::make_move_iterator(snapshot.loops.begin()),
                                std::make_move_iterator(snapshot.loops.end()));
+    TextList interrupted;
     for (Loop& loop : repaired) {
-        resetInterruptedSend(loop);
+        if (resetInterruptedSend(loop)) interrupted.push_back(loop.id);
         dropUntouchedNoReplyDraft(loop);
     }
     core().setLoops(std::move(repaired));
+    noteInterruptedSends(*this, interrupted);
 
     // Mail that was being read when the state was saved is read again.
     sources().processedIDs = RecentIDs(snapshot.processedMessageIDs, kProcessedLimit);

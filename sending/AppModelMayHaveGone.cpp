@@ -9,6 +9,10 @@
 #include "model/SyncState.h"
 
 #include "foundation/Text.h"
+#include "model/InterruptedSends.h"
+#include "model/Problems.h"
+#include "sending/SendInterrupted.h"
+#include "sending/ServerSend.h"
 #include "service/BrenvixSession.h"
 
 #include <algorithm>
@@ -78,9 +82,28 @@ void sending::clearGuardedMayHaveGone(AppModel& model, const QString& cardId, co
     clearEntries(model, cardId, [&](const MayHaveGone& e) { return e.what && textEquals(*e.what, what); });
 }
 
+void sending::clearSendMayHaveGone(AppModel& model, const QString& cardId, const std::optional<QString>& what) {
+    clearEntries(model, cardId, [&](const MayHaveGone& e) { return sameOptionalText(e.what, what); });
+}
+
 void sending::clearHandOffMayHaveGone(AppModel& model, const QString& cardId) {
     clearEntries(model, cardId,
                  [](const MayHaveGone& e) { return e.what && e.what->startsWith(QLatin1String("handoff:")); });
+}
+
+void noteInterruptedSends(AppModel& model, const TextList& cardIds) {
+    for (const QString& id : cardIds) {
+        const Loop* card = model.findLoop(id);
+        if (!card) continue;
+        // A Gmail send made its entry, with the message's id, before it went;
+        // any other send gets one now.
+        if (!sending::mayHaveGone(model, id, std::nullopt))
+            sending::recordMayHaveGone(
+                model, sending::sendEntry(model, id, std::nullopt, std::nullopt,
+                                          card->sendStartedAt.value_or(model.core().exactNow)));
+        model.recordProblem(sending::mayHaveGoneMessage(*card, bool(card->slack), false),
+                            ErrorSource{ErrorSource::Kind::sending, QString()});
+    }
 }
 
 } // namespace brx

@@ -77,11 +77,8 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
     const ClaimOutcome claim = co_await sending::claimSend(model, card, mail->rfcMessageId, account);
     if (!self || !co_await sending::actOnClaimOutcome(model, card, claim, ClaimChannel::gmail) || !self)
         co_return;
-    // A claim that runs out before the message leaves sends nothing.
-    if (const auto stillHeld = sending::claimStillHeld(model, card.id); stillHeld && !(*stillHeld)()) {
-        replyNotSent(model, card, describeGoogleError(RequestError(HttpError{HttpError::Kind::outOfTime, {}})));
-        co_return;
-    }
+    // A claim that runs out before the message leaves sends nothing: the
+    // send asks it before every attempt.
     const auto sent = co_await sending::sendCheckingSent(model, card, mail->raw, card.gmail->threadId,
                                                          mail->rfcMessageId, account, std::nullopt);
     if (!self)

@@ -62,8 +62,12 @@ void sending::sendLoop(AppModel& model, const QString& id) {
     if (item.status != Loop::Status::open)
         return;
 
-    // Something this Mac can send; nothing happens without it.
-    if (item.recap) {
+    // Something this Mac can send; nothing happens without it. A sample
+    // with a draft always goes on: its send only says that nothing went.
+    if (item.isDemo) {
+        if (!item.hasDraft())
+            return;
+    } else if (item.recap) {
         const RecapRef& recap = *item.recap;
         const bool byEmail = !recap.to.empty() && !recap.emailSent.value_or(false) && item.hasDraft();
         const bool bySlack = recap.slack && hasNonBlankText(recap.slack->text);

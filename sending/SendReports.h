@@ -63,6 +63,8 @@ void recordMayHaveGone(AppModel& model, MayHaveGone entry);
 void clearMayHaveGone(AppModel& model, const QString& cardId);
 // Removes the card's entries for `what` (entries without one stay).
 void clearGuardedMayHaveGone(AppModel& model, const QString& cardId, const QString& what);
+// Removes the card's entry for exactly `what` (both absent count as equal).
+void clearSendMayHaveGone(AppModel& model, const QString& cardId, const std::optional<QString>& what);
 // Removes the card's hand-off entries (`what` beginning "handoff:").
 void clearHandOffMayHaveGone(AppModel& model, const QString& cardId);
 

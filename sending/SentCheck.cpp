@@ -8,7 +8,7 @@
 #include "google/GmailClient.h"
 #include "sending/SendInterrupted.h"
 #include "sending/SendOutcome.h"
-#include "service/BrenvixSession.h"
+#include "sending/ServerSend.h"
 
 #include <QPointer>
 
@@ -76,15 +76,26 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
             co_return Result(std::unexpected(CantCheckSent{}));
     }
 
+    // Asked before the send and again before every retry and after every
+    // pacing wait: a claim that lapsed meanwhile sends nothing more.
+    GmailClient::Proceed claimHeld;
+    if (std::optional<std::function<bool()>> stillHeld = sending::claimStillHeld(model, cardId))
+        claimHeld = std::move(*stillHeld);
+    // Written before the message goes: a send cut off by the app's end is
+    // looked for in Sent before the card is sent again after the restart.
+    sending::recordMayHaveGone(model, sending::sendEntry(model, cardId, rfcMessageId, what, model.core().exactNow));
     std::expected<GmailClient::Sent, RequestError> sent =
-        co_await gmail.send(std::move(raw), std::move(threadId));
+        co_await gmail.send(std::move(raw), std::move(threadId), std::move(claimHeld));
     if (sent) {
         if (self)
             clearSettledSend(model, cardId, what);
         co_return Result(std::move(*sent));
     }
-    if (!isTransientError(sent.error()))
+    if (!isTransientError(sent.error())) {
+        if (self && sending::errorMeansNotSent(sent.error()))
+            sending::clearSendMayHaveGone(model, cardId, what);
         co_return Result(std::unexpected(std::move(sent.error())));
+    }
 
     // It may have gone: look for the message itself.
     // A Message-ID that is no plain one goes into no search: not found.
@@ -100,18 +111,8 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         const GmailClient::MessageRef& found = listed->front();
         co_return Result(GmailClient::Sent{found.id, found.threadId});
     }
-    if (self) {
-        const std::optional<BrenvixSession::Renewal> renewal =
-            BrenvixSession::Renewal::loadStored(model.env().secrets);
-        MayHaveGone entry;
-        entry.card = cardId;
-        if (renewal)
-            entry.account = renewal->accountID;
-        entry.rfcMessageId = rfcMessageId;
-        entry.since = model.core().exactNow;
-        entry.what = what;
-        sending::recordMayHaveGone(model, std::move(entry));
-    }
+    if (self)
+        sending::recordMayHaveGone(model, sending::sendEntry(model, cardId, rfcMessageId, what, model.core().exactNow));
     co_return Result(std::unexpected(GmailClient::SendUnconfirmed{}));
 }
 

@@ -35,10 +35,17 @@ using SendCheckError = std::variant<RequestError, GmailClient::SendUnconfirmed, 
 // Sends `raw` (in the thread `threadId` when given) from `account` for the
 // card, unless an earlier send of the same card and `what` may have gone and
 // Sent shows it did (that message is the result, with no thread id) or Sent
-// cannot be read (CantCheckSent). After a transient failure the message is
+// cannot be read (CantCheckSent). The send is recorded as one that may have
+// gone before the message leaves (so that a send cut off by the app's end is
+// looked for after the restart), and the record goes again once the message
+// surely went or surely did not. After a transient failure the message is
 // looked for in Sent by `rfcMessageId`; not found, the send is recorded as one
-// that may have gone and fails with SendUnconfirmed. A definite failure is
-// passed on with nothing recorded. One guarded send per card at a time.
+// that may have gone and fails with SendUnconfirmed. Any other failure is
+// passed on unchanged, its record kept unless the failure says nothing went
+// (errorMeansNotSent). While this Mac holds a claim on the card,
+// the claim is asked again before every attempt of the send (retries and
+// pacing waits included): once it no longer holds, nothing more is sent and
+// the send fails with `outOfTime`. One guarded send per card at a time.
 QCoro::Task<std::expected<GmailClient::Sent, SendCheckError>>
 sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
                  QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what);

@@ -422,20 +422,30 @@ std::optional<std::function<bool()>> sending::claimStillHeld(const AppModel& mod
     return std::function<bool()>([clock = model.sync().sendClock, deadline] { return clock() <= deadline; });
 }
 
-void sending::recordClaimMayHaveGone(AppModel& model, const QString& cardId, std::optional<QString> rfcMessageId,
-                                     Timestamp at) {
-    const auto it = model.sync().ownClaims.find(cardId);
-    if (it == model.sync().ownClaims.end())
-        return;
-    const HeldClaim& claim = it->second;
+MayHaveGone sending::sendEntry(const AppModel& model, const QString& cardId, std::optional<QString> rfcMessageId,
+                               std::optional<QString> what, Timestamp at) {
     MayHaveGone entry;
     entry.card = cardId;
+    entry.rfcMessageId = std::move(rfcMessageId);
+    entry.since = at;
+    entry.what = std::move(what);
+    const auto it = model.sync().ownClaims.find(cardId);
+    if (it == model.sync().ownClaims.end()) {
+        entry.account = renewalAccountID(model);
+        return entry;
+    }
+    const HeldClaim& claim = it->second;
     entry.op = claim.name ? claim.name->op : std::nullopt;
     entry.name = claim.name;
     entry.account = claim.account;
-    entry.rfcMessageId = std::move(rfcMessageId);
-    entry.since = at;
-    sending::recordMayHaveGone(model, std::move(entry));
+    return entry;
+}
+
+void sending::recordClaimMayHaveGone(AppModel& model, const QString& cardId, std::optional<QString> rfcMessageId,
+                                     Timestamp at) {
+    if (!model.sync().ownClaims.contains(cardId))
+        return;
+    sending::recordMayHaveGone(model, sending::sendEntry(model, cardId, std::move(rfcMessageId), std::nullopt, at));
 }
 
 bool sending::errorMeansNotSent(const RequestError& error) {

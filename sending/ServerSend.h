@@ -87,6 +87,11 @@ QCoro::Task<ClaimOutcome> claimSend(AppModel& model, Loop card, std::optional<QS
 // 35 seconds before the claim runs out on the continuous clock. None
 // without a claim. The check keeps its answer when the claim is removed.
 std::optional<std::function<bool()>> claimStillHeld(const AppModel& model, const QString& cardId);
+// The may-have-gone entry of a send of the card (and `what`) made at `at`:
+// under the card's claim it carries the claim's name, operation and account,
+// otherwise the service account signed in now.
+MayHaveGone sendEntry(const AppModel& model, const QString& cardId, std::optional<QString> rfcMessageId,
+                      std::optional<QString> what, Timestamp at);
 // Records that a send made under the card's claim may have gone; nothing
 // without a claim. The claim stays.
 void recordClaimMayHaveGone(AppModel& model, const QString& cardId, std::optional<QString> rfcMessageId,

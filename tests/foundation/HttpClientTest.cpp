@@ -7,6 +7,8 @@
 #include "tests/support/FakeHttpServer.h"
 
 #include <QTcpServer>
+#include <algorithm>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -103,6 +105,61 @@ TEST(HttpClientTest, TransportFailuresAreToldApart) {
     const HttpResult refused = test::finish(client.send(nowhere));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().kind, HttpError::Kind::cannotConnect);
+}
+
+// A request that creates something on the other side reaches the server at
+// most once, wherever the connection breaks: the network layer must not send
+// it again by itself, and once it went it is never "nothing was sent".
+TEST(HttpClientTest, ARequestThatCreatesSomethingReachesTheServerAtMostOnce) {
+    using Kind = HttpError::Kind;
+    struct Sent {
+        const char* what;
+        QByteArray body;
+    };
+    const Sent requests[] = {
+        {"a POST", R"({"text":"On it."})"},
+        {"a POST without a body", ""},
+    };
+    enum class Break { beforeReading, afterReading, midAnswer };
+    struct Point {
+        const char* what;
+        Break at;
+        int arrived;
+        std::vector<Kind> kinds; // what the failure may be told as
+    };
+    const Point points[] = {
+        // Closed before anything was read: whether Qt had written the body
+        // yet depends on timing, so either "nothing went" or "may have gone".
+        {"closed before the request was read", Break::beforeReading, 0, {Kind::cannotConnect, Kind::connectionLost}},
+        {"closed after the request was read", Break::afterReading, 1, {Kind::connectionLost}},
+        {"closed after the answer began", Break::midAnswer, 1, {Kind::connectionLost}},
+    };
+    for (const Sent& r : requests) {
+        for (const Point& p : points) {
+            SCOPED_TRACE(std::string(r.what) + ", " + p.what);
+            FakeHttpServer server;
+            test::FakeClock clock;
+            HttpClient client(clock);
+            const FakeHttpServer::Reply answer = FakeHttpServer::Reply::json(200, R"({"ok":true,"ts":"1.0002"})");
+            server.on("POST", "/create",
+                      p.at == Break::afterReading ? FakeHttpServer::Reply::close()
+                      : p.at == Break::midAnswer  ? FakeHttpServer::Reply::cutShort(answer)
+                                                  : answer);
+            server.closeConnectionsUnread(p.at == Break::beforeReading);
+            HttpRequest request;
+            request.method = "POST";
+            request.url = server.url("/create");
+            request.body = r.body;
+            const HttpResult result = test::finish(client.send(request));
+            ASSERT_FALSE(result.has_value());
+            EXPECT_NE(std::ranges::find(p.kinds, result.error().kind), p.kinds.end()) << int(result.error().kind);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(server.count("/create"), p.arrived);
+            if (p.arrived == 1) {
+                EXPECT_EQ(server.requests().front().body, r.body);
+            }
+        }
+    }
 }
 
 TEST(HttpClientTest, KeysGoOnlyOverHttpsOrToThisMachineAndNeverFollowARedirectElsewhere) {

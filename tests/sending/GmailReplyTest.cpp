@@ -10,6 +10,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
@@ -286,6 +287,38 @@ TEST(GmailReplySend, AClaimAboutToRunOutSendsNothing) {
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
     expectEnding(s, kRefused);
     EXPECT_TRUE(test::spinUntil([&] { return s.reportedSteps(kReplyId) == QStringList{"release"}; }));
+}
+
+// Gmail asks for a pause before the send may go again; meanwhile the claim
+// is no longer one to rely on: the retry does not go, the claim is released
+// and the card comes back with its draft.
+TEST(GmailReplySend, AClaimThatLapsesWhileARetryWaitsSendsNothingMore) {
+    test::SendingWorld s;
+    s.share(kReplyId);
+    double claimClock = 0;
+    s.model.sync().sendClock = [&] { return claimClock; };
+    s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":60,"op":"op-1"})"));
+    Reply slowDown = Reply::json(429, R"({"error":{"message":"Rate Limit Exceeded"}})");
+    slowDown.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("0")));
+    int posts = 0;
+    s.w.server.on("POST", test::kGmailSendPath, [&](const test::FakeHttpServer::Request&) {
+        // Relied on until 25 s after it was asked for.
+        claimClock = 26;
+        return ++posts == 1 ? slowDown : gmailSent();
+    });
+    s.w.server.on("GET", test::kGmailListPath, notInSent());
+    s.addSending(replyCard());
+    // The retry's wait of no time ends on the fake clock.
+    QCoro::Task<> running = sending::sendGmailReply(s.model, s.card(kReplyId));
+    while (!running.isReady()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        s.w.world.clock.advance(0);
+    }
+    EXPECT_EQ(posts, 1);
+    expectEnding(s, kRefused);
+    EXPECT_EQ(s.problem(), q("Didn't send to Ann. This Mac paused before it began, so nothing went. Try again."));
+    EXPECT_TRUE(test::spinUntil([&] { return s.reportedSteps(kReplyId) == QStringList{"release"}; }));
+    EXPECT_TRUE(s.mayHaveGone().empty());
 }
 
 TEST(GmailReplySend, NothingLeavesWhenTheReplyCannotBeBuilt) {

@@ -2,6 +2,7 @@
 // send back, the user's own Slack replies, and the spine that hands a card
 // to its channel once its undo window has ended.
 
+#include "day/DemoDay.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -737,6 +738,33 @@ TEST(SendPress, OneMessageLeavesAfterTheWindowAndOnlyOne) {
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
     EXPECT_EQ(s.card(ann.id).resolution, q("Sent to Ann Smith"));
     EXPECT_TRUE(s.model.sync().sentByBrenvix.contains(q("g-1")));
+}
+
+// The sample day's replies: Send waits out its window like any card, then
+// the card closes saying nothing went, and nothing reaches any service.
+TEST(SendPress, ASampleReplyClosesSayingNothingWent) {
+    test::SendingWorld s;
+    const Timestamp start = s.model.core().exactNow;
+    for (const Loop& sample : demoDayLoops(start, q("Mo")))
+        s.model.addLoop(sample);
+    QStringList withDrafts;
+    for (const Loop& card : s.model.core().loops())
+        if (card.hasDraft())
+            withDrafts << card.id;
+    ASSERT_FALSE(withDrafts.isEmpty());
+    for (const QString& id : withDrafts) {
+        SCOPED_TRACE(test::str(id));
+        sending::sendLoop(s.model, id);
+        EXPECT_EQ(s.card(id).status, Loop::Status::sending);
+    }
+    s.model.core().exactNow = start + 8;
+    shell::startHeldSends(s.model);
+    for (const QString& id : withDrafts) {
+        SCOPED_TRACE(test::str(id));
+        ASSERT_TRUE(test::spinUntil([&] { return s.card(id).status == Loop::Status::done; }));
+        EXPECT_EQ(s.card(id).resolution, q("Sample only. Nothing was sent."));
+    }
+    EXPECT_TRUE(s.w.server.requests().empty());
 }
 
 } // namespace sendroad

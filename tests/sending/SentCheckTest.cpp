@@ -6,6 +6,7 @@
 #include "foundation/LocalCipher.h"
 #include "google/GmailClient.h"
 #include "google/GoogleConnect.h"
+#include "list/CardDetail.h"
 #include "sending/SentCheck.h"
 #include "sending/SendOutcome.h"
 #include "service/BrenvixSession.h"
@@ -18,8 +19,10 @@
 #include "tests/support/TempHome.h"
 
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace brx {
 namespace {
@@ -149,6 +152,54 @@ TEST_F(SentCheck, AnUnconfirmedSendIsRecordedKeptAcrossRunsAndTold) {
     // The next run reads the entry from the sealed file.
     model = makeModel();
     EXPECT_EQ(sending::mayHaveGone(*model, card.id, kWhat), expected);
+}
+
+// The app ends while the message is out. After the restart the card is open
+// with its draft, marked interrupted, and the user is told it may have gone;
+// its next send looks in Sent first and, the message being there, nothing
+// goes a second time.
+TEST_F(SentCheck, ASendCutOffByTheAppsEndIsLookedForBeforeItGoesAgain) {
+    model->changeLoop(card.id, [](Loop& l) {
+        l.draft = QStringLiteral("Friday works.");
+        l.sendStartedAt = Timestamp{kNow};
+    });
+    server.on("POST", kGmailSendPath, Reply::hang());
+    server.on("GET", kGmailListPath, listed("found-1"));
+    const auto sendReply = [&] {
+        return sending::sendCheckingSent(*model, card, QStringLiteral("cmF3"), QStringLiteral("thread-9"), kMessageId,
+                                         account, std::nullopt);
+    };
+    auto cutOff = sendReply();
+    ASSERT_TRUE(test::spinUntil([&] { return server.count(kGmailSendPath) == 1; }));
+    model->scheduleSave();
+    model->saveNow();
+
+    // The restart reads what the ended run left (that run's send is ended
+    // only at the close of this test).
+    std::unique_ptr<AppModel> ended = std::exchange(model, makeModel());
+    const Loop* back = model->findLoop(card.id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->status, LoopStatus::open);
+    EXPECT_EQ(back->draft, QStringLiteral("Friday works."));
+    EXPECT_EQ(back->sendInterrupted, true);
+    const QString note =
+        QStringLiteral("Didn't send to Ana. It may have gone already. Check Sent, then press Send again to send it anyway.");
+    EXPECT_EQ(model->list().lastError(), note);
+    const std::vector<list::DetailEntry> shown = list::detailContent(*back, *model, CardLayout::card, false);
+    EXPECT_TRUE(std::ranges::any_of(shown, [&](const list::DetailEntry& e) { return e.text == note; }));
+    const std::optional<MayHaveGone> kept = sending::mayHaveGone(*model, card.id, std::nullopt);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->account, QStringLiteral("acct-1"));
+    EXPECT_EQ(kept->rfcMessageId, kMessageId);
+
+    const Result again = test::finish(sendReply());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->id, QStringLiteral("found-1"));
+    EXPECT_EQ(server.count(kGmailSendPath), 1);
+    EXPECT_FALSE(sending::mayHaveGone(*model, card.id, std::nullopt));
+
+    world->clock.advance(30);
+    (void)test::finish(std::move(cutOff));
 }
 
 // Every failure after which the message may have gone ends in a search.

@@ -42,6 +42,11 @@ FakeHttpServer::Reply FakeHttpServer::Reply::close() {
     return r;
 }
 
+FakeHttpServer::Reply FakeHttpServer::Reply::cutShort(Reply reply) {
+    reply.behaviour = Behaviour::cutShort;
+    return reply;
+}
+
 FakeHttpServer::FakeHttpServer() {
     server_.listen(QHostAddress::LocalHost, 0);
     QObject::connect(&server_, &QTcpServer::newConnection, this, [this] { onConnection(); });
@@ -77,6 +82,12 @@ int FakeHttpServer::count(const QString& path) const {
 void FakeHttpServer::onConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         socket->setParent(this);
+        ++connectionsMade_;
+        if (closeUnread_) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         ++openConnections_;
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -131,6 +142,7 @@ void FakeHttpServer::onData(QTcpSocket* socket) {
             socket->abort();
             return;
         case Reply::Behaviour::answer:
+        case Reply::Behaviour::cutShort:
             break;
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
@@ -138,6 +150,14 @@ void FakeHttpServer::onData(QTcpSocket* socket) {
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "Connection: keep-alive\r\n\r\n";
+        if (reply.behaviour == Reply::Behaviour::cutShort) {
+            out += reply.body.left(reply.body.size() / 2);
+            socket->write(out);
+            socket->flush();
+            buffers_.remove(socket);
+            socket->disconnectFromHost();
+            return;
+        }
         out += reply.body;
         socket->write(out);
     }

@@ -38,7 +38,8 @@ public:
         enum class Behaviour {
             answer,   // send the reply
             hang,     // never answer (the client's time-out decides)
-            close,    // close the connection without answering
+            close,    // close the connection without answering (the request was read whole)
+            cutShort, // begin the answer (its head and half its body), then close
         };
         int status = 200;
         QByteArray body;
@@ -50,6 +51,8 @@ public:
         static Reply redirect(int status, const QByteArray& location);
         static Reply hang();
         static Reply close();
+        // `reply` cut off after its head and half its body.
+        static Reply cutShort(Reply reply);
     };
 
     using Handler = std::function<Reply(const Request&)>;
@@ -71,6 +74,11 @@ public:
     void clearRequests() { requests_.clear(); }
     // The client connections not closed yet.
     int openConnections() const { return openConnections_; }
+    // While true, every new connection is closed before anything is read from
+    // it: no request arrives.
+    void closeConnectionsUnread(bool close) { closeUnread_ = close; }
+    // Connections accepted so far.
+    int connectionsMade() const { return connectionsMade_; }
 
 private:
     void onConnection();
@@ -81,6 +89,8 @@ private:
     std::vector<Request> requests_;
     QMap<QTcpSocket*, QByteArray> buffers_;
     int openConnections_ = 0;
+    int connectionsMade_ = 0;
+    bool closeUnread_ = false;
 };
 
 } // namespace brx::test
