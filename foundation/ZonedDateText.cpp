@@ -32,13 +32,13 @@ QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& local
     if (U_FAILURE(status))
         return {};
     const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
-    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId.constData())));
+    const icu::UnicodeString icuZoneId = icu::UnicodeString::fromUTF8(zoneId.constData());
+    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icuZoneId));
     if (*icuZone == icu::TimeZone::getUnknown() && zone.isValid()) {
-        // A zone ICU has no name for (a rule string in TZ): its offset at
-        // that moment, as Qt reads it.
+        // A zone ICU has no name for (a fixed offset, a rule string in TZ):
+        // its offset at that moment, as Qt reads it.
         const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(std::floor(at.unixSeconds())), Qt::UTC);
-        icuZone = std::make_unique<icu::SimpleTimeZone>(zone.offsetFromUtc(when) * 1000,
-                                                        icu::UnicodeString::fromUTF8(zoneId.constData()));
+        icuZone = std::make_unique<icu::SimpleTimeZone>(zone.offsetFromUtc(when) * 1000, icuZoneId);
     }
     format.adoptTimeZone(icuZone.release());
     icu::UnicodeString out;
