@@ -15,9 +15,7 @@
 #include "day/LocalTime.h"
 #include "google/FirstName.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QLocale>
 #include <algorithm>
 
 namespace brx {
@@ -310,10 +308,7 @@ std::optional<QString> day::movedFromText(const AppModel& model, const Meeting& 
     const Calendar calendar = Calendar::current();
     if (calendar.dayNumber(from) != 0 && calendar.dayNumber(from) == calendar.dayNumber(meeting.start))
         return QStringLiteral("Moved from ") + shortTimeText(from);
-    const QLocale locale;
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(from.unixSeconds() * 1000.0)));
-    return QStringLiteral("Moved from ") +
-           locale.toString(when, QStringLiteral("ddd ") + locale.timeFormat(QLocale::ShortFormat));
+    return QStringLiteral("Moved from ") + weekdayAndTimeText(from);
 }
 
 std::optional<QString> day::movedMeetingsLine(const AppModel& model) {

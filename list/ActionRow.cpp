@@ -37,6 +37,8 @@ ActionRowChoice mainActionRow(const Loop& loop, const AppModel& model) {
 }
 
 ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model) {
+    if (loop.status == Loop::Status::done)
+        return {ActionRow::none, false, 0, true};
     if (loop.status == Loop::Status::sending) {
         ActionRowChoice main = mainActionRow(loop, model);
         main.bare = true;
@@ -81,6 +83,7 @@ ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model) {
 
 QString actionRowName(ActionRow row) {
     switch (row) {
+    case ActionRow::none: return QStringLiteral("none");
     case ActionRow::sending: return QStringLiteral("sending");
     case ActionRow::editBar: return QStringLiteral("editBar");
     case ActionRow::promiseFollowUp: return QStringLiteral("promiseFollowUp");
@@ -104,6 +107,7 @@ QString actionRowName(ActionRow row) {
 
 QString actionRowFile(ActionRow row) {
     switch (row) {
+    case ActionRow::none: return {};
     case ActionRow::sending: return QStringLiteral("LoopCardCountdownRow.qml");
     case ActionRow::editBar: return QStringLiteral("LoopCardEditBar.qml");
     case ActionRow::promiseFollowUp:

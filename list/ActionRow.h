@@ -16,6 +16,7 @@ namespace list {
 
 // The rows, by what they are for.
 enum class ActionRow {
+    none,            // a card that is done offers nothing to do
     sending,         // counts a send down, with Undo
     editBar,         // Save and Cancel of an open edit
     promiseFollowUp, // a follow-up with no mail or Slack thread to write in
@@ -52,14 +53,16 @@ struct ActionRowChoice {
 // reply row.
 ActionRowChoice mainActionRow(const Loop& loop, const AppModel& model);
 
-// The card's row: the main row while sending (bare); the agent draft's row
+// The card's row: none for a card that is done (it offers no send or any
+// other action); the main row while sending (bare); the agent draft's row
 // whatever the kind; else by kind (the main row for kinds without one).
 ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model);
 
 // "reply", "sending", "noReply"...: the row's name as the view files read it.
 QString actionRowName(ActionRow row);
 
-// The view file that draws the row: "LoopCardReplyRow.qml" ...
+// The view file that draws the row: "LoopCardReplyRow.qml" ...; empty for
+// no row.
 QString actionRowFile(ActionRow row);
 
 // The key hint of a primary Allow or Send label: "Ctrl+↩" in the new look when

@@ -6,22 +6,18 @@
 #include "list/CardDraft.h"
 #include "list/StillWaiting.h"
 #include "list/CardNames.h"
+#include "list/ShortDateStamp.h"
 #include "list/WorkSlots.h"
 #include "meetings/MeetingNotes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/DayTextFormat.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
 #include "sending/SendInterrupted.h"
 #include "triage/LongThreads.h"
 #include "ui/InlineMarkdown.h"
 #include "ui/MessageQuote.h"
-
-#include <QDateTime>
-#include <QLocale>
-#include <cmath>
 
 namespace brx::list {
 
@@ -52,21 +48,7 @@ bool showsSourceBox(const Loop& loop) {
     return loop.snippet().has_value();
 }
 
-QString whenShort(Timestamp date, Timestamp now) {
-    const Calendar calendar = Calendar::current();
-    const qint64 days = calendar.dayNumber(date) - calendar.dayNumber(now);
-    if (days == 0)
-        return shortTimeText(date);
-    if (days == -1)
-        return QStringLiteral("Yesterday");
-    if (days == 1)
-        return QStringLiteral("Tomorrow");
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(date.unixSeconds() * 1000)), calendar.timeZone);
-    const QLocale locale;
-    if (days >= -6 && days <= 6)
-        return locale.toString(at.date(), QStringLiteral("ddd"));
-    return locale.toString(at.date(), QStringLiteral("MMM d"));
-}
+QString whenShort(Timestamp date, Timestamp now) { return shortStamp(date, now, Calendar::current()); }
 
 namespace {
 

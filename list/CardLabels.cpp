@@ -22,7 +22,7 @@ QString workSummarySuffix(const TurnWork& work) {
 QString gistText(const Loop& loop) {
     if (loop.gist && !trimmedText(*loop.gist).isEmpty())
         return *loop.gist;
-    return loop.title;
+    return titleRestatesName(loop) ? QString() : loop.title;
 }
 
 QString agentDraftRecipientLine(const AgentDraft& draft) {
@@ -90,7 +90,8 @@ QString spokenSummary(const Loop& loop, const TextMap<QString>& namesByAddress) 
         return who + QStringLiteral(" handed you ") + QString::number(loop.steps ? qint64(loop.steps->size()) : 0) +
                QStringLiteral(" steps: ") + loop.title + QStringLiteral(". ") + askLine(loop);
     case Loop::Kind::recap:
-        return QStringLiteral("Recap of ") + who + QStringLiteral(": ") + loop.displayTitle();
+        return titleRestatesName(loop) ? QStringLiteral("Recap of ") + who
+                                       : QStringLiteral("Recap of ") + who + QStringLiteral(": ") + loop.displayTitle();
     case Loop::Kind::reminder:
         return QStringLiteral("To bring up with ") + who + QStringLiteral(": ") + loop.title;
     }

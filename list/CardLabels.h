@@ -35,7 +35,8 @@ QString workSummarySuffix(const TurnWork& work);
 
 // The loop's one-line gist as plain text.
 // Still missing: the gist's phrase parts; this least version gives the
-// stored gist, else the title.
+// stored gist, else the title (nothing for a title that restates the name
+// line, titleRestatesName).
 QString gistText(const Loop& loop);
 
 // Who an agent draft goes to: for Slack the person or the channel (else

@@ -47,6 +47,28 @@ QString kindLabel(const Loop& loop, const QString& name) {
     return name;
 }
 
+QString withoutLeadingWord(const QString& text, QStringView word) {
+    const QString trimmed = trimmedText(text);
+    if (trimmed.size() <= word.size() || !equalsIgnoringCase(QStringView(trimmed).first(word.size()), word) ||
+        trimmed[word.size()].isLetterOrNumber())
+        return text;
+    qsizetype at = word.size();
+    while (at < trimmed.size() && (trimmed[at].isSpace() || trimmed[at] == u':' || trimmed[at] == u'-' ||
+                                   trimmed[at] == u'\u2013' || trimmed[at] == u'\u2014'))
+        ++at;
+    return at == trimmed.size() ? text : trimmed.sliced(at);
+}
+
+bool titleRestatesName(const Loop& loop) {
+    const QString meeting = trimmedText(loop.counterpart);
+    if (loop.kind != Loop::Kind::recap || meeting.isEmpty())
+        return false;
+    const QString rest = withoutLeadingWord(withoutLeadingWord(loop.displayTitle(), u"Recap"), u"of");
+    return equalsIgnoringCase(trimmedText(rest), meeting);
+}
+
+QString shownTitle(const Loop& loop) { return titleRestatesName(loop) ? QString() : loop.displayTitle(); }
+
 QString replyNamesPhrase(const Loop& loop, const AppModel& model) {
     const TextMap<QString> names = model.displayNamesByAddress();
     TextList shown{firstName(shownCounterpart(loop, names), loop.counterpartEmail.value_or(QString()))};

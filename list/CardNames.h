@@ -1,7 +1,8 @@
 #pragma once
 
 // The names a card gives the other side: the counterpart as shown, and the
-// names a reply goes to in the simple look's words.
+// names a reply goes to in the simple look's words; and the card's title as
+// shown under its name line.
 
 #include "foundation/Codec.h"
 
@@ -29,6 +30,20 @@ QString cardFirstName(const Loop& loop, const AppModel& model);
 // promised yourself", "You promised <first>", "When you meet <first>" or
 // "<first> wrote back", else the name itself.
 QString kindLabel(const Loop& loop, const QString& name);
+
+// The text after a leading `word` (any case) and the spaces, colon or dash
+// after it ("Review: faster start-up" → "faster start-up"); the text itself
+// when it does not start with the whole word or nothing would be left.
+QString withoutLeadingWord(const QString& text, QStringView word);
+
+// Whether the card's title only says again what its name line says: a
+// recap titled after its meeting ("Recap: design review" under "Recap of
+// Design review").
+bool titleRestatesName(const Loop& loop);
+
+// The title the card shows under its name line: the display title, or
+// nothing when it restates the name line.
+QString shownTitle(const Loop& loop);
 
 // The first name of the shown counterpart, followed for a reply by a name
 // for each To and Cc person: "Ana", "Ana and Bo", "Ana, Bo and Cy" while

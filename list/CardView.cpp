@@ -353,7 +353,7 @@ QString LoopCardView::sourceTagHelp() const {
     return loop_ ? list::cardText(list::sourceTagHelp(*loop_, sourceDetail_), 500) : QString();
 }
 
-QString LoopCardView::title() const { return loop_ ? list::cardText(loop_->displayTitle(), 2000) : QString(); }
+QString LoopCardView::title() const { return loop_ ? list::cardText(shownTitle(*loop_), 2000) : QString(); }
 
 QString LoopCardView::reasonLine() const {
     if (!loop_ || sending() || titleBlock() == ShownTitle)

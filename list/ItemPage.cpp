@@ -112,8 +112,11 @@ void ItemPageView::refresh() {
                                      {QStringLiteral("tint"), chip.tint ? QVariant(*chip.tint) : QVariant()}});
     // Still missing: the gist's phrase parts; until then the sentence is the
     // one plain part of the gist.
-    sentence_ = QVariantList{QVariantMap{{QStringLiteral("text"), list::cardText(list::gistText(*loop), 2000)},
-                                         {QStringLiteral("strong"), false}}};
+    const QString gist = list::gistText(*loop);
+    sentence_.clear();
+    if (!gist.isEmpty())
+        sentence_.append(QVariantMap{{QStringLiteral("text"), list::cardText(gist, 2000)},
+                                     {QStringLiteral("strong"), false}});
     person_ = personOfLoop(*loop);
     personRow_ = person_ ? list::personRowText(*person_, list::relationshipWith(model_, *person_), prefs.gamePlan,
                                                prefs.classicLook)

@@ -26,7 +26,7 @@ QVariantMap todoOrigin(const Loop& loop, const std::vector<Loop>& also, const st
             marks << todoMark(card);
     return {{QStringLiteral("marks"), marks},
             {QStringLiteral("bare"), also.empty()},
-            {QStringLiteral("line"), originLine(loop, also)},
+            {QStringLiteral("line"), originLineForms(loop, also)},
             {QStringLiteral("due"), due.value_or(QString())}};
 }
 

@@ -20,7 +20,8 @@ QVariantMap todoMark(const Loop& loop);
 
 // The view TodoOrigin's values. Keys: "marks" (a list of todoMark maps),
 // "bare" (one mark without backing: no same-task cards), "line" (the origin
-// text) and "due" (the due words, or empty).
+// text with its shorter form, originLineForms) and "due" (the due words, or
+// empty).
 QVariantMap todoOrigin(const Loop& loop, const std::vector<Loop>& also = {},
                        const std::optional<QString>& due = std::nullopt);
 

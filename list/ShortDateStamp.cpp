@@ -2,7 +2,7 @@
 
 #include "list/ShortDateStamp.h"
 
-#include "triage/ZonedDateText.h"
+#include "foundation/ZonedDateText.h"
 
 #include <cstdlib>
 
@@ -13,7 +13,7 @@ QString shortStamp(Timestamp date, Timestamp now, const Calendar& calendar, cons
     const qint64 day = calendar.dayNumber(date);
     const bool placed = today != 0 && day != 0;
     if (placed && day == today)
-        return zonedSkeletonText(date, QStringLiteral("jmm"), locale, calendar.timeZone);
+        return timeOfDayText(date, locale, calendar.timeZone);
     if (placed && day == today - 1)
         return QStringLiteral("Yesterday");
     if (placed && day == today + 1)

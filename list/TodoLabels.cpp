@@ -3,9 +3,10 @@
 #include "list/TodoLabels.h"
 
 #include "foundation/IcuRegex.h"
+#include "foundation/ZonedDateText.h"
 #include "google/FirstName.h"
 #include "model/LoopProperties.h"
-#include "triage/ZonedDateText.h"
+#include "ui/ShorterForms.h"
 
 #include <QStringList>
 
@@ -51,27 +52,43 @@ QString originLabel(const Loop& loop) {
     return loop.connector ? loop.connector->name : sourceOriginLabel(loop.source);
 }
 
-QString originLine(const Loop& loop, const std::vector<Loop>& also) {
+namespace {
+
+// The origin line's parts: the origin labels once each, then who or what it
+// is with (the first person's first name, or the promise's meeting).
+struct OriginParts {
+    QStringList labels;
+    std::optional<QString> with;
+};
+
+OriginParts originParts(const Loop& loop, const std::vector<Loop>& also) {
     if (also.empty()) {
         if (loop.promise && loop.promise->meeting && !loop.promise->meeting->isEmpty())
-            return QStringLiteral("Meeting · ") + *loop.promise->meeting;
+            return {{QStringLiteral("Meeting")}, *loop.promise->meeting};
         const std::optional<QString> person = originPerson(loop);
-        if (person && loop.kind != Loop::Kind::recap)
-            return originLabel(loop) + QStringLiteral(" · ") + *person;
-        return originLabel(loop);
+        return {{originLabel(loop)}, loop.kind != Loop::Kind::recap ? person : std::nullopt};
     }
-    QStringList parts;
-    std::optional<QString> person;
+    OriginParts parts;
     for (const Loop* card : rowCards(loop, also)) {
         const QString label = originLabel(*card);
-        if (!parts.contains(label))
-            parts << label;
-        if (!person)
-            person = originPerson(*card);
+        if (!parts.labels.contains(label))
+            parts.labels << label;
+        if (!parts.with)
+            parts.with = originPerson(*card);
     }
-    if (person)
-        parts << *person;
-    return parts.join(QStringLiteral(" · "));
+    return parts;
+}
+
+} // namespace
+
+QString originLine(const Loop& loop, const std::vector<Loop>& also) {
+    const OriginParts parts = originParts(loop, also);
+    return (parts.with ? parts.labels + QStringList{*parts.with} : parts.labels).join(QStringLiteral(" \u00B7 "));
+}
+
+QString originLineForms(const Loop& loop, const std::vector<Loop>& also) {
+    const OriginParts parts = originParts(loop, also);
+    return withShorterForms({originLine(loop, also), parts.with.value_or(parts.labels.value(0))});
 }
 
 std::vector<Loop> originLoops(const Loop& loop, const std::vector<Loop>& also) {
@@ -117,7 +134,7 @@ std::optional<Timestamp> repliedElsewhereAt(const Loop& loop) {
 }
 
 QString youRepliedLine(Timestamp date, const QLocale& locale, const QTimeZone& zone) {
-    QString time = zonedSkeletonText(date, QStringLiteral("jmm"), locale, zone);
+    QString time = timeOfDayText(date, locale, zone);
     static const IcuRegex marker(QStringLiteral("\\s?([AaPp])\\.?\\s?[Mm]\\.?$"));
     if (const std::optional<IcuRegex::Match> m = marker.firstMatch(time); m && m->groups[0]) {
         const QString letter = time.sliced(m->groups[0]->start, 1).toLower();

@@ -25,6 +25,11 @@ QString originLabel(const Loop& loop);
 // labels of all of them once each, then the first person's first name.
 QString originLine(const Loop& loop, const std::vector<Loop>& also = {});
 
+// The origin line for a row, with its shorter form (withShorterForms) for a
+// narrow row: who or what the item is with, else its first label; the
+// row's marks still show where it came from.
+QString originLineForms(const Loop& loop, const std::vector<Loop>& also = {});
+
 // The cards whose marks the row draws: of the card and `also`, the first of
 // each origin label, at most three.
 std::vector<Loop> originLoops(const Loop& loop, const std::vector<Loop>& also = {});

@@ -6,6 +6,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/FirstName.h"
+#include "list/CardNames.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
 
@@ -118,9 +119,13 @@ QString replySubject(const Loop& loop) {
     return QStringLiteral("A message in ") + (loop.slack ? trimmedText(loop.slack->place) : QStringLiteral("Slack"));
 }
 
+// A GitHub review says "Review" once: a title that starts with the word
+// (as in "Review: faster start-up") gives only what follows it.
 QString reviewLine(const Loop& loop) {
     const QString ask = shortenAsk(askText(loop), loop.counterpart);
-    return loop.source == Loop::Source::github ? QStringLiteral("Review \u201C") + ask + QStringLiteral("\u201D") : ask;
+    if (loop.source != Loop::Source::github)
+        return ask;
+    return QStringLiteral("Review \u201C") + withoutLeadingWord(ask, u"Review") + QStringLiteral("\u201D");
 }
 
 QString handoffLine(const Loop& loop) {

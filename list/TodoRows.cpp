@@ -15,20 +15,20 @@ TodoRowTexts todoRowTexts(const Loop& loop, const std::vector<Loop>& also, TodoR
     TodoRowTexts row;
     row.id = loop.id;
     row.line = todoLine(loop);
-    const QString origin = originLine(loop, also);
-    row.origin = origin;
+    QString origin = originLine(loop, also);
+    row.origin = originLineForms(loop, also);
     if (kind == TodoRowKind::todo)
         row.due = todoDue(loop, now, Calendar::current()).value_or(QString());
     // A card closed by the user's own reply says when, in place of where it
     // came from.
     if (kind == TodoRowKind::done)
         if (const std::optional<Timestamp> replied = repliedElsewhereAt(loop))
-            row.origin = youRepliedLine(*replied, QLocale(), Calendar::current().timeZone);
+            row.origin = origin = youRepliedLine(*replied, QLocale(), Calendar::current().timeZone);
     row.canOpen = canOpen(loop);
     row.tooltip = row.canOpen ? row.line + QStringLiteral("\nOpen it in ") + loop.sourceLabel() : row.line;
     row.arrow = row.canOpen ? QStringLiteral("arrow.up.right") : QStringLiteral("chevron.right");
     row.spoken = (kind == TodoRowKind::maybe ? QStringLiteral("Might need you: ") : QString()) + row.line +
-                 QStringLiteral(", ") + (kind == TodoRowKind::done ? row.origin : origin);
+                 QStringLiteral(", ") + origin;
     row.dismissible = triage::isOpenForTodo(loop);
     return row;
 }

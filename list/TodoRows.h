@@ -23,7 +23,8 @@ struct TodoRowTexts {
     QString id;
     // The short to-do line.
     QString line;
-    // The origin line under it, and the due words beside it (never cut).
+    // The origin line under it (with its shorter form, originLineForms), and
+    // the due words beside it (never cut).
     QString origin;
     QString due;
     // The text block's tooltip: the line, and where it opens.

@@ -2,6 +2,7 @@
 
 #include "day/CalendarDayNumber.h"
 #include "foundation/Clock.h"
+#include "foundation/ZonedDateText.h"
 #include "list/FinishTodo.h"
 #include "list/TodoLabels.h"
 #include "list/TodoSections.h"
@@ -11,7 +12,6 @@
 #include "model/Toast.h"
 #include "sending/OpenInSource.h"
 #include "sending/UndoLast.h"
-#include "triage/ZonedDateText.h"
 #include "ui/Appearance.h"
 
 #include <QLocale>

@@ -2,11 +2,10 @@
 
 #include "foundation/CodecImpl.h"
 #include "foundation/Text.h"
+#include "model/DayTextFormat.h"
 #include "model/EmailAddress.h"
 #include "model/LoopProperties.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -106,10 +105,7 @@ QString activityBackPhrase(Timestamp until) {
     // No moment to name for a time that is not a number or lies beyond any
     // calendar (about 300,000 years either way).
     if (!std::isfinite(until.seconds) || std::abs(until.seconds) > 1e13) return {};
-    const QLocale locale;
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(until.unixSeconds() * 1000.0)));
-    const QString time = locale.timeFormat(QLocale::ShortFormat);
-    return QStringLiteral(", back ") + locale.toString(when, QStringLiteral("ddd ") + time);
+    return QStringLiteral(", back ") + weekdayAndTimeText(until);
 }
 
 bool Activity::readsAsSent() const {

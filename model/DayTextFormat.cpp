@@ -1,19 +1,19 @@
 #include "model/DayTextFormat.h"
+#include "foundation/ZonedDateText.h"
 #include "model/Loop.h"
 #include "model/MomentDue.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include <QTimeZone>
 #include <cmath>
 
 namespace brx {
 
-QString shortTimeText(Timestamp t) {
-    if (!std::isfinite(t.seconds) || std::abs(t.seconds) > 1e13)
-        return {};
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t.unixSeconds() * 1000.0)));
-    return QLocale().toString(when.time(), QLocale::ShortFormat);
+QString shortTimeText(Timestamp t) { return timeOfDayText(t, QLocale(), QTimeZone::systemTimeZone()); }
+
+QString weekdayAndTimeText(Timestamp t) {
+    return zonedSkeletonText(t, QStringLiteral("EEEjmm"), QLocale(), QTimeZone::systemTimeZone());
 }
 
 QString localeAndList(const QStringList& items) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The small formatting rules of the day's texts: times shown without a date
-// in the user's short time style, and word lists joined the way the user's
-// language joins them ("Ann, Ben, and Cy" in English).
+// as hour and minute in the user's locale, and word lists joined the way the
+// user's language joins them ("Ann, Ben, and Cy" in English).
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
@@ -15,10 +15,13 @@ namespace brx {
 
 struct Loop;
 
-// The moment as a time of day in the short style of the user's locale, in
-// the local time zone ("9:00 AM" in US English); empty for a moment that is
-// not a real date.
+// The moment as a time of day, hour and minute in the user's locale and the
+// local time zone ("9:00 AM" in US English, "09:00" in British English, never
+// seconds, also under the C locale); empty for a moment that is not a real
+// date. Every view shows a time of day this way.
 QString shortTimeText(Timestamp t);
+// The same after the short weekday ("Tue 9:00 AM" in US English).
+QString weekdayAndTimeText(Timestamp t);
 
 // The items joined as the user's locale's standard "and" list; the English
 // one when no language is set.

@@ -1,7 +1,7 @@
 #include "people/MeetingWhenWords.h"
 
 #include "day/LocalTime.h"
-#include "triage/ZonedDateText.h"
+#include "foundation/ZonedDateText.h"
 
 #include <QLocale>
 
@@ -9,7 +9,7 @@ namespace brx {
 
 QString meetingWhenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
     const QTimeZone& zone = calendar.timeZone;
-    const QString time = zonedSkeletonText(date, QStringLiteral("jmm"), QLocale(), zone);
+    const QString time = timeOfDayText(date, QLocale(), zone);
     const QDate day = localDate(date, zone);
     const QDate today = localDate(now, zone);
     if (day.isValid() && day == today)

@@ -1,7 +1,7 @@
 #include "triage/MeetingTimes.h"
 
 #include "day/LocalTime.h"
-#include "triage/ZonedDateText.h"
+#include "foundation/ZonedDateText.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "triage/SnoozeOption.h"
 
 #include "day/LocalTime.h"
-#include "triage/ZonedDateText.h"
+#include "foundation/ZonedDateText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -119,7 +119,7 @@ std::vector<SnoozeOption> SnoozeOption::choices(const Inputs& in) {
 
 QString whenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
     const QTimeZone& zone = calendar.timeZone;
-    const QString time = skeletonText(date, "jmm", zone);
+    const QString time = timeOfDayText(date, QLocale(), zone);
     const QDate day = localDate(date, zone);
     const QDate today = localDate(now, zone);
     if (day.isValid() && day == today)

@@ -82,6 +82,8 @@ class ThreadBriefViewModel : public QObject {
     Q_PROPERTY(double iconSize READ iconSize CONSTANT)
     Q_PROPERTY(double iconFrame READ iconFrame CONSTANT)
     Q_PROPERTY(double nameSize READ nameSize CONSTANT)
+    // The least width a file's name keeps before the line beside it gives way.
+    Q_PROPERTY(double nameLeast READ nameLeast CONSTANT)
 
   public:
     // `plain`: the form without headings and well, with facts at `factSize`.
@@ -116,6 +118,7 @@ class ThreadBriefViewModel : public QObject {
     static double iconSize() { return 12; }
     static double iconFrame() { return 16; }
     static double nameSize() { return 13; }
+    static double nameLeast() { return 96; }
 
     // Opens the file `id` of the brief; an id the brief doesn't have does
     // nothing.

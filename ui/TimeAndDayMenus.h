@@ -19,7 +19,7 @@ namespace brx {
 // minutes, with `current` added in order when it is not among them.
 std::vector<int> timeMenuOptions(int firstHour, int lastHour, int current);
 
-// A minute of the day as a time in the user's short style, today (as `now`
+// A minute of the day as a time of day (shortTimeText), today (as `now`
 // falls in the local zone); a time the day does not have (a skipped hour)
 // reads as the next one it has; a minute past the day's end reads as `now`.
 QString timeMenuLabel(int minuteOfDay, Timestamp now);

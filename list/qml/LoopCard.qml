@@ -18,6 +18,9 @@ Item {
     property bool isSelected: false
     property bool finalList: false
     property bool glassSea: false
+    // In the detail layout on a rounded pane: the pane's corner radius, which
+    // the page's bottom corners follow.
+    property real bottomRadius: 0
     // The card's own object, made by the window with the model.
     property LoopCardView card: null
 
@@ -177,6 +180,7 @@ Item {
         id: pageLayout
         LoopCardPage {
             card: root.card
+            bottomRadius: root.bottomRadius
         }
     }
 }

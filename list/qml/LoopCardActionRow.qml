@@ -2,14 +2,15 @@ import QtQuick
 import Brenvix
 
 // The one row of buttons under a card's content: the card chooses which row
-// (actionRow) and the view file that draws it (actionRowFile); the row gets
-// the card and the row's name.
+// (actionRow) and the view file that draws it (actionRowFile, empty when the
+// card has no row); the row gets the card and the row's name.
 Loader {
     id: root
 
     property LoopCardView card: null
 
-    active: card !== null && card.present
+    active: card !== null && card.present && card.actionRowFile !== ""
+    visible: active
     // Resolved against this file: the row files sit beside it.
     source: active ? Qt.resolvedUrl(card.actionRowFile) : ""
 

@@ -48,6 +48,7 @@ Item {
 
             Text {
                 width: column.inner
+                visible: text !== ""
                 text: root.card.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -155,7 +155,7 @@ Item {
         }
         Text {
             width: parent.width
-            visible: root.card.titleBlock === LoopCardView.ShownTitle
+            visible: root.card.titleBlock === LoopCardView.ShownTitle && text !== ""
             topPadding: 1
             text: root.card.title
             textFormat: Text.PlainText

@@ -49,6 +49,7 @@ Item {
 
             SentenceText {
                 width: column.inner
+                visible: root.page.sentence.length > 0
                 phrases: root.page.sentence
                 size: root.page.sentenceSize
                 weight: Font.DemiBold

@@ -15,6 +15,13 @@ Item {
         welcoming: false
     }
 
+    // The list pane's glass, which the list's edge fades reach into where
+    // the scene graph cannot mask.
+    GlassLook {
+        id: paneGlass
+        kind: GlassLook.Pane
+    }
+
     SkyColors {
         id: sky
         moment: root.todo ? root.todo.moment : new Date()
@@ -125,35 +132,43 @@ Item {
                         Keys.onPressed: (event) => { event.accepted = root.todo.listKey(event.key) }
                         onActiveFocusChanged: if (activeFocus && root.todo) root.todo.focus = TodoWindowModel.ListField
 
-                        ListView {
-                            id: list
+                        // Rows cut at an edge fade out there.
+                        ScrollEdgeFades {
                             x: 8
                             y: 8
                             width: parent.width - 16
-                            // As tall as its rows; it scrolls once the window
-                            // is shorter than that.
-                            height: Math.max(0, Math.min(contentHeight, root.height - header.height - addField.height
-                                                         - maybeSection.height - doneSection.height - 28 - 17))
-                            interactive: contentHeight > height
-                            boundsBehavior: Flickable.StopAtBounds
-                            clip: true
-                            spacing: 2
-                            keyNavigationEnabled: false
-                            model: root.todo ? root.todo.todos : null
-                            delegate: TodoRow {
-                                width: list.width
-                                onTick: root.todo.tick(rowId)
-                                onOpen: root.todo.open(rowId)
-                                onSelect: root.todo.select(rowId)
-                            }
-                            add: Transition {
-                                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Appearance.reduceMotion ? 150 : 300 }
-                            }
-                            remove: Transition {
-                                NumberAnimation { property: "opacity"; to: 0; duration: Appearance.reduceMotion ? 150 : 300 }
-                            }
-                            displaced: Transition {
-                                NumberAnimation { property: "y"; duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad }
+                            height: list.height
+                            flickable: list
+                            backdrop: paneGlass.fill
+
+                            ListView {
+                                id: list
+                                width: parent.width
+                                // As tall as its rows; it scrolls once the window
+                                // is shorter than that.
+                                height: Math.max(0, Math.min(contentHeight, root.height - header.height - addField.height
+                                                             - maybeSection.height - doneSection.height - 28 - 17))
+                                interactive: contentHeight > height
+                                boundsBehavior: Flickable.StopAtBounds
+                                clip: true
+                                spacing: 2
+                                keyNavigationEnabled: false
+                                model: root.todo ? root.todo.todos : null
+                                delegate: TodoRow {
+                                    width: list.width
+                                    onTick: root.todo.tick(rowId)
+                                    onOpen: root.todo.open(rowId)
+                                    onSelect: root.todo.select(rowId)
+                                }
+                                add: Transition {
+                                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Appearance.reduceMotion ? 150 : 300 }
+                                }
+                                remove: Transition {
+                                    NumberAnimation { property: "opacity"; to: 0; duration: Appearance.reduceMotion ? 150 : 300 }
+                                }
+                                displaced: Transition {
+                                    NumberAnimation { property: "y"; duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad }
+                                }
                             }
                         }
                     }
@@ -216,6 +231,7 @@ Item {
                     width: detail.width
                     height: detail.height
                     Item {
+                        id: backRow
                         width: parent.width
                         height: back.implicitHeight + 16
                         Row {
@@ -249,9 +265,17 @@ Item {
                         Accessible.description: root.todo.backHelp
                         Accessible.onPressAction: root.todo.closeDetail()
                     }
+                    Item {
+                        id: pageTop
+                        width: 1
+                        height: 6
+                    }
+                    // The page reaches the pane's foot and rounds its
+                    // corners with it.
                     LoopCard {
                         width: parent.width
-                        height: parent.height - back.implicitHeight - 22
+                        height: parent.height - backRow.height - pageTop.height
+                        bottomRadius: CardKit.paneRadius
                         loopId: root.todo.detailId
                         title: root.todo.detailTitle
                         counterpart: root.todo.detailCounterpart

@@ -147,7 +147,21 @@ TEST_F(ActionRowTest, TheCardsRowByKind) {
         promise.writingSince = Timestamp{1};
         l.promise = promise;
     };
+    const auto doneWithDraft = [](Loop& l) {
+        l.gmail = rowMail("ana@acme.com");
+        l.draft = QStringLiteral("Friday works");
+        l.status = Loop::Status::done;
+    };
+    const ActionRowChoice noRow{ActionRow::none, false, 0, true};
     const Case cases[] = {
+        {"done reply with a draft: no send", K::reply, S::gmail, doneWithDraft, false, noRow, ""},
+        {"done reply being edited", K::reply, S::gmail, doneWithDraft, true, noRow, ""},
+        {"done approval with an agent draft", K::approval, S::claudeCode,
+         [](Loop& l) {
+             l.status = Loop::Status::done;
+             l.agentDraft = AgentDraft{};
+         },
+         false, noRow, ""},
         {"sending beats an agent draft", K::approval, S::claudeCode,
          [](Loop& l) {
              l.status = Loop::Status::sending;
@@ -306,11 +320,19 @@ TEST_F(ActionRowTest, TheCardLoadsItsRowFile) {
     QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
     const struct {
         Loop::Kind kind;
+        Loop::Status status;
         const char* type;
-    } cases[] = {{Loop::Kind::approval, "LoopCardAgentRow"}, {Loop::Kind::reply, "LoopCardReplyRow"}};
+        bool loads;
+    } cases[] = {{Loop::Kind::approval, Loop::Status::open, "LoopCardAgentRow", true},
+                 {Loop::Kind::reply, Loop::Status::open, "LoopCardReplyRow", true},
+                 // A card that is done shows no row (and loads nothing in its place).
+                 {Loop::Kind::reply, Loop::Status::done, "LoopCard", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        rowCard(c.kind, Loop::Source::claudeCode, [](Loop& l) { l.agent = AgentRef{}; });
+        rowCard(c.kind, Loop::Source::claudeCode, [&](Loop& l) {
+            l.agent = AgentRef{};
+            l.status = c.status;
+        });
         auto* view = new LoopCardView(model, QStringLiteral("c"), &engine);
         QQmlComponent component(&engine);
         // Placed by a window of another folder: the row files are still found.
@@ -323,7 +345,7 @@ TEST_F(ActionRowTest, TheCardLoadsItsRowFile) {
         bool loaded = false;
         for (QObject* child : card->findChildren<QObject*>())
             loaded = loaded || QLatin1String(child->metaObject()->className()).startsWith(QLatin1String(c.type));
-        EXPECT_TRUE(loaded);
+        EXPECT_EQ(loaded, c.loads);
     }
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << test::str(w.toString());

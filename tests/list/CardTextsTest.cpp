@@ -161,6 +161,36 @@ TEST(TurnSummaryTest, EntriesComeInTheirOrderWithTheFailedRunCountedOnce) {
               ": Changed a.cpp and 2 more, Tests passed");
 }
 
+// A recap's name line already names its meeting: a title that only names it
+// again is not shown, nor said, nor made the page's sentence a second time.
+TEST(CardNamesTest, ARecapTitleThatNamesItsMeetingIsSaidOnce) {
+    const struct {
+        Loop::Kind kind;
+        const char* title;
+        const char* shown; // under the name line
+        const char* said;
+    } cases[] = {
+        {Loop::Kind::recap, "Recap: design review", "", "Recap of Design review"},
+        {Loop::Kind::recap, "recap of Design Review", "", "Recap of Design review"},
+        {Loop::Kind::recap, "Design review", "", "Recap of Design review"},
+        {Loop::Kind::recap, "Re: Recap \u2013 design review", "", "Recap of Design review"},
+        {Loop::Kind::recap, "Recap: design review, decisions", "Recap: design review, decisions",
+         "Recap of Design review: Recap: design review, decisions"},
+        {Loop::Kind::recap, "Recaps of design review", "Recaps of design review",
+         "Recap of Design review: Recaps of design review"},
+        {Loop::Kind::recap, "Recap", "Recap", "Recap of Design review: Recap"},
+        {Loop::Kind::reply, "Design review", "Design review", "Reply to Design review: Design review"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Loop l = cardLoop("recap:1", c.kind, "Design review", Loop::Source::granola);
+        l.title = q(c.title);
+        EXPECT_EQ(shownTitle(l), q(c.shown));
+        EXPECT_EQ(list::gistText(l), *c.shown ? l.title : QString());
+        EXPECT_EQ(list::spokenSummary(l, {}), q(c.said));
+    }
+}
+
 TEST(CardLabelsTest, SpokenSummarySaysWhoAndWhatByKind) {
     auto with = [](Loop l, auto change) {
         change(l);

@@ -30,20 +30,29 @@ TEST(TodoLabelsTest, TheOriginLineNamesTheSourcesAndThePerson) {
     Loop connector = labelled("added:1", Loop::Source::added, "Bo");
     connector.connector = ConnectorRef{};
     connector.connector->name = "Tasks";
+    // Where a row is narrow the line keeps who or what the item is with (its
+    // marks show the sources): the shorter form after U+009C, if any.
     const struct {
         Loop loop;
         const char* line;
+        const char* narrow;
     } cases[] = {
-        {labelled("gmail:1", Loop::Source::gmail, "Arlo Brandt"), "Gmail · Arlo"},
-        {labelled("gmail:2", Loop::Source::gmail, "arlo@example.com"), "Gmail"},
-        {labelled("recap:1", Loop::Source::granola, "Ana Souza", Loop::Kind::recap), "Meeting"},
-        {meetingPromise, "Meeting · Weekly sync"},
-        {forMe, "Gmail"},
-        {connector, "Tasks · Bo"},
-        {labelled("agent:1", Loop::Source::claudeCode, ""), "Claude Code"},
+        {labelled("gmail:1", Loop::Source::gmail, "Arlo Brandt"), "Gmail · Arlo", "Arlo"},
+        {labelled("gmail:2", Loop::Source::gmail, "arlo@example.com"), "Gmail", nullptr},
+        {labelled("recap:1", Loop::Source::granola, "Ana Souza", Loop::Kind::recap), "Meeting", nullptr},
+        {meetingPromise, "Meeting · Weekly sync", "Weekly sync"},
+        {forMe, "Gmail", nullptr},
+        {connector, "Tasks · Bo", "Bo"},
+        {labelled("agent:1", Loop::Source::claudeCode, ""), "Claude Code", nullptr},
+        // A name from outside cannot split the forms.
+        {labelled("gmail:4", Loop::Source::gmail, "Arlo\u009C"), "Gmail · Arlo\u009C", "Arlo"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(list::originLine(c.loop), q(c.line)) << c.loop.id.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loop.id.toStdString());
+        EXPECT_EQ(list::originLine(c.loop), q(c.line));
+        const QString forms = c.narrow ? q(c.line).remove(QChar(0x9C)) + QChar(0x9C) + q(c.narrow) : q(c.line);
+        EXPECT_EQ(list::originLineForms(c.loop), forms);
+    }
 
     // With same-task cards: each label once, then the first person's name.
     const Loop lead = labelled("slack:1", Loop::Source::slack, "ines@example.com");
@@ -52,6 +61,7 @@ TEST(TodoLabelsTest, TheOriginLineNamesTheSourcesAndThePerson) {
                                  labelled("github:1", Loop::Source::github, "Cy"),
                                  labelled("linear:1", Loop::Source::linear, "Dee")};
     EXPECT_EQ(list::originLine(lead, {also[0], also[1]}), "Slack · Gmail · Ines");
+    EXPECT_EQ(list::originLineForms(lead, {also[0], also[1]}), q("Slack · Gmail · Ines\u009CInes"));
     EXPECT_EQ(test::ids(list::originLoops(lead, {also[0], also[1]})), (std::vector<QString>{"slack:1", "gmail:3"}));
     EXPECT_EQ(test::ids(list::originLoops(lead, also)), (std::vector<QString>{"slack:1", "gmail:3", "github:1"}));
 }
@@ -72,7 +82,7 @@ TEST(TodoLabelsTest, TheOriginViewDrawsOneBareMarkOrUpToThreeWithTheDueWords) {
         {connector, labelled("gmail:2", Loop::Source::gmail, "Arlo"), labelled("slack:1", Loop::Source::slack, "A")},
         QStringLiteral("Overdue"));
     EXPECT_FALSE(grouped.value("bare").toBool());
-    EXPECT_EQ(grouped.value("line").toString(), "Gmail · Tasks · Slack · Arlo");
+    EXPECT_EQ(grouped.value("line").toString(), q("Gmail · Tasks · Slack · Arlo\u009CArlo"));
     EXPECT_EQ(grouped.value("due").toString(), "Overdue");
     const QVariantList marks = grouped.value("marks").toList();
     ASSERT_EQ(marks.size(), 3);

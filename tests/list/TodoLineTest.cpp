@@ -103,12 +103,27 @@ TEST(TodoLineTest, TheRowLineFallsBackToALineMadeFromTheCard) {
     slack.todoTitle = " Send Ines the deck ";
     EXPECT_EQ(todoLine(slack), "Send Ines the deck");
 
+    // A review says "Review" once, whatever its title starts with.
     Loop review = test::loop("github:1", Loop::Kind::review, Loop::Source::github);
-    review.title = "Faster start-up";
     review.counterpart = "Cy Park";
-    EXPECT_EQ(todoLine(review), "Review \u201CFaster start-up\u201D");
+    const struct {
+        const char* title;
+        const char* line;
+    } reviews[] = {
+        {"Faster start-up", "Review \u201CFaster start-up\u201D"},
+        {"Review: faster start-up", "Review \u201C" "faster start-up\u201D"},
+        {"review - faster start-up", "Review \u201C" "faster start-up\u201D"},
+        {"Review the cache layer", "Review \u201Cthe cache layer\u201D"},
+        {"Reviewer tooling", "Review \u201CReviewer tooling\u201D"},
+        {"Review:", "Review \u201CReview:\u201D"},
+    };
+    for (const auto& r : reviews) {
+        review.title = r.title;
+        EXPECT_EQ(todoLine(review), q(r.line)) << r.title;
+    }
+    review.title = "Review: faster start-up";
     review.source = Loop::Source::codex;
-    EXPECT_EQ(todoLine(review), "Faster start-up");
+    EXPECT_EQ(todoLine(review), "Review: faster start-up");
 
     Loop handoff = test::loop("handoff:1", Loop::Kind::handoff, Loop::Source::added);
     handoff.title = "Launch the beta";

@@ -14,6 +14,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -128,6 +129,134 @@ Window {
     made.reset();
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << w.toString().toStdString();
+}
+
+// The to-do window alone in a window of `size`, shown and settled.
+struct ShownTodoWindow {
+    ShownTodoWindow(list::TodoWindowModel& todo, QSize size) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& w) { warnings += w; });
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral(R"(import QtQuick
+import Brenvix
+Window {
+    width: %1; height: %2; visible: true
+    property alias todo: view.todo
+    TodoWindow { id: view; anchors.fill: parent }
+})")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .toUtf8(),
+                          QUrl(QStringLiteral("file:///todo-window.qml")));
+        made.reset(component.createWithInitialProperties({{QStringLiteral("todo"), QVariant::fromValue(&todo)}}));
+        window = qobject_cast<QQuickWindow*>(made.get());
+        error = component.errorString();
+        if (window)
+            exposed = QTest::qWaitForWindowExposed(window);
+        settle();
+    }
+    ~ShownTodoWindow() {
+        made.reset();
+        for (const QQmlError& w : warnings)
+            ADD_FAILURE() << w.toString().toStdString();
+    }
+    static void settle() {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // The items under the window's content whose type starts with `type`.
+    std::vector<QQuickItem*> items(const char* type) const {
+        std::vector<QQuickItem*> found;
+        std::vector<QQuickItem*> next{window->contentItem()};
+        while (!next.empty()) {
+            QQuickItem* item = next.back();
+            next.pop_back();
+            if (QLatin1String(item->metaObject()->className()).startsWith(QLatin1String(type)))
+                found.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                next.push_back(child);
+        }
+        return found;
+    }
+
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+    bool exposed = false;
+    QString error;
+};
+
+// A list taller than the window is cut at its foot: it fades out there, and
+// at its top once scrolled, never at an edge with nothing beyond it.
+TEST(TodoWindowView, ALongListFadesWhereItsRowsAreCut) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    test::setNow(model, Timestamp{800000000});
+    std::vector<Loop> loops;
+    for (int i = 0; i < 14; ++i)
+        loops.push_back(viewCard(QByteArray("row-" + QByteArray::number(i)).constData()));
+    model.core().setLoops(loops);
+    list::TodoWindowModel todo(model);
+    ShownTodoWindow shown(todo, QSize(900, 560));
+    ASSERT_TRUE(shown.window && shown.exposed) << shown.error.toStdString();
+
+    const std::vector<QQuickItem*> lists = shown.items("QQuickListView");
+    ASSERT_EQ(lists.size(), 1u);
+    QQuickItem* rows = lists.front();
+    ASSERT_LT(rows->height(), rows->property("contentHeight").toDouble());
+    QQuickItem* fading = rows->parentItem();
+    while (fading && !QLatin1String(fading->metaObject()->className()).startsWith(QLatin1String("ScrollEdgeFades")))
+        fading = fading->parentItem();
+    ASSERT_TRUE(fading) << "the list is not inside edge fades";
+    EXPECT_EQ(fading->property("flickable").value<QObject*>(), rows);
+    QObject* fades = nullptr;
+    for (QObject* child : fading->children())
+        if (QLatin1String(child->metaObject()->className()) == QLatin1String("brx::ScrollFadeLook"))
+            fades = child;
+    ASSERT_TRUE(fades);
+    EXPECT_EQ(fades->property("top").toDouble(), 0);
+    EXPECT_GT(fades->property("bottom").toDouble(), 0);
+
+    QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+    shown.settle();
+    EXPECT_GT(fades->property("top").toDouble(), 0);
+    EXPECT_EQ(fades->property("bottom").toDouble(), 0);
+}
+
+// The open item's pane is round at its foot: its page reaches the pane's
+// bottom edge (no strip of glass under it) and leaves the corner outside the
+// rounded shape to what lies behind the pane. Drawn by the software scene
+// graph, which cannot mask.
+TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    test::setNow(model, Timestamp{800000000});
+    model.core().setLoops({viewCard("lead"), viewCard("other")});
+    list::TodoWindowModel todo(model);
+    todo.open(QStringLiteral("lead"));
+    ShownTodoWindow shown(todo, QSize(1200, 800));
+    ASSERT_TRUE(shown.window && shown.exposed) << shown.error.toStdString();
+    ASSERT_TRUE(todo.detailShown());
+
+    // The pane beside the list.
+    QQuickItem* pane = nullptr;
+    for (QQuickItem* item : shown.items("GlassPane"))
+        if (!pane || item->mapToScene({}).x() > pane->mapToScene({}).x())
+            pane = item;
+    ASSERT_TRUE(pane);
+    const QRect at = pane->mapRectToScene(QRectF(0, 0, pane->width(), pane->height())).toAlignedRect();
+    const QImage image = shown.window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const auto pixel = [&](int x, int y) { return image.pixelColor(x, y); };
+    const auto apart = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const int left = at.left() + 40;
+    const QColor paper = pixel(left, at.bottom() - 14);
+    EXPECT_LE(apart(pixel(left, at.bottom() - 2), paper), 6) << "a strip under the page";
+    EXPECT_GT(apart(pixel(at.left() + 1, at.bottom() - 8), paper), 40) << "a square corner";
+    EXPECT_GT(apart(pixel(at.right() - 1, at.bottom() - 8), paper), 40) << "a square corner";
 }
 
 } // namespace

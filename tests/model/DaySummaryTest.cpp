@@ -90,7 +90,7 @@ const Row kRows[] = {
          m.core().setLoops({promise(QStringLiteral("p"), std::nullopt)});
          m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30))});
      },
-     QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30 AM.")},
+     QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30\u202FAM.")},
     {"HalfMinuteRoundsUp",
      [](AppModel& m) {
          Loop invite = summaryCard(QStringLiteral("i"), LoopKind::review);
@@ -145,7 +145,7 @@ const Row kRows[] = {
          m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Standup"), at(14))});
      },
      QStringLiteral(
-         "1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at 2:00 PM. "
+         "1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at 2:00\u202FPM. "
          "Ann and Ben need an answer today.")},
     {"CalendarNotRead",
      [](AppModel& m) {
@@ -183,8 +183,8 @@ const Row kRows[] = {
               {QStringLiteral("Retro"), MeetingMove{at(15), local(kWednesday.addDays(-1), 14, 0)}}});
      },
      QStringLiteral(
-         "3 meetings, and nothing needs you. First up: Design review at 10:30 AM (moved from 9:30 AM). "
-         "Moved: Planning, now 2:00 PM.")},
+         "3 meetings, and nothing needs you. First up: Design review at 10:30\u202FAM (moved from 9:30\u202FAM). "
+         "Moved: Planning, now 2:00\u202FPM.")},
     {"WrapUpsPromisesAndFirstThingSuggested",
      [](AppModel& m) {
          std::vector<Loop> list;

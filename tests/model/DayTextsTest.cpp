@@ -1,5 +1,7 @@
 #include "agents/AgentDraft.h"
 #include "day/DayTexts.h"
+#include "foundation/ZonedDateText.h"
+#include "list/CardDetail.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -14,6 +16,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
+#include "ui/TimeAndDayMenus.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -69,10 +72,10 @@ TEST_F(DayTexts, SyncLineForEachStateOfTheReading) {
         {"look-back in the sent mail", false, ReadingProgress{K::lookBack, 12, 40, true}, true, {}, {}, {},
          "Looking back: checking what you sent…"},
         {"never synced, drafts paused", false, {}, true, {}, local(kWednesday, 17, 0), {},
-         "Checking for new mail… · Drafts paused until 5:00 PM (today's limit)"},
-        {"synced", false, {}, true, local(kWednesday, 9, 5), {}, {}, "Synced 9:05 AM"},
+         "Checking for new mail… · Drafts paused until 5:00\u202FPM (today's limit)"},
+        {"synced", false, {}, true, local(kWednesday, 9, 5), {}, {}, "Synced 9:05\u202FAM"},
         {"a pause that has ended", false, {}, true, local(kWednesday, 9, 5), local(kWednesday, 9, 59), {},
-         "Synced 9:05 AM"},
+         "Synced 9:05\u202FAM"},
         {"nothing connected", false, {}, false, {}, {}, {}, "Not connected yet"},
         {"Slack with only the user token", false, {}, false, {}, {}, {{"slack_user_token", "x"}},
          "Not connected yet"},
@@ -195,6 +198,40 @@ TEST_F(DayTexts, NeedsYouSummaryOfRecapsAndTeamInboxes) {
     EXPECT_EQ(day::needsYouSummary(model), QStringLiteral("2 recaps to send, 2 in Team inboxes"));
 }
 
+// ---------------------------------------------------------------- times of day
+
+// A time of day is hour and minute in the user's locale, whatever Qt's own
+// short format holds (seconds under the C locale): the plain time, the time
+// after a weekday, a card's source line and the start-of-day menu alike.
+TEST(TimesOfDay, HourAndMinuteInTheUsersLocale) {
+    const QString nnbsp(QChar(0x202F)); // ICU's space before the day period
+    const struct {
+        QLocale locale;
+        QString early, late, weekday, menu;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3:13" + nnbsp + "AM", "3:13" + nnbsp + "PM",
+         "Wed 3:13" + nnbsp + "PM", "8:10" + nnbsp + "AM"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "03:13", "15:13", "Wed 15:13", "08:10"},
+        {QLocale::c(), "3:13" + nnbsp + "AM", "3:13" + nnbsp + "PM", "Wed 3:13" + nnbsp + "PM",
+         "8:10" + nnbsp + "AM"},
+    };
+    const Timestamp early = local(kWednesday, 3, 13, 20);
+    const Timestamp late = local(kWednesday, 15, 13, 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        test::ScopedLocale locale(c.locale);
+        EXPECT_EQ(shortTimeText(early), c.early);
+        EXPECT_EQ(shortTimeText(late), c.late);
+        EXPECT_EQ(weekdayAndTimeText(late), c.weekday);
+        EXPECT_EQ(list::whenShort(early, late), c.early);
+        EXPECT_EQ(timeMenuLabel(8 * 60 + 10, late), c.menu);
+    }
+    // A zone ICU has no name for (a fixed offset) keeps its offset.
+    EXPECT_EQ(timeOfDayText(test::utc(kWednesday, 10, 13), QLocale(QLocale::English, QLocale::UnitedKingdom),
+                            QTimeZone(5 * 3600)),
+              "15:13");
+}
+
 // ------------------------------------------------------ greeting, status line
 
 TEST_F(DayTexts, GreetingByTheHour) {
@@ -245,7 +282,7 @@ TEST_F(DayTexts, StatusLineWithNothingOnTheList) {
     EXPECT_EQ(day::statusLine(model), QStringLiteral("Nothing needs you right now."));
 
     model.core().setMeetings({test::halfHourMeeting("Standup", local(kWednesday, 15, 0))});
-    EXPECT_EQ(day::statusLine(model), QStringLiteral("Nothing needs you. Next up: Standup at 3:00 PM."));
+    EXPECT_EQ(day::statusLine(model), QStringLiteral("Nothing needs you. Next up: Standup at 3:00\u202FPM."));
 
     test::setNow(model, local(kWednesday, 16, 30));
     EXPECT_EQ(day::statusLine(model), QStringLiteral("All clear for today."));
@@ -285,7 +322,7 @@ TEST_F(DayTexts, EndOfDayTextForEachList) {
                               test::halfHourMeeting("Review", local(tomorrow, 8, 30)),
                               test::halfHourMeeting("Earlier today", local(kWednesday, 8, 0))});
     EXPECT_EQ(day::endOfDayText(model),
-              QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30 AM."));
+              QStringLiteral("You're clear. Nothing is open. Tomorrow starts with Standup at 8:30\u202FAM."));
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
     model.core().setLoops({});
     EXPECT_EQ(day::endOfDayText(model), QStringLiteral("You're clear. Nothing is open."));

@@ -271,7 +271,7 @@ TEST(CardTexts, DraftsPausedSuffix) {
     EXPECT_EQ(triage::draftsPausedSuffix(std::nullopt), "");
     const QDateTime fivePM(QDate(2026, 3, 2), QTime(17, 0), QTimeZone("America/New_York"));
     const Timestamp until = Timestamp::fromUnixSeconds(double(fivePM.toSecsSinceEpoch()));
-    EXPECT_EQ(triage::draftsPausedSuffix(until), q(" · Drafts paused until 5:00 PM (today's limit)"));
+    EXPECT_EQ(triage::draftsPausedSuffix(until), q(" · Drafts paused until 5:00\u202FPM (today's limit)"));
 }
 
 // ---- The copies parked while a card is edited

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -253,6 +254,50 @@ TEST(ThreadBriefView, PressingAFileOpensIt) {
                 << c.name;
         }
     }
+}
+
+// Every Text item under `item`, by what it shows.
+QHash<QString, QQuickItem*> textsUnder(QQuickItem* item) {
+    QHash<QString, QQuickItem*> texts;
+    for (QQuickItem* child : item->childItems()) {
+        if (QLatin1String(child->metaObject()->className()).startsWith(QLatin1String("QQuickText")))
+            texts.insert(child->property("text").toString(), child);
+        texts.insert(textsUnder(child));
+    }
+    return texts;
+}
+
+// A long file name gives way, cut in its middle, so that the file's kind,
+// sender and age beside it stay whole; a short name is not cut.
+TEST(ThreadBriefView, ALongFileNameLeavesItsLineWhole) {
+    ViewWorld w;
+    const char* longName = "Hiring plan and the very long name of a spreadsheet for the spring.xlsx";
+    w.setBrief({q("m2"), 4, {briefFile(longName, "application/pdf"), briefFile("a.pdf", "application/pdf")}, {}});
+
+    QQmlEngine engine;
+    engine.addImportPath(q("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) { warnings += list; });
+    auto* brief = new ThreadBriefViewModel(w.model, q("gmail:t1"), false, 14.5, &engine);
+    ASSERT_EQ(brief->files().size(), 2);
+    for (const QVariant& file : brief->files()) {
+        const QVariantMap shown = file.toMap();
+        SCOPED_TRACE(test::str(shown.value(q("name")).toString()));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Brenvix\nFileRow { width: 360 }", QUrl(q("qrc:/test/Row.qml")));
+        const std::unique_ptr<QObject> made(component.createWithInitialProperties(
+            {{q("brief"), QVariant::fromValue(brief)}, {q("file"), shown}}));
+        ASSERT_TRUE(made) << test::str(component.errorString());
+        const QHash<QString, QQuickItem*> texts = textsUnder(qobject_cast<QQuickItem*>(made.get()));
+        QQuickItem* name = texts.value(shown.value(q("name")).toString());
+        QQuickItem* line = texts.value(shown.value(q("line")).toString());
+        ASSERT_TRUE(name && line);
+        EXPECT_FALSE(line->property("truncated").toBool());
+        EXPECT_GE(line->width(), line->implicitWidth());
+        EXPECT_EQ(name->property("truncated").toBool(), shown.value(q("name")).toString() == q(longName));
+    }
+    for (const QQmlError& warning : warnings)
+        ADD_FAILURE() << test::str(warning.toString());
 }
 
 // A fact or file name holding an image tag is shown as text in both forms:

@@ -22,11 +22,11 @@ TEST(TimeMenu, LabelsInTheShortStyleAndPastTheDayAsNow) {
     test::ScopedLocale english;
     test::ScopedTimeZone zone("America/New_York");
     const Timestamp now = test::local(test::kWednesday, 15, 7);
-    EXPECT_EQ(timeMenuLabel(9 * 60 + 30, now), QStringLiteral("9:30 AM"));
-    EXPECT_EQ(timeMenuLabel(24 * 60, now), QStringLiteral("3:07 PM"));
+    EXPECT_EQ(timeMenuLabel(9 * 60 + 30, now), QStringLiteral("9:30\u202FAM"));
+    EXPECT_EQ(timeMenuLabel(24 * 60, now), QStringLiteral("3:07\u202FPM"));
     // The hour the clocks skip reads as the first minute after it.
     const Timestamp springDay = test::local(QDate(2024, 3, 10), 12, 0);
-    EXPECT_EQ(timeMenuLabel(2 * 60 + 30, springDay), QStringLiteral("3:00 AM"));
+    EXPECT_EQ(timeMenuLabel(2 * 60 + 30, springDay), QStringLiteral("3:00\u202FAM"));
 }
 
 TEST(TimeMenuModel, APickWritesHourAndMinute) {

@@ -55,8 +55,11 @@ Item {
         Text {
             id: name
             anchors.verticalCenter: parent.verticalCenter
-            // The name holds its room first; the line takes what is left.
-            width: Math.min(implicitWidth, Math.max(0, row.width - icon.width - content.spacing))
+            // The line of kind, sender and age keeps its room while the name
+            // has at least nameLeast; the name, cut in the middle, keeps its
+            // start and its ending (the file's type).
+            readonly property real room: Math.max(0, row.width - icon.width - 2 * content.spacing)
+            width: Math.min(implicitWidth, Math.max(row.brief.nameLeast, room - line.implicitWidth))
             text: row.file.name
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
@@ -68,6 +71,7 @@ Item {
             Accessible.ignored: true
         }
         Text {
+            id: line
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(0, row.width - icon.width - name.width - 2 * content.spacing)
             text: row.file.line

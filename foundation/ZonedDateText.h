@@ -18,4 +18,9 @@ QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& local
 // The same with the locale's best pattern for `skeleton`.
 QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& locale, const QTimeZone& zone);
 
+// The moment as a time of day: hour and minute on the locale's own clock
+// ("3:13 PM" in US English, "15:13" in British English), never seconds; the
+// C locale reads as US English.
+QString timeOfDayText(Timestamp at, const QLocale& locale, const QTimeZone& zone);
+
 } // namespace brx

@@ -1,0 +1,82 @@
+#include "foundation/ZonedDateText.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <cmath>
+#include <memory>
+#include <unicode/dtptngen.h>
+#include <unicode/simpletz.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace brx {
+
+namespace {
+
+icu::Locale icuLocaleOf(const QLocale& locale) {
+    return icu::Locale(locale.language() == QLocale::C ? "en_US" : locale.name().toLatin1().constData());
+}
+
+icu::UnicodeString icuTextOf(const QString& text) {
+    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+}
+
+} // namespace
+
+QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& locale, const QTimeZone& zone) {
+    if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(icuTextOf(pattern), icuLocaleOf(locale), status);
+    if (U_FAILURE(status))
+        return {};
+    const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
+    const icu::UnicodeString icuZoneId = icu::UnicodeString::fromUTF8(zoneId.constData());
+    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icuZoneId));
+    if (*icuZone == icu::TimeZone::getUnknown() && zone.isValid()) {
+        // A zone ICU has no name for (a fixed offset, a rule string in TZ):
+        // its offset at that moment, as Qt reads it.
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(std::floor(at.unixSeconds())), Qt::UTC);
+        icuZone = std::make_unique<icu::SimpleTimeZone>(zone.offsetFromUtc(when) * 1000, icuZoneId);
+    }
+    format.adoptTimeZone(icuZone.release());
+    icu::UnicodeString out;
+    format.format(UDate(at.unixSeconds() * 1000.0), out);
+    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+}
+
+QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& locale, const QTimeZone& zone) {
+    // Making a pattern generator reads the locale's data; the best pattern of
+    // each locale and skeleton is kept once found.
+    static QMutex lock;
+    static QHash<QString, QString> patterns;
+    const icu::Locale icuLocale = icuLocaleOf(locale);
+    const QString key = QString::fromLatin1(icuLocale.getName()) + u'|' + skeleton;
+    QString pattern;
+    {
+        const QMutexLocker locked(&lock);
+        pattern = patterns.value(key);
+    }
+    if (pattern.isEmpty()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+        if (U_FAILURE(status))
+            return {};
+        const icu::UnicodeString best = generator->getBestPattern(icuTextOf(skeleton), status);
+        if (U_FAILURE(status) || best.isEmpty())
+            return {};
+        pattern = QString(reinterpret_cast<const QChar*>(best.getBuffer()), best.length());
+        const QMutexLocker locked(&lock);
+        patterns.insert(key, pattern);
+    }
+    return zonedDateText(at, pattern, locale, zone);
+}
+
+QString timeOfDayText(Timestamp at, const QLocale& locale, const QTimeZone& zone) {
+    // "j" is the locale's preferred hour (12 or 24 hours, with its day period).
+    return zonedSkeletonText(at, QStringLiteral("jmm"), locale, zone);
+}
+
+} // namespace brx
