@@ -158,7 +158,9 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 visible: root.details.reviewShown
                 text: root.details.reviewTitle
-                help: root.details.reviewHelp
+                enabled: root.details.reviewEnabled
+                help: enabled ? root.details.reviewHelp : root.details.reviewReason
+                Accessible.description: root.details.reviewReason
                 onClicked: root.details.review()
             }
         }
@@ -235,7 +237,9 @@ Item {
                 }
                 QuietButton {
                     text: root.details.connectTitle
-                    help: modelData.help
+                    enabled: modelData.enabled
+                    help: enabled ? modelData.help : modelData.reason
+                    Accessible.description: modelData.reason
                     onClicked: root.details.connectHere(index)
                 }
             }
