@@ -442,10 +442,10 @@ TEST(QuestionCategories, ChoiceTitlesAreCutBetweenCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Notifier notifier;
-        const Notifier::Category* category = notifier.category(notifier.registerQuestion({c.choice}));
-        ASSERT_TRUE(category);
-        ASSERT_EQ(category->actions.size(), 1u);
-        EXPECT_EQ(category->actions[0].title, c.title);
+        notifier.registerQuestion({c.choice});
+        ASSERT_EQ(notifier.questionCategories.size(), 1u);
+        ASSERT_EQ(notifier.questionCategories[0].actions.size(), 1u);
+        EXPECT_EQ(notifier.questionCategories[0].actions[0].title, c.title);
     }
 }
 

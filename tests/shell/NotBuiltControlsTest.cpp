@@ -139,8 +139,9 @@ TEST_F(NotBuiltControls, TheChatAboutTodayIsNotShownOverTheBeach) {
         const QString type = QString::fromLatin1(item->metaObject()->className());
         if (type.startsWith(u"GlassBeachWindow"))
             beach = beach || item->isVisible();
-        if (type.startsWith(u"TodayChatBeside"))
+        if (type.startsWith(u"TodayChatBeside")) {
             EXPECT_FALSE(item->isVisible());
+        }
     }
     EXPECT_TRUE(beach) << "the window shows its beach";
 }
