@@ -3,6 +3,7 @@
 #include "foundation/Text.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace brx {
 
@@ -25,6 +26,22 @@ QString lastCharacters(QStringView text, qsizetype limit) {
         if (++characters == limit)
             return text.sliced(at).toString();
     return text.toString();
+}
+
+qsizetype characterBoundaryBefore(QStringView text, qsizetype position) {
+    if (position <= 0)
+        return 0;
+    if (position >= text.size())
+        return text.size();
+    // Whether `position` is a boundary depends on the characters before it
+    // and on the one that starts there (two units at most): the rest of a long
+    // text need not be read.
+    const QStringView head = text.first(std::min(text.size(), position + 2));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head.data(), head.size());
+    finder.setPosition(position);
+    if (finder.isAtBoundary())
+        return position;
+    return std::max<qsizetype>(0, finder.toPreviousBoundary());
 }
 
 namespace {

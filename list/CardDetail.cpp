@@ -2,6 +2,7 @@
 
 #include "day/CalendarDayNumber.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "google/FirstName.h"
 #include "list/CardDraft.h"
 #include "list/StillWaiting.h"
@@ -31,10 +32,7 @@ QString cardText(const QString& text, qsizetype limit) {
             out[i] = QChar(0xFFFD);
     }
     if (limit > 0 && out.size() > limit) {
-        qsizetype cut = limit;
-        if (out[cut - 1].isHighSurrogate())
-            --cut;
-        out.truncate(cut);
+        out.truncate(characterBoundaryBefore(out, limit));
         out += QChar(0x2026);
     }
     return out;

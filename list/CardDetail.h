@@ -58,7 +58,8 @@ enum class DetailSlot {
 inline constexpr qsizetype kCardTextLimit = 20000;
 
 // Outside text fit for a view: lone surrogates made U+FFFD and the text cut
-// at `limit` (never inside a surrogate pair), "…" marking the cut.
+// at `limit` (never inside a user-perceived character: a surrogate pair, an
+// emoji sequence, a letter and its accents), "…" marking the cut.
 QString cardText(const QString& text, qsizetype limit = kCardTextLimit);
 
 // The card's message box.

@@ -212,16 +212,24 @@ std::vector<BrenvixAccount::Connection> BrenvixAccountDetails::toConnect() const
     return model_ ? service::connectionsFromOtherMacs(*model_) : std::vector<BrenvixAccount::Connection>{};
 }
 
+std::optional<QString> BrenvixAccountDetails::whyNotConnectable(const BrenvixAccount::Connection& c) const {
+    return connectNotBuilt ? connectNotBuilt(c) : std::nullopt;
+}
+
 QVariantList BrenvixAccountDetails::connections() const {
     QVariantList rows;
-    for (const BrenvixAccount::Connection& c : toConnect())
+    for (const BrenvixAccount::Connection& c : toConnect()) {
+        const std::optional<QString> notBuilt = whyNotConnectable(c);
         rows.push_back(
             QVariantMap{{QStringLiteral("key"), c.provider + u'|' + c.externalId},
                         {QStringLiteral("label"), c.label},
                         {QStringLiteral("caption"), service::providerDisplayName(c.provider) +
                                                         QStringLiteral(" · connected on your other computer")},
                         {QStringLiteral("help"),
-                         QStringLiteral("Connect ") + c.label + QStringLiteral(" on this computer too")}});
+                         QStringLiteral("Connect ") + c.label + QStringLiteral(" on this computer too")},
+                        {QStringLiteral("enabled"), !notBuilt},
+                        {QStringLiteral("reason"), notBuilt.value_or(QString())}});
+    }
     return rows;
 }
 
@@ -244,7 +252,7 @@ void BrenvixAccountDetails::setKeeps(bool on) {
 }
 
 void BrenvixAccountDetails::review() {
-    if (agree_) agree_();
+    if (agree_ && !reviewNotBuilt) agree_();
 }
 
 void BrenvixAccountDetails::signOutOthers() {
@@ -263,7 +271,8 @@ void BrenvixAccountDetails::signOutOthers() {
 
 void BrenvixAccountDetails::connectHere(int index) {
     const std::vector<BrenvixAccount::Connection> rows = toConnect();
-    if (index >= 0 && std::size_t(index) < rows.size() && connect_) connect_(rows[std::size_t(index)]);
+    if (index >= 0 && std::size_t(index) < rows.size() && connect_ && !whyNotConnectable(rows[std::size_t(index)]))
+        connect_(rows[std::size_t(index)]);
 }
 
 } // namespace brx

@@ -17,6 +17,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -76,6 +77,8 @@ class BrenvixAccountDetails : public QObject {
     Q_PROPERTY(bool reviewShown READ reviewShown NOTIFY changed)
     Q_PROPERTY(QString reviewTitle READ reviewTitle CONSTANT)
     Q_PROPERTY(QString reviewHelp READ reviewHelp CONSTANT)
+    Q_PROPERTY(bool reviewEnabled READ reviewEnabled NOTIFY changed)
+    Q_PROPERTY(QString reviewReason READ reviewReason NOTIFY changed)
     // 3. Devices: maps of id, name, subtitle and icon. Icons are symbol
     // names (Kit.glyph draws them).
     Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
@@ -84,7 +87,9 @@ class BrenvixAccountDetails : public QObject {
     Q_PROPERTY(bool signOutEnabled READ signOutEnabled NOTIFY changed)
     Q_PROPERTY(QString signOutHelp READ signOutHelp CONSTANT)
     Q_PROPERTY(QString signOutPending READ signOutPending NOTIFY changed)
-    // 4. Connections to connect here: maps of key, label, caption and help.
+    // 4. Connections to connect here: maps of key, label, caption, help,
+    // enabled and reason (why it cannot be connected here; empty when it
+    // can).
     Q_PROPERTY(QVariantList connections READ connections NOTIFY changed)
     Q_PROPERTY(QString connectIcon READ connectIcon CONSTANT)
     Q_PROPERTY(QString connectTitle READ connectTitle CONSTANT)
@@ -96,6 +101,13 @@ class BrenvixAccountDetails : public QObject {
     // `onConnect` starts connecting a connection here; `onAgree` opens the
     // data-sharing agreement.
     BrenvixAccountDetails(AppModel& model, Connect onConnect, Agree onAgree, QObject* parent = nullptr);
+
+    // Why connecting a connection here, or opening the agreement, is not
+    // available in this version (what it leads to is not built yet); none
+    // when it is. Its button is then off, with this as its reason. Unset:
+    // everything is available.
+    std::function<std::optional<QString>(const BrenvixAccount::Connection&)> connectNotBuilt;
+    std::optional<QString> reviewNotBuilt;
 
     int iconColumn() const { return 28; }
     int spacing() const { return 12; }
@@ -129,6 +141,8 @@ class BrenvixAccountDetails : public QObject {
     QString reviewHelp() const {
         return QStringLiteral("Read what changed in the Privacy Policy, and agree to it");
     }
+    bool reviewEnabled() const { return !reviewNotBuilt; }
+    QString reviewReason() const { return reviewNotBuilt.value_or(QString()); }
 
     QVariantList devices() const;
     bool signOutShown() const;
@@ -162,6 +176,7 @@ class BrenvixAccountDetails : public QObject {
     const std::optional<BrenvixAccount>& account() const;
     bool managedKeep() const;
     std::vector<BrenvixAccount::Connection> toConnect() const;
+    std::optional<QString> whyNotConnectable(const BrenvixAccount::Connection& c) const;
 
     QPointer<AppModel> model_;
     Connect connect_;

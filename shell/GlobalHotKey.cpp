@@ -112,8 +112,18 @@ bool GlobalHotKey::isRegistered(int id) const {
     return id >= 1 && id <= 4 && registered_[std::size_t(id)];
 }
 
+bool GlobalHotKey::hasAction(int id) const {
+    switch (id) {
+    case show: return bool(toggleWindow);
+    case add: return bool(onAdd);
+    case nextAgent: return bool(onNextAgent);
+    case ask: return bool(onAsk);
+    default: return false;
+    }
+}
+
 bool GlobalHotKey::take(int id) {
-    registered_[std::size_t(id)] = grab && grab(id, keyCode(id));
+    registered_[std::size_t(id)] = hasAction(id) && grab && grab(id, keyCode(id));
     return registered_[std::size_t(id)];
 }
 

@@ -79,7 +79,9 @@ class GlobalHotKey {
 
     // Installs the event handler once and registers ids 1, 2 and 3; an id
     // that fails stays unregistered, and when none registered everything is
-    // let go again. Does nothing when the handler is already installed.
+    // let go again. Does nothing when the handler is already installed. A key
+    // whose action is not set (its feature is not built yet) is not taken:
+    // it stays with the other applications.
     void registerKeys();
     // With true, registers id 4 when the handler is installed and id 4 is not
     // registered; with false, lets id 4 go.
@@ -96,6 +98,7 @@ class GlobalHotKey {
     void dispatch(int id, bool pressed);
 
   private:
+    bool hasAction(int id) const;
     bool take(int id);
     void letGo(int id);
 

@@ -13,6 +13,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "shell/AppLinks.h"
+#include "shell/Built.h"
 #include "ui/AgentPrompts.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
@@ -127,7 +128,7 @@ void MainWindowState::recompute() {
                                       .readingFirstInbox = !model_.sources().googleAccounts().empty() &&
                                                            model_.sources().readingFirstInbox(),
                                       .hasShells = !closed.empty()});
-            chatOverBeach_ = data::contextSearchAllowed(model_);
+            chatOverBeach_ = data::contextSearchAllowed(model_) && !notBuiltYet(Unbuilt::todayChat);
             // The glass sky draws its beach when nothing would stand in the
             // pane: what the pane shows without a held send is the beach.
             beach_ = layout_.detailBeside && layout_.showsToday && !model_.day().doneForTodayShown() &&

@@ -192,6 +192,8 @@ class MainWindowState : public QObject {
     QString beachAboveText() const;
     // Today's shells on the beach's sand.
     QVariantList beachShells() const { return beachShells_; }
+    // The chat place over the beach: while the context may be searched, once
+    // the chat about today is built (shell/Built.h).
     bool chatOverBeach() const { return chatOverBeach_; }
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }

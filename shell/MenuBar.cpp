@@ -4,6 +4,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "shell/Built.h"
 #include "shell/ShowMainWindow.h"
 
 #include <QJSEngine>
@@ -13,6 +14,22 @@
 namespace brx {
 
 namespace {
+
+// What a command leads to while that is still to come.
+std::optional<shell::Unbuilt> unbuiltOf(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::people: return shell::Unbuilt::people;
+    case MenuCommand::ask: return shell::Unbuilt::ask;
+    case MenuCommand::find: return shell::Unbuilt::find;
+    default: return std::nullopt;
+    }
+}
+
+// Why the command cannot run in this version; none when it is built.
+std::optional<QString> notBuilt(MenuCommand command) {
+    const std::optional<shell::Unbuilt> what = unbuiltOf(command);
+    return what ? shell::notBuiltYet(*what) : std::nullopt;
+}
 
 QVariantMap entryOf(MenuCommand command) {
     const std::optional<KeyboardShortcut> shortcut = menuCommandShortcut(command);
@@ -107,7 +124,12 @@ QString MenuBar::title(int tag) const {
 
 bool MenuBar::enabled(int tag) const {
     const std::optional<MenuCommand> c = menuCommandOf(tag);
-    return c && std::size_t(*c) < states_.size() && states_[std::size_t(*c)].enabled;
+    return c && !notBuilt(*c) && std::size_t(*c) < states_.size() && states_[std::size_t(*c)].enabled;
+}
+
+QString MenuBar::reason(int tag) const {
+    const std::optional<MenuCommand> c = menuCommandOf(tag);
+    return c ? notBuilt(*c).value_or(QString()) : QString();
 }
 
 bool MenuBar::checked(int tag) const {
@@ -117,7 +139,7 @@ bool MenuBar::checked(int tag) const {
 
 bool MenuBar::trigger(int tag) {
     const std::optional<MenuCommand> c = menuCommandOf(tag);
-    if (!c || !model())
+    if (!c || !model() || notBuilt(*c))
         return false;
     if (!validateMenuCommand(*c, shell::menuInput(*model())).enabled)
         return false;
@@ -135,8 +157,12 @@ bool MenuBar::undo() {
     return true;
 }
 
+bool MenuBar::helpEnabled() const { return !shell::notBuiltYet(shell::Unbuilt::shortcuts); }
+
+QString MenuBar::helpReason() const { return shell::notBuiltYet(shell::Unbuilt::shortcuts).value_or(QString()); }
+
 void MenuBar::showHelp() {
-    if (!model())
+    if (!model() || !helpEnabled())
         return;
     shell::showShortcuts(*model());
     showMainWindow();

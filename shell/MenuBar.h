@@ -36,6 +36,8 @@ class MenuBar : public QObject {
     Q_PROPERTY(QStringList helpSequences READ helpSequences CONSTANT)
     Q_PROPERTY(QString helpShortcutText READ helpShortcutText CONSTANT)
     Q_PROPERTY(QString helpPlainSequence READ helpPlainSequence CONSTANT)
+    Q_PROPERTY(bool helpEnabled READ helpEnabled CONSTANT)
+    Q_PROPERTY(QString helpReason READ helpReason CONSTANT)
     Q_PROPERTY(QString undoSequence READ undoSequence CONSTANT)
     Q_PROPERTY(int barHeight READ barHeight CONSTANT)
     Q_PROPERTY(int highlightRadius READ highlightRadius CONSTANT)
@@ -57,10 +59,13 @@ class MenuBar : public QObject {
     QVariantList menus() const;
 
     // The state of the command `tag` as of the last revision; a tag that is no
-    // command, or no model, gives an empty, disabled, unchecked item.
+    // command, or no model, gives an empty, disabled, unchecked item. A
+    // command whose page is not built yet (shell/Built.h) stays disabled, and
+    // `reason` says why (empty otherwise).
     Q_INVOKABLE QString title(int tag) const;
     Q_INVOKABLE bool enabled(int tag) const;
     Q_INVOKABLE bool checked(int tag) const;
+    Q_INVOKABLE QString reason(int tag) const;
 
     // Works the states out again now (a menu is about to open).
     Q_INVOKABLE void refresh();
@@ -68,8 +73,11 @@ class MenuBar : public QObject {
     Q_INVOKABLE bool trigger(int tag);
     // Takes back what Undo would take back now; true when there was something.
     Q_INVOKABLE bool undo();
-    // "Brenvix Help": the keyboard-shortcuts sheet, in the main window.
+    // "Brenvix Help": the keyboard-shortcuts sheet, in the main window; off
+    // (with its reason) until the sheet is built.
     Q_INVOKABLE void showHelp();
+    bool helpEnabled() const;
+    QString helpReason() const;
     // Tells the menus whether the main window is the active window.
     Q_INVOKABLE void setWindowKey(bool active);
 

@@ -67,11 +67,12 @@ bool NotificationDelegate::actionInvoked(const QString& sender, quint32 number, 
         const QStringView digits = QStringView(actionKey).mid(qsizetype(qstrlen(kChoicePrefix)));
         // Only plain decimal digits: no sign, no spaces, nothing after.
         if (digits.isEmpty() || digits.size() > 4 || !std::all_of(digits.begin(), digits.end(), isAsciiDigit))
-            return false;
+            return open();
         if (onAgentChoice) onAgentChoice(id, qsizetype(digits.toUInt()));
         return true;
     }
-    return false;
+    // Any other action of our notification opens it.
+    return open();
 }
 
 } // namespace brx

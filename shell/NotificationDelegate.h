@@ -62,9 +62,9 @@ class NotificationDelegate {
 
     // The user acted on notification `number` with `actionKey` (and `typed`,
     // the reply typed into it), as reported by `sender`. Routes the action to
-    // its callback and tells whether it was taken: false for another sender,
-    // a notification we did not post, an unknown action key or a choice that
-    // is not a number. A blank reply opens the notification.
+    // its callback and tells whether it was taken: false for another sender
+    // or a notification we did not post. A blank reply, a choice that is not
+    // a number and an action key we do not know open the notification.
     bool actionInvoked(const QString& sender, quint32 number, const QString& actionKey,
                        const std::optional<QString>& typed = std::nullopt);
 

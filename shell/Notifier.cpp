@@ -1,5 +1,6 @@
 #include "shell/Notifier.h"
 
+#include "foundation/Text.h"
 #include "platform/DesktopNotifications.h"
 #include "shell/NotificationDelegate.h"
 
@@ -87,10 +88,8 @@ QString Notifier::registerQuestion(const std::vector<QString>& choices) {
     Category category;
     QStringList joined;
     for (std::size_t i = 0; i < choices.size(); ++i) {
-        QString title = choices[i];
-        if (title.size() > 40) title = title.left(40).trimmed() + QChar(0x2026);
-        category.actions.push_back(
-            {QString::fromLatin1(NotificationDelegate::kChoicePrefix) + QString::number(i), title});
+        category.actions.push_back({QString::fromLatin1(NotificationDelegate::kChoicePrefix) + QString::number(i),
+                                    cutText(choices[i], kChoiceTitleCharacters)});
         joined << choices[i];
     }
     category.identifier =

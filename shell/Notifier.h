@@ -69,8 +69,9 @@ class Notifier {
     std::vector<Category> questionCategories;
     // The category of a question with `choices` (made, or moved to the
     // newest place when it exists): one "choose-<n>" button per choice, a
-    // choice longer than 40 characters cut to 40 and "…". Its identifier
-    // goes with the post.
+    // choice longer than 40 user-perceived characters cut to 40 and "…"
+    // (cutText). Its identifier goes with the post.
+    static constexpr qsizetype kChoiceTitleCharacters = 40;
     QString registerQuestion(const std::vector<QString>& choices);
 
     // A notification's title and body.

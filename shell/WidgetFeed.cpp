@@ -7,6 +7,7 @@
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "ui/SourceLogos.h"
 
 #include <cmath>
 #include <set>
@@ -36,6 +37,10 @@ WidgetSnapshot::Item itemOf(const AppModel& model, const Loop& loop) {
     else if (loop.kind == Loop::Kind::promise && loop.promise)
         dueDate = loop.promise->dueDate;
     if (dueDate) item.due = list::dueWords(model, dueDate);
+    if (const std::optional<LogoAsset> logo = logoAsset(loop)) {
+        item.logo = logo->asset;
+        item.logoInk = logo->ink;
+    }
     return item;
 }
 

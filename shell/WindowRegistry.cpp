@@ -8,6 +8,7 @@
 #include "model/TickGate.h"
 #include "service/BrenvixAccountDetails.h"
 #include "service/SessionCheck.h"
+#include "shell/Built.h"
 #include "shell/NeedsYouList.h"
 #include "shell/MainWindowState.h"
 #include "shell/Onboarding.h"
@@ -18,13 +19,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QShortcut>
 
 namespace brx::shell {
 
@@ -87,9 +88,8 @@ class MainWindowWatch : public QObject {
 };
 
 // The account section of the settings window. "Connect here" connects a
-// Google account in the browser with its address suggested.
-// Still missing: connecting Slack, GitHub, Linear and Granola from it, and
-// the data-sharing agreement that "Review…" opens.
+// Google account in the browser with its address suggested; what is not
+// built yet (shell/Built.h) is off with its reason.
 BrenvixAccountDetails* accountDetails(AppModel& model, QObject* owner) {
     QPointer<AppModel> self(&model);
     const auto connect = [self](const BrenvixAccount::Connection& c) {
@@ -97,8 +97,29 @@ BrenvixAccountDetails* accountDetails(AppModel& model, QObject* owner) {
             handOff(google::connectGoogle(*self, c.externalId, false), "connecting Google");
     };
     handOff(service::checkBrenvixSession(model), "session check");
-    return new BrenvixAccountDetails(model, connect, [] {}, owner);
+    auto* details = new BrenvixAccountDetails(model, connect, [] {}, owner);
+    details->connectNotBuilt = [](const BrenvixAccount::Connection& c) { return connectingNotBuiltYet(c.provider); };
+    details->reviewNotBuilt = notBuiltYet(Unbuilt::policyReview);
+    return details;
 }
+
+// Ctrl+Q in any window of the app (these, and the tray's panel) runs the one
+// ordered quit. A filter on the application, ahead of every window: a
+// QShortcut on a QML window never fires inside a QApplication.
+class QuitKey : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched->isWindowType() &&
+            static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q)) {
+            QCoreApplication::quit();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -109,6 +130,8 @@ std::vector<QString> windowsAtLaunch(const Preferences& stored) {
 WindowRegistry::WindowRegistry(QQmlEngine& engine, AppModel& model, QObject* parent)
     : QObject(parent), engine_(engine), model_(model), needsYou_(new NeedsYouList(model, this)) {
     MenuBar::shared().bind(model_);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new QuitKey(this));
     for (const WindowScene::Setup& setup : windowSetups())
         scenes_[setup.id] = new WindowScene(setup, setup.id == QLatin1String(kMainWindow) ? needsYou_ : nullptr, this);
     const QPointer<WindowRegistry> self(this);
@@ -185,8 +208,6 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         window->installEventFilter(new MainWindowWatch(model_, window));
     if (id == QLatin1String(kSettingsWindow))
         window->setProperty("accountDetails", QVariant::fromValue(accountDetails(model_, window)));
-    // Ctrl+Q from any of our windows runs the one ordered quit.
-    new QShortcut(QKeySequence::Quit, window, [] { QCoreApplication::quit(); });
     windows_[id].reset(window);
     return window;
 }

@@ -158,7 +158,10 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 visible: root.details.reviewShown
                 text: root.details.reviewTitle
-                help: root.details.reviewHelp
+                enabled: root.details.reviewEnabled
+                opacity: enabled ? 1 : 0.5
+                help: enabled ? root.details.reviewHelp : root.details.reviewReason
+                Accessible.description: root.details.reviewReason
                 onClicked: root.details.review()
             }
         }
@@ -235,7 +238,10 @@ Item {
                 }
                 QuietButton {
                     text: root.details.connectTitle
-                    help: modelData.help
+                    enabled: modelData.enabled
+                    opacity: enabled ? 1 : 0.5
+                    help: enabled ? modelData.help : modelData.reason
+                    Accessible.description: modelData.reason
                     onClicked: root.details.connectHere(index)
                 }
             }

@@ -98,6 +98,8 @@ Item {
             BarMenuItem {
                 text: AppMenus.helpTitle
                 keysText: AppMenus.helpShortcutText
+                enabled: AppMenus.helpEnabled
+                Accessible.description: AppMenus.helpReason
                 onTriggered: AppMenus.showHelp()
             }
         }
@@ -124,6 +126,7 @@ Item {
             readonly property int tag: entry.tag
             text: AppMenus.revision, AppMenus.title(tag)
             enabled: AppMenus.revision, AppMenus.enabled(tag)
+            Accessible.description: AppMenus.reason(tag)
             checkable: entry.checkable
             checked: AppMenus.revision, AppMenus.checked(tag)
             onTriggered: {
@@ -175,12 +178,13 @@ Item {
     Shortcut {
         context: Qt.WindowShortcut
         sequences: AppMenus.helpSequences
+        enabled: AppMenus.helpEnabled
         onActivated: AppMenus.showHelp()
     }
     Shortcut {
         context: Qt.WindowShortcut
         sequence: AppMenus.helpPlainSequence
-        enabled: !guard.typing || guard.allows(sequence)
+        enabled: AppMenus.helpEnabled && (!guard.typing || guard.allows(sequence))
         onActivated: AppMenus.showHelp()
     }
 }

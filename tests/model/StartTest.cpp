@@ -177,10 +177,12 @@ TEST_F(Start, HotKeysFollowTheSettingsAndWhatTheDesktopGrants) {
         std::set<int> refused;
         std::array<bool, 4> registered; // ids 1 to 4
     };
+    // The quick-add key has no panel to open yet: it is never taken, so
+    // Ctrl+Alt+N stays with the other applications.
     const Case cases[] = {
-        {"all granted", true, true, {}, {true, true, true, true}},
-        {"no ask key without its setting", true, false, {}, {true, true, true, false}},
-        {"one refused", true, false, {2}, {true, false, true, false}},
+        {"all granted", true, true, {}, {true, false, true, true}},
+        {"no ask key without its setting", true, false, {}, {true, false, true, false}},
+        {"one refused", true, false, {3}, {true, false, false, false}},
         {"setting off, even with the ask key on", false, true, {}, {false, false, false, false}},
         {"none granted lets everything go", true, true, {1, 2, 3, 4}, {false, false, false, false}},
     };
@@ -316,11 +318,6 @@ TEST(NotificationDelegateRouting, AcceptsOnlyTheServersReportsOfOurNotifications
         {"org.freedesktop.Notifications", 11, "allow"}, // a well-known name is not the sender
         {":1.7", 13, "allow"},                          // never posted
         {":1.7", 12, "allow"},                          // closed
-        {":1.7", 11, "run"},                            // unknown action
-        {":1.7", 11, "choose-"},
-        {":1.7", 11, "choose--1"},
-        {":1.7", 11, "choose-1x"},
-        {":1.7", 11, "choose- 1"},
     };
     for (const Case& c : refusedCases) {
         SCOPED_TRACE(std::string(c.sender) + " " + c.action);
@@ -330,8 +327,16 @@ TEST(NotificationDelegateRouting, AcceptsOnlyTheServersReportsOfOurNotifications
     EXPECT_TRUE(decided.isEmpty());
     EXPECT_TRUE(chosenId.isEmpty());
 
-    EXPECT_TRUE(d.actionInvoked(server, 11, "default"));
-    EXPECT_EQ(opened, "agent:1");
+    // The plain click, and an action that is no answer (unknown, or a choice
+    // whose number does not read), open the item.
+    for (const char* action : {"default", "run", "choose-", "choose--1", "choose-1x", "choose- 1", "choose-12345"}) {
+        SCOPED_TRACE(action);
+        opened.clear();
+        EXPECT_TRUE(d.actionInvoked(server, 11, action));
+        EXPECT_EQ(opened, "agent:1");
+    }
+    EXPECT_TRUE(decided.isEmpty());
+    EXPECT_TRUE(chosenId.isEmpty());
     const std::pair<const char*, AgentDecision::Case> decisions[] = {
         {"allow", AgentDecision::Case::allow},
         {"allow-always", AgentDecision::Case::allowAlways},

@@ -422,6 +422,33 @@ TEST(QuestionCategories, TheNewestEightAreKeptAndARepeatMovesToTheEnd) {
     EXPECT_TRUE(made[0].startsWith("agent-question-"));
 }
 
+TEST(QuestionCategories, ChoiceTitlesAreCutBetweenCharacters) {
+    const QString x39(39, QLatin1Char('x'));
+    const QString smile = QString::fromUtf8("\U0001F600");
+    const QString family = QString::fromUtf8("\U0001F469\u200D\U0001F467");
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char* name;
+        QString choice;
+        QString title;
+    };
+    const Case cases[] = {
+        {"forty-one letters", x39 + "yz", x39 + "y" + ellipsis},
+        {"an emoji as the fortieth character", x39 + smile + "z", x39 + smile + ellipsis},
+        {"a joined emoji as the fortieth character", x39 + family + "z", x39 + family + ellipsis},
+        {"forty emoji are forty characters", smile.repeated(40), smile.repeated(40)},
+        {"white space before the cut", QString(39, QLatin1Char('x')) + " " + "yz", x39 + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Notifier notifier;
+        notifier.registerQuestion({c.choice});
+        ASSERT_EQ(notifier.questionCategories.size(), 1u);
+        ASSERT_EQ(notifier.questionCategories[0].actions.size(), 1u);
+        EXPECT_EQ(notifier.questionCategories[0].actions[0].title, c.title);
+    }
+}
+
 TEST(NoNotificationServer, SettingsSayDeniedAndPostsAreDropped) {
     if (!onTestBus() || withRealDaemon())
         GTEST_SKIP() << "runs on a bus of its own: tests/run-with-session-bus.sh";

@@ -87,6 +87,26 @@ TEST_F(WidgetFeed, CountsCoverTheWholeListAndRowsTheFirstSix) {
     }
 }
 
+TEST_F(WidgetFeed, RowsCarryTheirSourcesLogo) {
+    Loop own = loop("mine", Loop::Kind::reply, Loop::Source::gmail);
+    own.connector = ConnectorRef{}; // one of the user's own connectors: no logo
+    const std::vector<Loop> list = {loop("gmail:1"), loop("github:1", Loop::Kind::review, Loop::Source::github),
+                                    loop("added:1", Loop::Kind::reminder, Loop::Source::added), own};
+    struct Expected {
+        std::optional<QString> logo;
+        std::optional<bool> ink;
+    };
+    const std::vector<Expected> expected = {
+        {QStringLiteral("LogoGmail"), false}, {QStringLiteral("LogoGitHub"), true}, {}, {}};
+    const WidgetSnapshot s = shell::buildWidgetSnapshot(model, list);
+    ASSERT_EQ(s.items.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(s.items[i].id.toStdString());
+        EXPECT_EQ(s.items[i].logo, expected[i].logo);
+        EXPECT_EQ(s.items[i].logoInk, expected[i].ink);
+    }
+}
+
 TEST_F(WidgetFeed, CardLinksKeepTheIdOneSegment) {
     EXPECT_EQ(WidgetSnapshot::link(QStringLiteral("a/b")), "brenvix://card/a%2Fb");
     EXPECT_EQ(WidgetSnapshot::link(QStringLiteral("gmail:x y")), "brenvix://card/gmail:x%20y");

@@ -42,6 +42,9 @@ class GlobalHotKeyX11 : public ::testing::Test {
         int a, b, c, d;
         ASSERT_TRUE(XTestQueryExtension(display, &a, &b, &c, &d));
         ASSERT_TRUE(keys.useX11());
+        // Keys are taken only for an action.
+        keys.onAdd = [] {};
+        keys.onNextAgent = [] {};
     }
     void TearDown() override {
         keys.unregisterKeys();
@@ -166,6 +169,25 @@ TEST_F(GlobalHotKeyX11, AKeyAnotherApplicationHoldsStaysUnregistered) {
     XErrorHandler old = XSetErrorHandler(onProbeError);
     const KeyCode space = XKeysymToKeycode(other, XK_space);
     XGrabKey(other, space, ControlMask | Mod1Mask, root, False, GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+    XSetErrorHandler(old);
+    EXPECT_EQ(probeError, 0);
+    XCloseDisplay(other);
+}
+
+TEST_F(GlobalHotKeyX11, AKeyWithoutItsActionIsLeftToOtherApplications) {
+    keys.onAdd = {}; // no quick-add panel
+    keys.registerKeys();
+    EXPECT_TRUE(keys.isRegistered(GlobalHotKey::show));
+    EXPECT_FALSE(keys.isRegistered(GlobalHotKey::add));
+
+    // Another client can take Ctrl+Alt+N while the app holds its other keys.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    probeError = 0;
+    XErrorHandler old = XSetErrorHandler(onProbeError);
+    XGrabKey(other, XKeysymToKeycode(other, XK_n), ControlMask | Mod1Mask, DefaultRootWindow(other), False,
+             GrabModeAsync, GrabModeAsync);
     XSync(other, False);
     XSetErrorHandler(old);
     EXPECT_EQ(probeError, 0);

@@ -1,0 +1,179 @@
+// Controls and keys whose page or action is not built yet, in the real
+// windows: they are off with their reason, their keys are left alone, and
+// pressing them changes nothing.
+#include "shell/WindowRegistry.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "service/BrenvixAccount.h"
+#include "state/Preferences.h"
+#include "tests/support/ServedModel.h"
+
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace brx {
+namespace {
+
+// Every item under `root`, depth first.
+void collect(QQuickItem* root, std::vector<QQuickItem*>& out) {
+    out.push_back(root);
+    for (QQuickItem* child : root->childItems())
+        collect(child, out);
+}
+
+std::vector<QQuickItem*> itemsOf(QQuickWindow* window) {
+    std::vector<QQuickItem*> out;
+    collect(window->contentItem(), out);
+    return out;
+}
+
+QString description(QObject* item) {
+    return QQmlProperty(item, QStringLiteral("Accessible.description"), qmlContext(item)).read().toString();
+}
+
+class NotBuiltControls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        model.core().mutatePrefs([](Preferences& p) {
+            p.glassSea = true;
+            p.hasOnboarded = true;
+            p.contextSearch = true;
+        });
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+    QQuickWindow* open(const char* id) {
+        QQuickWindow* window = windows.open(QString::fromLatin1(id));
+        if (!window)
+            return nullptr;
+        window->requestActivate();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        settle();
+        return window;
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    // The window-wide shortcuts of `sequence` in `window`.
+    static std::vector<QObject*> shortcuts(QQuickWindow* window, const QString& sequence) {
+        std::vector<QObject*> found;
+        for (QObject* o : window->findChildren<QObject*>())
+            if (o->inherits("QQuickShortcut") &&
+                (o->property("sequence").toString() == sequence ||
+                 o->property("sequences").toStringList().contains(sequence)))
+                found.push_back(o);
+        return found;
+    }
+
+    test::ServedModelWithSecrets served;
+    AppModel& model = *served.model;
+    QQmlEngine engine;
+    shell::WindowRegistry windows{engine, model};
+};
+
+TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlone) {
+    QQuickWindow* window = open(shell::kMainWindow);
+    ASSERT_TRUE(window);
+    struct Key {
+        const char* sequence;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier},  // People
+        {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},  // Ask
+        {"Ctrl+F", Qt::Key_F, Qt::ControlModifier},  // Find
+        {"Ctrl+?", Qt::Key_Question, Qt::ControlModifier}, // Brenvix Help
+        {"?", Qt::Key_Question, Qt::NoModifier},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.sequence);
+        const std::vector<QObject*> found = shortcuts(window, QString::fromLatin1(k.sequence));
+        ASSERT_FALSE(found.empty());
+        for (QObject* shortcut : found)
+            EXPECT_FALSE(shortcut->property("enabled").toBool());
+        QTest::keyClick(window, k.key, k.modifiers);
+        settle();
+        EXPECT_FALSE(model.list().peopleOpen());
+        EXPECT_FALSE(model.list().paletteOpen());
+        EXPECT_FALSE(model.list().shortcutsOpen());
+    }
+    // A page that is built still answers its key.
+    model.list().setProductHome(ProductHome::meetings);
+    QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+}
+
+TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReason) {
+    QQuickWindow* window = open(shell::kMainWindow);
+    ASSERT_TRUE(window);
+    std::map<QString, QObject*> entries;
+    for (QObject* o : window->findChildren<QObject*>())
+        if (o->inherits("QQuickMenuItem"))
+            entries[o->property("text").toString()] = o;
+    for (const char* title : {"People", "Ask Brenvix", "Find", "Brenvix Help"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(entries.contains(QString::fromUtf8(title)));
+        QObject* entry = entries[QString::fromUtf8(title)];
+        EXPECT_FALSE(entry->property("enabled").toBool());
+        EXPECT_FALSE(description(entry).isEmpty());
+    }
+    EXPECT_TRUE(entries[QStringLiteral("Today")]->property("enabled").toBool());
+}
+
+TEST_F(NotBuiltControls, TheChatAboutTodayIsNotShownOverTheBeach) {
+    QQuickWindow* window = open(shell::kMainWindow);
+    ASSERT_TRUE(window);
+    bool beach = false;
+    for (QQuickItem* item : itemsOf(window)) {
+        const QString type = QString::fromLatin1(item->metaObject()->className());
+        if (type.startsWith(u"GlassBeachWindow"))
+            beach = beach || item->isVisible();
+        if (type.startsWith(u"TodayChatBeside")) {
+            EXPECT_FALSE(item->isVisible());
+        }
+    }
+    EXPECT_TRUE(beach) << "the window shows its beach";
+}
+
+TEST_F(NotBuiltControls, AccountButtonsForWhatIsNotBuiltAreOffWithTheirReason) {
+    BrenvixAccount account;
+    account.id = QStringLiteral("acc");
+    account.email = QStringLiteral("a@x.com");
+    account.signIns = std::vector<BrenvixAccount::SignIn>{};
+    account.connections = std::vector<BrenvixAccount::Connection>{
+        {QStringLiteral("google"), QStringLiteral("b@x.com"), QStringLiteral("b@x.com"), QStringLiteral("M2")},
+        {QStringLiteral("slack"), QStringLiteral("T1"), QStringLiteral("Acme"), QStringLiteral("M2")}};
+    model.sources().setBrenvixAccount(account);
+    QQuickWindow* window = open(shell::kSettingsWindow);
+    ASSERT_TRUE(window);
+    std::vector<std::pair<QString, bool>> buttons; // title, enabled
+    for (QQuickItem* item : itemsOf(window)) {
+        if (!item->inherits("QQuickAbstractButton") || !item->isVisible())
+            continue;
+        const QString title = item->property("text").toString();
+        if (title != u"Connect here" && title != u"Review\u2026")
+            continue;
+        const bool enabled = item->isEnabled();
+        buttons.emplace_back(title, enabled);
+        EXPECT_EQ(description(item).isEmpty(), enabled) << title.toStdString();
+    }
+    // Google connects here; Slack and the agreement are still to come.
+    EXPECT_EQ(buttons, (std::vector<std::pair<QString, bool>>{
+                           {QStringLiteral("Review\u2026"), false},
+                           {QStringLiteral("Connect here"), true},
+                           {QStringLiteral("Connect here"), false}}));
+}
+
+} // namespace
+} // namespace brx
