@@ -1,5 +1,7 @@
 #include "foundation/APIError.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -16,7 +18,17 @@ TEST(APIErrorTest, SentenceByServiceStatusAndBody) {
         {"Google", 401, "{}", "Google sign-in needs renewing. Reconnect in Settings → Accounts."},
         {"Google sign-in", 400, R"({"error":"invalid_grant"})",
          "Google sign-in needs renewing. Reconnect in Settings → Accounts."},
-        {"Google sign-in", 400, "bad", "Google sign-in returned 400: bad"},
+        // Google's bodies are JSON for developers: the user reads the service,
+        // that it refused, and its message when that is one plain line.
+        {"Google sign-in", 400, "bad", "Google sign-in refused a request (status 400)."},
+        {"Google", 400, R"({"error":{"code":400,"message":"Invalid id value\nat messages.get","status":"INVALID_ARGUMENT"}})",
+         "Google refused a request: Invalid id value"},
+        {"Google", 404, R"({"error":{"message":"  \n"}})", "Google refused a request (status 404)."},
+        {"Google", 409, R"({"error":{"message":"{\"raw\":1}"}})", "Google refused a request (status 409)."},
+        {"Google", 412, "<html><body>Precondition</body></html>", "Google refused a request (status 412)."},
+        {"Google", 400, R"({"error":{"message":")" + longBody + R"("}})",
+         "Google refused a request: " + QString(158, u'x') + QStringLiteral("…")},
+        {"Google", 403, "{}", "Google refused a request (status 403)."},
         {"Google", 403, "SERVICE_DISABLED for calendar",
          "The Google Calendar API is turned off in your Google Cloud project."},
         {"Google", 403, "insufficientPermissions gmail",
@@ -74,6 +86,21 @@ TEST(APIErrorTest, AnAnswerOtherThan2xxIsAnErrorWithoutTheCredential) {
     EXPECT_EQ(error->body, QStringLiteral(R"({"error":"bad key …, …"})"));
     // Without a credential the body stays as it came.
     EXPECT_EQ(errorOfAnswer(QStringLiteral("OpenAI"), echoed)->body, QString::fromUtf8(echoed.body));
+}
+
+TEST(APIErrorTest, AGoogleRefusalsWordsGoToTheLogAndNeverTheCredential) {
+    test::LogCapture log;
+    HttpResponse refused{400, {}, R"({"error":{"code":400,"message":"Bad token ya29-SECRET\nsecond line",
+        "errors":[{"reason":"badRequest"}],"status":"INVALID_ARGUMENT"}})"};
+    const std::optional<APIError> error = errorOfAnswer(QStringLiteral("Google"), refused, QStringLiteral("ya29-SECRET"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description(), QStringLiteral("Google refused a request: Bad token …"));
+    EXPECT_EQ(log.all(), QStringLiteral("Google answered 400 - INVALID_ARGUMENT: badRequest: Bad token …"));
+
+    // A body with no error in it is named by its size only.
+    log.take();
+    errorOfAnswer(QStringLiteral("Google sign-in"), HttpResponse{502, {}, "<html>down</html>"});
+    EXPECT_EQ(log.all(), QStringLiteral("Google sign-in answered 502 - a body of 17 bytes with no error in it"));
 }
 
 TEST(APIErrorTest, ConnectorRecipesHaveTheirRenewalSentence) {
