@@ -92,30 +92,35 @@ QStringView firstLine(QStringView text) {
     return text.first(end);
 }
 
+// A code word of an error ("INVALID_ARGUMENT", "invalid_grant",
+// "badRequest"): nothing a message or a mail could have said.
+bool isCodeWord(const QJsonValue& value) {
+    const QString word = value.toString();
+    return !word.isEmpty() && word.size() <= 64 && std::ranges::all_of(word, [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'.' || c == u'-';
+    });
+}
+
 // What a Google error body says: its "error" object ({"error":{"message":…,
-// "status":…,"errors":[{"reason":…}]}}), or the sign-in's
-// {"error":"…","error_description":"…"}.
+// "status":…,"errors":[{"reason":…}]}}), or the sign-in's {"error":"…"}.
 struct GoogleErrorBody {
     std::optional<QString> message;
-    // The error's own code words, for the log.
-    QStringList words;
+    // The error's code words, for the log: an error's message can quote what
+    // was asked about (a mail), so the log never takes it.
+    QStringList codes;
 
     static GoogleErrorBody of(const QString& body) {
         GoogleErrorBody read;
-        const QJsonObject root = QJsonDocument::fromJson(body.toUtf8()).object();
-        const QJsonValue error = root.value(QStringLiteral("error"));
-        if (error.isString()) {
-            read.words << error.toString();
-            if (root.value(QStringLiteral("error_description")).isString())
-                read.words << root.value(QStringLiteral("error_description")).toString();
-            return read;
-        }
+        const QJsonValue error = QJsonDocument::fromJson(body.toUtf8()).object().value(QStringLiteral("error"));
+        if (isCodeWord(error))
+            read.codes << error.toString();
         const QJsonObject object = error.toObject();
-        if (object.value(QStringLiteral("status")).isString())
-            read.words << object.value(QStringLiteral("status")).toString();
+        if (isCodeWord(object.value(QStringLiteral("status"))))
+            read.codes << object.value(QStringLiteral("status")).toString();
         for (const QJsonValue& each : object.value(QStringLiteral("errors")).toArray())
-            if (each.toObject().value(QStringLiteral("reason")).isString())
-                read.words << each.toObject().value(QStringLiteral("reason")).toString();
+            if (isCodeWord(each.toObject().value(QStringLiteral("reason"))))
+                read.codes << each.toObject().value(QStringLiteral("reason")).toString();
         if (object.value(QStringLiteral("message")).isString())
             read.message = object.value(QStringLiteral("message")).toString();
         return read;
@@ -328,18 +333,13 @@ std::optional<APIError> errorOfAnswer(const QString& service, const HttpResponse
     QString body = QString::fromUtf8(response.body);
     if (!credential.isEmpty())
         body.replace(credential, QStringLiteral("…"));
-    // The user reads Google's refusal in words; its own words go to the log
-    // (only what Google says of the error: never what the request carried).
+    // The user reads Google's refusal in words; the body's error codes go to
+    // the log.
     if (isGoogleService(service)) {
-        const GoogleErrorBody read = GoogleErrorBody::of(body);
-        QStringList said;
-        for (const QString& words : read.words + QStringList(read.message.value_or(QString())))
-            if (const QString line = trimmedText(firstLine(words)); !line.isEmpty())
-                said << cutText(line, 2 * kMessageLimit);
-        qCInfo(lcApi).noquote() << service << "answered" << response.status << "-"
-                                << (said.isEmpty() ? QStringLiteral("a body of %1 bytes with no error in it")
-                                                         .arg(response.body.size())
-                                                   : said.join(QStringLiteral(": ")));
+        const QStringList codes = GoogleErrorBody::of(body).codes;
+        qCInfo(lcApi).noquote() << service << "answered" << response.status << "with"
+                                << (codes.isEmpty() ? QStringLiteral("no error code") : codes.join(QStringLiteral(", ")))
+                                << QStringLiteral("(%1 bytes)").arg(response.body.size());
     }
     return APIError::http(service, response.status, body);
 }

@@ -4,6 +4,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string_view>

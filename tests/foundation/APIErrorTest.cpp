@@ -88,19 +88,23 @@ TEST(APIErrorTest, AnAnswerOtherThan2xxIsAnErrorWithoutTheCredential) {
     EXPECT_EQ(errorOfAnswer(QStringLiteral("OpenAI"), echoed)->body, QString::fromUtf8(echoed.body));
 }
 
-TEST(APIErrorTest, AGoogleRefusalsWordsGoToTheLogAndNeverTheCredential) {
+TEST(APIErrorTest, AGoogleRefusalsCodesGoToTheLogButNeverItsMessageOrTheCredential) {
     test::LogCapture log;
-    HttpResponse refused{400, {}, R"({"error":{"code":400,"message":"Bad token ya29-SECRET\nsecond line",
-        "errors":[{"reason":"badRequest"}],"status":"INVALID_ARGUMENT"}})"};
-    const std::optional<APIError> error = errorOfAnswer(QStringLiteral("Google"), refused, QStringLiteral("ya29-SECRET"));
+    const QByteArray body = R"({"error":{"code":400,"message":"Bad token ya29-SECRET in Salary plans\nsecond line",
+        "errors":[{"reason":"badRequest","message":"Salary plans"}],"status":"INVALID_ARGUMENT"}})";
+    const std::optional<APIError> error =
+        errorOfAnswer(QStringLiteral("Google"), HttpResponse{400, {}, body}, QStringLiteral("ya29-SECRET"));
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->description(), QStringLiteral("Google refused a request: Bad token …"));
-    EXPECT_EQ(log.all(), QStringLiteral("Google answered 400 - INVALID_ARGUMENT: badRequest: Bad token …"));
+    EXPECT_EQ(error->description(), QStringLiteral("Google refused a request: Bad token … in Salary plans"));
+    EXPECT_EQ(log.all(), QStringLiteral("Google answered 400 with INVALID_ARGUMENT, badRequest (%1 bytes)")
+                             .arg(body.size()));
 
-    // A body with no error in it is named by its size only.
+    // The sign-in's error code is a word; prose in its place is no code.
     log.take();
-    errorOfAnswer(QStringLiteral("Google sign-in"), HttpResponse{502, {}, "<html>down</html>"});
-    EXPECT_EQ(log.all(), QStringLiteral("Google sign-in answered 502 - a body of 17 bytes with no error in it"));
+    errorOfAnswer(QStringLiteral("Google sign-in"), HttpResponse{400, {}, R"({"error":"invalid_request"})"});
+    errorOfAnswer(QStringLiteral("Google"), HttpResponse{503, {}, R"({"error":"Salary plans"})"});
+    EXPECT_EQ(log.all(), QStringLiteral("Google sign-in answered 400 with invalid_request (27 bytes)\n"
+                                        "Google answered 503 with no error code (24 bytes)"));
 }
 
 TEST(APIErrorTest, ConnectorRecipesHaveTheirRenewalSentence) {
