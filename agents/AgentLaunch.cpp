@@ -3,9 +3,10 @@
 // Still missing: asking the desktop which application opens each agent's
 // start link, building the task prompt, opening the agent's link or copying
 // the prompt, and the notice with undo. Until then an agent counts as
-// reachable only when the model already knows its link handler, no copy of a
-// prompt stands in for an agent, and a start is recorded but opens nothing,
-// so it reports that the agent did not open.
+// reachable only when the model already knows its link handler, copying the
+// prompt is no way to start (nothing would be copied, so nothing claims a
+// start for it), and a start is recorded but opens nothing, so it reports
+// that the agent did not open.
 
 #include "agents/AgentLaunch.h"
 
@@ -30,7 +31,8 @@ bool agents::hasLinkHandler(const AppModel& model, CodingAgent agent) {
     case CodingAgent::grokBot:
         return a.grokBotLinkHandler.value_or(false);
     case CodingAgent::copy:
-        return true;
+        // Until the prompt can be copied, this choice starts nothing here.
+        return false;
     }
     return false;
 }

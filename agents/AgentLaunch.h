@@ -16,8 +16,9 @@ struct Loop;
 
 namespace brx::agents {
 
-// An application is registered for the agent's start link (`copy` needs
-// none); the answer is kept on the model.
+// An application is registered for the agent's start link; the answer is
+// kept on the model. Copying the prompt needs none, but cannot start
+// anything on this computer yet: false for `copy`.
 bool hasLinkHandler(const AppModel& model, CodingAgent agent);
 
 // The agent used when the user's choice cannot be reached: the latest agent

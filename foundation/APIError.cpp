@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 #include "foundation/Text.h"
 
 namespace brx {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcApi, "brenvix.api")
+
+// The longest error message a sentence quotes, in characters.
+constexpr qsizetype kMessageLimit = 160;
 
 std::vector<QString>& connectorRecipeNames() {
     static std::vector<QString> names;
@@ -74,6 +81,71 @@ std::optional<QString> linearSentence(int status, const QString& body) {
     return std::nullopt;
 }
 
+bool isGoogleService(const QString& service) { return service.startsWith(u"Google"); }
+
+// The first line of a text.
+QStringView firstLine(QStringView text) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\n' && text[end] != u'\r' && text[end] != u'\u2028' &&
+           text[end] != u'\u2029')
+        ++end;
+    return text.first(end);
+}
+
+// A code word of an error ("INVALID_ARGUMENT", "invalid_grant",
+// "badRequest"): nothing a message or a mail could have said.
+bool isCodeWord(const QJsonValue& value) {
+    const QString word = value.toString();
+    return !word.isEmpty() && word.size() <= 64 && std::ranges::all_of(word, [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'.' || c == u'-';
+    });
+}
+
+// What a Google error body says: its "error" object ({"error":{"message":…,
+// "status":…,"errors":[{"reason":…}]}}), or the sign-in's {"error":"…"}.
+struct GoogleErrorBody {
+    std::optional<QString> message;
+    // The error's code words, for the log: an error's message can quote what
+    // was asked about (a mail), so the log never takes it.
+    QStringList codes;
+
+    static GoogleErrorBody of(const QString& body) {
+        GoogleErrorBody read;
+        const QJsonValue error = QJsonDocument::fromJson(body.toUtf8()).object().value(QStringLiteral("error"));
+        if (isCodeWord(error))
+            read.codes << error.toString();
+        const QJsonObject object = error.toObject();
+        if (isCodeWord(object.value(QStringLiteral("status"))))
+            read.codes << object.value(QStringLiteral("status")).toString();
+        for (const QJsonValue& each : object.value(QStringLiteral("errors")).toArray())
+            if (isCodeWord(each.toObject().value(QStringLiteral("reason"))))
+                read.codes << each.toObject().value(QStringLiteral("reason")).toString();
+        if (object.value(QStringLiteral("message")).isString())
+            read.message = object.value(QStringLiteral("message")).toString();
+        return read;
+    }
+
+    // The message when it is plain text (not markup or JSON of its own),
+    // cut to one line.
+    std::optional<QString> sentenceMessage() const {
+        if (!message)
+            return std::nullopt;
+        const QString line = trimmedText(firstLine(*message));
+        if (line.isEmpty() || line.startsWith(u'{') || line.startsWith(u'[') || line.startsWith(u'<'))
+            return std::nullopt;
+        return cutText(line, kMessageLimit);
+    }
+};
+
+// Google's refusal in words: the service, and the error's message when it
+// has a plain one, else the status.
+QString googleRefusal(const QString& service, int status, const QString& body) {
+    if (const std::optional<QString> message = GoogleErrorBody::of(body).sentenceMessage())
+        return service + QStringLiteral(" refused a request: ") + *message;
+    return service + QStringLiteral(" refused a request (status ") + QString::number(status) + QStringLiteral(").");
+}
+
 // A Google answer with status 403, 401 or 400; none for other statuses.
 std::optional<QString> googleSentence(const QString& service, int status, const QString& body, bool* decided) {
     *decided = true;
@@ -96,15 +168,12 @@ std::optional<QString> googleSentence(const QString& service, int status, const 
         }
         if (body.contains(u"ratelimitexceeded", Qt::CaseInsensitive))
             return QStringLiteral("Google asked Brenvix to slow down. It will try again shortly.");
-        const QJsonObject error = QJsonDocument::fromJson(body.toUtf8()).object().value("error").toObject();
-        if (error.value("message").isString())
-            return QStringLiteral("Google refused a request: ") + error.value("message").toString();
-        return std::nullopt;
+        return googleRefusal(service, status, body);
     }
     if (status == 401)
         return renew;
     if (status == 400)
-        return body.contains(u"invalid_grant") ? std::optional<QString>(renew) : std::nullopt;
+        return body.contains(u"invalid_grant") ? renew : googleRefusal(service, status, body);
     *decided = false;
     return std::nullopt;
 }
@@ -140,7 +209,7 @@ std::optional<QString> APIError::serviceSentence(const QString& service, int sta
         if (status == 400)
             return body.contains(u"invalid_grant") ? std::optional<QString>(renew) : std::nullopt;
     }
-    if (service.startsWith(u"Google")) {
+    if (isGoogleService(service)) {
         bool decided = false;
         std::optional<QString> sentence = googleSentence(service, status, body, &decided);
         if (decided)
@@ -153,6 +222,9 @@ std::optional<QString> APIError::serviceSentence(const QString& service, int sta
         return service + QStringLiteral(" is busy right now. Brenvix will try again shortly.");
     if (status >= 500 && status <= 599)
         return service + QStringLiteral(" is having trouble. Brenvix will try again shortly.");
+    // Google's bodies are JSON meant for developers: the user reads words.
+    if (isGoogleService(service))
+        return googleRefusal(service, status, body);
     return std::nullopt;
 }
 
@@ -261,6 +333,14 @@ std::optional<APIError> errorOfAnswer(const QString& service, const HttpResponse
     QString body = QString::fromUtf8(response.body);
     if (!credential.isEmpty())
         body.replace(credential, QStringLiteral("…"));
+    // The user reads Google's refusal in words; the body's error codes go to
+    // the log.
+    if (isGoogleService(service)) {
+        const QStringList codes = GoogleErrorBody::of(body).codes;
+        qCInfo(lcApi).noquote() << service << "answered" << response.status << "with"
+                                << (codes.isEmpty() ? QStringLiteral("no error code") : codes.join(QStringLiteral(", ")))
+                                << QStringLiteral("(%1 bytes)").arg(response.body.size());
+    }
     return APIError::http(service, response.status, body);
 }
 

@@ -1,8 +1,10 @@
 #include "foundation/HtmlMailText.h"
 
 #include "foundation/HtmlEntity.h"
+#include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -191,6 +193,18 @@ void appendEscaped(QString& out, QStringView text) {
         run = i;
     }
     out.append(text.sliced(run));
+}
+
+// The backslashes of appendEscaped taken away.
+QString unescaped(QStringView s) {
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size() && isMarkdownSpecial(s[i + 1].unicode()))
+            ++i;
+        out += s[i];
+    }
+    return out;
 }
 
 // What a tag does to the texts.
@@ -598,6 +612,32 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves) {
     if (wantMarkdown)
         out.markdown = markdown.finish();
     return out;
+}
+
+QString markdownPlainText(QStringView markdown) {
+    static const IcuRegex link(QStringLiteral(R"(\[((?:\\.|[^\]\\])*)\]\(([^)\s]+)\))"));
+    QString out;
+    qsizetype from = 0;
+    while (from <= markdown.size()) {
+        const QStringView rest = markdown.mid(from);
+        const std::optional<IcuRegex::Match> match = link.firstMatch(rest);
+        if (!match || match->groups.size() < 2 || !match->groups[0] || !match->groups[1])
+            break;
+        const TextRange label = *match->groups[0];
+        const TextRange url = *match->groups[1];
+        out += unescaped(rest.mid(0, match->range.start));
+        const QString labelText = unescaped(rest.mid(label.start, label.end - label.start));
+        const QString urlText = rest.mid(url.start, url.end - url.start).toString();
+        const QString target = urlText.toLower().startsWith(QLatin1String("mailto:")) ? urlText.mid(7) : urlText;
+        if (labelText == target || labelText == urlText)
+            out += target;
+        else
+            out += labelText + QStringLiteral(" <") + target + u'>';
+        from += std::max<qsizetype>(match->range.end, 1);
+    }
+    if (from < markdown.size())
+        out += unescaped(markdown.mid(from));
+    return trimmedText(out);
 }
 
 } // namespace brx

@@ -28,4 +28,10 @@ HtmlMailText htmlMailText(QStringView html, HtmlMailHalves halves = HtmlMailHalv
 // The text with a backslash before each \ ` * _ [ ] and ~.
 QString escapeMarkdown(QStringView text);
 
+// Light Markdown as the two above write it, read back as plain text: the
+// backslashes before those characters taken away, and each link [words](address)
+// as its address alone when the words are the address, else as the words
+// followed by the address in angle brackets ("mailto:" left out); trimmed.
+QString markdownPlainText(QStringView markdown);
+
 } // namespace brx

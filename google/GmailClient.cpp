@@ -3,7 +3,6 @@
 #include "foundation/CodecImpl.h"
 #include "foundation/HtmlMailText.h"
 #include "foundation/HttpClient.h"
-#include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/GmailMessageResource.h"
 #include "google/GoogleAPI.h"
@@ -225,22 +224,6 @@ std::expected<QUrl, RequestError> searchAddress(const QUrl& base, const QString&
     return withQuery(*url, items);
 }
 
-// Backslash-escapes of Markdown's characters undone.
-QString unescapedMarkdown(QStringView s) {
-    static const QString escaped = QStringLiteral("\\`*_[]~");
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'\\' && i + 1 < s.size() && escaped.contains(s[i + 1])) {
-            out += s[i + 1];
-            ++i;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 // Unicode white space or a line break.
 bool isQuerySpace(QChar c) { return c.isSpace() || c.category() == QChar::Separator_Line; }
 
@@ -296,31 +279,7 @@ QString gmailQuotedTerm(QStringView words) {
 }
 
 QString signaturePlainText(QStringView html) {
-    const QString text = htmlMailText(html, HtmlMailHalves::markdownOnly).markdown;
-    static const IcuRegex link(QStringLiteral(R"(\[((?:\\.|[^\]\\])*)\]\(([^)\s]+)\))"));
-    QString out;
-    qsizetype from = 0;
-    while (from <= text.size()) {
-        const QStringView rest = QStringView(text).mid(from);
-        const std::optional<IcuRegex::Match> match = link.firstMatch(rest);
-        if (!match || match->groups.size() < 2 || !match->groups[0] || !match->groups[1])
-            break;
-        const TextRange label = *match->groups[0];
-        const TextRange url = *match->groups[1];
-        out += gmailcall::unescapedMarkdown(rest.mid(0, match->range.start));
-        const QString labelText = gmailcall::unescapedMarkdown(rest.mid(label.start, label.end - label.start));
-        const QString urlText = rest.mid(url.start, url.end - url.start).toString();
-        const QString target =
-            urlText.toLower().startsWith(QLatin1String("mailto:")) ? urlText.mid(7) : urlText;
-        if (labelText == target || labelText == urlText)
-            out += target;
-        else
-            out += labelText + QStringLiteral(" <") + target + u'>';
-        from += std::max<qsizetype>(match->range.end, 1);
-    }
-    if (from < text.size())
-        out += gmailcall::unescapedMarkdown(QStringView(text).mid(from));
-    return trimmedText(out);
+    return markdownPlainText(htmlMailText(html, HtmlMailHalves::markdownOnly).markdown);
 }
 
 GmailClient::GmailClient(std::shared_ptr<GoogleAuth> auth, QUrl base)

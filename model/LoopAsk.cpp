@@ -1,5 +1,6 @@
 #include "model/LoopAsk.h"
 
+#include "foundation/HtmlMailText.h"
 #include "foundation/Text.h"
 #include "google/FirstName.h"
 #include "model/Loop.h"
@@ -18,7 +19,10 @@ TextMap<QString> groupHeadings(const std::vector<Loop>& loops) {
 }
 
 QString askText(const Loop& loop) {
-    const std::optional<QString>& text = loop.message && !loop.message->isEmpty() ? loop.message : loop.preview;
+    // A mail's message is kept as light Markdown; the line is plain text.
+    std::optional<QString> text = loop.preview;
+    if (loop.message && !loop.message->isEmpty())
+        text = loop.source == Loop::Source::gmail ? markdownPlainText(*loop.message) : *loop.message;
     if (text) {
         static const QRegularExpression sentence(QStringLiteral(R"([^.!?\n]*\?)"));
         const QRegularExpressionMatch question = sentence.match(*text);

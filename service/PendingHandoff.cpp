@@ -211,7 +211,9 @@ QCoro::Task<void> service::adoptLinkSession(AppModel& model, BrenvixSession sess
         co_return;
     }
     const QString before = model.secret(Keychain::brenvixSession).value_or(QString());
-    if (!adoptBrenvixSession(model, session)) {
+    // Stored first: a session that cannot be kept is given back, and the one
+    // held before stays.
+    if (!adoptStoredBrenvixSession(model, session)) {
         revokeInBackground(model, session.accessToken);
         recordSignInProblem(model, QStringLiteral("Couldn't sign in to Brenvix: the session couldn't be kept on "
                                                   "this computer."));

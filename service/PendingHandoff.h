@@ -64,7 +64,8 @@ std::optional<QString> signedInAccountID(const AppModel& model);
 void answerHandoff(AppModel& model, const PendingHandoff& handoff, bool signIn);
 
 // Takes the session over unless a newer sign-in started since `attempt`
-// (then it is revoked), and reads the account.
+// (then it is revoked), and reads the account. A session the keychain does
+// not take is revoked too, and the one held before stays current.
 QCoro::Task<void> adoptLinkSession(AppModel& model, BrenvixSession session, qint64 attempt);
 
 // The names shown for connection providers ("google" → "Google", "slack",

@@ -149,7 +149,11 @@ bool service::saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal&
     return model.saveSecret(QString::fromUtf8(*text), Keychain::brenvixRenewal);
 }
 
-bool service::adoptBrenvixSession(AppModel& model, const BrenvixSession& session) {
+namespace {
+
+// The renewal record of a new session: the sign-in addresses of the stored
+// record kept when it is of the same account, the session's own added.
+BrenvixSession::Renewal renewalOf(const AppModel& model, const BrenvixSession& session) {
     const std::optional<BrenvixSession::Renewal> old = BrenvixSession::Renewal::loadStored(model);
     std::vector<QString> emails;
     if (!session.email.isEmpty())
@@ -164,16 +168,64 @@ bool service::adoptBrenvixSession(AppModel& model, const BrenvixSession& session
     renewal.expiresAt = session.expiresAt;
     renewal.accountID = session.accountID;
     renewal.signInEmails = std::move(emails);
+    return renewal;
+}
+
+// A secret as the model held it before a write: its value, or that its read
+// could not answer.
+struct HeldSecret {
+    QString name;
+    std::optional<QString> value;
+    bool unavailable = false;
+
+    static HeldSecret of(const AppModel& model, const QString& name) {
+        return {name, model.secret(name), model.secretUnavailable(name)};
+    }
+
+    // Puts the model's copy back as it was, and the keychain's item too when
+    // the write being undone reached it.
+    void restore(AppModel& model, bool written) const {
+        if (written)
+            model.saveSecret(value.value_or(QString()), name);
+        model.sources().mutateSecrets([&](TextMap<QString>& all) {
+            if (value)
+                all[name] = *value;
+            else
+                all.erase(name);
+        });
+        if (unavailable)
+            model.unavailableSecrets.insert(name);
+    }
+};
+
+} // namespace
+
+bool service::adoptBrenvixSession(AppModel& model, const BrenvixSession& session) {
     // The record goes first, so that a stop in between never leaves a new
     // token beside the record of an older refresh token. Both are kept for
     // the run even when the keychain fails.
-    const bool recordKept = service::saveBrenvixRenewal(model, renewal);
+    const bool recordKept = service::saveBrenvixRenewal(model, renewalOf(model, session));
     const bool tokenKept = model.saveSecret(session.accessToken, Keychain::brenvixSession);
     const bool kept = recordKept && tokenKept;
     if (!kept)
         qCWarning(lcSession) << "couldn't store the new service session in the keychain";
     service::useBrenvixAccountID(model, session.accountID);
     return kept;
+}
+
+bool service::adoptStoredBrenvixSession(AppModel& model, const BrenvixSession& session) {
+    const HeldSecret record = HeldSecret::of(model, Keychain::brenvixRenewal);
+    const HeldSecret token = HeldSecret::of(model, Keychain::brenvixSession);
+    const bool recordKept = service::saveBrenvixRenewal(model, renewalOf(model, session));
+    if (!recordKept || !model.saveSecret(session.accessToken, Keychain::brenvixSession)) {
+        qCWarning(lcSession) << "couldn't store the new service session in the keychain; the earlier one stays";
+        record.restore(model, recordKept);
+        if (recordKept)
+            token.restore(model, false);
+        return false;
+    }
+    service::useBrenvixAccountID(model, session.accountID);
+    return true;
 }
 
 void service::useBrenvixAccountID(AppModel& model, const QString& accountID) {

@@ -39,6 +39,12 @@ bool saveBrenvixRenewal(AppModel& model, const BrenvixSession::Renewal& renewal)
 // could not be stored (what was stored before stays).
 bool adoptBrenvixSession(AppModel& model, const BrenvixSession& session);
 
+// Takes a session over only once both its secrets are stored, for a session
+// that is given back to the service when it cannot be kept: when the
+// keychain does not take one, the session held before stays current, in
+// memory and in the keychain, and false comes back.
+bool adoptStoredBrenvixSession(AppModel& model, const BrenvixSession& session);
+
 // Makes the usage report and the graph sync belong to `accountID`: another
 // account than the graph's resets the graph and connection sync states.
 void useBrenvixAccountID(AppModel& model, const QString& accountID);

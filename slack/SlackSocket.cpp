@@ -2,6 +2,7 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/HttpDate.h"
+#include "foundation/JsonReader.h"
 #include "model/AppModel.h"
 #include "slack/SlackJson.h"
 
@@ -40,6 +41,33 @@ bool isSocketAddress(const QUrl& url) {
 }
 
 void deleteSocketLater(QWebSocket* socket) { socket->deleteLater(); }
+
+// How much of a frame too large to read is searched for its envelope id.
+// Slack writes the id first; a payload comes after it.
+constexpr qsizetype kEnvelopeIdPrefixBytes = 64 << 10;
+
+// The top-level "envelope_id" text of a frame, read from its first bytes
+// only; none when it is not there or the prefix ends before it does.
+std::optional<QString> envelopeIdInPrefix(const QByteArray& frame) {
+    JsonReader r(QByteArrayView(frame).first(std::min(frame.size(), kEnvelopeIdPrefixBytes)));
+    DecodeContext c;
+    if (!r.beginObject(c))
+        return std::nullopt;
+    QByteArrayView raw;
+    QString key;
+    bool escaped = false;
+    while (r.nextMember(raw, key, escaped, c)) {
+        if (escaped ? key == u"envelope_id" : raw == "envelope_id") {
+            QString id;
+            if (r.peek() != JsonReader::Kind::String || !r.readString(id, c))
+                return std::nullopt;
+            return id;
+        }
+        if (!r.skipValue(c))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 // One connection's web socket and what its handlers share. Handlers and waits
 // hang on `guard`, which goes first, so nothing runs for a connection that
@@ -149,11 +177,29 @@ QCoro::Task<std::optional<QString>> SlackSocket::receiveFrames(QUrl url, const N
     socket->setMaxAllowedIncomingMessageSize(kMostMessageBytes);
     Clock& clock = *clock_;
 
-    const auto onFrame = [this, conn, socket, &notices, stop](const QByteArray& bytes) {
+    // Sends the acknowledgement of an envelope; false when the connection
+    // could not take it, which ends the connection.
+    const auto acknowledge = [conn, socket, &notices](const QString& envelopeId) {
+        const QJsonObject ack{{QStringLiteral("envelope_id"), envelopeId}};
+        if (socket->sendTextMessage(QString::fromUtf8(QJsonDocument(ack).toJson(QJsonDocument::Compact))) <= 0) {
+            qCInfo(lcSlackSocket) << "couldn't acknowledge a Slack envelope";
+            conn->end(kLost);
+            return false;
+        }
+        notices.onAlive();
+        return true;
+    };
+    const auto onFrame = [this, conn, &notices, stop, acknowledge](const QByteArray& bytes) {
         if (conn->finished || stop.isCancelled())
             return;
         if (bytes.size() > kMostFrameBytes) {
-            qCWarning(lcSlackSocket) << "dropped a Slack frame of" << bytes.size() << "bytes";
+            // Acknowledged all the same, or Slack sends it again and again.
+            const std::optional<QString> envelopeId = envelopeIdInPrefix(bytes);
+            if (envelopeId && !acknowledge(*envelopeId))
+                return;
+            qCWarning(lcSlackSocket).noquote() << "dropped a Slack frame of" << bytes.size() << "bytes"
+                                              << (envelopeId ? "after acknowledging its envelope"
+                                                             : "with no envelope id to acknowledge");
             return;
         }
         const SocketMessage m = SocketMessage::parse(bytes);
@@ -169,18 +215,10 @@ QCoro::Task<std::optional<QString>> SlackSocket::receiveFrames(QUrl url, const N
         case SocketMessage::Case::other:
             qCInfo(lcSlackSocket) << "dropped a Slack frame that is no envelope (" << bytes.size() << "bytes)";
             return;
-        case SocketMessage::Case::event: {
-            const QJsonObject ack{{QStringLiteral("envelope_id"), m.envelopeId}};
-            if (socket->sendTextMessage(QString::fromUtf8(QJsonDocument(ack).toJson(QJsonDocument::Compact))) <= 0) {
-                qCInfo(lcSlackSocket) << "couldn't acknowledge a Slack envelope";
-                conn->end(kLost);
-                return;
-            }
-            notices.onAlive();
-            if (m.message)
+        case SocketMessage::Case::event:
+            if (acknowledge(m.envelopeId) && m.message)
                 notices.onEvent(*m.message);
             return;
-        }
         }
     };
     QObject::connect(socket, &QWebSocket::textMessageReceived, &conn->guard,

@@ -56,7 +56,8 @@ public:
     // second time.
     static constexpr double kPingAfter = 30;
     static constexpr double kPongWithin = 10;
-    // Frames larger than this are dropped unread.
+    // Frames larger than this are dropped: only their envelope id is read,
+    // from their first bytes, and acknowledged.
     static constexpr qsizetype kMostFrameBytes = 1 << 20;
 
     // Addresses are asked for under the Web API base `base` ("…/api") with

@@ -1,5 +1,7 @@
 #include "foundation/APIError.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -16,7 +18,17 @@ TEST(APIErrorTest, SentenceByServiceStatusAndBody) {
         {"Google", 401, "{}", "Google sign-in needs renewing. Reconnect in Settings → Accounts."},
         {"Google sign-in", 400, R"({"error":"invalid_grant"})",
          "Google sign-in needs renewing. Reconnect in Settings → Accounts."},
-        {"Google sign-in", 400, "bad", "Google sign-in returned 400: bad"},
+        // Google's bodies are JSON for developers: the user reads the service,
+        // that it refused, and its message when that is one plain line.
+        {"Google sign-in", 400, "bad", "Google sign-in refused a request (status 400)."},
+        {"Google", 400, R"({"error":{"code":400,"message":"Invalid id value\nat messages.get","status":"INVALID_ARGUMENT"}})",
+         "Google refused a request: Invalid id value"},
+        {"Google", 404, R"({"error":{"message":"  \n"}})", "Google refused a request (status 404)."},
+        {"Google", 409, R"({"error":{"message":"{\"raw\":1}"}})", "Google refused a request (status 409)."},
+        {"Google", 412, "<html><body>Precondition</body></html>", "Google refused a request (status 412)."},
+        {"Google", 400, R"({"error":{"message":")" + longBody + R"("}})",
+         "Google refused a request: " + QString(158, u'x') + QStringLiteral("…")},
+        {"Google", 403, "{}", "Google refused a request (status 403)."},
         {"Google", 403, "SERVICE_DISABLED for calendar",
          "The Google Calendar API is turned off in your Google Cloud project."},
         {"Google", 403, "insufficientPermissions gmail",
@@ -74,6 +86,25 @@ TEST(APIErrorTest, AnAnswerOtherThan2xxIsAnErrorWithoutTheCredential) {
     EXPECT_EQ(error->body, QStringLiteral(R"({"error":"bad key …, …"})"));
     // Without a credential the body stays as it came.
     EXPECT_EQ(errorOfAnswer(QStringLiteral("OpenAI"), echoed)->body, QString::fromUtf8(echoed.body));
+}
+
+TEST(APIErrorTest, AGoogleRefusalsCodesGoToTheLogButNeverItsMessageOrTheCredential) {
+    test::LogCapture log;
+    const QByteArray body = R"({"error":{"code":400,"message":"Bad token ya29-SECRET in Salary plans\nsecond line",
+        "errors":[{"reason":"badRequest","message":"Salary plans"}],"status":"INVALID_ARGUMENT"}})";
+    const std::optional<APIError> error =
+        errorOfAnswer(QStringLiteral("Google"), HttpResponse{400, {}, body}, QStringLiteral("ya29-SECRET"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description(), QStringLiteral("Google refused a request: Bad token … in Salary plans"));
+    EXPECT_EQ(log.all(), QStringLiteral("Google answered 400 with INVALID_ARGUMENT, badRequest (%1 bytes)")
+                             .arg(body.size()));
+
+    // The sign-in's error code is a word; prose in its place is no code.
+    log.take();
+    errorOfAnswer(QStringLiteral("Google sign-in"), HttpResponse{400, {}, R"({"error":"invalid_request"})"});
+    errorOfAnswer(QStringLiteral("Google"), HttpResponse{503, {}, R"({"error":"Salary plans"})"});
+    EXPECT_EQ(log.all(), QStringLiteral("Google sign-in answered 400 with invalid_request (27 bytes)\n"
+                                        "Google answered 503 with no error code (24 bytes)"));
 }
 
 TEST(APIErrorTest, ConnectorRecipesHaveTheirRenewalSentence) {

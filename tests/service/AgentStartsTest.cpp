@@ -147,6 +147,23 @@ TEST_F(Starts, ACardGoneAfterTheClaimAndAFailedReport) {
     EXPECT_EQ(model.agents().agentStartsReported, (TextSet{"a", "b"}));
 }
 
+TEST_F(Starts, CopyingThePromptStartsNothingSoOnlyAnAgentHereIsClaimed) {
+    model.core().mutatePrefs([](Preferences& p) { p.codingAgent = QStringLiteral("copy"); });
+    model.agents().claudeLinkHandler = false;
+    waiting(R"([{"id":"s1","cardId":"c1","agent":"default"}])");
+    pass();
+    EXPECT_EQ(model.agents().agentStartsLeft, (TextSet{"s1"}));
+    EXPECT_EQ(w.server.count(claimPath("s1")), 0);
+
+    // An agent whose link is here stands in for the copy.
+    model.agents().claudeLinkHandler = true;
+    waiting(R"([{"id":"s2","cardId":"c1","agent":"default"}])");
+    w.server.on("POST", claimPath("s2"), Reply::json(200, R"({"ok":true})"));
+    w.server.on("POST", reportPath("s2"), Reply::json(200, "{}"));
+    pass();
+    EXPECT_EQ(reported("s2"), (QJsonObject{{"started", false}, {"note", "Claude Code didn't open"}}));
+}
+
 TEST_F(Starts, DemoModeDuringAPassStopsClaimingButNotReporting) {
     waiting(R"([{"id":"s1","cardId":"c1","agent":"claudeCode"},{"id":"s2","cardId":"c1","agent":"claudeCode"}])");
     w.server.on("POST", claimPath("s1"), [&](const FakeHttpServer::Request&) {

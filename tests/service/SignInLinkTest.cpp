@@ -139,6 +139,35 @@ TEST_F(Link, ALinkOfTheSameAccountIsTakenAtOnceAndTheOldSessionGoes) {
     EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer OLD"}));
 }
 
+TEST_F(Link, ASessionTheKeychainDoesNotTakeIsGivenBackAndTheEarlierOneStays) {
+    const QString problemText =
+        QStringLiteral("Couldn't sign in to Brenvix: the session couldn't be kept on this computer.");
+    // Signed in to the same account: the link's session would replace OLD.
+    test::storeServiceSession(w, QStringLiteral("acc"), true, QStringLiteral("OLD"));
+    const std::map<QString, QByteArray> stored = w.store.items();
+    w.store.setWritesFail(true);
+    redeem(linkSessionAnswer("NEW", "acc", "ann@x.com"));
+    EXPECT_EQ(problem(), problemText);
+    EXPECT_EQ(revoked(), (std::vector<QByteArray>{"Bearer NEW"}));
+    EXPECT_EQ(model.secret(Keychain::brenvixSession), "OLD");
+    ASSERT_TRUE(BrenvixSession::Renewal::loadStored(model));
+    EXPECT_EQ(BrenvixSession::Renewal::loadStored(model)->refreshToken, "REFRESH");
+    EXPECT_EQ(w.store.items(), stored);
+
+    // Signed out, after the user's yes: still signed out.
+    test::ServedModelWithSecrets out;
+    out.server.on("DELETE", kLinkSession, Reply::json(200, "{}"));
+    out.server.on("POST", kLinkCodePath, Reply::json(200, linkSessionAnswer("NEW", "acc", "ann@x.com")));
+    test::finish(service::receiveSignInLink(*out.model, kLinkCode));
+    out.store.setWritesFail(true);
+    service::answerHandoff(*out.model, *out.model->sources().pendingHandoff(), true);
+    ASSERT_TRUE(test::spinUntil([&] { return out.model->currentProblem().has_value(); }));
+    EXPECT_EQ(out.model->currentProblem(), problemText);
+    EXPECT_FALSE(out.model->hasSecret(Keychain::brenvixSession));
+    EXPECT_FALSE(out.model->hasSecret(Keychain::brenvixRenewal));
+    EXPECT_FALSE(service::signedInAccountID(*out.model));
+}
+
 TEST_F(Link, ALinkOfAnotherAccountIsRefusedAndGivenBack) {
     const QString text = QStringLiteral("This computer is signed in to another Brenvix account. Sign out in Settings "
                                         "\u2192 Accounts first, then open the link again.");

@@ -299,21 +299,27 @@ TEST_F(SlackSocketTest, BadFramesAreDroppedWithALogLineAndTheConnectionGoesOn) {
     sockets.send(R"({"type":"events_api","envelope_id":"E9","payload":{"event":{"type":"message","channel":"C1",
                     "ts":1e300}}})");
     sockets.sendBinary("\xff\xfe\x00garbage");
+    // Frames over the size cap: the envelope id in its first bytes is
+    // acknowledged (else Slack sends the frame again for ever), and the rest
+    // is dropped unread; an id beyond those bytes cannot be.
     QByteArray huge = envelope("E10", kMessage);
     huge.insert(huge.size() - 2, R"(,"padding":")" + QByteArray(10 << 20, 'x') + "\"");
     sockets.send(huge);
+    sockets.send(R"({"padding":")" + QByteArray(2 << 20, 'x') + R"(","envelope_id":"E12"})");
     sockets.send(envelope("E11", kMessage));
     ASSERT_TRUE(test::spinUntil([&] { return events.size() == 1; }, 20000));
     EXPECT_EQ(events[0].ts, "1712000000.000100");
-    ASSERT_TRUE(test::spinUntil([&] { return sockets.received().size() >= 2; }));
+    ASSERT_TRUE(test::spinUntil([&] { return sockets.received().size() >= 3; }));
     // E8 cannot be read at all; E9's event reads as none (its ts is no text)
     // but the envelope is still acknowledged.
-    EXPECT_EQ(sockets.received(), QStringList({R"({"envelope_id":"E9"})", R"({"envelope_id":"E11"})"}));
+    EXPECT_EQ(sockets.received(),
+              QStringList({R"({"envelope_id":"E9"})", R"({"envelope_id":"E10"})", R"({"envelope_id":"E11"})"}));
     EXPECT_EQ(sockets.connections(), 1);
     EXPECT_EQ(statuses.size(), 1u);
     const QString lines = log.all();
     EXPECT_EQ(lines.count(QStringLiteral("dropped a Slack frame that is no envelope")), 5) << lines.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("dropped a Slack frame of"))) << lines.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("dropped a Slack frame of")), 2) << lines.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("after acknowledging its envelope")), 1) << lines.toStdString();
 }
 
 } // namespace
