@@ -4,6 +4,7 @@
 // outgoing bubble with where the reply goes and the reply-all choice.
 
 #include "app/GalleryMailReply.h"
+#include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
@@ -22,7 +23,7 @@ constexpr brx::Timestamp kDraftNow{800000000};
 
 Loop draftedReply() {
     Loop l = galleryMailReply(QStringLiteral("gallery:draft"), kDraftNow - 3 * 86400);
-    l.why = QStringLiteral("Asks you directly");
+    l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
     l.title = QStringLiteral("Re: Budget for the spring launch");
     l.message = QStringLiteral("Could you confirm the final budget by Friday?");
     l.draft = QStringLiteral("Hi Dana,\n\nYes: the final budget is 48k, as in v3. I'll send the signed sheet on "
@@ -69,7 +70,7 @@ brx::LoopCardView* draftCard(QObject& owner, DraftCase which) {
 
 ComponentCase draftCase(const char* state, DraftCase which, const char* layout) {
     const bool detail = QLatin1String(layout) == QLatin1String("detail");
-    return {QStringLiteral("LoopCardDraft"), QString::fromLatin1(state), {},
+    ComponentCase c{QStringLiteral("LoopCardDraft"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
                 return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(draftCard(owner, which))},
                                    {QStringLiteral("layout"), QString::fromLatin1(layout)}};
@@ -86,6 +87,9 @@ ComponentCase draftCase(const char* state, DraftCase which, const char* layout) 
         height: layout === "detail" ? 536 : implicitHeight
     }
 })")};
+    if (which == DraftCase::rewriting)
+        c.faintBecause = QStringLiteral("the old draft fades out while its rewrite is written");
+    return c;
 }
 
 const GalleryCases draftCases{[] {

@@ -3,6 +3,7 @@
 // coding agent's ask) as a focused list row and as the item page, and a
 // reply resting under the pointer.
 
+#include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 
 #include "list/CardView.h"
@@ -24,12 +25,12 @@ Loop galleryCard(const char* kind) {
     l.id = QStringLiteral("gallery:") + k;
     l.status = Loop::Status::open;
     l.receivedAt = kNow - 3 * 3600;
-    l.why = QStringLiteral("Asks you directly");
     if (k == u"reply") {
         l.source = Loop::Source::gmail;
         l.kind = Loop::Kind::reply;
         l.counterpart = QStringLiteral("Dana Whitfield");
         l.counterpartEmail = QStringLiteral("dana@acme.com");
+        l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
         l.title = QStringLiteral("Re: Budget for the spring launch");
         l.message = QStringLiteral("Hi,\n\nCould you confirm the **final budget** by Friday? The numbers are in "
                                    "`budget-v3.xlsx`.\n\nThanks!");
@@ -47,6 +48,7 @@ Loop galleryCard(const char* kind) {
         l.title = QStringLiteral("Invoice 2291");
         l.message = QStringLiteral("Hi Bo, just checking the invoice went through.");
         l.receivedAt = kNow - 4 * 86400;
+        l.why = galleryFollowUpWhy(l.receivedAt, kNow);
         l.paidHint = QStringLiteral("Payment sent this morning");
         brx::GmailRef gmail;
         gmail.messageId = QStringLiteral("m2");
@@ -60,6 +62,7 @@ Loop galleryCard(const char* kind) {
         l.message = QStringLiteral("You said you'd send the hiring plan after the sync.");
         brx::PromiseRef promise;
         promise.meeting = QStringLiteral("Weekly sync");
+        l.why = galleryPromiseWhy(*promise.meeting);
         promise.dueDate = kNow - 86400;
         l.promise = promise;
     } else if (k == u"recap") {
@@ -79,12 +82,14 @@ Loop galleryCard(const char* kind) {
         l.counterpart = QStringLiteral("Cy Park");
         l.title = QStringLiteral("Faster start-up <img src=\"http://127.0.0.1:9/x\">");
         l.link = brx::Url(QStringLiteral("https://github.com/acme/rocket/pull/12"));
+        l.why = galleryReviewWhy(12, kNow);
     } else if (k == u"invitation") {
         l.source = Loop::Source::calendar;
         l.kind = Loop::Kind::review;
         l.id = QStringLiteral("invite:gallery");
         l.counterpart = QStringLiteral("Dana Whitfield");
         l.title = QStringLiteral("Quarterly planning");
+        l.why = galleryInvitationWhy(kNow + 26 * 3600, kNow);
     } else if (k == u"reminder") {
         l.source = Loop::Source::added;
         l.kind = Loop::Kind::reminder;
@@ -100,6 +105,7 @@ Loop galleryCard(const char* kind) {
         agent.cwd = QDir::tempPath() + QStringLiteral("/rocket");
         agent.detail = QStringLiteral("git push origin main");
         l.agent = agent;
+        l.why = galleryAgentWhy(agent.cwd);
         l.message = QStringLiteral("git push origin main");
     }
     return l;

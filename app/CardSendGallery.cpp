@@ -4,6 +4,7 @@
 // that is closed.
 
 #include "app/GalleryMailReply.h"
+#include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
@@ -21,7 +22,7 @@ using brx::Loop;
 Loop sendRowCard(const QString& state) {
     const brx::Timestamp now = brx::Timestamp::now();
     Loop l = galleryMailReply(QStringLiteral("send:") + state, now - 3 * 3600);
-    l.why = QStringLiteral("Asks you directly");
+    l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
     l.gmail->subject = l.title;
     l.gmail->account = QStringLiteral("me@acme.com");
     const QString draft = QStringLiteral("Hi Dana,\n\nFriday works. The final numbers are attached.");
@@ -29,9 +30,11 @@ Loop sendRowCard(const QString& state) {
         l.draft = draft;
     if (state == u"nudge") {
         l.kind = Loop::Kind::followUp;
+        l.why = galleryFollowUpWhy(l.receivedAt, now);
         l.draft = QStringLiteral("Any news on the budget?");
     } else if (state == u"drafted-email") {
         l.kind = Loop::Kind::promise;
+        l.why = galleryPromiseWhy(QStringLiteral("Launch planning"));
         l.title = QStringLiteral("Send Dana the launch budget");
     } else if (state == u"counting-down" || state == u"sending") {
         l.status = Loop::Status::sending;
@@ -43,6 +46,7 @@ Loop sendRowCard(const QString& state) {
         l.kind = Loop::Kind::followUp;
         l.gmail.reset();
         l.promise = brx::PromiseRef{};
+        l.why = galleryFollowUpWhy(l.receivedAt, now);
     } else if (state == u"closed") {
         l.status = Loop::Status::done;
         l.resolution = QStringLiteral("Sent");

@@ -4,10 +4,12 @@
 // <View>-<state>-<look>.png into the folder given. Windows of the app are
 // opened through the window registry; a single component is placed in a
 // plain window with fixture properties. Fails (exit 1) on any QML warning or
-// error, or when a view could not be made or pictured.
+// error, when a view could not be made or pictured, or when a text or switch
+// in a picture stands too close to what lies under it (ReadingContrast.h).
 //
 //   brenvix-gallery <folder>
 
+#include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -18,6 +20,7 @@
 #include "ui/Appearance.h"
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
+#include "ui/ReadingContrast.h"
 #include "ui/SkyColors.h"
 
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
@@ -63,7 +67,7 @@ brx::Loop item(const QString& id, const QString& title, const QString& counterpa
     l.status = brx::LoopStatus::open;
     l.title = title;
     l.counterpart = counterpart;
-    l.why = QStringLiteral("Asks you directly");
+    l.why = galleryMailWhy(counterpart, QString());
     l.rank = rank;
     l.receivedAt = brx::Timestamp::now();
     return l;
@@ -134,7 +138,9 @@ struct WindowCase {
 // gives; objects the fixture makes are children of `owner`.
 constexpr int kMargin = 16;
 
-bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out) {
+// Pictures the window; measures its texts and switches unless `faintBecause`
+// says why they fade on purpose.
+bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, const QString& faintBecause = {}) {
     QElapsedTimer waited;
     waited.start();
     while (!window->isExposed() && waited.elapsed() < 5000)
@@ -147,11 +153,28 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out) {
         return false;
     }
     std::printf("%s\n", qPrintable(out.filePath(name)));
-    return true;
+    if (!faintBecause.isEmpty()) {
+        std::printf("  contrast not measured: %s\n", qPrintable(faintBecause));
+        return true;
+    }
+    const std::vector<brx::ContrastShortfall> shortfalls = brx::contrastShortfalls(*window, image);
+    for (const brx::ContrastShortfall& s : shortfalls)
+        problems << QStringLiteral("%1: \"%2\" in %3 on %4 reads %5:1, below %6:1")
+                        .arg(name, s.what.simplified().left(60), s.ink.name(), s.ground.name())
+                        .arg(s.ratio, 0, 'f', 2)
+                        .arg(s.needed, 0, 'f', 1);
+    const QStringList stubs = brx::stubTexts(*window);
+    for (const QString& stub : stubs)
+        problems << QStringLiteral("%1: \"%2\" is cut too short to read").arg(name, stub.simplified().left(60));
+    return shortfalls.empty() && stubs.isEmpty();
 }
 
+// A file name with dashes where the view or state has white space.
 QString pictureName(const QString& view, const QString& state, Look look) {
-    return QStringLiteral("%1-%2-%3.png").arg(view, state, QLatin1String(lookName(look)));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return QStringLiteral("%1-%2-%3.png")
+        .arg(view, state, QLatin1String(lookName(look)))
+        .replace(space, QStringLiteral("-"));
 }
 
 bool picture(QQmlEngine& engine, const WindowCase& c, Look look, const QDir& out) {
@@ -199,7 +222,7 @@ bool picture(QQmlEngine& engine, const ComponentCase& c, Look look, const QDir& 
                QSize(2 * kMargin, 2 * kMargin);
     window.resize(size.expandedTo(QSize(2 * kMargin + 1, 2 * kMargin + 1)));
     window.show();
-    return waitAndSave(&window, name, out);
+    return waitAndSave(&window, name, out, c.faintBecause);
 }
 
 // Every palette role and surface as a labelled swatch.
@@ -250,7 +273,7 @@ Item {
     id: root
     required property SkyColors sky
     implicitWidth: 360
-    implicitHeight: 200
+    implicitHeight: 300
     SkyGradient {
         anchors.fill: parent
         sky: root.sky

@@ -3,6 +3,7 @@
 // page and the classic page; the reply also with the game plan on (the
 // person row with its button alone) and on a page too short for its content.
 
+#include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 
 #include "list/CardView.h"
@@ -24,13 +25,13 @@ Loop pageCard(const QString& kind) {
     Loop l;
     l.id = QStringLiteral("gallery:") + kind;
     l.status = Loop::Status::open;
-    l.why = QStringLiteral("Asks you directly");
     if (kind == u"reply") {
         l.source = Loop::Source::gmail;
         l.kind = Loop::Kind::reply;
         l.receivedAt = kPageNow - 5 * 60;
         l.counterpart = QStringLiteral("Dana Whitfield");
         l.counterpartEmail = QStringLiteral("dana@acme.com");
+        l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
         l.title = QStringLiteral("Re: Budget for the spring launch");
         l.gist = QStringLiteral("Dana needs the final budget by Friday");
         l.message = QStringLiteral("Hi,\n\nCould you confirm the final budget by Friday? The numbers are in "
@@ -46,7 +47,7 @@ Loop pageCard(const QString& kind) {
         l.source = Loop::Source::gmail;
         l.kind = Loop::Kind::followUp;
         l.receivedAt = kPageNow - 9 * 86400;
-        l.why = QStringLiteral("No answer in 9 days");
+        l.why = galleryFollowUpWhy(l.receivedAt, kPageNow);
         l.counterpart = QStringLiteral("Bo Lind");
         l.counterpartEmail = QStringLiteral("bo@lind.se");
         l.title = QStringLiteral("Invoice 2291");
@@ -60,7 +61,6 @@ Loop pageCard(const QString& kind) {
         l.source = Loop::Source::claudeCode;
         l.kind = Loop::Kind::approval;
         l.receivedAt = kPageNow - 120;
-        l.why.clear();
         l.counterpart = QStringLiteral("Claude Code");
         l.title = QStringLiteral("Run a command");
         brx::AgentRef agent;
@@ -69,6 +69,7 @@ Loop pageCard(const QString& kind) {
         agent.tool = QStringLiteral("Bash");
         agent.detail = QStringLiteral("git push origin main");
         l.agent = agent;
+        l.why = galleryAgentWhy(agent.cwd);
         l.message = QStringLiteral("git push origin main");
     }
     return l;

@@ -20,6 +20,9 @@ struct ComponentCase {
     // The window's size; empty: the component's own size and a margin.
     QSize size = {};
     QString source = {};
+    // Set when the picture catches texts fading on purpose (a frame of an
+    // animation, say): why their contrast is not measured.
+    QString faintBecause = {};
 };
 
 // Each gallery source registers its cases once, at start-up, with a

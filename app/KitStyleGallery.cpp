@@ -257,7 +257,8 @@ std::vector<ComponentCase> kitStyleGalleryCases() {
         Rectangle { anchors.fill: parent; radius: 8; color: Theme.solidFill; border.color: Theme.hairline }
         Text { x: 10; anchors.verticalCenter: parent.verticalCenter; text: "Still, half gone"; textFormat: Text.PlainText; color: Paper.ink }
     }
-})")},
+})"),
+         QStringLiteral("rows caught halfway through washing out of the list")},
     };
 }
 

@@ -92,10 +92,10 @@ const GalleryCases sendingCases{[] {
     return std::vector<ComponentCase>{
         chipsCase("everyone", Card::everyone),
         chipsCase("introduction", Card::introduction),
-        chipsCase("sender only", Card::senderOnly),
+        chipsCase("sender-only", Card::senderOnly),
         switchCase("everyone", Card::everyone),
         switchCase("introduction", Card::introduction),
-        switchCase("sender only", Card::senderOnly),
+        switchCase("sender-only", Card::senderOnly),
     };
 }};
 

@@ -2,6 +2,7 @@
 // to-dos (and one of them open beside the list), and with forty to-dos and
 // both folding sections open.
 
+#include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
 
 #include "list/TodoWindow.h"
@@ -23,7 +24,7 @@ Loop todoGalleryCard(int i, const QString& title, const QString& who, double sco
     l.kind = Loop::Kind::reply;
     l.title = title;
     l.counterpart = who;
-    l.why = QStringLiteral("Asks you directly");
+    l.why = l.source == Loop::Source::slack ? gallerySlackWhy(QStringLiteral("launch")) : galleryMailWhy(who, QString());
     l.rank = 0.5;
     l.todo = score;
     l.receivedAt = brx::Timestamp{kTodoGalleryNow.seconds - 600 * (i + 1)};

@@ -28,7 +28,7 @@ KitAppearance kitLook(KitStyle style, const KitState& s, const Paper::Look& look
     case KitStyle::soft: {
         const bool filled = style == KitStyle::primary;
         a.ink = filled ? theme(ThemeColor::cardSurface) : s.tint;
-        a.fill = withAlpha(s.tint, filled ? (s.pressed ? 0.82 : 1) : (s.pressed ? 0.2 : 0.12));
+        a.fill = withAlpha(s.tint, filled ? (s.pressed ? 0.9 : 1) : (s.pressed ? 0.2 : 0.12));
         a.scale = s.pressed ? 0.97 : 1;
         a.weight = QFont::DemiBold;
         a.paddingX = 13;
@@ -74,7 +74,7 @@ KitAppearance kitLook(KitStyle style, const KitState& s, const Paper::Look& look
             a.fill = s.hovering ? theme(ThemeColor::subtleFill) : QColor(Qt::transparent);
         break;
     case KitStyle::link:
-        a.ink = withAlpha(sea, s.pressed ? 0.6 : 1);
+        a.ink = withAlpha(sea, s.pressed ? 0.85 : 1);
         a.fill = Qt::transparent;
         break;
     case KitStyle::chip:
@@ -93,10 +93,20 @@ KitAppearance kitLook(KitStyle style, const KitState& s, const Paper::Look& look
         a.paddingY = 2.5;
         break;
     case KitStyle::sourceTag:
-        a.ink = tinted ? withAlpha(s.tint, 0.85) : theme(ThemeColor::secondary);
+        a.ink = tinted ? s.tint : theme(ThemeColor::secondary);
         a.fill = tinted ? withAlpha(s.tint, 0.14) : withAlpha(plain, 0.06);
         a.paddingX = s.showsName ? 6 : 4;
         a.paddingY = 2;
+        break;
+    case KitStyle::toggle:
+        // On: the sea's track; off: the quieter ink's. The knob is the
+        // card's surface, which stands out from both.
+        a.fill = s.selected ? sea : theme(ThemeColor::secondary);
+        a.ink = theme(ThemeColor::cardSurface);
+        a.width = 34;
+        a.height = 20;
+        a.paddingX = 3;
+        a.paddingY = 3;
         break;
     case KitStyle::keyHint:
         a.ink = theme(ThemeColor::inkSecondary);

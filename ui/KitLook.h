@@ -16,14 +16,14 @@
 
 namespace brx {
 
-enum class KitStyle : std::uint8_t { primary, soft, quiet, choice, icon, link, chip, sourceTag, keyHint };
+enum class KitStyle : std::uint8_t { primary, soft, quiet, choice, icon, link, chip, sourceTag, keyHint, toggle };
 
 struct KitState {
     // The control's own colour; invalid when it has none.
     QColor tint = {};
     bool hovering = false;
     bool pressed = false;
-    // A choice is selected; an icon button is on.
+    // A choice is selected; an icon button or a toggle is on.
     bool selected = false;
     // The glass look is in force.
     bool glassSea = false;
@@ -40,6 +40,10 @@ struct KitAppearance {
     QFont::Weight weight = QFont::Medium;
     double paddingX = 0;
     double paddingY = 0;
+    // A toggle's track; its knob (in `ink`, on the track's `fill`) is
+    // `paddingX` in from the track's ends and edges.
+    double width = 0;
+    double height = 0;
 };
 
 KitAppearance kitLook(KitStyle style, const KitState& state, const Paper::Look& look);
@@ -48,7 +52,7 @@ class KitLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
   public:
-    enum Style { Primary, Soft, Quiet, Choice, Icon, Link, Chip, SourceTag, KeyHint };
+    enum Style { Primary, Soft, Quiet, Choice, Icon, Link, Chip, SourceTag, KeyHint, Toggle };
     Q_ENUM(Style)
 
   private:
@@ -68,6 +72,8 @@ class KitLook : public QObject {
     Q_PROPERTY(int weight READ weight NOTIFY changed)
     Q_PROPERTY(double paddingX READ paddingX NOTIFY changed)
     Q_PROPERTY(double paddingY READ paddingY NOTIFY changed)
+    Q_PROPERTY(double width READ width NOTIFY changed)
+    Q_PROPERTY(double height READ height NOTIFY changed)
 
   public:
     explicit KitLook(QObject* parent = nullptr);
@@ -95,6 +101,8 @@ class KitLook : public QObject {
     int weight() const { return int(look().weight); }
     double paddingX() const { return look().paddingX; }
     double paddingY() const { return look().paddingY; }
+    double width() const { return look().width; }
+    double height() const { return look().height; }
 
   signals:
     void changed();

@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brx::Paper {
@@ -93,6 +94,18 @@ RGBA opaqueSurfaceColor(Surface surface, const Look& look) { return surfaceRGBA(
 
 double relativeLuminance(double red, double green, double blue) {
     return (0.2126 * linear(red) + 0.7152 * linear(green)) + 0.0722 * linear(blue);
+}
+
+double contrastRatio(const RGBA& one, const RGBA& other) {
+    const double a = relativeLuminance(one.red, one.green, one.blue);
+    const double b = relativeLuminance(other.red, other.green, other.blue);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+RGBA over(const RGBA& top, const RGBA& under) {
+    const double a = top.alpha;
+    return {top.red * a + under.red * (1 - a), top.green * a + under.green * (1 - a),
+            top.blue * a + under.blue * (1 - a), 1};
 }
 
 const std::array<AvatarTint, 6> avatarTints{{

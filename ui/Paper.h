@@ -87,6 +87,11 @@ RGBA opaqueSurfaceColor(Surface surface, const Look& look);
 
 // WCAG relative luminance of sRGB channels (alpha plays no part).
 double relativeLuminance(double red, double green, double blue);
+// WCAG contrast ratio of two colours (1 to 21, in either order; alpha plays
+// no part): (lighter + 0.05) / (darker + 0.05) of their luminances.
+double contrastRatio(const RGBA& one, const RGBA& other);
+// `top` laid over an opaque `under` by its alpha; opaque.
+RGBA over(const RGBA& top, const RGBA& under);
 
 struct Tint {
     RGBA fill;

@@ -14,7 +14,7 @@ SectionLabelLook sectionLabelLook(bool glassSea, double inset, TypeSize typeSize
         return {.fontSize = size,
                 .weight = QFont::DemiBold,
                 .trailingSize = size,
-                .trailingOpacity = 0.6,
+                .trailingOpacity = 0.85,
                 .spacing = 5,
                 .header = true,
                 .padLeft = side,

@@ -61,6 +61,16 @@ QVariantList SkyColors::gradient() const {
     return colorList(Paper::skyGradient(timestampOf(moment_), Appearance::shared().dark(), latitude_, longitude_));
 }
 
+QVariantList SkyColors::band() const {
+    if (!Appearance::shared().dark())
+        return colors();
+    const std::vector<Paper::RGBA> samples =
+        Paper::skyGradient(timestampOf(moment_), true, latitude_, longitude_);
+    if (samples.empty())
+        return colors();
+    return colorList({samples.front(), samples[samples.size() / 2], samples.back()});
+}
+
 QColor SkyColors::headerInk() const {
     const Appearance& a = Appearance::shared();
     return toQColor(Paper::seaGradient(a.dark(), a.highContrast(), SkyPhase(phase())).strong);

@@ -24,6 +24,11 @@ class SkyColors : public QObject {
     Q_PROPERTY(int phase READ phase NOTIFY changed)
     Q_PROPERTY(QVariantList colors READ colors NOTIFY changed)
     Q_PROPERTY(QVariantList gradient READ gradient NOTIFY changed)
+    // The three colours of a band of sky over a column's header, top to
+    // bottom: the sky's colours; in the dark look the gradient's top, middle
+    // and bottom, so that the band sinks into the dark page and the header's
+    // light ink reads on it.
+    Q_PROPERTY(QVariantList band READ band NOTIFY changed)
     Q_PROPERTY(QColor headerInk READ headerInk NOTIFY changed)
     Q_PROPERTY(QColor headerInkSoft READ headerInkSoft NOTIFY changed)
     Q_PROPERTY(QColor waterline READ waterline NOTIFY changed)
@@ -42,6 +47,7 @@ class SkyColors : public QObject {
     int phase() const;
     QVariantList colors() const;
     QVariantList gradient() const;
+    QVariantList band() const;
     QColor headerInk() const;
     QColor headerInkSoft() const;
     QColor waterline() const;

@@ -90,10 +90,12 @@ Paper::RGBA themeColor(ThemeColor color, const Paper::Look& look) {
     case ThemeColor::hairline: return pick(look, black(0.08), white(0.10), black(0.32), white(0.36));
     case ThemeColor::hoverWash: return pick(look, black(0.035), white(0.05));
     case ThemeColor::subtleFill: return pick(look, black(0.05), white(0.07));
-    case ThemeColor::inkSecondary: return pick(look, black(0.45), white(0.46), black(0.70), white(0.72));
+    // Quieter text still reads 4.5:1 on every surface it is laid on, the
+    // greyest of them included (light: ~#e5e5e2, dark: ~#403f3d).
+    case ThemeColor::inkSecondary: return pick(look, black(0.6), white(0.68), black(0.78), white(0.8));
     case ThemeColor::primary: return pick(look, black(0.85), white(0.85), black(1), white(1));
-    case ThemeColor::secondary: return pick(look, black(0.5), white(0.55), black(0.7), white(0.72));
-    case ThemeColor::tertiary: return pick(look, black(0.26), white(0.25), black(0.5), white(0.5));
+    case ThemeColor::secondary: return pick(look, black(0.6), white(0.68), black(0.78), white(0.8));
+    case ThemeColor::tertiary: return pick(look, black(0.56), white(0.62), black(0.72), white(0.74));
     case ThemeColor::cardSurface: return pick(look, white(1), {0.04, 0.10, 0.14, 1});
     }
     return {};

@@ -39,7 +39,7 @@ Column {
                     anchors.centerIn: parent
                     text: step.modelData.done ? Kit.glyph("checkmark") : step.modelData.number
                     textFormat: Text.PlainText
-                    color: step.modelData.done ? "white" : Theme.inkSecondary
+                    color: step.modelData.done ? Theme.cardSurface : Theme.inkSecondary
                     font.pointSize: Theme.captionSize * Theme.pointScale
                 }
                 Accessible.role: Accessible.CheckBox

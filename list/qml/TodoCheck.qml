@@ -36,7 +36,7 @@ Item {
         anchors.centerIn: parent
         text: Kit.glyph("checkmark")
         textFormat: Text.PlainText
-        color: "white"
+        color: Theme.cardSurface
         font.pointSize: 10.5 * Theme.pointScale
         font.weight: Font.Bold
         scale: root.checked ? 1 : 0.4

@@ -54,6 +54,8 @@ Item {
         textFormat: Text.PlainText
         maximumLineCount: 1
         elide: Text.ElideRight
+        // Cut to a few letters it reads as nothing: the marks alone then.
+        opacity: truncated && contentWidth < 3 * font.pixelSize ? 0 : 1
         color: Paper.inkSoft
         font.pointSize: 12 * Theme.pointScale
     }

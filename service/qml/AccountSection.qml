@@ -131,6 +131,28 @@ Item {
                     checked: root.details.keepOn
                     enabled: root.details.keepEnabled
                     text: root.details.keepTitle
+                    indicator: Rectangle {
+                        KitLook {
+                            id: toggleLook
+                            style: KitLook.Toggle
+                            selected: keepSwitch.checked
+                        }
+                        x: keepSwitch.leftPadding
+                        y: (keepSwitch.height - height) / 2
+                        implicitWidth: toggleLook.width
+                        implicitHeight: toggleLook.height
+                        radius: height / 2
+                        color: toggleLook.fill
+                        opacity: keepSwitch.enabled ? 1 : 0.5
+                        Rectangle {
+                            x: keepSwitch.checked ? parent.width - width - toggleLook.paddingX : toggleLook.paddingX
+                            y: toggleLook.paddingY
+                            width: parent.height - 2 * toggleLook.paddingY
+                            height: width
+                            radius: width / 2
+                            color: toggleLook.ink
+                        }
+                    }
                     contentItem: Text {
                         leftPadding: keepSwitch.indicator.width + 8
                         verticalAlignment: Text.AlignVCenter

@@ -34,9 +34,9 @@ Item {
         anchors.fill: parent
         visible: !root.clear && root.timed
         gradient: Gradient {
-            GradientStop { position: 0; color: sky.colors[0] }
-            GradientStop { position: 0.5; color: sky.colors[1] }
-            GradientStop { position: 1; color: sky.colors[2] }
+            GradientStop { position: 0; color: sky.band[0] }
+            GradientStop { position: 0.5; color: sky.band[1] }
+            GradientStop { position: 1; color: sky.band[2] }
         }
     }
     Item {

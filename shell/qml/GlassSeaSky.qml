@@ -1,8 +1,10 @@
 import QtQuick
 import Brenvix
 
-// Placeholder of the sea and sky behind the glass look: the sea's colours
-// from the palette, and the sand along the bottom while `beach` is on.
+// Placeholder of the sea and sky behind the glass look: the sea's wash
+// deepening to its field (both of which text reads on in every look; the
+// accent sea is pale in the dark), and the sand along the bottom while
+// `beach` is on.
 Item {
     id: root
     property bool beach: false
@@ -12,7 +14,7 @@ Item {
         anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0; color: Paper.seaWash }
-            GradientStop { position: 1; color: Paper.sea }
+            GradientStop { position: 1; color: Paper.seaField }
         }
     }
     Rectangle {

@@ -257,7 +257,7 @@ Item {
                 width: Math.min(caption.implicitWidth + 24, parent.width - 16)
                 height: caption.implicitHeight + 12
                 radius: height / 2
-                color: Theme.cardFill
+                color: Paper.panelOpaqueSurface
                 Text {
                     id: caption
                     anchors.centerIn: parent

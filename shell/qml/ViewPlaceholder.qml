@@ -20,8 +20,14 @@ Item {
         border.width: root.bare ? 0 : 1
     }
     Text {
+        // A place narrower than its title and taller than wide (the compact
+        // sidebar) sets the title on its side rather than cut it short.
+        id: label
+        readonly property bool onSide: root.height > root.width
+                                        && titleMetrics.advanceWidth(text) > root.width - 24
         anchors.centerIn: parent
-        width: Math.max(0, parent.width - 24)
+        rotation: onSide ? -90 : 0
+        width: Math.max(0, (onSide ? parent.height : parent.width) - 24)
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: Placeholders.title(root.view)
@@ -29,5 +35,9 @@ Item {
         color: Theme.inkSecondary
         font.pointSize: Theme.captionSize * Theme.pointScale
         visible: root.height >= 24
+        FontMetrics {
+            id: titleMetrics
+            font: label.font
+        }
     }
 }

@@ -62,7 +62,7 @@ TEST(KitLook, FilledButtonsShrinkAndDimWhenPressed) {
     const Paper::Look dark{.dark = true};
     const KitAppearance pressed = kitLook(KitStyle::primary, {.tint = Qt::blue, .pressed = true}, dark);
     EXPECT_EQ(pressed.scale, 0.97);
-    EXPECT_NEAR(pressed.fill.alphaF(), 0.82, 0.001);
+    EXPECT_NEAR(pressed.fill.alphaF(), 0.9, 0.001);
     EXPECT_EQ(pressed.ink, toQColor({0.04, 0.10, 0.14, 1})); // the card surface, dark
     EXPECT_NEAR(kitLook(KitStyle::soft, {.tint = Qt::blue}, dark).fill.alphaF(), 0.12, 0.001);
     EXPECT_EQ(kitLook(KitStyle::sourceTag, {}, dark).paddingX, 4);

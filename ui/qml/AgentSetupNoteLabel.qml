@@ -13,7 +13,7 @@ Row {
     Text {
         text: Kit.glyph(root.note.symbol)
         textFormat: Text.PlainText
-        color: root.note.succeeded ? Paper.seaglass : Paper.dusk
+        color: root.note.succeeded ? Paper.kelp : Paper.dusk
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
     Text {

@@ -37,7 +37,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: root.shortcut
         textFormat: Text.PlainText
-        opacity: 0.6
+        opacity: 0.85
         color: root.color
         font.pointSize: 10.5 * Theme.pointScale
         font.weight: Font.DemiBold
