@@ -42,6 +42,11 @@ void say(const QString& line) {
 TEST(OneCopy, DISABLED_Start) {
     const QString socket = qEnvironmentVariable("BRX_COPY_SOCKET");
     if (socket.isEmpty()) GTEST_SKIP() << "run by the tests of one copy";
+    // Starts at the same moment: each waits for the file BRX_COPY_GO.
+    if (const QString go = qEnvironmentVariable("BRX_COPY_GO"); !go.isEmpty()) {
+        say(QStringLiteral("ready"));
+        while (!QFile::exists(go)) ::usleep(200);
+    }
     SingleInstance instance(socket);
     if (!instance.claim(qEnvironmentVariable("BRX_COPY_LINK"))) {
         say(QStringLiteral("handed over"));
@@ -56,10 +61,11 @@ TEST(OneCopy, DISABLED_Start) {
 
 // One start of the program, and what it printed.
 struct ProgramStart {
-    ProgramStart(const QString& socket, const QString& link) {
+    ProgramStart(const QString& socket, const QString& link, const QString& go = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BRX_COPY_SOCKET"), socket);
         env.insert(QStringLiteral("BRX_COPY_LINK"), link);
+        env.insert(QStringLiteral("BRX_COPY_GO"), go);
         process.setProcessEnvironment(env);
         process.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--gtest_filter=OneCopy.DISABLED_Start"),
@@ -102,15 +108,29 @@ TEST(OneCopy, TwentyStartsAtOnceMakeOneCopyThatGetsEveryOtherLink) {
     QTemporaryDir dir;
     const QString socket = dir.filePath(QStringLiteral("brenvix"));
     constexpr int kStarts = 20;
+    const QString go = dir.filePath(QStringLiteral("go"));
     std::vector<std::unique_ptr<ProgramStart>> starts;
     for (int i = 0; i < kStarts; ++i)
-        starts.push_back(std::make_unique<ProgramStart>(socket, QStringLiteral("brenvix://card/%1").arg(i)));
+        starts.push_back(std::make_unique<ProgramStart>(socket, QStringLiteral("brenvix://card/%1").arg(i), go));
+    ASSERT_TRUE(test::spinUntil(
+        [&] {
+            return std::all_of(starts.begin(), starts.end(),
+                               [](const auto& s) { return s->said(QStringLiteral("ready")) == 1; });
+        },
+        60000));
+    QFile(go).open(QIODevice::WriteOnly);
 
     const auto endedCount = [&] {
         return std::count_if(starts.begin(), starts.end(), [](const auto& s) { return s->ended(); });
     };
-    ASSERT_TRUE(test::spinUntil([&] { return endedCount() == kStarts - 1; }, 90000)) << endedCount();
+    const auto copies = [&] {
+        return std::count_if(starts.begin(), starts.end(),
+                             [](const auto& s) { return s->said(QStringLiteral("running")) == 1; });
+    };
+    ASSERT_TRUE(test::spinUntil([&] { return endedCount() == kStarts - 1 || copies() > 1; }, 60000))
+        << endedCount();
     QTest::qWait(200);
+    ASSERT_EQ(copies(), 1);
     ASSERT_EQ(endedCount(), kStarts - 1);
     for (int i = 0; i < kStarts; ++i) {
         ProgramStart& start = *starts[i];
