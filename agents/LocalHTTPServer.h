@@ -4,6 +4,8 @@
 // 127.0.0.1 only, reads one request per connection and closes the
 // connection after its answer.
 
+#include "platform/LocalListener.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <expected>
@@ -18,23 +20,12 @@ class Clock;
 
 // Still missing: reading hook requests, checking each request's hook token
 // and handing hook events to the model; until then every whole request is
-// answered with status 503.
+// answered with status 503. A request whose Host is not this server's
+// (127.0.0.1 or localhost with its port) is refused with 403 before that.
 class LocalHTTPServer {
   public:
-    // What one client may hold of the server. Any local program can connect,
-    // so none of them may run the process out of file descriptors or memory.
-    struct Limits {
-        // Connections open at once; one more is closed as soon as it comes.
-        int connections = 128;
-        // Seconds from a connection's start until its request is whole; past
-        // that it is closed without an answer.
-        double readSeconds = 10;
-        // The request line and the headers, with the blank line after them;
-        // more is answered with 431.
-        qsizetype headBytes = 64 * 1024;
-        // The body (its Content-Length); more is answered with 413.
-        qsizetype bodyBytes = 1024 * 1024;
-    };
+    // What one client may hold of the server (platform/LocalListener.h).
+    using Limits = ListenerLimits;
 
     explicit LocalHTTPServer(Clock& clock);
     LocalHTTPServer(Clock& clock, Limits limits);
@@ -53,8 +44,7 @@ class LocalHTTPServer {
     void serve(QTcpSocket* socket);
 
     Clock& clock_;
-    Limits limits_;
-    int open_ = 0;
+    ConnectionGate gate_;
     std::unique_ptr<QTcpServer> server_;
 };
 

@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brenvix"));
     QApplication::setApplicationVersion(QStringLiteral(BRENVIX_VERSION));
-    // One instance per user: a later start hands its link over and ends.
+    // One copy per user, decided before anything of the user's is opened:
+    // the copy holds the lock for its life, a later start hands its link
+    // over and ends.
     const std::unique_ptr<brx::SingleInstance> instance = brx::shell::claimInstance(app.arguments());
     if (!instance) return 0;
 

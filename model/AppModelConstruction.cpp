@@ -88,10 +88,11 @@ void AppModel::construct() {
     const DefaultsReader stored{env_.defaults};
     const Timestamp now = env_.clock->now();
 
-    // 0. The data folder private again (folders 0700, files 0600) and rid of
-    // the leftovers of saves that never finished, before anything there is
-    // read.
+    // 0. The data and the settings folders private again (folders 0700,
+    // files 0600) and rid of the leftovers of saves that never finished,
+    // before anything there is read.
     if (env_.folder) tidyPrivateFolder(*env_.folder);
+    if (env_.defaults && !env_.defaults->folder().isEmpty()) tidyPrivateFolder(env_.defaults->folder());
 
     // 1. The settings, and the platform's seams (the reader of managed
     // settings among them).

@@ -6,7 +6,9 @@
 #include "platform/LinkOpener.h"
 
 #include <QCryptographicHash>
+#include <QList>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QUrlQuery>
 #include <QUuid>
@@ -21,16 +23,16 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSignIn, "brenvix.signin")
 
-// A browser's request head is far smaller; anything longer is not one.
-constexpr qsizetype kMostHeadBytes = 16 * 1024;
+// What a connection's socket takes from the system at a time.
+constexpr qint64 kChunkBytes = 16 * 1024;
 
 const QString kUnreserved = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
 
-QByteArray answer(int status, const QByteArray& reason, const QByteArray& contentType,
-                  const QByteArray& body) {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " + contentType +
-           "\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body;
+// The sign-ins listening now, to find the one a newer sign-in to the same
+// party abandons.
+QList<QPointer<LoopbackSignIn>>& listening() {
+    static QList<QPointer<LoopbackSignIn>> signIns;
+    return signIns;
 }
 
 } // namespace
@@ -38,7 +40,7 @@ QByteArray answer(int status, const QByteArray& reason, const QByteArray& conten
 LoopbackSignIn::LoopbackSignIn(QString service, QString message, Clock& clock)
     : service_(std::move(service)), message_(std::move(message)), clock_(clock),
       state_(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()),
-      server_(std::make_unique<QTcpServer>()) {
+      gate_(clock, kLimits), server_(std::make_unique<QTcpServer>()) {
     connect(server_.get(), &QTcpServer::newConnection, this, &LoopbackSignIn::onConnection);
 }
 
@@ -46,8 +48,15 @@ LoopbackSignIn::~LoopbackSignIn() = default;
 
 std::expected<void, QString> LoopbackSignIn::start() {
     // Only this machine can reach it; port 0 lets the system pick a free one.
-    if (!server_->listen(QHostAddress::LocalHost, 0)) return std::unexpected(server_->errorString());
+    if (!listenOnLoopback(*server_, 0)) return std::unexpected(server_->errorString());
     port_ = server_->serverPort();
+    // The user can follow one sign-in to a party at a time: an earlier one
+    // still waiting was left in its tab.
+    QList<QPointer<LoopbackSignIn>>& others = listening();
+    others.removeAll(nullptr);
+    for (const QPointer<LoopbackSignIn>& other : QList(others))
+        if (other && other != this && other->service_ == service_) other->abandon();
+    others.append(this);
     return {};
 }
 
@@ -57,6 +66,18 @@ QString LoopbackSignIn::redirectURI() const {
 
 void LoopbackSignIn::stop() {
     server_->close();
+    listening().removeAll(this);
+    // A page being written has left this object already (see onData).
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void LoopbackSignIn::abandon() {
+    finish(std::unexpected(
+        APIError::of(APIError::Kind::badResponse, service_ + QStringLiteral(" sign-in was started again"))));
+    stop();
 }
 
 QCoro::Task<std::expected<QString, APIError>> LoopbackSignIn::waitForCode(QUrl page) {
@@ -79,28 +100,33 @@ QCoro::Task<std::expected<QString, APIError>> LoopbackSignIn::waitForCode(QUrl p
 
 void LoopbackSignIn::onConnection() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        auto request = std::make_shared<LocalRequest>(gate_.limits(), port_);
+        if (!gate_.admit(socket, [request] { return request->finished(); })) continue;
         socket->setParent(this);
+        socket->setReadBufferSize(kChunkBytes);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] { onData(socket, *request); });
     }
 }
 
-void LoopbackSignIn::onData(QTcpSocket* socket) {
-    const QByteArray seen = socket->peek(kMostHeadBytes + 1);
-    if (!seen.contains("\r\n\r\n")) {
-        if (seen.size() > kMostHeadBytes) socket->abort();
-        return;
-    }
-    socket->readAll();
+void LoopbackSignIn::onData(QTcpSocket* socket, LocalRequest& request) {
+    if (request.finished()) return; // one request per connection
+    const LocalRequest::Verdict verdict = request.takeFrom(*socket);
+    if (verdict == LocalRequest::Verdict::more) return;
     const auto reply = [socket](const QByteArray& bytes) {
         socket->write(bytes);
         socket->disconnectFromHost();
     };
+    // Another host (a page that made its name point here), an oversized or a
+    // broken request: refused before its query is looked at.
+    if (verdict != LocalRequest::Verdict::whole) {
+        reply(localAnswer(LocalRequest::refusal(verdict)));
+        return;
+    }
 
     // Only the query counts ("GET /any/path?code=…&state=… HTTP/1.1"). The
     // target carries the code: it is never logged.
-    const QList<QByteArray> requestLine = seen.left(seen.indexOf("\r\n")).split(' ');
-    const QByteArray target = requestLine.size() == 3 ? requestLine[1] : QByteArray();
+    const QByteArray& target = request.target();
     const qsizetype mark = target.indexOf('?');
     const QUrlQuery query(QString::fromLatin1(mark < 0 ? QByteArray() : target.mid(mark + 1)));
     const auto item = [&query](const char* name) -> std::optional<QString> {
@@ -112,7 +138,7 @@ void LoopbackSignIn::onData(QTcpSocket* socket) {
     const std::optional<QString> code = item("code");
     const std::optional<QString> error = item("error");
     if (result_ || !state || *state != state_ || (!code && !error)) {
-        reply(answer(404, "Not Found", "application/json", {}));
+        reply(localAnswer(404, "application/json"));
         return;
     }
     // The page must reach the browser even when the listener is gone by
@@ -120,12 +146,12 @@ void LoopbackSignIn::onData(QTcpSocket* socket) {
     socket->setParent(nullptr);
     connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
     if (code) {
-        reply(answer(200, "OK", "text/html; charset=utf-8",
+        reply(localAnswer(200, "text/html; charset=utf-8",
                      page(QStringLiteral("You're connected"), message_).toUtf8()));
         finish(*code);
         return;
     }
-    reply(answer(200, "OK", "text/html; charset=utf-8",
+    reply(localAnswer(200, "text/html; charset=utf-8",
                  page(QStringLiteral("Sign-in didn't finish"),
                       QStringLiteral("Nothing was connected. You can close this tab and try again from "
                                      "Brenvix's Settings."))

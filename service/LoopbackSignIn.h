@@ -9,6 +9,7 @@
 // `redirectURI()` and `state()` and exchanges the code itself.
 
 #include "foundation/APIError.h"
+#include "platform/LocalListener.h"
 
 #include <QObject>
 #include <QString>
@@ -38,10 +39,20 @@ struct Pkce {
 // another state, the state without code or error) gets 404 and the wait
 // goes on, so a page elsewhere can neither finish nor break the sign-in.
 // Nobody coming back within `kWaitSeconds` on the clock ends it too.
+// The listener keeps the limits of every local listener: a request whose
+// Host is not 127.0.0.1 or localhost with its port is refused (403) unread,
+// as is one past the caps; a connection that sent no whole request within
+// the read deadline is closed, and one past the connection cap at once.
+// A newer sign-in to the same party abandons this one: the wait ends and
+// the listener closes at once, as when the caller calls `abandon()`.
 class LoopbackSignIn : public QObject {
     Q_OBJECT
   public:
     static constexpr double kWaitSeconds = 300;
+    // A browser's request is one short head and no body; it comes at once,
+    // and one tab opens a few connections at most.
+    static constexpr ListenerLimits kLimits{
+        .connections = 16, .readSeconds = 10, .headBytes = 16 * 1024, .bodyBytes = 16 * 1024};
 
     // `service` names the party signed in to in error texts; `message` is the
     // line of the page shown when the code came back.
@@ -59,8 +70,12 @@ class LoopbackSignIn : public QObject {
     // refusal (`signInDeclined`), another error (`badResponse`) or the time
     // limit (`timedOut`) otherwise, each carrying the service's name.
     QCoro::Task<std::expected<QString, APIError>> waitForCode(QUrl page);
-    // Stops listening (also done once the wait has ended).
+    // Stops listening and closes the connections not answered yet (also
+    // done once the wait has ended).
     void stop();
+    // Gives the sign-in up: the wait ends (`badResponse`, "<service> sign-in
+    // was started again") and the listener closes at once.
+    void abandon();
 
     // A PKCE pair for the S256 method: a 64-character verifier and its
     // 43-character challenge.
@@ -78,13 +93,14 @@ class LoopbackSignIn : public QObject {
 
   private:
     void onConnection();
-    void onData(QTcpSocket* socket);
+    void onData(QTcpSocket* socket, LocalRequest& request);
     void finish(std::expected<QString, APIError> result);
 
     QString service_;
     QString message_;
     Clock& clock_;
     QString state_;
+    ConnectionGate gate_;
     std::unique_ptr<QTcpServer> server_;
     quint16 port_ = 0;
     bool timing_ = false;

@@ -35,7 +35,7 @@ void showMainOrWelcome(AppModel& model, const WindowOpener& openWindow) {
 
 std::unique_ptr<SingleInstance> claimInstance(const QStringList& arguments) {
     auto instance = std::make_unique<SingleInstance>(SingleInstance::defaultSocketPath());
-    if (instance->forward(startRequest(arguments))) return nullptr;
+    if (!instance->claim(startRequest(arguments))) return nullptr;
     instance->listen();
     installSchemeHandler(QCoreApplication::applicationFilePath());
     return instance;
@@ -55,6 +55,13 @@ void serveLaterStarts(AppModel& model, SingleInstance& instance, const QStringLi
                          QString why;
                          if (!parseAppLink(message, &why)) {
                              qCWarning(lcLaterStarts).noquote() << "Brenvix: refused a link:" << why;
+                             return;
+                         }
+                         // Until onboarding is done the main window stays
+                         // closed: the welcome window takes the link.
+                         if (!guard->core().prefs().hasOnboarded) {
+                             if (openWindow) openWindow(QStringLiteral("welcome"));
+                             openLink(*guard, message);
                              return;
                          }
                          showMainWindow();

@@ -27,16 +27,20 @@ using WindowOpener = std::function<void(const QString& windowId)>;
 // the welcome window opens through `openWindow` (nothing without one).
 void showMainOrWelcome(AppModel& model, const WindowOpener& openWindow);
 
-// Before the model is made: hands this start's request to a running
-// instance. None when one took it (this process then ends); else this
-// process's instance, serving later starts when its socket could be made,
-// with the link handler installed for the user's desktop.
+// Before the model is made: decides whether this process is the one copy
+// of the user (it holds the lock from then on), else hands this start's
+// request to the running copy. None when that copy took it (this process
+// then ends); else this process's instance, serving later starts when its
+// socket could be made, with the link handler installed for the user's
+// desktop.
 std::unique_ptr<SingleInstance> claimInstance(const QStringList& arguments);
 
 // Once the model runs: opens this start's own link, then serves later starts
 // on `instance`: a bare reopen shows the main or the welcome window; a link
-// brings the main window forward and is opened (`openLink`). What does not
-// read as a link is refused with a log line.
+// brings the main window forward and is opened (`openLink`), or before
+// onboarding opens the welcome window and goes to `openLink` there (the
+// main window stays closed). What does not read as a link is refused with a
+// log line.
 void serveLaterStarts(AppModel& model, SingleInstance& instance, const QStringList& arguments,
                       WindowOpener openWindow);
 

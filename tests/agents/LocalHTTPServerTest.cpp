@@ -10,7 +10,8 @@
 namespace brx {
 namespace {
 
-const QByteArray kPost = "POST /hooks/claude HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+// The start of a hook's request, up to its headers, naming `host`.
+QByteArray post(const QByteArray& host) { return "POST /hooks/claude HTTP/1.1\r\nHost: " + host + "\r\n"; }
 
 // A server with small caps on a fake clock, on a free port.
 struct SmallServer {
@@ -26,6 +27,8 @@ struct SmallServer {
         EXPECT_TRUE(test::spinUntil([&] { return clock.pendingWaits() > waits; }));
         return client;
     }
+    // A hook's request to this server, up to its headers.
+    QByteArray post() const { return brx::post("127.0.0.1:" + QByteArray::number(server.port())); }
     test::FakeClock clock;
     LocalHTTPServer server;
 };
@@ -56,6 +59,9 @@ TEST(LocalHTTPServer, EachCapEndsItsRequest) {
         double wait; // seconds on the clock after sending
         QByteArray answer; // the start of the status line; empty: closed without one
     };
+    SmallServer s(smallLimits(4));
+    const QByteArray kPost = s.post();
+    const QByteArray port = QByteArray::number(s.server.port());
     const Row rows[] = {
         {"a whole request", kPost + "Content-Length: 16\r\n\r\n" + QByteArray(16, 'x'), 0, "HTTP/1.1 503 "},
         {"a head past its cap", kPost + "X-Pad: " + QByteArray(100, 'a') + "\r\n\r\n", 0, "HTTP/1.1 431 "},
@@ -66,8 +72,15 @@ TEST(LocalHTTPServer, EachCapEndsItsRequest) {
         {"nothing by the read deadline", "", 5, ""},
         {"half a head by the read deadline", kPost, 5, ""},
         {"part of the body by the read deadline", kPost + "Content-Length: 16\r\n\r\nabc", 5, ""},
+        // A web page whose host name was made to point here sends its own
+        // name: the server never hands it to the hooks.
+        {"localhost with the port, in any case", post("LocalHost:" + port) + "\r\n", 0, "HTTP/1.1 503 "},
+        {"another host", post("attacker.example:" + port) + "\r\n", 0, "HTTP/1.1 403 "},
+        {"our address without the port", post("127.0.0.1") + "\r\n", 0, "HTTP/1.1 403 "},
+        {"our address with another port", post("127.0.0.1:1") + "\r\n", 0, "HTTP/1.1 403 "},
+        {"no host", "POST /hooks/claude HTTP/1.1\r\n\r\n", 0, "HTTP/1.1 400 "},
+        {"two hosts", kPost + "Host: attacker.example\r\n\r\n", 0, "HTTP/1.1 400 "},
     };
-    SmallServer s(smallLimits(4));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::unique_ptr<QTcpSocket> client = s.connect();
@@ -88,6 +101,7 @@ TEST(LocalHTTPServer, EachCapEndsItsRequest) {
 
 TEST(LocalHTTPServer, ConnectionsPastTheCapAreClosedAtOnce) {
     SmallServer s(smallLimits(2));
+    const QByteArray kPost = s.post();
     std::unique_ptr<QTcpSocket> first = s.connect();
     std::unique_ptr<QTcpSocket> second = s.connect();
 
@@ -109,7 +123,7 @@ TEST(LocalHTTPServer, ConnectionsPastTheCapAreClosedAtOnce) {
 TEST(LocalHTTPServer, ARequestInManySmallWritesIsAnsweredOnceWhole) {
     SmallServer s(LocalHTTPServer::Limits{});
     std::unique_ptr<QTcpSocket> client = s.connect();
-    const QByteArray request = kPost + "Content-Type: application/json\r\nContent-Length: 26\r\n\r\n" +
+    const QByteArray request = s.post() + "Content-Type: application/json\r\nContent-Length: 26\r\n\r\n" +
                                R"({"hook_event_name":"Stop"})";
     for (const char byte : request) {
         client->write(&byte, 1);

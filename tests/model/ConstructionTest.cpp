@@ -287,23 +287,26 @@ TEST_F(Construction, AStateOrDefaultsFileThatIsNoFileToReadIsSetAsideUnread) {
     }
 }
 
-// At start the data folder is made private again, files set aside included,
-// and the temporary files of saves killed midway go; one still being written
-// stays. A defaults file set aside is private too.
+// At start the data and the settings folders are made private again, files
+// set aside included, and the temporary files of saves killed midway go; one
+// still being written stays. The desktop entries we write stay readable.
 TEST_F(Construction, StartMakesTheDataFolderPrivateAndRemovesUnfinishedSaves) {
     const QString chat = folder + QStringLiteral("/Chat");
+    const QString settings = defaults->folder();
     const QString outside = home() + QStringLiteral("/outside.json");
     const QString killed = folder + QStringLiteral("/.brx-write-AbC123");
     const QString underWay = chat + QStringLiteral("/.brx-write-XyZ789");
+    const QString killedDefaults = settings + QStringLiteral("/.brx-write-DeF456");
+    const QString entry = configHome() + QStringLiteral("/autostart/brenvix.desktop");
     const QStringList files = {folder + QStringLiteral("/chats.json"),
                                folder + QStringLiteral("/state-unreadable-1700000000.json"),
                                chat + QStringLiteral("/c.json"), killed, underWay, outside,
-                               defaults->filePath()};
+                               defaults->filePath(), killedDefaults, entry};
     for (const QString& f : files) {
         ASSERT_NO_FATAL_FAILURE(test::put(f, "[no json"));
         ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0644), 0);
     }
-    for (const QString& d : {folder, chat})
+    for (const QString& d : {folder, chat, settings})
         ASSERT_EQ(::chmod(QFile::encodeName(d).constData(), 0755), 0);
     ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/link.json")));
     // Another process saving holds the lock of its file.
@@ -311,13 +314,15 @@ TEST_F(Construction, StartMakesTheDataFolderPrivateAndRemovesUnfinishedSaves) {
     ASSERT_EQ(::flock(writing, LOCK_EX), 0);
 
     auto model = build();
-    EXPECT_EQ(test::fileMode(folder), 0700u);
-    EXPECT_EQ(test::fileMode(chat), 0700u);
+    for (const QString& d : {folder, chat, settings})
+        EXPECT_EQ(test::fileMode(d), 0700u) << d.toStdString();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(test::fileMode(files[i]), 0600u) << files[i].toStdString();
     EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_FALSE(QFile::exists(killedDefaults));
     EXPECT_TRUE(QFile::exists(underWay));
     EXPECT_EQ(test::fileMode(outside), 0644u); // links are not followed
+    EXPECT_EQ(test::fileMode(entry), 0644u);
     const QStringList aside =
         QDir(defaults->folder()).entryList({QStringLiteral("defaults-unreadable-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);

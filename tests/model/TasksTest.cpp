@@ -127,7 +127,8 @@ TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(test::spinUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
-    client.write("POST /hooks/claude HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n");
+    client.write("POST /hooks/claude HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                 "\r\nContent-Length: 0\r\n\r\n");
     ASSERT_TRUE(test::spinUntil([&] { return client.bytesAvailable() > 0; }));
     EXPECT_TRUE(client.readAll().startsWith("HTTP/1.1 503"));
 }

@@ -2,12 +2,15 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/Url.h"
+#include "platform/AtomicFile.h"
 #include "tests/support/Async.h"
+#include "tests/support/ConnectionFlood.h"
 #include "tests/support/FakeBrowser.h"
 #include "tests/support/FakeClock.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -30,6 +33,27 @@ class LoopbackSignInTest : public ::testing::Test {
         return s;
     }
     void browse(std::vector<QUrl> urls) { browser.browse(std::move(urls)); }
+    static quint16 portOf(const LoopbackSignIn& s) { return quint16(QUrl(s.redirectURI()).port()); }
+    // Connects to the sign-in's listener and waits until it has taken the
+    // connection (its read deadline is set then).
+    std::unique_ptr<QTcpSocket> connectTo(const LoopbackSignIn& s) {
+        auto client = std::make_unique<QTcpSocket>();
+        const int waits = clock.pendingWaits();
+        client->connectToHost(QHostAddress::LocalHost, portOf(s));
+        EXPECT_TRUE(test::spinUntil([&] { return clock.pendingWaits() > waits; }));
+        return client;
+    }
+    // What the listener answered `request` before it closed the connection.
+    std::pair<QByteArray, bool> ask(const LoopbackSignIn& s, const QByteArray& request) {
+        std::unique_ptr<QTcpSocket> client = connectTo(s);
+        client->write(request);
+        QByteArray answer;
+        const bool closed = test::spinUntil([&] {
+            answer += client->readAll();
+            return client->state() == QAbstractSocket::UnconnectedState;
+        });
+        return {answer + client->readAll(), closed};
+    }
 
     test::FakeClock clock;
     test::FakeBrowser browser{clock};
@@ -130,7 +154,7 @@ TEST_F(LoopbackSignInTest, ARefusalAnErrorOrTheTimeLimitEndsTheWait) {
 
 TEST_F(LoopbackSignInTest, TwoSignInsAtOnceKeepToTheirOwnRedirects) {
     auto first = started();
-    auto second = started();
+    auto second = started(QStringLiteral("Acme"));
     ASSERT_NE(first->redirectURI(), second->redirectURI());
     ASSERT_NE(first->state(), second->state());
     onOpen = [&](const QUrl&) {
@@ -145,6 +169,105 @@ TEST_F(LoopbackSignInTest, TwoSignInsAtOnceKeepToTheirOwnRedirects) {
     ASSERT_TRUE(browser.settle());
     ASSERT_EQ(visits.size(), 2u);
     EXPECT_EQ(visits[0].status, 404);
+}
+
+// A page elsewhere that made its host name point to 127.0.0.1 sends its own
+// name as Host: with the right state it still ends nothing.
+TEST_F(LoopbackSignInTest, OnlyRequestsToItsOwnHostAreReadAndIdleConnectionsClose) {
+    auto signIn = started();
+    bool ended = false;
+    QObject::connect(signIn.get(), &LoopbackSignIn::finished, [&] { ended = true; });
+    const QByteArray port = QByteArray::number(portOf(*signIn));
+    const QByteArray redirect = "GET /?code=c&state=" + signIn->state().toLatin1() + " HTTP/1.1\r\n";
+    struct Row {
+        QByteArray host; // empty: no Host header
+        QByteArray status;
+    };
+    const Row rows[] = {
+        {"attacker.example:" + port, "HTTP/1.1 403 "},
+        {"127.0.0.1:" + QByteArray::number(portOf(*signIn) == 1 ? 2 : 1), "HTTP/1.1 403 "},
+        {"localhost", "HTTP/1.1 403 "},
+        {{}, "HTTP/1.1 400 "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.host.data());
+        const QByteArray head = row.host.isEmpty() ? QByteArray() : "Host: " + row.host + "\r\n";
+        const auto [answer, closed] = ask(*signIn, redirect + head + "\r\n");
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(answer.startsWith(row.status)) << answer.toStdString();
+        EXPECT_FALSE(ended);
+    }
+
+    // A client that sends nothing, or half a request, is closed at the read
+    // deadline without an answer.
+    std::unique_ptr<QTcpSocket> idle = connectTo(*signIn);
+    std::unique_ptr<QTcpSocket> slow = connectTo(*signIn);
+    slow->write(redirect);
+    slow->flush();
+    QCoreApplication::processEvents();
+    clock.advance(9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(idle->state(), QAbstractSocket::ConnectedState);
+    clock.advance(1);
+    for (QTcpSocket* client : {idle.get(), slow.get()}) {
+        EXPECT_TRUE(test::spinUntil([&] { return client->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(client->readAll().isEmpty());
+    }
+    EXPECT_FALSE(ended);
+
+    const auto [answer, closed] = ask(*signIn, redirect + "Host: LocalHost:" + port + "\r\n\r\n");
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.toStdString();
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(LoopbackSignInTest, ANewerSignInToTheSamePartyAbandonsTheWaitingOne) {
+    auto first = started();
+    auto other = started(QStringLiteral("Acme"));
+    QCoro::Task<std::expected<QString, APIError>> waiting =
+        first->waitForCode(QUrl(QStringLiteral("https://a.example/")));
+    std::unique_ptr<QTcpSocket> idle = connectTo(*first);
+
+    auto second = started();
+    const std::expected<QString, APIError> code = test::finish(std::move(waiting));
+    ASSERT_FALSE(code.has_value());
+    EXPECT_EQ(code.error().kind, APIError::Kind::badResponse);
+    EXPECT_EQ(code.error().text, u"Google sign-in was started again");
+    // Its listener and its connections are closed at once, the other party's
+    // sign-in goes on.
+    EXPECT_TRUE(test::spinUntil([&] { return idle->state() == QAbstractSocket::UnconnectedState; }));
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, portOf(*first));
+    EXPECT_FALSE(late.waitForConnected(1000));
+    const auto [answer, closed] =
+        ask(*other, "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(portOf(*other)) + "\r\n\r\n");
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 404 ")) << answer.toStdString();
+
+    // The caller gives the newer one up too (the user closed its page).
+    std::unique_ptr<QTcpSocket> waitingClient = connectTo(*second);
+    second->abandon();
+    EXPECT_TRUE(test::spinUntil([&] { return waitingClient->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+TEST_F(LoopbackSignInTest, IdleConnectionsPastTheOpenFilesLimitLeaveTheSignInAndSavesWorking) {
+    if (test::ScopedOpenFilesLimit::hard() < 4096) GTEST_SKIP() << "the hard limit leaves no room for the flood";
+    QTemporaryDir dir;
+    auto signIn = started();
+    const test::ScopedOpenFilesLimit desktop(1024);
+    test::ConnectionFlood flood = test::ConnectionFlood::toPort(portOf(*signIn), 1100, LoopbackSignIn::kLimits.connections);
+    ASSERT_TRUE(flood.made());
+    QString error;
+    EXPECT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("state.json")), "{}", {}, &error))
+        << error.toStdString();
+    // Those let in sent nothing by the read deadline; the browser comes back.
+    clock.advance(LoopbackSignIn::kLimits.readSeconds);
+    onOpen = [&](const QUrl&) {
+        browse({back(*signIn, QString(), {{QStringLiteral("code"), QStringLiteral("c")},
+                                          {QStringLiteral("state"), signIn->state()}})});
+    };
+    const std::expected<QString, APIError> code =
+        test::finish(signIn->waitForCode(QUrl(QStringLiteral("https://a.example/"))));
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, u"c");
 }
 
 TEST(LoopbackSignInPage, EscapesTheTitleAndTheText) {

@@ -84,6 +84,21 @@ TEST_F(LaterStarts, ASecondStartHandsItsLinkToTheFirstAndShouldEnd) {
     EXPECT_TRUE(test::spinUntil([&] { return windowShown == 2; }));
 }
 
+TEST_F(LaterStarts, BeforeOnboardingALinkGoesToTheWelcomeWindowAndTheMainWindowStaysClosed) {
+    AppModel model(test::modelEnv());
+    ASSERT_FALSE(model.core().prefs().hasOnboarded);
+    SingleInstance first(socket);
+    ASSERT_TRUE(first.listen());
+    QStringList opened;
+    shell::serveLaterStarts(model, first, {QStringLiteral("brenvix")},
+                            [&](const QString& id) { opened.append(id); });
+
+    EXPECT_TRUE(laterStart({QStringLiteral("brenvix"), QStringLiteral("brenvix://open")}));
+    EXPECT_TRUE(test::spinUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("welcome")});
+    EXPECT_EQ(windowShown, 0);
+}
+
 TEST_F(LaterStarts, WhatOtherProgramsWriteIsRefusedAndTheInstanceGoesOn) {
     AppModel model(test::modelEnv());
     model.addLoop(test::loop(QStringLiteral("x")));
