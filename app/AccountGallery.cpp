@@ -8,6 +8,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "service/BrenvixAccountDetails.h"
+#include "shell/Built.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ std::function<QVariantMap(QObject&)> signedIn(qint64 version) {
         model->sources().setBrenvixSignInNote(
             QStringLiteral("ana.lima@gmail.com signs in to your Brenvix account now."));
         auto* details = new brx::BrenvixAccountDetails(*model, {}, {}, &owner);
+        // As the settings window shows it: what is not built yet is off.
+        brx::shell::offWhatIsNotBuilt(*details);
         return QVariantMap{{QStringLiteral("details"), QVariant::fromValue(details)}};
     };
 }

@@ -1,5 +1,7 @@
 #include "shell/Built.h"
 
+#include "service/BrenvixAccountDetails.h"
+
 namespace brx::shell {
 
 namespace {
@@ -39,6 +41,11 @@ std::optional<QString> connectingNotBuiltYet(const QString& provider) {
     if (provider == u"granola")
         return notBuiltYet(Unbuilt::connectGranola);
     return notBuiltYet(Unbuilt::connectOther);
+}
+
+void offWhatIsNotBuilt(BrenvixAccountDetails& details) {
+    details.connectNotBuilt = [](const BrenvixAccount::Connection& c) { return connectingNotBuiltYet(c.provider); };
+    details.reviewNotBuilt = notBuiltYet(Unbuilt::policyReview);
 }
 
 } // namespace brx::shell

@@ -13,6 +13,10 @@
 #include <QString>
 #include <optional>
 
+namespace brx {
+class BrenvixAccountDetails;
+}
+
 namespace brx::shell {
 
 // The pages and actions that controls lead to while they are still to come.
@@ -37,5 +41,9 @@ std::optional<QString> notBuiltYet(Unbuilt what);
 // Why a connection of `provider` ("google", "slack", …) that another
 // computer keeps cannot be connected here; none when it can.
 std::optional<QString> connectingNotBuiltYet(const QString& provider);
+
+// Turns off, with their reasons, the account section's buttons that lead to
+// what is not built yet ("Review…", "Connect here" for all but Google).
+void offWhatIsNotBuilt(BrenvixAccountDetails& details);
 
 } // namespace brx::shell

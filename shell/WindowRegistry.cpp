@@ -98,8 +98,7 @@ BrenvixAccountDetails* accountDetails(AppModel& model, QObject* owner) {
     };
     handOff(service::checkBrenvixSession(model), "session check");
     auto* details = new BrenvixAccountDetails(model, connect, [] {}, owner);
-    details->connectNotBuilt = [](const BrenvixAccount::Connection& c) { return connectingNotBuiltYet(c.provider); };
-    details->reviewNotBuilt = notBuiltYet(Unbuilt::policyReview);
+    offWhatIsNotBuilt(*details);
     return details;
 }
 
