@@ -32,19 +32,7 @@ Loop mailCard() {
     return card;
 }
 
-Loop slackCard() {
-    Loop card;
-    card.id = kSlackId;
-    card.source = Loop::Source::slack;
-    card.kind = Loop::Kind::reply;
-    card.counterpart = q("Ann Smith");
-    card.draft = q("Tuesday works.");
-    SlackRef slack;
-    slack.channel = q("C1");
-    slack.ts = q("1.0001");
-    card.slack = slack;
-    return card;
-}
+Loop slackCard() { return test::slackReply(q("1.0001"), q("Tuesday works.")); }
 
 enum class Break { beforeReading, afterReading, midAnswer };
 

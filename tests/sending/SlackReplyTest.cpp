@@ -6,6 +6,7 @@
 #include "foundation/Keychain.h"
 #include "model/SourcesState.h"
 #include "tests/sending/SendingWorld.h"
+#include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/Text.h"
 
@@ -22,18 +23,9 @@ const QString kPostPath = QStringLiteral("/slack/api/chat.postMessage");
 
 // Ann's message in #launch, answered in its thread.
 Loop slackCard() {
-    Loop card;
-    card.id = kSlackId;
-    card.source = Loop::Source::slack;
-    card.kind = Loop::Kind::reply;
-    card.counterpart = QStringLiteral("Ann Smith");
-    card.draft = QStringLiteral("On it.");
-    SlackRef slack;
-    slack.channel = QStringLiteral("C1");
-    slack.ts = QStringLiteral("1.0001");
-    slack.replyThread = QStringLiteral("1.0000");
-    slack.place = QStringLiteral("#launch");
-    card.slack = slack;
+    Loop card = test::slackReply(QStringLiteral("1.0001"), QStringLiteral("On it."));
+    card.slack->replyThread = QStringLiteral("1.0000");
+    card.slack->place = QStringLiteral("#launch");
     return card;
 }
 

@@ -38,4 +38,18 @@ Loop gmailReply(const QString& id, std::optional<QString> draft) {
     return loop;
 }
 
+Loop slackReply(const QString& ts, const QString& draft) {
+    Loop card;
+    card.id = QStringLiteral("slack:C1:") + ts;
+    card.source = Loop::Source::slack;
+    card.kind = Loop::Kind::reply;
+    card.counterpart = QStringLiteral("Ann Smith");
+    card.draft = draft;
+    SlackRef slack;
+    slack.channel = QStringLiteral("C1");
+    slack.ts = ts;
+    card.slack = slack;
+    return card;
+}
+
 } // namespace brx::test

@@ -31,5 +31,8 @@ struct ActingModel {
 // week" (thread "t-<id>", message "m-<id>") to the connected account, with
 // `draft`.
 Loop gmailReply(const QString& id, std::optional<QString> draft = std::nullopt);
+// Ann Smith's message at `ts` in channel C1 (id "slack:C1:<ts>"), to answer
+// with `draft`.
+Loop slackReply(const QString& ts, const QString& draft);
 
 } // namespace brx::test
