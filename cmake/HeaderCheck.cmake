@@ -42,4 +42,6 @@ function(brenvix_header_checks)
   endforeach()
   brenvix_header_check(brenvix_core app)
   brenvix_header_check(brenvix_testsupport tests/support)
+  # The test support's headers reach into every area, as the test programs do.
+  target_link_libraries(brenvix_testsupport_headers PRIVATE brenvix_core)
 endfunction()
