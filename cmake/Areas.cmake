@@ -74,8 +74,11 @@ function(brenvix_core_library)
   add_library(brenvix_core SHARED)
   target_link_libraries(brenvix_core PUBLIC ${areas})
   # A test or a benchmark reaching an undefined symbol should fail at link
-  # time, not when the library is loaded.
-  target_link_options(brenvix_core PRIVATE -Wl,--no-undefined)
+  # time, not when the library is loaded. Under the sanitizers the library
+  # leaves their run-time functions to the program, which links them.
+  if(NOT BRENVIX_FUZZ)
+    target_link_options(brenvix_core PRIVATE -Wl,--no-undefined)
+  endif()
   brenvix_qml_module()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 #include <cstring>

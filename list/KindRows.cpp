@@ -5,6 +5,7 @@
 #include "list/Answers.h"
 #include "list/CardNames.h"
 #include "list/StepsText.h"
+#include "model/AppModel.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
 #include "platform/Clipboard.h"

@@ -1,6 +1,7 @@
 #include "trackers/FixNotes.h"
 
 #include "foundation/Text.h"
+#include "model/AppModel.h"
 #include "model/StandInCalls.h"
 #include "trackers/FixCards.h"
 
