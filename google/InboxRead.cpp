@@ -88,6 +88,7 @@ struct InboxReader {
     GmailClient gmail;
     google::InboxRead& read;
     TextSet forced;
+    std::shared_ptr<google::PassThreads> threads;
 
     // After a wait: the model or the account went away.
     bool gone() const { return !self || !google::hasGoogleAccount(model, read.account); }
@@ -104,9 +105,34 @@ struct InboxReader {
             triage::leaveOut(model, message, read.account, *why.leftOut, why.detail);
     }
 
+    // The message as this pass's read of its thread holds it, if it does.
+    std::optional<EmailMessage> fromThreadRead(const Ref& ref) const {
+        const auto known = threads->full.find(ref.threadId);
+        if (ref.threadId.isEmpty() || known == threads->full.end())
+            return std::nullopt;
+        const auto it = std::ranges::find_if(known->second, [&](const EmailMessage& m) { return m.id == ref.id; });
+        if (it == known->second.end())
+            return std::nullopt;
+        return *it;
+    }
+
+    // The thread, read once a pass; a failed read is not kept.
+    QCoro::Task<GmailClient::Result<std::vector<EmailMessage>>> readThread(QString threadId) {
+        if (const auto known = threads->full.find(threadId); !threadId.isEmpty() && known != threads->full.end())
+            co_return known->second;
+        GmailClient::Result<std::vector<EmailMessage>> fetched = co_await gmail.thread(threadId);
+        if (fetched && self && !threadId.isEmpty())
+            threads->full.insert_or_assign(threadId, *fetched);
+        co_return fetched;
+    }
+
     QCoro::Task<Road> readOne(const Ref& ref) {
         const QString& account = read.account;
-        auto fetched = co_await gmail.message(ref.id);
+        GmailClient::Result<EmailMessage> fetched;
+        if (std::optional<EmailMessage> known = fromThreadRead(ref))
+            fetched = std::move(*known);
+        else
+            fetched = co_await gmail.message(ref.id);
         if (gone())
             co_return Road::stop;
         if (!fetched) {
@@ -157,7 +183,7 @@ struct InboxReader {
             co_return Road::next;
         }
 
-        auto thread = co_await gmail.thread(ref.threadId);
+        auto thread = co_await readThread(ref.threadId);
         if (gone())
             co_return Road::stop;
         if (!thread) {
@@ -231,8 +257,10 @@ google::SetAside google::filteredBy(const QString& reason) {
 }
 
 QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth> auth, QUrl base, QString account,
-                                    MailScan scan) {
+                                    MailScan scan, std::shared_ptr<PassThreads> threads) {
     QPointer<AppModel> self(&model);
+    if (!threads)
+        threads = std::make_shared<PassThreads>();
     const GmailClient gmail(auth, std::move(base));
     const Timestamp firstStart = googleTime(model, *auth);
 
@@ -320,7 +348,7 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
     }
 
     if (!read.refs.empty()) {
-        InboxReader reader{model, self, gmail, read, std::move(forced)};
+        InboxReader reader{model, self, gmail, read, std::move(forced), threads};
         // The first message is in hand; nextMessage enters each later one.
         if (std::optional<ReadingProgress> progress = model.list().readingProgress()) {
             ++progress->done;
