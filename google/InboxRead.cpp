@@ -89,6 +89,8 @@ struct InboxReader {
     google::InboxRead& read;
     TextSet forced;
     std::shared_ptr<google::PassThreads> threads;
+    // The threads more than one listed message of this read belongs to.
+    TextSet sharedThreads;
 
     // After a wait: the model or the account went away.
     bool gone() const { return !self || !google::hasGoogleAccount(model, read.account); }
@@ -118,8 +120,10 @@ struct InboxReader {
 
     // The thread, read once a pass; a failed read is not kept.
     QCoro::Task<GmailClient::Result<std::vector<EmailMessage>>> readThread(QString threadId) {
+        // A copy named as the task's own type: QCoro moves from anything else
+        // handed to co_return, which would empty the kept read.
         if (const auto known = threads->full.find(threadId); !threadId.isEmpty() && known != threads->full.end())
-            co_return known->second;
+            co_return GmailClient::Result<std::vector<EmailMessage>>(known->second);
         GmailClient::Result<std::vector<EmailMessage>> fetched = co_await gmail.thread(threadId);
         if (fetched && self && !threadId.isEmpty())
             threads->full.insert_or_assign(threadId, *fetched);
@@ -128,6 +132,15 @@ struct InboxReader {
 
     QCoro::Task<Road> readOne(const Ref& ref) {
         const QString& account = read.account;
+        // A thread several listed messages share is read first, and its
+        // messages are taken from that read; a failed read is this
+        // message's thread read, and the message is fetched on its own.
+        std::optional<GmailClient::Result<std::vector<EmailMessage>>> threadFirst;
+        if (sharedThreads.contains(ref.threadId) && !threads->full.contains(ref.threadId)) {
+            threadFirst = co_await readThread(ref.threadId);
+            if (gone())
+                co_return Road::stop;
+        }
         GmailClient::Result<EmailMessage> fetched;
         if (std::optional<EmailMessage> known = fromThreadRead(ref))
             fetched = std::move(*known);
@@ -183,7 +196,11 @@ struct InboxReader {
             co_return Road::next;
         }
 
-        auto thread = co_await readThread(ref.threadId);
+        GmailClient::Result<std::vector<EmailMessage>> thread;
+        if (threadFirst && !*threadFirst)
+            thread = std::move(*threadFirst);
+        else
+            thread = co_await readThread(ref.threadId);
         if (gone())
             co_return Road::stop;
         if (!thread) {
@@ -348,7 +365,11 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
     }
 
     if (!read.refs.empty()) {
-        InboxReader reader{model, self, gmail, read, std::move(forced), threads};
+        TextSet seenThreads, sharedThreads;
+        for (const Ref& ref : read.refs)
+            if (!ref.threadId.isEmpty() && !seenThreads.insert(ref.threadId).second)
+                sharedThreads.insert(ref.threadId);
+        InboxReader reader{model, self, gmail, read, std::move(forced), threads, std::move(sharedThreads)};
         // The first message is in hand; nextMessage enters each later one.
         if (std::optional<ReadingProgress> progress = model.list().readingProgress()) {
             ++progress->done;

@@ -197,11 +197,11 @@ TEST(InboxRead, APassReadsEachThreadOnceForItsMessagesAndTheRecheck) {
     addPair(w);
     w.sync();
 
-    // The thread is read once; the message read second comes from it, and
-    // the recheck of the new card works on that read. The older ask is seen
-    // as taken up by the newer one, as when each read its own thread.
+    // The thread is read once; both messages come from it, and the recheck
+    // of the new card works on that read. The older ask is seen as taken up
+    // by the newer one, as when each message read its thread.
     EXPECT_EQ(w.server.count(kPairPath), 1);
-    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")) + w.mailbox.fetches(QStringLiteral("b")), 1);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")) + w.mailbox.fetches(QStringLiteral("b")), 0);
     const auto& judged = w.model->sources().mailJudged;
     ASSERT_TRUE(judged.contains(QStringLiteral("a")));
     ASSERT_TRUE(judged.contains(QStringLiteral("b")));
@@ -238,12 +238,13 @@ TEST(InboxRead, AThreadWhoseReadFailedIsReadAgainForItsNextMessage) {
     });
     w.sync();
 
-    // One message failed with the thread; the other read the thread again,
-    // and fetched its own message.
+    // The newer message failed with the thread (and was fetched on its own);
+    // the older one read the thread again and came from that read.
     EXPECT_EQ(w.server.count(kPairPath), 2);
-    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")), 1);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("b")), 1);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")), 0);
     EXPECT_EQ(w.model->sources().mailJudged.size(), 1u);
+    EXPECT_TRUE(w.model->sources().mailJudged.contains(QStringLiteral("a")));
     EXPECT_FALSE(w.readThrough());
 }
 
