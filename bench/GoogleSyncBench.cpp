@@ -1,12 +1,16 @@
-// One Google sync pass over an inbox of 500 new messages, the decisions
-// server answering at once: the CPU the app spends (the fake server runs on
-// a thread of its own and its time is left out) and the longest the main
-// thread went without returning to its event loop.
+// One Google sync pass over an inbox of 500 new messages (two to a thread),
+// the decisions server answering at once: the CPU the app spends (the fake
+// server runs on a thread of its own and its time is left out), the requests
+// it makes and the longest the main thread went without returning to its
+// event loop. A second benchmark reads inboxes of 100 to 2,000 messages with
+// no cap on how many are read, to show the cost per message stays flat.
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
 #include "google/GoogleSync.h"
+#include "google/InboxRead.h"
+#include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -29,7 +33,7 @@ namespace {
 
 const QString kOwner = QStringLiteral("me@firm.example");
 constexpr qint64 kNowUnix = 1778307200; // the fake clock's start
-constexpr int kMessages = 500;
+constexpr int kPassMessages = 500;
 
 double cpuSeconds(clockid_t clock) {
     timespec t{};
@@ -45,14 +49,14 @@ struct ServerThread {
     test::FakeHttpServer* server = nullptr;
     test::FakeMailbox* mailbox = nullptr;
 
-    ServerThread() {
+    explicit ServerThread(int messages) {
         thread.start();
         anchor.moveToThread(&thread);
-        run([this] {
+        run([this, messages] {
             server = new test::FakeHttpServer;
             mailbox = new test::FakeMailbox(*server, kOwner);
             test::serveDecisions(*server, QStringLiteral("/openai/v1/decisions"));
-            for (int i = 0; i < kMessages; ++i) {
+            for (int i = 0; i < messages; ++i) {
                 const QString id = QStringLiteral("m%1").arg(i);
                 mailbox->add(test::FakeMail{id, QStringLiteral("t%1").arg(i / 2),
                                             QStringLiteral("Person %1 <p%1@acme.example>").arg(i), kOwner,
@@ -80,27 +84,34 @@ struct ServerThread {
         run([&] { seconds = cpuSeconds(CLOCK_THREAD_CPUTIME_ID); });
         return seconds;
     }
+    double requests() {
+        std::size_t count = 0;
+        run([&] { count = server->requests().size(); });
+        return double(count);
+    }
 };
 
-void BM_SyncPassOverNewMail(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        ServerThread served;
-        test::ModelWorld world;
-        HttpClient http{world.clock};
+// The app of one connected account reading from the fake server.
+struct SyncWorld {
+    test::ModelWorld world;
+    HttpClient http{world.clock};
+    std::unique_ptr<AppModel> model;
+    std::shared_ptr<GoogleAuth> auth;
+
+    explicit SyncWorld(const ServerThread& served) {
         AppModel::Env env = world.env();
         env.endpoints = Endpoints::under(served.server->baseUrl());
         env.http = &http;
-        AppModel model(env);
-        model.core().mutatePrefs([](Preferences& p) {
+        model = std::make_unique<AppModel>(env);
+        model->core().mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.dataSharingAgreedAt = Timestamp{1};
             p.googleAccounts = {kOwner};
         });
-        model.sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
-        model.core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
-        model.list().notifier->deliver = [](const Notifier::Notification&) {};
-        std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
+        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
+        model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
+        model->list().notifier->deliver = [](const Notifier::Notification&) {};
+        auth = google::makeGoogleAuth(*model);
         // Pacing waits on the clock, which is fake here and never moves; what
         // it costs is measured by its own tests.
         auth->paced = false;
@@ -109,8 +120,43 @@ void BM_SyncPassOverNewMail(benchmark::State& state) {
         GoogleAccount account;
         account.auth = auth;
         account.email = kOwner;
-        account.aliasesReadAt = model.core().exactNow;
-        model.sources().setGoogleAccounts({account});
+        account.aliasesReadAt = model->core().exactNow;
+        model->sources().setGoogleAccounts({account});
+    }
+    ~SyncWorld() { model->core().savingStopped = true; }
+};
+
+// The app's CPU, the requests and the messages read of one measured stretch.
+struct Measured {
+    double appCpuMs = 0;
+    double requests = 0;
+    double read = 0;
+    void report(benchmark::State& state) const {
+        state.counters["app_cpu_ms"] = appCpuMs;
+        state.counters["requests"] = requests;
+        state.counters["requests_per_read"] = read > 0 ? requests / read : 0;
+        state.counters["app_cpu_us_per_read"] = read > 0 ? appCpuMs * 1000.0 / read : 0;
+    }
+};
+
+template <class Work> Measured measure(ServerThread& served, SyncWorld& app, Work work) {
+    const double serverStart = served.cpu();
+    const double requestsStart = served.requests();
+    const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    work();
+    Measured m;
+    m.appCpuMs = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart - (served.cpu() - serverStart)) * 1000.0;
+    m.requests = served.requests() - requestsStart;
+    m.read = double(app.model->sources().processedIDs.count());
+    return m;
+}
+
+void BM_SyncPassOverNewMail(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ServerThread served(kPassMessages);
+        SyncWorld app(served);
+        AppModel& model = *app.model;
 
         // The longest stretch between two turns of the main event loop. The
         // zero-time timer that measures it keeps the loop spinning, which costs
@@ -126,28 +172,50 @@ void BM_SyncPassOverNewMail(benchmark::State& state) {
         });
         state.ResumeTiming();
 
-        const double serverStart = served.cpu();
-        const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        if (measureTurns) {
-            sinceTurn.start();
-            turns.start();
-        }
-        test::finish(google::syncGoogleAccount(model, auth));
-        turns.stop();
-        const double appCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart - (served.cpu() - serverStart);
+        const Measured m = measure(served, app, [&] {
+            if (measureTurns) {
+                sinceTurn.start();
+                turns.start();
+            }
+            test::finish(google::syncGoogleAccount(model, app.auth));
+            turns.stop();
+        });
 
         state.PauseTiming();
         state.counters["cards"] = double(model.core().loops().size());
-        state.counters["processed"] = double(model.sources().processedIDs.count());
+        state.counters["processed"] = m.read;
         if (measureTurns)
             state.counters["longest_stretch_ms"] = double(longestMs);
         else
-            state.counters["app_cpu_ms"] = appCpu * 1000.0;
-        model.core().savingStopped = true;
+            m.report(state);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_SyncPassOverNewMail)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The inbox read of an inbox of `state.range(0)` new messages, all of them
+// read.
+void BM_InboxReadUncapped(benchmark::State& state) {
+    const int messages = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ServerThread served(messages);
+        SyncWorld app(served);
+        MailScan scan = google::mailScan(std::nullopt, app.model->core().exactNow);
+        scan.inboxMax = messages;
+        state.ResumeTiming();
+
+        const Measured m = measure(served, app, [&] {
+            test::finish(google::readInbox(*app.model, app.auth, app.model->env().endpoints.gmail, kOwner, scan));
+        });
+
+        state.PauseTiming();
+        state.counters["cards"] = double(app.model->core().loops().size());
+        m.report(state);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InboxReadUncapped)->Arg(100)->Arg(500)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

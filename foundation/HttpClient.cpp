@@ -14,7 +14,9 @@
 
 namespace brx {
 
-Q_LOGGING_CATEGORY(lcHttp, "brenvix.http")
+// Each request's line is for debugging a session: off unless asked for
+// (QT_LOGGING_RULES="brenvix.http.debug=true").
+Q_LOGGING_CATEGORY(lcHttp, "brenvix.http", QtInfoMsg)
 
 namespace {
 

@@ -137,10 +137,21 @@ constexpr double kTimeoutSeconds = 30;
 const QString kSentHeaderQuery = QStringLiteral(
     "format=metadata&metadataHeaders=Subject&metadataHeaders=To&metadataHeaders=Cc&metadataHeaders=Bcc"
     "&metadataHeaders=Message-ID&metadataHeaders=References");
-const QString kThreadHeaderQuery = QStringLiteral(
-    "format=metadata&metadataHeaders=From&metadataHeaders=To&metadataHeaders=Cc&metadataHeaders=Subject"
-    "&metadataHeaders=Auto-Submitted&metadataHeaders=X-Autoreply&metadataHeaders=X-Autorespond"
-    "&metadataHeaders=X-Auto-Response-Suppress&metadataHeaders=Precedence");
+// The headers a thread's headers-only read asks for.
+const TextList& threadHeaderNames() {
+    static const TextList names{QStringLiteral("From"),           QStringLiteral("To"),
+                                QStringLiteral("Cc"),             QStringLiteral("Subject"),
+                                QStringLiteral("Auto-Submitted"), QStringLiteral("X-Autoreply"),
+                                QStringLiteral("X-Autorespond"),  QStringLiteral("X-Auto-Response-Suppress"),
+                                QStringLiteral("Precedence")};
+    return names;
+}
+const QString kThreadHeaderQuery = [] {
+    QString query = QStringLiteral("format=metadata");
+    for (const QString& name : threadHeaderNames())
+        query += QStringLiteral("&metadataHeaders=") + name;
+    return query;
+}();
 const QString kFullQuery = QStringLiteral("format=full");
 
 RequestError refused(const QString& why) { return HttpError{HttpError::Kind::refused, why}; }
@@ -318,6 +329,25 @@ GmailClient::Call<std::vector<EmailMessage>> GmailClient::threadHeaders(const QS
     if (!answer)
         co_return Result<std::vector<EmailMessage>>(std::unexpected(std::move(answer.error())));
     co_return gmailcall::threadMessages(*answer);
+}
+
+std::vector<EmailMessage> GmailClient::threadHeadersOf(std::vector<EmailMessage> thread) {
+    for (EmailMessage& m : thread) {
+        HeaderMap kept;
+        for (const QString& name : gmailcall::threadHeaderNames())
+            if (const auto it = m.headers.find(name.toLower()); it != m.headers.end())
+                kept.insert(*it);
+        m.headers = std::move(kept);
+        m.replyTo.reset();
+        m.rfcMessageId.reset();
+        m.references.reset();
+        m.body.clear();
+        m.richBody.clear();
+        m.isCalendarInvite = false;
+        m.attachments.clear();
+        m.authenticationResults.clear();
+    }
+    return thread;
 }
 
 GmailClient::Call<std::vector<GmailClient::MessageRef>> GmailClient::listMessages(const QString& query,

@@ -91,6 +91,8 @@ public:
     Call<EmailMessage> sentHeaders(const QString& id) const;
     Call<std::vector<EmailMessage>> thread(const QString& id) const;
     Call<std::vector<EmailMessage>> threadHeaders(const QString& id) const;
+    // What threadHeaders gives, made from the thread read in full.
+    static std::vector<EmailMessage> threadHeadersOf(std::vector<EmailMessage> thread);
 
     // The messages a Gmail search finds: one page of at most `maxResults`.
     Call<std::vector<MessageRef>> listMessages(const QString& query, qint64 maxResults) const;

@@ -7,6 +7,7 @@
 #include "google/GoogleAccounts.h"
 #include "google/InboxRead.h"
 #include "google/MailReads.h"
+#include "google/PassThreads.h"
 #include "google/Recheck.h"
 #include "google/Reread.h"
 #include "google/SentMailCheck.h"
@@ -20,6 +21,7 @@
 #include "shell/Notifier.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace brx {
 
@@ -115,7 +117,8 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
     const std::optional<Timestamp> readThrough = googleReadThrough(model, *address);
     const Timestamp googleNow = Timestamp{model.core().exactNow.seconds - auth->macClockAhead.value_or(0)};
     const MailScan scan = mailScan(readThrough, googleNow);
-    const bool complete = co_await readInbox(model, auth, base, *address, scan);
+    const auto threads = std::make_shared<PassThreads>();
+    const bool complete = co_await readInbox(model, auth, base, *address, scan, threads);
     if (!self)
         co_return;
 
@@ -125,7 +128,7 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
     co_await checkSentMail(model, gmail, *address, scan.sentMax, scan.draftWithin);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
-    co_await recheckOpenMailCards(model, gmail, *address);
+    co_await recheckOpenMailCards(model, gmail, *address, threads);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
     co_await rereadCardMessages(model, auth, base, *address);

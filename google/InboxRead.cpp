@@ -88,6 +88,9 @@ struct InboxReader {
     GmailClient gmail;
     google::InboxRead& read;
     TextSet forced;
+    std::shared_ptr<google::PassThreads> threads;
+    // The threads more than one listed message of this read belongs to.
+    TextSet sharedThreads;
 
     // After a wait: the model or the account went away.
     bool gone() const { return !self || !google::hasGoogleAccount(model, read.account); }
@@ -104,9 +107,45 @@ struct InboxReader {
             triage::leaveOut(model, message, read.account, *why.leftOut, why.detail);
     }
 
+    // The message as this pass's read of its thread holds it, if it does.
+    std::optional<EmailMessage> fromThreadRead(const Ref& ref) const {
+        const auto known = threads->full.find(ref.threadId);
+        if (ref.threadId.isEmpty() || known == threads->full.end())
+            return std::nullopt;
+        const auto it = std::ranges::find_if(known->second, [&](const EmailMessage& m) { return m.id == ref.id; });
+        if (it == known->second.end())
+            return std::nullopt;
+        return *it;
+    }
+
+    // The thread, read once a pass; a failed read is not kept.
+    QCoro::Task<GmailClient::Result<std::vector<EmailMessage>>> readThread(QString threadId) {
+        // A copy named as the task's own type: QCoro moves from anything else
+        // handed to co_return, which would empty the kept read.
+        if (const auto known = threads->full.find(threadId); !threadId.isEmpty() && known != threads->full.end())
+            co_return GmailClient::Result<std::vector<EmailMessage>>(known->second);
+        GmailClient::Result<std::vector<EmailMessage>> fetched = co_await gmail.thread(threadId);
+        if (fetched && self && !threadId.isEmpty())
+            threads->full.insert_or_assign(threadId, *fetched);
+        co_return fetched;
+    }
+
     QCoro::Task<Road> readOne(const Ref& ref) {
         const QString& account = read.account;
-        auto fetched = co_await gmail.message(ref.id);
+        // A thread several listed messages share is read first, and its
+        // messages are taken from that read; a failed read is this
+        // message's thread read, and the message is fetched on its own.
+        std::optional<GmailClient::Result<std::vector<EmailMessage>>> threadFirst;
+        if (sharedThreads.contains(ref.threadId) && !threads->full.contains(ref.threadId)) {
+            threadFirst = co_await readThread(ref.threadId);
+            if (gone())
+                co_return Road::stop;
+        }
+        GmailClient::Result<EmailMessage> fetched;
+        if (std::optional<EmailMessage> known = fromThreadRead(ref))
+            fetched = std::move(*known);
+        else
+            fetched = co_await gmail.message(ref.id);
         if (gone())
             co_return Road::stop;
         if (!fetched) {
@@ -157,7 +196,11 @@ struct InboxReader {
             co_return Road::next;
         }
 
-        auto thread = co_await gmail.thread(ref.threadId);
+        GmailClient::Result<std::vector<EmailMessage>> thread;
+        if (threadFirst && !*threadFirst)
+            thread = std::move(*threadFirst);
+        else
+            thread = co_await readThread(ref.threadId);
         if (gone())
             co_return Road::stop;
         if (!thread) {
@@ -231,8 +274,10 @@ google::SetAside google::filteredBy(const QString& reason) {
 }
 
 QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth> auth, QUrl base, QString account,
-                                    MailScan scan) {
+                                    MailScan scan, std::shared_ptr<PassThreads> threads) {
     QPointer<AppModel> self(&model);
+    if (!threads)
+        threads = std::make_shared<PassThreads>();
     const GmailClient gmail(auth, std::move(base));
     const Timestamp firstStart = googleTime(model, *auth);
 
@@ -320,7 +365,11 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
     }
 
     if (!read.refs.empty()) {
-        InboxReader reader{model, self, gmail, read, std::move(forced)};
+        TextSet seenThreads, sharedThreads;
+        for (const Ref& ref : read.refs)
+            if (!ref.threadId.isEmpty() && !seenThreads.insert(ref.threadId).second)
+                sharedThreads.insert(ref.threadId);
+        InboxReader reader{model, self, gmail, read, std::move(forced), threads, std::move(sharedThreads)};
         // The first message is in hand; nextMessage enters each later one.
         if (std::optional<ReadingProgress> progress = model.list().readingProgress()) {
             ++progress->done;

@@ -12,6 +12,7 @@
 // time.
 
 #include "google/GmailClient.h"
+#include "google/PassThreads.h"
 #include "model/MailScan.h"
 #include "service/MailJudged.h"
 #include "triage/LeftOut.h"
@@ -41,8 +42,10 @@ inline constexpr qsizetype kProgressFrom = 20;
 // `auth`. True when the read was complete: the listing reached its end with
 // no more refs than wanted (or listed nothing) and no message failed. A
 // complete regular read moves the account's read mark to the read's start.
+// The threads it reads in full are kept in `threads` (a fresh set when none
+// is given) for the rest of the pass.
 QCoro::Task<bool> readInbox(AppModel& model, std::shared_ptr<GoogleAuth> auth, QUrl base, QString account,
-                            MailScan scan);
+                            MailScan scan, std::shared_ptr<PassThreads> threads = {});
 
 // The Gmail search for the recent inbox mail to aliases not looked at yet:
 // "in:inbox -from:me newer_than:14d {to:A cc:A …}" over the aliases sorted.

@@ -8,6 +8,7 @@
 // read's result). The reader (google/InboxRead) owns the loop; these steps
 // own the bookkeeping.
 
+#include "day/CalendarDayNumber.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
@@ -17,6 +18,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace brx {
@@ -51,6 +53,8 @@ struct InboxRead {
     std::vector<EmailMessage> settleList;
     // Mail from people that went down the card road (the need-you list).
     std::vector<EmailMessage> fromPeople;
+    // The user's calendar and time zone, looked up once a read.
+    std::shared_ptr<const Calendar> calendar = std::make_shared<const Calendar>();
 
     // The current listed id; empty past the end.
     QString currentId() const;

@@ -250,6 +250,7 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     in.teamInbox = teamInbox;
     in.judged = judged;
     in.isLookBack = read.scan.isLookBack;
+    in.calendar = read.calendar;
 
     const std::optional<Drafter> drafter = mail.mayDraft ? ai::drafter(model) : std::nullopt;
     const double age = model.env().clock->now() - message.date;
@@ -269,7 +270,7 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
         // Still missing: the open times and the time the mail proposes, which
         // the day planning gives; until then the draft offers none.
         in.newToYou = newSender && samples.empty();
-        const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
+        const PromptSetting setting{model.core().exactNow, read.calendar->timeZone, QLocale()};
         in.draft = co_await drafter->draftReply(*model.env().http, std::move(reply), setting);
     }
     co_return co_await finishMailCard(model, std::move(in));

@@ -56,8 +56,7 @@ std::optional<qint64> timesThreadAsked(const std::vector<EmailMessage>&, const T
 // walking back from the newest, stopping at one of the user's own messages
 // or at `stopAt`.
 std::optional<Deadline> threadDeadline(const std::vector<EmailMessage>& messages, const TextSet& own,
-                                       const std::optional<QString>& stopAt) {
-    const Calendar calendar = Calendar::current();
+                                       const std::optional<QString>& stopAt, const Calendar& calendar) {
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
         if (stopAt && it->id == *stopAt)
             break;
@@ -178,7 +177,8 @@ Loop google::mailCardFields(const AppModel& model, const MailCardInputs& in, con
     const auto done = std::find_if(loops.begin(), loops.end(), [&](const Loop& l) { return isDoneCardWithId(l, id); });
     if (done != loops.end() && done->gmail)
         lastRoundEnd = done->gmail->messageId;
-    if (const std::optional<Deadline> deadline = threadDeadline(considered, own, lastRoundEnd)) {
+    if (const std::optional<Deadline> deadline =
+            threadDeadline(considered, own, lastRoundEnd, in.calendar ? *in.calendar : Calendar::current())) {
         card.askedByWords = deadline->words;
         card.askedBy = deadline->due;
     }

@@ -13,6 +13,7 @@
 // user's other Macs.
 
 #include "ai/Drafter.h"
+#include "day/CalendarDayNumber.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
@@ -26,6 +27,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -72,6 +74,9 @@ struct MailCardInputs {
     // card step sets the outcome and the rule.
     MailJudged judged;
     bool isLookBack = false;
+    // The calendar the thread's deadlines are read in; none: the system's.
+    // Held by pointer: an object moved into a coroutine must be left empty.
+    std::shared_ptr<const Calendar> calendar;
 };
 
 // needsReply x (urgency + 1) x w + a: w is 1.2 for an effort below 0.5

@@ -54,6 +54,8 @@ struct RecheckRun {
     std::optional<std::optional<TextSet>> snoozed;
     // Each thread's read, done once a run: several cards can share a thread.
     TextMap<GmailClient::Result<std::vector<EmailMessage>>> threads;
+    // The threads the pass has read already.
+    std::shared_ptr<const google::PassThreads> readThisPass;
 
     bool fromUser(const EmailMessage& m) const { return own.contains(lowercased(m.from.email)); }
     bool stillOpen(const QString& id) const {
@@ -70,6 +72,10 @@ struct RecheckRun {
 
 QCoro::Task<void> RecheckRun::recheck(QString id, QString threadId) {
     auto known = threads.find(threadId);
+    if (known == threads.end() && readThisPass) {
+        if (const auto read = readThisPass->full.find(threadId); read != readThisPass->full.end())
+            known = threads.emplace(threadId, GmailClient::threadHeadersOf(read->second)).first;
+    }
     if (known == threads.end()) {
         GmailClient::Result<std::vector<EmailMessage>> fetched = co_await client.threadHeaders(threadId);
         if (!alive)
@@ -293,7 +299,8 @@ QCoro::Task<std::vector<Loop>> google::cardsToRecheck(AppModel& model, std::vect
     co_return cards;
 }
 
-QCoro::Task<void> google::recheckOpenMailCards(AppModel& model, GmailClient client, QString account) {
+QCoro::Task<void> google::recheckOpenMailCards(AppModel& model, GmailClient client, QString account,
+                                               std::shared_ptr<const PassThreads> threads) {
     std::vector<Loop> candidates;
     const std::vector<GoogleAccount>& accounts = model.sources().googleAccounts();
     for (const Loop& card : model.core().loops()) {
@@ -306,7 +313,7 @@ QCoro::Task<void> google::recheckOpenMailCards(AppModel& model, GmailClient clie
     if (candidates.empty())
         co_return;
 
-    RecheckRun run{model, QPointer<AppModel>(&model), client, account, {}, std::nullopt, {}};
+    RecheckRun run{model, QPointer<AppModel>(&model), client, account, {}, std::nullopt, {}, std::move(threads)};
     for (const QString& address : model.ownAddresses())
         run.own.insert(lowercased(address));
     run.own.insert(lowercased(account));

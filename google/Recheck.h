@@ -10,10 +10,12 @@
 // are read. Main thread; one read at a time.
 
 #include "google/GmailClient.h"
+#include "google/PassThreads.h"
 #include "model/Loop.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace brx {
@@ -32,8 +34,10 @@ inline constexpr double kInterruptedSendWithin = 120;
 // naming no account only when no connected mailbox has the thread); another
 // failed read queues the thread for the next run and is recorded as a
 // problem of the account while it is connected. Ends as soon as the account
-// is removed.
-QCoro::Task<void> recheckOpenMailCards(AppModel& model, GmailClient client, QString account);
+// is removed. A thread this pass has already read (`threads`) is not read
+// again: its cards are rechecked on what that read saw.
+QCoro::Task<void> recheckOpenMailCards(AppModel& model, GmailClient client, QString account,
+                                       std::shared_ptr<const PassThreads> threads = {});
 
 // Which of `cards` (in their order) to read: within 30 minutes of the last
 // full recheck, those whose thread Gmail's history shows changed or that are

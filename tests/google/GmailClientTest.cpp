@@ -181,6 +181,55 @@ TEST_F(GmailClientTest, MessagesAndThreadsAreReadWithTheirFixedQueriesAndDraftsL
     EXPECT_TRUE(isHttpError(gone.error(), QStringLiteral("Google"), 404));
 }
 
+// A thread read in full stands in for a later headers-only read of it: what
+// it gives must be what Gmail's metadata answer would, so that checks on it
+// (a bounce's text falls back to the snippet when there is no body) decide
+// the same.
+TEST_F(GmailClientTest, HeadersOfAThreadReadInFullAreWhatAHeadersOnlyReadGives) {
+    QJsonObject bounce = messageResource(QStringLiteral("a"), QStringLiteral("Delivery to bo@y.com failed."),
+                                         QStringLiteral("me@x.com"), {QStringLiteral("INBOX")},
+                                         QStringLiteral("Mail Delivery Subsystem <mailer-daemon@x.com>"));
+    QJsonObject away = messageResource(QStringLiteral("b"), QStringLiteral("Out until Monday."));
+    for (QJsonObject* m : {&bounce, &away}) {
+        m->insert("threadId", "t9");
+        m->insert("snippet", "Preview of " + m->value("id").toString());
+        QJsonObject payload = m->value("payload").toObject();
+        QJsonArray headers = payload.value("headers").toArray();
+        for (const auto& [name, value] : {std::pair{"Cc", "Cy <cy@z.com>"}, {"Reply-To", "desk@x.com"},
+                                          {"Message-ID", "<1@x.com>"}, {"References", "<0@x.com>"},
+                                          {"Auto-Submitted", "auto-replied"}, {"Precedence", "bulk"},
+                                          {"Authentication-Results", "spf=pass"}, {"List-Id", "<l.x.com>"}})
+            headers.append(QJsonObject{{"name", name}, {"value", value}});
+        payload.insert("headers", headers);
+        m->insert("payload", payload);
+    }
+    // Gmail's metadata answer: the asked headers only, no body.
+    server.on("GET", kGmailBase + QStringLiteral("/threads/t9"), [&](const FakeHttpServer::Request& r) {
+        const QStringList asked = r.query.allQueryItemValues(QStringLiteral("metadataHeaders"));
+        QJsonArray messages;
+        for (QJsonObject m : {bounce, away}) {
+            if (r.query.queryItemValue(QStringLiteral("format")) == u"metadata") {
+                QJsonObject payload = m.value("payload").toObject();
+                QJsonArray kept;
+                for (const QJsonValue h : payload.value("headers").toArray())
+                    if (asked.contains(h.toObject().value("name").toString(), Qt::CaseInsensitive))
+                        kept.append(h);
+                m.insert("payload", QJsonObject{{"mimeType", payload.value("mimeType")}, {"headers", kept}});
+            }
+            messages.append(m);
+        }
+        return Reply::json(200, json(QJsonObject{{"id", "t9"}, {"messages", messages}}));
+    });
+
+    const auto full = test::finish(gmail.thread(QStringLiteral("t9")));
+    const auto headers = test::finish(gmail.threadHeaders(QStringLiteral("t9")));
+    ASSERT_TRUE(full.has_value());
+    ASSERT_TRUE(headers.has_value());
+    ASSERT_EQ(full->size(), 2u);
+    EXPECT_FALSE(full->front().body.isEmpty());
+    EXPECT_EQ(GmailClient::threadHeadersOf(*full), *headers);
+}
+
 TEST_F(GmailClientTest, RefusalsBecomeWordedGoogleErrorsWithoutTheToken) {
     server.on("GET", kGmailProfilePath, Reply::json(401, R"({"error":"invalid token ya29-secret"})"));
     const auto profile = test::finish(gmail.profileAddress());

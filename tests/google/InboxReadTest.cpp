@@ -19,7 +19,9 @@
 #include "tests/support/ServedModel.h"
 #include "triage/NeverFrom.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -178,6 +180,72 @@ TEST(InboxRead, AFailedMessageKeepsTheMarkAndIsReadAgain) {
     EXPECT_TRUE(w.card(QStringLiteral("gmail:t-a")));
     EXPECT_TRUE(w.readThrough());
     EXPECT_EQ(w.posted.size(), 1u);
+}
+
+// Two new asks in one thread.
+void addPair(MailWorld& w) {
+    for (const auto& [id, hoursAgo] : {std::pair{"a", 30}, {"b", 20}}) {
+        FakeMail mail = inboxMail(id, "Ana <ana@acme.example>", "Deck", "Can you send the deck by Friday?", hoursAgo);
+        mail.threadId = QStringLiteral("t-pair");
+        w.mailbox.add(mail);
+    }
+}
+const QString kPairPath = QStringLiteral("/gmail/v1/users/me/threads/t-pair");
+
+TEST(InboxRead, APassReadsEachThreadOnceForItsMessagesAndTheRecheck) {
+    MailWorld w;
+    addPair(w);
+    w.sync();
+
+    // The thread is read once; both messages come from it, and the recheck
+    // of the new card works on that read. The older ask is seen as taken up
+    // by the newer one, as when each message read its thread.
+    EXPECT_EQ(w.server.count(kPairPath), 1);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")) + w.mailbox.fetches(QStringLiteral("b")), 0);
+    const auto& judged = w.model->sources().mailJudged;
+    ASSERT_TRUE(judged.contains(QStringLiteral("a")));
+    ASSERT_TRUE(judged.contains(QStringLiteral("b")));
+    EXPECT_EQ(judged.at(QStringLiteral("a")).outcome, MailJudged::Outcome::answered);
+    EXPECT_EQ(judged.at(QStringLiteral("b")).outcome, MailJudged::Outcome::card);
+    const Loop* card = w.card(QStringLiteral("gmail:t-pair"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->status, Loop::Status::open);
+
+    // The next pass reads the thread afresh.
+    w.minuteLater();
+    w.sync();
+    EXPECT_EQ(w.server.count(kPairPath), 2);
+}
+
+TEST(InboxRead, AThreadWhoseReadFailedIsReadAgainForItsNextMessage) {
+    MailWorld w;
+    addPair(w);
+    // The thread's first read fails (with an answer not tried again), later
+    // ones answer.
+    int reads = 0;
+    w.server.on("GET", kPairPath, [&](const test::FakeHttpServer::Request&) {
+        if (reads++ == 0)
+            return test::FakeHttpServer::Reply::json(400, R"({"error":{"code":400}})");
+        QJsonArray messages;
+        for (const char* id : {"a", "b"}) {
+            FakeMail mail = inboxMail(id, "Ana <ana@acme.example>", "Deck", "Can you send the deck by Friday?",
+                                      *id == 'a' ? 30 : 20);
+            mail.threadId = QStringLiteral("t-pair");
+            messages.append(test::FakeMailbox::resource(mail));
+        }
+        return test::FakeHttpServer::Reply::json(
+            200, QJsonDocument(QJsonObject{{"id", "t-pair"}, {"messages", messages}}).toJson());
+    });
+    w.sync();
+
+    // The newer message failed with the thread (and was fetched on its own);
+    // the older one read the thread again and came from that read.
+    EXPECT_EQ(w.server.count(kPairPath), 2);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("b")), 1);
+    EXPECT_EQ(w.mailbox.fetches(QStringLiteral("a")), 0);
+    EXPECT_EQ(w.model->sources().mailJudged.size(), 1u);
+    EXPECT_TRUE(w.model->sources().mailJudged.contains(QStringLiteral("a")));
+    EXPECT_FALSE(w.readThrough());
 }
 
 TEST(InboxRead, ProgressShowsFromTwentyMessagesAndIsClearedAtTheEnd) {

@@ -6,6 +6,7 @@
 
 #include "google/GoogleSync.h"
 #include "google/MailReads.h"
+#include "google/PassThreads.h"
 #include "google/Recheck.h"
 #include "model/Problems.h"
 #include "model/SyncState.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -173,6 +175,31 @@ TEST(Recheck, ReplyCardsFollowWhatTheUserDidInGmail) {
         if (c.check)
             c.check(w);
     }
+}
+
+// A thread the pass has read in full is judged on that read, not asked for
+// again; a thread it has not read is.
+TEST(Recheck, AThreadThePassReadIsRecheckedOnThatRead) {
+    MailboxModel w;
+    for (const char* thread : {"t", "u"}) {
+        w.mailbox.add(anasQuestion(QString::fromLatin1(thread)));
+        w.mailbox.add(myReply(QString::fromLatin1(thread)));
+        w.model->addLoop(replyCard(QString::fromLatin1(thread)));
+    }
+    auto threads = std::make_shared<google::PassThreads>();
+    const auto read = test::finish(w.gmail().thread(QStringLiteral("t")));
+    ASSERT_TRUE(read.has_value());
+    threads->full[QStringLiteral("t")] = *read;
+    w.server.clearRequests();
+
+    test::finish(google::recheckOpenMailCards(*w.model, w.gmail(), w.owner, threads));
+
+    for (const char* thread : {"t", "u"})
+        EXPECT_EQ(resolutionOf(w, QStringLiteral("gmail:") + QString::fromLatin1(thread)),
+                  QStringLiteral("Replied in Gmail"))
+            << thread;
+    EXPECT_EQ(w.server.count(kThreadsPath + QStringLiteral("t")), 0);
+    EXPECT_EQ(w.server.count(kThreadsPath + QStringLiteral("u")), 1);
 }
 
 TEST(Recheck, AnInterruptedSendFoundInTheThreadClosesTheCardOnlyWithinTwoMinutes) {
