@@ -4,7 +4,7 @@
 // computer, which agent stands in when the chosen one cannot, whether a card
 // may go to an agent, and the start itself.
 
-#include "agents/CodingAgent.h"
+#include "model/records/CodingAgent.h"
 
 #include <QString>
 #include <optional>

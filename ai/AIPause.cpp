@@ -11,7 +11,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
-#include "data/UsageEvent.h"
+#include "model/records/UsageEvent.h"
 
 #include "triage/Triage.h"
 

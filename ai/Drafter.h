@@ -10,11 +10,11 @@
 // time zone and the locale a prompt is written for come in a PromptSetting.
 // Texts from outside are clipped in user-perceived characters (cutText).
 
-#include "ai/Stance.h"
+#include "model/records/Stance.h"
 #include "ai/TextModel.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QLocale>
 #include <QString>

@@ -4,7 +4,7 @@
 // is exactly the text it was made for, else the yes the draft plainly says
 // (Stance::infer, built in ai/StanceReadYes.cpp with the date phrase).
 
-#include "ai/Stance.h"
+#include "model/records/Stance.h"
 
 #include <optional>
 

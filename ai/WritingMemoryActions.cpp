@@ -2,7 +2,7 @@
 
 #include "ai/WritingMemoryActions.h"
 
-#include "ai/WritingMemoryFile.h"
+#include "model/records/WritingMemoryFile.h"
 #include "ai/WritingRules.h"
 #include "ai/WritingRulesLearning.h"
 #include "foundation/Text.h"

@@ -5,8 +5,8 @@
 // forgetting and removing rules. Every change is saved at once. All run on
 // the main thread.
 
-#include "ai/WritingChannel.h"
-#include "ai/WritingMemory.h"
+#include "model/records/WritingChannel.h"
+#include "model/records/WritingMemory.h"
 #include "foundation/TaskHandle.h"
 #include "model/LoopEnums.h"
 

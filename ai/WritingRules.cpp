@@ -1,4 +1,5 @@
 #include "ai/WritingRules.h"
+#include "foundation/TextCharacters.h"
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
@@ -71,13 +72,6 @@ int letterCount(QStringView text) {
     return letters;
 }
 
-qsizetype characterCount(QStringView text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 // The lines of a text, split at every kind of line break, empty ones left out.
 QList<QStringView> nonEmptyLines(QStringView text) {

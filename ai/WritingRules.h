@@ -5,7 +5,7 @@
 // it, and the request and answer of a learning run (asking the model which
 // style rules the user's changes to drafts show).
 
-#include "ai/DraftEdit.h"
+#include "model/records/DraftEdit.h"
 #include "foundation/Codec.h"
 
 #include <QString>

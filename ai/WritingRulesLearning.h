@@ -6,7 +6,7 @@
 // rules. One run per channel at a time; nothing without the user's agreement
 // to share data.
 
-#include "ai/WritingChannel.h"
+#include "model/records/WritingChannel.h"
 #include "foundation/TaskHandle.h"
 
 #include <optional>

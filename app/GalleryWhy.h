@@ -4,8 +4,8 @@
 // fixtures: made by the code that makes it for real cards where that code
 // exists, else the line such a card is given.
 
-#include "day/CalendarDayNumber.h"
-#include "google/EmailMessage.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/EmailMessage.h"
 #include "google/FollowUps.h"
 #include "model/AgentRefs.h"
 #include "model/Loop.h"

@@ -7,7 +7,7 @@
 #include "app/KitGallery.h"
 
 #include "list/CardView.h"
-#include "list/Relationship.h"
+#include "model/records/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -1,6 +1,6 @@
 #include "app/KitGallery.h"
 
-#include "meetings/MeetingNotes.h"
+#include "model/records/MeetingNotes.h"
 #include "model/AgentSetupNote.h"
 #include "model/AppModel.h"
 #include "model/SourcesState.h"

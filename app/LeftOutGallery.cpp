@@ -11,7 +11,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
-#include "triage/LeftOut.h"
+#include "model/records/LeftOut.h"
 #include "triage/LeftOutLine.h"
 
 #include <QDateTime>

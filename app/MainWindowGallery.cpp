@@ -7,7 +7,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 #include "shell/MainWindowState.h"
 
 namespace {

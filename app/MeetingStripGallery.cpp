@@ -6,7 +6,7 @@
 #include "app/KitGallery.h"
 
 #include "list/MeetingStrip.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

@@ -4,12 +4,12 @@
 #include "app/KitGallery.h"
 
 #include "model/AppModel.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "shell/MenuBar.h"
-#include "shell/MenuState.h"
+#include "model/records/MenuState.h"
 #include "state/Preferences.h"
 
 namespace {

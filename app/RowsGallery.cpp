@@ -4,7 +4,7 @@
 #include "app/KitGallery.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 #include "ui/RowMenus.h"
 #include "ui/ShortcutsSheet.h"
 #include "ui/VoiceWave.h"

@@ -8,7 +8,7 @@
 
 #include "list/OriginLine.h"
 #include "list/PersonTimelineView.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

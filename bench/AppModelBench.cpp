@@ -10,8 +10,8 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
-#include "day/CalendarDayNumber.h"
-#include "day/FirstThing.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstThing.h"
 
 #include <QDateTime>
 #include <QTimeZone>

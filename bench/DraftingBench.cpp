@@ -2,7 +2,7 @@
 // of a long draft: what the user waits on, besides the model, when a card
 // asks for a draft and when a draft is shown.
 #include "ai/Drafter.h"
-#include "ai/Stance.h"
+#include "model/records/Stance.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/UsageEvent.h"
+#include "model/records/UsageEvent.h"
 
 namespace brx {
 class AppModel;

@@ -9,7 +9,7 @@
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/ModelDefaults.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
 
 #include <optional>

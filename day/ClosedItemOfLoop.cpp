@@ -1,4 +1,4 @@
-#include "day/ClosedItem.h"
+#include "model/records/ClosedItem.h"
 
 #include "model/AppModel.h"
 

@@ -17,7 +17,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/ModelDefaults.h"
 #include "model/TickGate.h"
 #include "shell/Notifier.h"

@@ -5,14 +5,14 @@
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "day/DaySummaryText.h"
-#include "day/FirstThing.h"
+#include "model/records/FirstThing.h"
 #include "day/MorningLead.h"
 #include "list/Moment.h"
 #include "list/NeedsYou.h"
 #include "model/DayTextFormat.h"
-#include "day/LocalTime.h"
+#include "model/records/LocalTime.h"
 #include "google/FirstName.h"
 
 #include <QDir>

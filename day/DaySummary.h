@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
 
 #include <QString>

@@ -3,10 +3,10 @@
 // Today cut into rows: the meetings still ahead, the time held on the
 // calendar for work, other busy blocks, and the free stretches between them.
 
-#include "day/BusyBlock.h"
-#include "day/HeldTime.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 
 #include <optional>
 #include <variant>

@@ -9,7 +9,7 @@
 // source and one meeting.
 
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "day/DaySummary.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
-#include "day/LocalTime.h"
+#include "model/records/LocalTime.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 

@@ -1,10 +1,10 @@
-#include "day/FirstThing.h"
+#include "model/records/FirstThing.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 
 namespace brx {
 

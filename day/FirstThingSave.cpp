@@ -1,6 +1,6 @@
 #include "day/FirstThingSave.h"
 
-#include "day/FirstThing.h"
+#include "model/records/FirstThing.h"
 
 #include "model/AppModel.h"
 #include "model/DayState.h"

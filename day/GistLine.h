@@ -5,7 +5,7 @@
 // of the line off the draft, and its cleaning before a card shows it.
 // Still missing: the card's gist phrases built from it (Loop.phrase).
 
-#include "ai/MarkerLine.h"
+#include "model/records/MarkerLine.h"
 
 #include <QString>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "day/CardOwed.h"
 #include "day/DaySummary.h"
-#include "day/FirstThing.h"
+#include "model/records/FirstThing.h"
 #include "day/Today.h"
 #include "list/Closing.h"
 #include "list/Moment.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/Loop.h"
 
 #include <QtGlobal>

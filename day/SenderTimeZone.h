@@ -3,7 +3,7 @@
 // The other person's time zone in a mail thread, guessed from the Date header
 // of their latest message.
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QString>
 #include <QTimeZone>

@@ -2,7 +2,7 @@
 // what is still missing and what happens until then.
 
 #include "day/CalendarHolds.h"
-#include "day/DeadlinePhrases.h"
+#include "model/records/DeadlinePhrases.h"
 #include "model/AppModel.h"
 
 #include <QLoggingCategory>

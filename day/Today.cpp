@@ -5,7 +5,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/MomentDay.h"
 #include "shell/NotifierKind.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "day/BusyBlock.h"
-#include "day/HeldTime.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/HeldTime.h"
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the Socket Mode frame decoder: it must never
 // crash, an envelope always carries its id, and a message event it reads
 // keeps the members every reader relies on.
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <cstdlib>
 

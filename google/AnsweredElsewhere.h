@@ -9,10 +9,10 @@
 
 #include "ai/DecisionsClient.h"
 #include "foundation/Codec.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "google/GmailClient.h"
 #include "model/Loop.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 
 namespace brx {
 

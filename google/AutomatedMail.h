@@ -5,7 +5,7 @@
 // invitations, automatic replies, no-reply senders, mailing lists, bulk mail
 // and newsletters, each with its reason.
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QStringList>
 

@@ -8,7 +8,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
-#include "google/DriveFile.h"
+#include "model/records/DriveFile.h"
 #include "google/GoogleAPI.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // the files a card's title names. An account whose Drive API is switched off
 // is paused until Drive is connected again or the app starts again.
 
-#include "google/DriveFile.h"
+#include "model/records/DriveFile.h"
 
 #include <QString>
 #include <memory>

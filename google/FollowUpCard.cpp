@@ -1,7 +1,7 @@
 #include "google/FollowUpCard.h"
 
 #include "ai/AIPause.h"
-#include "day/DeadlinePhrases.h"
+#include "model/records/DeadlinePhrases.h"
 #include "foundation/Text.h"
 #include "google/FirstName.h"
 #include "google/GoogleAccounts.h"

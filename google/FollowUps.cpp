@@ -1,9 +1,9 @@
 #include "google/FollowUps.h"
 
-#include "day/DeadlinePhrases.h"
+#include "model/records/DeadlinePhrases.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "google/AutomatedMail.h"
 #include "google/FirstName.h"
 #include "model/EmailAddress.h"

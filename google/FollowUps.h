@@ -5,10 +5,10 @@
 // a name belongs to an organisation, the follow-up card's line and bump draft,
 // and which cards repeat one wording across many people. Pure functions.
 
-#include "day/DeadlinePhrases.h"
+#include "model/records/DeadlinePhrases.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QStringList>
 #include <optional>

@@ -12,7 +12,7 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QString>
 #include <QStringView>

@@ -2,7 +2,7 @@
 
 #include "foundation/HttpDate.h"
 #include "google/GoogleAuth.h"
-#include "google/GoogleQuota.h"
+#include "model/records/GoogleQuota.h"
 
 #include <QLoggingCategory>
 #include <charconv>

@@ -4,7 +4,7 @@
 // account's access token. Every request is
 // - refused unless it goes to one of the configured Google API bases (the
 //   bearer token goes nowhere else);
-// - paced per account and per API (google/GoogleQuota.h), however many
+// - paced per account and per API (model/records/GoogleQuota.h), however many
 //   readers run at once;
 // - sent with a fresh bearer token of the account;
 // - retried on rate limits (429, or 403 naming a rate limit) and, for GETs,

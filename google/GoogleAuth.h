@@ -12,7 +12,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "google/GoogleQuota.h"
+#include "model/records/GoogleQuota.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "google/GoogleSync.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "google/AnsweredElsewhere.h"
 #include "google/GoogleAccounts.h"
 #include "google/InboxRead.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "model/Loop.h"
 
 #include <QString>

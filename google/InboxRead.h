@@ -14,8 +14,8 @@
 #include "google/GmailClient.h"
 #include "google/PassThreads.h"
 #include "model/MailScan.h"
-#include "service/MailJudged.h"
-#include "triage/LeftOut.h"
+#include "model/records/MailJudged.h"
+#include "model/records/LeftOut.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "triage/LeftOut.h"
+#include "model/records/LeftOut.h"
 #include "triage/LeftOutStore.h"
 
 #include <algorithm>

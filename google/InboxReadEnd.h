@@ -8,11 +8,11 @@
 // read's result). The reader (google/InboxRead) owns the loop; these steps
 // own the bookkeeping.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "google/GmailClient.h"
 #include "model/MailScan.h"
 

@@ -1,7 +1,7 @@
 #include "google/MIME.h"
 
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "model/EmailAddress.h"
 
 #include <QStringList>

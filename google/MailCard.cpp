@@ -4,8 +4,8 @@
 #include "google/MailCard.h"
 
 #include "ai/AIPause.h"
-#include "day/CalendarDayNumber.h"
-#include "day/DeadlinePhrases.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/DeadlinePhrases.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccount.h"
 #include "google/GoogleAccounts.h"

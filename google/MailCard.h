@@ -13,16 +13,16 @@
 // user's other Macs.
 
 #include "ai/Drafter.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "google/InboxReadEnd.h"
 #include "model/AgentRefs.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
-#include "service/MailJudged.h"
+#include "model/records/MailJudged.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -6,7 +6,7 @@
 // card's stored text must be read again, and the text of a mail as prompts
 // and views take it. Main thread; no input or output of their own.
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "model/Loop.h"
 
 #include <QString>

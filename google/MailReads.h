@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Timestamp.h"
-#include "list/Interaction.h"
+#include "model/records/Interaction.h"
 #include "model/MailScan.h"
 
 #include <QString>

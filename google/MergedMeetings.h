@@ -6,7 +6,7 @@
 // into one, ordered by start.
 
 #include "foundation/Codec.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "foundation/HtmlMailText.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "google/RawMessage.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 // preview, calendar data, attachments, and what Gmail's own checks say of the
 // sender.
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "google/GmailMessageResource.h"
 
 #include <QByteArrayView>

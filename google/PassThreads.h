@@ -8,7 +8,7 @@
 // again when it is next needed.
 
 #include "foundation/Codec.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <vector>
 

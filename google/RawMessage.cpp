@@ -2,7 +2,7 @@
 
 #include "foundation/Charset.h"
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 
 #include <QUrl>
 

@@ -14,7 +14,7 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "triage/ArchivedAsk.h"
+#include "model/records/ArchivedAsk.h"
 #include "triage/GmailClosers.h"
 #include "triage/ThreadCards.h"
 #include "triage/WaitEnded.h"

@@ -11,13 +11,13 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "list/PersonStanding.h"
-#include "list/Relationship.h"
+#include "model/records/Relationship.h"
 #include "people/LoopPerson.h"
 
 #include "foundation/Text.h"
 #include "google/FirstName.h"
 #include "model/EmailAddress.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 #include "triage/Learn.h"
 
 #include <QStringList>

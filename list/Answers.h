@@ -1,6 +1,6 @@
 #pragma once
 
-#include "triage/Learned.h"
+#include "model/records/Learned.h"
 
 #include <QString>
 #include <QtGlobal>

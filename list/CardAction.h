@@ -6,7 +6,7 @@
 // coding agent, reply-all, moving to Linear) and the actions of the card
 // views. Until they exist only edit, Later, Done and put away have actions.
 
-#include "list/ListKey.h"
+#include "model/records/ListKey.h"
 #include "model/Loop.h"
 
 #include <optional>

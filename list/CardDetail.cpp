@@ -1,6 +1,6 @@
 #include "list/CardDetail.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "google/FirstName.h"
@@ -9,7 +9,7 @@
 #include "list/CardNames.h"
 #include "list/ShortDateStamp.h"
 #include "list/WorkSlots.h"
-#include "meetings/MeetingNotes.h"
+#include "model/records/MeetingNotes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

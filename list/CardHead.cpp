@@ -3,7 +3,7 @@
 #include "foundation/Text.h"
 #include "google/AccountTag.h"
 #include "google/FirstName.h"
-#include "google/ShortLabels.h"
+#include "model/records/ShortLabels.h"
 #include "list/CardNames.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"

@@ -8,7 +8,7 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "list/CardContext.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 #include <QString>
 #include <optional>

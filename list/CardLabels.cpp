@@ -1,6 +1,6 @@
 #include "list/CardLabels.h"
 
-#include "agents/AgentDraft.h"
+#include "model/records/AgentDraft.h"
 #include "foundation/Text.h"
 #include "list/CardNames.h"
 #include "list/TurnSummary.h"

@@ -1,6 +1,6 @@
 #include "list/Interactions.h"
 
-#include "list/InteractionsFile.h"
+#include "model/records/InteractionsFile.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

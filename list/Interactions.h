@@ -5,7 +5,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "list/Interaction.h"
+#include "model/records/Interaction.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 // new page). The texts and choices here are pure; ItemPageView hands them,
 // with the page's layout numbers, to the view LoopCardPage.
 
-#include "list/Relationship.h"
-#include "people/Person.h"
+#include "model/records/Relationship.h"
+#include "model/records/Person.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "list/NeedsYou.h"
 
-#include "day/FirstThing.h"
+#include "model/records/FirstThing.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 

@@ -2,7 +2,7 @@
 
 // Which items the source filter of the one-list window shows.
 
-#include "list/ListSource.h"
+#include "model/records/ListSource.h"
 
 namespace brx {
 

@@ -3,7 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopChanges.h"
-#include "triage/KnownAddressChoice.h"
+#include "model/records/KnownAddressChoice.h"
 
 #include <algorithm>
 

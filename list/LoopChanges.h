@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ai/Stance.h"
+#include "model/records/Stance.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentRefs.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/MailRefs.h"
-#include "triage/KnownAddressChoice.h"
+#include "model/records/KnownAddressChoice.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -10,7 +10,7 @@
 // subsystems not built yet.
 
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
 
 #include <QObject>

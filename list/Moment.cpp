@@ -6,14 +6,14 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "list/NeedsYou.h"
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
 #include "model/SortOrders.h"
-#include "people/PublicMail.h"
+#include "model/records/PublicMail.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "day/ClosedItem.h"
+#include "model/records/ClosedItem.h"
 #include "model/Loop.h"
-#include "triage/LeftOut.h"
+#include "model/records/LeftOut.h"
 
 #include <QString>
 #include <optional>

@@ -3,7 +3,7 @@
 // What a panel, a menu or a button does to a card, and carrying it out.
 
 #include "foundation/Timestamp.h"
-#include "windows/SimpleAction.h"
+#include "model/records/SimpleAction.h"
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
-#include "list/Interaction.h"
+#include "model/records/Interaction.h"
 #include "model/ListState.h"
 #include "people/LoopPerson.h"
 

@@ -4,8 +4,8 @@
 // and what the user did with their cards.
 
 #include "foundation/Codec.h"
-#include "list/Relationship.h"
-#include "people/Person.h"
+#include "model/records/Relationship.h"
+#include "model/records/Person.h"
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
 #include "day/Booking.h"
-#include "day/SlotStartText.h"
+#include "model/records/SlotStartText.h"
 #include "list/Answers.h"
 #include "list/CardLabels.h"
 #include "list/CardNames.h"

@@ -8,7 +8,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
-#include "windows/SimpleAction.h"
+#include "model/records/SimpleAction.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // and the card's extras. The send button's help says in one sentence all
 // that will happen.
 
-#include "agents/CodingAgent.h"
+#include "model/records/CodingAgent.h"
 #include "list/ReplyRow.h"
 
 #include <QLocale>

@@ -3,7 +3,7 @@
 #include "agents/AgentLaunch.h"
 #include "ai/Drafting.h"
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "list/ActionRow.h"
 #include "list/Answers.h"
 #include "list/CardNames.h"
@@ -19,7 +19,7 @@
 #include "sending/SendLoop.h"
 #include "trackers/FixCards.h"
 #include "triage/IntroReply.h"
-#include "windows/SimpleAction.h"
+#include "model/records/SimpleAction.h"
 
 namespace brx::list {
 

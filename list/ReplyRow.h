@@ -8,7 +8,7 @@
 // Nothing here keeps state; each row is made anew from the loop and the
 // model.
 
-#include "agents/CodingAgent.h"
+#include "model/records/CodingAgent.h"
 #include "list/CardLabels.h"
 #include "list/WaitsRow.h"
 

@@ -1,8 +1,8 @@
 #include "list/SendCountdown.h"
 
-#include "agents/AgentDraft.h"
+#include "model/records/AgentDraft.h"
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "google/FirstName.h"
 #include "list/CardLabels.h"
 #include "list/CardNames.h"

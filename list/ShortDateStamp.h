@@ -4,7 +4,7 @@
 // today, "Yesterday" or "Tomorrow", the weekday up to six days away, the
 // month and day beyond. Days are the calendar's local days, not 24 hours.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Timestamp.h"
 
 #include <QLocale>

@@ -3,7 +3,7 @@
 // The reply habits a sent-mail thread shows: who answered the user, and
 // when.
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QString>
 #include <vector>

@@ -6,7 +6,7 @@
 // draws, and whether the row has something to open. Pure functions of the
 // cards.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
 

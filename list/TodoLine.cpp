@@ -11,7 +11,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "people/AboutYou.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 #include "triage/Triage.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 // cleaned the same way on both roads; and the line a row shows, made by
 // rules from the card when there is no written one.
 
-#include "ai/MarkerLine.h"
+#include "model/records/MarkerLine.h"
 #include "foundation/APIError.h"
 
 #include <QString>

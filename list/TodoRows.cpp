@@ -1,6 +1,6 @@
 #include "list/TodoRows.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "list/TodoLabels.h"
 #include "list/TodoLine.h"
 #include "triage/CardTexts.h"

@@ -1,7 +1,7 @@
 #include "list/TodoSelection.h"
 
-#include "day/ClosedItem.h"
-#include "day/LocalTime.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/LocalTime.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -5,7 +5,7 @@
 // closed today. Pure functions of the cards, the time and the calendar; the
 // model forms read the model as it is and change nothing.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
 

@@ -1,6 +1,6 @@
 #include "list/TodoWindow.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Clock.h"
 #include "foundation/ZonedDateText.h"
 #include "list/FinishTodo.h"

@@ -10,7 +10,7 @@
 #include "trackers/OthersToTell.h"
 #include "triage/WorkingAgent.h"
 #include "ui/InlineMarkdown.h"
-#include "windows/SimpleAction.h"
+#include "model/records/SimpleAction.h"
 
 #include <memory>
 

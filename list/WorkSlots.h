@@ -6,7 +6,7 @@
 // hand-off picker. Each is present or absent by the loop and the model;
 // most place a view of another area, given what it shows here.
 
-#include "day/HoldPreview.h"
+#include "model/records/HoldPreview.h"
 #include "list/CardDetail.h"
 #include "list/DiffDetail.h"
 #include "list/PlanDetail.h"

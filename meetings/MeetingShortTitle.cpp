@@ -1,4 +1,4 @@
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 
 #include <QTextBoundaryFinder>
 

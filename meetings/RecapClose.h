@@ -5,7 +5,7 @@
 // agent the promises made in the meeting would open in, and "Close this
 // loop" itself.
 
-#include "agents/CodingAgent.h"
+#include "model/records/CodingAgent.h"
 #include "model/Loop.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "model/ActivityFile.h"
 
 #include "foundation/LossyList.h"
-#include "list/JSONFileStore.h"
+#include "state/JSONFileStore.h"
 #include "model/SaveJSONFile.h"
 
 namespace brx::ActivityFile {

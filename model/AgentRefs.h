@@ -3,7 +3,7 @@
 // What ties an entry to a local coding agent, to work handed to the user, to
 // a to-do connector, and the triage's scores of the message behind it.
 
-#include "agents/AgentDraft.h"
+#include "model/records/AgentDraft.h"
 #include "foundation/Box.h"
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"

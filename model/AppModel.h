@@ -11,23 +11,23 @@
 #include "model/StateHooks.h"
 
 #include "ai/DecisionsClient.h"
-#include "ai/Stance.h"
-#include "day/BusyBlock.h"
-#include "day/ClosedItem.h"
-#include "day/HeldTime.h"
+#include "model/records/Stance.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/HeldTime.h"
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
 #include "foundation/Timestamp.h"
-#include "google/EmailMessage.h"
-#include "google/FollowUpWait.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/FollowUpWait.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccount.h"
 #include "google/GoogleAuth.h"
-#include "list/Interaction.h"
-#include "list/Relationship.h"
-#include "meetings/Meeting.h"
+#include "model/records/Interaction.h"
+#include "model/records/Relationship.h"
+#include "model/records/Meeting.h"
 #include "model/Activity.h"
 #include "model/AgentDecision.h"
 #include "model/AgentRefs.h"
@@ -38,20 +38,20 @@
 #include "model/PromiseRef.h"
 #include "model/SourcesTypes.h"
 #include "model/Toast.h"
-#include "people/HistoryByPerson.h"
-#include "people/PeopleBook.h"
+#include "model/records/HistoryByPerson.h"
+#include "model/records/PeopleBook.h"
 #include "sending/MayHaveGone.h"
 #include "sending/SendReportsFile.h"
-#include "shell/SyncSteps.h"
-#include "shell/TaskBeats.h"
-#include "shell/TickHandOffs.h"
+#include "model/records/SyncSteps.h"
+#include "model/records/TaskBeats.h"
+#include "model/records/TickHandOffs.h"
 #include "slack/SlackClient.h"
-#include "slack/SlackPendingChange.h"
-#include "trackers/AwaitedReview.h"
-#include "triage/KnownAddressChoice.h"
-#include "triage/LeftOut.h"
-#include "triage/PromiseLens.h"
-#include "triage/ThreadBrief.h"
+#include "model/records/SlackPendingChange.h"
+#include "model/records/AwaitedReview.h"
+#include "model/records/KnownAddressChoice.h"
+#include "model/records/LeftOut.h"
+#include "model/records/PromiseLens.h"
+#include "model/records/ThreadBrief.h"
 
 #include <QUrl>
 #include <QtGlobal>
@@ -531,7 +531,7 @@ class AppModel : public QObject, private StateHooks {
     std::vector<const Loop*> needsYouPointers(bool withMeetingMove) const;
   public:
 
-    // ---- The one-second tick's hand-offs (shell/TickHandOffs.h): the work the
+    // ---- The one-second tick's hand-offs (model/records/TickHandOffs.h): the work the
     // tick starts in a task of its own.
     shell::TickHandOffs tickHandOffs = shell::defaultTickHandOffs();
 

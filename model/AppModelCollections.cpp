@@ -6,7 +6,7 @@
 #include "model/SyncState.h"
 
 #include "foundation/Text.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "day/ClosedItem.h"
-#include "day/FirstThing.h"
+#include "model/records/ClosedItem.h"
+#include "model/records/FirstThing.h"
 #include "day/MorningLead.h"
 #include "day/Today.h"
 #include "list/Moment.h"
@@ -11,7 +11,7 @@
 #include "sending/PrepItems.h"
 #include "triage/TeamInbox.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "model/SortOrders.h"
 

@@ -4,7 +4,7 @@
 #include "model/DayState.h"
 #include "shell/LastLooked.h"
 
-#include "google/ShortLabels.h"
+#include "model/records/ShortLabels.h"
 
 #include <algorithm>
 #include <cmath>

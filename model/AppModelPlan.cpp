@@ -6,7 +6,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "platform/UserDefaults.h"
 
 #include <QDateTime>

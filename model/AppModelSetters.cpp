@@ -3,7 +3,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 
 namespace brx {
 

@@ -9,7 +9,7 @@
 #include "agents/CommandCheck.h"
 #include "agents/RiskyCommands.h"
 #include "capture/AskAnywhere.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "day/DemoDay.h"
 #include "day/Today.h"
 #include "foundation/Keychain.h"

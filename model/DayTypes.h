@@ -5,8 +5,8 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "sending/PrepTarget.h"
-#include "ui/Bottle.h"
+#include "model/records/PrepTarget.h"
+#include "model/records/Bottle.h"
 
 #include <optional>
 #include <vector>

@@ -4,7 +4,7 @@
 // issue filed for a customer fix, the cloud run on it, the people who
 // reported it and how to answer them, and what a coding agent did in a turn.
 
-#include "agents/CodingAgent.h"
+#include "model/records/CodingAgent.h"
 #include "foundation/Box.h"
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"

@@ -5,7 +5,7 @@
 // memory only; never saved.
 
 #include "foundation/Codec.h"
-#include "trackers/LinearWorkspace.h"
+#include "model/records/LinearWorkspace.h"
 
 namespace brx {
 

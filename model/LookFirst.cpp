@@ -2,7 +2,7 @@
 
 #include "agents/CommandCheck.h"
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "google/FirstName.h"
 #include "list/RecipientName.h"
 #include "model/AppModel.h"

@@ -6,7 +6,7 @@
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
-#include "windows/SimpleAction.h"
+#include "model/records/SimpleAction.h"
 
 #include <QUuid>
 

@@ -2,9 +2,9 @@
 
 // The one record that every entry of the user's list is.
 
-#include "ai/Stance.h"
-#include "agents/AgentDraft.h"
-#include "day/TimeProposal.h"
+#include "model/records/Stance.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/TimeProposal.h"
 #include "foundation/Box.h"
 #include "foundation/Codec.h"
 #include "foundation/JSONValue.h"
@@ -14,8 +14,8 @@
 #include "model/LoopEnums.h"
 #include "model/MailRefs.h"
 #include "model/PromiseRef.h"
-#include "trackers/PullDetails.h"
-#include "ui/CardWork.h"
+#include "model/records/PullDetails.h"
+#include "model/records/CardWork.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "model/LoopChanges.h"
 
-#include "ai/Stance.h"
-#include "day/DeadlinePhrases.h"
+#include "model/records/Stance.h"
+#include "model/records/DeadlinePhrases.h"
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
 #include "model/LoopProperties.h"

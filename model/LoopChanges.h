@@ -9,7 +9,7 @@
 
 #include "foundation/Text.h"
 #include "model/Loop.h"
-#include "triage/KnownAddressChoice.h"
+#include "model/records/KnownAddressChoice.h"
 
 #include <QString>
 #include <QStringView>

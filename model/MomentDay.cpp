@@ -1,6 +1,6 @@
 #include "model/MomentDay.h"
 
-#include "day/LocalTime.h"
+#include "model/records/LocalTime.h"
 
 #include <set>
 

@@ -3,11 +3,11 @@
 // The day's times and entries the model's views of the moment compute with.
 // Each takes the moment standing for now and the calendar to read it in.
 
-#include "day/BusyBlock.h"
-#include "day/CalendarDayNumber.h"
-#include "day/HeldTime.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/HeldTime.h"
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "model/ProblemTexts.h"
 
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <algorithm>
 

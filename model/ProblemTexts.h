@@ -4,7 +4,7 @@
 // conversations that several parts of the app share. All pure.
 
 #include "foundation/APIError.h"
-#include "windows/SetupSheet.h"
+#include "model/records/SetupSheet.h"
 
 #include <QString>
 #include <QStringList>

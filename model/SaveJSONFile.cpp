@@ -1,6 +1,6 @@
 #include "model/SaveJSONFile.h"
 
-#include "list/JSONFileStore.h"
+#include "state/JSONFileStore.h"
 
 namespace brx::sidefile {
 

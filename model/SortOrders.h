@@ -10,15 +10,15 @@
 // number, whichever the direction, so every order stays a strict weak
 // ordering and a sort never sees an inconsistent test.
 
-#include "day/BusyBlock.h"
-#include "day/ClosedItem.h"
+#include "model/records/BusyBlock.h"
+#include "model/records/ClosedItem.h"
 #include "foundation/Timestamp.h"
-#include "google/EmailMessage.h"
-#include "google/FollowUpWait.h"
-#include "google/RuleJudged.h"
-#include "meetings/Meeting.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/FollowUpWait.h"
+#include "model/records/RuleJudged.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
-#include "slack/SlackQuestion.h"
+#include "model/records/SlackQuestion.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "model/Toast.h"
 
-#include "day/SlotStartText.h"
+#include "model/records/SlotStartText.h"
 #include "foundation/CodecImpl.h"
 
 #include <QUrl>

@@ -3,17 +3,17 @@
 // The toast: the one short notice at the foot of the window that says what an
 // action did, carries what its Undo needs, and offers at most one follow-up.
 
-#include "day/FirstThing.h"
-#include "day/MovedHold.h"
+#include "model/records/FirstThing.h"
+#include "model/records/MovedHold.h"
 #include "foundation/Box.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
-#include "list/Interaction.h"
+#include "model/records/Interaction.h"
 #include "model/FixRecords.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
-#include "trackers/JoinedReport.h"
+#include "model/records/JoinedReport.h"
 
 #include <optional>
 #include <variant>

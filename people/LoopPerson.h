@@ -2,7 +2,7 @@
 
 #include "foundation/Codec.h"
 #include "model/Loop.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 #include <optional>
 

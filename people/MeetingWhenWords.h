@@ -2,7 +2,7 @@
 
 // When a meeting starts, in words for a menu line.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Timestamp.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 // Opening a person's page from a card.
 
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 namespace brx {
 

@@ -4,7 +4,7 @@
 // item beside the list and the person whose page stands there.
 
 #include "model/Loop.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 #include <optional>
 

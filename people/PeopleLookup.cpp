@@ -1,6 +1,6 @@
 #include "people/PeopleLookup.h"
 
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 namespace brx {
 

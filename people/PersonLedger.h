@@ -8,9 +8,9 @@
 // name matching (a card is with the person when its person has the same
 // key), the set-aside list and the recent history.
 
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 #include <QString>
 #include <optional>

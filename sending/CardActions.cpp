@@ -1,7 +1,7 @@
 #include "sending/CardActions.h"
 
 #include "connectors/ConnectorWrites.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "day/DayNotes.h"
 #include "list/LoopChanges.h"
 #include "list/Moment.h"

@@ -3,7 +3,7 @@
 // What the draft writer gives for a card: the draft, its gist, its stance
 // and the times the draft offers.
 
-#include "ai/Stance.h"
+#include "model/records/Stance.h"
 #include "foundation/Timestamp.h"
 
 #include <QString>

@@ -4,8 +4,8 @@
 // and where it goes when it is sent through Slack.
 
 #include "foundation/Codec.h"
-#include "people/Person.h"
-#include "sending/SlackHandOff.h"
+#include "model/records/Person.h"
+#include "model/records/SlackHandOff.h"
 
 #include <optional>
 

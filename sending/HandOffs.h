@@ -3,7 +3,7 @@
 // Handing a card to someone else to answer.
 
 #include "model/Loop.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "google/GmailClient.h"
-#include "list/JSONFileStore.h"
+#include "state/JSONFileStore.h"
 #include "list/LoopChanges.h"
 #include "model/SaveJSONFile.h"
 #include "service/BrenvixSession.h"

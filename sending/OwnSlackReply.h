@@ -4,7 +4,7 @@
 // user in its conversation closes the card as "Replied in Slack"; one that
 // arrives while that card is being sent waits until the send ends.
 
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 namespace brx {
 class AppModel;

@@ -1,7 +1,7 @@
 #include "sending/PutOff.h"
 
 #include "data/ActivityLog.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "list/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

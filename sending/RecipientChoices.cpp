@@ -1,7 +1,7 @@
 #include "sending/RecipientChoices.h"
 
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "google/FirstName.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"

@@ -2,7 +2,7 @@
 
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "google/FirstName.h"
 #include "list/CardNames.h"
 #include "model/AppModel.h"

@@ -1,15 +1,15 @@
 #include "sending/ReplyRecipients.h"
 
 #include "foundation/Text.h"
-#include "google/AddressList.h"
-#include "google/EmailMessage.h"
+#include "model/records/AddressList.h"
+#include "model/records/EmailMessage.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/LoopChanges.h"
 #include "model/LoopProperties.h"
-#include "people/PublicMail.h"
+#include "model/records/PublicMail.h"
 #include "triage/IntroReply.h"
 
 #include <algorithm>

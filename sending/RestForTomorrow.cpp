@@ -1,10 +1,10 @@
 #include "sending/RestForTomorrow.h"
 
 #include "data/ActivityLog.h"
-#include "day/CalendarDayNumber.h"
-#include "day/FirstThing.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstThing.h"
 #include "day/FirstThingSave.h"
-#include "day/LocalTime.h"
+#include "model/records/LocalTime.h"
 #include "list/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -9,7 +9,7 @@
 #include "model/SyncState.h"
 
 #include "foundation/TaskHandle.h"
-#include "list/JSONFileStore.h"
+#include "state/JSONFileStore.h"
 #include "model/SaveJSONFile.h"
 #include "model/TickGate.h"
 #include "service/BrenvixServer.h"

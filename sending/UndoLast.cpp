@@ -2,7 +2,7 @@
 
 #include "ai/WritingMemoryActions.h"
 #include "data/HistoryUndo.h"
-#include "data/UsageEvent.h"
+#include "model/records/UsageEvent.h"
 #include "day/CalendarHolds.h"
 #include "day/FirstThingSave.h"
 #include "list/Interactions.h"

@@ -4,7 +4,7 @@
 // connections other Macs of the account keep that this Mac lacks.
 
 #include "service/BrenvixAccount.h"
-#include "service/ConnectionReport.h"
+#include "model/records/ConnectionReport.h"
 
 #include <QCoro/QCoroTask>
 #include <vector>

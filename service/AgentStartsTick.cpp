@@ -11,7 +11,7 @@
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
-#include "service/AgentStartOutcome.h"
+#include "model/records/AgentStartOutcome.h"
 #include "service/BundleValues.h"
 #include "service/ServiceSession.h"
 #include "service/TypedAnswer.h"

@@ -5,7 +5,7 @@
 // a claim), hands the card to the coding agent and tells the service what
 // happened. A start this Mac cannot run is left for another Mac.
 
-#include "agents/CodingAgent.h"
+#include "model/records/CodingAgent.h"
 #include "service/BrenvixServer.h"
 
 #include <QCoro/QCoroTask>

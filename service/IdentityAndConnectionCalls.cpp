@@ -3,7 +3,7 @@
 
 #include "service/BrenvixServer.h"
 #include "service/BundleValues.h"
-#include "service/ConnectionReport.h"
+#include "model/records/ConnectionReport.h"
 
 namespace brx {
 

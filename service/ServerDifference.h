@@ -4,7 +4,7 @@
 // disagree, and the rows the settings list them in.
 
 #include "service/BrenvixServer.h"
-#include "service/MailJudged.h"
+#include "model/records/MailJudged.h"
 
 #include <optional>
 

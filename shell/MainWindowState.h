@@ -12,7 +12,7 @@
 #include "list/CardView.h"
 #include "shell/HeldSend.h"
 #include "shell/MainLayout.h"
-#include "shell/MenuPress.h"
+#include "model/records/MenuPress.h"
 #include "shell/SidePane.h"
 #include "ui/AgentPrompts.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/Text.h"
 #include "google/FirstName.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"
 

@@ -7,11 +7,11 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 #include "sending/SendLoop.h"
 #include "sending/UndoLast.h"
 #include "shell/AppUpdater.h"
-#include "shell/MenuState.h"
+#include "model/records/MenuState.h"
 #include "state/Preferences.h"
 #include "windows/Overlays.h"
 

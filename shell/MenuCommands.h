@@ -9,10 +9,10 @@
 // shows an item panel, takes list keys and shows its sidebar; the commands ask
 // there for a list key, a send or a find.
 
-#include "list/ListKey.h"
+#include "model/records/ListKey.h"
 #include "shell/EditUndo.h"
 #include "shell/MenuKey.h"
-#include "windows/ProductHome.h"
+#include "model/records/ProductHome.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "shell/MenuKey.h"
 
-#include "windows/ProductHome.h"
+#include "model/records/ProductHome.h"
 
 #include "foundation/Enum.h"
 

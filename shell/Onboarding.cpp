@@ -1,6 +1,6 @@
 #include "shell/Onboarding.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"

@@ -5,9 +5,9 @@
 // scene), the back pill over an item opened from a person's page, and the
 // empty scene's caption and beach.
 
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 #include <QString>
 #include <optional>

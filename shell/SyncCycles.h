@@ -3,7 +3,7 @@
 #include "foundation/APIError.h"
 #include "google/GoogleAuth.h"
 #include "model/Loop.h"
-#include "shell/SyncSteps.h"
+#include "model/records/SyncSteps.h"
 
 #include <QCoro/QCoroTask>
 #include <QLatin1StringView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/TaskBeats.h"
+#include "model/records/TaskBeats.h"
 
 #include <QCoro/QCoroTask>
 

@@ -22,7 +22,7 @@
 #include "shell/Tasks.h"
 #include "slack/SlackTicks.h"
 
-#include "day/SlotStartText.h"
+#include "model/records/SlotStartText.h"
 #include "google/FirstName.h"
 #include "model/TickGate.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
-#include "shell/TickHandOffs.h"
+#include "model/records/TickHandOffs.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Timestamp.h"
-#include "slack/SlackCatchUpWork.h"
+#include "model/records/SlackCatchUpWork.h"
 #include "slack/SlackClient.h"
 
 #include <expected>

@@ -7,9 +7,9 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
-#include "slack/SlackCatchUpWork.h"
+#include "model/records/SlackCatchUpWork.h"
 #include "slack/SlackClient.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <expected>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
-#include "slack/SlackJson.h"
+#include "model/records/SlackJson.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

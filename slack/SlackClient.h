@@ -11,7 +11,7 @@
 #include "foundation/JSONValue.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <QList>
 #include <QPair>

@@ -3,7 +3,7 @@
 // The app model's handling of one Slack message event: the live events of
 // the socket and the messages the catch-up reads alike.
 
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 #include "slack/SlackRetry.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

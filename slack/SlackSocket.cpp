@@ -4,7 +4,7 @@
 #include "foundation/HttpDate.h"
 #include "foundation/JsonReader.h"
 #include "model/AppModel.h"
-#include "slack/SlackJson.h"
+#include "model/records/SlackJson.h"
 
 #include <QDateTime>
 #include <QHostAddress>

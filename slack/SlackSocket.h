@@ -8,7 +8,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/Timestamp.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

@@ -6,7 +6,7 @@
 // here is pure.
 
 #include "foundation/Codec.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <QString>
 #include <optional>

@@ -5,13 +5,13 @@
 // a freshly made record is the defaults. Stored as one JSON document in the
 // user defaults (PreferencesStorage.cpp).
 
-#include "agents/CodingAgent.h"
-#include "context/CustomConnector.h"
+#include "model/records/CodingAgent.h"
+#include "model/records/CustomConnector.h"
 #include "foundation/Codec.h"
 #include "state/SettingsRecords.h"
 #include "foundation/Timestamp.h"
 #include "model/LoopEnums.h"
-#include "triage/Learned.h"
+#include "model/records/Learned.h"
 
 #include <QByteArrayView>
 #include <expected>
@@ -25,7 +25,7 @@ class UserDefaults;
 using DayNumbers = std::vector<qint64>;
 
 // Weekday numbers count as the calendar does: 1 is Sunday, 7 is Saturday.
-// Day numbers are those of Calendar::dayNumber (day/CalendarDayNumber.h).
+// Day numbers are those of Calendar::dayNumber (model/records/CalendarDayNumber.h).
 struct Preferences {
     // The form written on save (PreferencesStorage.h).
     struct Saving;

@@ -5,7 +5,7 @@
 // dictation corrections, where meetings' Slack posts go, and the choices of
 // the heads-up, the dictation key and the morning summary.
 
-#include "agents/CodingAgent.h"
+#include "model/records/CodingAgent.h"
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "foundation/Timestamp.h"

@@ -4,23 +4,23 @@
 // held back while the user edits, and the bookkeeping of the readers, finders
 // and closers. Kept in "state.json" (state/StateFile.h).
 
-#include "connectors/ConnectionSyncState.h"
-#include "day/HoldStillOut.h"
+#include "model/records/ConnectionSyncState.h"
+#include "model/records/HoldStillOut.h"
 #include "foundation/Codec.h"
 #include "foundation/LossyList.h"
 #include "foundation/Timestamp.h"
-#include "google/FollowUpWait.h"
-#include "google/RuleJudged.h"
-#include "meetings/MeetingMove.h"
+#include "model/records/FollowUpWait.h"
+#include "model/records/RuleJudged.h"
+#include "model/records/MeetingMove.h"
 #include "model/Loop.h"
-#include "service/GraphSyncState.h"
-#include "slack/SlackCatchUpWork.h"
-#include "slack/SlackQuestion.h"
-#include "triage/LeftOut.h"
-#include "triage/MeetingFindings.h"
-#include "triage/PromiseCheck.h"
-#include "triage/ThreadBrief.h"
-#include "windows/WorkstreamMap.h"
+#include "model/records/GraphSyncState.h"
+#include "model/records/SlackCatchUpWork.h"
+#include "model/records/SlackQuestion.h"
+#include "model/records/LeftOut.h"
+#include "model/records/MeetingFindings.h"
+#include "model/records/PromiseCheck.h"
+#include "model/records/ThreadBrief.h"
+#include "model/records/WorkstreamMap.h"
 
 #include <optional>
 #include <vector>

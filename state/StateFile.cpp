@@ -1,6 +1,6 @@
 #include "state/StateFile.h"
 
-#include "list/JSONFileStore.h"
+#include "state/JSONFileStore.h"
 
 #include <QLoggingCategory>
 

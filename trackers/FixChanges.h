@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/PromiseRef.h"
-#include "trackers/JoinedReport.h"
+#include "model/records/JoinedReport.h"
 
 #include <QString>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
-#include "trackers/AwaitedReview.h"
+#include "model/records/AwaitedReview.h"
 #include "trackers/ReviewCards.h"
 
 #include <QCoro/QCoroTask>

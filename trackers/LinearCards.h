@@ -3,7 +3,7 @@
 // Making a card a Linear issue, and the teams it can go to.
 
 #include "model/Loop.h"
-#include "trackers/LinearTeam.h"
+#include "model/records/LinearTeam.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "model/Toast.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 #include "shell/SyncCycles.h"
 #include "state/Preferences.h"
 #include "triage/Learn.h"

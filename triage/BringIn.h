@@ -6,10 +6,10 @@
 // read again: a mail by a pass of the sync cycle started at once, a Slack
 // message handed straight back to the Slack handling. Main thread.
 
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 #include "slack/SlackMessageHandling.h"
 #include "slack/SlackRetry.h"
-#include "triage/LeftOut.h"
+#include "model/records/LeftOut.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "triage/DayWindow.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "list/Moment.h"
 #include "list/NeedsYou.h"

@@ -6,7 +6,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "triage/ArchivedAsk.h"
+#include "model/records/ArchivedAsk.h"
 
 #include <algorithm>
 

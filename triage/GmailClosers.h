@@ -5,7 +5,7 @@
 // mail, and the addresses a card went to.
 
 #include "foundation/Codec.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "google/GmailClient.h"
 #include "model/Loop.h"
 

@@ -7,10 +7,10 @@
 // switched to the known address on arrival, the address as written is kept
 // beside it, and the user chooses per recipient between the two.
 
-#include "agents/AgentDraft.h"
+#include "model/records/AgentDraft.h"
 #include "model/Loop.h"
-#include "people/Person.h"
-#include "triage/KnownAddressChoice.h"
+#include "model/records/Person.h"
+#include "model/records/KnownAddressChoice.h"
 
 #include <QString>
 #include <QStringList>

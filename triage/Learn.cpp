@@ -2,7 +2,7 @@
 
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
-#include "list/Relationship.h"
+#include "model/records/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

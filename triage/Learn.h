@@ -7,7 +7,7 @@
 // Main thread.
 
 #include "foundation/Timestamp.h"
-#include "triage/Learned.h"
+#include "model/records/Learned.h"
 
 #include <QString>
 #include <optional>

@@ -6,7 +6,7 @@
 // by reason, each with a button to open it where it came from and "Bring
 // in". The texts and choices are worked out here; the views only draw them.
 
-#include "triage/LeftOut.h"
+#include "model/records/LeftOut.h"
 #include "ui/FollowingRows.h"
 
 #include <QAbstractListModel>

@@ -5,7 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 #include "triage/DayWindow.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 // (AppModel::recentLeftOut). Main thread.
 
 #include "foundation/Timestamp.h"
-#include "google/EmailMessage.h"
-#include "triage/LeftOut.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/LeftOut.h"
 
 #include <QString>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "ai/AIPause.h"
 #include "ai/Drafter.h"
 #include "ai/TextModel.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "google/GmailClient.h"
 #include "google/GoogleAccount.h"

@@ -5,7 +5,7 @@
 // budget, key facts from the AI model), the brief an entry shows, and
 // opening one of its files.
 
-#include "triage/ThreadBrief.h"
+#include "model/records/ThreadBrief.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "triage/MeetingTimes.h"
 
-#include "day/LocalTime.h"
+#include "model/records/LocalTime.h"
 #include "foundation/ZonedDateText.h"
 
 #include <QLocale>

@@ -3,11 +3,11 @@
 #include "foundation/Text.h"
 #include "list/Answers.h"
 #include "list/PersonStanding.h"
-#include "list/Relationship.h"
+#include "model/records/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "people/PublicMail.h"
+#include "model/records/PublicMail.h"
 #include "state/Preferences.h"
 
 #include <algorithm>

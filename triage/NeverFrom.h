@@ -7,7 +7,7 @@
 // removed in the settings.
 
 #include "model/Loop.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 #include <QString>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
-#include "triage/WordSet.h"
+#include "model/records/WordSet.h"
 
 #include <QSet>
 #include <QTextBoundaryFinder>

@@ -2,7 +2,7 @@
 
 // The next small meeting in which a card can be raised with its person.
 
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
 
 #include <optional>

@@ -3,9 +3,9 @@
 // The moments a card can be put off to ("Later"), and the words for such a
 // moment.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Timestamp.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 
 #include <QString>
 #include <optional>

@@ -5,7 +5,7 @@
 // which address it came through, and the list of such replies.
 
 #include "foundation/Codec.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "model/Loop.h"
 
 #include <QString>

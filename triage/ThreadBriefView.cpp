@@ -2,7 +2,7 @@
 
 #include "triage/ThreadBriefView.h"
 
-#include "google/DriveFile.h"
+#include "model/records/DriveFile.h"
 #include "list/ShortDateStamp.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

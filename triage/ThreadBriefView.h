@@ -6,9 +6,9 @@
 // well with headings; in its plain form (the item panel, the simple look)
 // the surrounding view gives the heading and the size of the facts.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Timestamp.h"
-#include "triage/ThreadBrief.h"
+#include "model/records/ThreadBrief.h"
 
 #include <QLocale>
 #include <QObject>

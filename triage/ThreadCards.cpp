@@ -1,7 +1,7 @@
 #include "triage/ThreadCards.h"
 
 #include "foundation/Text.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

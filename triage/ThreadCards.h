@@ -5,7 +5,7 @@
 // run before it, and whether a message of the user went to a card's people.
 // Addresses are compared lowercased.
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "google/GmailClient.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QRegularExpression>
 #include <QStringList>

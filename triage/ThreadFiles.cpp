@@ -5,10 +5,10 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "google/DriveFile.h"
-#include "google/EmailMessage.h"
+#include "model/records/DriveFile.h"
+#include "model/records/EmailMessage.h"
 #include "google/FirstName.h"
-#include "triage/WordSet.h"
+#include "model/records/WordSet.h"
 
 #include <algorithm>
 #include <set>

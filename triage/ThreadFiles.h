@@ -5,7 +5,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Url.h"
-#include "triage/ThreadBrief.h"
+#include "model/records/ThreadBrief.h"
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "foundation/Text.h"
 #include "model/Loop.h"
 #include "triage/PersonFirstName.h"
-#include "triage/WordSet.h"
+#include "model/records/WordSet.h"
 
 #include <QHash>
 #include <QSet>

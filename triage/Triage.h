@@ -9,8 +9,8 @@
 
 #include "ai/DecisionsClient.h"
 #include "foundation/APIError.h"
-#include "google/EmailMessage.h"
-#include "meetings/Meeting.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/Meeting.h"
 #include "model/AgentRefs.h"
 #include "triage/GranolaNotes.h"
 

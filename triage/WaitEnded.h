@@ -3,7 +3,7 @@
 // Whether what the user waits on ended: the answers that came in since are
 // read against the card that stands for the wait.
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "google/GmailClient.h"
 #include "model/Loop.h"
 

@@ -3,7 +3,7 @@
 // The quote of a message or of a meeting's notes on a card or panel: the
 // texts it shows, folded and whole, and when its "Show more" toggle shows.
 
-#include "meetings/MeetingNotes.h"
+#include "model/records/MeetingNotes.h"
 
 #include <QObject>
 #include <QString>

@@ -9,7 +9,7 @@
 
 #include "foundation/Url.h"
 #include "list/ItemMenu.h"
-#include "people/Person.h"
+#include "model/records/Person.h"
 
 #include <QObject>
 #include <QPointer>

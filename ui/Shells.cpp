@@ -1,7 +1,7 @@
 #include "ui/Shells.h"
 
-#include "day/CalendarDayNumber.h"
-#include "day/ClosedItem.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/ClosedItem.h"
 #include "list/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

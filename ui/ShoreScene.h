@@ -16,7 +16,7 @@
 
 #include "day/DayPhase.h"
 #include "foundation/Timestamp.h"
-#include "ui/Bottle.h"
+#include "model/records/Bottle.h"
 #include "ui/Paper.h"
 #include "ui/SceneMotion.h"
 #include "ui/SceneItem.h"

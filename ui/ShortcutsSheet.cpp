@@ -1,7 +1,7 @@
 #include "ui/ShortcutsSheet.h"
 
 #include "foundation/TextCharacters.h"
-#include "list/ListKey.h"
+#include "model/records/ListKey.h"
 #include "shell/MenuKey.h"
 
 #include <QVariantMap>

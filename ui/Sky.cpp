@@ -1,6 +1,6 @@
 #include "ui/Sky.h"
 
-#include "day/LocalTime.h"
+#include "model/records/LocalTime.h"
 
 #include <QFile>
 #include <QFileInfo>

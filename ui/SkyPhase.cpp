@@ -1,7 +1,7 @@
 #include "ui/SkyPhase.h"
 
 #include "day/DayPhase.h"
-#include "day/LocalTime.h"
+#include "model/records/LocalTime.h"
 
 #include <QDateTime>
 #include <algorithm>

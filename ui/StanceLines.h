@@ -6,7 +6,7 @@
 // agreeing reply was written beside it. The words live here; QML draws them
 // (StanceLine, ReasonLine, DraftStance).
 
-#include "ai/Stance.h"
+#include "model/records/Stance.h"
 
 #include <QObject>
 #include <QString>

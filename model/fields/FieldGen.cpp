@@ -126,7 +126,7 @@ std::string tableName(const std::string& path) {
 std::string quoted(const std::string& header) { return header[0] == '<' ? header : "\"" + header + "\""; }
 
 // The header of the type named `name` among a table's includes: the one whose
-// file is called after it ("people/Person.h" for Person), else none.
+// file is called after it ("model/records/Person.h" for Person), else none.
 std::string headerNamed(const Table& table, const std::string& name) {
     for (const std::string& inc : table.includes) {
         std::string file = inc.substr(inc.find_last_of("/<\"") + 1);

@@ -1,4 +1,4 @@
-#include "ai/Stance.h"
+#include "model/records/Stance.h"
 #include "ai/StanceReadYes.h"
 #include "model/Loop.h"
 

@@ -1,4 +1,4 @@
-#include "day/Deck.h"
+#include "model/records/Deck.h"
 
 #include <gtest/gtest.h>
 

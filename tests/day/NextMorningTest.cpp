@@ -1,5 +1,5 @@
-#include "day/DeadlinePhrases.h"
-#include "day/LocalTime.h"
+#include "model/records/DeadlinePhrases.h"
+#include "model/records/LocalTime.h"
 
 #include <gtest/gtest.h>
 

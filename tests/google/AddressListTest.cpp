@@ -1,4 +1,4 @@
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include "foundation/TextCharacters.h"
 #include "tests/support/Text.h"

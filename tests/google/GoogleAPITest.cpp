@@ -3,7 +3,7 @@
 #include "foundation/Endpoints.h"
 #include "foundation/HttpDate.h"
 #include "google/GoogleAuth.h"
-#include "google/GoogleQuota.h"
+#include "model/records/GoogleQuota.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"

@@ -6,7 +6,7 @@
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
 #include "google/GoogleSync.h"
-#include "google/AddressList.h"
+#include "model/records/AddressList.h"
 #include "google/InboxRead.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

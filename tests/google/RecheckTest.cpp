@@ -12,7 +12,7 @@
 #include "model/SyncState.h"
 #include "tests/support/Async.h"
 #include "tests/support/MailboxModel.h"
-#include "triage/ArchivedAsk.h"
+#include "model/records/ArchivedAsk.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "google/ShortLabels.h"
+#include "model/records/ShortLabels.h"
 
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"

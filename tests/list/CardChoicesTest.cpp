@@ -1,7 +1,7 @@
 #include "list/CardExtraChoices.h"
 #include "list/LaterMenu.h"
 #include "list/WaitsRow.h"
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,9 +1,9 @@
-#include "list/JSONFileStore.h"
+#include "state/JSONFileStore.h"
 
 #include "foundation/LocalCipher.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/TempHome.h"
-#include "triage/PromiseCheck.h"
+#include "model/records/PromiseCheck.h"
 #include "foundation/LossyList.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "day/SlotStartText.h"
+#include "model/records/SlotStartText.h"
 #include "foundation/Keychain.h"
 #include "list/PromiseNotes.h"
 #include "list/PromiseRow.h"

@@ -1,4 +1,4 @@
-#include "list/RecentIds.h"
+#include "model/records/RecentIds.h"
 
 #include <gtest/gtest.h>
 

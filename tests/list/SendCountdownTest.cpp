@@ -1,4 +1,4 @@
-#include "agents/AgentDraft.h"
+#include "model/records/AgentDraft.h"
 #include "list/CardView.h"
 #include "list/EditBar.h"
 #include "list/ReplyRowView.h"

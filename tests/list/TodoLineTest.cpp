@@ -5,7 +5,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"

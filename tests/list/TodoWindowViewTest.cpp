@@ -8,7 +8,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "shell/MenuBar.h"
-#include "shell/MenuState.h"
+#include "model/records/MenuState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 

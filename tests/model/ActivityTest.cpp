@@ -2,7 +2,7 @@
 
 #include "data/ActivityLog.h"
 #include "foundation/LocalCipher.h"
-#include "list/JSONFileStore.h"
+#include "state/JSONFileStore.h"
 #include "model/ActivityFile.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -8,7 +8,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"

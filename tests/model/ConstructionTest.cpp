@@ -1,8 +1,8 @@
 // Building the model from what is stored (settings, user defaults, secrets,
 // the hook token, state.json and its side files), and saving its state.
 
-#include "day/CalendarDayNumber.h"
-#include "day/DayClosed.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/DayClosed.h"
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
 #include "model/AgentsState.h"

@@ -1,13 +1,13 @@
 // The first values of the model's day, calendar, meeting and promise fields,
 // and the equality of the values they hold that have one case each.
 
-#include "day/DayClosed.h"
-#include "day/HoldPreview.h"
-#include "day/MoveOffer.h"
-#include "meetings/MeetingNotes.h"
+#include "model/records/DayClosed.h"
+#include "model/records/HoldPreview.h"
+#include "model/records/MoveOffer.h"
+#include "model/records/MeetingNotes.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
-#include "sending/PrepTarget.h"
+#include "model/records/PrepTarget.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"

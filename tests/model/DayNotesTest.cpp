@@ -2,7 +2,7 @@
 // wait for the reads and give up, once a day across restarts, midnight and
 // the clock changes, and what follows the morning note in each look.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "day/DayNotes.h"
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"

@@ -1,9 +1,9 @@
 // The morning paragraph: a table of model states and the exact text each
 // gives, in US English and the process's own time zone.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "day/DaySummary.h"
-#include "day/FirstThing.h"
+#include "model/records/FirstThing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -1,4 +1,4 @@
-#include "agents/AgentDraft.h"
+#include "model/records/AgentDraft.h"
 #include "day/DayTexts.h"
 #include "foundation/ZonedDateText.h"
 #include "list/CardDetail.h"

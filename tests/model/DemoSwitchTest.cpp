@@ -1,7 +1,7 @@
 // The demo mode switch: sample cards and meetings out, the user's own cards
 // kept, and what belonged to the sample day reset.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "google/MailReads.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"

@@ -1,12 +1,12 @@
 #include "model/LookFirstConfirm.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LookFirst.h"
 #include "model/Loop.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
-#include "windows/SimpleAction.h"
+#include "model/records/SimpleAction.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "list/Focus.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"

@@ -1,4 +1,4 @@
-#include "day/LocalTime.h"
+#include "model/records/LocalTime.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

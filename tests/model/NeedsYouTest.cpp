@@ -3,9 +3,9 @@
 // meeting, the kept list, the shown list, the day's closed items and the
 // minutes of an item.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "day/CardOwed.h"
-#include "day/FirstThing.h"
+#include "model/records/FirstThing.h"
 #include "list/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,7 +1,7 @@
 // The end of the first run, the sample cards, the task-bar presence and the
 // one-time "still in your menu bar" note.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

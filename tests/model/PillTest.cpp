@@ -1,7 +1,7 @@
 // The menu-bar pill: its four rules, when it is recomputed, holding it around
 // a batch, and the customer-fix changes that go through the same path.
 
-#include "google/ShortLabels.h"
+#include "model/records/ShortLabels.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

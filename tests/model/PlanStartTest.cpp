@@ -1,7 +1,7 @@
 // Whether the day's plan is due to start, and marking its start in the model
 // and the user defaults.
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -1,5 +1,5 @@
 #include "model/ProblemTexts.h"
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "agents/AgentDraft.h"
-#include "day/TimeProposal.h"
+#include "model/records/AgentDraft.h"
+#include "model/records/TimeProposal.h"
 #include "model/AgentRefs.h"
 #include "model/FixRecords.h"
 #include "model/MailRefs.h"

@@ -4,7 +4,7 @@
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
 #include "service/BrenvixAccount.h"
-#include "service/MailJudged.h"
+#include "model/records/MailJudged.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"

@@ -4,7 +4,7 @@
 
 #include "BuildConfig.h"
 #include "agents/RiskyCommands.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/LocalCipher.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"

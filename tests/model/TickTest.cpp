@@ -2,8 +2,8 @@
 // bookings, held sends, phone captures and the per-second turns it gives,
 // and the open items of a meeting that a reminder names.
 
-#include "day/CalendarDayNumber.h"
-#include "day/SlotStartText.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/SlotStartText.h"
 #include "foundation/Keychain.h"
 #include "service/AgentStartsTick.h"
 #include "list/LoopChanges.h"

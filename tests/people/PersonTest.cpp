@@ -1,4 +1,4 @@
-#include "people/Person.h"
+#include "model/records/Person.h"
 #include "people/LoopPerson.h"
 
 #include "foundation/Text.h"

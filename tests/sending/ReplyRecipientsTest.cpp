@@ -1,10 +1,10 @@
 #include "sending/ReplyRecipients.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "google/MIME.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "people/PublicMail.h"
+#include "model/records/PublicMail.h"
 #include "triage/IntroReply.h"
 
 #include <algorithm>

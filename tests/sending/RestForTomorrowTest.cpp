@@ -2,8 +2,8 @@
 // the toast, tomorrow's first thing and the undo. Berlin time, for its
 // clock changes.
 
-#include "day/CalendarDayNumber.h"
-#include "day/FirstThing.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstThing.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

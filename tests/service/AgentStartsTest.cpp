@@ -7,7 +7,7 @@
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "service/AgentStartOutcome.h"
+#include "model/records/AgentStartOutcome.h"
 
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"

@@ -3,11 +3,11 @@
 #include "shell/MenuBar.h"
 
 #include "model/AppModel.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "shell/MenuState.h"
+#include "model/records/MenuState.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"

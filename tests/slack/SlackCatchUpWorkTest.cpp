@@ -1,4 +1,4 @@
-#include "slack/SlackCatchUpWork.h"
+#include "model/records/SlackCatchUpWork.h"
 
 #include <gtest/gtest.h>
 

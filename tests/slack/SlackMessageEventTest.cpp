@@ -1,4 +1,4 @@
-#include "slack/SlackMessageEvent.h"
+#include "model/records/SlackMessageEvent.h"
 
 #include <gtest/gtest.h>
 

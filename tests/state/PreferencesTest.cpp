@@ -1,6 +1,6 @@
 #include "state/Preferences.h"
 
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/LocalCipher.h"
-#include "list/JSONFileStore.h"
+#include "state/JSONFileStore.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/TempHome.h"

@@ -2,7 +2,7 @@
 
 // The ids of left-out entries, for comparing lists of them in tests.
 
-#include "triage/LeftOut.h"
+#include "model/records/LeftOut.h"
 
 #include <QStringList>
 #include <vector>

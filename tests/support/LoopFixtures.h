@@ -2,7 +2,7 @@
 
 // Entries for tests, benchmarks and fuzz seeds.
 
-#include "meetings/Meeting.h"
+#include "model/records/Meeting.h"
 #include "model/Loop.h"
 
 namespace brx::test {

@@ -3,7 +3,7 @@
 
 #include "triage/Learn.h"
 
-#include "list/Relationship.h"
+#include "model/records/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

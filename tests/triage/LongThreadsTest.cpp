@@ -4,7 +4,7 @@
 
 #include "triage/LongThreads.h"
 #include "ai/AIPause.h"
-#include "day/CalendarDayNumber.h"
+#include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

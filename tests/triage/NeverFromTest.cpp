@@ -1,6 +1,6 @@
 #include "triage/NeverFrom.h"
 
-#include "list/Relationship.h"
+#include "model/records/Relationship.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

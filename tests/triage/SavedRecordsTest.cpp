@@ -1,15 +1,15 @@
 // The records the saved state and the settings embed: their JSON form, which
 // keys they cannot do without, and the few that read leniently.
 
-#include "agents/AgentWork.h"
-#include "day/HoldStillOut.h"
+#include "model/records/AgentWork.h"
+#include "model/records/HoldStillOut.h"
 #include "foundation/JSONValue.h"
-#include "slack/SlackCatchUpWork.h"
-#include "slack/SlackQuestion.h"
-#include "triage/Learned.h"
-#include "triage/LeftOut.h"
-#include "triage/MeetingFindings.h"
-#include "triage/ThreadBrief.h"
+#include "model/records/SlackCatchUpWork.h"
+#include "model/records/SlackQuestion.h"
+#include "model/records/Learned.h"
+#include "model/records/LeftOut.h"
+#include "model/records/MeetingFindings.h"
+#include "model/records/ThreadBrief.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "triage/ThreadFacts.h"
 #include "ai/DraftingBlocks.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/Text.h"
 #include "tests/triage/TriageMail.h"
 

@@ -3,10 +3,10 @@
 // brief drops because they say what the entry already says.
 
 #include "triage/ThreadFiles.h"
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 #include "tests/support/Text.h"
 #include "tests/triage/TriageMail.h"
-#include "triage/ThreadBrief.h"
+#include "model/records/ThreadBrief.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Mail for the sorting's tests: messages of one thread at given minutes.
 
-#include "google/EmailMessage.h"
+#include "model/records/EmailMessage.h"
 
 #include <QString>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "ui/CardWork.h"
+#include "model/records/CardWork.h"
 
 #include "foundation/Codec.h"
 

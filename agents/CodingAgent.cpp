@@ -1,3 +1,0 @@
-#include "agents/CodingAgent.h"
-
-// The texts of both enumerations are in the header.

@@ -1,9 +1,0 @@
-#include "ai/DraftEdit.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(DraftEdit, BRX_DRAFTEDIT_FIELDS)
-
-} // namespace brx

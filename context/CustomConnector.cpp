@@ -1,9 +1,0 @@
-#include "context/CustomConnector.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(CustomConnector, BRX_CUSTOMCONNECTOR_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "day/Book.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(Book::Page, BRX_BOOK_PAGE_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "day/CalendarRead.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(CalendarRead, BRX_CALENDARREAD_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "day/Deck.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(Deck, BRX_DECK_FIELDS)
-
-} // namespace brx

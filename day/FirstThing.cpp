@@ -1,9 +1,0 @@
-#include "day/FirstThing.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(FirstThing, BRX_FIRSTTHING_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "day/MovedHold.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(MovedHold, BRX_MOVEDHOLD_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "day/TimeProposal.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(TimeProposal, BRX_TIMEPROPOSAL_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "google/FollowUpWait.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(FollowUpWait, BRX_FOLLOWUPWAIT_FIELDS)
-
-} // namespace brx

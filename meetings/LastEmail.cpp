@@ -1,9 +1,0 @@
-#include "meetings/LastEmail.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(LastEmail, BRX_LASTEMAIL_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "meetings/MeetingMove.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(MeetingMove, BRX_MEETINGMOVE_FIELDS)
-
-} // namespace brx

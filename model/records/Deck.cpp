@@ -1,0 +1,9 @@
+#include "model/records/Deck.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(Deck, BRX_DECK_FIELDS)
+
+} // namespace brx

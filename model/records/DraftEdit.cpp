@@ -1,0 +1,9 @@
+#include "model/records/DraftEdit.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(DraftEdit, BRX_DRAFTEDIT_FIELDS)
+
+} // namespace brx

@@ -1,0 +1,23 @@
+#pragma once
+
+// interactions.json: the interactions list on disk, sealed, beside the state
+// file (written by the model whenever an outcome is recorded).
+
+#include "model/records/Interaction.h"
+
+#include <QString>
+#include <vector>
+
+namespace brx::InteractionsFile {
+
+inline constexpr char kFileName[] = "interactions.json";
+
+// "interactions.json" in `folder`.
+QString location(const QString& folder);
+
+// The entries of the file in file order; none when the file is missing or
+// cannot be opened, and none (the file moved aside) when it does not decode.
+// Never fails.
+std::vector<Interaction> load(const QString& location);
+
+} // namespace brx::InteractionsFile

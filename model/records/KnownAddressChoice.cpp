@@ -1,0 +1,9 @@
+#include "model/records/KnownAddressChoice.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(KnownAddressChoice, BRX_KNOWNADDRESSCHOICE_FIELDS)
+
+} // namespace brx

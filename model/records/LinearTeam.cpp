@@ -1,0 +1,9 @@
+#include "model/records/LinearTeam.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(LinearTeam, BRX_LINEARTEAM_FIELDS)
+
+} // namespace brx

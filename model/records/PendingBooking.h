@@ -1,0 +1,27 @@
+#pragma once
+
+// A booking waiting to be placed for a card: an invitation to send or a
+// meeting to move, held back for its undo time.
+
+#include "foundation/Codec.h"
+#include "foundation/Timestamp.h"
+#include "model/records/Meeting.h"
+
+#include <optional>
+
+namespace brx {
+
+// `at`: when the booking is carried out (the end of its undo time); `slot`:
+// the time booked; `moving`: the meeting being moved, when the booking is a
+// move; `afterSend`: the booking waits until the card's reply has been sent.
+//
+// Still missing: booking a time and sending or moving the invitation come
+// with day planning.
+struct PendingBooking {
+#define BRX_PENDINGBOOKING_FIELDS(F)                                                                         \
+    F(Timestamp, at) F(DateInterval, slot) F(std::optional<Meeting>, moving) F(bool, afterSend)
+    BRX_FIELDS(BRX_PENDINGBOOKING_FIELDS)
+};
+BRX_RECORD(PendingBooking)
+
+} // namespace brx

@@ -1,0 +1,9 @@
+#include "model/records/PrepStepsFile.h"
+
+namespace brx::PrepStepsFile {
+
+TextMap<PrepSteps> load(const QString&) {
+    return {};
+}
+
+} // namespace brx::PrepStepsFile

@@ -1,0 +1,9 @@
+#include "model/records/PullDetails.h"
+
+#include "foundation/CodecImpl.h"
+
+namespace brx {
+
+BRX_RECORD_IMPL(PullDetails, BRX_PULLDETAILS_FIELDS)
+
+} // namespace brx

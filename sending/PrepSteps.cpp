@@ -1,9 +1,0 @@
-#include "sending/PrepSteps.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(PrepSteps, BRX_PREPSTEPS_FIELDS)
-
-} // namespace brx

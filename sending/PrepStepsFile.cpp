@@ -1,9 +1,0 @@
-#include "sending/PrepStepsFile.h"
-
-namespace brx::PrepStepsFile {
-
-TextMap<PrepSteps> load(const QString&) {
-    return {};
-}
-
-} // namespace brx::PrepStepsFile

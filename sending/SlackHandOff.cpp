@@ -1,9 +1,0 @@
-#include "sending/SlackHandOff.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(SlackHandOff, BRX_SLACKHANDOFF_FIELDS)
-
-} // namespace brx

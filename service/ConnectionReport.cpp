@@ -1,9 +1,0 @@
-#include "service/ConnectionReport.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(ConnectionReport, BRX_CONNECTIONREPORT_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "service/GraphSyncState.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(GraphSyncState, BRX_GRAPHSYNCSTATE_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "service/SyncProblem.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(SyncProblem, BRX_SYNCPROBLEM_FIELDS)
-
-} // namespace brx

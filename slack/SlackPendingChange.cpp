@@ -1,9 +1,0 @@
-#include "slack/SlackPendingChange.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(SlackPendingChange, BRX_SLACKPENDINGCHANGE_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "slack/SlackQuestion.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(SlackQuestion, BRX_SLACKQUESTION_FIELDS)
-
-} // namespace brx

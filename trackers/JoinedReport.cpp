@@ -1,9 +1,0 @@
-#include "trackers/JoinedReport.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(JoinedReport, BRX_JOINEDREPORT_FIELDS)
-
-} // namespace brx

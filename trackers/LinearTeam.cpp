@@ -1,9 +1,0 @@
-#include "trackers/LinearTeam.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(LinearTeam, BRX_LINEARTEAM_FIELDS)
-
-} // namespace brx

@@ -1,9 +1,0 @@
-#include "triage/InviteClash.h"
-
-#include "foundation/CodecImpl.h"
-
-namespace brx {
-
-BRX_RECORD_IMPL(InviteClash, BRX_INVITECLASH_FIELDS)
-
-} // namespace brx
