@@ -316,7 +316,7 @@ TEST(TriageRules, MailPromptWithTheSendersRunAndTheEarlierThread) {
 
     // No name, no aliases, no about text, no Cc, nothing earlier; an empty
     // body is read from the snippet and a long one is cut.
-    EmailMessage alone = snippetOnly(mailAt("1", "ana@x.example", 0, (std::string(3000, 'y') + " tail").c_str()));
+    EmailMessage alone = snippetOnly(mailAt("1", "ana@x.example", 0, (QByteArray(3000, 'y') + " tail").constData()));
     EXPECT_EQ(Triage::emailPrompt(alone, {alone}, kMe, {}, {}, QString()),
               QStringLiteral("The user: me@firm.example\n\nLatest message:\nFrom: ana@x.example <ana@x.example>\n"
                              "To: me@firm.example\nSubject: Plans\n\n") +
