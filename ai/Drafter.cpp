@@ -7,7 +7,7 @@
 #include "ai/DraftingBlocks.h"
 #include "day/GistLine.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/TodoLine.h"
 #include "triage/ProposedTimeLine.h"
 

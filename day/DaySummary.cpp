@@ -13,7 +13,7 @@
 #include "list/NeedsYou.h"
 #include "model/DayTextFormat.h"
 #include "model/records/LocalTime.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 
 #include <QDir>
 #include <algorithm>

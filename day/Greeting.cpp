@@ -9,7 +9,7 @@
 #include "list/NeedsYou.h"
 #include "model/AppModel.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/MomentDue.h"

@@ -3,7 +3,7 @@
 #include "ai/AIPause.h"
 #include "model/records/DeadlinePhrases.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReading.h"
 #include "google/WritingSamples.h"

@@ -5,10 +5,10 @@
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
 #include "google/AutomatedMail.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
-#include "triage/PersonFirstName.h"
+#include "model/records/PersonFirstName.h"
 
 #include <algorithm>
 #include <map>

@@ -10,7 +10,7 @@
 #include "model/FieldIds.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
-#include "triage/EmailPromise.h"
+#include "model/records/EmailPromise.h"
 #include "triage/PromiseAccount.h"
 
 #include <QPointer>

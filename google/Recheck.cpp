@@ -3,7 +3,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "google/AnsweredElsewhere.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "google/FollowUpCard.h"
 #include "google/GoogleAccount.h"
 #include "google/GoogleAccounts.h"

@@ -3,7 +3,7 @@
 #include "ai/AIClients.h"
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "google/FollowUpCard.h"
 #include "google/FollowUps.h"
 #include "google/GoogleAccounts.h"

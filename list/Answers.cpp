@@ -15,7 +15,7 @@
 #include "people/LoopPerson.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/EmailAddress.h"
 #include "model/records/Person.h"
 #include "triage/Learn.h"

@@ -3,7 +3,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/CardDraft.h"
 #include "list/StillWaiting.h"
 #include "list/CardNames.h"

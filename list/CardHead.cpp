@@ -2,7 +2,7 @@
 
 #include "foundation/Text.h"
 #include "google/AccountTag.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/records/ShortLabels.h"
 #include "list/CardNames.h"
 #include "list/Moment.h"

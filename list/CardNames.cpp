@@ -1,8 +1,8 @@
 #include "list/CardNames.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
-#include "list/RecipientName.h"
+#include "model/records/FirstName.h"
+#include "model/records/RecipientName.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "people/LoopPerson.h"

@@ -1,6 +1,6 @@
 #include "list/ItemMenu.h"
 
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "google/GoogleAccount.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,6 +1,6 @@
 #include "list/LaterMenu.h"
 
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/CardNames.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

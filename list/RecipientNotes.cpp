@@ -1,7 +1,7 @@
 #include "list/RecipientNotes.h"
 
 #include "google/AccountTag.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "google/GoogleAccount.h"
 #include "list/CardDetail.h"
 #include "list/CardNames.h"

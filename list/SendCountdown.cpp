@@ -3,7 +3,7 @@
 #include "model/records/AgentDraft.h"
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/CardLabels.h"
 #include "list/CardNames.h"
 #include "model/AppModel.h"

@@ -1,7 +1,7 @@
 #include "list/SenderRules.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,6 +1,6 @@
 #include "list/StillWaiting.h"
 
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/Answers.h"
 #include "list/CardDetail.h"
 #include "list/LoopChanges.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "foundation/ZonedDateText.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/LoopProperties.h"
 #include "ui/ShorterForms.h"
 

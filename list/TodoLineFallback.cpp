@@ -5,7 +5,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/CardNames.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"

@@ -2,7 +2,7 @@
 
 #include "agents/AgentLaunch.h"
 #include "ai/DraftingBlocks.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"

@@ -19,7 +19,7 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/LookFirst.h"
 
 #include <algorithm>

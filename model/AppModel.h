@@ -140,14 +140,16 @@ class AppModel : public QObject, private StateHooks {
     // Takes in a copy of a loop that a source delivers: adds it, holds it back
     // while the user works on that loop, or merges it with the stored one.
     void takeIncomingLoop(Loop loop);
-    // Marks a loop done and releases everything that hangs on it.
+    // Marks a loop done and releases everything that hangs on it
+    // (list/AppModelCloseLoop.cpp).
     void closeLoop(const QString& id, const QString& text, bool undoable, bool toast,
                    std::optional<Interaction::Outcome> outcome = std::nullopt, bool byJudgment = false,
                    bool quiet = false, std::optional<QString> toastText = std::nullopt);
     // Removes the copy held back for the loop `id` (an in-place change of
     // the held copies) and gives it, if there was one.
     std::optional<Loop> takeHeldCopy(const QString& id);
-    // Puts a loop back to open after its send was cancelled or failed.
+    // Puts a loop back to open after its send was cancelled or failed
+    // (list/AppModelCloseLoop.cpp).
     void releaseLoopState(const QString& id);
     // Moves the keyboard focus off the card `id` when it has it.
     void focusNextAfter(const QString& id);
@@ -202,7 +204,8 @@ class AppModel : public QObject, private StateHooks {
     // Whether the toast is still up at `t` (false without a toast).
     bool toastVisible(Timestamp t) const;
     // Does what the toast's offer offers; an offer whose operation shows no
-    // toast of its own takes the current toast away.
+    // toast of its own takes the current toast away
+    // (sending/AppModelToastOffers.cpp).
     void acceptOffer(const ToastOffer& offer);
 
     // The main action on an entry (send, approve, answer, open, hand on,

@@ -3,7 +3,7 @@
 
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
-#include "triage/EmailPromise.h"
+#include "model/records/EmailPromise.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 
 #include "model/InterruptedSends.h"
 #include "model/SortOrders.h"
-#include "trackers/AwaitsLinearDone.h"
+#include "model/records/AwaitsLinearDone.h"
 
 namespace brx {
 

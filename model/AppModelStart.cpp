@@ -6,7 +6,7 @@
 
 #include "BuildConfig.h"
 #include "agents/AgentAsks.h"
-#include "agents/CommandCheck.h"
+#include "model/records/CommandCheck.h"
 #include "agents/RiskyCommands.h"
 #include "capture/AskAnywhere.h"
 #include "model/records/CalendarDayNumber.h"

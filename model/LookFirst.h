@@ -4,7 +4,8 @@
 // (a reply or follow-up sent, a coding agent's shell command allowed), the
 // reasons to look at it first, a summary of whom a reply reaches, and the
 // places in the reply text to light up. Pure: reads the entry, the text
-// being sent and a few values of the app model; changes nothing.
+// being sent and a few values of the app model; changes nothing. Defined in
+// sending/LookFirst.cpp, beside whom a reply reaches.
 
 #include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"

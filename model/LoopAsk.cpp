@@ -2,7 +2,7 @@
 
 #include "foundation/HtmlMailText.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/Loop.h"
 
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 #include "model/CodeRefs.h"
 #include "model/EmailAddress.h"
 #include "model/Loop.h"
-#include "triage/TitleVoice.h"
+#include "model/records/TitleVoice.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "model/MomentDue.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 
 #include <QChar>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "people/LoopPerson.h"
 
 #include "foundation/Text.h"
-#include "list/RecipientName.h"
+#include "model/records/RecipientName.h"
 
 namespace brx {
 

@@ -2,7 +2,7 @@
 
 #include "people/PersonTimeline.h"
 
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/Focus.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"

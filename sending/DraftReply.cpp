@@ -6,7 +6,7 @@
 #include "day/OpenTimes.h"
 #include "day/SenderTimeZone.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "google/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "google/WritingSamples.h"

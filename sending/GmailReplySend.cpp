@@ -10,7 +10,7 @@
 
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/ProblemTexts.h"
 #include "sending/PerformSend.h"
 #include "sending/RecipientLines.h"

@@ -3,7 +3,7 @@
 #include "day/DayTimeline.h"
 #include "day/Today.h"
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

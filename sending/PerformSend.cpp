@@ -21,7 +21,7 @@
 #include "sending/SendOutcome.h"
 #include "sending/SendReports.h"
 #include "sending/SlackReply.h"
-#include "triage/EmailPromise.h"
+#include "model/records/EmailPromise.h"
 
 namespace brx {
 

@@ -3,7 +3,7 @@
 #include "sending/PromiseMail.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "sending/GmailReply.h"
 
 namespace brx {

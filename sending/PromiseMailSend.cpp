@@ -9,7 +9,7 @@
 #include "ai/WritingMemoryActions.h"
 #include "connectors/ConnectorWrites.h"
 #include "data/ActivityLog.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/LoopChanges.h"
 #include "model/ProblemTexts.h"
 #include "sending/GmailReply.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -5,7 +5,7 @@
 #include "model/SourcesState.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "google/GoogleAccount.h"
 #include "model/LookFirst.h"
 #include "model/LoopProperties.h"

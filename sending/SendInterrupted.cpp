@@ -1,6 +1,6 @@
 #include "sending/SendInterrupted.h"
 
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/Loop.h"
 
 namespace brx {

@@ -18,7 +18,7 @@
 #include "sending/SendReports.h"
 #include "sending/ServerSend.h"
 #include "model/LoopProperties.h"
-#include "triage/EmailPromise.h"
+#include "model/records/EmailPromise.h"
 #include "ui/Sounds.h"
 
 namespace brx {

@@ -7,7 +7,7 @@
 
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/LoopChanges.h"
 #include "model/Problems.h"
 #include "sending/PerformSend.h"

@@ -12,7 +12,7 @@
 #include "ai/WritingMemoryActions.h"
 #include "data/ActivityLog.h"
 #include "foundation/Keychain.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/ProblemTexts.h"
 #include "sending/LinearCommentReply.h"
 #include "sending/SendInterrupted.h"

@@ -3,7 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/CardNames.h"
 #include "model/Toast.h"
 #include "triage/CardTexts.h"

@@ -3,7 +3,7 @@
 #include "shell/Notifier.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/records/Meeting.h"
 #include "model/Loop.h"
 #include "model/LoopAsk.h"

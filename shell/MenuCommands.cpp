@@ -1,6 +1,6 @@
 #include "shell/MenuCommands.h"
 
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/CardAction.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"

@@ -1,6 +1,6 @@
 #include "shell/SidePane.h"
 
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/Moment.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"

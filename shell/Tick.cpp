@@ -23,7 +23,7 @@
 #include "slack/SlackTicks.h"
 
 #include "model/records/SlotStartText.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/TickGate.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
 #include "day/Today.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -3,7 +3,7 @@
 #include "model/AppModel.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/BracketedPhrase.h"
 
 namespace brx {

@@ -1,7 +1,7 @@
 #include "triage/BringIn.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "google/MailReading.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -4,7 +4,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
-#include "triage/EmailPromise.h"
+#include "model/records/EmailPromise.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/CardNames.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"

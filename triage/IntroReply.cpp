@@ -1,7 +1,7 @@
 #include "triage/IntroReply.h"
 
 #include "ai/DraftingBlocks.h"
-#include "list/RecipientName.h"
+#include "model/records/RecipientName.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
 #include "sending/ReplyRecipients.h"

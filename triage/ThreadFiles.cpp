@@ -7,7 +7,7 @@
 #include "foundation/TextCharacters.h"
 #include "model/records/DriveFile.h"
 #include "model/records/EmailMessage.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/records/WordSet.h"
 
 #include <algorithm>

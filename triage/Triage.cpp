@@ -8,7 +8,7 @@
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "google/AutomatedMail.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "triage/PromiseSentences.h"
 #include "triage/ThreadCards.h"
 

@@ -1,7 +1,7 @@
 #include "triage/WhenTheyWrite.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/CardNames.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"

@@ -1,7 +1,7 @@
 #include "ui/RowMenus.h"
 
 #include "foundation/HttpClient.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"

@@ -1,4 +1,4 @@
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "model/LookFirst.h"
-#include "list/RecipientName.h"
+#include "model/records/RecipientName.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

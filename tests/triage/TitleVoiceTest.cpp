@@ -1,8 +1,8 @@
-#include "triage/TitleVoice.h"
+#include "model/records/TitleVoice.h"
 
 #include "model/Loop.h"
 #include "tests/support/Text.h"
-#include "triage/PersonFirstName.h"
+#include "model/records/PersonFirstName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "people/PeopleLookup.h"
+#include "model/records/PeopleLookup.h"
 
 #include "model/records/Person.h"
 

@@ -1,9 +1,9 @@
-#include "triage/TitleVoice.h"
+#include "model/records/TitleVoice.h"
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "model/Loop.h"
-#include "triage/PersonFirstName.h"
+#include "model/records/PersonFirstName.h"
 #include "model/records/WordSet.h"
 
 #include <QHash>

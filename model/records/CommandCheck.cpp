@@ -1,4 +1,4 @@
-#include "agents/CommandCheck.h"
+#include "model/records/CommandCheck.h"
 
 #include "foundation/Text.h"
 

@@ -1,12 +1,16 @@
+// The look-first check, declared in model/LookFirst.h: it reads whom a reply
+// reaches, whether it answers an introduction and whether a Slack reply goes
+// to the whole channel, all of which the areas above the model work out.
+
 #include "model/LookFirst.h"
 
-#include "agents/CommandCheck.h"
 #include "foundation/Text.h"
-#include "model/records/AddressList.h"
-#include "google/FirstName.h"
-#include "list/RecipientName.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
+#include "model/records/AddressList.h"
+#include "model/records/CommandCheck.h"
+#include "model/records/FirstName.h"
+#include "model/records/RecipientName.h"
 #include "sending/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
 #include "triage/IntroReply.h"

@@ -1,4 +1,4 @@
-#include "triage/EmailPromise.h"
+#include "model/records/EmailPromise.h"
 
 #include "model/Loop.h"
 

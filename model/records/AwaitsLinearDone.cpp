@@ -1,4 +1,4 @@
-#include "trackers/AwaitsLinearDone.h"
+#include "model/records/AwaitsLinearDone.h"
 
 namespace brx {
 

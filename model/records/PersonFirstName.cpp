@@ -1,4 +1,4 @@
-#include "triage/PersonFirstName.h"
+#include "model/records/PersonFirstName.h"
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"

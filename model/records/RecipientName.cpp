@@ -1,8 +1,8 @@
-#include "list/RecipientName.h"
+#include "model/records/RecipientName.h"
 
 #include "foundation/Text.h"
-#include "google/FirstName.h"
-#include "triage/PersonFirstName.h"
+#include "model/records/FirstName.h"
+#include "model/records/PersonFirstName.h"
 
 #include <QChar>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 
 #include "foundation/Text.h"
-#include "list/RecipientName.h"
-#include "people/PeopleLookup.h"
+#include "model/records/RecipientName.h"
+#include "model/records/PeopleLookup.h"
 
 #include <QSet>
 #include <QStringList>

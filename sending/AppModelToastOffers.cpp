@@ -1,0 +1,68 @@
+// Taking a toast's offer (AppModel::acceptOffer, declared in model/AppModel.h):
+// the offers stop waiting, show fewer from a sender, book or cancel a time,
+// or open a link.
+
+#include "day/Booking.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "sending/FewerFrom.h"
+#include "sending/StopWaiting.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcToasts, "brenvix.toasts")
+
+// A toast offers web pages only; anything else is refused and logged.
+void openLink(const Url& url, AppModel& model) {
+    const QUrl parsed(url.text, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qCWarning(lcToasts) << "Brenvix: refused to open a link that is not a web link";
+        return;
+    }
+    if (!model.openWebLink || !model.openWebLink(parsed)) qCWarning(lcToasts) << "Brenvix: could not open a link";
+}
+
+} // namespace
+
+void AppModel::acceptOffer(const ToastOffer& offer) {
+    // The offer may be the current toast's own: copy what is needed before a
+    // new toast replaces it.
+    switch (offer.kind()) {
+    case ToastOffer::Case::stopWaitingLike: {
+        const ToastOffer::StopWaitingLike like = *offer.as<ToastOffer::StopWaitingLike>();
+        sending::acceptStopWaitingLike(*this, like.pattern, like.ids);
+        return;
+    }
+    case ToastOffer::Case::open: {
+        const Url url = offer.as<ToastOffer::Open>()->url;
+        openLink(url, *this);
+        core().setToast(std::nullopt);
+        return;
+    }
+    case ToastOffer::Case::fewerFrom: {
+        const ToastOffer::FewerFrom fewer = *offer.as<ToastOffer::FewerFrom>();
+        sending::acceptFewerFrom(*this, fewer.person, fewer.name);
+        return;
+    }
+    case ToastOffer::Case::sendInvite: {
+        const ToastOffer::SendInvite invite = *offer.as<ToastOffer::SendInvite>();
+        day::book(*this, invite.card, invite.slot);
+        return;
+    }
+    case ToastOffer::Case::cancelInvite: {
+        const QString card = offer.as<ToastOffer::CancelInvite>()->card;
+        day::cancelBooking(*this, card);
+        core().setToast(std::nullopt);
+        return;
+    }
+    }
+}
+
+} // namespace brx
