@@ -2,13 +2,26 @@
 // what is still missing and what happens until then.
 
 #include "context/ChatHub.h"
+#include "context/ChatProcess.h"
+#include "context/ContextIndexState.h"
 #include "context/ContextIndexing.h"
+#include "context/ContextLayer.h"
 #include "model/AppModel.h"
 
 namespace brx {
 
 // Still missing: the chat views make the hub with the model's callbacks.
-std::unique_ptr<ChatHub> AppModel::makeChats() { return std::make_unique<ChatHub>(); }
+std::shared_ptr<ChatHub> AppModel::makeChats() { return std::make_shared<ChatHub>(); }
+
+// Still missing: the context store the layer and the index share; a new
+// layer and a new index have nothing in them.
+std::shared_ptr<ContextLayer> AppModel::firstContextLayer() { return std::make_shared<ContextLayer>(); }
+std::shared_ptr<ContextIndexState> AppModel::firstContextIndex() { return std::make_shared<ContextIndexState>(); }
+
+// A chat's process runs the agent's tool; tests put their own in its place.
+std::function<std::shared_ptr<ChatProcess>()> AppModel::firstMakeChatProcess() {
+    return [] { return std::make_shared<ChatProcess>(); };
+}
 
 // Still missing: the context index refreshes itself soon after a change of
 // the list, once the context store and its indexing exist.

@@ -1,7 +1,10 @@
+#include "data/UsageReporter.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 
 namespace brx {
+
+std::shared_ptr<UsageReporter> AppModel::firstUsage() { return std::make_shared<UsageReporter>(); }
 
 // Still missing: the usage reporter's sharing test and its queue sent to the
 // service. Until they exist an event only waits in memory (the newest

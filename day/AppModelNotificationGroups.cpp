@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 #include "model/ListState.h"
+#include "shell/Notifier.h"
 
 namespace brx {
 

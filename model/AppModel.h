@@ -45,7 +45,6 @@
 #include "model/records/SyncSteps.h"
 #include "model/records/TaskBeats.h"
 #include "model/records/TickHandOffs.h"
-#include "slack/SlackClient.h"
 #include "model/records/SlackPendingChange.h"
 #include "model/records/AwaitedReview.h"
 #include "model/records/KnownAddressChoice.h"
@@ -609,7 +608,16 @@ class AppModel : public QObject, private StateHooks {
     void afterShutdownOverrideChange() override;
     void afterLastLookedAtChange() override;
     // The chat hub, made on the first read of `chats` (context/StandIns.cpp).
-    std::unique_ptr<ChatHub> makeChats() override;
+    std::shared_ptr<ChatHub> makeChats() override;
+    // The service objects the state holds from its start, each made by the
+    // area that owns it (context/StandIns.cpp, triage/StandIns.cpp,
+    // shell/AppModelShellServices.cpp, data/AppModelTrackUsage.cpp).
+    std::shared_ptr<ContextLayer> firstContextLayer() override;
+    std::shared_ptr<ContextIndexState> firstContextIndex() override;
+    std::function<std::shared_ptr<ChatProcess>()> firstMakeChatProcess() override;
+    std::shared_ptr<GranolaNotes> firstGranola() override;
+    std::shared_ptr<Notifier> firstNotifier() override;
+    std::shared_ptr<UsageReporter> firstUsage() override;
 
   private:
     StateHooks& hooks() { return *this; }

@@ -25,6 +25,7 @@
 #include "shell/AppUpdater.h"
 #include "shell/GlobalHotKey.h"
 #include "shell/NotificationDelegate.h"
+#include "shell/Notifier.h"
 #include "shell/ShowMainWindow.h"
 #include "shell/Tasks.h"
 #include "triage/CardTexts.h"

@@ -14,6 +14,7 @@
 #include "foundation/Keychain.h"
 #include "model/records/FirstName.h"
 #include "model/ProblemTexts.h"
+#include "model/records/SlackIdentity.h"
 #include "sending/LinearCommentReply.h"
 #include "sending/SendInterrupted.h"
 #include "sending/SendOutcome.h"
@@ -52,7 +53,7 @@ std::optional<QString> leaseKeyOf(const AppModel& model, const Loop& card) {
         return std::nullopt;
     }
     if (card.source == LoopSource::slack && card.slack) {
-        if (const std::optional<SlackClient::Identity>& identity = model.sources().slackIdentity)
+        if (const std::optional<SlackIdentity>& identity = model.sources().slackIdentity)
             return QStringLiteral("slack:") + identity->teamId;
         return std::nullopt;
     }

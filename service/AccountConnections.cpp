@@ -10,6 +10,7 @@
 #include "model/DayState.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
+#include "model/records/SlackIdentity.h"
 #include "service/BrenvixServer.h"
 #include "service/BrenvixSession.h"
 #include "service/GraphDevice.h"
@@ -35,7 +36,7 @@ std::vector<ConnectionReport> service::brenvixConnectionReports(const AppModel& 
             const QString address = lowercased(*account.email);
             list.push_back({QStringLiteral("google"), address, address});
         }
-    if (const std::optional<SlackClient::Identity>& slack = model.sources().slackIdentity)
+    if (const std::optional<SlackIdentity>& slack = model.sources().slackIdentity)
         list.push_back({QStringLiteral("slack"), slack->teamId + u':' + slack->userId,
                         connectors::slackWorkspaceLabel(slack->workspaceURL)});
     if (model.hasSecret(Keychain::githubToken))

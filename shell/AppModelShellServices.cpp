@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "shell/Notifier.h"
 #include "shell/WidgetFeed.h"
 
 #include <QLoggingCategory>
@@ -10,6 +11,8 @@ namespace brx {
 namespace {
 Q_LOGGING_CATEGORY(lcWidget, "brenvix.widget")
 } // namespace
+
+std::shared_ptr<Notifier> AppModel::firstNotifier() { return std::make_shared<Notifier>(); }
 
 void AppModel::publishWidgetSnapshot(const std::vector<Loop>& needsYou) {
     // Without a data folder there is no file for the widget to read.

@@ -2,8 +2,8 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/CodecImpl.h"
+#include "model/records/WidgetSnapshot.h"
 #include "platform/SmallFile.h"
-#include "shared/WidgetSnapshot.h"
 #include "state/Preferences.h"
 
 #include <QJsonDocument>

@@ -19,6 +19,7 @@
 #include "sending/SendReports.h"
 #include "service/AgentStartsTick.h"
 #include "service/LeaseTick.h"
+#include "shell/Notifier.h"
 #include "shell/Tasks.h"
 #include "slack/SlackTicks.h"
 

@@ -4,7 +4,7 @@
 // list, and when the file is written again (AppModel::publishWidgetSnapshot).
 
 #include "model/Loop.h"
-#include "shared/WidgetSnapshot.h"
+#include "model/records/WidgetSnapshot.h"
 
 #include <vector>
 

@@ -17,8 +17,6 @@ namespace brx {
 
 Q_LOGGING_CATEGORY(lcSlackClient, "brenvix.slack")
 
-BRX_RECORD_IMPL(SlackClient::Identity, BRX_SLACKCLIENT_IDENTITY_FIELDS)
-BRX_RECORD_IMPL(SlackClient::Channel, BRX_SLACKCLIENT_CHANNEL_FIELDS)
 BRX_RECORD_IMPL(SlackClient::Person, BRX_SLACKCLIENT_PERSON_FIELDS)
 
 namespace {

@@ -11,6 +11,8 @@
 #include "foundation/JSONValue.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
+#include "model/records/SlackChannel.h"
+#include "model/records/SlackIdentity.h"
 #include "model/records/SlackMessageEvent.h"
 
 #include <QList>
@@ -37,18 +39,11 @@ struct SlackHistoryPage;
 // `cancelled`.
 class SlackClient {
 public:
-    // Who the user is in Slack: user id, team id and the workspace's address
-    // (empty when Slack gives none).
-    struct Identity {
-#define BRX_SLACKCLIENT_IDENTITY_FIELDS(F) F(QString, userId) F(QString, teamId) F(QString, workspaceURL)
-        BRX_FIELDS(BRX_SLACKCLIENT_IDENTITY_FIELDS)
-    };
+    // Who the user is in Slack (model/records/SlackIdentity.h).
+    using Identity = SlackIdentity;
 
-    // A channel the user is a member of: its id and "#" with its name.
-    struct Channel {
-#define BRX_SLACKCLIENT_CHANNEL_FIELDS(F) F(QString, id) F(QString, name)
-        BRX_FIELDS(BRX_SLACKCLIENT_CHANNEL_FIELDS)
-    };
+    // A channel the user is a member of (model/records/SlackChannel.h).
+    using Channel = SlackChannel;
 
     // A Slack user as the app shows them. `name` is never empty unless the
     // user id asked for was.
@@ -202,8 +197,6 @@ private:
     QString userToken_;
     CancelToken cancel_;
 };
-BRX_RECORD(SlackClient::Identity)
-BRX_RECORD(SlackClient::Channel)
 BRX_RECORD(SlackClient::Person)
 
 struct SlackHistoryPage {

@@ -1,7 +1,6 @@
 #include "slack/SlackRetry.h"
 
 #include "ai/AIPause.h"
-#include "foundation/CodecImpl.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -14,8 +13,6 @@
 #include <utility>
 
 namespace brx {
-
-BRX_RECORD_IMPL(SlackRetry, BRX_SLACKRETRY_FIELDS)
 
 namespace {
 

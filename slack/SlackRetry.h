@@ -1,11 +1,12 @@
 #pragma once
 
 // Slack message events whose handling is to be tried again: the answer of
-// the handling, the queue it feeds and the pass that works the queue.
+// the handling, the queue it feeds (of model/records/SlackRetry.h) and the
+// pass that works the queue.
 
-#include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "model/records/SlackMessageEvent.h"
+#include "model/records/SlackRetry.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>
@@ -13,15 +14,6 @@
 namespace brx {
 
 class AppModel;
-
-// A queued event. `attempts`: retries made so far (0 for an event that waits
-// for a given time or for the AI to answer again); `after`: not to be
-// handled before then.
-struct SlackRetry {
-#define BRX_SLACKRETRY_FIELDS(F) F(SlackMessageEvent, event) F(qint64, attempts) F(Timestamp, after)
-    BRX_FIELDS(BRX_SLACKRETRY_FIELDS)
-};
-BRX_RECORD(SlackRetry)
 
 // What handling one Slack message event came to: `later` (handle it again
 // from `at` on), `done` (handled or dropped) or `retry` (a passing failure).

@@ -2,7 +2,7 @@
 
 // The client of GitHub's API, and the answers its reads give.
 
-#include "foundation/Enum.h"
+#include "model/records/GitHubWorkflowCheck.h"
 
 namespace brx {
 
@@ -10,10 +10,9 @@ namespace brx {
 // pull requests, reviews, repositories, installations and workflows).
 class GitHubClient {
   public:
-    // Whether a repository has the Claude Code workflow: `cantRead` when the
-    // repository could not be read to tell.
-    enum class WorkflowCheck { found, missing, cantRead };
+    // Whether a repository has the Claude Code workflow
+    // (model/records/GitHubWorkflowCheck.h).
+    using WorkflowCheck = GitHubWorkflowCheck;
 };
-BRX_ENUM(GitHubClient::WorkflowCheck, "found", "missing", "cantRead")
 
 } // namespace brx

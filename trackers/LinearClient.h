@@ -2,8 +2,7 @@
 
 // The client of Linear's API, and the records its reads give.
 
-#include "foundation/Codec.h"
-#include "foundation/Url.h"
+#include "model/records/LinearDueIssue.h"
 
 namespace brx {
 
@@ -11,14 +10,9 @@ namespace brx {
 // reads and writes of teams, issues, the inbox and agent users).
 class LinearClient {
   public:
-    // A Linear issue of the user that has a due date: `identifier` as Linear
-    // shows it ("ENG-12"), its `title`, its page, and the due day as Linear
-    // gives it ("2025-03-14").
-    struct DueIssue {
-#define BRX_LINEARCLIENT_DUEISSUE_FIELDS(F) F(QString, identifier) F(QString, title) F(Url, url) F(QString, dueDate)
-        BRX_FIELDS(BRX_LINEARCLIENT_DUEISSUE_FIELDS)
-    };
+    // A Linear issue of the user that has a due date
+    // (model/records/LinearDueIssue.h).
+    using DueIssue = LinearDueIssue;
 };
-BRX_RECORD(LinearClient::DueIssue)
 
 } // namespace brx

@@ -5,9 +5,14 @@
 #include "model/FieldIds.h"
 #include "triage/CheckPromise.h"
 #include "triage/ComposeLink.h"
+#include "triage/GranolaNotes.h"
 #include "triage/PromiseSteps.h"
 
 namespace brx {
+
+// Still missing: the meeting-notes connector's client; until then the model
+// holds one connector that asks nothing.
+std::shared_ptr<GranolaNotes> AppModel::firstGranola() { return std::make_shared<GranolaNotes>(); }
 
 // Still missing: looking in the sent mail and the messages for the proof
 // that the promise was kept; until it exists no proof is found.

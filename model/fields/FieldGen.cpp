@@ -5,12 +5,17 @@
 //   FieldGen <out-folder> <Name>Fields.tsv...
 //
 // A table line is "number TAB name TAB kind TAB type TAB initial TAB after",
-// or "include TAB header". Kinds: observed, observed-always (the type has no
-// equality: every assignment notifies), plain, lazy (made on first read).
-// The initial value "-" is the type's empty value; the after-change work "-"
-// is none, "name" calls the hook name(), "name(old)" calls it with the value
-// the field held before the write. A table's include lines name the headers
-// its own fields need; its leading comment describes the state.
+// "include TAB header" or "declare TAB class Name". Kinds: observed,
+// observed-always (the type has no equality: every assignment notifies),
+// plain, lazy (made on first read, held through a std::shared_ptr).
+// The initial value "-" is the type's empty value, and "made" (plain fields)
+// is the value the hook first<Name>() gives when the state is made; the
+// after-change work "-" is none, "name" calls the hook name(), "name(old)"
+// calls it with the value the field held before the write. A table's include
+// lines name the headers its own fields need; its declare lines name the
+// classes it holds only through pointers or makes through hooks, which the
+// state declares without their headers (`class Name;`, or `struct Name;`).
+// Its leading comment describes the state.
 //
 // The table <Name>Fields.tsv becomes the class <Name>State in
 // <out-folder>/<Name>State.h and .cpp (model/ListState.h). For an observed
@@ -25,8 +30,9 @@
 // - FieldIds.h/.cpp: the numbers of the observed fields (`FieldId`), the
 //   table of every field in declaration order (`kFields`) and the counts.
 //   Numbers are unique across all tables.
-// - StateHooks.h/.cpp: `StateHooks`, the after-change work and the makers of
-//   the lazy fields, which the model implements and the states call; and
+// - StateHooks.h/.cpp: `StateHooks`, the after-change work, the makers of
+//   the lazy fields and the first values of the made ones, which the model
+//   implements and the states call; and
 //   `routeFieldChanges`, which hands the one registrar's did-change notice of
 //   each field to the signal of the state that holds it.
 // All states share one ObservationRegistrar: the plain field of that type,
@@ -58,6 +64,7 @@ struct Table {
     std::string path;  // the table file as given
     std::string about; // its leading comment
     std::vector<std::string> includes;
+    std::vector<std::string> declared; // "class Name", "struct Name"
     std::vector<std::size_t> fields; // indexes into the field list, in number order
 };
 
@@ -105,6 +112,12 @@ bool isObserved(const Field& f) { return f.kind == "observed" || f.kind == "obse
 
 bool isRegistrar(const Field& f) { return f.type == "ObservationRegistrar"; }
 
+// A plain field whose first value the model makes with the state.
+bool isMade(const Field& f) { return f.kind == "plain" && f.initial == "made"; }
+
+// "class Name" -> "Name".
+std::string declaredName(const std::string& declaration) { return declaration.substr(declaration.find(' ') + 1); }
+
 bool hasQtProperty(const Field& f) {
     return isObserved(f) && (f.type == "bool" || f.type == "qint64" || f.type == "double" || f.type == "QString");
 }
@@ -139,10 +152,19 @@ std::string headerNamed(const Table& table, const std::string& name) {
     return {};
 }
 
+// The class the table declares as `name` ("class Name"), else none.
+std::string declarationNamed(const Table& table, const std::string& name) {
+    for (const std::string& d : table.declared)
+        if (declaredName(d) == name)
+            return d;
+    return {};
+}
+
 // The headers a hook's declaration needs for `type`: the standard library's
-// and Qt's by the name, ours from the table that holds the field.
+// and Qt's by the name, ours from the table that holds the field; a class the
+// table declares goes to `declarations` instead.
 void addHeadersOf(const std::string& type, const Table& table, const std::string& where,
-                  std::set<std::string>& out) {
+                  std::set<std::string>& out, std::set<std::string>& declarations) {
     static const std::map<std::string, std::string> standard = {
         {"optional", "<optional>"},     {"vector", "<vector>"}, {"map", "<map>"},
         {"set", "<set>"},               {"function", "<functional>"},
@@ -167,11 +189,14 @@ void addHeadersOf(const std::string& type, const Table& table, const std::string
             // A member of a type already named (Book::Page), or a built-in type.
         } else if (name[0] == 'Q' && name.size() > 1 && name[1] >= 'A' && name[1] <= 'Z') {
             out.insert("<" + name + ">");
+        } else if (const std::string declaration = declarationNamed(table, name); !declaration.empty()) {
+            declarations.insert(declaration);
         } else {
             const std::string header = headerNamed(table, name);
             if (header.empty())
                 fail(where, "no include line of the table names a header " + name +
-                                ".h, which the after-change work or the maker needs for " + type);
+                                ".h, and no declare line the class, which the after-change work or the maker needs for " +
+                                type);
             out.insert(quoted(header));
         }
         previous = name;
@@ -251,6 +276,15 @@ int main(int argc, char** argv) {
                     table.includes.push_back(cols[1]);
                 continue;
             }
+            if (cols[0] == "declare") {
+                static const std::regex declaration(R"((class|struct) [A-Za-z_]\w*)");
+                if (cols.size() != 2 || !std::regex_match(cols[1], declaration))
+                    fail(where, "a declare line names one class: \"class Name\" or \"struct Name\"");
+                if (!declarationNamed(table, declaredName(cols[1])).empty())
+                    fail(where, "a second declare line of " + declaredName(cols[1]));
+                table.declared.push_back(cols[1]);
+                continue;
+            }
             if (cols.size() != 6)
                 fail(where, "expected 6 tab-separated columns, found " + std::to_string(cols.size()));
             Field f;
@@ -281,6 +315,8 @@ int main(int argc, char** argv) {
                 fail(where, "only observed fields have after-change work");
             if (isRegistrar(f) && f.kind != "plain")
                 fail(where, "the registrar is a plain field");
+            if (f.initial == "made" && (f.kind != "plain" || isRegistrar(f)))
+                fail(where, "only a plain field other than the registrar is made by the model");
             fields.push_back(f);
         }
         tables.push_back(table);
@@ -342,6 +378,7 @@ int main(int argc, char** argv) {
 
     // ---- StateHooks.h/.cpp
     std::set<std::string> hookHeaders = {"<memory>"};
+    std::set<std::string> hookDeclarations;
     std::ostringstream hooks;
     std::set<std::string> seenHooks;
     for (const Field& f : fields) {
@@ -350,7 +387,7 @@ int main(int argc, char** argv) {
         hooks << "    virtual void " << f.after << "(";
         if (f.afterTakesOld) {
             hooks << "const " << f.type << "& old";
-            addHeadersOf(f.type, tables[f.table], f.origin, hookHeaders);
+            addHeadersOf(f.type, tables[f.table], f.origin, hookHeaders, hookDeclarations);
         }
         hooks << ") = 0;\n";
     }
@@ -358,18 +395,28 @@ int main(int argc, char** argv) {
         if (f.kind != "lazy")
             continue;
         hooks << "    // Makes `" << f.name << "` on its first read.\n";
-        hooks << "    virtual std::unique_ptr<" << f.type << "> make" << upperFirst(f.name) << "() = 0;\n";
-        addHeadersOf(f.type, tables[f.table], f.origin, hookHeaders);
+        hooks << "    virtual std::shared_ptr<" << f.type << "> make" << upperFirst(f.name) << "() = 0;\n";
+        addHeadersOf(f.type, tables[f.table], f.origin, hookHeaders, hookDeclarations);
+    }
+    for (const Field& f : fields) {
+        if (!isMade(f))
+            continue;
+        hooks << "    // The first value of `" << f.name << "`, when its state is made.\n";
+        hooks << "    virtual " << f.type << " first" << upperFirst(f.name) << "() = 0;\n";
+        addHeadersOf(f.type, tables[f.table], f.origin, hookHeaders, hookDeclarations);
     }
     std::ostringstream hh;
     hh << "#pragma once\n\n" << kBanner << "\n";
     for (const std::string& inc : hookHeaders)
         hh << "#include " << inc << "\n";
     hh << "\nnamespace brx {\n\nclass ObservationRegistrar;\n";
+    for (const std::string& d : hookDeclarations)
+        hh << d << ";\n";
     for (std::size_t t : order)
         hh << "class " << tables[t].name << "State;\n";
     hh << "\n// The model's side of its states: the work that follows a change of some\n"
-          "// fields, and the makers of the fields made on first read. The states\n"
+          "// fields, the makers of the fields made on first read, and the first\n"
+          "// values of the fields the model makes with their state. The states\n"
           "// call it; the model implements it.\n";
     hh << "class StateHooks {\npublic:\n" << hooks.str();
     hh << "\nprotected:\n    ~StateHooks() = default;\n};\n\n";
@@ -416,10 +463,11 @@ int main(int argc, char** argv) {
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const Table& table = tables[t];
         const std::string cls = table.name + "State";
-        bool anyObserved = false, anyHook = false;
+        bool anyObserved = false, anyHook = false, anyMade = false;
         for (std::size_t i : table.fields) {
             anyObserved = anyObserved || isObserved(fields[i]);
             anyHook = anyHook || !fields[i].after.empty() || fields[i].kind == "lazy";
+            anyMade = anyMade || isMade(fields[i]);
         }
         const bool owns = t == owner;
 
@@ -430,6 +478,10 @@ int main(int argc, char** argv) {
         for (const auto& inc : table.includes)
             h << "#include " << quoted(inc) << "\n";
         h << "\nnamespace brx {\n\n";
+        for (const auto& d : table.declared)
+            h << d << ";\n";
+        if (!table.declared.empty())
+            h << "\n";
         h << table.about;
         h << "class " << cls << " : public QObject {\n    Q_OBJECT\n";
         for (std::size_t i : table.fields) {
@@ -465,10 +517,11 @@ int main(int argc, char** argv) {
                 h << "    // Made on first read and kept for the life of the model.\n";
                 h << "    " << f.type << "& " << f.name << "();\n";
             } else {
+                // A made field gets its value from the constructor.
                 h << "    " << (isRegistrar(f) ? "mutable " : "") << f.type << " " << f.name;
-                if (!f.initial.empty())
+                if (!f.initial.empty() && !isMade(f))
                     h << " = " << f.initial;
-                else if (!isRegistrar(f))
+                else if (!isRegistrar(f) && !isMade(f))
                     h << "{}";
                 h << ";\n";
             }
@@ -488,22 +541,24 @@ int main(int argc, char** argv) {
                 h << "    " << f.type << " " << f.name << "_" << (f.initial.empty() ? "{}" : " = " + f.initial)
                   << ";\n";
             else if (f.kind == "lazy")
-                h << "    std::unique_ptr<" << f.type << "> " << f.name << "_;\n";
+                h << "    std::shared_ptr<" << f.type << "> " << f.name << "_;\n";
         }
         h << "};\n\n} // namespace brx\n";
 
         std::ostringstream c;
         c << kBanner << "\n#include \"model/" << cls << ".h\"\n\nnamespace brx {\n\n";
-        if (owns) {
-            c << cls << "::" << cls << "(StateHooks&" << (anyHook ? " hooks" : "") << ", QObject* parent)\n    : QObject(parent)";
-            if (anyObserved)
-                c << ", registrar_(observationRegistrar)";
-        } else {
-            c << cls << "::" << cls << "(ObservationRegistrar&" << (anyObserved ? " registrar" : "") << ", StateHooks&"
-              << (anyHook ? " hooks" : "") << ", QObject* parent)\n    : QObject(parent)";
-            if (anyObserved)
-                c << ", registrar_(registrar)";
-        }
+        const std::string hooksParameter = anyHook || anyMade ? "StateHooks& hooks" : "StateHooks&";
+        if (owns)
+            c << cls << "::" << cls << "(" << hooksParameter << ", QObject* parent)\n    : QObject(parent)";
+        else
+            c << cls << "::" << cls << "(ObservationRegistrar&" << (anyObserved ? " registrar" : "") << ", "
+              << hooksParameter << ", QObject* parent)\n    : QObject(parent)";
+        // The public fields come before the private members.
+        for (std::size_t i : table.fields)
+            if (isMade(fields[i]))
+                c << ",\n      " << fields[i].name << "(hooks.first" << upperFirst(fields[i].name) << "())";
+        if (anyObserved)
+            c << (anyMade ? ",\n      " : ", ") << "registrar_(" << (owns ? "observationRegistrar" : "registrar") << ")";
         if (anyHook)
             c << ", hooks_(hooks)";
         c << " {}\n\n";

@@ -4,11 +4,11 @@
 #include "model/AgentDecision.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/records/GitHubConnecting.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/Text.h"
-#include "trackers/GitHubConnecting.h"
 
 #include <QSignalSpy>
 #include <QUrl>

@@ -14,6 +14,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
+#include "trackers/LinearClient.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

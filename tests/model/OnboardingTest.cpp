@@ -7,6 +7,7 @@
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
 #include "shell/ActivationPolicy.h"
+#include "shell/Notifier.h"
 #include "shell/Onboarding.h"
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"

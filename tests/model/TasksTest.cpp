@@ -8,6 +8,7 @@
 
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
+#include "slack/SlackClient.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 

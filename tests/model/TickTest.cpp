@@ -14,6 +14,7 @@
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "shell/Notifier.h"
 #include "shell/Tasks.h"
 #include "shell/TickSteps.h"
 #include "tests/support/FakeClock.h"

@@ -16,6 +16,7 @@
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "service/AccountKey.h"
+#include "slack/SlackClient.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"

@@ -5,6 +5,7 @@
 
 #include "foundation/Keychain.h"
 #include "model/SourcesState.h"
+#include "slack/SlackClient.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"

@@ -19,6 +19,7 @@
 #include "service/PendingAccountChanges.h"
 #include "service/ServiceSession.h"
 #include "service/SignInIdentities.h"
+#include "slack/SlackClient.h"
 
 #include "tests/service/ServiceFake.h"
 #include "tests/support/Async.h"

@@ -1,4 +1,4 @@
-#include "trackers/GitHubConnecting.h"
+#include "model/records/GitHubConnecting.h"
 
 #include "foundation/CodecImpl.h"
 

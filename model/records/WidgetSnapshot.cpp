@@ -1,4 +1,4 @@
-#include "shared/WidgetSnapshot.h"
+#include "model/records/WidgetSnapshot.h"
 
 #include "foundation/CodecImpl.h"
 #include "platform/AtomicFile.h"
