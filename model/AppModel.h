@@ -213,11 +213,12 @@ class AppModel : public QObject, private StateHooks {
     // look a reply with a draft and reasons about its recipients is opened
     // for editing instead, confirmed or not. Without an entry, the focused one is meant; with
     // nothing focused, the first item is focused. A press while the day's
-    // plan is due only starts the day.
+    // plan is due only starts the day (list/AppModelActOnFocused.cpp).
     void actOnFocused(bool confirmed, std::optional<Loop> loop, QString title);
 
     // The lowercased addresses of the connected Google accounts and their
-    // aliases, each once.
+    // aliases, then connectedAddresses, each once
+    // (google/AppModelOwnAddresses.cpp).
     TextList ownAddresses() const;
     // Lowercase address -> display name of the person known by it; the first
     // person met keeps an address shared by several.
@@ -362,7 +363,8 @@ class AppModel : public QObject, private StateHooks {
     // activity.json with the two history passes, interactions.json, writing.json,
     // about-you.md, prep-steps.json) and the data-sharing consent; last, when the
     // environment asks for it, start(). Never fails: a read that fails leaves the
-    // empty value.
+    // empty value. The areas' steps are the composition root's
+    // (model/AppWiring.h).
     void construct();
 
     // The names whose keychain read could not answer (a locked or absent
@@ -402,7 +404,8 @@ class AppModel : public QObject, private StateHooks {
     void settleDataSharingConsent();
 
     // ---- Start (model/AppModelStart.cpp): wiring the built model to the desktop,
-    // once, as the last step of construction.
+    // once, as the last step of construction. The areas' steps are the
+    // composition root's (model/AppWiring.h).
 
     // In this order: the notification answers, the where-you-are watch, the
     // service session's resume (when one is stored), the notification permission
@@ -418,10 +421,12 @@ class AppModel : public QObject, private StateHooks {
     // Registers or lets go of the global hot keys as the settings say and
     // records which are held; also starts or stops the dictation key watch,
     // meeting reminders and note taking. Run again when those settings change.
+    // The composition root's step (shell/AppComposition.cpp).
     void registerHotKeys();
 
-    // What the user's actions on our notifications do. `id` is the
-    // notification's identifier.
+    // What the user's actions on our notifications do
+    // (shell/AppModelNotificationAnswers.cpp). `id` is the notification's
+    // identifier.
     void openFromNotification(const QString& id);
     // A one-time allow, or an allow from now on, of a shell command that may do
     // harm (deletes, pushes, sends messages, reaches the network) is not taken
@@ -459,7 +464,6 @@ class AppModel : public QObject, private StateHooks {
     std::function<void()> animateMainWindowClose = [] {};
     // The hot keys start registers; none means the process's shared object.
     class GlobalHotKey* hotKeys = nullptr;
-    class GlobalHotKey& globalHotKeys();
 
     // ---- Usage events (data/AppModelTrackUsage.cpp)
     using UsageValue = std::variant<QString, qint64, bool>;

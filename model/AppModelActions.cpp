@@ -1,5 +1,6 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/ListState.h"
 #include "model/SyncState.h"
 
@@ -10,16 +11,15 @@
 #include "platform/LinkOpener.h"
 #include "platform/ScreenLock.h"
 #include "platform/Terminal.h"
-#include "shell/ManagedSettings.h"
 
 #include <QCoreApplication>
 
 namespace brx {
 
 void AppModel::installDefaultActions() {
-    // The administrator's forced value for one settings key, read afresh;
-    // absent when the key is not forced (whatever the user chose for it).
-    list().managed = [](const QString& key) { return managedValue(readManagedValues(managedSettingsFile()), key); };
+    // The reader of the settings an administrator forces (the composition
+    // root's, model/AppWiring.h).
+    runStep(appWiring().installManagedReader, *this);
     list().quitApp = [] {
         if (QCoreApplication::instance())
             QCoreApplication::quit();

@@ -9,21 +9,17 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
-#include "agents/HookToken.h"
 #include "model/records/WritingMemoryFile.h"
-#include "data/ActivityLog.h"
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/records/InteractionsFile.h"
+#include "model/AppWiring.h"
 #include "model/ModelDefaults.h"
-#include "people/AboutYou.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "model/records/PrepStepsFile.h"
-#include "service/BrenvixSignIn.h"
-#include "shell/ManagedSettings.h"
 
 #include <QLoggingCategory>
 #include <QStringDecoder>
@@ -85,6 +81,8 @@ void AppModel::construct() {
     // The pill stays as it is until the model is built, so nothing is
     // published from a half-made state.
     core().pillRefreshHeld = true;
+    // The areas' steps, the composition root's (model/AppWiring.h).
+    const AppWiring& wiring = appWiring();
     const DefaultsReader stored{env_.defaults};
     const Timestamp now = env_.clock->now();
 
@@ -120,14 +118,14 @@ void AppModel::construct() {
     }
     // The service's own Google sign-in client, from the build's information
     // keys; none when either is missing.
-    sources().brenvixClient = service::builtInGoogleClient();
+    runStep(wiring.setServiceGoogleClient, *this);
 
     // 5.
     list().setMainWindowIsOpen(false);
     list().quitting = false;
 
     // 7. The hooks' token.
-    agents::loadHookToken(*this);
+    runStep(wiring.loadHookToken, *this);
 
     // 8-12.
     day().setPlanStartedDay(stored.integer(QStringLiteral("planStartedDay")));
@@ -168,14 +166,14 @@ void AppModel::construct() {
     sources().setSecrets(std::move(found));
 
     // 15.
-    shell::applyManagedSettings(*this);
+    runStep(wiring.applyManagedSettings, *this);
 
     // 16. The saved state; the empty state when there is none or it cannot
     // be read.
     applySnapshot(core().stateFile.url ? StateFile::load(*core().stateFile.url) : Snapshot::empty());
 
     // 17. The activity of the last 90 days, then the two history passes.
-    data::loadActivityLog(*this);
+    runStep(wiring.loadActivityLog, *this);
     linkHistoryToCards();
     backfillClosedCardHistory();
 
@@ -184,7 +182,7 @@ void AppModel::construct() {
         list().setInteractions(
             Interaction::trimmed(InteractionsFile::load(InteractionsFile::location(*env_.folder)), now));
         list().setWriting(WritingMemoryFile::load(*env_.folder));
-        people::loadAboutYou(*this);
+        runStep(wiring.loadAboutYou, *this);
         day().setPrepSteps(PrepStepsFile::load(*env_.folder));
     }
     // Before start records the running version.

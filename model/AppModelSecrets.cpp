@@ -3,16 +3,12 @@
 
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "model/TickGate.h"
 #include "platform/SecretStore.h"
-#include "shell/SyncCycles.h"
-#include "shell/Tasks.h"
-#include "trackers/LinearSync.h"
-#include "triage/LeftOutStore.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -75,8 +71,10 @@ bool AppModel::saveSecret(const QString& value, const QString& name) {
     if (!changed)
         return written;
 
+    // What follows in the areas is the composition root's (model/AppWiring.h).
+    const AppWiring& wiring = appWiring();
     if (name == Keychain::slackUserToken) {
-        shell::restartSlack(*this, false);
+        runStep(wiring.restartSlack, *this);
         if (trimmed.isEmpty()) {
             forgetSlack();
             QStringList teams;
@@ -87,14 +85,14 @@ bool AppModel::saveSecret(const QString& value, const QString& name) {
                 noteConnectionRemoved(QStringLiteral("slack"), team);
         }
     } else if (name == Keychain::slackAppToken) {
-        shell::restartSlack(*this, false);
+        runStep(wiring.restartSlack, *this);
     } else if (name == Keychain::githubToken) {
         // Read at once, as its own task once this call has returned.
         QMetaObject::invokeMethod(
-            this, [this] { handOff(shell::syncGitHub(*this), "GitHub step"); }, Qt::QueuedConnection);
+            this, [this] { runStep(appWiring().readGitHub, *this); }, Qt::QueuedConnection);
     } else if (name == Keychain::linearApiKey) {
         QMetaObject::invokeMethod(
-            this, [this] { handOff(trackers::syncLinear(*this), "Linear read"); }, Qt::QueuedConnection);
+            this, [this] { runStep(appWiring().readLinear, *this); }, Qt::QueuedConnection);
     } else if (name == Keychain::cursorApiKey) {
         if (trimmed.isEmpty())
             noteConnectionRemoved(QStringLiteral("cursor"), QStringLiteral("cursor"));
@@ -130,7 +128,7 @@ void AppModel::forgetSlack() {
     sources().ownDMChannel = std::nullopt;
     core().agentRelays.clear();
     day().slackPlan = std::nullopt;
-    triage::forgetLeftOut(*this, QStringLiteral("slack"), true);
+    runStep(appWiring().forgetSlackLeftOut, *this);
     recordHealth(ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
     if (core().prefs().slackWorkspace) {
         core().mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });

@@ -5,30 +5,15 @@
 #include "model/ListState.h"
 
 #include "BuildConfig.h"
-#include "agents/AgentAsks.h"
-#include "model/records/CommandCheck.h"
-#include "agents/RiskyCommands.h"
-#include "capture/AskAnywhere.h"
-#include "model/records/CalendarDayNumber.h"
-#include "day/DemoDay.h"
-#include "day/Today.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "list/Closing.h"
+#include "model/AppWiring.h"
 #include "model/TickGate.h"
-#include "people/AboutYou.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/DemoDay.h"
 #include "platform/ApplicationActive.h"
 #include "platform/QuitSignals.h"
 #include "platform/UserDefaults.h"
-#include "service/HostedAI.h"
-#include "service/SessionCheck.h"
-#include "shell/AppUpdater.h"
-#include "shell/GlobalHotKey.h"
-#include "shell/NotificationDelegate.h"
-#include "shell/Notifier.h"
-#include "shell/ShowMainWindow.h"
-#include "shell/Tasks.h"
-#include "triage/CardTexts.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -37,11 +22,6 @@
 namespace brx {
 
 namespace {
-
-bool startsWithAny(const QString& id, std::initializer_list<const char*> prefixes) {
-    return std::any_of(prefixes.begin(), prefixes.end(),
-                       [&](const char* p) { return id.startsWith(QLatin1String(p)); });
-}
 
 // The name of the group of sources a sample card's source belongs to, as the
 // setting `sources` names it; none for the calendar and added cards.
@@ -75,15 +55,17 @@ void AppModel::start() {
 
     // 1. Notification categories: our notifications carry their actions
     // themselves; only their answers need a route, set up here. The order of
-    // the steps matters: a later step sees what an earlier one set.
-    notificationAnswers();
+    // the steps matters: a later step sees what an earlier one set. The
+    // areas' steps are the composition root's (model/AppWiring.h).
+    const AppWiring& wiring = appWiring();
+    runStep(wiring.routeNotificationAnswers, *this);
 
     // 2. The where-you-are panel's watch.
     startWhereYouAreWatch();
 
     // 3. A stored session is checked on its own.
     if (hasSecret(Keychain::brenvixSession))
-        handOff(service::checkBrenvixSession(*this), "session check");
+        runStep(wiring.checkServiceSession, *this);
 
     // 4. The answer is not used.
     if (core().prefs().hasOnboarded && !core().prefs().notificationsDeclined && askNotificationPermission)
@@ -95,7 +77,7 @@ void AppModel::start() {
 
     // 6. The launch, with what is connected.
     QString ai = QStringLiteral("none");
-    if (service::hostedAISessionToken(*this))
+    if (wiring.usesHostedAI && wiring.usesHostedAI(*this))
         ai = QStringLiteral("hosted");
     else if (hasSecret(Keychain::openaiApiKey) || hasSecret(Keychain::anthropicApiKey))
         ai = QStringLiteral("own_key");
@@ -123,34 +105,19 @@ void AppModel::start() {
     // activation and end.
     // Still missing: the main window reports its closing through
     // mainWindowWillClose.
-    list().notifier->inMeeting = [self] { return self && day::isInMeeting(*self); };
-    list().notifier->muted = [self] {
-        return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{};
-    };
-    NotificationDelegate& answers = notificationAnswers();
-    list().notifier->setAnswers(notificationDelegate);
-    AppUpdater::shared().setNotifier(list().notifier);
-    answers.onOpenLoop = [self](const QString& id) {
-        if (self) self->openFromNotification(id);
-    };
+    runStep(wiring.connectNotifier, *this);
     whenApplicationBecomesActive(this, [self] {
         if (self) self->didBecomeActive();
     });
     connect(&QuitSignals::instance(), &QuitSignals::ending, this, [self] {
         if (self) self->willTerminate();
     });
-    answers.onAgentDecision = [self](const QString& id, const AgentDecision& decision) {
-        if (self) self->agentDecisionFromNotification(id, decision);
-    };
-    answers.onAgentChoice = [self](const QString& id, qsizetype index) {
-        if (self) self->agentChoiceFromNotification(id, index);
-    };
 
     // 11. The sample day in demo mode.
     if (core().prefs().demoMode) loadDemoData();
 
     // 12. The long-running tasks, in their order.
-    shell::startTasks(*this);
+    runStep(wiring.startTasks, *this);
 }
 
 void AppModel::noteVersionRun(const QString& version) {
@@ -167,108 +134,8 @@ void AppModel::noteVersionRun(const QString& version) {
     savePrefs();
 }
 
-GlobalHotKey& AppModel::globalHotKeys() {
-    return hotKeys ? *hotKeys : GlobalHotKey::shared();
-}
-
 void AppModel::registerHotKeys() {
-    // Still missing: the quick-add panel, which works on this model.
-    GlobalHotKey& keys = globalHotKeys();
-    const QPointer<AppModel> self(this);
-    keys.onNextAgent = [self] {
-        if (self) list::nextAgentFromHotKey(*self);
-    };
-    keys.onAsk = [self](bool down) {
-        if (self) list::askFromHotKey(*self, down);
-    };
-    const Preferences& p = core().prefs();
-    if (p.globalShortcut)
-        keys.registerKeys();
-    else
-        keys.unregisterKeys();
-    keys.setAskKey(p.globalShortcut && p.askAnywhere);
-
-    startDictationKeyWatch();
-    startMeetingReminder();
-    startNoteTakingWatch();
-
-    const auto recordRegistered = [self, keys = &keys] {
-        if (!self) return;
-        self->list().setShortcutRegistered(keys->isRegistered(GlobalHotKey::show));
-        self->list().setAddShortcutRegistered(keys->isRegistered(GlobalHotKey::add));
-        self->list().setAgentShortcutRegistered(keys->isRegistered(GlobalHotKey::nextAgent));
-    };
-    // A desktop that answers later (the portal) may still refuse a key.
-    keys.onRegistrationChanged = recordRegistered;
-    recordRegistered();
-}
-
-NotificationDelegate& AppModel::notificationAnswers() {
-    if (!notificationDelegate) notificationDelegate = std::make_shared<NotificationDelegate>();
-    return *notificationDelegate;
-}
-
-void AppModel::openFromNotification(const QString& id) {
-    if (id == QLatin1String(AppUpdater::kNoticeID)) {
-        AppUpdater::shared().checkForUpdates();
-        return;
-    }
-    if (id == QLatin1String("icon-hidden") || id == QLatin1String("still-here")) {
-        showMainWindow();
-        return;
-    }
-    if (startsWithAny(id, {"agents-finished:", "they-wrote:"})) {
-        if (const std::optional<QString> card = firstOpenCardOfGroup(id)) showItemFromSimpleLook(*card);
-        showMainWindow();
-        return;
-    }
-    // A failed send's notice names its card after "sendfailed:".
-    static const QLatin1String failedSend("sendfailed:");
-    const QString card = id.startsWith(failedSend) ? id.mid(failedSend.size()) : id;
-    switch (triage::notificationTarget(card, core().loops())) {
-    case triage::NotificationTarget::dayRhythm: showMainWindow(); return;
-    case triage::NotificationTarget::gone: return;
-    case triage::NotificationTarget::card:
-        showItemFromSimpleLook(card);
-        showMainWindow();
-        return;
-    }
-}
-
-void AppModel::agentDecisionFromNotification(const QString& id, const AgentDecision& decision) {
-    const Loop* loop = findLoop(id);
-    if (!loop || loop->status != Loop::Status::open) return;
-    // An allow from now on is guarded like a one-time allow: it lets the
-    // same command through again without a look.
-    const bool allows =
-        decision.kind() == AgentDecision::Case::allow || decision.kind() == AgentDecision::Case::allowAlways;
-    if (allows && loop->kind == Loop::Kind::approval && loop->agent && loop->agent->tool &&
-        *loop->agent->tool == QLatin1String("Bash") && loop->agent->detail) {
-        const QString command = *loop->agent->detail;
-        if (agentCommandIsDestructive(*loop) || commandSendsMessageAsYou(command) ||
-            isRiskyCommand(command)) {
-            const std::function<void(const QString&)> open = notificationAnswers().onOpenLoop;
-            if (open)
-                open(id);
-            else
-                openFromNotification(id);
-            return;
-        }
-    }
-    agents::answerAgentAsk(*this, id, decision);
-}
-
-void AppModel::agentChoiceFromNotification(const QString& id, qsizetype index) {
-    const Loop* loop = findLoop(id);
-    if (!loop || loop->status != Loop::Status::open || !loop->agent || !loop->agent->questions) return;
-    const AgentQuestionList& questions = *loop->agent->questions;
-    if (questions.size() != 1) return;
-    const AgentQuestion& q = questions.front();
-    const qsizetype options = qsizetype(q.options.size());
-    if (q.multiSelect || options < 2 || options > 4 || index < 0 || index >= options) return;
-    TextMap<QString> answers;
-    answers.emplace(q.question, q.options[std::size_t(index)].label);
-    agents::answerAgentAsk(*this, id, AgentDecision::answers(std::move(answers)));
+    runStep(appWiring().registerHotKeys, *this);
 }
 
 void AppModel::mainWindowWillClose(const std::optional<QString>& windowIdentifier) {
@@ -277,7 +144,7 @@ void AppModel::mainWindowWillClose(const std::optional<QString>& windowIdentifie
 }
 
 void AppModel::didBecomeActive() {
-    people::loadAboutYou(*this);
+    runStep(appWiring().loadAboutYou, *this);
 }
 
 void AppModel::willTerminate() {

@@ -9,7 +9,6 @@
 #include "model/SyncState.h"
 
 #include "foundation/Text.h"
-#include "model/InterruptedSends.h"
 #include "model/Problems.h"
 #include "sending/SendInterrupted.h"
 #include "sending/ServerSend.h"
@@ -91,7 +90,7 @@ void sending::clearHandOffMayHaveGone(AppModel& model, const QString& cardId) {
                  [](const MayHaveGone& e) { return e.what && e.what->startsWith(QLatin1String("handoff:")); });
 }
 
-void noteInterruptedSends(AppModel& model, const TextList& cardIds) {
+void sending::noteInterruptedSends(AppModel& model, const TextList& cardIds) {
     for (const QString& id : cardIds) {
         const Loop* card = model.findLoop(id);
         if (!card) continue;

@@ -67,5 +67,10 @@ void clearGuardedMayHaveGone(AppModel& model, const QString& cardId, const QStri
 void clearSendMayHaveGone(AppModel& model, const QString& cardId, const std::optional<QString>& what);
 // Removes the card's hand-off entries (`what` beginning "handoff:").
 void clearHandOffMayHaveGone(AppModel& model, const QString& cardId);
+// Cards whose send had begun when the app ended (restored open and marked
+// interrupted): each keeps a may-have-gone entry, so that its next send looks
+// first, and the user is told it may have gone. The model's step as the saved
+// state is put back (model/InterruptedSends.h).
+void noteInterruptedSends(AppModel& model, const TextList& cardIds);
 
 } // namespace brx::sending

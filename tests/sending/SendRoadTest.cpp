@@ -2,7 +2,7 @@
 // send back, the user's own Slack replies, and the spine that hands a card
 // to its channel once its undo window has ended.
 
-#include "day/DemoDay.h"
+#include "model/records/DemoDay.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

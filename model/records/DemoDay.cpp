@@ -1,4 +1,4 @@
-#include "day/DemoDay.h"
+#include "model/records/DemoDay.h"
 
 namespace brx {
 

@@ -1,0 +1,77 @@
+#pragma once
+
+// The steps of building, starting and ending the model that belong to the
+// areas above it. The model calls each one at its place, in its own order
+// (model/AppModelConstruction.cpp, model/AppModelStart.cpp); the program's
+// composition root (shell/AppComposition.cpp) fills them once, as the core
+// library loads, so every program that links the core builds and starts its
+// models alike. A step left empty is skipped.
+
+#include "foundation/Codec.h"
+
+#include <functional>
+
+namespace brx {
+
+class AppModel;
+
+struct AppWiring {
+    using Step = std::function<void(AppModel&)>;
+
+    // ---- Construction, by the model's step numbers.
+    // 1. The reader of the settings an administrator forces (list().managed),
+    // with the desktop's other actions.
+    Step installManagedReader;
+    // 4. The service's own Google sign-in client.
+    Step setServiceGoogleClient;
+    // 7. The hooks' token.
+    Step loadHookToken;
+    // 15. The forced settings put into the settings; again after every change
+    // of the settings.
+    Step applyManagedSettings;
+    // 16. The cards whose send the app's end cut off, as the saved state is
+    // put back.
+    std::function<void(AppModel&, const TextList& cardIds)> noteInterruptedSends;
+    // 17. The activity of the last 90 days.
+    Step loadActivityLog;
+    // 18-19. about-you.md; again each time the application becomes active.
+    Step loadAboutYou;
+
+    // ---- Start, by the model's step numbers.
+    // 1. The route of the notifications' answers.
+    Step routeNotificationAnswers;
+    // 3. The check of a stored service session, as its own task.
+    Step checkServiceSession;
+    // 6. Whether AI goes through the service.
+    std::function<bool(const AppModel&)> usesHostedAI;
+    // 9. The global hot keys, dictation key, meeting reminder and note
+    // taking, as the settings say (AppModel::registerHotKeys).
+    Step registerHotKeys;
+    // 10. The notifier's questions and answers, and the updater's notices.
+    Step connectNotifier;
+    // 12. The long-running tasks, in their order.
+    Step startTasks;
+
+    // ---- What a changed secret sets off (model/AppModelSecrets.cpp).
+    Step restartSlack;
+    Step readGitHub;
+    Step readLinear;
+    // The left-out Slack messages dropped as Slack is forgotten.
+    Step forgetSlackLeftOut;
+
+    // ---- The model's end: the tasks end at their next wait, and every agent
+    // still waiting gets no answer rather than waiting for good.
+    Step stopTasks;
+    Step giveUpAgentWaits;
+};
+
+// The steps in use; all empty until the composition root sets them.
+const AppWiring& appWiring();
+void setAppWiring(AppWiring wiring);
+
+// Runs `step` when it is set.
+inline void runStep(const AppWiring::Step& step, AppModel& model) {
+    if (step) step(model);
+}
+
+} // namespace brx

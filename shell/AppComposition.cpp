@@ -1,0 +1,145 @@
+#include "shell/AppComposition.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/TickGate.h"
+
+#include "agents/AgentAsks.h"
+#include "agents/HookToken.h"
+#include "data/ActivityLog.h"
+#include "day/Today.h"
+#include "list/Closing.h"
+#include "people/AboutYou.h"
+#include "sending/SendReports.h"
+#include "service/BrenvixSignIn.h"
+#include "service/HostedAI.h"
+#include "service/SessionCheck.h"
+#include "shell/AppUpdater.h"
+#include "shell/GlobalHotKey.h"
+#include "shell/ManagedSettings.h"
+#include "shell/NotificationDelegate.h"
+#include "shell/Notifier.h"
+#include "shell/NotifierKind.h"
+#include "shell/SyncCycles.h"
+#include "shell/Tasks.h"
+#include "trackers/LinearSync.h"
+#include "triage/LeftOutStore.h"
+
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+// The administrator's forced value for one settings key, read afresh; absent
+// when the key is not forced (whatever the user chose for it).
+void installManagedReader(AppModel& model) {
+    model.list().managed = [](const QString& key) {
+        return managedValue(readManagedValues(managedSettingsFile()), key);
+    };
+}
+
+// Registers or lets go of the global hot keys as the settings say and records
+// which are held; then the dictation key watch, meeting reminders and note
+// taking.
+void registerHotKeys(AppModel& model) {
+    // Still missing: the quick-add panel, which works on this model.
+    GlobalHotKey& keys = model.hotKeys ? *model.hotKeys : GlobalHotKey::shared();
+    const QPointer<AppModel> self(&model);
+    keys.onNextAgent = [self] {
+        if (self) list::nextAgentFromHotKey(*self);
+    };
+    keys.onAsk = [self](bool down) {
+        if (self) list::askFromHotKey(*self, down);
+    };
+    const Preferences& p = model.core().prefs();
+    if (p.globalShortcut)
+        keys.registerKeys();
+    else
+        keys.unregisterKeys();
+    keys.setAskKey(p.globalShortcut && p.askAnywhere);
+
+    model.startDictationKeyWatch();
+    model.startMeetingReminder();
+    model.startNoteTakingWatch();
+
+    const auto recordRegistered = [self, keys = &keys] {
+        if (!self) return;
+        self->list().setShortcutRegistered(keys->isRegistered(GlobalHotKey::show));
+        self->list().setAddShortcutRegistered(keys->isRegistered(GlobalHotKey::add));
+        self->list().setAgentShortcutRegistered(keys->isRegistered(GlobalHotKey::nextAgent));
+    };
+    // A desktop that answers later (the portal) may still refuse a key.
+    keys.onRegistrationChanged = recordRegistered;
+    recordRegistered();
+}
+
+// The notifier's questions (in a meeting, the kinds muted) and the route of
+// the answers to our notifications; the updater posts through the notifier.
+void connectNotifier(AppModel& model) {
+    const QPointer<AppModel> self(&model);
+    model.list().notifier->inMeeting = [self] { return self && day::isInMeeting(*self); };
+    model.list().notifier->muted = [self] {
+        return self ? mutedNotificationKinds(*self) : std::set<NotifierKind>{};
+    };
+    NotificationDelegate& answers = model.notificationAnswers();
+    model.list().notifier->setAnswers(model.notificationDelegate);
+    AppUpdater::shared().setNotifier(model.list().notifier);
+    answers.onOpenLoop = [self](const QString& id) {
+        if (self) self->openFromNotification(id);
+    };
+    answers.onAgentDecision = [self](const QString& id, const AgentDecision& decision) {
+        if (self) self->agentDecisionFromNotification(id, decision);
+    };
+    answers.onAgentChoice = [self](const QString& id, qsizetype index) {
+        if (self) self->agentChoiceFromNotification(id, index);
+    };
+}
+
+// Set once, as the core library loads.
+struct InstallAppWiring {
+    InstallAppWiring() { setAppWiring(shell::composedAppWiring()); }
+} const installAppWiring;
+
+} // namespace
+
+AppWiring shell::composedAppWiring() {
+    AppWiring w;
+    // Construction.
+    w.installManagedReader = installManagedReader;
+    w.setServiceGoogleClient = [](AppModel& model) {
+        model.sources().brenvixClient = service::builtInGoogleClient();
+    };
+    w.loadHookToken = agents::loadHookToken;
+    w.applyManagedSettings = shell::applyManagedSettings;
+    w.noteInterruptedSends = sending::noteInterruptedSends;
+    w.loadActivityLog = data::loadActivityLog;
+    w.loadAboutYou = people::loadAboutYou;
+
+    // Start.
+    w.routeNotificationAnswers = [](AppModel& model) { model.notificationAnswers(); };
+    w.checkServiceSession = [](AppModel& model) {
+        handOff(service::checkBrenvixSession(model), "session check");
+    };
+    w.usesHostedAI = [](const AppModel& model) { return service::hostedAISessionToken(model).has_value(); };
+    w.registerHotKeys = registerHotKeys;
+    w.connectNotifier = connectNotifier;
+    w.startTasks = shell::startTasks;
+
+    // A changed secret.
+    w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
+    w.readGitHub = [](AppModel& model) { handOff(shell::syncGitHub(model), "GitHub step"); };
+    w.readLinear = [](AppModel& model) { handOff(trackers::syncLinear(model), "Linear read"); };
+    w.forgetSlackLeftOut = [](AppModel& model) {
+        triage::forgetLeftOut(model, QStringLiteral("slack"), true);
+    };
+
+    // The end.
+    w.stopTasks = shell::stopTasks;
+    w.giveUpAgentWaits = agents::giveUpAgentWaits;
+    return w;
+}
+
+} // namespace brx

@@ -1,0 +1,96 @@
+// The answers to our notifications: opening what a notification names, and an
+// agent's decision or choice given from a notification.
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include "agents/AgentAsks.h"
+#include "agents/CommandCheck.h"
+#include "agents/RiskyCommands.h"
+#include "shell/AppUpdater.h"
+#include "shell/NotificationDelegate.h"
+#include "shell/ShowMainWindow.h"
+#include "triage/CardTexts.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+bool startsWithAny(const QString& id, std::initializer_list<const char*> prefixes) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](const char* p) { return id.startsWith(QLatin1String(p)); });
+}
+
+} // namespace
+
+NotificationDelegate& AppModel::notificationAnswers() {
+    if (!notificationDelegate) notificationDelegate = std::make_shared<NotificationDelegate>();
+    return *notificationDelegate;
+}
+
+void AppModel::openFromNotification(const QString& id) {
+    if (id == QLatin1String(AppUpdater::kNoticeID)) {
+        AppUpdater::shared().checkForUpdates();
+        return;
+    }
+    if (id == QLatin1String("icon-hidden") || id == QLatin1String("still-here")) {
+        showMainWindow();
+        return;
+    }
+    if (startsWithAny(id, {"agents-finished:", "they-wrote:"})) {
+        if (const std::optional<QString> card = firstOpenCardOfGroup(id)) showItemFromSimpleLook(*card);
+        showMainWindow();
+        return;
+    }
+    // A failed send's notice names its card after "sendfailed:".
+    static const QLatin1String failedSend("sendfailed:");
+    const QString card = id.startsWith(failedSend) ? id.mid(failedSend.size()) : id;
+    switch (triage::notificationTarget(card, core().loops())) {
+    case triage::NotificationTarget::dayRhythm: showMainWindow(); return;
+    case triage::NotificationTarget::gone: return;
+    case triage::NotificationTarget::card:
+        showItemFromSimpleLook(card);
+        showMainWindow();
+        return;
+    }
+}
+
+void AppModel::agentDecisionFromNotification(const QString& id, const AgentDecision& decision) {
+    const Loop* loop = findLoop(id);
+    if (!loop || loop->status != Loop::Status::open) return;
+    // An allow from now on is guarded like a one-time allow: it lets the
+    // same command through again without a look.
+    const bool allows =
+        decision.kind() == AgentDecision::Case::allow || decision.kind() == AgentDecision::Case::allowAlways;
+    if (allows && loop->kind == Loop::Kind::approval && loop->agent && loop->agent->tool &&
+        *loop->agent->tool == QLatin1String("Bash") && loop->agent->detail) {
+        const QString command = *loop->agent->detail;
+        if (agentCommandIsDestructive(*loop) || commandSendsMessageAsYou(command) ||
+            isRiskyCommand(command)) {
+            const std::function<void(const QString&)> open = notificationAnswers().onOpenLoop;
+            if (open)
+                open(id);
+            else
+                openFromNotification(id);
+            return;
+        }
+    }
+    agents::answerAgentAsk(*this, id, decision);
+}
+
+void AppModel::agentChoiceFromNotification(const QString& id, qsizetype index) {
+    const Loop* loop = findLoop(id);
+    if (!loop || loop->status != Loop::Status::open || !loop->agent || !loop->agent->questions) return;
+    const AgentQuestionList& questions = *loop->agent->questions;
+    if (questions.size() != 1) return;
+    const AgentQuestion& q = questions.front();
+    const qsizetype options = qsizetype(q.options.size());
+    if (q.multiSelect || options < 2 || options > 4 || index < 0 || index >= options) return;
+    TextMap<QString> answers;
+    answers.emplace(q.question, q.options[std::size_t(index)].label);
+    agents::answerAgentAsk(*this, id, AgentDecision::answers(std::move(answers)));
+}
+
+} // namespace brx
