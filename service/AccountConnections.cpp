@@ -11,7 +11,7 @@
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
 #include "service/BrenvixServer.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/GraphDevice.h"
 #include "service/ServiceSession.h"
 
