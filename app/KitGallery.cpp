@@ -4,7 +4,7 @@
 #include "model/AgentSetupNote.h"
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
-#include "service/PendingHandoff.h"
+#include "model/records/PendingHandoff.h"
 #include "ui/AgentPrompts.h"
 #include "ui/MessageQuote.h"
 

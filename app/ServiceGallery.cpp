@@ -5,7 +5,7 @@
 
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
-#include "service/PendingHandoff.h"
+#include "model/records/PendingHandoff.h"
 #include "service/ServerReadingRows.h"
 #include "ui/AgentPrompts.h"
 

@@ -4,7 +4,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SyncState.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/PendingAccountChanges.h"
 
 #include <QPointer>

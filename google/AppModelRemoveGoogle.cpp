@@ -16,7 +16,7 @@
 #include "model/SyncState.h"
 #include "platform/SecretStore.h"
 #include "service/BrenvixServer.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/ServiceSession.h"
 #include "triage/LeftOutStore.h"
 

@@ -19,6 +19,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
+#include "model/records/BrenvixServiceAddress.h"
 #include "model/records/PrepStepsFile.h"
 
 #include <QLoggingCategory>
@@ -110,7 +111,7 @@ void AppModel::construct() {
     day().holdsKept = stored.textSet(QStringLiteral("holdsKeptInPlace"));
     day().brenvixSoundDay = stored.integer(QStringLiteral("brenvixSoundDay"));
     day().setClearedAt(stored.date(QStringLiteral("clearedAt")));
-    sources().brenvixServer = BrenvixServer::configured(env_.endpoints.brenvixService.toString());
+    sources().brenvixServer = BrenvixServiceAddress::configured(env_.endpoints.brenvixService.toString());
     if (env_.folder) {
         core().stateFile.url = *env_.folder + QLatin1Char('/') + QLatin1String(StateFile::fileName);
         sync().sendReportsURL =

@@ -12,7 +12,7 @@
 #include "model/Problems.h"
 #include "sending/SendInterrupted.h"
 #include "sending/ServerSend.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 
 #include <algorithm>
 #include <functional>

@@ -11,7 +11,7 @@
 #include "state/JSONFileStore.h"
 #include "list/LoopChanges.h"
 #include "model/SaveJSONFile.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 
 #include <QPointer>
 #include <algorithm>

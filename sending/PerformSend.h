@@ -6,7 +6,7 @@
 // way out from this computer).
 
 #include "model/Loop.h"
-#include "sending/SendReport.h"
+#include "model/records/SendReport.h"
 #include "sending/ServerSend.h"
 
 #include <QCoro/QCoroTask>

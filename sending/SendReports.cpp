@@ -13,7 +13,7 @@
 #include "model/SaveJSONFile.h"
 #include "model/TickGate.h"
 #include "service/BrenvixServer.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/ServiceSession.h"
 
 #include <QPointer>

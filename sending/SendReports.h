@@ -17,7 +17,7 @@
 // the same card (and the same `what`) looks in Sent before sending again.
 // Entries are matched for seven days and pruned when a later one is recorded.
 
-#include "sending/SendReportsFile.h"
+#include "model/records/SendReportsFile.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

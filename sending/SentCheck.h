@@ -5,9 +5,9 @@
 #include "google/GoogleAccount.h"
 #include "model/Loop.h"
 #include "model/Problems.h"
-#include "sending/MayHaveGone.h"
+#include "model/records/MayHaveGone.h"
 #include "sending/SendReports.h"
-#include "sending/SendReportsFile.h"
+#include "model/records/SendReportsFile.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

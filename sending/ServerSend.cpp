@@ -21,7 +21,7 @@
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "service/AccountKey.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
 

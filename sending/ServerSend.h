@@ -11,7 +11,7 @@
 #include "foundation/Timestamp.h"
 #include "google/GoogleAccount.h"
 #include "model/Loop.h"
-#include "sending/MayHaveGone.h"
+#include "model/records/MayHaveGone.h"
 #include "service/BrenvixServer.h"
 
 #include <QCoro/QCoroTask>

@@ -12,7 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/records/SlackIdentity.h"
 #include "service/BrenvixServer.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/GraphDevice.h"
 #include "service/ServiceSession.h"
 

@@ -3,7 +3,7 @@
 // This Mac's connections as reported to the service account, and the
 // connections other Macs of the account keep that this Mac lacks.
 
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "model/records/ConnectionReport.h"
 
 #include <QCoro/QCoroTask>

@@ -9,7 +9,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 
 #include <QObject>
 #include <QPointer>

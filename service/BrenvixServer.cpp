@@ -2,19 +2,14 @@
 
 #include "foundation/CodecImpl.h"
 #include "foundation/HttpClient.h"
-#include "foundation/Iso8601.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/BrenvixDevice.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/BundleValues.h"
-
-#include <QLoggingCategory>
 
 namespace brx {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcServer, "brenvix.service")
 
 const QString kService = QStringLiteral("Brenvix");
 // Idle or not, a call to the service ends within this time.
@@ -29,52 +24,12 @@ std::optional<QString> textMember(const JSONValue& v, const QString& key) {
 
 } // namespace
 
-BRX_RECORD_IMPL(BrenvixServer::SourceLease, BRX_BRENVIXSERVER_SOURCELEASE_FIELDS)
-BRX_RECORD_IMPL(BrenvixServer::ClaimName, BRX_BRENVIXSERVER_CLAIMNAME_FIELDS)
-
-void hashInto(Hasher& h, const ServiceDate& v) { h.feedDouble(v.at.seconds); }
-
-void jsonWrite(JsonWriter& w, const ServiceDate& v) {
-    const QString text = formatISO8601Date(v.at);
-    if (text.isEmpty()) {
-        w.fail(QStringLiteral("not a finite date"));
-        return;
-    }
-    w.string(text);
-}
-
-bool jsonRead(JsonReader& r, ServiceDate& v, DecodeContext& ctx) {
-    QString text;
-    if (!r.readString(text, ctx))
-        return false;
-    std::expected<Timestamp, DecodeError> at = BrenvixServer::decodeServiceDate(text);
-    if (!at)
-        return ctx.fail(at.error().reason);
-    v.at = *at;
-    return true;
-}
-
-std::expected<Timestamp, DecodeError> BrenvixServer::decodeServiceDate(const QString& text) {
-    if (std::optional<Timestamp> at = parseISO8601Date(text))
-        return *at;
-    return std::unexpected(DecodeError{{}, QStringLiteral("Not a date: ") + text});
-}
-
-QString BrenvixServer::builtInAddress() { return QStringLiteral("https://api.brenvix.app"); }
+QString BrenvixServer::builtInAddress() { return BrenvixServiceAddress::builtIn(); }
 
 BrenvixServer BrenvixServer::configured() { return configured(infoString(QStringLiteral("BrenvixServer"))); }
 
 BrenvixServer BrenvixServer::configured(const std::optional<QString>& setting) {
-    if (setting) {
-        const QUrl url(*setting, QUrl::StrictMode);
-        // The session and every token go to this address: never in clear
-        // over the network.
-        if (isSafeServiceAddress(url))
-            return BrenvixServer(Url(*setting));
-        qCWarning(lcServer).noquote() << "the configured service address is not an https address; using"
-                                      << builtInAddress();
-    }
-    return BrenvixServer(Url(builtInAddress()));
+    return BrenvixServiceAddress::configured(setting);
 }
 
 QUrl BrenvixServer::endpoint(const QString& path) const {

@@ -14,6 +14,10 @@
 #include "foundation/JSONValue.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
+#include "model/records/BrenvixServiceAddress.h"
+#include "model/records/ClaimName.h"
+#include "model/records/ServiceDate.h"
+#include "model/records/SourceLease.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,31 +42,12 @@ struct GmailMirror;
 struct GmailMirrorChange;
 struct AgentStartOutcome;
 
-// A moment in a typed answer of the service: an internet date-time text
-// ("2025-03-04T09:15:30Z", with or without a fraction, with a zone). A date
-// alone, a time without a zone or a number is refused ("Not a date: …").
-struct ServiceDate {
-    Timestamp at;
-    friend bool operator==(const ServiceDate& a, const ServiceDate& b) { return a.at == b.at; }
-};
-void hashInto(Hasher& h, const ServiceDate& v);
-void jsonWrite(JsonWriter& w, const ServiceDate& v);
-bool jsonRead(JsonReader& r, ServiceDate& v, DecodeContext& ctx);
-
 class BrenvixServer {
 public:
     template <class T> using Result = std::expected<T, RequestError>;
 
-    // Who may read one source scope now ("google:" plus an address,
-    // "slack:" plus a workspace, "github", "linear", "granola", "holds"):
-    // `mine` when this Mac holds it, `holder` the name of the Mac that does,
-    // `expiresAt` when the lease ends, `server` when the service itself reads
-    // the source.
-    struct SourceLease {
-#define BRX_BRENVIXSERVER_SOURCELEASE_FIELDS(F)                                                              \
-    F(bool, mine) F(std::optional<QString>, holder) F(Timestamp, expiresAt) F(bool, server)
-        BRX_FIELDS(BRX_BRENVIXSERVER_SOURCELEASE_FIELDS)
-    };
+    // Who may read one source scope now (model/records/SourceLease.h).
+    using SourceLease = brx::SourceLease;
 
     // One entry of the account's vault: the connection, the name shown for it,
     // whether it was removed from the account, and its version.
@@ -83,14 +68,8 @@ public:
         friend bool operator==(const SlackLease&, const SlackLease&) = default;
     };
 
-    // The service's name for one claimed send: `send` the service's id of the
-    // send, `attempt` this Mac's attempt id, `expiresIn` how many seconds the
-    // claim is held, `op` the service's id of the operation.
-    struct ClaimName {
-#define BRX_BRENVIXSERVER_CLAIMNAME_FIELDS(F)                                                                \
-    F(QString, send) F(QString, attempt) F(double, expiresIn) F(std::optional<QString>, op)
-        BRX_FIELDS(BRX_BRENVIXSERVER_CLAIMNAME_FIELDS)
-    };
+    // The service's name for one claimed send (model/records/ClaimName.h).
+    using ClaimName = brx::ClaimName;
 
     // What a claim asks for: the attempt id (a new lower-case UUID per claim
     // round, repeated by its follow-up), the message the card answers, the
@@ -201,6 +180,8 @@ public:
 
     BrenvixServer() = default;
     explicit BrenvixServer(Url base) : base(std::move(base)) {}
+    // The client of the address the state keeps.
+    BrenvixServer(const BrenvixServiceAddress& address) : base(address.base) {}
 
     // The service's base address: an https address (http only on this
     // machine), a path in it kept.
@@ -208,11 +189,9 @@ public:
 
     // The build's address ("BrenvixServer"), else the built-in one.
     static BrenvixServer configured();
-    // The address `setting` names when it is a URL the client may send a
-    // session to (https, or http on this machine); else the built-in address,
-    // and the refusal is logged.
+    // The client of `BrenvixServiceAddress::configured(setting)`.
     static BrenvixServer configured(const std::optional<QString>& setting);
-    // The service's own address, built in.
+    // The service's own address, built in (`BrenvixServiceAddress::builtIn`).
     static QString builtInAddress();
 
     // `path` (no leading "/", may hold a query) resolved against the base
@@ -235,9 +214,6 @@ public:
     // unexpected response naming the decoder's complaint.
     QCoro::Task<Result<JSONValue>> call(HttpClient& http, QString path, QByteArray method,
                                         std::optional<JSONValue> body, std::optional<QString> token) const;
-
-    // An internet date-time text as a moment; "Not a date: <text>" otherwise.
-    static std::expected<Timestamp, DecodeError> decodeServiceDate(const QString& text);
 
     // ---- sessions (no token is sent) ----
     // A session answer: "accessToken", "refreshToken" (texts), "expiresAt"
@@ -358,7 +334,5 @@ public:
     QCoro::Task<Result<void>> reportAgentStart(HttpClient& http, QString id, AgentStartOutcome outcome,
                                                QString token) const;
 };
-BRX_RECORD(BrenvixServer::SourceLease)
-BRX_RECORD(BrenvixServer::ClaimName)
 
 } // namespace brx

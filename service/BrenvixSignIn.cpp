@@ -12,9 +12,9 @@
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
 #include "sending/SendReports.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/BrenvixServer.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/BundleValues.h"
 #include "service/ServerMailboxes.h"
 #include "service/ServiceSession.h"
@@ -42,7 +42,7 @@ bool isCurrent(const AppModel& model, qint64 attempt) {
 // The session `token` was got for an attempt that was overtaken: the service
 // ends it, and nobody waits for that.
 void revokeUnkept(AppModel& model, const QString& token) {
-    handOff(model.sources().brenvixServer.revokeSession(service::serviceHttp(model), token),
+    handOff(BrenvixServer(model.sources().brenvixServer).revokeSession(service::serviceHttp(model), token),
             "revoking a session not kept");
 }
 

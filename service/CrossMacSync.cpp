@@ -29,8 +29,6 @@ namespace {
 
 // The service's first consent version under which the list is shared.
 constexpr qint64 kSharedListConsentVersion = 4;
-// Leases are asked for at most this often, unless forced.
-constexpr double kLeasesEvery = 60;
 // The user counts as here when the last input was this recent.
 constexpr double kActiveInput = 90;
 // The most scopes one request carries.
@@ -152,7 +150,7 @@ QCoro::Task<void> service::refreshSourceLeases(AppModel& model, bool force) {
         co_return;
     }
     const Timestamp now = model.core().exactNow;
-    if (!force && !intervalHasPassed(model.sync().leasesCheckedAt, now, kLeasesEvery))
+    if (!force && !intervalHasPassed(model.sync().leasesCheckedAt, now, service::kLeasesEvery))
         co_return;
     std::vector<QString> scopes = service::leaseScopes(model);
     if (scopes.size() > kMostScopes)

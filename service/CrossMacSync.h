@@ -23,6 +23,8 @@ bool mayReadSource(const AppModel& model, const QString& sourceKey);
 // connected Google address (lower-case), "slack:" plus the workspace,
 // "github", "linear", "granola", and "holds" with a Google account.
 std::vector<QString> leaseScopes(const AppModel& model);
+// Leases are asked for at most this often (seconds), unless forced.
+inline constexpr double kLeasesEvery = 60;
 // Asks the service who reads which source: at most once a minute unless
 // `force`, one refresh at a time (a caller that comes while one runs waits
 // for it), at most two requests (the leases and the sources the service

@@ -11,15 +11,9 @@
 
 namespace brx {
 
-namespace {
-
-constexpr double kLeasesEvery = 60; // seconds
-
-} // namespace
-
 // The refresh keeps `leasesCheckedAt` and runs one request at a time itself.
 void service::leaseTick(AppModel& model) {
-    if (!intervalHasPassed(model.sync().leasesCheckedAt, model.core().exactNow, kLeasesEvery) ||
+    if (!intervalHasPassed(model.sync().leasesCheckedAt, model.core().exactNow, service::kLeasesEvery) ||
         !service::sharesListWithService(model))
         return;
     handOff(service::refreshSourceLeases(model, false), "source leases");

@@ -9,7 +9,7 @@
 #include "model/SourcesState.h"
 #include "platform/UserDefaults.h"
 #include "service/BrenvixServer.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/BrenvixSignIn.h"
 #include "service/ServiceSession.h"
 

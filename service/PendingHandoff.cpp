@@ -1,18 +1,15 @@
 #include "service/PendingHandoff.h"
 
-#include "BuildConfig.h"
 #include "connectors/ConnectionSync.h"
 #include "data/DataSharing.h"
-#include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayTextFormat.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/BrenvixServer.h"
 #include "service/BrenvixSignIn.h"
 #include "service/ServiceSession.h"
@@ -23,18 +20,7 @@
 
 namespace brx {
 
-BRX_RECORD_IMPL(PendingHandoff, BRX_PENDINGHANDOFF_FIELDS)
-
 namespace {
-
-// The service's web site: the host of its address without the "api." of
-// the programming interface.
-QString websiteHost() {
-    QString host = QUrl(QStringLiteral(BRENVIX_SERVICE_URL)).host();
-    if (host.startsWith(QLatin1String("api.")))
-        host = host.mid(4);
-    return host;
-}
 
 constexpr qsizetype kCodeLength = 43;
 
@@ -65,7 +51,7 @@ void redemptionFailed(AppModel& model, const RequestError& error) {
     const bool fromService = refusal && refusal->kind == APIError::Kind::http && refusal->service == u"Brenvix";
     if (fromService && refusal->status == 401) {
         recordSignInProblem(model, QStringLiteral("That sign-in link was used or has run out. Get a new one at ") +
-                                       websiteHost() + QStringLiteral("/download, or sign in with Google."));
+                                       brenvixWebsiteHost() + QStringLiteral("/download, or sign in with Google."));
         return;
     }
     if (fromService && refusal->status == 503 && refusal->body.contains(QLatin1String("not_set_up")))
@@ -89,21 +75,6 @@ QCoro::Task<TextList> connectionsKeptInAccount(AppModel& model) {
 }
 
 } // namespace
-
-QString PendingHandoff::promptTitle() const {
-    if (session.email.isEmpty())
-        return QStringLiteral("Sign in to Brenvix with this link?");
-    return QStringLiteral("Sign in to Brenvix as ") + session.email + QLatin1Char('?');
-}
-
-QString PendingHandoff::promptMessage() const {
-    QString text = QStringLiteral("Sign in only if you got this link from your own download at ") + websiteHost() +
-                   QLatin1Char('.');
-    if (!connections.empty())
-        text += QStringLiteral(" This computer's ") + localeAndList(connections) +
-                QStringLiteral(" sign-ins will be kept in that account too.");
-    return text;
-}
 
 std::optional<QString> service::signInLinkCode(const QUrl& url) {
     if (url.scheme() != u"brenvix" || url.host(QUrl::FullyEncoded) != u"signin" || !url.hasQuery())

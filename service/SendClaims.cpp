@@ -7,7 +7,7 @@
 #include "foundation/CodecImpl.h"
 #include "foundation/Enum.h"
 #include "foundation/HttpClient.h"
-#include "sending/SendReport.h"
+#include "model/records/SendReport.h"
 
 #include <algorithm>
 #include <cmath>

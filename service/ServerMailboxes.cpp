@@ -5,7 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/BrenvixServer.h"
 #include "service/ServiceSession.h"
 

@@ -13,7 +13,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/TickGate.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/BrenvixServer.h"
 #include "service/GraphDevice.h"
 

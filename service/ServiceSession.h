@@ -9,7 +9,7 @@
 // session unknown: nothing is renewed, lapsed or forgotten because of it.
 
 #include "service/BrenvixDevice.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -8,8 +8,8 @@
 #include "model/FieldIds.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
-#include "service/BrenvixAccount.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixAccount.h"
+#include "model/records/BrenvixSession.h"
 #include "service/BrenvixSignIn.h"
 #include "service/ServiceSession.h"
 

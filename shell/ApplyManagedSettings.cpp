@@ -8,7 +8,7 @@
 #include "model/SyncState.h"
 #include "platform/UserDefaults.h"
 #include "service/BrenvixServer.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/ServiceSession.h"
 
 #include <QLoggingCategory>

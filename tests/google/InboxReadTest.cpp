@@ -13,6 +13,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/SourceLease.h"
 #include "shell/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
@@ -325,8 +326,7 @@ TEST(InboxRead, AnotherMacReadingTheMailMeansNoReadAndNoNotice) {
     MailWorld w;
     w.mailbox.add(inboxMail("ask", "Ana <ana@acme.example>", "Deck", "Can you send the deck?"));
     w.model->sync().setSourceLeases(
-        {{QStringLiteral("google:") + kMe, BrenvixServer::SourceLease{false, QStringLiteral("other"),
-                                                                       Timestamp{1e12}, false}}});
+        {{QStringLiteral("google:") + kMe, SourceLease{false, QStringLiteral("other"), Timestamp{1e12}, false}}});
     w.sync();
     EXPECT_EQ(w.cards(), 0);
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("ask")), 0);

@@ -5,7 +5,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"

@@ -3,7 +3,7 @@
 
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "model/records/MailJudged.h"
 #include "tests/support/FirstValue.h"
 #include "tests/support/ModelEnv.h"

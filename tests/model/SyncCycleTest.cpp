@@ -8,6 +8,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/SourceLease.h"
 #include "shell/SyncCycles.h"
 #include "state/Preferences.h"
 #include "model/AppModel.h"
@@ -84,11 +85,11 @@ struct Harness {
         });
     }
     void lease(const QString& key, bool mine, double secondsLeft) {
-        BrenvixServer::SourceLease l;
+        SourceLease l;
         l.mine = mine;
         l.holder = QStringLiteral("Other Mac");
         l.expiresAt = model.core().exactNow + secondsLeft;
-        model.sync().mutateSourceLeases([&](TextMap<BrenvixServer::SourceLease>& all) { all[key] = l; });
+        model.sync().mutateSourceLeases([&](TextMap<SourceLease>& all) { all[key] = l; });
     }
     void setGitHubToken() {
         model.sources().mutateSecrets([](TextMap<QString>& s) { s["github_token"] = "gh-token"; });

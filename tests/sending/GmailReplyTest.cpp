@@ -11,6 +11,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/SourceLease.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
@@ -373,8 +374,8 @@ TEST(GmailReplySend, ThroughTheServiceEachAnswerEndsTheCard) {
         s.share(kReplyId);
         s.claims.push_back(Reply::json(200, R"({"send":"s1","expiresIn":90,"op":"op-1"})"));
         s.model.sync().setSourceLeases({{QStringLiteral("google:me@acme.com"),
-                                         BrenvixServer::SourceLease{false, QStringLiteral("Brenvix"),
-                                                                    s.model.core().exactNow + 600, true}}});
+                                         SourceLease{false, QStringLiteral("Brenvix"),
+                                                     s.model.core().exactNow + 600, true}}});
         s.w.server.on("POST", QStringLiteral("/brenvix/api/cards/gmail:1/send"), c.answer);
         s.w.server.on("POST", test::kGmailSendPath, gmailSent());
         s.w.server.on("GET", test::kGmailListPath, notInSent());

@@ -2,7 +2,7 @@
 // optionals left out, the step by its text, and a bad entry failing the whole
 // file.
 
-#include "sending/SendReportsFile.h"
+#include "model/records/SendReportsFile.h"
 
 #include "tests/support/Text.h"
 

@@ -13,6 +13,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
 #include "model/TickGate.h"
+#include "model/records/ClaimName.h"
 #include "service/BrenvixSignIn.h"
 #include "service/ServiceSession.h"
 #include "tests/support/Async.h"
@@ -66,7 +67,7 @@ protected:
         SendReport r;
         r.card = QString::fromLatin1(card);
         r.step = SendReport::Step::sent;
-        r.name = BrenvixServer::ClaimName{QStringLiteral("s-") + r.card, QStringLiteral("a1"), 120, std::nullopt};
+        r.name = ClaimName{QStringLiteral("s-") + r.card, QStringLiteral("a1"), 120, std::nullopt};
         r.sentId = QStringLiteral("g-") + r.card;
         r.account = std::move(account);
         r.at = Timestamp{now() - age};

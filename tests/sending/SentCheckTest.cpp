@@ -9,7 +9,7 @@
 #include "list/CardDetail.h"
 #include "sending/SentCheck.h"
 #include "sending/SendOutcome.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"

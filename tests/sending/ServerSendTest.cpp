@@ -326,7 +326,7 @@ TEST_F(ServerSending, AStalledClaimIsUnreachableAndHoldsNothing) {
     w.world.clock.advance(30);
     EXPECT_EQ(test::finish(std::move(pending)), claimOutcome(Kind::unreachable));
     // No service listening at all.
-    model.sources().brenvixServer = BrenvixServer(Url(QStringLiteral("http://127.0.0.1:1/brenvix")));
+    model.sources().brenvixServer = BrenvixServiceAddress{Url(QStringLiteral("http://127.0.0.1:1/brenvix"))};
     EXPECT_EQ(claim(), claimOutcome(Kind::unreachable));
     EXPECT_TRUE(model.sync().ownClaims.empty());
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/Keychain.h"
 #include "model/SourcesState.h"
+#include "model/records/SourceLease.h"
 #include "slack/SlackClient.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
@@ -122,8 +123,8 @@ TEST(SlackReply, WhoPostsIt) {
         s.model.sources().slackIdentity = SlackClient::Identity{QStringLiteral("U1"), QStringLiteral("T1"), {}};
         if (c.serviceHolds)
             s.model.sync().setSourceLeases({{QStringLiteral("slack:T1"),
-                                             BrenvixServer::SourceLease{false, QStringLiteral("Brenvix"),
-                                                                        s.model.core().exactNow + 600, true}}});
+                                             SourceLease{false, QStringLiteral("Brenvix"),
+                                                         s.model.core().exactNow + 600, true}}});
         const QString servicePath = QStringLiteral("/brenvix/api/cards/") + kSlackId + "/send";
         s.w.server.on("POST", servicePath, Reply::json(200, R"({"sent":"1.0002","resolution":"Replied in #launch"})"));
         s.w.server.on("POST", kPostPath, Reply::json(200, R"({"ok":true,"ts":"1.0002"})"));

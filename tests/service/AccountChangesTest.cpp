@@ -14,7 +14,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "service/AccountConnections.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/GraphDevice.h"
 #include "service/PendingAccountChanges.h"
 #include "service/ServiceSession.h"

@@ -3,7 +3,7 @@
 
 #include "service/BrenvixServer.h"
 
-#include "sending/SendReport.h"
+#include "model/records/SendReport.h"
 
 #include "tests/service/ServiceFake.h"
 #include "tests/support/LogCapture.h"

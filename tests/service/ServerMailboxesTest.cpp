@@ -6,7 +6,7 @@
 #include "google/GoogleAccount.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/ServiceSession.h"
 
 #include "tests/support/Async.h"

@@ -145,8 +145,9 @@ TEST_F(Served, TheReportFlattensDayByDayServiceOnlyFirst) {
     test::storeServiceSession(w);
     const QString path = QStringLiteral("api/shadow/report?days=7");
     on("GET", QStringLiteral("api/shadow/report"), Reply::json(200, kTwoDays));
+    const BrenvixServer server = model.sources().brenvixServer;
     BrenvixServer::Result<std::vector<BrenvixServer::ServerDifference>> all =
-        test::finish(model.sources().brenvixServer.serverDifferences(service::serviceHttp(model), "ACCESS"));
+        test::finish(server.serverDifferences(service::serviceHttp(model), "ACCESS"));
     ASSERT_TRUE(all);
     EXPECT_EQ(w.server.requests().back().rawQuery, "days=7");
     ASSERT_EQ(all->size(), 3u);
@@ -164,7 +165,7 @@ TEST_F(Served, TheReportFlattensDayByDayServiceOnlyFirst) {
     for (const char* body : {R"({"days":[{"address":"a","onlyServer":[]}]})",
                              R"({"days":[{"address":"a","onlyServer":[{"threadId":"t"}],"onlyMac":[]}]})", "{}"}) {
         on("GET", QStringLiteral("api/shadow/report"), Reply::json(200, body));
-        EXPECT_FALSE(test::finish(model.sources().brenvixServer.serverDifferences(service::serviceHttp(model), "A")))
+        EXPECT_FALSE(test::finish(server.serverDifferences(service::serviceHttp(model), "A")))
             << body;
     }
     Q_UNUSED(path);

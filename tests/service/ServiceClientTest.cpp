@@ -171,7 +171,7 @@ TEST(ServiceClient, ServiceDatesAreInternetDateTimes) {
         {"1741079730", std::nullopt},
     };
     for (const Row& row : rows) {
-        const auto at = BrenvixServer::decodeServiceDate(QString::fromLatin1(row.text));
+        const auto at = decodeServiceDate(QString::fromLatin1(row.text));
         if (row.unix) {
             ASSERT_TRUE(at.has_value()) << row.text;
             EXPECT_DOUBLE_EQ(at->unixSeconds(), *row.unix) << row.text;

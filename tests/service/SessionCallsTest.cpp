@@ -1,9 +1,9 @@
 // The session and account calls against the fake service: its canned
 // answers of sessions, renewals and the account.
 
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/BrenvixDevice.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 
 #include "tests/service/ServiceFake.h"
 #include "tests/support/LogCapture.h"

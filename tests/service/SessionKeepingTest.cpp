@@ -10,7 +10,7 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/GraphDevice.h"
 #include "service/HostedAI.h"
 

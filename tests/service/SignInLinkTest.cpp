@@ -7,7 +7,7 @@
 #include "foundation/Keychain.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "shell/AppLinks.h"
 #include "ui/AgentPrompts.h"
 

@@ -10,7 +10,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "service/LoopbackSignIn.h"
 #include "service/ServiceSession.h"
 #include "service/SessionCheck.h"

@@ -4,7 +4,7 @@
 // left out, a renewal record that runs out in an hour.
 
 #include "foundation/Keychain.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/ServiceSession.h"
 
 #include "tests/support/ServedModel.h"

@@ -8,7 +8,7 @@
 #include "model/ListState.h"
 #include "model/SyncState.h"
 #include "platform/UserDefaults.h"
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 #include "service/ServiceSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"

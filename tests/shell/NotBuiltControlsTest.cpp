@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 #include "state/Preferences.h"
 #include "tests/support/ServedModel.h"
 

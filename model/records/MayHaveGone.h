@@ -8,7 +8,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "service/BrenvixServer.h"
+#include "model/records/ClaimName.h"
 
 #include <optional>
 
@@ -18,7 +18,7 @@ struct MayHaveGone {
 #define BRX_MAYHAVEGONE_FIELDS(F)                                                                        \
     F(QString, card)                                                                                     \
     F(std::optional<QString>, op)                                                                        \
-    F(std::optional<BrenvixServer::ClaimName>, name)                                                     \
+    F(std::optional<ClaimName>, name)                                                                    \
     F(std::optional<QString>, account)                                                                   \
     F(std::optional<QString>, rfcMessageId)                                                              \
     F(Timestamp, since)                                                                                  \

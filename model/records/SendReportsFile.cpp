@@ -1,4 +1,4 @@
-#include "sending/SendReportsFile.h"
+#include "model/records/SendReportsFile.h"
 
 #include "foundation/CodecImpl.h"
 

@@ -10,7 +10,7 @@
 // out by the sending through the service (sending/ServerSend.h).
 
 #include "foundation/Codec.h"
-#include "service/BrenvixServer.h"
+#include "model/records/ClaimName.h"
 
 #include <optional>
 
@@ -18,7 +18,7 @@ namespace brx {
 
 struct HeldClaim {
 #define BRX_HELDCLAIM_FIELDS(F)                                                                          \
-    F(std::optional<BrenvixServer::ClaimName>, name)                                                     \
+    F(std::optional<ClaimName>, name)                                                                    \
     F(double, since)                                                                                     \
     F(double, seconds)                                                                                   \
     F(std::optional<QString>, account)

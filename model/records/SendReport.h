@@ -8,7 +8,7 @@
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "foundation/Timestamp.h"
-#include "service/BrenvixServer.h"
+#include "model/records/ClaimName.h"
 
 #include <optional>
 
@@ -22,7 +22,7 @@ struct SendReport {
 #define BRX_SENDREPORT_FIELDS(F)                                                                         \
     F(QString, card)                                                                                     \
     F(SendReport::Step, step)                                                                            \
-    F(std::optional<BrenvixServer::ClaimName>, name)                                                     \
+    F(std::optional<ClaimName>, name)                                                                    \
     F(std::optional<QString>, sentId)                                                                    \
     F(std::optional<QString>, rfcMessageId)                                                              \
     F(std::optional<QString>, account)                                                                   \

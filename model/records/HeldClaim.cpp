@@ -1,4 +1,4 @@
-#include "sending/HeldClaim.h"
+#include "model/records/HeldClaim.h"
 
 #include "foundation/CodecImpl.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "service/BrenvixServer.h"
+#include "model/records/ServiceDate.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "service/BrenvixSession.h"
+#include "model/records/BrenvixSession.h"
 
 #include "foundation/CodecImpl.h"
 #include "foundation/Keychain.h"

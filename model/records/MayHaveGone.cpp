@@ -1,4 +1,4 @@
-#include "sending/MayHaveGone.h"
+#include "model/records/MayHaveGone.h"
 
 #include "foundation/CodecImpl.h"
 

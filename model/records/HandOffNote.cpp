@@ -1,4 +1,4 @@
-#include "sending/HandOffNote.h"
+#include "model/records/HandOffNote.h"
 
 #include "foundation/CodecImpl.h"
 

@@ -1,4 +1,4 @@
-#include "sending/SendReport.h"
+#include "model/records/SendReport.h"
 
 #include "foundation/CodecImpl.h"
 

@@ -7,8 +7,8 @@
 // change the two lists.
 
 #include "foundation/Codec.h"
-#include "sending/MayHaveGone.h"
-#include "sending/SendReport.h"
+#include "model/records/MayHaveGone.h"
+#include "model/records/SendReport.h"
 
 #include <vector>
 

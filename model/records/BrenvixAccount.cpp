@@ -1,4 +1,4 @@
-#include "service/BrenvixAccount.h"
+#include "model/records/BrenvixAccount.h"
 
 #include "foundation/CodecImpl.h"
 
