@@ -10,7 +10,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/Handoff.h"
 #include "ai/Drafting.h"
-#include "google/FirstName.h"
+#include "model/records/FirstName.h"
 #include "list/Answers.h"
 #include "list/Focus.h"
 #include "model/LookFirst.h"

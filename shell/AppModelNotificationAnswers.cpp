@@ -5,7 +5,7 @@
 #include "model/CoreState.h"
 
 #include "agents/AgentAsks.h"
-#include "agents/CommandCheck.h"
+#include "model/records/CommandCheck.h"
 #include "agents/RiskyCommands.h"
 #include "shell/AppUpdater.h"
 #include "shell/NotificationDelegate.h"
