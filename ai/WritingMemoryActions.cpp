@@ -6,7 +6,7 @@
 #include "ai/WritingRules.h"
 #include "ai/WritingRulesLearning.h"
 #include "foundation/Text.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

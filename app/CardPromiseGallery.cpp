@@ -7,7 +7,7 @@
 #include "app/KitGallery.h"
 
 #include "foundation/Keychain.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "list/CardView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

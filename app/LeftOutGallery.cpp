@@ -6,7 +6,7 @@
 
 #include "app/KitGallery.h"
 
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"

@@ -4,7 +4,7 @@
 // several Google accounts: the account address's domain, or the whole
 // address when two or more connected accounts share that domain.
 
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 
 #include <QString>
 #include <optional>

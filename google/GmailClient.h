@@ -13,6 +13,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "model/records/EmailMessage.h"
+#include "model/records/GmailSendAs.h"
 
 #include <QString>
 #include <QStringView>
@@ -42,13 +43,8 @@ public:
 #define BRX_GMAILCLIENT_MESSAGEREF_FIELDS(F) F(QString, id) F(QString, threadId)
         BRX_FIELDS(BRX_GMAILCLIENT_MESSAGEREF_FIELDS)
     };
-    // One verified send-as identity: its address (lowercased) and its
-    // signature as plain text (empty when it has none).
-    struct SendAs {
-        QString email;
-        QString signature;
-        friend bool operator==(const SendAs&, const SendAs&) = default;
-    };
+    // One verified send-as identity (model/records/GmailSendAs.h).
+    using SendAs = GmailSendAs;
     // A send whose outcome could not be confirmed: it may have gone.
     struct SendUnconfirmed {
         static QString description() { return QStringLiteral("Gmail didn't confirm this went · Check Sent"); }

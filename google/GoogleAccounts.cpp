@@ -18,6 +18,8 @@
 
 namespace brx {
 
+GoogleAccount::GoogleAccount() : auth(std::make_shared<GoogleAuth>()) {}
+
 namespace googleaccounts {
 
 const QString kGoogle = QStringLiteral("Google");

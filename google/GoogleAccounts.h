@@ -11,7 +11,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

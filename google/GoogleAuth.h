@@ -13,6 +13,7 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "model/records/GoogleQuota.h"
+#include "model/records/GoogleSignInResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,8 +91,8 @@ class GoogleAuth {
     // never "signed out": the item is read again at the next need.
     enum class TokenState { none, present, unknown };
 
-    // The outcome of a sign-in: Google's ID token, when it sent one.
-    using SignInResult = std::expected<std::optional<QString>, RequestError>;
+    // The outcome of a sign-in (model/records/GoogleSignInResult.h).
+    using SignInResult = GoogleSignInResult;
     using AccessResult = std::expected<QString, RequestError>;
     using TokenResult = std::expected<TokenResponse, RequestError>;
 

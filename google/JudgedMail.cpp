@@ -10,7 +10,7 @@
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
 #include "google/AutomatedMail.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "model/records/RuleJudged.h"
 #include "google/WritingSamples.h"

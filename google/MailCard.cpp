@@ -7,7 +7,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DeadlinePhrases.h"
 #include "foundation/Text.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "google/InboxPredicates.h"
 #include "google/MailReading.h"

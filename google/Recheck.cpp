@@ -5,7 +5,7 @@
 #include "google/AnsweredElsewhere.h"
 #include "model/records/FirstName.h"
 #include "google/FollowUpCard.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReads.h"
 #include "list/LoopChanges.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "list/CardDetail.h"
 #include "list/CardNames.h"
 #include "model/AppModel.h"

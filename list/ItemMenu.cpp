@@ -1,7 +1,7 @@
 #include "list/ItemMenu.h"
 
 #include "model/records/FirstName.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"

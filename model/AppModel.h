@@ -10,7 +10,6 @@
 
 #include "model/StateHooks.h"
 
-#include "ai/DecisionsClient.h"
 #include "model/records/Stance.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/ClosedItem.h"
@@ -22,9 +21,7 @@
 #include "foundation/Timestamp.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/FollowUpWait.h"
-#include "google/GmailClient.h"
-#include "google/GoogleAccount.h"
-#include "google/GoogleAuth.h"
+#include "model/records/GoogleSignInResult.h"
 #include "model/records/Interaction.h"
 #include "model/records/Relationship.h"
 #include "model/records/Meeting.h"
@@ -56,10 +53,12 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 #include <vector>
 
 namespace brx {
 
+class GoogleAuth;
 class HttpClient;
 class PowerAssertions;
 class PowerSource;
@@ -594,7 +593,7 @@ class AppModel : public QObject, private StateHooks {
     // new authorisation and the login hint. It gives the authorisation its
     // tokens as the browser sign-in would (or leaves it without) and returns the
     // ID token or the sign-in's failure. The program never sets it.
-    std::function<QCoro::Task<GoogleAuth::SignInResult>(GoogleAuth& auth, std::optional<QString> loginHint)>
+    std::function<QCoro::Task<GoogleSignInResult>(GoogleAuth& auth, std::optional<QString> loginHint)>
         googleBrowserSignInForTesting;
 
   protected:

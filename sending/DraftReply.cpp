@@ -7,7 +7,7 @@
 #include "day/SenderTimeZone.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "google/WritingSamples.h"
 #include "meetings/MeetingBackground.h"

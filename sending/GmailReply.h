@@ -4,7 +4,7 @@
 // is from and goes to, its subject, threading headers and body), and sending
 // it, from this computer under the service's claim or by the service itself.
 
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/MIME.h"
 #include "model/Loop.h"
 #include "sending/ReplyRecipients.h"

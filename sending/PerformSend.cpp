@@ -8,7 +8,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/Problems.h"
 #include "model/TickGate.h"
 #include "sending/GmailReply.h"

@@ -5,7 +5,7 @@
 // introduced (the card stays open for the answer), then the introduction
 // itself, or the note to the requester that it won't work out.
 
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/MIME.h"
 #include "model/Loop.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/LookFirst.h"
 #include "model/LoopProperties.h"
 #include "sending/ReplyRecipients.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/APIError.h"
 #include "google/GmailClient.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/Loop.h"
 #include "model/Problems.h"
 #include "model/records/MayHaveGone.h"

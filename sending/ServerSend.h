@@ -9,7 +9,7 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/Loop.h"
 #include "model/records/MayHaveGone.h"
 #include "service/BrenvixServer.h"

@@ -9,7 +9,7 @@
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "foundation/TaskHandle.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/AgentsState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"

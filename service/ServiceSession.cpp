@@ -6,7 +6,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAuth.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"

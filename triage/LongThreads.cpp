@@ -10,7 +10,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Text.h"
 #include "google/GmailClient.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/Loop.h"
 
 #include <optional>

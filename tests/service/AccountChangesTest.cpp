@@ -6,7 +6,7 @@
 #include "connectors/KeepConnections.h"
 #include "connectors/SlackWorkspaceLabel.h"
 #include "foundation/Keychain.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/CoreState.h"

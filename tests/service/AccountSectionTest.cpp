@@ -4,7 +4,8 @@
 #include "service/BrenvixAccountDetails.h"
 
 #include "foundation/Keychain.h"
-#include "google/GoogleAccount.h"
+#include "google/GoogleAuth.h"
+#include "model/records/GoogleAccount.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"

@@ -3,7 +3,7 @@
 #include "service/ServerMailboxes.h"
 
 #include "foundation/Keychain.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"

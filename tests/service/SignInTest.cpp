@@ -4,7 +4,7 @@
 #include "service/BrenvixSignIn.h"
 
 #include "foundation/Keychain.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAuth.h"
 #include "google/GoogleConnect.h"
 #include "model/CoreState.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/Keychain.h"
 #include "google/GmailClient.h"
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 #include "google/GoogleAuth.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"

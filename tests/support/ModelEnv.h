@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppModel.h"
+#include "model/records/GoogleAccount.h"
 #include "tests/support/FakeClock.h"
 
 #include <QString>

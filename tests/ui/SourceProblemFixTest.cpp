@@ -1,5 +1,6 @@
 #include "ui/SourceProblemFix.h"
 
+#include "google/GoogleAuth.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"

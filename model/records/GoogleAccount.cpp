@@ -1,4 +1,4 @@
-#include "google/GoogleAccount.h"
+#include "model/records/GoogleAccount.h"
 
 #include "foundation/Text.h"
 #include "model/Loop.h"
@@ -25,11 +25,11 @@ const GoogleAccount* googleAccountNamed(const std::vector<GoogleAccount>& accoun
     return nullptr;
 }
 
-void GoogleAccount::applySendAs(const std::vector<GmailClient::SendAs>& sendAs, Timestamp now) {
+void GoogleAccount::applySendAs(const std::vector<GmailSendAs>& sendAs, Timestamp now) {
     const QString own = email ? lowercased(*email) : QString();
     aliases.clear();
     signatures.clear();
-    for (const GmailClient::SendAs& entry : sendAs) {
+    for (const GmailSendAs& entry : sendAs) {
         if (entry.email != own)
             aliases.push_back(entry.email);
         if (!entry.signature.isEmpty())

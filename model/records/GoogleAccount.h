@@ -1,19 +1,22 @@
 #pragma once
 
-// One connected Google account. It holds the account's live authorisation,
-// so two accounts are never compared and the record is never saved: only
-// its tokens are kept, in the keychain, by the authorisation itself.
+// One connected Google account. It holds the account's live authorisation
+// (google/GoogleAuth.h; the record only points at it), so two accounts are
+// never compared and the record is never saved: only its tokens are kept, in
+// the keychain, by the authorisation itself.
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
-#include "google/GmailClient.h"
-#include "google/GoogleAuth.h"
+#include "model/records/EmailMessage.h"
+#include "model/records/GmailSendAs.h"
 
 #include <memory>
 #include <vector>
 #include <optional>
 
 namespace brx {
+
+class GoogleAuth;
 
 // `email`: the address (none for the account of the older single-account
 // keychain item until its address is learned); `readThrough`: how far the
@@ -23,7 +26,11 @@ namespace brx {
 // plain-text signature by lowercase send-as address, empty ones left out.
 // Two records are the same account when they hold the same authorisation.
 struct GoogleAccount {
-    std::shared_ptr<GoogleAuth> auth = std::make_shared<GoogleAuth>();
+    // A new account has an authorisation of its own that reaches nothing
+    // (defined with the accounts, in google/GoogleAccounts.cpp).
+    GoogleAccount();
+
+    std::shared_ptr<GoogleAuth> auth;
     std::optional<QString> email;
     std::optional<Timestamp> readThrough;
     std::optional<Timestamp> syncedAt;
@@ -34,7 +41,7 @@ struct GoogleAccount {
     // Takes the aliases and signatures from Gmail's send-as list (in its
     // order) as read at `now`: the account's own address is no alias, and the
     // first signature of an address wins.
-    void applySendAs(const std::vector<GmailClient::SendAs>& sendAs, Timestamp now);
+    void applySendAs(const std::vector<GmailSendAs>& sendAs, Timestamp now);
 };
 
 struct Loop;
