@@ -1,8 +1,8 @@
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "shell/LastLooked.h"
+#include "model/records/LastLooked.h"
 
 #include "model/records/ShortLabels.h"
 

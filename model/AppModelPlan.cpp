@@ -1,7 +1,7 @@
 // The day's plan: whether it is due to start, and its start.
 
-#include "list/Moment.h"
-#include "list/NeedsYou.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -11,7 +11,7 @@
 #include "capture/AskAnywhere.h"
 #include "model/records/CalendarDayNumber.h"
 #include "day/DemoDay.h"
-#include "day/Today.h"
+#include "model/records/Today.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "list/Closing.h"

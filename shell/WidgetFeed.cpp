@@ -2,9 +2,9 @@
 
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
-#include "day/Today.h"
+#include "model/records/Today.h"
 #include "google/FirstName.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "ui/SourceLogos.h"

@@ -1,4 +1,4 @@
-#include "triage/TeamInbox.h"
+#include "model/records/TeamInbox.h"
 
 #include "model/AppModel.h"
 #include "triage/SharedAddressNames.h"

@@ -1,4 +1,4 @@
-#include "sending/PrepItems.h"
+#include "model/records/PrepItems.h"
 
 #include "model/AppModel.h"
 

@@ -1,4 +1,4 @@
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -9,7 +9,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
 #include "model/SortOrders.h"
