@@ -42,7 +42,7 @@ bool AppModel::isPlanDue() {
     const std::optional<int> hour = localHour(core().exactNow, calendar);
     if (!hour || *hour < kPlanDueFromHour)
         return false;
-    return !needsYou().empty() || !list::meetingsLeftToday(*this).empty() ||
+    return !needsYouPointers().empty() || !list::meetingsLeftToday(*this).empty() ||
            !list::followUpsNeedingYou(*this).empty();
 }
 

@@ -11,7 +11,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcWidget, "brenvix.widget")
 } // namespace
 
-void AppModel::publishWidgetSnapshot(const std::vector<Loop>& needsYou) {
+void AppModel::publishWidgetSnapshot(const std::vector<const Loop*>& needsYou) {
     // Without a data folder there is no file for the widget to read.
     if (!env().folder) return;
     const WidgetSnapshot snapshot = shell::buildWidgetSnapshot(*this, needsYou);
