@@ -1,7 +1,7 @@
 #include "agents/AgentAsks.h"
 
 #include "data/ActivityLog.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

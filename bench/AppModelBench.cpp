@@ -1,7 +1,7 @@
 // The app model with a long list: one change of one loop with everything it
 // sets off (the change notices, the needs-you list computed again for the
 // pill), one computation of the needs-you list by itself, and the ordered
-// list with the pill over a list of every kind.
+// list with the pill over a list of every kind, as copies and as pointers.
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -139,6 +139,23 @@ void BM_NeedsYouAndPill(benchmark::State& state) {
     state.counters["listed"] = double(model.needsYou().size());
 }
 BENCHMARK(BM_NeedsYouAndPill)->Unit(benchmark::kMillisecond);
+
+// The same work as the pill refresh of a change does it: the ordered list
+// kept as places in the loops and the pill from pointers, no loop copied.
+void BM_NeedsYouPointersAndPill(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    model.core().savingStopped = true;
+    model.core().exactNow = test::local(QDate(2024, 6, 12), 10, 0);
+    model.core().setShownNow(model.core().exactNow);
+    fillMixed(model);
+    for (auto _ : state) {
+        model.core().keptNeedsYou.invalidate();
+        benchmark::DoNotOptimize(model.computePill(model.needsYouPointers()));
+    }
+    state.counters["listed"] = double(model.needsYouPointers().size());
+}
+BENCHMARK(BM_NeedsYouPointersAndPill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

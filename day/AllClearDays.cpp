@@ -2,8 +2,8 @@
 
 #include "day/AllClearDays.h"
 
-#include "list/Moment.h"
-#include "list/NeedsYou.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

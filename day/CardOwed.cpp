@@ -3,7 +3,7 @@
 #include "model/AppModel.h"
 
 #include "foundation/Text.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 
 #include "day/DaySummary.h"
 #include "day/DayTexts.h"
-#include "day/Today.h"
-#include "list/Moment.h"
+#include "model/records/Today.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -1,7 +1,7 @@
 #include "day/DayTexts.h"
 
 #include "day/DaySummary.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/records/LocalTime.h"
 #include "model/CoreState.h"

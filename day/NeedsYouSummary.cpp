@@ -1,8 +1,8 @@
 #include "day/DayTexts.h"
 
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
-#include "triage/TeamInbox.h"
+#include "model/records/TeamInbox.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "day/DayTexts.h"
 
 #include "ai/AIPause.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"

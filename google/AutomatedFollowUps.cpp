@@ -7,7 +7,7 @@
 #include "google/AutomatedMail.h"
 #include "google/FollowUps.h"
 #include "google/MailReads.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/LoopProperties.h"

@@ -17,7 +17,7 @@
 #include "model/records/Relationship.h"
 #include "model/records/LeftOut.h"
 #include "triage/LeftOutStore.h"
-#include "triage/TeamInbox.h"
+#include "model/records/TeamInbox.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"

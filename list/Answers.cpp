@@ -6,7 +6,7 @@
 #include "connectors/ConnectorWrites.h"
 #include "data/ActivityLog.h"
 #include "list/LoopChanges.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"

@@ -5,7 +5,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/ShortLabels.h"
 #include "list/CardNames.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

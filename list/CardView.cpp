@@ -22,7 +22,7 @@
 #include "people/OpenPerson.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
-#include "shell/LastLooked.h"
+#include "model/records/LastLooked.h"
 #include "triage/HeldOff.h"
 #include "triage/LongThreads.h"
 #include "triage/ThreadBriefView.h"

@@ -2,11 +2,11 @@
 
 #include "data/CardReports.h"
 #include "list/ListSourceIncludes.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "triage/TeamInbox.h"
+#include "model/records/TeamInbox.h"
 
 #include <algorithm>
 

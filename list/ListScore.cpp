@@ -1,7 +1,7 @@
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 
 #include "model/records/FirstThing.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "model/records/ClosedItem.h"
 #include "model/records/LocalTime.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SortOrders.h"

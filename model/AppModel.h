@@ -173,17 +173,22 @@ class AppModel : public QObject, private StateHooks {
 
     // ---- Derived lists (model/AppModelKept.cpp)
     // The loops that need the user now, kept until what they were computed
-    // from changes.
+    // from changes: copies of the loops needsYouPointers() points to.
     const std::vector<Loop>& needsYou();
+    // The same list as pointers into `loops`, copying no loop; kept as places
+    // in `loops`, which stay right through an equal write of the list. Good
+    // until the next change of the list.
+    std::vector<const Loop*> needsYouPointers();
     const std::vector<PromiseLens::Group>& promiseGroups();
     const std::vector<PeopleBook::Entry>& peopleEntries();
     std::vector<PeopleBook::Entry> computePeopleEntries();
     // The history indexed by person, built again when the history's length
     // differs from the one it was built from.
     const HistoryByPerson& historyByPerson();
-    std::vector<Loop> computeNeedsYou() const;
+    std::vector<const Loop*> computeNeedsYou() const;
     std::vector<PromiseLens::Group> computePromiseGroups();
     // The menu-bar pill for `needsYou` (model/AppModelPill.cpp).
+    Pill computePill(const std::vector<const Loop*>& needsYou) const;
     Pill computePill(const std::vector<Loop>& needsYou) const;
     // The open list: loops not done, not snoozed past now, and no reminder
     // whose moment has not come.
@@ -242,7 +247,7 @@ class AppModel : public QObject, private StateHooks {
 
     // ---- Services of other areas the list operations call. Each says what
     // is still missing where its area has not been built yet.
-    void publishWidgetSnapshot(const std::vector<Loop>& needsYou);
+    void publishWidgetSnapshot(const std::vector<const Loop*>& needsYou);
     void reportCardArrived(const Loop& loop);
     void refreshContextSoon();
     void applyContextIndexGate();
@@ -521,7 +526,8 @@ class AppModel : public QObject, private StateHooks {
     // ---- What needs the user, and in which order (model/AppModelNeedsYou.cpp).
     // Every list is a fresh copy, read from the model's observed fields with
     // `exactNow` as the present moment (a read of now registers on `shownNow`);
-    // none changes anything. The ordered list is kept in `keptNeedsYou` and read
+    // none changes anything. The ordered list is kept in `keptNeedsYou` (as
+    // places in `loops`) and read through needsYouPointers(), or as copies
     // through needsYou(); the per-kind lists are computed on every call.
 
     // The ordered list before the card owed to the next meeting is moved up:
@@ -533,7 +539,7 @@ class AppModel : public QObject, private StateHooks {
   private:
     // The ordered list as pointers into `loops`, before (false) or after (true)
     // the card owed to the next meeting is moved up; good until the list changes.
-    std::vector<const Loop*> needsYouPointers(bool withMeetingMove) const;
+    std::vector<const Loop*> orderedNeedsYou(bool withMeetingMove) const;
   public:
 
     // ---- The one-second tick's hand-offs (model/records/TickHandOffs.h): the work the
@@ -626,7 +632,7 @@ class AppModel : public QObject, private StateHooks {
     StateHooks& hooks() { return *this; }
     // Shows the pill for `needsYou` (assigned only when it differs) and
     // publishes the widget with the same list.
-    void showPillFor(const std::vector<Loop>& needsYou);
+    void showPillFor(const std::vector<const Loop*>& needsYou);
 
     Env env_;
 };

@@ -1,13 +1,40 @@
-#include "list/Moment.h"
-#include "list/NeedsYou.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 
 namespace brx {
 
+namespace {
+
+const KeptNeedsYou& keptNeedsYou(AppModel& model) {
+    return model.core().keptNeedsYou.valueOrCompute([&model] {
+        const Loop* first = model.core().loops().data();
+        KeptNeedsYou kept;
+        for (const Loop* loop : model.computeNeedsYou())
+            kept.places.push_back(std::size_t(loop - first));
+        return kept;
+    });
+}
+
+} // namespace
+
 const std::vector<Loop>& AppModel::needsYou() {
-    return core().keptNeedsYou.valueOrCompute([this] { return computeNeedsYou(); });
+    const KeptNeedsYou& kept = keptNeedsYou(*this);
+    if (!kept.copies)
+        kept.copies = list::copiesOf(needsYouPointers());
+    return *kept.copies;
+}
+
+std::vector<const Loop*> AppModel::needsYouPointers() {
+    const KeptNeedsYou& kept = keptNeedsYou(*this);
+    const std::vector<Loop>& loops = core().loops();
+    std::vector<const Loop*> out;
+    out.reserve(kept.places.size());
+    for (std::size_t at : kept.places)
+        out.push_back(&loops[at]);
+    return out;
 }
 
 const std::vector<PromiseLens::Group>& AppModel::promiseGroups() {
@@ -26,7 +53,7 @@ const HistoryByPerson& AppModel::historyByPerson() {
 }
 
 std::vector<PromiseLens::Group> AppModel::computePromiseGroups() {
-    std::vector<Loop> loops = needsYou();
+    std::vector<Loop> loops = list::copiesOf(needsYouPointers());
     if (!list::isDoneForToday(*this)) {
         std::vector<Loop> more = list::followUpsNeedingYou(*this);
         loops.insert(loops.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));

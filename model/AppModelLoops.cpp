@@ -139,10 +139,10 @@ void AppModel::focusNextAfter(const QString& id) {
 void AppModel::refreshPill() {
     if (core().pillRefreshHeld)
         return;
-    showPillFor(needsYou());
+    showPillFor(needsYouPointers());
 }
 
-void AppModel::showPillFor(const std::vector<Loop>& list) {
+void AppModel::showPillFor(const std::vector<const Loop*>& list) {
     const Pill fresh = computePill(list);
     if (!(fresh == core().pill()))
         core().setPill(fresh);

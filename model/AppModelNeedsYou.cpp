@@ -1,15 +1,15 @@
 #include "model/records/ClosedItem.h"
 #include "model/records/FirstThing.h"
-#include "day/MorningLead.h"
-#include "day/Today.h"
-#include "list/Moment.h"
-#include "list/NeedsYou.h"
+#include "model/records/MorningLead.h"
+#include "model/records/Today.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "sending/PrepItems.h"
-#include "triage/TeamInbox.h"
+#include "model/records/PrepItems.h"
+#include "model/records/TeamInbox.h"
 
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Text.h"
@@ -36,14 +36,6 @@ bool isOpenAt(const Loop& loop, Timestamp now) {
     if (loop.snoozedUntil && *loop.snoozedUntil > now)
         return false;
     return !loop.reminderPending();
-}
-
-std::vector<Loop> copies(const LoopPointers& from) {
-    std::vector<Loop> out;
-    out.reserve(from.size());
-    for (const Loop* l : from)
-        out.push_back(*l);
-    return out;
 }
 
 template <class Keep> LoopPointers kept(const LoopPointers& from, Keep keep) {
@@ -78,9 +70,25 @@ bool prepares(const Loop& loop, const std::optional<Meeting>& meeting) {
 
 } // namespace
 
+std::vector<Loop> list::copiesOf(const LoopPointers& pointers) {
+    std::vector<Loop> out;
+    out.reserve(pointers.size());
+    for (const Loop* l : pointers)
+        out.push_back(*l);
+    return out;
+}
+
+LoopPointers list::pointersTo(const std::vector<Loop>& loops) {
+    LoopPointers out;
+    out.reserve(loops.size());
+    for (const Loop& l : loops)
+        out.push_back(&l);
+    return out;
+}
+
 // ---- The open list and its per-kind lists
 
-std::vector<Loop> AppModel::activeLoops() const { return copies(list::activePointers(*this)); }
+std::vector<Loop> AppModel::activeLoops() const { return list::copiesOf(list::activePointers(*this)); }
 
 LoopPointers list::activePointers(const AppModel& model) {
     (void)model.core().shownNow(); // a read of now
@@ -97,35 +105,35 @@ std::vector<Loop> list::repliesNeedingYou(const AppModel& model) {
         return l.kind == Loop::Kind::reply && !isTeamInboxReply(l);
     });
     sortByRank(list);
-    return copies(list);
+    return list::copiesOf(list);
 }
 
 std::vector<Loop> list::reviewsNeedingYou(const AppModel& model) {
     LoopPointers list =
         kept(list::activePointers(model), [](const Loop& l) { return l.kind == Loop::Kind::review; });
     sortByRank(list);
-    return copies(list);
+    return list::copiesOf(list);
 }
 
 std::vector<Loop> list::promisesNeedingYou(const AppModel& model) {
-    return copies(kept(list::activePointers(model), [&model](const Loop& l) {
+    return list::copiesOf(kept(list::activePointers(model), [&model](const Loop& l) {
         return l.kind == Loop::Kind::promise && !list::recapCard(model, l);
     }));
 }
 
 std::vector<Loop> list::handoffsNeedingYou(const AppModel& model) {
     const std::optional<Meeting> moment = list::meetingNow(model);
-    return copies(kept(list::activePointers(model),
+    return list::copiesOf(kept(list::activePointers(model),
                        [&](const Loop& l) { return l.kind == Loop::Kind::handoff && !prepares(l, moment); }));
 }
 
 std::vector<Loop> list::recapsNeedingYou(const AppModel& model) {
-    return copies(
+    return list::copiesOf(
         kept(list::activePointers(model), [](const Loop& l) { return l.kind == Loop::Kind::recap; }));
 }
 
 std::vector<Loop> list::remindersNeedingYou(const AppModel& model) {
-    return copies(
+    return list::copiesOf(
         kept(list::activePointers(model), [](const Loop& l) { return l.kind == Loop::Kind::reminder; }));
 }
 
@@ -134,12 +142,12 @@ std::vector<Loop> list::agentCardsNeedingYou(const AppModel& model) {
     LoopPointers list = kept(list::activePointers(model),
                              [&](const Loop& l) { return l.isCodingAgentTurn() && !prepares(l, moment); });
     sortAgentCards(list);
-    return copies(list);
+    return list::copiesOf(list);
 }
 
 // ---- The ordered list
 
-LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
+LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
     const LoopPointers open = list::activePointers(*this);
     const std::optional<Meeting> moment = list::meetingNow(*this);
 
@@ -261,12 +269,12 @@ LoopPointers AppModel::needsYouPointers(bool withMeetingMove) const {
     return out;
 }
 
-std::vector<Loop> AppModel::needsYouInOrder() const { return copies(needsYouPointers(false)); }
+std::vector<Loop> AppModel::needsYouInOrder() const { return list::copiesOf(orderedNeedsYou(false)); }
 
-std::vector<Loop> AppModel::computeNeedsYou() const { return copies(needsYouPointers(true)); }
+LoopPointers AppModel::computeNeedsYou() const { return orderedNeedsYou(true); }
 
 std::vector<Loop> list::allNeedingYou(AppModel& model) {
-    std::vector<Loop> out = model.needsYou();
+    std::vector<Loop> out = list::copiesOf(model.needsYouPointers());
     for (std::vector<Loop> more : {triage::teamInboxCards(model), list::followUpsNeedingYou(model)})
         out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     return out;
@@ -281,7 +289,7 @@ bool list::dayHasWoundDown(const AppModel& model) {
 }
 
 bool list::isDoneForToday(AppModel& model) {
-    return list::dayHasWoundDown(model) && model.needsYou().empty();
+    return list::dayHasWoundDown(model) && model.needsYouPointers().empty();
 }
 
 std::vector<ClosedItem> list::closedToday(const AppModel& model) {
@@ -328,7 +336,8 @@ std::vector<Loop> AppModel::listLoops() {
         return out;
     }
     const bool done = list::isDoneForToday(*this);
-    append(needsYou());
+    for (const Loop* loop : needsYouPointers())
+        out.push_back(*loop);
     append(team);
     if (!done)
         append(list::followUpsNeedingYou(*this));

@@ -1,8 +1,8 @@
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "shell/LastLooked.h"
+#include "model/records/LastLooked.h"
 
 #include "model/records/ShortLabels.h"
 
@@ -18,6 +18,10 @@ const QString kMark = QStringLiteral("brenvix.mark");
 } // namespace
 
 Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
+    return computePill(list::pointersTo(needsYou));
+}
+
+Pill AppModel::computePill(const std::vector<const Loop*>& needsYou) const {
     (void)core().shownNow(); // a read of now
     const Timestamp now = core().exactNow;
 
@@ -56,7 +60,7 @@ Pill AppModel::computePill(const std::vector<Loop>& needsYou) const {
     if (count == 0)
         return Pill{kMark, QString(), false};
     const bool hasNew = std::ranges::any_of(
-        needsYou, [this](const Loop& loop) { return shell::isNewSinceLooked(*this, loop); });
+        needsYou, [this](const Loop* loop) { return shell::isNewSinceLooked(*this, *loop); });
     return Pill{kMark, QString::number(count), hasNew};
 }
 

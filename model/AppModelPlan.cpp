@@ -1,7 +1,7 @@
 // The day's plan: whether it is due to start, and its start.
 
-#include "list/Moment.h"
-#include "list/NeedsYou.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -42,7 +42,7 @@ bool AppModel::isPlanDue() {
     const std::optional<int> hour = localHour(core().exactNow, calendar);
     if (!hour || *hour < kPlanDueFromHour)
         return false;
-    return !needsYou().empty() || !list::meetingsLeftToday(*this).empty() ||
+    return !needsYouPointers().empty() || !list::meetingsLeftToday(*this).empty() ||
            !list::followUpsNeedingYou(*this).empty();
 }
 

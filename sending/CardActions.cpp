@@ -4,7 +4,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "day/DayNotes.h"
 #include "list/LoopChanges.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -1,10 +1,10 @@
 #include "sending/LaterChoices.h"
 
 #include "day/DayTimeline.h"
-#include "day/Today.h"
+#include "model/records/Today.h"
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/PromiseRef.h"

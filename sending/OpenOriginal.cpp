@@ -4,7 +4,7 @@
 #include "model/FieldIds.h"
 
 #include "foundation/HttpClient.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/EmailAddress.h"
 #include "model/TickGate.h"
 #include "platform/LinkOpener.h"

@@ -3,7 +3,7 @@
 #include "agents/HandoffSteps.h"
 #include "data/ActivityLog.h"
 #include "list/Answers.h"
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 

@@ -3,7 +3,7 @@
 #include "data/ActivityLog.h"
 #include "foundation/Text.h"
 #include "list/Answers.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"

@@ -9,7 +9,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/HookToken.h"
 #include "data/ActivityLog.h"
-#include "day/Today.h"
+#include "model/records/Today.h"
 #include "list/Closing.h"
 #include "people/AboutYou.h"
 #include "sending/SendReports.h"

@@ -14,7 +14,7 @@ Q_LOGGING_CATEGORY(lcWidget, "brenvix.widget")
 
 std::shared_ptr<Notifier> AppModel::firstNotifier() { return std::make_shared<Notifier>(); }
 
-void AppModel::publishWidgetSnapshot(const std::vector<Loop>& needsYou) {
+void AppModel::publishWidgetSnapshot(const std::vector<const Loop*>& needsYou) {
     // Without a data folder there is no file for the widget to read.
     if (!env().folder) return;
     const WidgetSnapshot snapshot = shell::buildWidgetSnapshot(*this, needsYou);

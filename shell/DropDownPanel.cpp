@@ -2,7 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "shell/LastLooked.h"
+#include "model/records/LastLooked.h"
 #include "shell/MenuBarLabel.h"
 
 #include <QEvent>

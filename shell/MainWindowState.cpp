@@ -4,8 +4,8 @@
 #include "data/ListOpened.h"
 #include "foundation/Observation.h"
 #include "list/CardAction.h"
-#include "list/Moment.h"
-#include "list/NeedsYou.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "list/TodoWindow.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -122,7 +122,7 @@ void MainWindowState::recompute() {
             const auto closed = list::closedToday(model_);
             beachClosedToday_ = int(closed.size());
             beachShells_ = shellsToVariant(ui::todaysShells(model_));
-            beachClear_ = model_.needsYou().empty();
+            beachClear_ = model_.needsYouPointers().empty();
             // One shell is left on the sand for each item closed today.
             beachAbove_ = beachAbove({.listIsClearNow = listIsClearNow_,
                                       .readingFirstInbox = !model_.sources().googleAccounts().empty() &&

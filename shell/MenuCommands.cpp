@@ -2,7 +2,7 @@
 
 #include "model/records/FirstName.h"
 #include "list/CardAction.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

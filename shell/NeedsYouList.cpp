@@ -36,8 +36,8 @@ QHash<int, QByteArray> NeedsYouList::roleNames() const {
 
 void NeedsYouList::refresh() {
     std::vector<Row> fresh;
-    for (const Loop& loop : model_.needsYou())
-        fresh.push_back({loop.id, loop.displayTitle()});
+    for (const Loop* loop : model_.needsYouPointers())
+        fresh.push_back({loop->id, loop->displayTitle()});
     follow(fresh);
 }
 

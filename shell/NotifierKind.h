@@ -18,7 +18,7 @@ BRX_ENUM(NotifierKind, "meetings", "theyWrote", "fromMeetings", "heldTime")
 
 // The kinds the user turned off: the settings' `mutedNotifications` read as
 // kinds, names of no kind skipped. The notifier asks it before it posts
-// (defined with the model's views of today, day/Today.cpp).
+// (shell/NotifierKind.cpp).
 std::set<NotifierKind> mutedNotificationKinds(const AppModel& model);
 
 } // namespace brx

@@ -1,7 +1,7 @@
 #include "shell/SidePane.h"
 
 #include "model/records/FirstName.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -10,7 +10,7 @@
 #include "day/Booking.h"
 #include "day/DayNotes.h"
 #include "list/LoopChanges.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -2,9 +2,10 @@
 
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
-#include "day/Today.h"
+#include "model/records/Today.h"
 #include "model/records/FirstName.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "ui/SourceLogos.h"
@@ -17,10 +18,10 @@ namespace brx::shell {
 namespace {
 
 // Whole minutes of `cards`, halves rounded away from zero, at least 1.
-qint64 wholeMinutes(const std::vector<Loop>& cards) {
+qint64 wholeMinutes(const std::vector<const Loop*>& cards) {
     double sum = 0;
-    for (const Loop& loop : cards)
-        sum += loop.estimatedMinutes();
+    for (const Loop* loop : cards)
+        sum += loop->estimatedMinutes();
     return std::max<qint64>(1, qint64(std::round(sum)));
 }
 
@@ -45,7 +46,7 @@ WidgetSnapshot::Item itemOf(const AppModel& model, const Loop& loop) {
 }
 
 std::optional<WidgetSnapshot::NextMeeting>
-nextMeetingOf(const AppModel& model, const std::vector<Loop>& needsYou, bool showsDetails) {
+nextMeetingOf(const AppModel& model, const std::vector<const Loop*>& needsYou, bool showsDetails) {
     const std::optional<Meeting> meeting = day::nextMeetingToday(model);
     if (!meeting) return std::nullopt;
     WidgetSnapshot::NextMeeting next;
@@ -57,7 +58,8 @@ nextMeetingOf(const AppModel& model, const std::vector<Loop>& needsYou, bool sho
     std::set<QString> addresses;
     for (const auto& attendee : attendees)
         addresses.insert(attendee.email.toLower());
-    for (const Loop& loop : needsYou) {
+    for (const Loop* card : needsYou) {
+        const Loop& loop = *card;
         if (loop.kind != Loop::Kind::reply && loop.kind != Loop::Kind::promise) continue;
         if (!loop.counterpartEmail || !addresses.contains(loop.counterpartEmail->toLower())) continue;
         next.owed = QStringLiteral("You owe ") + firstName(loop.counterpart);
@@ -78,7 +80,7 @@ std::optional<WidgetSnapshot::Free> freeOf(const AppModel& model, bool showsDeta
     } else {
         const std::size_t count = stretch->cards.size();
         free.plan = QStringLiteral("%1 min for %2 %3")
-                        .arg(wholeMinutes(stretch->cards))
+                        .arg(wholeMinutes(list::pointersTo(stretch->cards)))
                         .arg(count)
                         .arg(count == 1 ? QStringLiteral("thing") : QStringLiteral("things"));
     }
@@ -88,6 +90,10 @@ std::optional<WidgetSnapshot::Free> freeOf(const AppModel& model, bool showsDeta
 } // namespace
 
 WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<Loop>& needsYou) {
+    return buildWidgetSnapshot(model, list::pointersTo(needsYou));
+}
+
+WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<const Loop*>& needsYou) {
     const Preferences& prefs = model.core().prefs();
     WidgetSnapshot s;
     s.showsDetails = prefs.widgetShowsDetails;
@@ -97,7 +103,7 @@ WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<Loop
     s.waitingOn = qint64(list::followUpsNeedingYou(model).size());
     if (s.showsDetails)
         for (std::size_t i = 0; i < needsYou.size() && i < WidgetSnapshot::kMaxItems; ++i)
-            s.items.push_back(itemOf(model, needsYou[i]));
+            s.items.push_back(itemOf(model, *needsYou[i]));
     s.nextMeeting = nextMeetingOf(model, needsYou, s.showsDetails);
     s.checkedAt = model.core().exactNow;
     s.free = freeOf(model, s.showsDetails);

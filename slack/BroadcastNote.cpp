@@ -1,7 +1,7 @@
 #include "slack/BroadcastNote.h"
 
 #include "list/LoopChanges.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"

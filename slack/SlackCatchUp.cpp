@@ -1,6 +1,6 @@
 #include "slack/SlackCatchUp.h"
 
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Problems.h"

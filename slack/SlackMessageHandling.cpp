@@ -1,7 +1,7 @@
 #include "slack/SlackMessageHandling.h"
 
 #include "google/AnsweredElsewhere.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"

@@ -1,6 +1,6 @@
 #include "slack/SlackPartner.h"
 
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"

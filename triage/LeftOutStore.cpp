@@ -1,7 +1,7 @@
 #include "triage/LeftOutStore.h"
 
 #include "foundation/Text.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"

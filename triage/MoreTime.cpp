@@ -1,6 +1,6 @@
 #include "triage/MoreTime.h"
 
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 
 #include <QLoggingCategory>

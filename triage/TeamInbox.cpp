@@ -1,9 +1,10 @@
-#include "triage/TeamInbox.h"
+#include "model/records/TeamInbox.h"
 
 #include "model/AppModel.h"
 #include "triage/SharedAddressNames.h"
 
 #include "foundation/Text.h"
+#include "model/records/NeedsYou.h"
 
 #include <algorithm>
 #include <set>
@@ -73,9 +74,9 @@ std::optional<QString> triage::teamInbox(const EmailMessage& message, const Text
 
 std::vector<Loop> triage::teamInboxCards(const AppModel& model) {
     std::vector<Loop> out;
-    for (Loop& loop : model.activeLoops())
-        if (loop.kind == Loop::Kind::reply && loop.gmail && loop.gmail->teamInbox)
-            out.push_back(std::move(loop));
+    for (const Loop* loop : list::activePointers(model))
+        if (loop->kind == Loop::Kind::reply && loop->gmail && loop->gmail->teamInbox)
+            out.push_back(*loop);
     std::stable_sort(out.begin(), out.end(), [](const Loop& a, const Loop& b) { return a.rank > b.rank; });
     return out;
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/Text.h"
 #include "google/AccountTag.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/ClosedItem.h"
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

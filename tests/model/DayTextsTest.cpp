@@ -2,7 +2,7 @@
 #include "day/DayTexts.h"
 #include "foundation/ZonedDateText.h"
 #include "list/CardDetail.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"

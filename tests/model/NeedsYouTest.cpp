@@ -6,17 +6,17 @@
 #include "model/records/CalendarDayNumber.h"
 #include "day/CardOwed.h"
 #include "model/records/FirstThing.h"
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "sending/PrepItems.h"
+#include "model/records/PrepItems.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
-#include "triage/TeamInbox.h"
+#include "model/records/TeamInbox.h"
 
 #include <QDateTime>
 #include <QTimeZone>

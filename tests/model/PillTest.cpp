@@ -2,7 +2,7 @@
 // a batch, and the customer-fix changes that go through the same path.
 
 #include "model/records/ShortLabels.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

@@ -1,5 +1,5 @@
 #include "model/records/CalendarDayNumber.h"
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"

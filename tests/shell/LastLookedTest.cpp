@@ -1,6 +1,6 @@
 // The last-looked time: which items count as new, and the look itself, kept
 // across a restart.
-#include "shell/LastLooked.h"
+#include "model/records/LastLooked.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"

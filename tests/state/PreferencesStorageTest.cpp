@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
-#include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

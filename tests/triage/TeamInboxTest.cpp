@@ -6,7 +6,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
-#include "triage/TeamInbox.h"
+#include "model/records/TeamInbox.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,15 @@
 
 namespace brx {
 class AppModel;
+
+// The kept needs-you list: the ordered list as places in `loops` (places stay
+// right through a write of an equal list, which stores the new list without
+// dropping what was computed from the old one; pointers would not), and
+// copies of those loops, made on the first read that asks for copies.
+struct KeptNeedsYou {
+    std::vector<std::size_t> places;
+    mutable std::optional<std::vector<Loop>> copies;
+};
 } // namespace brx
 
 namespace brx::list {
@@ -47,6 +56,10 @@ std::vector<LeftOut> broughtInMail(const AppModel& model, const QString& account
 double listScore(const AppModel& model, const Loop& loop);
 // The open cards, as pointers into `loops`, in stored order.
 std::vector<const Loop*> activePointers(const AppModel& model);
+// Copies of the loops `pointers` points to, in that order.
+std::vector<Loop> copiesOf(const std::vector<const Loop*>& pointers);
+// Pointers to each of `loops`, in order.
+std::vector<const Loop*> pointersTo(const std::vector<Loop>& loops);
 // The weight of a card given the first thing's id, once per computation.
 double listScoreWith(const AppModel& model, const Loop& loop, const std::optional<QString>& firstThingID);
 

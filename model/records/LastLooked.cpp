@@ -1,4 +1,4 @@
-#include "shell/LastLooked.h"
+#include "model/records/LastLooked.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"

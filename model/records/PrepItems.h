@@ -12,7 +12,7 @@ class AppModel;
 namespace brx::sending {
 
 // The open cards preparing the meeting (or person) `id`, oldest received
-// first (sending/PrepItems.cpp).
+// first (model/records/PrepItems.cpp).
 std::vector<Loop> prepItems(const AppModel& model, const QString& id);
 
 } // namespace brx::sending

@@ -1,4 +1,4 @@
-#include "day/MorningLead.h"
+#include "model/records/MorningLead.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"

@@ -15,7 +15,7 @@ class AppModel;
 
 namespace brx::list {
 
-// ---- Lists and views of the moment (list/Moment.cpp). They read
+// ---- Lists and views of the moment (model/records/Moment.cpp). They read
 // the model as it is, with `exactNow` as the clock, and change nothing;
 // only advanceClock writes.
 
@@ -58,7 +58,7 @@ std::vector<Loop> agentCardsNow(const AppModel& model);
 std::optional<Loop> deferredLoop(const AppModel& model, const QString& id);
 
 // ---- Services of other areas the views of the moment call
-// (list/Moment.cpp until their areas take them over).
+// (model/records/Moment.cpp until their areas take them over).
 // "Overdue", "Due today" or "Due tomorrow" for a due date, by calendar days
 // from today; none otherwise.
 std::optional<QString> dueWords(const AppModel& model, std::optional<Timestamp> date);

@@ -1,13 +1,12 @@
-#include "day/Today.h"
+#include "model/records/Today.h"
 
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 
 #include "model/records/CalendarDayNumber.h"
 #include "model/MomentDay.h"
-#include "shell/NotifierKind.h"
 
 namespace brx {
 
@@ -47,14 +46,6 @@ Timestamp day::morningTimeToday(const AppModel& model) {
 bool day::isWorkDayToday(const AppModel& model) {
     (void)model.core().shownNow();
     return isWorkDay(model.core().exactNow, model.core().prefs().workDays, Calendar::current());
-}
-
-std::set<NotifierKind> mutedNotificationKinds(const AppModel& model) {
-    std::set<NotifierKind> kinds;
-    for (const QString& name : model.core().prefs().mutedNotifications)
-        if (const std::optional<NotifierKind> kind = enumFromText<NotifierKind>(name))
-            kinds.insert(*kind);
-    return kinds;
 }
 
 std::vector<HeldTime> day::heldTimesToday(const AppModel& model) {

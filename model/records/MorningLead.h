@@ -11,7 +11,7 @@ class AppModel;
 
 namespace brx::day {
 
-// Whether the card belongs in the morning's lead (day/MorningLead.cpp).
+// Whether the card belongs in the morning's lead (model/records/MorningLead.cpp).
 bool leadsTheMorning(const AppModel& model, const Loop& loop);
 // The morning-lead test with the calendar and today's day number found once
 // per computation (the system's time zone is costly to look up per card).

@@ -1,4 +1,4 @@
-#include "list/Moment.h"
+#include "model/records/Moment.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -9,7 +9,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
-#include "list/NeedsYou.h"
+#include "model/records/NeedsYou.h"
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
 #include "model/SortOrders.h"
@@ -24,9 +24,9 @@ namespace brx {
 
 std::vector<Loop> list::followUpsNeedingYou(const AppModel& model) {
     std::vector<Loop> out;
-    for (Loop& loop : model.activeLoops())
-        if (loop.kind == Loop::Kind::followUp)
-            out.push_back(std::move(loop));
+    for (const Loop* loop : list::activePointers(model))
+        if (loop->kind == Loop::Kind::followUp)
+            out.push_back(*loop);
     sortStably(out, receivedOrder);
     return out;
 }
@@ -56,15 +56,16 @@ std::vector<Meeting> list::meetingsLeftToday(const AppModel& model) {
 std::optional<QString> list::dueNotice(AppModel& model, bool withLinks) {
     // The needs-you list, then the open promises folded under a recap card
     // there (they would be missed otherwise).
-    std::vector<Loop> candidates = model.needsYou();
-    for (Loop& loop : model.activeLoops())
-        if (loop.kind == Loop::Kind::promise && list::recapCard(model, loop))
-            candidates.push_back(std::move(loop));
+    std::vector<const Loop*> candidates = model.needsYouPointers();
+    for (const Loop* loop : list::activePointers(model))
+        if (loop->kind == Loop::Kind::promise && list::recapCard(model, *loop))
+            candidates.push_back(loop);
 
     const QString dueToday = QStringLiteral("Due today");
     const QString overdue = QStringLiteral("Overdue");
     DueGroupList today, late;
-    for (const Loop& loop : candidates) {
+    for (const Loop* candidate : candidates) {
+        const Loop& loop = *candidate;
         std::optional<Timestamp> date;
         if (loop.kind == Loop::Kind::reply)
             date = loop.askedBy;
@@ -150,7 +151,7 @@ bool list::pageIsOpen(const AppModel& model) {
 }
 
 bool list::listIsClearNow(AppModel& model, bool flag) {
-    if (!model.needsYou().empty())
+    if (!model.needsYouPointers().empty())
         return false;
     if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty())
         return false;

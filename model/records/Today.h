@@ -15,7 +15,7 @@ class AppModel;
 namespace brx::day {
 
 // ---- Today: meetings, holds, busy blocks, the morning and the work day
-// (day/Today.cpp). Each reads `exactNow` as the present moment
+// (model/records/Today.cpp). Each reads `exactNow` as the present moment
 // (registering on `shownNow`) in the user's calendar, and changes nothing.
 
 // The first meeting, in stored order, that starts later today.
