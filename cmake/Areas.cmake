@@ -24,7 +24,7 @@ function(brenvix_area name)
   # The layers' include checks (top CMakeLists.txt) pass before they compile.
   if(name STREQUAL "foundation" OR name STREQUAL "platform")
     add_dependencies(${target} brenvix_base_includes)
-  elseif((name STREQUAL "model" OR name STREQUAL "state") AND TARGET brenvix_model_includes)
+  elseif(name STREQUAL "model" OR name STREQUAL "state")
     add_dependencies(${target} brenvix_model_includes)
   endif()
   set_property(GLOBAL APPEND PROPERTY BRENVIX_AREAS ${target})
