@@ -121,16 +121,21 @@ void fillMixed(AppModel& model) {
                                          std::nullopt});
 }
 
+// A model holding the mixed list at ten in the morning of an ordinary day,
+// in working hours, that saves nothing.
+void mixedMorning(AppModel& model) {
+    model.core().savingStopped = true;
+    model.core().exactNow = test::local(QDate(2024, 6, 12), 10, 0);
+    model.core().setShownNow(model.core().exactNow);
+    fillMixed(model);
+}
+
 // What every change of the list costs on top of the change: the ordered
 // needs-you list computed afresh, then the pill from it.
 void BM_NeedsYouAndPill(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
-    model.core().savingStopped = true;
-    // Ten in the morning of an ordinary day, in working hours.
-    model.core().exactNow = test::local(QDate(2024, 6, 12), 10, 0);
-    model.core().setShownNow(model.core().exactNow);
-    fillMixed(model);
+    mixedMorning(model);
     for (auto _ : state) {
         model.core().keptNeedsYou.invalidate();
         const std::vector<Loop>& list = model.needsYou();
@@ -145,10 +150,7 @@ BENCHMARK(BM_NeedsYouAndPill)->Unit(benchmark::kMillisecond);
 void BM_NeedsYouPointersAndPill(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model(world.env());
-    model.core().savingStopped = true;
-    model.core().exactNow = test::local(QDate(2024, 6, 12), 10, 0);
-    model.core().setShownNow(model.core().exactNow);
-    fillMixed(model);
+    mixedMorning(model);
     for (auto _ : state) {
         model.core().keptNeedsYou.invalidate();
         benchmark::DoNotOptimize(model.computePill(model.needsYouPointers()));
