@@ -24,7 +24,7 @@ using test::FakeHttpServer;
 const QString kLearnPath = QStringLiteral("/openai/v1/responses");
 
 // A Responses API answer whose text is `text`.
-QByteArray answer(const QString& text) {
+QByteArray learnAnswer(const QString& text) {
     const QJsonObject part{{"type", "output_text"}, {"text", text}};
     const QJsonObject message{{"type", "message"}, {"content", QJsonArray{part}}};
     return QJsonDocument(QJsonObject{{"output", QJsonArray{message}}}).toJson(QJsonDocument::Compact);
@@ -37,7 +37,7 @@ struct LearningWorld : test::ServedModel {
         model->sources().setSecrets({{QString(Keychain::openaiApiKey), "sk-own"}});
         answerWith("Skip the greeting.");
     }
-    void answerWith(const QString& text) { server.on("POST", kLearnPath, FakeHttpServer::Reply::json(200, answer(text))); }
+    void answerWith(const QString& text) { server.on("POST", kLearnPath, FakeHttpServer::Reply::json(200, learnAnswer(text))); }
 
     // Records a changed mail draft a second after the last.
     std::optional<TaskHandle> sendChanged(const QString& sent, Loop::Source source = Loop::Source::gmail) {

@@ -30,9 +30,9 @@ using test::FakeBrowser;
 using test::FakeHttpServer;
 using Reply = FakeHttpServer::Reply;
 
-const QString kSession = QStringLiteral("/brenvix/api/session");
-const QString kMe = QStringLiteral("/brenvix/api/me");
-const GoogleOAuthClient kServiceClient{QStringLiteral("service.apps"), QStringLiteral("service-secret")};
+const QString kSignInSession = QStringLiteral("/brenvix/api/session");
+const QString kSignInMe = QStringLiteral("/brenvix/api/me");
+const GoogleOAuthClient kSignInServiceClient{QStringLiteral("service.apps"), QStringLiteral("service-secret")};
 
 QByteArray sessionAnswer(const char* access, const char* account = "acc", const char* email = "Ann@x.com") {
     return QByteArray(R"({"accessToken":")") + access + R"(","refreshToken":"R-)" + access +
@@ -49,7 +49,7 @@ struct SignInWorld {
     AppModel& model = *w.model;
     FakeBrowser browser{w.world.clock};
 
-    SignInWorld() { model.sources().brenvixClient = kServiceClient; }
+    SignInWorld() { model.sources().brenvixClient = kSignInServiceClient; }
 
     std::optional<QString> problem() const { return model.currentProblem(); }
     QString token() const { return model.secret(Keychain::brenvixSession).value_or(QString()); }
@@ -65,7 +65,7 @@ struct SignInWorld {
     }
     // A Google account connected here whose fresh ID token is `idToken`
     // (none: Google sends none), with the service's client or the user's own.
-    void connectGoogle(const QString& email, const GoogleOAuthClient& client = kServiceClient) {
+    void connectGoogle(const QString& email, const GoogleOAuthClient& client = kSignInServiceClient) {
         std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(model);
         auth->clientID = client.id;
         auth->clientSecret = client.secret;
@@ -98,13 +98,13 @@ struct SignIn : SignInWorld, ::testing::Test {};
 TEST_F(SignIn, ABrowserSignInFollowedByTheBrowserEndsSignedIn) {
     w.server.on("POST", test::kGoogleTokenPath,
                 Reply::json(200, R"({"access_token":"g","expires_in":3600,"id_token":"GOOGLE-ID"})"));
-    w.server.on("POST", kSession, [](const FakeHttpServer::Request& r) {
+    w.server.on("POST", kSignInSession, [](const FakeHttpServer::Request& r) {
         return r.json().value("idToken").toString() == u"GOOGLE-ID" && r.json().contains("device")
                    ? Reply::json(200, sessionAnswer("ACCESS"))
                    : Reply::json(400, "{}");
     });
     w.server.on(
-        "GET", kMe,
+        "GET", kSignInMe,
         Reply::json(200, accountAnswer("acc", "ann@x.com",
                                        R"(,"signIns":[{"provider":"google","email":"Ann.B@x.com"}])")));
     // The browser comes back first with another sign-in's state, then with
@@ -127,7 +127,7 @@ TEST_F(SignIn, ABrowserSignInFollowedByTheBrowserEndsSignedIn) {
     // Google was asked for an ID token alone, with the service's own client.
     ASSERT_EQ(browser.opened.size(), 1u);
     const QUrl page = browser.opened[0];
-    EXPECT_EQ(FakeBrowser::param(page, "client_id"), kServiceClient.id);
+    EXPECT_EQ(FakeBrowser::param(page, "client_id"), kSignInServiceClient.id);
     EXPECT_EQ(FakeBrowser::param(page, "scope"), u"openid email");
     EXPECT_EQ(FakeBrowser::param(page, "access_type"), u"online");
     EXPECT_EQ(FakeBrowser::param(page, "include_granted_scopes"), u"false");
@@ -169,7 +169,7 @@ TEST_F(SignIn, AFailedBrowserSignInSaysWhy) {
          [](SignInWorld& t) {
              t.w.server.on("POST", test::kGoogleTokenPath,
                            Reply::json(200, R"({"access_token":"g","expires_in":3600,"id_token":"I"})"));
-             t.w.server.on("POST", kSession,
+             t.w.server.on("POST", kSignInSession,
                            Reply::json(403, R"({"error":"invite_only","message":"Invites only."})"));
              t.browser.onOpen = [&t](const QUrl& page) {
                  t.browser.browse({FakeBrowser::redirectWithCode(page, QStringLiteral("c"))});
@@ -192,29 +192,29 @@ TEST_F(SignIn, AFailedBrowserSignInSaysWhy) {
 
 TEST_F(SignIn, ASignInOvertakenMeanwhileKeepsNothingAndEndsItsSession) {
     // The user signs out while the service is still answering.
-    w.server.on("POST", kSession, [&](const FakeHttpServer::Request&) {
+    w.server.on("POST", kSignInSession, [&](const FakeHttpServer::Request&) {
         service::signOutOfBrenvix(model);
         return Reply::json(200, sessionAnswer("LATE"));
     });
-    w.server.on("DELETE", kSession, Reply::json(200, "{}"));
+    w.server.on("DELETE", kSignInSession, Reply::json(200, "{}"));
     const qint64 attempt = ++model.sources().brenvixSignInAttempt;
 
     test::finish(service::finishBrenvixSignIn(model, QStringLiteral("ID"), attempt));
 
     EXPECT_TRUE(token().isEmpty());
     EXPECT_FALSE(problem());
-    ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kSession) == 2; }));
+    ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kSignInSession) == 2; }));
     const FakeHttpServer::Request& revoke = w.server.requests().back();
     EXPECT_EQ(revoke.method, "DELETE");
     EXPECT_EQ(revoke.header("Authorization"), "Bearer LATE");
 }
 
 TEST_F(SignIn, AServiceWithoutSessionsGivesTheOlderBareToken) {
-    w.server.on("POST", kSession, [](const FakeHttpServer::Request& r) {
+    w.server.on("POST", kSignInSession, [](const FakeHttpServer::Request& r) {
         return r.json().contains("device") ? Reply::json(503, R"({"error":"not_set_up"})")
                                            : Reply::json(200, R"({"token":"BARE"})");
     });
-    w.server.on("GET", kMe, Reply::json(200, accountAnswer()));
+    w.server.on("GET", kSignInMe, Reply::json(200, accountAnswer()));
     storeSession(QStringLiteral("OLD"));
     const qint64 attempt = ++model.sources().brenvixSignInAttempt;
 
@@ -246,7 +246,7 @@ TEST_F(SignIn, TheAccountIsKeptOnlyForTheSessionItWasReadFor) {
     for (const Case& c : cases) {
         SignInWorld t;
         t.storeSession(QStringLiteral("A1"));
-        t.w.server.on("GET", kMe, [&](const FakeHttpServer::Request&) {
+        t.w.server.on("GET", kSignInMe, [&](const FakeHttpServer::Request&) {
             if (c.otherAccountMeanwhile) t.storeSession(QStringLiteral("B1"), QStringLiteral("other"));
             return Reply::json(c.status, accountAnswer());
         });
@@ -255,7 +255,7 @@ TEST_F(SignIn, TheAccountIsKeptOnlyForTheSessionItWasReadFor) {
     }
     // A renewal within the same account meanwhile still takes the answer.
     storeSession(QStringLiteral("A1"));
-    w.server.on("GET", kMe, [&](const FakeHttpServer::Request&) {
+    w.server.on("GET", kSignInMe, [&](const FakeHttpServer::Request&) {
         storeSession(QStringLiteral("A2"));
         return Reply::json(200, accountAnswer());
     });
@@ -267,7 +267,7 @@ TEST_F(SignIn, SigningOutForgetsHereAndTellsTheService) {
     BrenvixAccount account;
     account.email = QStringLiteral("ann@x.com");
     model.sources().setBrenvixAccount(account);
-    w.server.on("DELETE", kSession, Reply::json(200, "{}"));
+    w.server.on("DELETE", kSignInSession, Reply::json(200, "{}"));
 
     const std::optional<TaskHandle> telling = service::signOutOfBrenvix(model);
 
@@ -276,7 +276,7 @@ TEST_F(SignIn, SigningOutForgetsHereAndTellsTheService) {
     EXPECT_FALSE(model.sources().brenvixAccount());
     ASSERT_TRUE(telling);
     test::finish([](TaskHandle h) -> QCoro::Task<void> { co_await h.finished(); }(*telling));
-    ASSERT_EQ(w.server.count(kSession), 1);
+    ASSERT_EQ(w.server.count(kSignInSession), 1);
     EXPECT_EQ(w.server.requests().back().header("Authorization"), "Bearer A1");
 
     // Nothing stored: nothing to tell.
@@ -287,8 +287,8 @@ TEST_F(SignIn, SigningInWithAConnectedAccountIsSilentWhenItCanBe) {
     connectGoogle(QStringLiteral("Ann@x.com"));
     connectGoogle(QStringLiteral("own@x.com"), {QStringLiteral("own.apps"), QStringLiteral("s")});
     googleGivesIdTokens();
-    w.server.on("POST", kSession, Reply::json(200, sessionAnswer("ACCESS")));
-    w.server.on("GET", kMe, Reply::json(200, accountAnswer()));
+    w.server.on("POST", kSignInSession, Reply::json(200, sessionAnswer("ACCESS")));
+    w.server.on("GET", kSignInMe, Reply::json(200, accountAnswer()));
 
     test::finish(service::signInToBrenvix(model, QStringLiteral("ann@X.com")));
     EXPECT_EQ(token(), u"ACCESS");
@@ -325,8 +325,8 @@ TEST_F(SignIn, AfterALapseTheFirstKnownAccountThatGivesATokenSignsInAgain) {
         t.connectGoogle(QStringLiteral("B@x.com"));
         t.connectGoogle(QStringLiteral("c@x.com"));
         t.googleGivesIdTokens(c.withoutToken);
-        t.w.server.on("POST", kSession, Reply::json(200, sessionAnswer("NEW")));
-        t.w.server.on("GET", kMe, Reply::json(200, accountAnswer()));
+        t.w.server.on("POST", kSignInSession, Reply::json(200, sessionAnswer("NEW")));
+        t.w.server.on("GET", kSignInMe, Reply::json(200, accountAnswer()));
         t.storeSession(QStringLiteral("OLD"), QStringLiteral("acc"), c.emails);
         t.model.sources().brenvixLapsed = true;
 
@@ -343,7 +343,7 @@ TEST_F(SignIn, AfterALapseTheFirstKnownAccountThatGivesATokenSignsInAgain) {
         EXPECT_FALSE(t.problem()) << c.what;
         int sessions = 0;
         for (const FakeHttpServer::Request& r : t.w.server.requests())
-            if (r.path == kSession) {
+            if (r.path == kSignInSession) {
                 ++sessions;
                 EXPECT_EQ(r.json().value("idToken").toString(), c.signedInWith) << c.what;
             }
@@ -357,13 +357,13 @@ TEST_F(SignIn, AfterALapseTheFirstKnownAccountThatGivesATokenSignsInAgain) {
 
 TEST_F(SignIn, OneSessionCheckAtATimeAndARefusedReadSignsInAgain) {
     storeSession(QStringLiteral("A1"), QStringLiteral("acc"), {QStringLiteral("ann@x.com")});
-    w.server.on("GET", kMe, Reply::json(401, "{}"));
+    w.server.on("GET", kSignInMe, Reply::json(401, "{}"));
     std::vector<QCoro::Task<void>> checks;
     checks.push_back(service::checkBrenvixSession(model));
     checks.push_back(service::checkBrenvixSession(model));
     for (auto& c : checks)
         test::finish(std::move(c));
-    EXPECT_EQ(w.server.count(kMe), 1);
+    EXPECT_EQ(w.server.count(kSignInMe), 1);
     // Refused and no Google account to sign in again with: signed out, told.
     EXPECT_TRUE(token().isEmpty());
     EXPECT_EQ(problem(), u"You were signed out of Brenvix. Sign in again in Settings → Accounts.");

@@ -6,7 +6,6 @@
 namespace brx {
 namespace {
 
-using test::q;
 using namespace slack;
 
 const TextMap<QString> kPeople = {{"U1", "Ana"}};
@@ -38,7 +37,7 @@ TEST(SlackPlainText, WritesOutSpansThenEntities) {
         {"&#65;&#xd800;&bogus;", "A&#xd800;&bogus;"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(slackPlainText(q(c.text), kPeople), q(c.plain)) << c.text;
+        EXPECT_EQ(slackPlainText(test::q(c.text), kPeople), test::q(c.plain)) << c.text;
 }
 
 TEST(SlackPlainText, TextWithoutLinksLeavesNoAddressBehind) {
@@ -53,7 +52,7 @@ TEST(SlackPlainText, TextWithoutLinksLeavesNoAddressBehind) {
         {"<https://a.example> and http://b.example/?x", " and "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(slackTextWithoutLinks(q(c.text), kPeople), q(c.plain)) << c.text;
+        EXPECT_EQ(slackTextWithoutLinks(test::q(c.text), kPeople), test::q(c.plain)) << c.text;
 }
 
 TEST(SlackMentions, UserIdsInOrder) {
@@ -65,8 +64,8 @@ TEST(SlackNameHandles, CleansNamesAndOrdersLongestFirst) {
     EXPECT_EQ(slackNameHandles({"Ana Lu (she/her)", "Ana"}), (TextList{"ana lu", "ana"}));
     EXPECT_EQ(slackNameHandles({"A"}), TextList{});
     EXPECT_EQ(slackNameHandles({"  Bo   [PTO] :palm_tree: Ek!  ", "Jean-Luc O'Neil", "Zé"}),
-              (TextList{"jean-luc o'neil", "jean-luc", "bo ek", "bo", q("zé")}));
-    EXPECT_EQ(slackNameHandles({"José Müller", "J. R."}), (TextList{q("josé müller"), "j. r.", q("josé"), "j."}));
+              (TextList{"jean-luc o'neil", "jean-luc", "bo ek", "bo", test::q("zé")}));
+    EXPECT_EQ(slackNameHandles({"José Müller", "J. R."}), (TextList{test::q("josé müller"), "j. r.", test::q("josé"), "j."}));
 }
 
 TEST(SlackAddressesByName, TheSpecifiedBodies) {
@@ -88,7 +87,7 @@ TEST(SlackAddressesByName, TheSpecifiedBodies) {
         "hey <https://x.example|link> ana, look",
     };
     for (const char* body : addressed)
-        EXPECT_TRUE(slackAddressesByName(q(body), names)) << body;
+        EXPECT_TRUE(slackAddressesByName(test::q(body), names)) << body;
     const char* notAddressed[] = {
         "banana bread",
         "i told ana it was fine",
@@ -100,7 +99,7 @@ TEST(SlackAddressesByName, TheSpecifiedBodies) {
         "ana is out",
     };
     for (const char* body : notAddressed)
-        EXPECT_FALSE(slackAddressesByName(q(body), names)) << body;
+        EXPECT_FALSE(slackAddressesByName(test::q(body), names)) << body;
     // Longer handles count too, and a "." in a handle is a literal dot.
     EXPECT_TRUE(slackAddressesByName(u"hey ana lu, look", {"Ana Lu"}));
     EXPECT_FALSE(slackAddressesByName(u"hey jxr, look", {"J.R"}));
@@ -113,7 +112,7 @@ SlackMessageEvent channelMessage(const char* text, const char* user = "U2") {
     e.channel = "C1";
     e.channelType = "channel";
     e.user = QString::fromUtf8(user);
-    e.text = q(text);
+    e.text = test::q(text);
     e.ts = "1700000000.000100";
     return e;
 }
