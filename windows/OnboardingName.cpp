@@ -40,8 +40,9 @@ QVariantMap OnboardingName::layout() const {
         {QStringLiteral("skyHeight"), 96},
         {QStringLiteral("skyTop"), QStringLiteral("#5473ad")},
         {QStringLiteral("skyBottom"), QStringLiteral("#e8a88c")},
-        // How dark the shade under the greeting gets at the band's foot.
-        {QStringLiteral("skyShade"), 0.5},
+        // The shade under the greeting at the band's foot: a deep blue of
+        // the same sky, so that white reads on the dawn.
+        {QStringLiteral("skyShade"), QStringLiteral("#a61f2a4d")},
         {QStringLiteral("skyPad"), 14},
         {QStringLiteral("skyLineGap"), 2},
         {QStringLiteral("greetingSize"), 19},

@@ -40,7 +40,7 @@ Rectangle {
             anchors.fill: parent
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, root.page.layout.skyShade) }
+                GradientStop { position: 1; color: root.page.layout.skyShade }
             }
         }
 
