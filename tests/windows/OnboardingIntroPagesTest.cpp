@@ -16,8 +16,14 @@
 #include "windows/OnboardingRoles.h"
 #include "windows/OnboardingWelcome.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +187,67 @@ TEST(OnboardingNamePage, StoresEachEditWholeAndUntrimmedAndSavesIt) {
     EXPECT_EQ(w.saved().firstName, u" \n");
     EXPECT_EQ(name.greeting(), u"Good morning");
     EXPECT_EQ(roles.title(), u"What fills most of your day?");
+}
+
+// The name page in a window of its own; every QML warning fails the test.
+struct OnboardingIntroPagesNameWindow {
+    explicit OnboardingIntroPagesNameWindow(OnboardingFlow& flow) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& warnings) {
+            for (const QQmlError& w : warnings)
+                ADD_FAILURE() << w.toString().toStdString();
+        });
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    id: window
+    required property OnboardingFlow flow
+    width: 520; height: 470; visible: true
+    OnboardingNamePage { width: 488; height: 438; flow: window.flow }
+})",
+                          QUrl(QStringLiteral("file:///name.qml")));
+        made.reset(component.createWithInitialProperties({{QStringLiteral("flow"), QVariant::fromValue(&flow)}}));
+        window = qobject_cast<QQuickWindow*>(made.get());
+        EXPECT_TRUE(window) << component.errorString().toStdString();
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
+    }
+    // The first item under `item` with a placeholder: the name field.
+    static QQuickItem* field(QQuickItem* item) {
+        if (item->property("placeholderText").isValid())
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = field(child))
+                return found;
+        return nullptr;
+    }
+    QQmlEngine engine;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+};
+
+TEST(OnboardingNamePage, TypedTextLivesInTheSettingsAndComesBackWithThePage) {
+    OnboardingIntroPagesWorld w;
+    {
+        OnboardingIntroPagesNameWindow page(w.flow);
+        ASSERT_TRUE(page.window);
+        QQuickItem* field = OnboardingIntroPagesNameWindow::field(page.window->contentItem());
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        for (const QChar c : QStringLiteral(" Dana"))
+            QTest::keyClick(page.window, c.toLatin1());
+        EXPECT_EQ(w.model.core().prefs().firstName, u" Dana");
+        EXPECT_EQ(w.saved().firstName, u" Dana");
+        QTest::keyClick(page.window, Qt::Key_Return);
+        EXPECT_EQ(w.model.core().prefs().firstName, u" Dana") << "Return adds nothing to the name";
+    }
+    OnboardingIntroPagesNameWindow again(w.flow);
+    ASSERT_TRUE(again.window);
+    QQuickItem* field = OnboardingIntroPagesNameWindow::field(again.window->contentItem());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), u" Dana") << "a page made again shows what was typed";
 }
 
 TEST(OnboardingRoles, EachRoleTicksItsUsualPlaces) {
