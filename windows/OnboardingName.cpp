@@ -36,6 +36,8 @@ QVariantMap OnboardingName::layout() const {
         {QStringLiteral("fieldPadY"), 11},
         {QStringLiteral("fieldRadius"), 14},
         {QStringLiteral("fieldEdgeOpacity"), 0.5},
+        // The edge of the field and of the preview card.
+        {QStringLiteral("edge"), 1},
         // The greeting preview.
         {QStringLiteral("skyHeight"), 96},
         {QStringLiteral("skyTop"), QStringLiteral("#5473ad")},

@@ -8,12 +8,11 @@ Rectangle {
 
     // The name page's texts.
     required property OnboardingName page
-    property bool reduceMotion: false
 
     implicitHeight: sky.height + sender.height
     radius: page.layout.cardRadius
     color: Theme.hoverWash
-    border.width: 1
+    border.width: root.page.layout.edge
     border.color: Theme.hairline
     clip: true
     Accessible.ignored: true
@@ -67,14 +66,14 @@ Rectangle {
                             target: greeting
                             property: "opacity"
                             to: 0.4
-                            duration: root.reduceMotion ? 75 : 100
+                            duration: Theme.pressDuration / 2
                         }
                         PropertyAction {}
                         NumberAnimation {
                             target: greeting
                             property: "opacity"
                             to: 1
-                            duration: root.reduceMotion ? 75 : 100
+                            duration: Theme.pressDuration / 2
                         }
                     }
                 }

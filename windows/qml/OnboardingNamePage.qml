@@ -42,7 +42,7 @@ Column {
         background: Rectangle {
             radius: page.layout.fieldRadius
             color: Theme.hoverWash
-            border.width: 1
+            border.width: page.layout.edge
             border.color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, page.layout.fieldEdgeOpacity)
         }
     }
@@ -50,6 +50,5 @@ Column {
     GreetingPreview {
         width: root.width
         page: page
-        reduceMotion: root.flow.reduceMotion
     }
 }
