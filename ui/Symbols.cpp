@@ -63,6 +63,19 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("photo"), QStringLiteral("▣")},
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},
         {QStringLiteral("doc.text"), QStringLiteral("▤")},
+        // The first run's tiles.
+        {QStringLiteral("envelope.open"), QStringLiteral("✉")},
+        {QStringLiteral("sunrise"), QStringLiteral("☀")},
+        {QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("</>")},
+        {QStringLiteral("square.on.circle"), QStringLiteral("◐")},
+        {QStringLiteral("person.2"), QStringLiteral("⚇")},
+        {QStringLiteral("hand.wave"), QStringLiteral("☚")},
+        {QStringLiteral("ellipsis.circle"), QStringLiteral("⊙")},
+        {QStringLiteral("arrow.triangle.pull"), QStringLiteral("⇄")},
+        {QStringLiteral("checklist"), QStringLiteral("☑")},
+        {QStringLiteral("tray.full"), QStringLiteral("⊔")},
+        {QStringLiteral("tray.2.fill"), QStringLiteral("☰")},
+        {QStringLiteral("circle"), QStringLiteral("○")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }
