@@ -83,7 +83,7 @@ Column {
                     visible: trailing.shown === connected
                     text: Kit.glyph("checkmark.circle.fill") + " " + root.row.connectedTitle
                     textFormat: Text.PlainText
-                    color: Paper.seaglass
+                    color: Paper.kelp
                     font.pointSize: 12.5 * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
@@ -128,7 +128,7 @@ Column {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Kit.glyph("checkmark.circle.fill") + " " + modelData.name
                                 textFormat: Text.PlainText
-                                color: Paper.seaglass
+                                color: Paper.kelp
                                 font.pointSize: 12 * Theme.pointScale
                                 font.weight: Font.DemiBold
                             }
@@ -153,8 +153,29 @@ Column {
                     Accessible.name: root.row.title
                     C.ToolTip.visible: hovered
                     C.ToolTip.text: root.row.switchHelp
+                    indicator: Rectangle {
+                        KitLook {
+                            id: toggleLook
+                            style: KitLook.Toggle
+                            selected: headsUp.checked
+                        }
+                        implicitWidth: toggleLook.width
+                        implicitHeight: toggleLook.height
+                        radius: height / 2
+                        color: toggleLook.fill
+                        Rectangle {
+                            x: headsUp.checked ? parent.width - width - toggleLook.paddingX : toggleLook.paddingX
+                            y: toggleLook.paddingY
+                            width: parent.height - 2 * toggleLook.paddingY
+                            height: width
+                            radius: width / 2
+                            color: toggleLook.ink
+                        }
+                    }
+                    contentItem: Item {}
                     onToggled: {
                         root.row.setSwitch(checked)
+                        // The model decides: the switch shows its value again.
                         checked = Qt.binding(() => root.row.switchOn)
                     }
                 }

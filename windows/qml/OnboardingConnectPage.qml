@@ -35,7 +35,8 @@ Item {
 
         Column {
             id: rows
-            width: scroller.availableWidth
+            // Room for the scroll bar while the rows are taller than the view.
+            width: scroller.availableWidth - (implicitHeight > scroller.height ? 12 : 0)
             spacing: connect.rowSpacing
 
             Repeater {
@@ -94,11 +95,14 @@ Item {
         Row {
             width: below.width
             spacing: connect.problemSpacing
+            // The mark and the text sit on the button's line.
             visible: connect.layout !== "serverGmail" && connect.problem !== ""
             opacity: visible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 150 } }
             Text {
                 id: problemMark
+                height: tryAgain.visible ? tryAgain.height : implicitHeight
+                verticalAlignment: Text.AlignVCenter
                 text: Kit.glyph("exclamationmark.circle")
                 textFormat: Text.PlainText
                 color: Paper.coral
@@ -108,6 +112,8 @@ Item {
             Text {
                 width: below.width - problemMark.width - (tryAgain.visible ? tryAgain.width + 2 * parent.spacing : parent.spacing)
                 text: connect.problem
+                height: Math.max(implicitHeight, tryAgain.visible ? tryAgain.height : 0)
+                verticalAlignment: Text.AlignVCenter
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.coral
@@ -177,7 +183,7 @@ Item {
             text: Kit.glyph(connect.readingSymbol) + "  " + connect.readingText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: connect.readingFound ? Paper.seaglass : Theme.secondary
+            color: connect.readingFound ? Paper.kelp : Theme.secondary
             font.pointSize: Theme.captionSize * Theme.pointScale
         }
     }

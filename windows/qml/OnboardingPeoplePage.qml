@@ -35,7 +35,7 @@ Item {
                 text: Kit.glyph(people.readingSymbol) + "  " + people.readingText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: people.readingFound ? Paper.seaglass : Theme.secondary
+                color: people.readingFound ? Paper.kelp : Theme.secondary
                 font.pointSize: Theme.captionSize * Theme.pointScale
             }
         }
