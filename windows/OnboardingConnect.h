@@ -134,6 +134,17 @@ class ConnectRowView : public QObject {
     Q_PROPERTY(bool noteSucceeded READ noteSucceeded NOTIFY changed)
     Q_PROPERTY(bool switchOn READ switchOn NOTIFY changed)
     Q_PROPERTY(QString switchHelp READ switchHelp CONSTANT)
+    // Layout numbers (points): the row's padding and corner, the gap between
+    // its parts, the symbol's square, and the type sizes.
+    Q_PROPERTY(int padding READ padding CONSTANT)
+    Q_PROPERTY(int radius READ radius CONSTANT)
+    Q_PROPERTY(int spacing READ spacing CONSTANT)
+    Q_PROPERTY(int symbolBox READ symbolBox CONSTANT)
+    Q_PROPERTY(int symbolRadius READ symbolRadius CONSTANT)
+    Q_PROPERTY(double symbolSize READ symbolSize CONSTANT)
+    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(double connectedSize READ connectedSize CONSTANT)
+    Q_PROPERTY(double agentSize READ agentSize CONSTANT)
 
   public:
     ConnectRowView(OnboardingFlow& flow, QString key, QObject* parent);
@@ -156,6 +167,16 @@ class ConnectRowView : public QObject {
     bool noteSucceeded() const { return noteSucceeded_; }
     bool switchOn() const;
     QString switchHelp() const { return QStringLiteral("A small card in the app you're in, saying what needs you there"); }
+
+    int padding() const { return 12; }
+    int radius() const { return 14; }
+    int spacing() const { return 12; }
+    int symbolBox() const { return 32; }
+    int symbolRadius() const { return 9; }
+    double symbolSize() const { return 14; }
+    double titleSize() const { return 13; }
+    double connectedSize() const { return 12.5; }
+    double agentSize() const { return 12; }
 
     // Reads the row's state again.
     void refresh();

@@ -15,22 +15,22 @@ Column {
 
     Rectangle {
         width: root.width
-        height: line.height + 24
-        radius: 14
+        height: line.height + 2 * root.row.padding
+        radius: root.row.radius
         color: Theme.hoverWash
 
         Item {
             id: line
-            x: 12
-            y: 12
-            width: parent.width - 24
+            x: root.row.padding
+            y: root.row.padding
+            width: parent.width - 2 * root.row.padding
             height: Math.max(icon.height, texts.implicitHeight, trailing.height)
 
             Rectangle {
                 id: icon
-                width: 32
-                height: 32
-                radius: 9
+                width: root.row.symbolBox
+                height: root.row.symbolBox
+                radius: root.row.symbolRadius
                 anchors.verticalCenter: parent.verticalCenter
                 color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.13)
                 Text {
@@ -38,13 +38,13 @@ Column {
                     text: Kit.glyph(root.row.symbol)
                     textFormat: Text.PlainText
                     color: Paper.sea
-                    font.pointSize: 14 * Theme.pointScale
+                    font.pointSize: root.row.symbolSize * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
             }
             Column {
                 id: texts
-                x: icon.width + 12
+                x: icon.width + root.row.spacing
                 width: line.width - x - 8 - trailing.width
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
@@ -54,7 +54,7 @@ Column {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.primary
-                    font.pointSize: 13 * Theme.pointScale
+                    font.pointSize: root.row.titleSize * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
                 Text {
@@ -84,7 +84,7 @@ Column {
                     text: Kit.glyph("checkmark.circle.fill") + " " + root.row.connectedTitle
                     textFormat: Text.PlainText
                     color: Paper.kelp
-                    font.pointSize: 12.5 * Theme.pointScale
+                    font.pointSize: root.row.connectedSize * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
                 PrimaryButton {
@@ -129,7 +129,7 @@ Column {
                                 text: Kit.glyph("checkmark.circle.fill") + " " + modelData.name
                                 textFormat: Text.PlainText
                                 color: Paper.kelp
-                                font.pointSize: 12 * Theme.pointScale
+                                font.pointSize: root.row.agentSize * Theme.pointScale
                                 font.weight: Font.DemiBold
                             }
                             SoftButton {
