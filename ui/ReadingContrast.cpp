@@ -145,12 +145,16 @@ Paper::RGBA middle(std::vector<QRgb> pixels) {
 }
 
 // A switch reads when its knob stands 3:1 from its track and the switch
-// 3:1 from the surface around it (by its track or its knob).
-void measureSwitch(QQuickItem* control, const QImage& image, double scale, std::vector<ContrastShortfall>& out) {
+// 3:1 from the surface around it (by its track or its knob). A switch the
+// window does not show whole (scrolled out of its view) is not measured.
+void measureSwitch(QQuickItem* control, const QQuickWindow& window, const QImage& image, double scale,
+                   std::vector<ContrastShortfall>& out) {
     auto* track = control->property("indicator").value<QQuickItem*>();
     if (!track || !track->isVisible())
         return;
     const QRectF t = track->mapRectToScene(track->boundingRect());
+    if (shownPixels(track, t, window, scale) != QRectF(t.topLeft() * scale, t.size() * scale).toAlignedRect())
+        return;
     QQuickItem* knob = nullptr;
     for (QQuickItem* child : track->childItems())
         if (child->isVisible() && child->width() > 0 && child->height() > 0)
@@ -215,7 +219,7 @@ std::vector<ContrastShortfall> contrastShortfalls(QQuickWindow& window, const QI
     std::vector<QQuickItem*> switches;
     collect(window.contentItem(), window, scale, texts, switches);
     for (QQuickItem* s : switches)
-        measureSwitch(s, with, scale, out);
+        measureSwitch(s, window, with, scale, out);
     if (texts.empty())
         return out;
 

@@ -1,11 +1,567 @@
 #include "windows/OnboardingConnect.h"
 
+#include "data/DataSharing.h"
+#include "foundation/Enum.h"
+#include "foundation/Keychain.h"
+#include "google/GoogleConnect.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/AgentsState.h"
+#include "model/ListState.h"
+#include "model/LoopProperties.h"
+#include "model/SourcesState.h"
+#include "model/TickGate.h"
+#include "model/records/Moment.h"
+#include "shell/Built.h"
 #include "windows/OnboardingFlow.h"
+
+#include <array>
 
 namespace brx::windows {
 
-// Still missing: the connect page.
-bool signsInWithGoogle(const OnboardingFlow&) { return false; }
-void startGoogleSignIn(OnboardingFlow&) {}
+namespace {
+
+const QString kConnectEmail = QStringLiteral("email");
+
+// The two coding agents the agents row offers, in its order.
+constexpr std::array kConnectAgents{LoopSource::claudeCode, LoopSource::codex};
+
+// One place's fixed face.
+struct ConnectPlaceFace {
+    const char* key;
+    const char* symbol;
+    const char* title;
+};
+constexpr std::array<ConnectPlaceFace, 8> kConnectFaces{{
+    {"email", "envelope", "Gmail and Google Calendar"},
+    {"slack", "number", "Slack"},
+    {"meetings", "waveform", "Granola"},
+    {"github", "arrow.triangle.pull", "GitHub"},
+    {"linear", "checklist", "Linear"},
+    {"agents", "terminal", "Coding agents"},
+    // The server-Gmail layout's own rows.
+    {"serverGmail", "envelope", "Gmail"},
+    {"headsUp", "bell", "Heads-up"},
+}};
+
+const ConnectPlaceFace& connectFaceOf(const QString& key) {
+    for (const ConnectPlaceFace& f : kConnectFaces)
+        if (key == QLatin1String(f.key))
+            return f;
+    return kConnectFaces.front();
+}
+
+// Keeps the settings after a change the page made; one place, so the
+// coalesced save can take its place.
+void connectSavePrefs(AppModel& model) { model.savePrefs(); }
+
+} // namespace
+
+const QStringList& placeKeys() {
+    static const QStringList keys{kConnectEmail,
+                                  QStringLiteral("slack"),
+                                  QStringLiteral("meetings"),
+                                  QStringLiteral("github"),
+                                  QStringLiteral("linear"),
+                                  QStringLiteral("agents")};
+    return keys;
+}
+
+ConnectPlaces connectPlaces(const QStringList& picked) {
+    ConnectPlaces places;
+    for (const QString& key : placeKeys())
+        if (picked.contains(key))
+            places.first.append(key);
+    if (places.first.isEmpty())
+        places.first.append(kConnectEmail);
+    for (const QString& key : placeKeys())
+        if (!places.first.contains(key))
+            places.rest.append(key);
+    return places;
+}
+
+ConnectLayout connectLayout(bool serviceReadsGmail, bool quickFirstRun) {
+    if (serviceReadsGmail)
+        return ConnectLayout::serverGmail;
+    return quickFirstRun ? ConnectLayout::quick : ConnectLayout::places;
+}
+
+GoogleFacts googleFacts(const AppModel& model, bool glass) {
+    GoogleFacts facts;
+    facts.glass = glass;
+    facts.nothingConnected = list::connectedSourceNames(model).empty();
+    facts.client = google::googleOAuthClient(model).has_value();
+    facts.builtInClient = model.sources().brenvixClient.has_value();
+    facts.serviceSession = model.hasSecret(QString(Keychain::brenvixSession));
+    if (const auto& accounts = model.sources().googleAccounts(); !accounts.empty())
+        facts.account = accounts.front().email;
+    return facts;
+}
+
+bool firstServiceSignIn(const GoogleFacts& facts) { return facts.builtInClient && !facts.serviceSession; }
+
+bool signsInWithGoogle(const GoogleFacts& facts, const QStringList& picked) {
+    return facts.nothingConnected && connectPlaces(picked).first.front() == kConnectEmail &&
+           (facts.client || !facts.glass);
+}
+
+bool signsInWithGoogle(const OnboardingFlow& flow) {
+    return signsInWithGoogle(googleFacts(flow.model(), flow.glass()), flow.picked());
+}
+
+void startGoogleSignIn(OnboardingFlow& flow) {
+    AppModel& model = flow.model();
+    if (!google::googleOAuthClient(model)) {
+        flow.setSetup(QStringLiteral("google"));
+        return;
+    }
+    data::agreeToDataSharing(model);
+    // A new attempt's listener closes the one still waiting in the browser
+    // (service/LoopbackSignIn), so a late answer to the first is refused.
+    handOff(google::connectGoogle(model, std::nullopt, true), "Google sign-in");
+}
+
+QString gmailRowDetail(const GoogleFacts& facts) {
+    if (facts.account)
+        return facts.account->isEmpty() ? QStringLiteral("Connected") : *facts.account;
+    if (firstServiceSignIn(facts))
+        return QStringLiteral("Your own Google account, not a shared one. It's how you sign in to Brenvix");
+    if (facts.glass)
+        return QStringLiteral("Replies, meetings and promises, in one list");
+    if (facts.client)
+        return QStringLiteral("Opens your browser to sign in");
+    return QStringLiteral("A one-time setup, about 10 minutes");
+}
+
+GmailTrailing gmailRowTrailing(const GoogleFacts& facts, bool signsIn) {
+    if (facts.account)
+        return GmailTrailing::connected;
+    if (signsIn || (facts.glass && !facts.client))
+        return GmailTrailing::none;
+    return facts.client ? GmailTrailing::signIn : GmailTrailing::setUp;
+}
+
+bool offersOtherWaysToConnect(const GoogleFacts& facts) { return facts.glass && !facts.account; }
+
+QString agreementOpening(bool signingIn) {
+    return signingIn ? QStringLiteral("By signing in, you agree to Brenvix's")
+                     : QStringLiteral("By connecting, you agree to Brenvix's");
+}
+
+QUrl servicePage(const AppModel& model, const QString& path) {
+    QUrl page(model.sources().brenvixServer.base.text);
+    page.setPath(u'/' + path);
+    page.setQuery(QString());
+    page.setFragment(QString());
+    return page;
+}
+
+std::vector<Loop> realNeedsYou(AppModel& model) {
+    std::vector<Loop> real;
+    for (const Loop& loop : model.needsYou())
+        if (!loop.isDemo)
+            real.push_back(loop);
+    return real;
+}
+
+ReadingLine inboxReadingLine(const std::optional<ReadingProgress>& progress, bool accounts, std::size_t realCards) {
+    if (progress) {
+        const QString symbol = QStringLiteral("tray.and.arrow.down");
+        if (progress->total < 1)
+            return {QStringLiteral("Reading your inbox…"), symbol, false};
+        return {QStringLiteral("Reading your inbox: %1 of %2").arg(progress->done).arg(progress->total), symbol,
+                false};
+    }
+    if (accounts && realCards > 0) {
+        const QString text = realCards == 1 ? QStringLiteral("1 thing needs you already.")
+                                            : QStringLiteral("%1 things need you already.").arg(realCards);
+        return {text, QStringLiteral("sparkles"), true};
+    }
+    return {};
+}
+
+ReadingLine inboxReadingLine(AppModel& model) {
+    const std::optional<ReadingProgress>& progress = model.list().readingProgress();
+    const bool accounts = !model.sources().googleAccounts().empty();
+    // The cards are looked at only when the line could show them.
+    return inboxReadingLine(progress, accounts, progress || !accounts ? 0 : realNeedsYou(model).size());
+}
+
+std::optional<QString> googleSignInProblem(const AppModel& model) {
+    if (model.sources().signingInToGoogle() || !model.sources().googleAccounts().empty())
+        return std::nullopt;
+    const auto& health = model.list().health();
+    const auto it = health.find(ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+    if (it == health.end() || !it->second.isFailing() || !it->second.reason)
+        return std::nullopt;
+    return *it->second.reason;
+}
+
+QString agentSettingsPath(LoopSource agent) {
+    return agent == LoopSource::codex ? QStringLiteral("~/.codex/hooks.json")
+                                      : QStringLiteral("~/.claude/settings.json");
+}
+
+// Still missing: the meeting-notes sign-in in the browser; until it is
+// built the row's button is off with its reason and this records the
+// consent only.
+void connectGranola(OnboardingFlow& flow) { data::agreeToDataSharing(flow.model()); }
+
+// ---- ConnectRowView
+
+ConnectRowView::ConnectRowView(OnboardingFlow& flow, QString key, QObject* parent)
+    : QObject(parent), flow_(flow), key_(std::move(key)) {
+    refresh();
+}
+
+QString ConnectRowView::symbol() const { return QString::fromLatin1(connectFaceOf(key_).symbol); }
+QString ConnectRowView::title() const { return QString::fromLatin1(connectFaceOf(key_).title); }
+
+bool ConnectRowView::switchOn() const { return flow_.model().core().prefs().showWhereYouAre; }
+
+void ConnectRowView::refresh() {
+    AppModel& model = flow_.model();
+    QString detail;
+    QString trailing = QStringLiteral("button");
+    QString title;
+    QString help;
+    bool primary = false;
+    bool enabled = true;
+    bool otherWays = false;
+    QVariantList agents;
+    QString note;
+    bool noteSucceeded = false;
+
+    // A place that is connected shows the Connected label; else the one
+    // button that connects it.
+    const auto place = [&](bool connected, const char* text, const char* button, const char* buttonHelp) {
+        detail = QString::fromUtf8(text);
+        if (connected) {
+            trailing = QStringLiteral("connected");
+            return;
+        }
+        title = QString::fromUtf8(button);
+        help = QString::fromUtf8(buttonHelp);
+    };
+
+    if (key_ == kConnectEmail) {
+        const GoogleFacts facts = googleFacts(model, flow_.glass());
+        detail = gmailRowDetail(facts);
+        otherWays = offersOtherWaysToConnect(facts);
+        switch (gmailRowTrailing(facts, signsInWithGoogle(facts, flow_.picked()))) {
+        case GmailTrailing::connected:
+            trailing = QStringLiteral("connected");
+            break;
+        case GmailTrailing::none:
+            trailing = QStringLiteral("none");
+            break;
+        case GmailTrailing::signIn: {
+            const bool signingIn = firstServiceSignIn(facts);
+            primary = true;
+            title = signingIn ? QStringLiteral("Sign in") : QStringLiteral("Connect");
+            help = signingIn ? QStringLiteral("Sign in with your own Google account, not a shared one, in your browser")
+                             : QStringLiteral("Sign in with Google in your browser");
+            break;
+        }
+        case GmailTrailing::setUp:
+            title = QStringLiteral("Set up");
+            help = QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes");
+            break;
+        }
+    } else if (key_ == u"slack") {
+        place(list::slackUserToken(model).has_value(), "Direct messages and mentions", "Set up",
+              "Walk through connecting Slack, about 5 minutes");
+    } else if (key_ == u"meetings") {
+        place(model.day().granolaConnected(), "Meeting notes, and what you promised in them", "Connect",
+              "Sign in to Granola in your browser");
+        if (const std::optional<QString> why = shell::notBuiltYet(shell::Unbuilt::connectGranola);
+            why && trailing == u"button") {
+            enabled = false;
+            help = *why;
+        }
+    } else if (key_ == u"github") {
+        place(model.hasSecret(QString(Keychain::githubToken)), "Reviews waiting on you, and yours on others",
+              "Connect", "Sign in with GitHub, about a minute");
+    } else if (key_ == u"linear") {
+        place(model.hasSecret(QString(Keychain::linearApiKey)), "Mentions and issues assigned to you", "Set up",
+              "Connect Linear with an API key, about a minute");
+    } else if (key_ == u"agents") {
+        detail = QStringLiteral("Their questions and approvals come to you, wherever you are");
+        trailing = QStringLiteral("agents");
+        for (const LoopSource agent : kConnectAgents) {
+            const QString name = sourceDisplayName(agent);
+            agents.append(QVariantMap{
+                {QStringLiteral("source"), enumText(agent)},
+                {QStringLiteral("name"), name},
+                {QStringLiteral("setUp"), model.agents().agentsSetUp().contains(agent)},
+                {QStringLiteral("help"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings (") +
+                                             agentSettingsPath(agent) +
+                                             QStringLiteral("), after keeping a copy of the file")},
+            });
+        }
+        if (const auto& setupNote = model.agents().agentSetupNote()) {
+            note = setupNote->text;
+            noteSucceeded = setupNote->succeeded;
+        }
+    } else if (key_ == u"serverGmail") {
+        QStringList addresses;
+        for (const QString& address : model.core().prefs().serverGmail)
+            addresses.append(address);
+        detail = addresses.join(QStringLiteral(", ")) + QStringLiteral(" · from your Brenvix account");
+        trailing = QStringLiteral("connected");
+    } else if (key_ == u"headsUp") {
+        detail = QStringLiteral("When you open Gmail, Slack or Linear, what you need to know there");
+        trailing = QStringLiteral("switch");
+    }
+
+    const bool same = detail == detail_ && trailing == trailing_ && title == buttonTitle_ && help == buttonHelp_ &&
+                      primary == buttonPrimary_ && enabled == buttonEnabled_ && otherWays == otherWays_ &&
+                      agents == agents_ && note == note_ && noteSucceeded == noteSucceeded_;
+    detail_ = detail;
+    trailing_ = trailing;
+    buttonTitle_ = title;
+    buttonHelp_ = help;
+    buttonPrimary_ = primary;
+    buttonEnabled_ = enabled;
+    otherWays_ = otherWays;
+    agents_ = agents;
+    note_ = note;
+    noteSucceeded_ = noteSucceeded;
+    if (!same || key_ == u"headsUp")
+        emit changed();
+}
+
+void ConnectRowView::press() {
+    if (trailing_ != u"button" || !buttonEnabled_)
+        return;
+    if (key_ == kConnectEmail) {
+        if (buttonPrimary_)
+            startGoogleSignIn(flow_);
+        else
+            flow_.setSetup(QStringLiteral("google"));
+    } else if (key_ == u"meetings") {
+        connectGranola(flow_);
+    } else {
+        flow_.setSetup(key_);
+    }
+}
+
+void ConnectRowView::pressOtherWays() {
+    if (otherWays_)
+        flow_.setSetup(QStringLiteral("google"));
+}
+
+void ConnectRowView::pressAgent(const QString& source) {
+    const std::optional<LoopSource> agent = enumFromText<LoopSource>(source);
+    if (agent && std::ranges::find(kConnectAgents, *agent) != kConnectAgents.end())
+        flow_.setConfirmingAgent(source);
+}
+
+void ConnectRowView::setSwitch(bool on) {
+    AppModel& model = flow_.model();
+    if (model.core().prefs().showWhereYouAre != on) {
+        model.core().mutatePrefs([on](Preferences& p) { p.showWhereYouAre = on; });
+        connectSavePrefs(model);
+    }
+    emit changed(); // a refused change springs back
+}
+
+// ---- ConnectPage
+
+ConnectPage::ConnectPage(QObject* parent) : QObject(parent) {}
+
+ConnectPage::~ConnectPage() = default;
+
+void ConnectPage::setFlow(OnboardingFlow* flow) {
+    if (flow == flow_)
+        return;
+    for (const QMetaObject::Connection& c : watching_)
+        disconnect(c);
+    watching_.clear();
+    qDeleteAll(rows_);
+    rows_.clear();
+    flow_ = flow;
+    if (flow) {
+        AppModel& model = flow->model();
+        const auto again = [this] { refresh(); };
+        watching_ = {
+            connect(flow, &OnboardingFlow::changed, this, again),
+            connect(&model.core(), &CoreState::prefsChanged, this, again),
+            connect(&model.core(), &CoreState::loopsChanged, this, again),
+            connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again),
+            connect(&model.sources(), &SourcesState::signingInToGoogleChanged, this, again),
+            connect(&model.sources(), &SourcesState::secretsChanged, this, again),
+            connect(&model.day(), &DayState::granolaConnectedChanged, this, again),
+            connect(&model.agents(), &AgentsState::agentsSetUpChanged, this, again),
+            connect(&model.agents(), &AgentsState::agentSetupNoteChanged, this, again),
+            connect(&model.list(), &ListState::healthChanged, this, again),
+            connect(&model.list(), &ListState::readingProgressChanged, this, again),
+        };
+        for (const QString& key : placeKeys())
+            rows_.append(new ConnectRowView(*flow, key, this));
+        rows_.append(new ConnectRowView(*flow, QStringLiteral("serverGmail"), this));
+        rows_.append(new ConnectRowView(*flow, QStringLiteral("headsUp"), this));
+    }
+    placeRows();
+    refresh();
+    emit flowChanged();
+}
+
+ConnectRowView* ConnectPage::row(const QString& key) {
+    for (ConnectRowView* r : rows_)
+        if (r->key() == key)
+            return r;
+    return nullptr;
+}
+
+void ConnectPage::placeRows() {
+    QList<QObject*> first;
+    QList<QObject*> rest;
+    QList<QObject*> server;
+    QList<QObject*> quick;
+    if (flow_) {
+        quick.append(row(kConnectEmail));
+        const ConnectPlaces places = connectPlaces(flow_->picked());
+        for (const QString& key : places.first)
+            first.append(row(key));
+        if (flow_->showMoreConnections())
+            for (const QString& key : places.rest)
+                rest.append(row(key));
+        for (const char* key : {"serverGmail", "slack", "meetings", "github", "linear", "agents", "headsUp"})
+            server.append(row(QString::fromLatin1(key)));
+    }
+    // The offer of more places shows while any are left, shown or not.
+    const bool more = flow_ && !connectPlaces(flow_->picked()).rest.isEmpty();
+    if (!more)
+        rest.clear();
+    if (first == firstRows_ && rest == restRows_ && server == serverRows_ && quick == quickRows_ &&
+        more == offersMore_)
+        return;
+    quickRows_ = quick;
+    firstRows_ = first;
+    restRows_ = rest;
+    serverRows_ = server;
+    offersMore_ = more;
+    emit rowsChanged();
+}
+
+void ConnectPage::refresh() {
+    for (ConnectRowView* r : rows_)
+        r->refresh();
+    placeRows();
+    if (flow_)
+        reading_ = inboxReadingLine(flow_->model());
+    emit changed();
+}
+
+QString ConnectPage::layout() const {
+    if (!flow_)
+        return QStringLiteral("places");
+    switch (connectLayout(!flow_->model().core().prefs().serverGmail.empty(), flow_->quickFirstRun())) {
+    case ConnectLayout::serverGmail:
+        return QStringLiteral("serverGmail");
+    case ConnectLayout::quick:
+        return QStringLiteral("quick");
+    case ConnectLayout::places:
+        break;
+    }
+    return QStringLiteral("places");
+}
+
+QString ConnectPage::title() const {
+    const QString l = layout();
+    if (l == u"serverGmail")
+        return QStringLiteral("Bring in the rest of your day.");
+    if (l == u"quick")
+        return QStringLiteral("Nothing you owe slips.");
+    return QStringLiteral("Let's find what's waiting for you.");
+}
+
+QString ConnectPage::detail() const {
+    const QString l = layout();
+    if (l == u"serverGmail")
+        return QStringLiteral("Your Gmail comes from your Brenvix account. Add what only this computer can see, now "
+                              "or any time in Settings.");
+    if (l == u"quick")
+        return QStringLiteral("Brenvix reads your Gmail and calendar, finds what needs you, and writes the replies. "
+                              "Nothing sends until you press Send.");
+    if (flow_ && connectPlaces(flow_->picked()).first.front() == kConnectEmail)
+        return QStringLiteral("Start with Gmail: that's where most replies wait. Brenvix reads while you finish "
+                              "setting up, so your first list is ready at the end.");
+    return QStringLiteral("Start with these. Add more any time in Settings.");
+}
+
+QString ConnectPage::moreTitle() const {
+    return flow_ && flow_->showMoreConnections() ? QStringLiteral("Fewer") : QStringLiteral("More places");
+}
+
+QString ConnectPage::moreSymbol() const {
+    return flow_ && flow_->showMoreConnections() ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down");
+}
+
+QString ConnectPage::moreHelp() const {
+    return flow_ && flow_->showMoreConnections() ? QStringLiteral("Hide the other places")
+                                                  : QStringLiteral("Show other places you can connect");
+}
+
+QString ConnectPage::agreement() const {
+    if (!flow_)
+        return agreementOpening(false);
+    const GoogleFacts facts = googleFacts(flow_->model(), flow_->glass());
+    // The quick line speaks of signing in whenever the sign-in also signs in
+    // to the service; the places line only while the sign-in is the page's
+    // main action too.
+    const bool signingIn = firstServiceSignIn(facts) &&
+                           (layout() == u"quick" || signsInWithGoogle(facts, flow_->picked()));
+    return agreementOpening(signingIn);
+}
+
+QString ConnectPage::problem() const {
+    return flow_ ? googleSignInProblem(flow_->model()).value_or(QString()) : QString();
+}
+
+bool ConnectPage::offersTryAgain() const {
+    return flow_ && !problem().isEmpty() && google::googleOAuthClient(flow_->model()).has_value();
+}
+
+QString ConnectPage::setupText() const {
+    if (!flow_ || flow_->setup().isEmpty())
+        return {};
+    const QString sheet = flow_->setup();
+    if (sheet == u"google") {
+        if (!google::googleOAuthClient(flow_->model()))
+            return QStringLiteral("This build carries no Google sign-in client, so Gmail can't be connected from "
+                                  "here. Go on with samples, and connect Gmail later from Settings.");
+        return QStringLiteral("The one-time Gmail setup isn't built yet. Sign in with Google instead.");
+    }
+    return QStringLiteral("Setting up ") + QString::fromLatin1(connectFaceOf(sheet).title) +
+           QStringLiteral(" here isn't built yet. Connect it later from Settings.");
+}
+
+void ConnectPage::toggleMore() {
+    if (flow_)
+        flow_->setShowMoreConnections(!flow_->showMoreConnections());
+}
+
+void ConnectPage::openTerms() {
+    if (flow_)
+        flow_->model().openWebLink(servicePage(flow_->model(), QStringLiteral("terms")));
+}
+
+void ConnectPage::openPrivacy() {
+    if (flow_)
+        flow_->model().openWebLink(servicePage(flow_->model(), QStringLiteral("privacy")));
+}
+
+void ConnectPage::tryAgain() {
+    if (offersTryAgain())
+        startGoogleSignIn(*flow_);
+}
+
+void ConnectPage::closeSetup() {
+    if (flow_)
+        flow_->setSetup(QString());
+}
 
 } // namespace brx::windows

@@ -73,6 +73,12 @@ TEST(ReadingContrast, FindsWhatCannotBeRead) {
                      indicator: Rectangle { width: 40; height: 20; color: "#888888"
                          Rectangle { x: 22; y: 2; width: 16; height: 16; color: "#999999" } } })",
          {QStringLiteral("switch  (knob on track)")}},
+        {"a switch scrolled out of its view is not measured",
+         R"(Item { width: 100; height: 40; clip: true
+                   Switch { y: 60; text: ""; checked: true
+                     indicator: Rectangle { width: 40; height: 20; color: "#888888"
+                         Rectangle { x: 22; y: 2; width: 16; height: 16; color: "#999999" } } } })",
+         {}},
         {"a label cut to a stub", R"(Text { width: 30; elide: Text.ElideRight; text: "Homes and more"; font.pixelSize: 14 })",
          {QStringLiteral("stub Homes and more")}},
     };

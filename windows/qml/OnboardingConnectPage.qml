@@ -1,7 +1,223 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// Still missing: this page of the first run; until it is built, nothing.
+// The connect page: the places to bring in, one row each, in the layout
+// the page's state chooses (the service reads Gmail, the quick first run,
+// or the places picked), with the line that nothing goes out unsent, the
+// agreement, a failed sign-in's problem and the inbox reading line.
 Item {
+    id: page
     required property OnboardingFlow flow
+
+    ConnectPage {
+        id: connect
+        flow: page.flow
+    }
+
+    Heading {
+        id: heading
+        width: page.width
+        title: connect.title
+        detail: connect.detail
+        glass: page.flow.glass
+    }
+
+    C.ScrollView {
+        id: scroller
+        y: heading.height + 20
+        width: page.width
+        height: Math.min(rows.implicitHeight, page.height - y - below.implicitHeight - 12)
+        visible: connect.layout !== "quick"
+        contentWidth: availableWidth
+        clip: true
+        C.ScrollBar.vertical.policy: rows.implicitHeight > height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AsNeeded
+
+        Column {
+            id: rows
+            // Room for the scroll bar while the rows are taller than the view.
+            width: scroller.availableWidth - (implicitHeight > scroller.height ? 12 : 0)
+            spacing: connect.rowSpacing
+
+            Repeater {
+                model: connect.layout === "serverGmail" ? connect.serverRows : connect.firstRows
+                delegate: ConnectRow {
+                    required property var modelData
+                    width: rows.width
+                    row: modelData
+                    glass: page.flow.glass
+                }
+            }
+            QuietButton {
+                width: rows.width
+                visible: connect.layout === "places" && connect.offersMore
+                text: connect.moreTitle
+                symbol: connect.moreSymbol
+                help: connect.moreHelp
+                glassSea: page.flow.glass
+                onClicked: connect.toggleMore()
+            }
+            Repeater {
+                model: connect.layout === "places" ? connect.restRows : []
+                delegate: ConnectRow {
+                    required property var modelData
+                    width: rows.width
+                    row: modelData
+                    glass: page.flow.glass
+                }
+            }
+        }
+    }
+
+    Column {
+        id: quickRows
+        y: heading.height + 20
+        width: page.width
+        visible: connect.layout === "quick"
+        spacing: connect.rowSpacing
+        Repeater {
+            model: connect.layout === "quick" ? connect.quickRows : []
+            delegate: ConnectRow {
+                required property var modelData
+                width: quickRows.width
+                row: modelData
+                glass: page.flow.glass
+            }
+        }
+    }
+
+    Column {
+        id: below
+        y: (connect.layout === "quick" ? quickRows.y + quickRows.height : scroller.y + scroller.height) + 12
+        width: page.width
+        spacing: connect.problemSpacing
+
+        Row {
+            width: below.width
+            spacing: connect.problemSpacing
+            // The mark and the text sit on the button's line.
+            visible: connect.layout !== "serverGmail" && connect.problem !== ""
+            opacity: visible ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+            Text {
+                id: problemMark
+                height: tryAgain.visible ? tryAgain.height : implicitHeight
+                verticalAlignment: Text.AlignVCenter
+                text: Kit.glyph("exclamationmark.circle")
+                textFormat: Text.PlainText
+                color: Paper.coral
+                font.pointSize: Theme.captionSize * Theme.pointScale
+                Accessible.ignored: true
+            }
+            Text {
+                width: below.width - problemMark.width - (tryAgain.visible ? tryAgain.width + 2 * parent.spacing : parent.spacing)
+                text: connect.problem
+                height: Math.max(implicitHeight, tryAgain.visible ? tryAgain.height : 0)
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Paper.coral
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+            QuietButton {
+                id: tryAgain
+                visible: connect.offersTryAgain
+                text: connect.tryAgainTitle
+                help: connect.tryAgainHelp
+                glassSea: page.flow.glass
+                onClicked: connect.tryAgain()
+            }
+        }
+
+        Column {
+            width: below.width
+            spacing: connect.footerSpacing
+            Text {
+                visible: connect.layout !== "quick"
+                width: below.width
+                text: Kit.glyph("paperplane") + "  " + connect.sendLine
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+            Flow {
+                visible: connect.layout !== "serverGmail"
+                width: below.width
+                spacing: 3
+                Text {
+                    height: terms.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: connect.agreement
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+                LinkButton {
+                    id: terms
+                    text: connect.termsTitle
+                    help: connect.termsHelp
+                    tint: Paper.sea
+                    onClicked: connect.openTerms()
+                }
+                Text {
+                    height: terms.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: connect.andWord
+                    textFormat: Text.PlainText
+                    color: Theme.inkSecondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+                LinkButton {
+                    text: connect.privacyTitle
+                    help: connect.privacyHelp
+                    tint: Paper.sea
+                    onClicked: connect.openPrivacy()
+                }
+            }
+        }
+
+        Text {
+            visible: connect.layout !== "serverGmail" && connect.readingText !== ""
+            width: below.width
+            text: Kit.glyph(connect.readingSymbol) + "  " + connect.readingText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: connect.readingFound ? Paper.kelp : Theme.secondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+    }
+
+    // Still missing: the connection setup sheets; until they are built, a
+    // card that says what this build cannot do yet.
+    Rectangle {
+        visible: connect.setupText !== ""
+        anchors.centerIn: page
+        width: Math.min(page.width, 380)
+        height: sheet.implicitHeight + 32
+        radius: 14
+        color: Theme.cardSurface
+        border.color: Theme.hairline
+        Column {
+            id: sheet
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 12
+            Text {
+                width: parent.width
+                text: connect.setupText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.primary
+                font.pointSize: 13 * Theme.pointScale
+            }
+            SoftButton {
+                anchors.right: parent.right
+                text: connect.closeTitle
+                tint: Paper.sea
+                onClicked: connect.closeSetup()
+            }
+        }
+    }
 }

@@ -1,7 +1,116 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// Still missing: this page of the first run; until it is built, nothing.
+// The people page: the field to name someone, the people already put
+// first as chips to take out again, up to three people of the week to tap,
+// and the sentence that names who comes first.
 Item {
+    id: page
     required property OnboardingFlow flow
+
+    PeoplePage {
+        id: people
+        flow: page.flow
+    }
+
+    Component.onCompleted: page.flow.personFieldFocused = true
+
+    Column {
+        width: page.width
+        spacing: people.spacing
+
+        Column {
+            width: parent.width
+            spacing: 8
+            Heading {
+                width: parent.width
+                title: people.title
+                detail: people.detail
+                glass: page.flow.glass
+            }
+            Text {
+                visible: people.quick && people.readingText !== ""
+                width: parent.width
+                text: Kit.glyph(people.readingSymbol) + "  " + people.readingText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: people.readingFound ? Paper.kelp : Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+
+        C.TextField {
+            id: field
+            width: parent.width
+            text: page.flow.typedPerson
+            placeholderText: people.placeholder
+            Accessible.name: people.fieldLabel
+            focus: page.flow.personFieldFocused
+            leftPadding: people.fieldPaddingX
+            rightPadding: people.fieldPaddingX
+            topPadding: people.fieldPaddingY
+            bottomPadding: people.fieldPaddingY
+            font.pointSize: people.fieldTextSize * Theme.pointScale
+            color: Theme.primary
+            placeholderTextColor: Theme.tertiary
+            onTextEdited: page.flow.typedPerson = text
+            onActiveFocusChanged: page.flow.personFieldFocused = activeFocus
+            background: Rectangle {
+                radius: people.fieldRadius
+                color: Theme.hoverWash
+                border.width: 1
+                border.color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, field.activeFocus ? 0.6 : 0.3)
+            }
+        }
+
+        FlowLayout {
+            visible: people.chips.length > 0
+            width: parent.width
+            spacing: people.chipSpacing
+            Repeater {
+                model: people.chips
+                delegate: PersonChip {
+                    required property var modelData
+                    name: modelData.name
+                    selected: true
+                    glass: page.flow.glass
+                    onToggled: people.takeOut(modelData.key)
+                }
+            }
+        }
+
+        Column {
+            visible: people.suggestions.length > 0
+            width: parent.width
+            spacing: people.chipSpacing
+            Text {
+                text: people.suggestionsCaption
+                textFormat: Text.PlainText
+                color: Theme.secondary
+                font.pointSize: Theme.tinySize * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            FlowLayout {
+                width: parent.width
+                spacing: people.chipSpacing
+                Repeater {
+                    model: people.suggestions
+                    delegate: PersonChip {
+                        required property var modelData
+                        required property int index
+                        name: modelData.name
+                        selected: false
+                        glass: page.flow.glass
+                        onToggled: people.putFirst(index)
+                    }
+                }
+            }
+        }
+
+        Reflection {
+            width: parent.width
+            text: people.closing
+        }
+    }
 }

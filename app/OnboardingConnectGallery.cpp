@@ -1,0 +1,137 @@
+// The gallery's pictures of the first run's connect and people pages, each
+// over a flow on a model of its own: the places offered with more shown,
+// the quick first run while the inbox is read, the service reading Gmail,
+// a failed sign-in, and the people page with chips and people of the week.
+
+#include "app/KitGallery.h"
+
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "windows/OnboardingFlow.h"
+
+namespace {
+
+using brx::Loop;
+
+constexpr brx::Timestamp kConnectGalleryNow{800000000};
+
+struct ConnectGalleryModel {
+    brx::AppModel* model;
+    brx::windows::OnboardingFlow* flow;
+};
+
+ConnectGalleryModel connectGalleryModel(QObject& owner, bool glass) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().exactNow = kConnectGalleryNow;
+    model->core().setShownNow(kConnectGalleryNow);
+    model->core().mutatePrefs([glass](brx::Preferences& p) {
+        p.glassSea = glass;
+        p.demoMode = false;
+    });
+    auto* flow = new brx::windows::OnboardingFlow(*model, &owner);
+    flow->setPicked({QStringLiteral("email")});
+    return {model, flow};
+}
+
+void connectGallerySecret(brx::AppModel& model, QLatin1StringView name, const char* value) {
+    model.sources().mutateSecrets(
+        [&](brx::TextMap<QString>& s) { s[QString(name)] = QString::fromLatin1(value); });
+}
+
+Loop connectGalleryCard(const char* id, const char* name, const char* address) {
+    Loop l;
+    l.id = QString::fromLatin1(id);
+    l.status = Loop::Status::open;
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::reply;
+    l.receivedAt = kConnectGalleryNow - 3600;
+    l.counterpart = QString::fromUtf8(name);
+    l.counterpartEmail = QString::fromLatin1(address);
+    l.title = QStringLiteral("Can we talk Thursday?");
+    return l;
+}
+
+ComponentCase connectGalleryCase(const char* view, const char* state, std::function<void(ConnectGalleryModel&)> set,
+                                 bool glass = false) {
+    const QString type = QString::fromLatin1(view) == u"ConnectPage" ? QStringLiteral("OnboardingConnectPage")
+                                                                       : QStringLiteral("OnboardingPeoplePage");
+    return {QString::fromLatin1(view), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                ConnectGalleryModel made = connectGalleryModel(owner, glass);
+                set(made);
+                return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue(made.flow)}};
+            },
+            {},
+            QStringLiteral("import Brenvix\n%1 { width: 520; height: 470 }\n").arg(type)};
+}
+
+const GalleryCases connectGalleryCases{[] {
+    return std::vector<ComponentCase>{
+        // Gmail, Slack and GitHub picked, GitHub connected, the rest shown:
+        // the Gmail row offers the sign-in with the user's own client.
+        connectGalleryCase("ConnectPage", "places",
+                           [](ConnectGalleryModel& m) {
+                               m.model->core().mutatePrefs(
+                                   [](brx::Preferences& p) { p.googleClientID = QStringLiteral("own.apps"); });
+                               connectGallerySecret(*m.model, brx::Keychain::githubToken, "ghp_1");
+                               m.flow->setPicked({QStringLiteral("email"), QStringLiteral("slack"),
+                                                  QStringLiteral("github")});
+                               m.flow->setShowMoreConnections(true);
+                           }),
+        // The first sign-in to the service through Google, while the inbox
+        // is read.
+        connectGalleryCase("ConnectPage", "quick",
+                           [](ConnectGalleryModel& m) {
+                               m.model->core().mutatePrefs([](brx::Preferences& p) { p.quickFirstRun = true; });
+                               m.model->sources().brenvixClient =
+                                   brx::GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+                               m.model->list().setReadingProgress(
+                                   brx::ReadingProgress{brx::ReadingProgress::Kind::catchUp, 3, 20, false});
+                           },
+                           true),
+        connectGalleryCase("ConnectPage", "server-gmail",
+                           [](ConnectGalleryModel& m) {
+                               m.model->core().mutatePrefs([](brx::Preferences& p) {
+                                   p.serverGmail = {QStringLiteral("dana@acme.com"),
+                                                    QStringLiteral("dana.whitfield@gmail.com")};
+                                   p.showWhereYouAre = true;
+                               });
+                           },
+                           true),
+        // A sign-in that did not finish, with the user's own client: the
+        // problem and "Try again".
+        connectGalleryCase("ConnectPage", "problem",
+                           [](ConnectGalleryModel& m) {
+                               m.model->core().mutatePrefs(
+                                   [](brx::Preferences& p) { p.googleClientID = QStringLiteral("own.apps"); });
+                               m.model->recordProblem(QStringLiteral("Google didn't finish signing in. Try again."),
+                                                      brx::ErrorSource{brx::ErrorSource::Kind::googleSignIn, {}});
+                           },
+                           true),
+        connectGalleryCase("PeoplePage", "chips",
+                           [](ConnectGalleryModel& m) {
+                               m.model->core().setLoops(
+                                   {connectGalleryCard("1", "Rhona Vale", "rhona@vale.com"),
+                                    connectGalleryCard("2", "Iben Sorel", "iben@sorel.com"),
+                                    connectGalleryCard("3", "Rhona Vale", "rhona@vale.com"),
+                                    connectGalleryCard("4", "Tove Arden", "tove@arden.com")});
+                               m.model->core().mutatePrefs([](brx::Preferences& p) {
+                                   p.priorityPeople = {QStringLiteral("org:acme.com"), QStringLiteral("tove@arden.com")};
+                               });
+                               m.flow->setTypedPerson(QStringLiteral("maren@"));
+                           }),
+        connectGalleryCase("PeoplePage", "quick",
+                           [](ConnectGalleryModel& m) {
+                               m.model->core().mutatePrefs([](brx::Preferences& p) { p.quickFirstRun = true; });
+                               m.model->list().setReadingProgress(
+                                   brx::ReadingProgress{brx::ReadingProgress::Kind::catchUp, 0, 0, false});
+                           },
+                           true),
+    };
+}};
+
+} // namespace

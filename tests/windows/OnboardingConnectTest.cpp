@@ -1,0 +1,342 @@
+#include "data/DataSharing.h"
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeBrowser.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ServedModel.h"
+#include "windows/OnboardingConnect.h"
+#include "windows/OnboardingFlow.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace brx::windows {
+namespace {
+
+QString connectTestText(const char* s) { return QString::fromUtf8(s); }
+
+QStringList connectTestKeys(const char* joined) {
+    return QString::fromLatin1(joined).split(u' ', Qt::SkipEmptyParts);
+}
+
+// A model on a fake service with the flow over it; the glass look as given.
+struct ConnectTestWorld : test::ServedModelWithSecrets {
+    std::vector<QUrl> opened;
+    std::unique_ptr<OnboardingFlow> flow;
+
+    explicit ConnectTestWorld(bool glass = true) {
+        model->core().mutatePrefs([glass](Preferences& p) {
+            p.glassSea = glass;
+            p.demoMode = false;
+        });
+        model->openWebLink = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        flow = std::make_unique<OnboardingFlow>(*model);
+        flow->setPicked({QStringLiteral("email")});
+    }
+    void builtInClient() {
+        model->sources().brenvixClient = GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+    }
+    void secret(QLatin1StringView name, const char* value) {
+        model->sources().mutateSecrets([&](TextMap<QString>& s) { s[QString(name)] = QString::fromUtf8(value); });
+    }
+};
+
+TEST(OnboardingConnect, PlacesComeInTheirOrderWithGmailWhenNothingIsPicked) {
+    struct Row {
+        const char* picked;
+        const char* first;
+        const char* rest;
+    };
+    for (const Row& r : {
+             Row{"", "email", "slack meetings github linear agents"},
+             Row{"github slack", "slack github", "email meetings linear agents"},
+             Row{"agents linear github meetings slack email", "email slack meetings github linear agents", ""},
+             Row{"bogus", "email", "slack meetings github linear agents"},
+         }) {
+        SCOPED_TRACE(r.picked);
+        const ConnectPlaces places = connectPlaces(connectTestKeys(r.picked));
+        EXPECT_EQ(places.first, connectTestKeys(r.first));
+        EXPECT_EQ(places.rest, connectTestKeys(r.rest));
+    }
+    // The service's reading wins over the quick first run.
+    EXPECT_EQ(connectLayout(true, true), ConnectLayout::serverGmail);
+    EXPECT_EQ(connectLayout(false, true), ConnectLayout::quick);
+    EXPECT_EQ(connectLayout(false, false), ConnectLayout::places);
+}
+
+TEST(OnboardingConnect, TheGoogleSignInLeadsOnlyWithNothingConnectedGmailFirstAndAClientOrThePlainLook) {
+    struct Row {
+        const char* what;
+        bool glass;
+        bool nothingConnected;
+        bool client;
+        const char* picked;
+        bool signsIn;
+    };
+    for (const Row& r : {
+             Row{"glass, client", true, true, true, "email", true},
+             Row{"glass, no client", true, true, false, "email", false},
+             Row{"plain, no client", false, true, false, "email", true},
+             Row{"plain, client", false, true, true, "", true},
+             Row{"something connected", false, false, true, "email", false},
+             Row{"slack first", true, true, true, "slack github", false},
+         }) {
+        SCOPED_TRACE(r.what);
+        GoogleFacts facts;
+        facts.glass = r.glass;
+        facts.nothingConnected = r.nothingConnected;
+        facts.client = r.client;
+        EXPECT_EQ(signsInWithGoogle(facts, connectTestKeys(r.picked)), r.signsIn);
+    }
+
+    // The same, read from the model: a GitHub token counts as connected.
+    ConnectTestWorld w(true);
+    EXPECT_FALSE(signsInWithGoogle(*w.flow));
+    w.builtInClient();
+    EXPECT_TRUE(signsInWithGoogle(*w.flow));
+    w.secret(Keychain::githubToken, "ghp_1");
+    EXPECT_FALSE(signsInWithGoogle(*w.flow));
+}
+
+TEST(OnboardingConnect, GmailRowDetailAndTrailingFollowTheirFirstMatchingRule) {
+    struct Row {
+        const char* what;
+        bool glass;
+        bool client;
+        bool builtIn;
+        bool session;
+        std::optional<const char*> account;
+        bool signsIn;
+        const char* detail;
+        GmailTrailing trailing;
+    };
+    for (const Row& r : {
+             Row{"connected", true, true, true, false, "ann@x.com", false, "ann@x.com", GmailTrailing::connected},
+             Row{"connected, no address", false, false, false, false, "", false, "Connected",
+                 GmailTrailing::connected},
+             Row{"first service sign-in, page signs in", true, true, true, false, {}, true,
+                 "Your own Google account, not a shared one. It's how you sign in to Brenvix", GmailTrailing::none},
+             Row{"glass, session held, row offers it", true, true, true, true, {}, false,
+                 "Replies, meetings and promises, in one list", GmailTrailing::signIn},
+             Row{"glass, no client", true, false, false, false, {}, false,
+                 "Replies, meetings and promises, in one list", GmailTrailing::none},
+             Row{"plain, own client", false, true, false, false, {}, false, "Opens your browser to sign in",
+                 GmailTrailing::signIn},
+             Row{"plain, no client", false, false, false, false, {}, false, "A one-time setup, about 10 minutes",
+                 GmailTrailing::setUp},
+         }) {
+        SCOPED_TRACE(r.what);
+        GoogleFacts facts;
+        facts.glass = r.glass;
+        facts.client = r.client;
+        facts.builtInClient = r.builtIn;
+        facts.serviceSession = r.session;
+        if (r.account)
+            facts.account = QString::fromUtf8(*r.account);
+        EXPECT_EQ(gmailRowDetail(facts), connectTestText(r.detail));
+        EXPECT_EQ(gmailRowTrailing(facts, r.signsIn), r.trailing);
+        EXPECT_EQ(offersOtherWaysToConnect(facts), r.glass && !r.account);
+    }
+}
+
+TEST(OnboardingConnect, ReadingLineShowsTheReadThenWhatItFound) {
+    const ReadingProgress starting{ReadingProgress::Kind::catchUp, 0, 0, false};
+    const ReadingProgress reading{ReadingProgress::Kind::catchUp, 3, 20, false};
+    struct Row {
+        std::optional<ReadingProgress> progress;
+        bool accounts;
+        std::size_t cards;
+        const char* text;
+        bool found;
+    };
+    for (const Row& r : {
+             Row{starting, true, 4, "Reading your inbox…", false},
+             Row{reading, true, 4, "Reading your inbox: 3 of 20", false},
+             Row{std::nullopt, true, 1, "1 thing needs you already.", true},
+             Row{std::nullopt, true, 7, "7 things need you already.", true},
+             Row{std::nullopt, true, 0, "", false},
+             Row{std::nullopt, false, 7, "", false},
+         }) {
+        SCOPED_TRACE(r.text);
+        const ReadingLine line = inboxReadingLine(r.progress, r.accounts, r.cards);
+        EXPECT_EQ(line.text, connectTestText(r.text));
+        EXPECT_EQ(line.found, r.found);
+    }
+}
+
+TEST(OnboardingConnect, TheAgreementSpeaksOfSigningInOnlyWhileTheSignInAlsoSignsInToTheService) {
+    struct Row {
+        const char* what;
+        bool quick;
+        const char* picked;
+        bool session;
+        const char* opening;
+    };
+    for (const Row& r : {
+             Row{"places, Gmail first", false, "email", false, "By signing in, you agree to Brenvix's"},
+             Row{"places, Slack first", false, "slack", false, "By connecting, you agree to Brenvix's"},
+             Row{"quick, Slack first", true, "slack", false, "By signing in, you agree to Brenvix's"},
+             Row{"session held", false, "email", true, "By connecting, you agree to Brenvix's"},
+         }) {
+        SCOPED_TRACE(r.what);
+        ConnectTestWorld w;
+        w.builtInClient();
+        w.model->core().mutatePrefs([&](Preferences& p) { p.quickFirstRun = r.quick; });
+        w.flow->setPicked(connectTestKeys(r.picked));
+        if (r.session)
+            w.secret(Keychain::brenvixSession, "session");
+        ConnectPage page;
+        page.setFlow(w.flow.get());
+        EXPECT_EQ(page.layout(), r.quick ? u"quick" : u"places");
+        EXPECT_EQ(page.agreement(), connectTestText(r.opening));
+    }
+
+    // Terms and privacy open on the service's own host.
+    ConnectTestWorld w;
+    ConnectPage page;
+    page.setFlow(w.flow.get());
+    page.openTerms();
+    page.openPrivacy();
+    ASSERT_EQ(w.opened.size(), 2u);
+    QUrl terms = w.server.baseUrl();
+    terms.setPath(QStringLiteral("/terms"));
+    EXPECT_EQ(w.opened[0], terms);
+    EXPECT_EQ(w.opened[1].path(), u"/privacy");
+}
+
+QStringList connectTestRowKeys(const QList<QObject*>& rows) {
+    QStringList keys;
+    for (QObject* row : rows)
+        keys.append(qobject_cast<ConnectRowView*>(row)->key());
+    return keys;
+}
+
+TEST(OnboardingConnect, MorePlacesListsTheRestBelowAndAllSixNeedNoButton) {
+    ConnectTestWorld w;
+    w.flow->setPicked({});
+    ConnectPage page;
+    page.setFlow(w.flow.get());
+    EXPECT_EQ(connectTestRowKeys(page.firstRows()), connectTestKeys("email"));
+    EXPECT_TRUE(page.offersMore());
+    EXPECT_TRUE(page.restRows().isEmpty());
+    EXPECT_EQ(page.moreTitle(), u"More places");
+
+    page.toggleMore();
+    EXPECT_EQ(connectTestRowKeys(page.restRows()), connectTestKeys("slack meetings github linear agents"));
+    EXPECT_EQ(page.moreTitle(), u"Fewer");
+    EXPECT_EQ(page.moreHelp(), u"Hide the other places");
+
+    w.flow->setPicked(placeKeys());
+    EXPECT_FALSE(page.offersMore());
+    EXPECT_TRUE(page.restRows().isEmpty());
+    EXPECT_EQ(connectTestRowKeys(page.firstRows()), placeKeys());
+
+    // The service reads Gmail: its own rows, whatever was picked.
+    w.model->core().mutatePrefs(
+        [](Preferences& p) { p.serverGmail = {QStringLiteral("a@x.com"), QStringLiteral("b@y.com")}; });
+    EXPECT_EQ(page.layout(), u"serverGmail");
+    const QList<QObject*> server = page.serverRows();
+    EXPECT_EQ(connectTestRowKeys(server), connectTestKeys("serverGmail slack meetings github linear agents headsUp"));
+    EXPECT_EQ(qobject_cast<ConnectRowView*>(server.front())->detail(), u"a@x.com, b@y.com · from your Brenvix account");
+}
+
+TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
+    ConnectTestWorld w(true);
+    ConnectPage page;
+    page.setFlow(w.flow.get());
+    const auto row = [&](const char* key) {
+        for (QObject* r : page.firstRows() + page.restRows())
+            if (auto* view = qobject_cast<ConnectRowView*>(r); view->key() == QLatin1String(key))
+                return view;
+        return static_cast<ConnectRowView*>(nullptr);
+    };
+    w.flow->setPicked(placeKeys());
+
+    // Glass look without a client: no sign-in starts; the other ways open the
+    // setup sheet, which says why.
+    ConnectRowView* gmail = row("email");
+    EXPECT_EQ(gmail->trailing(), u"none");
+    EXPECT_TRUE(gmail->otherWays());
+    gmail->pressOtherWays();
+    EXPECT_EQ(w.flow->setup(), u"google");
+    EXPECT_TRUE(page.setupText().contains(u"no Google sign-in client"));
+    EXPECT_FALSE(data::dataSharingAgreed(*w.model));
+    page.closeSetup();
+    EXPECT_TRUE(w.flow->setup().isEmpty());
+    startGoogleSignIn(*w.flow);
+    EXPECT_EQ(w.flow->setup(), u"google");
+    EXPECT_FALSE(w.model->sources().signingInToGoogle());
+
+    row("linear")->press();
+    EXPECT_EQ(w.flow->setup(), u"linear");
+    w.secret(Keychain::linearApiKey, "lin_1");
+    EXPECT_EQ(row("linear")->trailing(), u"connected");
+
+    // A stored but empty GitHub token is no connection.
+    w.secret(Keychain::githubToken, "");
+    EXPECT_EQ(row("github")->trailing(), u"button");
+    w.secret(Keychain::githubToken, "ghp_1");
+    EXPECT_EQ(row("github")->trailing(), u"connected");
+
+    // The meeting-notes sign-in is not built: its button is off, with why.
+    EXPECT_FALSE(row("meetings")->buttonEnabled());
+    EXPECT_FALSE(row("meetings")->buttonHelp().isEmpty());
+
+    ConnectRowView* agents = row("agents");
+    ASSERT_EQ(agents->agents().size(), 2);
+    const QVariantMap codex = agents->agents()[1].toMap();
+    EXPECT_EQ(codex[QStringLiteral("name")].toString(), u"Codex");
+    EXPECT_EQ(codex[QStringLiteral("help")].toString(),
+              u"Add Brenvix's hooks to Codex's settings (~/.codex/hooks.json), after keeping a copy of the file");
+    agents->pressAgent(codex[QStringLiteral("source")].toString());
+    EXPECT_EQ(w.flow->confirmingAgent(), u"codex");
+    agents->pressAgent(QStringLiteral("gmail"));
+    EXPECT_EQ(w.flow->confirmingAgent(), u"codex");
+}
+
+// Two presses, then the browser comes back to the first attempt: its
+// listener is gone, so nothing answers there; the second attempt's answer
+// is the one that counts.
+TEST(OnboardingConnectSignIn, ASecondPressClosesTheFirstAttemptsListener) {
+    ConnectTestWorld w;
+    w.builtInClient();
+    test::FakeBrowser browser{w.world.clock};
+    ConnectPage page;
+    page.setFlow(w.flow.get());
+
+    startGoogleSignIn(*w.flow);
+    ASSERT_EQ(browser.opened.size(), 1u);
+    EXPECT_TRUE(data::dataSharingAgreed(*w.model));
+    EXPECT_TRUE(w.model->sources().signingInToGoogle());
+    startGoogleSignIn(*w.flow);
+    ASSERT_EQ(browser.opened.size(), 2u);
+    EXPECT_NE(browser.opened[0].toString(), browser.opened[1].toString());
+
+    test::finish(browser.browse({test::FakeBrowser::redirectWithCode(browser.opened[0], QStringLiteral("late"))}));
+    ASSERT_EQ(browser.visits.size(), 1u);
+    EXPECT_EQ(browser.visits[0].status, 0);
+    EXPECT_TRUE(w.model->sources().signingInToGoogle());
+    EXPECT_TRUE(page.problem().isEmpty());
+
+    const QUrl& second = browser.opened[1];
+    test::finish(browser.browse({test::FakeBrowser::redirect(
+        second, {{QStringLiteral("error"), QStringLiteral("access_denied")},
+                 {QStringLiteral("state"), test::FakeBrowser::param(second, "state")}})}));
+    EXPECT_EQ(browser.visits.back().status, 200);
+    EXPECT_TRUE(test::spinUntil([&] { return !w.model->sources().signingInToGoogle(); }));
+    EXPECT_EQ(page.problem(), u"Brenvix is invite-only for now. Ask for an invite at invites@brenvix.app.");
+    EXPECT_TRUE(page.offersTryAgain());
+    // No token request went out for either attempt.
+    for (const test::FakeHttpServer::Request& r : w.server.requests())
+        EXPECT_FALSE(r.path.contains(u"token")) << r.path.toStdString();
+}
+
+} // namespace
+} // namespace brx::windows

@@ -1,0 +1,116 @@
+#include "windows/OnboardingPeople.h"
+
+#include "ai/DraftingBlocks.h"
+#include "foundation/Text.h"
+#include "list/PersonStanding.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/FirstName.h"
+#include "people/WeekPeople.h"
+#include "windows/OnboardingConnect.h"
+#include "windows/OnboardingFlow.h"
+#include "windows/WorkRole.h"
+
+namespace brx::windows {
+
+std::vector<Person> prioritySuggestions(const AppModel& model) {
+    const Preferences& prefs = model.core().prefs();
+    if (prefs.demoMode)
+        return {};
+    std::vector<Person> out;
+    for (const Person& person : people::peopleFromYourWeek(model))
+        if (list::matchingKeys(person, prefs.priorityPeople).empty() && !list::isPriorityPerson(model, person.email))
+            out.push_back(person);
+    return out;
+}
+
+QString priorityNamesText(const std::vector<Person>& people, const QLocale& locale) {
+    TextList names;
+    for (const Person& p : people)
+        names.push_back(p.domain ? p.name : upperFirst(firstName(p.name, p.email.value_or(QString()))));
+    return drafting::andList(names, locale);
+}
+
+PeoplePage::PeoplePage(QObject* parent) : QObject(parent) {}
+
+void PeoplePage::setFlow(OnboardingFlow* flow) {
+    if (flow == flow_)
+        return;
+    for (const QMetaObject::Connection& c : watching_)
+        disconnect(c);
+    watching_.clear();
+    flow_ = flow;
+    if (flow) {
+        AppModel& model = flow->model();
+        const auto again = [this] { refresh(); };
+        watching_ = {
+            connect(flow, &OnboardingFlow::changed, this, again),
+            connect(&model.core(), &CoreState::prefsChanged, this, again),
+            connect(&model.core(), &CoreState::loopsChanged, this, again),
+            connect(&model.day(), &DayState::weekMeetingsChanged, this, again),
+            connect(&model.list(), &ListState::interactionsChanged, this, again),
+            connect(&model.list(), &ListState::readingProgressChanged, this, again),
+            connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again),
+        };
+    }
+    refresh();
+    emit flowChanged();
+}
+
+QString PeoplePage::title() const {
+    return quick() ? QStringLiteral("Who comes first?") : QStringLiteral("Whose messages should always come first?");
+}
+
+QString PeoplePage::detail() const {
+    return quick() ? QStringLiteral("Their asks lead your list. Tap anyone from your week, or type a name.")
+                   : QStringLiteral("A cofounder, your manager, your biggest customer. Their asks lead your list, "
+                                    "and Brenvix shows them even when it's less sure.");
+}
+
+bool PeoplePage::quick() const { return flow_ && flow_->quickFirstRun(); }
+
+void PeoplePage::refresh() {
+    suggested_.clear();
+    chips_.clear();
+    suggestions_.clear();
+    closing_.clear();
+    readingText_.clear();
+    readingSymbol_.clear();
+    readingFound_ = false;
+    if (flow_) {
+        AppModel& model = flow_->model();
+        const std::vector<Person> first = people::priorityPersons(model);
+        const TextList& keys = model.core().prefs().priorityPeople;
+        for (std::size_t i = 0; i < first.size() && i < keys.size(); ++i)
+            chips_.append(QVariantMap{{QStringLiteral("key"), keys[i]}, {QStringLiteral("name"), first[i].name}});
+        suggested_ = prioritySuggestions(model);
+        for (const Person& p : suggested_)
+            suggestions_.append(QVariantMap{{QStringLiteral("name"), p.name}});
+        closing_ = first.empty() ? QStringLiteral("Skip it if nobody comes to mind. Star anyone on their card later.")
+                                 : priorityNamesText(first, QLocale()) + QStringLiteral(" first, from now on.");
+        if (quick()) {
+            const ReadingLine line = inboxReadingLine(model);
+            readingText_ = line.text;
+            readingSymbol_ = line.symbol;
+            readingFound_ = line.found;
+        }
+    }
+    emit changed();
+}
+
+void PeoplePage::putFirst(int index) {
+    if (!flow_ || index < 0 || std::size_t(index) >= suggested_.size())
+        return;
+    const Person person = suggested_[std::size_t(index)];
+    addPriorityPerson(flow_->model(), person.email.value_or(person.name));
+}
+
+void PeoplePage::takeOut(const QString& key) {
+    if (flow_)
+        removePriorityPerson(flow_->model(), key);
+}
+
+} // namespace brx::windows
