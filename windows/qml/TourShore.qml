@@ -1,19 +1,29 @@
 import QtQuick
 import Brenvix
 
-// Still missing: the shore and the page marks; until then a line.
+// The shore along the first run's pages: a station per page, the bird on the
+// page shown. The window sets the height (44 on the glass card, 40 under the
+// plain header) and the width.
 Item {
     id: root
     property int count: 0
     property int current: 0
     property double daylight: 1
     property bool glass: false
+    property bool reduceMotion: false
 
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        height: 1
-        color: Theme.hairline
+    Accessible.role: Accessible.Indicator
+    Accessible.name: canvas.label
+
+    TourShoreCanvas {
+        id: canvas
+        anchors.fill: parent
+        count: root.count
+        current: root.current
+        daylight: root.daylight
+        glass: root.glass
+        reduceMotion: root.reduceMotion
+        dark: Paper.dark
+        fade: Theme.windowPaper
     }
 }
