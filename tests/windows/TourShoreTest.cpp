@@ -2,6 +2,8 @@
 
 #include "tests/support/FakeClock.h"
 
+#include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace brx::windows {
@@ -145,6 +147,45 @@ TEST(TourShore, TheFirstPagesBirdIsDarkInTheDawnAndWithoutPagesItStandsInTheMidd
     EXPECT_EQ(shoreStationX(w.position(), 0, 560), 280);
     TourShoreWorld one(0, 1);
     EXPECT_TRUE(one.pose().looking);
+}
+
+class TourShoreCounted : public TourShoreCanvas {
+  public:
+    int paints = 0;
+    void paint(QPainter* painter) override {
+        ++paints;
+        TourShoreCanvas::paint(painter);
+    }
+};
+
+// Frames of a real window: the strip repaints on every frame while the bird
+// walks, and not at all once it stands.
+TEST(TourShore, ItRepaintsOnlyWhileTheBirdWalks) {
+    test::FakeClock clock;
+    QQuickWindow window;
+    window.resize(560, 40);
+    TourShoreCounted shore;
+    shore.setClock(clock);
+    shore.setSize(QSizeF(560, 40));
+    shore.setCount(5);
+    shore.appear();
+    shore.setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(100);
+    const int resting = shore.paints;
+    QTest::qWait(100);
+    EXPECT_EQ(shore.paints, resting);
+
+    shore.setCurrent(1);
+    QTest::qWait(200);
+    EXPECT_GE(shore.paints, resting + 3);
+
+    clock.advance(0.75);
+    QTest::qWait(100);
+    const int stood = shore.paints;
+    QTest::qWait(200);
+    EXPECT_EQ(shore.paints, stood);
 }
 
 } // namespace
