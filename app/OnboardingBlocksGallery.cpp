@@ -15,7 +15,6 @@ QString shores(int current, double plainDaylight) {
     TourShore { width: 560; height: 40; count: 14; current: %1; daylight: %2; glass: false }
     Rectangle {
         width: 560; height: 96
-        radius: 16
         color: Theme.cardFill
         border.color: Theme.hairline
         TourShore { anchors.bottom: parent.bottom; width: parent.width; height: 44; count: 14; current: %1; daylight: 1; glass: true }
