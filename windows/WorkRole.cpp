@@ -54,6 +54,9 @@ std::optional<Person> onlyMatch(const std::vector<Person>& known, const QString&
     return found;
 }
 
+// The one place this file saves the settings.
+void saveSettings(AppModel& model) { model.savePrefs(); }
+
 } // namespace
 
 QString workRoleName(WorkRole role) { return QString::fromLatin1(kRoles.at(std::size_t(role))); }
@@ -94,13 +97,13 @@ bool addPriorityPerson(AppModel& model, const QString& typed) {
         return false;
     model.core().mutatePrefs([&](Preferences& p) { p.priorityPeople.push_back(*key); });
     model.core().mutatePrefs([&](Preferences& p) { std::erase(p.fewerFromPeople, *key); });
-    model.savePrefs();
+    saveSettings(model);
     return true;
 }
 
 void removePriorityPerson(AppModel& model, const QString& key) {
     model.core().mutatePrefs([&](Preferences& p) { std::erase(p.priorityPeople, key); });
-    model.savePrefs();
+    saveSettings(model);
 }
 
 } // namespace brx::windows
