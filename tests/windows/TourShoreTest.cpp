@@ -2,6 +2,8 @@
 
 #include "tests/support/FakeClock.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -147,6 +149,33 @@ TEST(TourShore, TheFirstPagesBirdIsDarkInTheDawnAndWithoutPagesItStandsInTheMidd
     EXPECT_EQ(shoreStationX(w.position(), 0, 560), 280);
     TourShoreWorld one(0, 1);
     EXPECT_TRUE(one.pose().looking);
+}
+
+// The glass strip lets what lies behind show through its water and keeps
+// its sand dry to the bottom; the plain one shows the dawn sky in the water
+// and fades its sand into the window.
+TEST(TourShore, TheGlassStripShowsWhatLiesBehindItsWaterAndKeepsItsSandDry) {
+    const auto drawn = [](bool glass) {
+        TourShoreCanvas shore;
+        shore.setCount(3);
+        shore.setDaylight(0);
+        shore.setGlass(glass);
+        shore.setFade(Qt::blue);
+        QImage image(560, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        shore.draw(painter, QSizeF(560, 40), 0);
+        painter.end();
+        return image;
+    };
+    const QImage glass = drawn(true), plain = drawn(false);
+    EXPECT_LT(glass.pixelColor(300, 2).alpha(), 40);
+    EXPECT_EQ(plain.pixelColor(300, 2).alpha(), 255);
+    // Night at the foot of the dawn sky: a deep violet.
+    EXPECT_NEAR(plain.pixelColor(300, 0).blue(), 80, 3);
+    EXPECT_NEAR(glass.pixelColor(300, 39).red(), 242, 4);
+    EXPECT_GT(plain.pixelColor(300, 39).blue(), 200);
+    EXPECT_LT(plain.pixelColor(300, 39).red(), 60);
 }
 
 class TourShoreCounted : public TourShoreCanvas {

@@ -11,6 +11,8 @@ Item {
     property double daylight: 1
     property bool glass: false
     property bool reduceMotion: false
+    // What the plain strip's sand fades into: the window behind it.
+    property color fade: Theme.windowPaper
 
     Accessible.role: Accessible.Indicator
     Accessible.name: canvas.label
@@ -24,6 +26,6 @@ Item {
         glass: root.glass
         reduceMotion: root.reduceMotion
         dark: Paper.dark
-        fade: Theme.windowPaper
+        fade: root.fade
     }
 }
