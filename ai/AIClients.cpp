@@ -22,6 +22,7 @@
 #include "service/HostedAI.h"
 #include "service/SessionCheck.h"
 #include "triage/Triage.h"
+#include "windows/WorkRole.h"
 
 #include <QPointer>
 
@@ -40,18 +41,18 @@ QCoro::Task<std::optional<QString>> currentAboutYou(QPointer<const AppModel> mod
 } // namespace
 
 std::optional<QString> ai::workRoleSentence(const std::optional<QString>& role) {
-    if (!role)
+    const std::optional<windows::WorkRole> known = role ? windows::workRoleNamed(*role) : std::nullopt;
+    if (!known)
         return std::nullopt;
-    if (*role == u"founder")
-        return QStringLiteral("The user works as a startup founder or executive.");
-    if (*role == u"engineer")
-        return QStringLiteral("The user works as a software engineer.");
-    if (*role == u"product")
-        return QStringLiteral("The user works as a product manager or designer.");
-    if (*role == u"manager")
-        return QStringLiteral("The user works as a manager who leads a team.");
-    if (*role == u"sales")
+    switch (*known) {
+    case windows::WorkRole::founder: return QStringLiteral("The user works as a startup founder or executive.");
+    case windows::WorkRole::engineer: return QStringLiteral("The user works as a software engineer.");
+    case windows::WorkRole::product: return QStringLiteral("The user works as a product manager or designer.");
+    case windows::WorkRole::manager: return QStringLiteral("The user works as a manager who leads a team.");
+    case windows::WorkRole::sales:
         return QStringLiteral("The user works in sales or partnerships, with customers and prospects.");
+    case windows::WorkRole::other: return std::nullopt;
+    }
     return std::nullopt;
 }
 

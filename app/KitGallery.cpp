@@ -245,7 +245,7 @@ std::vector<ComponentCase> kitGalleryCases() {
          {}},
         {QStringLiteral("AgentSetupNote"), QStringLiteral("failed"), QStringLiteral("AgentSetupNoteLabel"), note(false), {},
          {}},
-        {QStringLiteral("AgentHooksPrompt"), QStringLiteral("shown"), {},
+        {QStringLiteral("AgentHookConfirmation"), QStringLiteral("claude-code"), {},
          [](QObject& owner) {
              auto* prompt = new brx::AgentHooksPrompt(&owner);
              prompt->setSource(QStringLiteral("claudeCode"));

@@ -78,9 +78,14 @@ class ConfirmationPrompt : public QObject {
 };
 
 // The question before the app's hooks go into a coding agent's settings
-// file. Shown while `source` (the agent, as its source's raw value) is set;
-// any answer or dismissal clears it. "Add" comes back through `add`, for
-// the caller to install the hooks.
+// file. Shown while `source` (the agent, as its source's raw value:
+// "claudeCode", "codex", "cursor") is set; any answer or dismissal clears
+// it. "Add" comes back through `add`, for the caller to install the hooks.
+// A view that holds the agent waiting for a yes binds it both ways:
+//   AgentHooksDialog { prompt: AgentHooksPrompt {
+//       source: flow.confirmingAgent; filePath: ...
+//       onSourceChanged: flow.confirmingAgent = source
+//       onAdd: (source) => ... } }
 class AgentHooksPrompt : public ConfirmationPrompt {
     Q_OBJECT
     QML_ELEMENT

@@ -1,5 +1,8 @@
 #include "ui/Sandpiper.h"
 
+#include "ui/ShoreKit.h"
+
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -163,6 +166,70 @@ std::span<const Footprint> sandpiperFootprints(bool clear, double t) {
     const Prints& all = bedtimePrints();
     const auto end = std::upper_bound(all.times.begin(), all.times.end(), t);
     return std::span<const Footprint>(all.prints.data(), std::size_t(end - all.times.begin()));
+}
+
+void drawSandpiper(QPainter& p, const SandpiperPose& pose, bool night) {
+    const QColor back = night ? sceneColor({0.43, 0.42, 0.48}) : sceneColor({0.71, 0.68, 0.63});
+    const QColor wing = night ? sceneColor({0.33, 0.32, 0.38}) : sceneColor({0.56, 0.53, 0.49});
+    const QColor belly = night ? sceneColor({0.79, 0.78, 0.84}) : sceneColor({0.99, 0.98, 0.97});
+    const Paper::RGBA ink = night ? Paper::RGBA{0.1, 0.1, 0.14} : Paper::RGBA{0.18, 0.17, 0.16};
+    const double b = 6 * pose.settle - 12 + pose.hop;
+    if (pose.settle < 0.9) {
+        p.setPen(QPen(sceneColor(ink, 1 - pose.settle), 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        const double footY = 3.6 * pose.settle;
+        const QPointF left(-1.2 - 3.4 * pose.stride, footY), right(1.2 + 3.4 * pose.stride, footY);
+        p.drawPolyline(QPolygonF{QPointF(-0.8, b + 3), left, left + QPointF(1.6, 0)});
+        p.drawPolyline(QPolygonF{QPointF(0.8, b + 3), right, right + QPointF(1.6, 0)});
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(wing);
+    p.drawPolygon(QPolygonF{QPointF(-6, b - 0.5), QPointF(-10.5, b - 2.2), QPointF(-6.5, b + 2)});
+    p.setBrush(belly);
+    p.drawEllipse(QRectF(-7.5, b - 4.5, 15, 9));
+    p.setBrush(back);
+    p.drawEllipse(QRectF(-7.5, b - 5, 15, 6.5));
+    p.setBrush(wing);
+    p.drawEllipse(QRectF(-6.5, b - 3.6, 10, 4.4));
+    if (pose.looking) {
+        const double top = b - 5;
+        p.setBrush(back);
+        p.drawEllipse(QRectF(0.9, top - 3.6, 7.2, 7.2));
+        p.setBrush(belly);
+        p.drawEllipse(QRectF(1.9, top - 0.4, 5.2, 3.8));
+        p.setBrush(sceneColor(ink));
+        p.drawEllipse(QRectF(2.35, top - 1.1, 1.3, 1.3));
+        p.drawEllipse(QRectF(5.35, top - 1.1, 1.3, 1.3));
+        p.setPen(QPen(sceneColor(ink), 1, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4.5, top + 0.8), QPointF(4.5, top + 3.4));
+        return;
+    }
+    const double tuck = pose.tuck, peck = pose.peck;
+    const double hx0 = 6 + 2.6 * peck, hx = hx0 + (2.2 - hx0) * tuck;
+    const double hy0 = b - 4.5 + 6.7 * peck, hy = hy0 + (b - 4.2 - hy0) * tuck;
+    const double a = 2.641592653589793 * tuck + (1 - tuck) * (0.12 + 1.15 * peck);
+    const QPointF beakFrom(hx + 2.8 * std::cos(a), hy + 2.8 * std::sin(a));
+    const double beak = (1 - 0.6 * tuck) * 5.6;
+    p.setPen(QPen(sceneColor(ink, 1 - 0.7 * tuck), 1.05, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(beakFrom, beakFrom + QPointF(beak * std::cos(a), beak * std::sin(a)));
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawEllipse(QPointF(hx, hy), 3.4, 3.4);
+    p.setBrush(belly);
+    p.drawEllipse(QRectF(hx - 1.2, hy - 0.2, 4.4, 3.4));
+    if (tuck > 0.6) {
+        QPainterPath lid;
+        lid.moveTo(hx + 0.2, hy - 0.6);
+        lid.quadTo(QPointF(hx + 1.2, hy + 0.4), QPointF(hx + 2.2, hy - 0.6));
+        p.setPen(QPen(sceneColor(ink), 0.7, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(lid);
+    } else {
+        p.setBrush(sceneColor(ink));
+        p.drawEllipse(QRectF(hx + 0.5, hy - 1.6, 1.5, 1.5));
+        p.setBrush(QColor::fromRgbF(1, 1, 1, 0.9f));
+        p.drawEllipse(QRectF(hx + 0.9, hy - 1.4, 0.5, 0.5));
+    }
 }
 
 } // namespace brx

@@ -12,6 +12,8 @@
 
 #include <span>
 
+class QPainter;
+
 namespace brx {
 
 struct SandpiperKey {
@@ -57,5 +59,10 @@ SandpiperPose sandpiperPose(bool clear, double t);
 // The footprints left up to run time t, oldest first; none in the waves run.
 // Computed once for the process.
 std::span<const Footprint> sandpiperFootprints(bool clear, double t);
+
+// Draws the bird in `pose` with its feet at the painter's origin, facing
+// right, about 20 units tall: the caller moves, scales and mirrors the painter
+// (a negative x scale for a bird facing left). `night`: its dark colours.
+void drawSandpiper(QPainter& painter, const SandpiperPose& pose, bool night);
 
 } // namespace brx

@@ -28,6 +28,10 @@ TEST(AgentHooksPrompt, AsksForTheAgentAndClearsOnAnyAnswer) {
     EXPECT_FALSE(prompt.shown());
     ASSERT_EQ(add.size(), 1);
     EXPECT_EQ(add[0][0].toString(), QStringLiteral("codex"));
+    prompt.setSource(QStringLiteral("cursor"));
+    prompt.cancel();
+    EXPECT_FALSE(prompt.shown());
+    EXPECT_EQ(add.size(), 1);
 }
 
 TEST(AgentSetupNote, ATickOrAWarning) {

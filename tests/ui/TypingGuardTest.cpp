@@ -1,11 +1,8 @@
 #include "ui/TypingGuard.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QTest>
+#include "tests/support/QmlWindow.h"
+
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx {
 namespace {
@@ -18,10 +15,7 @@ TEST(PlainKeys, OneKeyWithoutCtrlOrAltIsPlain) {
 }
 
 TEST(PlainKeys, TypingDIntoAFieldNeverMarksAnythingDone) {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow w(R"(import QtQuick
 import Brenvix
 Window {
     width: 200; height: 100; visible: true
@@ -34,26 +28,22 @@ Window {
     PlainKeyShortcut { guard: guard; sequence: "Ctrl+Return"; onActivated: sent++ }
     TextInput { id: field; width: 100; height: 20 }
     Item { id: other; y: 40; width: 10; height: 10; activeFocusOnTab: true }
-})",
-                      QUrl(QStringLiteral("file:///keys.qml")));
-    std::unique_ptr<QObject> made(component.create());
-    ASSERT_TRUE(made) << component.errorString().toStdString();
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* field = qvariant_cast<QQuickItem*>(window->property("field"));
-    auto* other = qvariant_cast<QQuickItem*>(window->property("other"));
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    QQuickWindow* window = w.window;
+    QQuickItem* field = w.item("field");
+    QQuickItem* other = w.item("other");
 
     field->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_D);
-    EXPECT_EQ(window->property("done").toInt(), 0);
+    EXPECT_EQ(w.number("done"), 0);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("d"));
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(window->property("sent").toInt(), 1);
+    EXPECT_EQ(w.number("sent"), 1);
 
     other->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_D);
-    EXPECT_EQ(window->property("done").toInt(), 1);
+    EXPECT_EQ(w.number("done"), 1);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// Still missing: the row's drawing; until then the label and plain pills.
-// `options`: a list of {key, title}.
+// A labelled row of capsules, one per option; the chosen one is filled with
+// the sea colour. `options`: a list of {key, title}.
 Row {
     id: root
     property string label
@@ -11,24 +13,57 @@ Row {
     signal chosen(string key)
 
     spacing: 6
-    Text { text: root.label; textFormat: Text.PlainText; color: Theme.inkSecondary; width: 52 }
+
+    Text {
+        width: 52
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.label
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        color: Theme.secondary
+        font.pointSize: Theme.tinySize * Theme.pointScale
+        font.weight: Font.DemiBold
+    }
+
     Repeater {
         model: root.options
-        delegate: Rectangle {
+        delegate: T.AbstractButton {
+            id: pill
             required property var modelData
-            implicitWidth: pill.implicitWidth + 16
-            implicitHeight: pill.implicitHeight + 8
-            radius: height / 2
-            color: root.selected === modelData.key ? Paper.sea : "transparent"
-            border.color: Theme.hairline
-            Text {
-                id: pill
-                anchors.centerIn: parent
-                text: modelData.title
-                textFormat: Text.PlainText
-                color: root.selected === modelData.key ? "white" : Paper.ink
+            readonly property bool chosenHere: root.selected === modelData.key
+
+            hoverEnabled: true
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 6
+            bottomPadding: 6
+            implicitWidth: title.implicitWidth + leftPadding + rightPadding
+            implicitHeight: title.implicitHeight + topPadding + bottomPadding
+            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            onClicked: root.chosen(modelData.key)
+
+            Accessible.role: Accessible.Button
+            Accessible.name: ChoiceBlocks.pill(root.label, modelData.title)
+            Accessible.checkable: true
+            Accessible.checked: chosenHere
+            C.ToolTip.visible: hovered
+            C.ToolTip.text: ChoiceBlocks.pill(root.label, modelData.title)
+            C.ToolTip.delay: 600
+
+            background: Rectangle {
+                radius: height / 2
+                color: pill.chosenHere ? Paper.sea : Theme.hoverWash
+                border.width: 1
+                border.color: pill.chosenHere ? "transparent" : Theme.hairline
             }
-            TapHandler { onTapped: root.chosen(modelData.key) }
+            contentItem: Text {
+                id: title
+                text: pill.modelData.title
+                textFormat: Text.PlainText
+                color: pill.chosenHere ? Theme.cardSurface : Theme.primary
+                font.pointSize: 12.5 * Theme.pointScale
+                font.weight: pill.chosenHere ? Font.DemiBold : Font.Normal
+            }
         }
     }
 }

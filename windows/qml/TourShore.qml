@@ -1,19 +1,31 @@
 import QtQuick
 import Brenvix
 
-// Still missing: the shore and the page marks; until then a line.
+// The shore along the first run's pages: a station per page, the bird on the
+// page shown. The window sets the height (44 on the glass card, 40 under the
+// plain header) and the width.
 Item {
     id: root
     property int count: 0
     property int current: 0
     property double daylight: 1
     property bool glass: false
+    property bool reduceMotion: false
+    // What the plain strip's sand fades into: the window behind it.
+    property color fade: Theme.windowPaper
 
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        height: 1
-        color: Theme.hairline
+    Accessible.role: Accessible.Indicator
+    Accessible.name: canvas.label
+
+    TourShoreCanvas {
+        id: canvas
+        anchors.fill: parent
+        count: root.count
+        current: root.current
+        daylight: root.daylight
+        glass: root.glass
+        reduceMotion: root.reduceMotion
+        dark: Paper.dark
+        fade: root.fade
     }
 }
