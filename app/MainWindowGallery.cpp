@@ -12,6 +12,10 @@
 
 namespace {
 
+// The pictures are taken at noon on a summer day: the card's sky, and so the
+// ink on it, follows the hour.
+constexpr brx::Timestamp kPaneNow{1718884800};
+
 // An open Gmail reply (the record's first source, kind and status).
 brx::Loop reply(const QString& id, const QString& title, const QString& counterpart, const QString& email) {
     brx::Loop l;
@@ -20,7 +24,7 @@ brx::Loop reply(const QString& id, const QString& title, const QString& counterp
     l.counterpart = counterpart;
     l.counterpartEmail = email;
     l.rank = 0.8;
-    l.receivedAt = brx::Timestamp::now();
+    l.receivedAt = kPaneNow - 60;
     return l;
 }
 
@@ -29,6 +33,8 @@ brx::Loop reply(const QString& id, const QString& title, const QString& counterp
 std::function<QVariantMap(QObject&)> pane(bool glass, std::function<void(brx::AppModel&)> setUp) {
     return [glass, setUp = std::move(setUp)](QObject& owner) {
         auto* model = new brx::AppModel(&owner);
+        model->core().exactNow = kPaneNow;
+        model->core().setShownNow(kPaneNow);
         model->core().mutatePrefs([glass](brx::Preferences& p) {
             p.demoMode = false;
             p.glassSea = glass;
