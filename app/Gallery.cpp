@@ -118,6 +118,12 @@ std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(br
                 change(p);
         });
         model.loadDemoData();
+        // A morning: the sky band's words take the day's inks, which read on
+        // the sea and sky behind them.
+        const QDateTime morning(QDate::currentDate(), QTime(10, 0));
+        const brx::Timestamp at = brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
+        model.core().exactNow = at;
+        model.core().setShownNow(at);
     };
 }
 

@@ -2,8 +2,9 @@ import QtQuick
 import Brenvix
 
 // A page of a heading over content, the content held a third of the way down
-// the free height: of the height left over, one part goes above the content
-// and two below.
+// the free height: a column of the heading, a space, the content and two
+// more spaces, 20 apart; the height left over goes one part to the first
+// space and two below the content.
 Item {
     id: root
     property string title
@@ -12,7 +13,7 @@ Item {
     default property alias content: contentColumn.data
 
     readonly property real spacing: 20
-    readonly property real free: Math.max(0, height - heading.height - contentColumn.height - 3 * spacing)
+    readonly property real free: Math.max(0, height - heading.height - contentColumn.height - 4 * spacing)
 
     Heading {
         id: heading
