@@ -94,7 +94,7 @@ double OnboardingFlow::progress() const {
     return count < 2 ? 0.0 : double(pageIndex()) / double(count - 1);
 }
 
-bool OnboardingFlow::glass() const { return model_.core().prefs().glassSea; }
+bool OnboardingFlow::glass() const { return list::usesGlassSea(model_); }
 bool OnboardingFlow::reduceMotion() const { return Appearance::shared().reduceMotion(); }
 
 #define BRX_FLOW_SETTER(Name, field, Type)                                                                           \

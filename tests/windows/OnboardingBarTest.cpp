@@ -220,6 +220,15 @@ TEST_F(BarKeys, TheWelcomeWindowTakesTheKeysBeforeItsPage) {
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(flow->confirmingAgent().isEmpty());
     EXPECT_EQ(flow->step(), P::role);
+    // Return on the last page ends the run: the main window takes the place
+    // of the welcome window.
+    flow->go(P::ready);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(model->core().prefs().hasOnboarded);
+    EXPECT_FALSE(window->isVisible());
+    QQuickWindow* main = windows.window(QString::fromLatin1(shell::kMainWindow));
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
 }
 
 } // namespace

@@ -252,6 +252,37 @@ TEST_F(Flow, TheShortcutIsPractisedOnlyOnTheHomePageInAShownWindow) {
     EXPECT_FALSE(keys.isPractising);
 }
 
+TEST_F(Flow, ClosingTheWindowUnansweredAfterTheNotificationsPageAsksOnce) {
+    int asked = 0;
+    model->askNotificationPermission = [&] { ++asked; };
+    const struct {
+        const char* what;
+        P reached;
+        bool answered;
+        bool declined;
+        int asks;
+    } cases[] = {
+        {"before the notifications page", P::day, false, false, 0},
+        {"on the notifications page", P::notes, false, false, 1},
+        {"past it", P::home, false, false, 1},
+        {"answered", P::notes, true, false, 0},
+        {"declined", P::notes, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        asked = 0;
+        prefs([&](Preferences& p) {
+            p.onboardingStep = std::nullopt;
+            p.notificationsDeclined = c.declined;
+        });
+        OnboardingFlow& run = start();
+        run.appeared();
+        run.go(c.reached);
+        run.setNotificationsAnswered(c.answered);
+        run.disappeared();
+        EXPECT_EQ(asked, c.asks) << c.what;
+    }
+}
+
 TEST_F(Flow, FinishingWritesTheLoginItemAndSwapsTheWindows) {
     OnboardingFlow& run = start();
     EXPECT_TRUE(run.openAtLogin());
