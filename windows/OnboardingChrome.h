@@ -66,11 +66,6 @@ class OnboardingFrame : public QObject {
     Q_PROPERTY(int moveDuration READ moveDuration CONSTANT)
     Q_PROPERTY(int fadeDuration READ fadeDuration CONSTANT)
     Q_PROPERTY(int glassSlide READ glassSlide CONSTANT)
-    // The heading: plain title and detail sizes, the sky band's.
-    Q_PROPERTY(double headingTitleSize READ headingTitleSize CONSTANT)
-    Q_PROPERTY(double headingDetailSize READ headingDetailSize CONSTANT)
-    Q_PROPERTY(double skyTitleSize READ skyTitleSize CONSTANT)
-    Q_PROPERTY(double skyDetailSize READ skyDetailSize CONSTANT)
 
   public:
     explicit OnboardingFrame(QObject* parent = nullptr);
@@ -105,10 +100,6 @@ class OnboardingFrame : public QObject {
     int moveDuration() const { return 300; }
     int fadeDuration() const { return 150; }
     int glassSlide() const { return 36; }
-    double headingTitleSize() const { return 27; }
-    double headingDetailSize() const { return 14; }
-    double skyTitleSize() const { return 25; }
-    double skyDetailSize() const { return 13.5; }
 
   signals:
     void changed();

@@ -13,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -200,6 +202,14 @@ TEST_F(BarKeys, TheButtonsActAsTheirRowsSay) {
     EXPECT_NE(flow.step(), P::notes);
 }
 
+// An item of the QML type `type` is among the items under `item`.
+bool shows(const QQuickItem* item, const char* type) {
+    if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)))
+        return true;
+    const auto children = item->childItems();
+    return std::ranges::any_of(children, [type](const QQuickItem* child) { return shows(child, type); });
+}
+
 TEST_F(BarKeys, TheWelcomeWindowTakesTheKeysBeforeItsPage) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -211,6 +221,7 @@ TEST_F(BarKeys, TheWelcomeWindowTakesTheKeysBeforeItsPage) {
     ASSERT_TRUE(flow);
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(flow->step(), P::name);
+    EXPECT_TRUE(shows(window->contentItem(), "OnboardingNamePage"));
     QTest::keyClick(window, Qt::Key_BracketLeft, Qt::ControlModifier);
     EXPECT_EQ(flow->step(), P::welcome);
     // With the agent question open, Escape closes the question, not the page.
