@@ -14,6 +14,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/Problems.h"
+#include "state/Preferences.h"
 #include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
 #include "day/DayPhase.h"
@@ -104,6 +106,37 @@ void paperFocused(brx::AppModel& model) {
     withItems(model);
     model.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = false; });
     model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+}
+
+// The welcome window resumed on `page` (its stored number) over the sample
+// day, after `change` set up the run.
+std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(brx::Preferences&)> change = {}) {
+    return [page, change](brx::AppModel& model) {
+        model.core().mutatePrefs([&](brx::Preferences& p) {
+            p.onboardingStep = page;
+            if (change)
+                change(p);
+        });
+        model.loadDemoData();
+        // A morning: the sky band's words take the day's inks, which read on
+        // the sea and sky behind them.
+        const QDateTime morning(QDate::currentDate(), QTime(10, 0));
+        const brx::Timestamp at = brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
+        model.core().exactNow = at;
+        model.core().setShownNow(at);
+    };
+}
+
+void plainLook(brx::Preferences& p) { p.glassSea = false; }
+void quickRun(brx::Preferences& p) { p.quickFirstRun = true; }
+void serverReadsGmail(brx::Preferences& p) { p.serverGmail = {QStringLiteral("dana@example.com")}; }
+
+// The connect page after a failed Google sign-in whose text came from
+// outside.
+void connectProblem(brx::AppModel& model) {
+    welcomeAt(7)(model);
+    model.recordProblem(QStringLiteral("Google said <img src=\"http://127.0.0.1:9/x.png\"> access_denied"),
+                        brx::ErrorSource{brx::ErrorSource::Kind::googleSignIn, {}});
 }
 
 // The three looks of every state.
@@ -359,7 +392,32 @@ int main(int argc, char** argv) {
         {QStringLiteral("Main"), QStringLiteral("demo-open-1240"), QStringLiteral("main"), demoFocused, 1240},
         {QStringLiteral("Main"), QStringLiteral("paper-daycolumn-860"), QStringLiteral("main"), paperFocused, 860},
         {QStringLiteral("Main"), QStringLiteral("paper-open-1240"), QStringLiteral("main"), paperFocused, 1240},
-        {QStringLiteral("Welcome"), QStringLiteral("placeholder"), QStringLiteral("welcome"), empty},
+        {QStringLiteral("Welcome"), QStringLiteral("welcome"), QStringLiteral("welcome"), welcomeAt(0)},
+        {QStringLiteral("Welcome"), QStringLiteral("welcome-plain"), QStringLiteral("welcome"), welcomeAt(0, plainLook)},
+        {QStringLiteral("Welcome"), QStringLiteral("welcome-back"), QStringLiteral("welcome"),
+         welcomeAt(0, serverReadsGmail)},
+        {QStringLiteral("Welcome"), QStringLiteral("name"), QStringLiteral("welcome"), welcomeAt(1)},
+        {QStringLiteral("Welcome"), QStringLiteral("role"), QStringLiteral("welcome"), welcomeAt(2)},
+        {QStringLiteral("Welcome"), QStringLiteral("places"), QStringLiteral("welcome"), welcomeAt(3)},
+        {QStringLiteral("Welcome"), QStringLiteral("inbox"), QStringLiteral("welcome"), welcomeAt(4)},
+        {QStringLiteral("Welcome"), QStringLiteral("sample"), QStringLiteral("welcome"), welcomeAt(5)},
+        {QStringLiteral("Welcome"), QStringLiteral("voice"), QStringLiteral("welcome"), welcomeAt(6)},
+        {QStringLiteral("Welcome"), QStringLiteral("connect-places"), QStringLiteral("welcome"), welcomeAt(7)},
+        {QStringLiteral("Welcome"), QStringLiteral("connect-quick"), QStringLiteral("welcome"), welcomeAt(7, quickRun)},
+        {QStringLiteral("Welcome"), QStringLiteral("connect-server-gmail"), QStringLiteral("welcome"),
+         welcomeAt(7, serverReadsGmail)},
+        {QStringLiteral("Welcome"), QStringLiteral("connect-problem"), QStringLiteral("welcome"), connectProblem},
+        {QStringLiteral("Welcome"), QStringLiteral("people"), QStringLiteral("welcome"), welcomeAt(8)},
+        {QStringLiteral("Welcome"), QStringLiteral("first-card"), QStringLiteral("welcome"), welcomeAt(14, quickRun)},
+        {QStringLiteral("Welcome"), QStringLiteral("day"), QStringLiteral("welcome"), welcomeAt(9)},
+        {QStringLiteral("Welcome"), QStringLiteral("notifications"), QStringLiteral("welcome"), welcomeAt(10)},
+        {QStringLiteral("Welcome"), QStringLiteral("midday"), QStringLiteral("welcome"), welcomeAt(13)},
+        {QStringLiteral("Welcome"), QStringLiteral("home"), QStringLiteral("welcome"), welcomeAt(11)},
+        // Still missing: the tray's absence for the home page to read; the
+        // same run as "home" until then.
+        {QStringLiteral("Welcome"), QStringLiteral("home-no-tray"), QStringLiteral("welcome"), welcomeAt(11)},
+        {QStringLiteral("Welcome"), QStringLiteral("ready"), QStringLiteral("welcome"), welcomeAt(12)},
+        {QStringLiteral("Welcome"), QStringLiteral("ready-plain"), QStringLiteral("welcome"), welcomeAt(12, plainLook)},
         {QStringLiteral("Settings"), QStringLiteral("placeholder"), QStringLiteral("settings"), empty},
     };
     std::vector<ComponentCase> components{

@@ -15,6 +15,9 @@
 #include "shell/ShowMainWindow.h"
 #include "shell/WindowScene.h"
 #include "state/Preferences.h"
+#include "windows/OnboardingBar.h"
+#include "windows/OnboardingChrome.h"
+#include "windows/OnboardingFlow.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -40,10 +43,9 @@ const std::vector<WindowScene::Setup>& windowSetups() {
         {QString::fromLatin1(kMainWindow), QStringLiteral("Brenvix"), QString(), 1240, 800},
         {QString::fromLatin1(kSettingsWindow), QStringLiteral("Settings"),
          QStringLiteral("Your settings will be here: sources, notifications, the day and the look."), 640, 480},
-        {QString::fromLatin1(kWelcomeWindow), QStringLiteral("Welcome to Brenvix"),
-         QStringLiteral("The first run will be here: what Brenvix does, and connecting your mail, calendar "
-                        "and tools."),
-         720, 520},
+        // The glass look's frame; the plain look's is set as the window is made.
+        {QString::fromLatin1(kWelcomeWindow), QStringLiteral("Welcome to Brenvix"), QString(),
+         windows::welcomeWindowSize(true).width(), windows::welcomeWindowSize(true).height()},
     };
     return setups;
 }
@@ -85,6 +87,42 @@ class MainWindowWatch : public QObject {
 
   private:
     AppModel& model_;
+};
+
+// Tells the first run when its window shows, goes, and is minimised or
+// brought back.
+class WelcomeWindowWatch : public QObject {
+  public:
+    WelcomeWindowWatch(windows::OnboardingFlow& flow, QObject* parent) : QObject(parent), flow_(&flow) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (flow_ && window) {
+            switch (event->type()) {
+            case QEvent::Show:
+                flow_->appeared();
+                flow_->setOnScreen(!(window->windowStates() & Qt::WindowMinimized));
+                break;
+            case QEvent::Hide:
+                // A minimised window hides spontaneously and is still open.
+                if (event->spontaneous())
+                    flow_->setOnScreen(false);
+                else
+                    flow_->disappeared();
+                break;
+            case QEvent::WindowStateChange:
+                flow_->setOnScreen(window->isVisible() && !(window->windowStates() & Qt::WindowMinimized));
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<windows::OnboardingFlow> flow_;
 };
 
 // The account section of the settings window. "Connect here" connects a
@@ -187,15 +225,39 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
     if (id == QLatin1String(kMainWindow))
         properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
+    windows::OnboardingFlow* flow = nullptr;
+    if (id == QLatin1String(kWelcomeWindow)) {
+        flow = new windows::OnboardingFlow(model_, this);
+        const QPointer<WindowRegistry> self(this);
+        flow->swapWindows = [self] {
+            if (!self)
+                return;
+            if (QQuickWindow* welcome = self->window(QString::fromLatin1(kWelcomeWindow)))
+                welcome->close();
+            self->open(QString::fromLatin1(kMainWindow));
+        };
+        flow->bringToFront = [self] {
+            if (QQuickWindow* welcome = self ? self->window(QString::fromLatin1(kWelcomeWindow)) : nullptr)
+                welcome->requestActivate();
+        };
+        properties[QStringLiteral("flow")] = QVariant::fromValue(flow);
+    }
     std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
         qCWarning(lcWindows).noquote() << "Brenvix: the window" << id << "could not be made:" << component.errorString();
+        delete flow;
         return nullptr;
     }
     made.release();
     window->setObjectName(id);
     window->resize(scene->second->defaultWidth(), scene->second->defaultHeight());
+    if (flow) {
+        flow->setParent(window);
+        window->resize(windows::welcomeWindowSize(flow->glass()));
+        windows::takeBarKeys(*window, *flow);
+        window->installEventFilter(new WelcomeWindowWatch(*flow, window));
+    }
     if (id == QLatin1String(kWelcomeWindow)) {
         if (const QScreen* screen = window->screen()) {
             QRect frame(QPoint(), window->size());

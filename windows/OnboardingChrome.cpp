@@ -1,13 +1,95 @@
 #include "windows/OnboardingChrome.h"
 
+#include "foundation/Timestamp.h"
+#include "foundation/ZonedDateText.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/LocalTime.h"
+#include "model/records/SetupSheet.h"
+#include "state/Preferences.h"
+#include "windows/OnboardingFlow.h"
+#include "windows/OnboardingPage.h"
+
 #include <QLocale>
+#include <cmath>
 
 namespace brx::windows {
 
-// Still missing: the daylight-saving gap.
 QString clockText(int hour, int minute, const QDateTime& now) {
-    const QDateTime at(now.date(), QTime(hour, minute));
-    return QLocale().toString((at.isValid() ? at : now).time(), QLocale::ShortFormat);
+    const QTimeZone zone = now.timeZone();
+    const Timestamp present = Timestamp::fromUnixSeconds(double(now.toMSecsSinceEpoch()) / 1000.0);
+    const std::optional<Timestamp> at = localMoment(localDate(present, zone), QTime(hour, minute), zone);
+    return timeOfDayText(at.value_or(present), QLocale(), zone);
+}
+
+} // namespace brx::windows
+
+namespace brx::windows {
+
+QString pageFile(OnboardingPage page) {
+    QString name = pageName(page);
+    name[0] = name[0].toUpper();
+    return QStringLiteral("Onboarding%1Page.qml").arg(name);
+}
+
+QSize welcomeWindowSize(bool glass) { return glass ? QSize(600, 708) : QSize(560, 700); }
+
+OnboardingFrame::OnboardingFrame(QObject* parent) : QObject(parent) {}
+
+void OnboardingFrame::setFlow(OnboardingFlow* flow) {
+    if (flow == flow_)
+        return;
+    for (const auto& c : watches_)
+        disconnect(c);
+    watches_.clear();
+    flow_ = flow;
+    if (flow) {
+        watches_ << connect(flow, &OnboardingFlow::changed, this, &OnboardingFrame::changed)
+                 << connect(&flow->model().core(), &CoreState::shownNowChanged, this, &OnboardingFrame::nowChanged);
+    }
+    emit changed();
+    emit nowChanged();
+}
+
+QString OnboardingFrame::currentPageFile() const { return flow_ ? pageFile(flow_->step()) : QString(); }
+
+double OnboardingFrame::sunRise() const { return flow_ ? flow_->progress() * 0.72 : 0.0; }
+double OnboardingFrame::daylight() const { return flow_ ? std::pow(flow_->progress(), 0.7) : 0.0; }
+double OnboardingFrame::shoreDaylight() const { return flow_ && flow_->glass() ? 1.0 : daylight(); }
+bool OnboardingFrame::beach() const { return flow_ && flow_->step() != OnboardingPage::welcome; }
+
+QDateTime OnboardingFrame::now() const {
+    if (!flow_)
+        return {};
+    const Timestamp now = flow_->model().core().shownNow();
+    return QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0));
+}
+
+// Still missing: the connection setup sheets; until they are built, a note
+// of what the sheet will walk through.
+QString OnboardingFrame::setupTitle() const {
+    if (!flow_)
+        return {};
+    const auto sheet = enumFromText<SetupSheet>(flow_->setup());
+    if (!sheet)
+        return {};
+    switch (*sheet) {
+    case SetupSheet::google: return QStringLiteral("Set up Gmail");
+    case SetupSheet::slack: return QStringLiteral("Set up Slack");
+    case SetupSheet::github: return QStringLiteral("Set up GitHub");
+    case SetupSheet::linear: return QStringLiteral("Set up Linear");
+    case SetupSheet::sharing: return QStringLiteral("Sharing");
+    }
+    return {};
+}
+
+QString OnboardingFrame::setupText() const {
+    if (!flow_ || setupTitle().isEmpty())
+        return {};
+    if (flow_->setup() == QLatin1String("google"))
+        return QStringLiteral("This build carries no Google sign-in client. Add your own client in Settings → "
+                              "Advanced to connect Gmail.");
+    return QStringLiteral("This setup is not part of this build yet. Connect it later in Settings.");
 }
 
 } // namespace brx::windows

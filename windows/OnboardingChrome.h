@@ -1,14 +1,113 @@
 #pragma once
 
-// The chrome shared by the first run's pages.
+// The chrome shared by the first run's pages, and the frame of the welcome
+// window around them: its two layouts, the page moves, the header's light,
+// the sky band's clock and the page file of each page.
+
+#include "windows/OnboardingFlow.h"
+#include "windows/OnboardingPage.h"
 
 #include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace brx::windows {
 
 // The clock label of a daily time on the day of `now` ("8:45 AM" in a US
 // English locale); a time the day lacks gives the next one that exists.
 QString clockText(int hour, int minute, const QDateTime& now);
+
+// The QML file of a page ("OnboardingFirstCardPage.qml").
+QString pageFile(OnboardingPage page);
+
+// The welcome window's size in each look.
+QSize welcomeWindowSize(bool glass);
+
+// The frame of the welcome window for its view: every layout number and the
+// values drawn from the flow's progress.
+class OnboardingFrame : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(brx::windows::OnboardingFlow* flow READ flow WRITE setFlow NOTIFY changed)
+    Q_PROPERTY(QString pageFile READ currentPageFile NOTIFY changed)
+    // The plain look: the horizon's sun and light, the shore strip's light.
+    Q_PROPERTY(double sunRise READ sunRise NOTIFY changed)
+    Q_PROPERTY(double daylight READ daylight NOTIFY changed)
+    Q_PROPERTY(double shoreDaylight READ shoreDaylight NOTIFY changed)
+    // The glass look: the beach shows on every page but welcome.
+    Q_PROPERTY(bool beach READ beach NOTIFY changed)
+    // The model's clock, for the sky band's inks.
+    Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
+    // The connection setup sheet's stand-in.
+    Q_PROPERTY(QString setupTitle READ setupTitle NOTIFY changed)
+    Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
+
+    Q_PROPERTY(int plainWidth READ plainWidth CONSTANT)
+    Q_PROPERTY(int plainHeight READ plainHeight CONSTANT)
+    Q_PROPERTY(int glassWidth READ glassWidth CONSTANT)
+    Q_PROPERTY(int glassHeight READ glassHeight CONSTANT)
+    Q_PROPERTY(int horizonHeight READ horizonHeight CONSTANT)
+    Q_PROPERTY(int plainShoreHeight READ plainShoreHeight CONSTANT)
+    Q_PROPERTY(int plainPageSide READ plainPageSide CONSTANT)
+    Q_PROPERTY(int plainPageTop READ plainPageTop CONSTANT)
+    Q_PROPERTY(int cardTop READ cardTop CONSTANT)
+    Q_PROPERTY(int cardSide READ cardSide CONSTANT)
+    Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
+    Q_PROPERTY(int glassPageTop READ glassPageTop CONSTANT)
+    Q_PROPERTY(int glassPageSide READ glassPageSide CONSTANT)
+    Q_PROPERTY(int glassPageBottom READ glassPageBottom CONSTANT)
+    Q_PROPERTY(int skyBandHeight READ skyBandHeight CONSTANT)
+    Q_PROPERTY(int glassShoreHeight READ glassShoreHeight CONSTANT)
+    // Page moves: the slide (ms), its fade under reduced motion, how far a
+    // glass page slides.
+    Q_PROPERTY(int moveDuration READ moveDuration CONSTANT)
+    Q_PROPERTY(int fadeDuration READ fadeDuration CONSTANT)
+    Q_PROPERTY(int glassSlide READ glassSlide CONSTANT)
+
+  public:
+    explicit OnboardingFrame(QObject* parent = nullptr);
+
+    OnboardingFlow* flow() const { return flow_; }
+    void setFlow(OnboardingFlow* flow);
+    QString currentPageFile() const;
+    double sunRise() const;
+    double daylight() const;
+    double shoreDaylight() const;
+    bool beach() const;
+    QDateTime now() const;
+    QString setupTitle() const;
+    QString setupText() const;
+
+    int plainWidth() const { return 560; }
+    int plainHeight() const { return 700; }
+    int glassWidth() const { return 600; }
+    int glassHeight() const { return 708; }
+    int horizonHeight() const { return 124; }
+    int plainShoreHeight() const { return 40; }
+    int plainPageSide() const { return 36; }
+    int plainPageTop() const { return 14; }
+    int cardTop() const { return 184; }
+    int cardSide() const { return 16; }
+    int cardRadius() const { return 22; }
+    int glassPageTop() const { return 192; }
+    int glassPageSide() const { return 40; }
+    int glassPageBottom() const { return 66; }
+    int skyBandHeight() const { return 170; }
+    int glassShoreHeight() const { return 44; }
+    int moveDuration() const { return 300; }
+    int fadeDuration() const { return 150; }
+    int glassSlide() const { return 36; }
+
+  signals:
+    void changed();
+    void nowChanged();
+
+  private:
+    QPointer<OnboardingFlow> flow_;
+    QList<QMetaObject::Connection> watches_;
+};
 
 } // namespace brx::windows

@@ -1,18 +1,80 @@
 #include "windows/OnboardingFlow.h"
 
+#include "foundation/LoginItem.h"
+#include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/TickGate.h"
+#include "model/records/Moment.h"
+#include "platform/AccountName.h"
+#include "platform/UserDefaults.h"
+#include "shell/GlobalHotKey.h"
+#include "shell/Notifier.h"
+#include "shell/Onboarding.h"
 #include "state/Preferences.h"
+#include "ui/Appearance.h"
+#include "windows/OnboardingSample.h"
 
 #include <algorithm>
+#include <array>
 
 namespace brx::windows {
 
-// Still missing: resume, the handlers on appearing and on a change of page,
-// usage events, the work on leaving a page and the finish.
-OnboardingFlow::OnboardingFlow(AppModel& model, QObject* parent) : QObject(parent), model_(model) {}
+namespace {
 
-OnboardingFlow::~OnboardingFlow() = default;
+// The read-only key of the user defaults that names the first page.
+const QString kWelcomeStepKey = QStringLiteral("BrenvixWelcomeStep");
+// The place keys, in the order they are stored.
+constexpr std::array<const char*, 6> kPlaceKeys{"email", "slack", "meetings", "github", "linear", "agents"};
+
+GlobalHotKey& hotKeys(AppModel& model) { return model.hotKeys ? *model.hotKeys : GlobalHotKey::shared(); }
+
+QStringList toStringList(const TextList& list) { return QStringList(list.begin(), list.end()); }
+
+// The page the user defaults name, whether or not the key is there.
+struct WelcomeStep {
+    bool present = false;
+    OnboardingPage page = OnboardingPage::welcome;
+};
+
+WelcomeStep welcomeStep(const UserDefaults* defaults) {
+    if (!defaults)
+        return {};
+    const auto value = defaults->value(kWelcomeStepKey);
+    if (!value && value.error() == DefaultsMiss::noValue)
+        return {};
+    const auto number = defaults->integerValue(kWelcomeStepKey);
+    return {true, (number ? pageFromNumber(*number) : std::nullopt).value_or(OnboardingPage::welcome)};
+}
+
+} // namespace
+
+OnboardingFlow::OnboardingFlow(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    const Preferences& prefs = model_.core().prefs();
+    step_ = welcomeStep(model_.env().defaults).page;
+    openAtLogin_ = !prefs.hasOnboarded || LoginItem::opensAtLogin();
+    seenServerReads_ = !prefs.serverGmail.empty();
+    takeSettings();
+
+    connect(&model_.core(), &CoreState::prefsChanged, this, &OnboardingFlow::settingsChanged);
+    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &OnboardingFlow::changed);
+    connect(&Appearance::shared(), &Appearance::changed, this, &OnboardingFlow::changed);
+    const QPointer<OnboardingFlow> self(this);
+    hotKeys(model_).postPractice = [self] {
+        if (self)
+            self->setShortcutTried(true);
+    };
+}
+
+// The practice notice stays with the keys and does nothing once the flow is
+// gone.
+OnboardingFlow::~OnboardingFlow() {
+    if (practising_)
+        hotKeys(model_).isPractising = false;
+}
 
 std::vector<OnboardingPage> OnboardingFlow::shown() const {
     const Preferences& prefs = model_.core().prefs();
@@ -32,8 +94,8 @@ double OnboardingFlow::progress() const {
     return count < 2 ? 0.0 : double(pageIndex()) / double(count - 1);
 }
 
-bool OnboardingFlow::glass() const { return model_.core().prefs().glassSea; }
-bool OnboardingFlow::reduceMotion() const { return false; }
+bool OnboardingFlow::glass() const { return list::usesGlassSea(model_); }
+bool OnboardingFlow::reduceMotion() const { return Appearance::shared().reduceMotion(); }
 
 #define BRX_FLOW_SETTER(Name, field, Type)                                                                           \
     void OnboardingFlow::Name(Type value) {                                                                         \
@@ -63,7 +125,91 @@ bool OnboardingFlow::quickFirstRun() const {
     return prefs.quickFirstRun && prefs.serverGmail.empty();
 }
 
-bool OnboardingFlow::gmailConnected() const { return !model_.core().prefs().serverGmail.empty(); }
+bool OnboardingFlow::gmailConnected() const {
+    return !model_.sources().googleAccounts().empty() || !model_.core().prefs().serverGmail.empty();
+}
+
+QString OnboardingFlow::loginItemProblem() {
+    return QStringLiteral("Brenvix couldn't add itself to your login items. Try the switch in Settings → General.");
+}
+
+// The one save of the flow: every change of the settings while the window
+// shows comes here.
+void OnboardingFlow::save() { model_.savePrefs(); }
+
+void OnboardingFlow::takeSettings() {
+    const Preferences& prefs = model_.core().prefs();
+    if (prefs.firstName.trimmed().isEmpty()) {
+        const QString first = accountFullName().split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+        if (!first.isEmpty())
+            model_.core().mutatePrefs([&](Preferences& p) { p.firstName = first; });
+    }
+    const Preferences& now = model_.core().prefs();
+    seenSources_ = toStringList(now.sources);
+    picked_ = now.sources.empty() ? QStringList{QStringLiteral("email")} : seenSources_;
+    placesTouched_ = !now.sources.empty();
+    const OnboardingPage before = step_;
+    const WelcomeStep key = welcomeStep(model_.env().defaults);
+    if (!key.present && now.onboardingStep && !now.hasOnboarded)
+        if (const auto saved = pageFromNumber(*now.onboardingStep))
+            step_ = *saved;
+    step_ = nearestShownPage(step_, shown());
+    if (displayPosition(step_) > displayPosition(furthest_))
+        furthest_ = step_;
+    if (step_ != before)
+        emit stepChanged();
+    emit changed();
+}
+
+void OnboardingFlow::appeared() {
+    visible_ = true;
+    if (bringToFront)
+        bringToFront();
+    takeSettings();
+    // Still missing: reading the coding agents' hook files again for the
+    // connect page.
+    model_.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), pageName(step_)}});
+}
+
+void OnboardingFlow::disappeared() {
+    visible_ = false;
+    setOnScreen(false);
+    const Preferences& prefs = model_.core().prefs();
+    if (!notificationsAnswered_ && !prefs.notificationsDeclined &&
+        displayPosition(furthest_) >= displayPosition(OnboardingPage::notes))
+        model_.askNotificationPermission();
+}
+
+void OnboardingFlow::setOnScreen(bool onScreen) {
+    onScreen_ = onScreen;
+    updatePractising();
+}
+
+void OnboardingFlow::updatePractising() {
+    const bool practising = onScreen_ && step_ == OnboardingPage::home;
+    if (practising != practising_)
+        hotKeys(model_).isPractising = practising_ = practising;
+}
+
+void OnboardingFlow::settingsChanged() {
+    const Preferences& prefs = model_.core().prefs();
+    const QStringList sources = toStringList(prefs.sources);
+    if (sources != seenSources_) {
+        seenSources_ = sources;
+        if (!sources.isEmpty()) {
+            picked_ = sources;
+            placesTouched_ = true;
+        }
+    }
+    const bool serverReads = !prefs.serverGmail.empty();
+    emit changed();
+    if (serverReads != seenServerReads_) {
+        seenServerReads_ = serverReads;
+        go(nearestShownPage(step_, shown()));
+    }
+    if (visible_)
+        save();
+}
 
 void OnboardingFlow::go(const QString& page) {
     if (const auto p = pageNamed(page))
@@ -75,13 +221,49 @@ void OnboardingFlow::go(OnboardingPage page) {
         return;
     goingForward_ = displayPosition(page) > displayPosition(step_);
     step_ = page;
-    if (displayPosition(page) > displayPosition(furthest_))
-        furthest_ = page;
+    afterStepChange();
+}
+
+void OnboardingFlow::afterStepChange() {
+    if (displayPosition(step_) > displayPosition(furthest_))
+        furthest_ = step_;
+    updatePractising();
+    model_.core().mutatePrefs([&](Preferences& p) { p.onboardingStep = qint64(step_); });
+    model_.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), pageName(step_)}});
     emit stepChanged();
     emit changed();
 }
 
+void OnboardingFlow::closeSentSample() {
+    if (const std::optional<QString> card = sentSampleCard(*this))
+        shell::finishSampleCard(model_, *card);
+}
+
+void OnboardingFlow::leaveCurrentPage() {
+    if (step_ == OnboardingPage::places) {
+        TextList sources;
+        for (const char* key : kPlaceKeys)
+            if (picked_.contains(QLatin1String(key)))
+                sources.push_back(QString::fromLatin1(key));
+        model_.core().mutatePrefs([&](Preferences& p) { p.sources = sources; });
+        if (model_.core().prefs().demoMode) {
+            model_.loadDemoData();
+            closeSentSample();
+        }
+    } else if (step_ == OnboardingPage::connect) {
+        if (list::connectedSourceNames(model_).empty() && !model_.core().prefs().demoMode) {
+            google::setDemoMode(model_, true);
+            closeSentSample();
+        }
+    }
+}
+
 void OnboardingFlow::advance() {
+    leaveCurrentPage();
+    if (step_ == OnboardingPage::ready || (step_ == OnboardingPage::day && quickFirstRun())) {
+        finish();
+        return;
+    }
     const auto pages = shown();
     const auto it = std::ranges::find(pages, step_);
     const std::size_t next = it == pages.end() ? 0 : std::size_t(it - pages.begin()) + 1;
@@ -90,11 +272,40 @@ void OnboardingFlow::advance() {
 
 void OnboardingFlow::goBack() {
     const auto pages = shown();
+    if (pages.empty())
+        return;
     const auto it = std::ranges::find(pages, step_);
     const std::size_t at = it == pages.end() ? 1 : std::size_t(it - pages.begin());
     go(pages[at == 0 ? 0 : at - 1]);
 }
 
-void OnboardingFlow::finish() {}
+void OnboardingFlow::requestNotifications() {
+    const QPointer<OnboardingFlow> self(this);
+    handOff(
+        [](QPointer<OnboardingFlow> flow, std::shared_ptr<Notifier> notifier) -> QCoro::Task<> {
+            QCoro::Task<Notifier::Authorization> asking = notifier->notificationSettings();
+            const Notifier::Authorization answer = co_await asking;
+            if (!flow)
+                co_return;
+            flow->setRequestingNotifications(false);
+            flow->setNotificationsOn(answer == Notifier::Authorization::authorized ||
+                                     answer == Notifier::Authorization::provisional);
+        }(self, model_.list().notifier),
+        "notification request");
+}
+
+void OnboardingFlow::finish() {
+    if (quickFirstRun()) {
+        model_.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
+        if (!model_.core().prefs().notificationsDeclined)
+            model_.askNotificationPermission();
+    }
+    if (openAtLogin_ != LoginItem::opensAtLogin())
+        if (!LoginItem::setOpensAtLogin(openAtLogin_))
+            model_.recordProblem(loginItemProblem(), ErrorSource{ErrorSource::Kind::app, {}});
+    shell::finishOnboarding(model_);
+    if (swapWindows)
+        swapWindows();
+}
 
 } // namespace brx::windows

@@ -123,12 +123,53 @@ class OnboardingFlow : public QObject {
     Q_INVOKABLE void goBack();
     void finish();
 
+    // The window shows the flow (every time it is shown): brought to the
+    // front, the name and places taken from the settings, the saved page
+    // resumed, and the page reported.
+    void appeared();
+    // The window went away: no more practice of the shortcut, and a run that
+    // reached the notifications page unanswered asks for notifications once.
+    void disappeared();
+    // The window is visible and not minimised; the shortcut is practised
+    // only then, on the home page.
+    void setOnScreen(bool onScreen);
+    bool onScreen() const { return onScreen_; }
+
+    // Asks the desktop whether notifications may be sent and takes its
+    // answer (a notification server answers: on).
+    void requestNotifications();
+
+    // What the window does when the flow ends: close the welcome window, open
+    // the main window and bring it forward. And how it comes to the front.
+    std::function<void()> swapWindows;
+    std::function<void()> bringToFront;
+
+    // The problem recorded when the login item cannot be changed.
+    static QString loginItemProblem();
+
   signals:
     void stepChanged();
     void changed();
 
   private:
+    // The saved page, the name and the places, read again from the settings.
+    void takeSettings();
+    void afterStepChange();
+    void settingsChanged();
+    void leaveCurrentPage();
+    void closeSentSample();
+    void updatePractising();
+    void save();
+
     AppModel& model_;
+    // Between appearing and disappearing: every change of the settings is
+    // saved then.
+    bool visible_ = false;
+    bool onScreen_ = false;
+    bool practising_ = false;
+    // What the settings said when last looked at, to tell their changes.
+    QStringList seenSources_;
+    bool seenServerReads_ = false;
     OnboardingPage step_ = OnboardingPage::welcome;
     bool goingForward_ = true;
     OnboardingPage furthest_ = OnboardingPage::welcome;

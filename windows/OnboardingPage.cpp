@@ -39,13 +39,23 @@ std::optional<OnboardingPage> pageFromNumber(qint64 number) {
     return OnboardingPage(number);
 }
 
-// Still missing: the rules that leave pages out; every page of the display
-// order but the first card until then.
-std::vector<OnboardingPage> shownPages(const ShownPagesInputs&) {
+std::vector<OnboardingPage> shownPages(const ShownPagesInputs& inputs) {
+    using P = OnboardingPage;
+    if (inputs.quickFirstRun)
+        return {P::connect, P::people, P::firstCard, P::day};
+    static const std::vector<OnboardingPage> serverReadPages{P::welcome, P::connect, P::day,  P::notes,
+                                                             P::midday,  P::home,    P::ready};
+    const bool inbox = inputs.picked.isEmpty() || inputs.picked.contains(QStringLiteral("email"));
     std::vector<OnboardingPage> pages;
-    for (OnboardingPage p : displayOrder())
-        if (p != OnboardingPage::firstCard)
-            pages.push_back(p);
+    for (OnboardingPage p : displayOrder()) {
+        if (p == P::firstCard)
+            continue;
+        if (inputs.serverReadsGmail && std::ranges::find(serverReadPages, p) == serverReadPages.end())
+            continue;
+        if ((p == P::inbox && !inbox) || (p == P::midday && !inputs.glassSea))
+            continue;
+        pages.push_back(p);
+    }
     return pages;
 }
 

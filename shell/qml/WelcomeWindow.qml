@@ -1,4 +1,20 @@
+import QtQuick
 import Brenvix
 
-// Still missing: the first run; until it is built, a placeholder.
-PlaceholderWindow {}
+// The welcome window: the first run, until the user has been through it.
+Window {
+    id: root
+    required property WindowScene scene
+    required property OnboardingFlow flow
+
+    title: scene.title
+    color: Paper.listOpaqueSurface
+
+    // Live drawing inside runs only while the window is in use.
+    WindowWatch {}
+
+    OnboardingView {
+        anchors.fill: parent
+        flow: root.flow
+    }
+}

@@ -1,14 +1,45 @@
 import QtQuick
 import Brenvix
 
-// Still missing: handing the words up to the sky band in the glass look;
-// until then the words on the page in either look.
+// A page's title and the sentence under it. In the plain look they are drawn
+// here; in the glass look nothing shows on the page and the words go up to
+// the window's sky band: the heading offers itself to the nearest holder
+// above it that takes headings (offerHeading), which keeps the first.
 Column {
+    id: root
     property string title
     property string detail
     property bool glass: false
 
     spacing: 8
-    Text { width: parent.width; text: parent.title; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: Paper.ink; font.pointSize: 20 }
-    Text { width: parent.width; text: parent.detail; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: Theme.inkSecondary }
+    visible: !glass
+    height: glass ? 0 : implicitHeight
+
+    function offer() {
+        for (let p = root.parent; p; p = p.parent) {
+            if (typeof p.offerHeading === "function") {
+                p.offerHeading(root)
+                return
+            }
+        }
+    }
+    Component.onCompleted: if (glass) offer()
+    onGlassChanged: if (glass) offer()
+
+    Text {
+        width: root.width
+        text: root.title
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.primary
+        font: Theme.font(8)
+    }
+    Text {
+        width: root.width
+        text: root.detail
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.secondary
+        font.pointSize: Theme.textSize(6, Theme.typeSize) * Theme.pointScale
+    }
 }

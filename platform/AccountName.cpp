@@ -1,0 +1,17 @@
+#include "platform/AccountName.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace brx {
+
+QString fullNameOfGecos(const QString& gecos) { return gecos.section(QLatin1Char(','), 0, 0).trimmed(); }
+
+QString accountFullName() {
+    const passwd* entry = ::getpwuid(::getuid());
+    if (!entry || !entry->pw_gecos)
+        return {};
+    return fullNameOfGecos(QString::fromLocal8Bit(entry->pw_gecos));
+}
+
+} // namespace brx

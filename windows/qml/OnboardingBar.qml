@@ -1,0 +1,55 @@
+import QtQuick
+import Brenvix
+
+// The bar at the foot of the welcome window: Back, a space, the secondary
+// button and the primary button, as the flow's bar says. The keys (Return,
+// Escape, Ctrl+[) are taken by the window before the focused item.
+Item {
+    id: root
+    required property OnboardingFlow flow
+    property bool glass: false
+
+    implicitHeight: row.implicitHeight + 2 * bar.edgeInset
+
+    OnboardingBarState {
+        id: bar
+        flow: root.flow
+    }
+    Row {
+        id: row
+        anchors.left: parent.left
+        anchors.leftMargin: bar.sideInset + (root.glass ? bar.glassExtraInset : 0)
+        anchors.verticalCenter: parent.verticalCenter
+        QuietButton {
+            visible: bar.back.shown
+            text: bar.back.title
+            help: bar.back.help
+            symbol: bar.back.symbol
+            glassSea: root.glass
+            onClicked: bar.pressBack()
+        }
+    }
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: bar.sideInset + (root.glass ? bar.glassExtraInset : 0)
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: bar.spacing
+        QuietButton {
+            visible: bar.secondary.shown
+            text: bar.secondary.title
+            help: bar.secondary.help
+            glassSea: root.glass
+            onClicked: bar.pressSecondary()
+        }
+        PrimaryButton {
+            visible: bar.primary.shown
+            enabled: !bar.primary.disabled
+            text: bar.primary.title
+            help: bar.primary.help
+            shortcut: "↩"
+            tint: Paper.sea
+            glassSea: root.glass
+            onClicked: bar.pressPrimary()
+        }
+    }
+}

@@ -1,0 +1,234 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The first run in the welcome window, in its two looks. Plain: the horizon
+// over the shore strip, the page, the bar. Glass: the sea and sky, the page
+// on a glass card (the welcome page on the sky itself), the page heading's
+// words in the sky band, the bar, and the shore strip along the bottom. A
+// change of page slides the new page in from the side it lies on, with a
+// fade; under reduced motion it only fades.
+Item {
+    id: root
+    required property OnboardingFlow flow
+
+    readonly property bool glass: flow.glass
+    readonly property bool welcomeOnSky: glass && flow.step === "welcome"
+    // The heading the current page offered first (glass look).
+    property Item heading: null
+
+    function offerHeading(item) {
+        if (root.heading === null)
+            root.heading = item
+    }
+
+    OnboardingFrame {
+        id: frame
+        flow: root.flow
+    }
+
+    // ---- Plain look
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.glass
+        color: Paper.listOpaqueSurface
+    }
+    // HorizonScene (sunRise: frame.sunRise, daylight: frame.daylight)
+    Rectangle {
+        id: horizon
+        visible: !root.glass
+        width: parent.width
+        height: frame.horizonHeight
+        color: Paper.seaWash
+    }
+    TourShore {
+        visible: !root.glass
+        y: horizon.height
+        width: parent.width
+        height: frame.plainShoreHeight
+        count: root.flow.pageCount
+        current: root.flow.pageIndex
+        daylight: frame.shoreDaylight
+        glass: false
+    }
+
+    // ---- Glass look
+    GlassSeaSky {
+        anchors.fill: parent
+        visible: root.glass
+        beach: frame.beach
+        welcoming: true
+    }
+    GlassLook {
+        id: glassLook
+        kind: GlassLook.Pane
+    }
+    Item {
+        id: card
+        visible: root.glass
+        x: frame.cardSide
+        y: frame.cardTop
+        width: parent.width - 2 * frame.cardSide
+        height: parent.height - frame.glassShoreHeight - frame.cardTop
+        opacity: root.welcomeOnSky ? 0 : 1
+        Behavior on opacity {
+            NumberAnimation { duration: frame.fadeDuration; easing.type: Easing.InOutQuad }
+        }
+        CardSurface {
+            anchors.fill: parent
+            anchors.margins: -margin
+            fill: glassLook.fill
+            radii: [frame.cardRadius]
+            shadow: Qt.rgba(0, 0, 0, 0.18)
+            shadowRadius: 24
+            shadowY: 12
+        }
+    }
+    SkyHeading {
+        visible: root.glass && root.heading !== null
+        x: frame.glassPageSide
+        width: parent.width - 2 * frame.glassPageSide
+        y: frame.skyBandHeight - height
+        title: root.heading ? root.heading.title : ""
+        detail: root.heading ? root.heading.detail : ""
+        moment: frame.now
+    }
+    TourShore {
+        visible: root.glass
+        y: parent.height - height
+        width: parent.width
+        height: frame.glassShoreHeight
+        count: root.flow.pageCount
+        current: root.flow.pageIndex
+        daylight: frame.shoreDaylight
+        glass: true
+    }
+
+    // ---- The page and the bar, in either look
+    OnboardingBar {
+        id: bar
+        flow: root.flow
+        glass: root.glass
+        width: parent.width
+        y: (root.glass ? parent.height - frame.glassShoreHeight : parent.height) - height
+    }
+    Item {
+        id: area
+        clip: true
+        x: root.welcomeOnSky ? 0 : root.glass ? frame.glassPageSide : frame.plainPageSide
+        y: root.welcomeOnSky ? 0 : root.glass ? frame.glassPageTop : horizon.height + frame.plainShoreHeight + frame.plainPageTop
+        width: parent.width - 2 * x
+        height: root.glass ? parent.height - frame.glassShoreHeight - frame.glassPageBottom - y
+                           : bar.y - y
+
+        property Item current: null
+        property string currentFile
+        property var moving: null
+
+        function show(animated) {
+            if (frame.pageFile === area.currentFile)
+                return
+            const made = Qt.createComponent(frame.pageFile)
+            if (made.status !== Component.Ready) {
+                console.warn(made.errorString())
+                return
+            }
+            root.heading = null
+            const page = made.createObject(area, {flow: root.flow})
+            page.width = Qt.binding(() => area.width)
+            page.height = Qt.binding(() => area.height)
+            area.currentFile = frame.pageFile
+            const leaving = area.current
+            area.current = page
+            if (area.moving)
+                area.moving.complete()
+            if (!leaving)
+                return
+            if (!animated) {
+                leaving.destroy()
+                return
+            }
+            const still = root.flow.reduceMotion
+            const reach = still ? 0 : root.glass ? frame.glassSlide : area.width
+            area.moving = move.createObject(area, {
+                entering: page,
+                leaving: leaving,
+                distance: root.flow.goingForward ? reach : -reach,
+                duration: still ? frame.fadeDuration : frame.moveDuration,
+                easing: still ? Easing.InOutQuad : Easing.OutCubic
+            })
+            area.moving.start()
+        }
+
+        Component.onCompleted: show(false)
+        Connections {
+            target: frame
+            function onPageFileChanged() { area.show(true) }
+        }
+    }
+    Component {
+        id: move
+        ParallelAnimation {
+            id: anim
+            required property Item entering
+            required property Item leaving
+            required property real distance
+            required property int duration
+            required property int easing
+
+            NumberAnimation { target: anim.entering; property: "x"; from: anim.distance; to: 0; duration: anim.duration; easing.type: anim.easing }
+            NumberAnimation { target: anim.entering; property: "opacity"; from: 0; to: 1; duration: anim.duration; easing.type: anim.easing }
+            NumberAnimation { target: anim.leaving; property: "x"; from: 0; to: -anim.distance; duration: anim.duration; easing.type: anim.easing }
+            NumberAnimation { target: anim.leaving; property: "opacity"; from: 1; to: 0; duration: anim.duration; easing.type: anim.easing }
+            onFinished: {
+                if (anim.leaving)
+                    anim.leaving.destroy()
+                if (area.moving === anim)
+                    area.moving = null
+                anim.destroy()
+            }
+        }
+    }
+
+    // ---- Dialogs over the page
+    AgentHooksPrompt {
+        id: hooksPrompt
+        source: root.flow.confirmingAgent
+    }
+    Connections {
+        target: hooksPrompt
+        // Still missing: installing the hooks on "Add"; every answer closes
+        // the question.
+        function onChanged() {
+            if (hooksPrompt.source === "")
+                root.flow.confirmingAgent = ""
+        }
+    }
+    // Made only while a question is open.
+    Loader {
+        anchors.fill: parent
+        active: root.flow.confirmingAgent !== ""
+        sourceComponent: AgentHooksDialog {
+            prompt: hooksPrompt
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: frame.setupTitle !== ""
+        sourceComponent: C.Dialog {
+            visible: true
+            modal: true
+            anchors.centerIn: parent
+            width: Math.min(420, parent.width - 32)
+            title: frame.setupTitle
+            standardButtons: C.Dialog.Close
+            onClosed: root.flow.setup = ""
+            contentItem: Text {
+                text: frame.setupText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.primary
+            }
+        }
+    }
+}
