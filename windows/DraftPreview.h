@@ -43,6 +43,7 @@ class DraftPreviewLook : public QObject {
     Q_PROPERTY(double idealWidth READ idealWidth CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double faceSize READ faceSize CONSTANT)
+    Q_PROPERTY(double nameSize READ nameSize CONSTANT)
     Q_PROPERTY(double draftSize READ draftSize CONSTANT)
     Q_PROPERTY(double boxPaddingX READ boxPaddingX CONSTANT)
     Q_PROPERTY(double boxPaddingY READ boxPaddingY CONSTANT)
@@ -69,6 +70,7 @@ class DraftPreviewLook : public QObject {
     static double idealWidth() { return 440; }
     static double spacing() { return 10; }
     static double faceSize() { return 26; }
+    static double nameSize() { return 12.5; }
     static double draftSize() { return 13.5; }
     static double boxPaddingX() { return 11; }
     static double boxPaddingY() { return 9; }

@@ -108,7 +108,11 @@ class FirstMorningLook : public QObject {
     Q_PROPERTY(QColor skyBottom READ skyBottom CONSTANT)
 
     // The layout, in pixels, and the shares of white in the header.
+    Q_PROPERTY(double idealWidth READ idealWidth CONSTANT)
     Q_PROPERTY(double headerHeight READ headerHeight CONSTANT)
+    Q_PROPERTY(double greetingSize READ greetingSize CONSTANT)
+    Q_PROPERTY(double counterpartSize READ counterpartSize CONSTANT)
+    Q_PROPERTY(double noteSpacing READ noteSpacing CONSTANT)
     Q_PROPERTY(double radius READ radius CONSTANT)
     Q_PROPERTY(double padding READ padding CONSTANT)
     Q_PROPERTY(double bottomPadding READ bottomPadding CONSTANT)
@@ -151,7 +155,12 @@ class FirstMorningLook : public QObject {
     // A size at a text size category (Theme.typeSize): the note's.
     Q_INVOKABLE double noteSize(int typeSize) const;
 
+    // As wide as the ready page's column when nothing sets the width.
+    static double idealWidth() { return 420; }
     static double headerHeight() { return 66; }
+    static double greetingSize() { return 19; }
+    static double counterpartSize() { return 12.5; }
+    static double noteSpacing() { return 6; }
     static double radius() { return 14; }
     static double padding() { return 12; }
     static double bottomPadding() { return 4; }

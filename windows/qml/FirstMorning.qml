@@ -19,7 +19,7 @@ Rectangle {
     property bool reading: false
     property bool glass: true
 
-    implicitWidth: 420
+    implicitWidth: look.idealWidth
     implicitHeight: column.implicitHeight + look.bottomPadding
     radius: look.radius
     color: Theme.hoverWash
@@ -77,7 +77,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "white"
-                    font.pointSize: 19 * Theme.pointScale
+                    font.pointSize: look.greetingSize * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
                 Text {
@@ -118,7 +118,7 @@ Rectangle {
             x: look.padding
             topPadding: look.padding
             bottomPadding: look.padding
-            spacing: 6
+            spacing: look.noteSpacing
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Kit.glyph(look.noteSymbol)
@@ -185,7 +185,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.primary
-                        font.pointSize: 12.5 * Theme.pointScale
+                        font.pointSize: look.counterpartSize * Theme.pointScale
                         font.weight: Font.DemiBold
                     }
                     Text {

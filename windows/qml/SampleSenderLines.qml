@@ -15,7 +15,7 @@ Column {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: Theme.primary
-        font.pointSize: 12.5 * Theme.pointScale
+        font.pointSize: sender.nameSize * Theme.pointScale
         font.weight: Font.DemiBold
     }
     Text {
