@@ -55,6 +55,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("hourglass"), QStringLiteral("◷")},
         {QStringLiteral("arrow.turn.down.right"), QStringLiteral("↳")},
         {QStringLiteral("tray"), QStringLiteral("⊔")},
+        {QStringLiteral("tray.and.arrow.down"), QStringLiteral("⇩")},
         {QStringLiteral("number"), QStringLiteral("#")},
         // The files of a mail thread.
         {QStringLiteral("tablecells"), QStringLiteral("⊞")},
