@@ -63,6 +63,12 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("photo"), QStringLiteral("▣")},
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},
         {QStringLiteral("doc.text"), QStringLiteral("▤")},
+        {QStringLiteral("pencil.line"), QStringLiteral("✎")},
+        {QStringLiteral("paperplane.fill"), QStringLiteral("➤")},
+        {QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("≡")},
+        {QStringLiteral("sunrise.fill"), QStringLiteral("☀")},
+        {QStringLiteral("sun.max.fill"), QStringLiteral("☼")},
+        {QStringLiteral("sunset.fill"), QStringLiteral("◓")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

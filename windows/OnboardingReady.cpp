@@ -1,0 +1,308 @@
+#include "windows/OnboardingReady.h"
+
+#include "ai/DraftingBlocks.h"
+#include "capture/QuickFirstCard.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/MomentDay.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Moment.h"
+#include "ui/TimeAndDayMenus.h"
+#include "windows/OnboardingChrome.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+
+namespace brx::windows {
+
+namespace {
+
+QDateTime localTime(Timestamp at) { return QDateTime::fromMSecsSinceEpoch(qint64(at.unixSeconds() * 1000.0)); }
+
+QString listText(const TextList& items) { return drafting::andList(items, QLocale()); }
+
+// Still missing: the sample notification's greeting of the notifications
+// page, which the ready page shares; until it lands, its words here.
+QString morningGreeting(const QString& firstName) {
+    return firstName.isEmpty() ? QStringLiteral("Your day is ready") : QStringLiteral("Good morning, ") + firstName;
+}
+
+// Still missing: the people page's names of the people put first; until it
+// lands, the name of a "name:" key, an address as it is, an organisation's
+// domain.
+TextList priorityNames(const TextList& keys) {
+    TextList names;
+    for (const QString& key : keys) {
+        if (key.startsWith(QLatin1String("name:"))) {
+            QStringList words = key.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (QString& word : words)
+                word[0] = word[0].toUpper();
+            names.push_back(words.join(QLatin1Char(' ')));
+        } else if (key.startsWith(QLatin1String("org:"))) {
+            names.push_back(key.mid(4));
+        } else {
+            names.push_back(key);
+        }
+    }
+    return names;
+}
+
+// Still missing: the connect page's one-line reading status; until it
+// lands, the reading progress in the note's words.
+QString readingLineOf(AppModel& model) {
+    const ReadingProgress* progress =
+        model.list().readingProgress() ? &*model.list().readingProgress() : nullptr;
+    return progress ? readyNote(0, *progress).text : QString();
+}
+
+QVariantList rowValues(const std::vector<SummaryRow>& rows) {
+    QVariantList out;
+    for (const SummaryRow& row : rows)
+        out.push_back(QVariantMap{{QStringLiteral("symbol"), row.symbol},
+                                  {QStringLiteral("tint"), row.tint},
+                                  {QStringLiteral("text"), row.text}});
+    return out;
+}
+
+std::vector<SampleCardRow> previewRows(const std::vector<Loop>& cards) {
+    std::vector<SampleCardRow> rows;
+    for (std::size_t i = 0; i < cards.size() && i < 2; ++i)
+        rows.push_back(sampleCardRow(cards[i]));
+    return rows;
+}
+
+} // namespace
+
+std::vector<Loop> realNeedsYou(AppModel& model) {
+    std::vector<Loop> out;
+    for (const Loop* card : model.needsYouPointers())
+        if (!card->isDemo)
+            out.push_back(*card);
+    return out;
+}
+
+std::optional<Loop> firstCard(const OnboardingFlow& flow) {
+    if (flow.gmailConnected())
+        return capture::pickQuickFirstCard(realNeedsYou(flow.model()));
+    const std::vector<Loop> cards = sampleCards(flow);
+    return cards.empty() ? std::nullopt : std::optional(cards.front());
+}
+
+QString firstCardTitle(bool hasCard) {
+    return hasCard ? QStringLiteral("Your first one, ready.") : QStringLiteral("Finding your first one.");
+}
+
+QString firstCardDetail(bool hasCard, bool gmailConnected) {
+    if (!hasCard)
+        return QStringLiteral(
+            "Brenvix is reading your inbox. Your first reply shows here, drafted, as soon as it's found.");
+    return gmailConnected
+               ? QStringLiteral("From your inbox, with the reply already written. Nothing sends until you press Send.")
+               : QStringLiteral("A sample, until you connect. Yours look just like it.");
+}
+
+ReadyNote readyNote(std::size_t realCount, const std::optional<ReadingProgress>& progress) {
+    if (realCount > 0)
+        return {};
+    if (progress) {
+        if (progress->total < 1)
+            return {QStringLiteral("Reading your inbox…"), true};
+        return {QStringLiteral("Reading your inbox: %1 of %2").arg(progress->done).arg(progress->total), true};
+    }
+    return {QStringLiteral("Nothing needs you yet"), false};
+}
+
+QString readyTitle(const QString& firstName) {
+    const QString name = trimmedText(firstName);
+    return name.isEmpty() ? QStringLiteral("Your Brenvix is ready.")
+                          : QStringLiteral("Your Brenvix is ready, ") + name + QLatin1Char('.');
+}
+
+QString draftsSentence(const VoiceChoice& voice, std::optional<WorkRole> role, const QString& firstName) {
+    QString out = QStringLiteral("Drafts ");
+    const TextList words = voice.words();
+    if (!words.empty())
+        out += QStringList(words.begin(), words.end()).join(QStringLiteral(" and ")) + QStringLiteral(", ");
+    const std::optional<QString> phrase = rolePhrase(role);
+    out += phrase ? QStringLiteral("in ") + *phrase + QStringLiteral(" voice") : QStringLiteral("in your voice");
+    const QString name = trimmedText(firstName);
+    if (!name.isEmpty())
+        out += QStringLiteral(", signed ") + name;
+    return out;
+}
+
+QString triageSentence(double threshold) {
+    if (threshold <= 0.55)
+        return QStringLiteral("Anything that might need you reaches your list");
+    if (threshold < 0.65)
+        return QStringLiteral("What asks something of you reaches your list");
+    return QStringLiteral("Only clear asks reach your list; the rest waits in Left out");
+}
+
+QString notificationEnding(std::optional<bool> notificationsOn, bool anythingConnected) {
+    if (!notificationsOn.value_or(false))
+        return {};
+    return anythingConnected ? QStringLiteral(", as a notification")
+                             : QStringLiteral(", as a notification once you connect");
+}
+
+// Still missing: the shared work-days block's next-work-day word; until it
+// lands in this tree, the same rule here (swap for WorkDays::nextWorkDayWord).
+QString nextWorkDayWord(const DayNumbers& workDays, Timestamp now) {
+    const int today = weekdayNumber(now, Calendar::current());
+    const auto works = [&](int day) { return std::ranges::find(workDays, qint64(day)) != workDays.end(); };
+    for (int ahead = 1; ahead <= 7 && today > 0; ++ahead) {
+        const int day = (today - 1 + ahead) % 7 + 1;
+        if (works(day))
+            return ahead == 1 ? QStringLiteral("Tomorrow") : weekdayName(day);
+    }
+    return QStringLiteral("Tomorrow");
+}
+
+// Still missing: the shared work-days block's summary; until it lands, the
+// same rule here (swap for WorkDays::summary).
+QString workDaysText(const DayNumbers& workDays) {
+    std::vector<int> days;
+    for (const int day : daysMenuOrder())
+        if (std::ranges::find(workDays, qint64(day)) != workDays.end())
+            days.push_back(day);
+    if (days == std::vector<int>{2, 3, 4, 5, 6})
+        return QStringLiteral("Monday to Friday");
+    if (days.size() == 7)
+        return QStringLiteral("every day");
+    TextList names;
+    for (const int day : days)
+        names.push_back(weekdayName(day));
+    return listText(names);
+}
+
+ReadyFacts readyFacts(const OnboardingFlow& flow) {
+    AppModel& model = flow.model();
+    const Preferences& prefs = model.core().prefs();
+    const QDateTime now = localTime(model.core().exactNow);
+    const auto shown = flow.shown();
+    ReadyFacts facts;
+    facts.voice = currentVoice(model);
+    facts.role = storedRole(model);
+    facts.firstName = storedFirstName(model);
+    facts.priorityNames = priorityNames(prefs.priorityPeople);
+    facts.inboxShown = std::ranges::find(shown, OnboardingPage::inbox) != shown.end();
+    facts.triageThreshold = prefs.triageThreshold;
+    facts.morningTime = clockText(int(prefs.morningHour), int(prefs.morningMinute), now);
+    facts.workDays = prefs.workDays;
+    facts.notificationsOn = flow.notificationsOn();
+    facts.middayCheckIn = prefs.middayCheckIn();
+    facts.windDownTime = clockText(int(prefs.shutdownHour), int(prefs.shutdownMinute), now);
+    facts.connected = list::connectedSourceNames(model);
+    return facts;
+}
+
+std::vector<SummaryRow> readyRows(const ReadyFacts& f) {
+    const QString sea = QStringLiteral("sea"), dusk = QStringLiteral("dusk"), seaglass = QStringLiteral("seaglass");
+    std::vector<SummaryRow> rows;
+    rows.push_back({QStringLiteral("pencil.line"), sea, draftsSentence(f.voice, f.role, f.firstName)});
+    if (!f.priorityNames.empty())
+        rows.push_back({QStringLiteral("star.fill"), dusk, listText(f.priorityNames) + QStringLiteral(" always first")});
+    if (f.inboxShown)
+        rows.push_back({QStringLiteral("line.3.horizontal.decrease.circle"), seaglass,
+                        triageSentence(f.triageThreshold)});
+    rows.push_back({QStringLiteral("sunrise.fill"), dusk,
+                    QStringLiteral("Your plan at ") + f.morningTime + QStringLiteral(", ") + workDaysText(f.workDays) +
+                        notificationEnding(f.notificationsOn, !f.connected.empty())});
+    if (f.notificationsOn.value_or(false) && f.middayCheckIn)
+        rows.push_back({QStringLiteral("sun.max.fill"), dusk, QStringLiteral("A check-in when a free stretch begins midday")});
+    rows.push_back({QStringLiteral("sunset.fill"), sea, QStringLiteral("Wind-down at ") + f.windDownTime});
+    if (f.connected.empty())
+        rows.push_back({QStringLiteral("tray"), seaglass, QStringLiteral("Sample data for now; connect in Settings any time")});
+    else
+        rows.push_back({QStringLiteral("link"), seaglass, QStringLiteral("Watching ") + listText(f.connected)});
+    return rows;
+}
+
+// ---- The first-card page
+
+FirstCardPage::FirstCardPage(QObject* parent) : QObject(parent) {}
+
+void FirstCardPage::setFlow(OnboardingFlow* flow) {
+    if (flow_ == flow)
+        return;
+    if (flow_) {
+        disconnect(flow_, nullptr, this, nullptr);
+        disconnect(&flow_->model().core(), nullptr, this, nullptr);
+        disconnect(&flow_->model().list(), nullptr, this, nullptr);
+    }
+    flow_ = flow;
+    if (flow_) {
+        connect(flow_, &OnboardingFlow::changed, this, &FirstCardPage::refresh);
+        connect(&flow_->model().core(), &CoreState::prefsChanged, this, &FirstCardPage::refresh);
+        connect(&flow_->model().core(), &CoreState::loopsChanged, this, &FirstCardPage::refresh);
+        connect(&flow_->model().list(), &ListState::readingProgressChanged, this, &FirstCardPage::refresh);
+    }
+    refresh();
+    emit flowChanged();
+}
+
+QString FirstCardPage::detail() const {
+    return firstCardDetail(card_.has_value(), flow_ && flow_->gmailConnected());
+}
+
+void FirstCardPage::refresh() {
+    std::optional<Loop> card = flow_ ? firstCard(*flow_) : std::nullopt;
+    QString line = flow_ ? readingLineOf(flow_->model()) : QString();
+    if (card == card_ && line == readingLine_)
+        return;
+    card_ = std::move(card);
+    readingLine_ = std::move(line);
+    emit changed();
+}
+
+// ---- The ready page
+
+ReadyPage::ReadyPage(QObject* parent) : QObject(parent), cards_(this) {}
+
+void ReadyPage::setFlow(OnboardingFlow* flow) {
+    if (flow_ == flow)
+        return;
+    if (flow_) {
+        disconnect(flow_, nullptr, this, nullptr);
+        disconnect(&flow_->model().core(), nullptr, this, nullptr);
+        disconnect(&flow_->model().list(), nullptr, this, nullptr);
+    }
+    flow_ = flow;
+    if (flow_) {
+        connect(flow_, &OnboardingFlow::changed, this, &ReadyPage::refresh);
+        connect(&flow_->model().core(), &CoreState::prefsChanged, this, &ReadyPage::refresh);
+        connect(&flow_->model().core(), &CoreState::loopsChanged, this, &ReadyPage::refresh);
+        connect(&flow_->model().list(), &ListState::readingProgressChanged, this, &ReadyPage::refresh);
+        connect(&flow_->model().list(), &ListState::writingChanged, this, &ReadyPage::refresh);
+    }
+    refresh();
+    emit flowChanged();
+}
+
+void ReadyPage::refresh() {
+    if (!flow_)
+        return;
+    AppModel& model = flow_->model();
+    const bool gmail = flow_->gmailConnected();
+    const std::vector<Loop> real = gmail ? realNeedsYou(model) : std::vector<Loop>{};
+    const std::vector<Loop> items = gmail ? real : cardsLeft(sampleCards(*flow_), flow_->sampleSent());
+    const ReadyNote note = readyNote(realNeedsYou(model).size(), model.list().readingProgress());
+    const Preferences& prefs = model.core().prefs();
+    title_ = readyTitle(prefs.firstName);
+    greeting_ = morningGreeting(storedFirstName(model));
+    when_ = nextWorkDayWord(prefs.workDays, model.core().exactNow) + QStringLiteral(" at ") +
+            clockText(int(prefs.morningHour), int(prefs.morningMinute), localTime(model.core().exactNow));
+    sample_ = !gmail;
+    total_ = int(items.size());
+    note_ = gmail && real.empty() ? note.text : QString();
+    reading_ = note.reading;
+    rows_ = rowValues(readyRows(readyFacts(*flow_)));
+    cards_.follow(previewRows(items));
+    emit changed();
+}
+
+} // namespace brx::windows

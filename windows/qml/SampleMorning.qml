@@ -1,0 +1,106 @@
+import QtQuick
+import Brenvix
+
+// The sample morning: the tag, the lead card open with its draft and its
+// pretend send, and the other sample cards as rows.
+Column {
+    id: root
+
+    required property SamplePage page
+    property bool glass: false
+    property bool reduceMotion: false
+    // The lead card's button, so the page can give it the keyboard.
+    readonly property Item sendButton: sendButton
+
+    spacing: 8
+
+    Row {
+        spacing: 8
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: tagText.implicitWidth + 14
+            height: tagText.implicitHeight + 4
+            radius: height / 2
+            color: Qt.alpha(Theme.primary, 0.08)
+            Text {
+                id: tagText
+                anchors.centerIn: parent
+                text: root.page.tag
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.pointSize: Theme.tinySize * Theme.pointScale
+                font.weight: Font.Medium
+            }
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: opacity > 0
+            opacity: root.page.sent ? 1 : 0
+            text: Kit.glyph("paperplane.fill") + "  " + root.page.sentLabel
+            textFormat: Text.PlainText
+            color: Paper.seaglass
+            font.pointSize: Theme.captionSize * Theme.pointScale
+            Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad } }
+        }
+    }
+
+    CardFrame {
+        id: lead
+        width: root.width
+        visible: root.page.hasLead
+        focused: true
+        glassSea: root.glass
+        Column {
+            width: lead.width - 24
+            spacing: 10
+            SampleCardHead {
+                width: parent.width
+                counterpart: root.page.leadCounterpart
+                title: root.page.leadTitle
+                symbol: root.page.leadSymbol
+            }
+            Text {
+                width: parent.width
+                visible: text !== ""
+                text: root.page.leadDraft
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                color: Paper.ink
+                font.family: root.glass ? Qt.application.font.family : "serif"
+                font.pointSize: 13.5 * Theme.pointScale
+            }
+            PrimaryButton {
+                id: sendButton
+                text: root.page.sendTitle
+                shortcut: "↩"
+                tint: Paper.sea
+                help: root.page.sendHelp
+                glassSea: root.glass
+                focus: true
+                onClicked: root.page.send()
+                Keys.onReturnPressed: root.page.send()
+                Keys.onEnterPressed: root.page.send()
+            }
+        }
+    }
+
+    Repeater {
+        model: root.page.others
+        delegate: CardFrame {
+            id: row
+            required property string counterpart
+            required property string title
+            required property string symbol
+            width: root.width
+            glassSea: root.glass
+            SampleCardHead {
+                width: root.width - 24
+                counterpart: row.counterpart
+                title: row.title
+                symbol: row.symbol
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import Brenvix
+
+// One line of the ready page's summary: a symbol in its colour and the
+// sentence, wrapping as far as it needs.
+Item {
+    id: root
+
+    property string symbol
+    // The colour's role: "sea", "dusk" or "seaglass".
+    property string tint
+    property string text
+    property bool compact: true
+
+    implicitHeight: Math.max(symbolText.implicitHeight, sentence.implicitHeight) + 2 * (compact ? 7 : 11)
+
+    Text {
+        id: symbolText
+        width: 28
+        anchors.verticalCenter: parent.verticalCenter
+        horizontalAlignment: Text.AlignHCenter
+        text: Kit.glyph(root.symbol)
+        textFormat: Text.PlainText
+        color: root.tint === "dusk" ? Paper.dusk : root.tint === "seaglass" ? Paper.seaglass : Paper.sea
+        font.pointSize: 13 * Theme.pointScale
+        font.weight: Font.DemiBold
+    }
+    Text {
+        id: sentence
+        anchors.left: symbolText.right
+        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Paper.ink
+        font.pointSize: (root.compact ? 12.5 : 13) * Theme.pointScale
+    }
+}
