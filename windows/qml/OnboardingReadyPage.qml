@@ -36,16 +36,19 @@ Item {
     }
 
     C.ScrollView {
-        anchors.top: top.bottom
-        anchors.topMargin: 14
-        anchors.bottom: parent.bottom
+        id: scroller
+        readonly property real room: root.height - top.height - 14
+        readonly property bool overflows: box.height > room
+        y: top.height + 14
         width: root.width
+        height: Math.min(box.height, Math.max(0, room))
         contentWidth: availableWidth
-        C.ScrollBar.vertical.policy: C.ScrollBar.AlwaysOn
+        C.ScrollBar.vertical.policy: overflows ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
         clip: true
 
         Rectangle {
-            width: root.width
+            id: box
+            width: scroller.availableWidth
             height: summary.implicitHeight
             radius: 14
             color: Theme.hoverWash

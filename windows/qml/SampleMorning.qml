@@ -38,7 +38,7 @@ Column {
             opacity: root.page.sent ? 1 : 0
             text: Kit.glyph("paperplane.fill") + "  " + root.page.sentLabel
             textFormat: Text.PlainText
-            color: Paper.seaglass
+            color: Paper.paperAliasColorC
             font.pointSize: Theme.captionSize * Theme.pointScale
             Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad } }
         }

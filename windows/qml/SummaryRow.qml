@@ -21,7 +21,10 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: Kit.glyph(root.symbol)
         textFormat: Text.PlainText
-        color: root.tint === "dusk" ? Paper.dusk : root.tint === "seaglass" ? Paper.seaglass : Paper.sea
+        // The pale named colours draw in their deeper palette colour, as the
+        // kit's chips do, so the symbol reads on the wash.
+        color: root.tint === "dusk" ? Paper.paperAliasColorB
+             : root.tint === "seaglass" ? Paper.paperAliasColorC : Paper.sea
         font.pointSize: 13 * Theme.pointScale
         font.weight: Font.DemiBold
     }
