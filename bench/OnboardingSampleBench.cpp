@@ -27,9 +27,10 @@ namespace {
 const char* const kSamplePageQml = R"(import QtQuick
 import Brenvix
 Window {
+    id: shown
     width: 520; height: 470; visible: true
     required property OnboardingFlow flow
-    OnboardingSamplePage { anchors.fill: parent; flow: parent.flow }
+    OnboardingSamplePage { anchors.fill: parent; flow: shown.flow }
 })";
 
 void BM_SamplePageTicks(benchmark::State& state) {
