@@ -154,6 +154,15 @@ QString samplePageDetail(bool sent, bool fromPickedPlaces) {
                             : QStringLiteral("Sample messages from a typical morning. Send the first reply.");
 }
 
+QString sampleSendTitle(const Loop& card) {
+    return card.kind == Kind::reply ? QStringLiteral("Send") : QStringLiteral("Done");
+}
+
+QString sampleSendHelp(const Loop& card) {
+    return card.kind == Kind::reply ? QStringLiteral("Try sending it: it's a sample, so nothing goes out (Return)")
+                                    : QStringLiteral("Try marking it done: it's only a sample (Return)");
+}
+
 void sendSampleCard(OnboardingFlow& flow) {
     if (flow.sampleSent())
         return;
@@ -405,15 +414,8 @@ QString SamplePage::leadDraft() const {
     return cards_.empty() || !cards_.front().draft ? QString() : *cards_.front().draft;
 }
 
-QString SamplePage::sendTitle() const {
-    return !cards_.empty() && cards_.front().kind == Kind::reply ? QStringLiteral("Send") : QStringLiteral("Done");
-}
-
-QString SamplePage::sendHelp() const {
-    return !cards_.empty() && cards_.front().kind == Kind::reply
-               ? QStringLiteral("Try sending it: it's a sample, so nothing goes out (Return)")
-               : QStringLiteral("Try marking it done: it's only a sample (Return)");
-}
+QString SamplePage::sendTitle() const { return cards_.empty() ? QString() : sampleSendTitle(cards_.front()); }
+QString SamplePage::sendHelp() const { return cards_.empty() ? QString() : sampleSendHelp(cards_.front()); }
 
 void SamplePage::send() {
     if (flow_ && hasLead())

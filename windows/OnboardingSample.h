@@ -51,6 +51,9 @@ std::optional<WorkRole> storedRole(const AppModel& model);
 QString storedFirstName(const AppModel& model);
 QString samplePageTitle(std::optional<WorkRole> role, bool sent);
 QString samplePageDetail(bool sent, bool fromPickedPlaces);
+// The lead card's button and its help: a reply is sent, anything else done.
+QString sampleSendTitle(const Loop& card);
+QString sampleSendHelp(const Loop& card);
 // The user sent (or marked done) the lead sample card: the flow remembers it
 // and the model's copy of the card closes; nothing goes anywhere.
 void sendSampleCard(OnboardingFlow& flow);

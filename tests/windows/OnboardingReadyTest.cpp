@@ -12,9 +12,8 @@
 namespace brx::windows {
 namespace {
 
-using V = VoiceChoice;
-
 TEST(OnboardingReady, DraftsTriageAndNotificationSentences) {
+    using V = VoiceChoice;
     EXPECT_EQ(draftsSentence(V{V::Length::brief, V::Tone::warm}, WorkRole::founder, QStringLiteral(" Dana\n")),
               QStringLiteral("Drafts short and warm, in a founder's voice, signed Dana"));
     EXPECT_EQ(draftsSentence(V{}, std::nullopt, QString()), QStringLiteral("Drafts in your voice"));
@@ -56,6 +55,7 @@ TEST(OnboardingReady, NextWorkDayWordAndWorkDays) {
 }
 
 TEST(OnboardingReady, SummaryRowsFollowTheAnswers) {
+    using V = VoiceChoice;
     test::ScopedLocale english;
     ReadyFacts facts;
     facts.voice = V{V::Length::brief, V::Tone::warm};

@@ -16,16 +16,18 @@
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingSample.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace brx::windows {
 namespace {
 
-using Kind = Loop::Kind;
-using Source = Loop::Source;
-
-Loop onboardingSampleCard(const char* id, Source source, Kind kind, double rank, bool drafted, const char* who,
+Loop onboardingSampleCard(const char* id, Loop::Source source, Loop::Kind kind, double rank, bool drafted, const char* who,
                           const char* title) {
     Loop l = test::loop(QStringLiteral("demo:") + QString::fromLatin1(id), kind, source);
     l.rank = rank;
@@ -38,6 +40,8 @@ Loop onboardingSampleCard(const char* id, Source source, Kind kind, double rank,
 
 // The nine cards of the full demo day, in its order.
 std::vector<Loop> onboardingSampleDemoDay() {
+    using Kind = Loop::Kind;
+    using Source = Loop::Source;
     return {
         onboardingSampleCard("rhona", Source::gmail, Kind::reply, 3.9, true, "Rhona Vale",
                              "Can you confirm the pilot start date?"),
@@ -94,6 +98,13 @@ TEST(OnboardingSampleCards, PlacesAndRoleChooseTheCardsAndTheBestReplyLeads) {
         EXPECT_EQ(onboardingSampleIds(sampleCardsFrom(onboardingSampleDemoDay(), c.picked, c.role)), c.ids);
         EXPECT_EQ(sampleFromPickedPlaces(onboardingSampleDemoDay(), c.picked), c.fromPicked);
     }
+    // Only meetings: the promise, without a draft, is marked done.
+    const Loop promise = sampleCardsFrom(onboardingSampleDemoDay(), {QStringLiteral("meetings")}, std::nullopt).front();
+    EXPECT_EQ(promise.draft, std::nullopt);
+    EXPECT_EQ(sampleSendTitle(promise), QStringLiteral("Done"));
+    EXPECT_EQ(sampleSendHelp(promise), QStringLiteral("Try marking it done: it's only a sample (Return)"));
+    EXPECT_EQ(sampleSendTitle(onboardingSampleDemoDay().front()), QStringLiteral("Send"));
+
     EXPECT_EQ(samplePageDetail(false, false),
               QStringLiteral("Sample messages from a typical morning. Send the first reply."));
     EXPECT_EQ(samplePageTitle(WorkRole::founder, false), QStringLiteral("Here's a founder's morning with Brenvix."));
@@ -143,7 +154,7 @@ TEST_F(OnboardingSamplePageFixture, SendingTheLeadSampleClosesTheModelsCopy) {
         if (card.id != lead.id)
             continue;
         EXPECT_EQ(card.status, Loop::Status::done);
-        EXPECT_EQ(card.resolution, lead.kind == Kind::reply ? QStringLiteral("Sent") : QStringLiteral("Done"));
+        EXPECT_EQ(card.resolution, lead.kind == Loop::Kind::reply ? QStringLiteral("Sent") : QStringLiteral("Done"));
     }
     // The rows after the lead stay where they were.
     EXPECT_EQ(page.others()->rowCount(), int(page.cards().size()) - 1);
@@ -180,6 +191,39 @@ TEST_F(OnboardingSamplePageFixture, PlacesRoleAndNameMakeTheCardsAgain) {
     EXPECT_EQ(page.builds(), builds + 3);
     model.core().mutatePrefs([](Preferences& p) { p.firstName = QStringLiteral("Dana"); });
     EXPECT_EQ(page.builds(), builds + 3);
+}
+
+// On the page, the lead card's button holds the keyboard: Return sends the
+// sample (the bar shows no Return button until then). No QML warning.
+TEST_F(OnboardingSamplePageFixture, ReturnOnThePageSendsTheSample) {
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    id: shown
+    width: 520; height: 470; visible: true
+    required property OnboardingFlow flow
+    OnboardingSamplePage { anchors.fill: parent; flow: shown.flow }
+})",
+                      QUrl(QStringLiteral("file:///sample-page.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("flow"), QVariant::fromValue(&flow)}}));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_TRUE(window);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QTest::keyClick(window, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(flow.sampleSent());
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << w.toString().toStdString();
 }
 
 TEST(OnboardingVoice, SampleReplyGoldens) {

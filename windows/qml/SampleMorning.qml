@@ -44,12 +44,18 @@ Column {
         }
     }
 
+    // The lead card fades in; once sent it fades out moving off to the
+    // left, and the rows below stay where they are until it has gone.
     CardFrame {
         id: lead
         width: root.width
-        visible: root.page.hasLead
+        visible: opacity > 0
+        opacity: root.page.hasLead ? 1 : 0
+        transform: Translate { x: root.page.hasLead ? 0 : -root.width / 4
+            Behavior on x { NumberAnimation { duration: root.reduceMotion ? 0 : 300; easing.type: Easing.OutCubic } } }
         focused: true
         glassSea: root.glass
+        Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad } }
         Column {
             width: lead.width - 24
             spacing: 10
