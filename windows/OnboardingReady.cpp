@@ -278,6 +278,9 @@ void ReadyPage::setFlow(OnboardingFlow* flow) {
         connect(&flow_->model().core(), &CoreState::loopsChanged, this, &ReadyPage::refresh);
         connect(&flow_->model().list(), &ListState::readingProgressChanged, this, &ReadyPage::refresh);
         connect(&flow_->model().list(), &ListState::writingChanged, this, &ReadyPage::refresh);
+        // The clock: the next work day changes with the day, and nothing
+        // else of the page with the time.
+        connect(&flow_->model().core(), &CoreState::nowMinuteChanged, this, &ReadyPage::refresh);
     }
     refresh();
     emit flowChanged();
@@ -288,20 +291,28 @@ void ReadyPage::refresh() {
         return;
     AppModel& model = flow_->model();
     const bool gmail = flow_->gmailConnected();
-    const std::vector<Loop> real = gmail ? realNeedsYou(model) : std::vector<Loop>{};
+    const std::vector<Loop> real = realNeedsYou(model);
     const std::vector<Loop> items = gmail ? real : cardsLeft(sampleCards(*flow_), flow_->sampleSent());
-    const ReadyNote note = readyNote(realNeedsYou(model).size(), model.list().readingProgress());
+    const ReadyNote note = readyNote(real.size(), model.list().readingProgress());
     const Preferences& prefs = model.core().prefs();
-    title_ = readyTitle(prefs.firstName);
-    greeting_ = morningGreeting(storedFirstName(model));
-    when_ = nextWorkDayWord(prefs.workDays, model.core().exactNow) + QStringLiteral(" at ") +
-            clockText(int(prefs.morningHour), int(prefs.morningMinute), localTime(model.core().exactNow));
+    const QString title = readyTitle(prefs.firstName);
+    const QString greeting = morningGreeting(storedFirstName(model));
+    const QString when = nextWorkDayWord(prefs.workDays, model.core().exactNow) + QStringLiteral(" at ") +
+                         clockText(int(prefs.morningHour), int(prefs.morningMinute), localTime(model.core().exactNow));
+    const QString shownNote = gmail && real.empty() ? note.text : QString();
+    const QVariantList rows = rowValues(readyRows(readyFacts(*flow_)));
+    cards_.follow(previewRows(items));
+    if (title == title_ && greeting == greeting_ && when == when_ && sample_ == !gmail && total_ == int(items.size()) &&
+        note_ == shownNote && reading_ == note.reading && rows == rows_)
+        return;
+    title_ = title;
+    greeting_ = greeting;
+    when_ = when;
     sample_ = !gmail;
     total_ = int(items.size());
-    note_ = gmail && real.empty() ? note.text : QString();
+    note_ = shownNote;
     reading_ = note.reading;
-    rows_ = rowValues(readyRows(readyFacts(*flow_)));
-    cards_.follow(previewRows(items));
+    rows_ = rows;
     emit changed();
 }
 

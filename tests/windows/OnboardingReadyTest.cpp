@@ -2,6 +2,10 @@
 // the morning preview's note and the summary's sentences.
 
 #include "capture/QuickFirstCard.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ScopedLocale.h"
 #include "windows/OnboardingReady.h"
@@ -108,6 +112,37 @@ TEST(OnboardingReady, NoteWhileNothingRealNeedsTheUser) {
     EXPECT_EQ(readyNote(2, progress(3, 40)), ReadyNote{});
     EXPECT_EQ(readyTitle(QStringLiteral(" Dana ")), QStringLiteral("Your Brenvix is ready, Dana."));
     EXPECT_EQ(readyTitle(QString()), QStringLiteral("Your Brenvix is ready."));
+}
+
+// The preview lists the sample cards still waiting, or, once Gmail is
+// connected, the real ones, with the read's note while there are none.
+TEST(OnboardingReady, PreviewOfTheSampleOrTheRealMorning) {
+    AppModel model{test::modelEnv()};
+    test::setNow(model, Timestamp{800000000});
+    model.core().savingStopped = true;
+    model.loadDemoData();
+    OnboardingFlow flow{model};
+    ReadyPage page;
+    page.setFlow(&flow);
+    const int before = page.total();
+    ASSERT_GE(before, 2);
+    EXPECT_TRUE(page.sample());
+    EXPECT_EQ(page.cards()->rowCount(), 2);
+    EXPECT_EQ(page.note(), QString());
+
+    flow.setSampleSent(true);
+    EXPECT_EQ(page.total(), before - 1);
+
+    model.core().mutatePrefs([](Preferences& p) { p.serverGmail = {QStringLiteral("dana@acme.com")}; });
+    ReadingProgress progress;
+    progress.done = 3;
+    progress.total = 40;
+    model.list().setReadingProgress(progress);
+    EXPECT_FALSE(page.sample());
+    EXPECT_EQ(page.total(), 0);
+    EXPECT_EQ(page.cards()->rowCount(), 0);
+    EXPECT_EQ(page.note(), QStringLiteral("Reading your inbox: 3 of 40"));
+    EXPECT_TRUE(page.reading());
 }
 
 TEST(OnboardingReady, FirstCardIsTheFirstCleanRealReply) {
