@@ -460,13 +460,16 @@ QString VoicePage::reply() const {
     return flow_ ? currentVoice(flow_->model()).sampleReply(storedFirstName(flow_->model())) : QString();
 }
 
+// A pill's key that is none of the row's changes nothing, not even the file.
 void VoicePage::chooseLength(const QString& key) {
-    if (flow_)
+    static const QStringList keys{QStringLiteral("short"), QStringLiteral("usual"), QStringLiteral("fuller")};
+    if (flow_ && keys.contains(key))
         applyVoice(flow_->model(), currentVoice(flow_->model()).withLength(key));
 }
 
 void VoicePage::chooseTone(const QString& key) {
-    if (flow_)
+    static const QStringList keys{QStringLiteral("warm"), QStringLiteral("direct"), QStringLiteral("polished")};
+    if (flow_ && keys.contains(key))
         applyVoice(flow_->model(), currentVoice(flow_->model()).withTone(key));
 }
 
