@@ -58,6 +58,16 @@ QString readingLineOf(AppModel& model) {
     return progress ? readyNote(0, *progress).text : QString();
 }
 
+// Still missing: the connect page's list of the real cards that need the
+// user (realNeedsYou); until it lands here, the same rule under this name.
+std::vector<Loop> readyRealCards(AppModel& model) {
+    std::vector<Loop> out;
+    for (const Loop* card : model.needsYouPointers())
+        if (!card->isDemo)
+            out.push_back(*card);
+    return out;
+}
+
 QVariantList rowValues(const std::vector<SummaryRow>& rows) {
     QVariantList out;
     for (const SummaryRow& row : rows)
@@ -76,17 +86,9 @@ std::vector<SampleCardRow> previewRows(const std::vector<Loop>& cards) {
 
 } // namespace
 
-std::vector<Loop> realNeedsYou(AppModel& model) {
-    std::vector<Loop> out;
-    for (const Loop* card : model.needsYouPointers())
-        if (!card->isDemo)
-            out.push_back(*card);
-    return out;
-}
-
 std::optional<Loop> firstCard(const OnboardingFlow& flow) {
     if (flow.gmailConnected())
-        return capture::pickQuickFirstCard(realNeedsYou(flow.model()));
+        return capture::pickQuickFirstCard(readyRealCards(flow.model()));
     const std::vector<Loop> cards = sampleCards(flow);
     return cards.empty() ? std::nullopt : std::optional(cards.front());
 }
@@ -186,7 +188,7 @@ ReadyFacts readyFacts(const OnboardingFlow& flow) {
     const auto shown = flow.shown();
     ReadyFacts facts;
     facts.voice = currentVoice(model);
-    facts.role = storedRole(model);
+    facts.role = chosenRole(model);
     facts.firstName = storedFirstName(model);
     facts.priorityNames = priorityNames(prefs.priorityPeople);
     facts.inboxShown = std::ranges::find(shown, OnboardingPage::inbox) != shown.end();
@@ -291,7 +293,7 @@ void ReadyPage::refresh() {
         return;
     AppModel& model = flow_->model();
     const bool gmail = flow_->gmailConnected();
-    const std::vector<Loop> real = realNeedsYou(model);
+    const std::vector<Loop> real = readyRealCards(model);
     const std::vector<Loop> items = gmail ? real : cardsLeft(sampleCards(*flow_), flow_->sampleSent());
     const ReadyNote note = readyNote(real.size(), model.list().readingProgress());
     const Preferences& prefs = model.core().prefs();

@@ -26,8 +26,6 @@ class AppModel;
 
 namespace brx::windows {
 
-// The cards of the needs-you list that are not samples, in their order.
-std::vector<Loop> realNeedsYou(AppModel& model);
 // The first card: the first real reply fit to show once Gmail is connected,
 // else the first sample card.
 std::optional<Loop> firstCard(const OnboardingFlow& flow);

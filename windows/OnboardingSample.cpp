@@ -86,7 +86,7 @@ std::vector<Loop> sampleCardsFrom(std::vector<Loop> demo, const QStringList& pic
 }
 
 std::vector<Loop> sampleCards(const OnboardingFlow& flow) {
-    return sampleCardsFrom(demoCards(flow.model()), flow.picked(), storedRole(flow.model()));
+    return sampleCardsFrom(demoCards(flow.model()), flow.picked(), chosenRole(flow.model()));
 }
 
 std::vector<Loop> cardsLeft(std::vector<Loop> cards, bool sent) {
@@ -133,7 +133,7 @@ std::optional<QString> rolePhrase(std::optional<WorkRole> role) {
 
 QString storedFirstName(const AppModel& model) { return trimmedText(model.core().prefs().firstName); }
 
-std::optional<WorkRole> storedRole(const AppModel& model) {
+std::optional<WorkRole> chosenRole(const AppModel& model) {
     const std::optional<QString>& role = model.core().prefs().role;
     return role ? workRoleNamed(*role) : std::nullopt;
 }
@@ -373,7 +373,7 @@ void SamplePage::setFlow(OnboardingFlow* flow) {
 
 SamplePage::Inputs SamplePage::inputs() const {
     const AppModel& model = flow_->model();
-    return {flow_->picked(), storedRole(model), storedFirstName(model), flow_->sampleSent(),
+    return {flow_->picked(), chosenRole(model), storedFirstName(model), flow_->sampleSent(),
             Calendar::current().dayNumber(model.core().exactNow)};
 }
 

@@ -46,7 +46,7 @@ bool sampleFromPickedPlaces(const std::vector<Loop>& demo, const QStringList& pi
 // none for other and no role.
 std::optional<QString> rolePhrase(std::optional<WorkRole> role);
 // The role stored in the settings; none for no role or unknown text.
-std::optional<WorkRole> storedRole(const AppModel& model);
+std::optional<WorkRole> chosenRole(const AppModel& model);
 // The first name in the settings, trimmed of white space and new lines.
 QString storedFirstName(const AppModel& model);
 QString samplePageTitle(std::optional<WorkRole> role, bool sent);
