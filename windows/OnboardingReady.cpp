@@ -247,6 +247,17 @@ void FirstCardPage::setFlow(OnboardingFlow* flow) {
     emit flowChanged();
 }
 
+QVariantMap FirstCardPage::metrics() {
+    QVariantMap m{{QStringLiteral("spacing"), 14},     {QStringLiteral("cardSpacing"), 10},
+                  {QStringLiteral("cardPadding"), 14}, {QStringLiteral("cardRadius"), 14},
+                  {QStringLiteral("draftPadding"), 12}, {QStringLiteral("draftSize"), 13},
+                  {QStringLiteral("draftLines"), 5},   {QStringLiteral("draftWash"), 0.12}};
+    const QVariantMap sample = SamplePage::metrics();
+    for (const char* key : {"fade", "quickFade", "faceSize", "faceGap", "nameSize", "titleSize"})
+        m.insert(QString::fromLatin1(key), sample.value(QString::fromLatin1(key)));
+    return m;
+}
+
 QString FirstCardPage::detail() const {
     return firstCardDetail(card_.has_value(), flow_ && flow_->gmailConnected());
 }
@@ -286,6 +297,15 @@ void ReadyPage::setFlow(OnboardingFlow* flow) {
     }
     refresh();
     emit flowChanged();
+}
+
+QVariantMap ReadyPage::metrics() {
+    return {{QStringLiteral("spacing"), 14},       {QStringLiteral("boxRadius"), 14},
+            {QStringLiteral("boxPaddingX"), 12},   {QStringLiteral("dividerInset"), 40},
+            {QStringLiteral("symbolWidth"), 28},   {QStringLiteral("gap"), 12},
+            {QStringLiteral("padding"), 11},       {QStringLiteral("compactPadding"), 7},
+            {QStringLiteral("symbolSize"), 13},    {QStringLiteral("textSize"), 13},
+            {QStringLiteral("compactTextSize"), 12.5}};
 }
 
 void ReadyPage::refresh() {

@@ -94,6 +94,11 @@ class FirstCardPage : public QObject {
     Q_PROPERTY(QString cardTitle READ cardTitle NOTIFY changed)
     Q_PROPERTY(QString draft READ draft NOTIFY changed)
     Q_PROPERTY(QString readingLine READ readingLine NOTIFY changed)
+    // Layout numbers (points, lines, milliseconds): spacing, cardSpacing,
+    // cardPadding, cardRadius, draftPadding, draftSize, draftLines,
+    // draftWash (an opacity), fade, quickFade; the face's faceSize, faceGap,
+    // nameSize, titleSize.
+    Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
 
   public:
     explicit FirstCardPage(QObject* parent = nullptr);
@@ -108,6 +113,7 @@ class FirstCardPage : public QObject {
     QString cardTitle() const { return card_ ? card_->title : QString(); }
     QString draft() const { return card_ && card_->draft ? *card_->draft : QString(); }
     QString readingLine() const { return readingLine_; }
+    static QVariantMap metrics();
 
   signals:
     void flowChanged();
@@ -135,6 +141,10 @@ class ReadyPage : public QObject {
     Q_PROPERTY(QString note READ note NOTIFY changed)
     Q_PROPERTY(bool reading READ reading NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Layout numbers (points): spacing, boxRadius, boxPaddingX,
+    // dividerInset; each summary row's symbolWidth, gap, padding,
+    // compactPadding, symbolSize, textSize, compactTextSize.
+    Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
 
   public:
     explicit ReadyPage(QObject* parent = nullptr);
@@ -153,6 +163,7 @@ class ReadyPage : public QObject {
     QString note() const { return note_; }
     bool reading() const { return reading_; }
     QVariantList rows() const { return rows_; }
+    static QVariantMap metrics();
 
   signals:
     void flowChanged();

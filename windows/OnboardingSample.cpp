@@ -417,6 +417,17 @@ QString SamplePage::leadDraft() const {
 QString SamplePage::sendTitle() const { return cards_.empty() ? QString() : sampleSendTitle(cards_.front()); }
 QString SamplePage::sendHelp() const { return cards_.empty() ? QString() : sampleSendHelp(cards_.front()); }
 
+QVariantMap SamplePage::metrics() {
+    return {{QStringLiteral("spacing"), 16},     {QStringLiteral("morningSpacing"), 8},
+            {QStringLiteral("leadSpacing"), 10}, {QStringLiteral("faceSize"), 28},
+            {QStringLiteral("faceGap"), 10},     {QStringLiteral("nameSize"), 12.5},
+            {QStringLiteral("titleSize"), 13},   {QStringLiteral("tagPaddingX"), 7},
+            {QStringLiteral("tagPaddingY"), 2},  {QStringLiteral("draftSize"), 13.5},
+            {QStringLiteral("draftLines"), 4},   {QStringLiteral("slide"), 0.25},
+            {QStringLiteral("fade"), 300},       {QStringLiteral("quickFade"), 150},
+            {QStringLiteral("tagWash"), 0.08}};
+}
+
 void SamplePage::send() {
     if (flow_ && hasLead())
         sendSampleCard(*flow_);
@@ -443,6 +454,10 @@ void VoicePage::setFlow(OnboardingFlow* flow) {
 QString VoicePage::detail() {
     return QStringLiteral("Pick what feels like you, and watch the reply to Rhona change. Every draft follows it, "
                           "and Brenvix keeps learning from what you change.");
+}
+
+QVariantMap VoicePage::metrics() {
+    return {{QStringLiteral("spacing"), 16}, {QStringLiteral("pillSpacing"), 10}};
 }
 
 QVariantList VoicePage::lengthOptions() {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <vector>
@@ -146,6 +147,11 @@ class SamplePage : public QObject {
     Q_PROPERTY(QString tag READ tag CONSTANT)
     Q_PROPERTY(QString sentLabel READ sentLabel CONSTANT)
     Q_PROPERTY(SampleCardList* others READ others CONSTANT)
+    // Layout numbers (points, lines, milliseconds): spacing, morningSpacing,
+    // leadSpacing, faceSize, faceGap, nameSize, titleSize, tagPaddingX,
+    // tagPaddingY, draftSize, draftLines, slide (a share of the width),
+    // fade, quickFade.
+    Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
 
   public:
     explicit SamplePage(QObject* parent = nullptr);
@@ -167,6 +173,7 @@ class SamplePage : public QObject {
     static QString tag() { return QStringLiteral("Sample"); }
     static QString sentLabel() { return QStringLiteral("Sent. (Not really: it's a sample.)"); }
     SampleCardList* others() { return &others_; }
+    static QVariantMap metrics();
 
     // The lead card's button: the pretend send.
     Q_INVOKABLE void send();
@@ -212,6 +219,8 @@ class VoicePage : public QObject {
     Q_PROPERTY(QString length READ length NOTIFY changed)
     Q_PROPERTY(QString tone READ tone NOTIFY changed)
     Q_PROPERTY(QString reply READ reply NOTIFY changed)
+    // Layout numbers (points): spacing, pillSpacing.
+    Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
 
   public:
     explicit VoicePage(QObject* parent = nullptr);
@@ -228,6 +237,7 @@ class VoicePage : public QObject {
     QString length() const;
     QString tone() const;
     QString reply() const;
+    static QVariantMap metrics();
 
     Q_INVOKABLE void chooseLength(const QString& key);
     Q_INVOKABLE void chooseTone(const QString& key);

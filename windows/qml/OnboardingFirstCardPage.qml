@@ -14,7 +14,7 @@ Item {
 
     Column {
         width: root.width
-        spacing: 14
+        spacing: page.metrics.spacing
         Heading {
             width: parent.width
             title: page.title
@@ -36,39 +36,40 @@ Item {
             width: parent.width
             visible: opacity > 0
             opacity: page.hasCard ? 1 : 0
-            height: cardColumn.implicitHeight + 28
-            radius: 14
+            height: cardColumn.implicitHeight + 2 * page.metrics.cardPadding
+            radius: page.metrics.cardRadius
             color: Theme.hoverWash
-            Behavior on opacity { NumberAnimation { duration: root.flow.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad } }
+            Behavior on opacity { NumberAnimation { duration: root.flow.reduceMotion ? page.metrics.quickFade : page.metrics.fade; easing.type: Easing.InOutQuad } }
             Column {
                 id: cardColumn
-                x: 14
-                y: 14
-                width: card.width - 28
-                spacing: 10
+                x: page.metrics.cardPadding
+                y: page.metrics.cardPadding
+                width: card.width - 2 * page.metrics.cardPadding
+                spacing: page.metrics.cardSpacing
                 SampleCardHead {
                     width: parent.width
+                    metrics: page.metrics
                     counterpart: page.counterpart
                     title: page.cardTitle
                 }
                 Rectangle {
                     width: parent.width
                     visible: page.draft !== ""
-                    height: draftText.implicitHeight + 24
-                    radius: 14
-                    color: Qt.alpha(Paper.sea, 0.12)
+                    height: draftText.implicitHeight + 2 * page.metrics.draftPadding
+                    radius: page.metrics.cardRadius
+                    color: Qt.alpha(Paper.sea, page.metrics.draftWash)
                     Text {
                         id: draftText
-                        x: 12
-                        y: 12
-                        width: parent.width - 24
+                        x: page.metrics.draftPadding
+                        y: page.metrics.draftPadding
+                        width: parent.width - 2 * page.metrics.draftPadding
                         text: page.draft
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        maximumLineCount: 5
+                        maximumLineCount: page.metrics.draftLines
                         elide: Text.ElideRight
                         color: Paper.ink
-                        font.pointSize: 13 * Theme.pointScale
+                        font.pointSize: page.metrics.draftSize * Theme.pointScale
                     }
                 }
             }

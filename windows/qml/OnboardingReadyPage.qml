@@ -16,7 +16,7 @@ Item {
     Column {
         id: top
         width: root.width
-        spacing: 14
+        spacing: page.metrics.spacing
         Heading {
             width: parent.width
             title: page.title
@@ -37,9 +37,9 @@ Item {
 
     C.ScrollView {
         id: scroller
-        readonly property real room: root.height - top.height - 14
+        readonly property real room: root.height - top.height - page.metrics.spacing
         readonly property bool overflows: box.height > room
-        y: top.height + 14
+        y: top.height + page.metrics.spacing
         width: root.width
         height: Math.min(box.height, Math.max(0, room))
         contentWidth: availableWidth
@@ -50,12 +50,12 @@ Item {
             id: box
             width: scroller.availableWidth
             height: summary.implicitHeight
-            radius: 14
+            radius: page.metrics.boxRadius
             color: Theme.hoverWash
             Column {
                 id: summary
-                x: 12
-                width: parent.width - 24
+                x: page.metrics.boxPaddingX
+                width: parent.width - 2 * page.metrics.boxPaddingX
                 Repeater {
                     model: page.rows
                     delegate: Column {
@@ -64,8 +64,8 @@ Item {
                         width: summary.width
                         Rectangle {
                             visible: index > 0
-                            x: 40
-                            width: parent.width - 40
+                            x: page.metrics.dividerInset
+                            width: parent.width - page.metrics.dividerInset
                             height: 1
                             color: Theme.hairline
                         }
@@ -75,6 +75,7 @@ Item {
                             tint: modelData.tint
                             text: modelData.text
                             compact: true
+                            metrics: page.metrics
                         }
                     }
                 }

@@ -16,7 +16,7 @@ Item {
 
     Column {
         width: root.width
-        spacing: 16
+        spacing: page.metrics.spacing
         Heading {
             width: parent.width
             title: page.title

@@ -14,7 +14,7 @@ Item {
 
     Column {
         width: root.width
-        spacing: 16
+        spacing: page.metrics.spacing
         Heading {
             width: parent.width
             title: page.title
@@ -23,7 +23,7 @@ Item {
         }
         Column {
             width: parent.width
-            spacing: 10
+            spacing: page.metrics.pillSpacing
             PillRow {
                 label: page.lengthLabel
                 options: page.lengthOptions

@@ -2,26 +2,28 @@ import QtQuick
 import Brenvix
 
 // Who a sample card is from and what it is about: the sender's face, the
-// name and the title on one line.
+// name and the title on one line. `metrics`: the page's layout numbers
+// (faceSize, faceGap, nameSize, titleSize).
 Row {
     id: root
 
     property string counterpart
     property string title
     property string symbol
-    property bool glass: false
+    property var metrics: ({})
 
-    spacing: 10
+    spacing: metrics.faceGap
 
     Avatar {
+        id: face
         anchors.verticalCenter: parent.verticalCenter
         name: root.counterpart
         symbol: root.symbol
-        size: 28
+        size: root.metrics.faceSize
     }
     Column {
         anchors.verticalCenter: parent.verticalCenter
-        width: root.width - 38
+        width: root.width - face.width - root.spacing
         spacing: 1
         Text {
             width: parent.width
@@ -29,7 +31,7 @@ Row {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: Paper.ink
-            font.pointSize: 12.5 * Theme.pointScale
+            font.pointSize: root.metrics.nameSize * Theme.pointScale
             font.weight: Font.DemiBold
         }
         Text {
@@ -39,7 +41,7 @@ Row {
             maximumLineCount: 1
             elide: Text.ElideRight
             color: Theme.inkSecondary
-            font.pointSize: Theme.bodySize * Theme.pointScale
+            font.pointSize: root.metrics.titleSize * Theme.pointScale
         }
     }
 }

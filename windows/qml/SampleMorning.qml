@@ -12,16 +12,18 @@ Column {
     // The lead card's button, so the page can give it the keyboard.
     readonly property Item sendButton: sendButton
 
-    spacing: 8
+    readonly property var metrics: page.metrics
+
+    spacing: metrics.morningSpacing
 
     Row {
-        spacing: 8
+        spacing: root.metrics.faceGap
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
-            width: tagText.implicitWidth + 14
-            height: tagText.implicitHeight + 4
+            width: tagText.implicitWidth + 2 * root.metrics.tagPaddingX
+            height: tagText.implicitHeight + 2 * root.metrics.tagPaddingY
             radius: height / 2
-            color: Qt.alpha(Theme.primary, 0.08)
+            color: Qt.alpha(Theme.primary, root.metrics.tagWash)
             Text {
                 id: tagText
                 anchors.centerIn: parent
@@ -40,7 +42,7 @@ Column {
             textFormat: Text.PlainText
             color: Paper.paperAliasColorC
             font.pointSize: Theme.captionSize * Theme.pointScale
-            Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad } }
+            Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? root.metrics.quickFade : root.metrics.fade; easing.type: Easing.InOutQuad } }
         }
     }
 
@@ -51,16 +53,17 @@ Column {
         width: root.width
         visible: opacity > 0
         opacity: root.page.hasLead ? 1 : 0
-        transform: Translate { x: root.page.hasLead ? 0 : -root.width / 4
-            Behavior on x { NumberAnimation { duration: root.reduceMotion ? 0 : 300; easing.type: Easing.OutCubic } } }
+        transform: Translate { x: root.page.hasLead ? 0 : -root.width * root.metrics.slide
+            Behavior on x { NumberAnimation { duration: root.reduceMotion ? 0 : root.metrics.fade; easing.type: Easing.OutCubic } } }
         focused: true
         glassSea: root.glass
-        Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad } }
+        Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? root.metrics.quickFade : root.metrics.fade; easing.type: Easing.InOutQuad } }
         Column {
-            width: lead.width - 24
-            spacing: 10
+            width: parent.width
+            spacing: root.metrics.leadSpacing
             SampleCardHead {
                 width: parent.width
+                metrics: root.metrics
                 counterpart: root.page.leadCounterpart
                 title: root.page.leadTitle
                 symbol: root.page.leadSymbol
@@ -71,11 +74,11 @@ Column {
                 text: root.page.leadDraft
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                maximumLineCount: 4
+                maximumLineCount: root.metrics.draftLines
                 elide: Text.ElideRight
                 color: Paper.ink
                 font.family: root.glass ? Qt.application.font.family : "serif"
-                font.pointSize: 13.5 * Theme.pointScale
+                font.pointSize: root.metrics.draftSize * Theme.pointScale
             }
             PrimaryButton {
                 id: sendButton
@@ -102,7 +105,8 @@ Column {
             width: root.width
             glassSea: root.glass
             SampleCardHead {
-                width: root.width - 24
+                width: parent.width
+                metrics: root.metrics
                 counterpart: row.counterpart
                 title: row.title
                 symbol: row.symbol

@@ -11,12 +11,16 @@ Item {
     property string tint
     property string text
     property bool compact: true
+    // The layout numbers: symbolWidth, gap, padding, compactPadding,
+    // symbolSize, textSize, compactTextSize.
+    property var metrics: ({})
 
-    implicitHeight: Math.max(symbolText.implicitHeight, sentence.implicitHeight) + 2 * (compact ? 7 : 11)
+    implicitHeight: Math.max(symbolText.implicitHeight, sentence.implicitHeight)
+                    + 2 * (compact ? metrics.compactPadding : metrics.padding)
 
     Text {
         id: symbolText
-        width: 28
+        width: root.metrics.symbolWidth
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignHCenter
         text: Kit.glyph(root.symbol)
@@ -25,19 +29,19 @@ Item {
         // kit's chips do, so the symbol reads on the wash.
         color: root.tint === "dusk" ? Paper.paperAliasColorB
              : root.tint === "seaglass" ? Paper.paperAliasColorC : Paper.sea
-        font.pointSize: 13 * Theme.pointScale
+        font.pointSize: root.metrics.symbolSize * Theme.pointScale
         font.weight: Font.DemiBold
     }
     Text {
         id: sentence
         anchors.left: symbolText.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: root.metrics.gap
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Paper.ink
-        font.pointSize: (root.compact ? 12.5 : 13) * Theme.pointScale
+        font.pointSize: (root.compact ? root.metrics.compactTextSize : root.metrics.textSize) * Theme.pointScale
     }
 }
