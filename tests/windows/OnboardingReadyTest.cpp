@@ -145,6 +145,40 @@ TEST(OnboardingReady, PreviewOfTheSampleOrTheRealMorning) {
     EXPECT_TRUE(page.reading());
 }
 
+// Without Gmail the first card is the first sample, before and after the
+// send; with it, the page waits for a real reply and shows it when it comes.
+TEST(OnboardingReady, FirstCardPageWaitsForTheFirstRealReply) {
+    AppModel model{test::modelEnv()};
+    test::setNow(model, Timestamp{800000000});
+    model.core().savingStopped = true;
+    model.loadDemoData();
+    OnboardingFlow flow{model};
+    FirstCardPage page;
+    page.setFlow(&flow);
+    ASSERT_TRUE(page.hasCard());
+    const QString sample = page.cardId();
+    EXPECT_EQ(sample, sampleCards(flow).front().id);
+    flow.setSampleSent(true);
+    EXPECT_EQ(page.cardId(), sample);
+
+    model.core().mutatePrefs([](Preferences& p) {
+        p.serverGmail = {QStringLiteral("dana@acme.com")};
+        p.demoMode = false;
+    });
+    EXPECT_FALSE(page.hasCard());
+    EXPECT_EQ(page.title(), QStringLiteral("Finding your first one."));
+
+    Loop real = test::loop(QStringLiteral("gmail:1"));
+    real.receivedAt = Timestamp{800000000 - 600};
+    real.counterpart = QStringLiteral("Bo Lind");
+    real.draft = QStringLiteral("Friday works.");
+    model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(real); });
+    EXPECT_TRUE(page.hasCard());
+    EXPECT_EQ(page.cardId(), real.id);
+    EXPECT_EQ(page.detail(),
+              QStringLiteral("From your inbox, with the reply already written. Nothing sends until you press Send."));
+}
+
 TEST(OnboardingReady, FirstCardIsTheFirstCleanRealReply) {
     const auto reply = [](const char* id, const char* draft) {
         Loop l = test::loop(QString::fromLatin1(id));
