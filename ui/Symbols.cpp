@@ -77,6 +77,12 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("tray.full"), QStringLiteral("⊔")},
         {QStringLiteral("tray.2.fill"), QStringLiteral("☰")},
         {QStringLiteral("circle"), QStringLiteral("○")},
+        {QStringLiteral("pencil.line"), QStringLiteral("✎")},
+        {QStringLiteral("paperplane.fill"), QStringLiteral("➤")},
+        {QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("≡")},
+        {QStringLiteral("sunrise.fill"), QStringLiteral("☀")},
+        {QStringLiteral("sun.max.fill"), QStringLiteral("☼")},
+        {QStringLiteral("sunset.fill"), QStringLiteral("◓")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

@@ -236,6 +236,8 @@ TEST(OnboardingNamePage, TypedTextLivesInTheSettingsAndComesBackWithThePage) {
         QQuickItem* field = OnboardingIntroPagesNameWindow::field(page.window->contentItem());
         ASSERT_TRUE(field);
         field->forceActiveFocus();
+        // The field may hold the account's name already: typing replaces it.
+        QTest::keyClick(page.window, Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : QStringLiteral(" Dana"))
             QTest::keyClick(page.window, c.toLatin1());
         EXPECT_EQ(w.model.core().prefs().firstName, u" Dana");
