@@ -5,6 +5,10 @@
 #include "tests/support/ModelEnv.h"
 #include "windows/OnboardingFlow.h"
 
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -132,6 +136,39 @@ TEST_F(OnboardingDayPages, KeysOneAndTwoStoreTheMiddayAnswer) {
     EXPECT_TRUE(view.answer());
     view.chooseTile(2);
     EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(false));
+}
+
+// The ChoiceTiles of `item`, in the order they are drawn.
+void onboardingDayTiles(QQuickItem* item, QList<QQuickItem*>& tiles) {
+    for (QQuickItem* child : item->childItems()) {
+        if (QString::fromLatin1(child->metaObject()->className()).startsWith(QLatin1String("ChoiceTile")))
+            tiles << child;
+        onboardingDayTiles(child, tiles);
+    }
+}
+
+// A tile chosen (by a click or its digit key) stores its answer, and the
+// tiles follow in place rather than being made again.
+TEST_F(OnboardingDayPages, TheMiddayPagesTilesStoreTheirAnswerAndStay) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/windows/qml/OnboardingMiddayPage.qml")));
+    std::unique_ptr<QObject> page(
+        component.createWithInitialProperties({{QStringLiteral("flow"), QVariant::fromValue(&flow)}}));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    QList<QQuickItem*> tiles;
+    onboardingDayTiles(qobject_cast<QQuickItem*>(page.get()), tiles);
+    ASSERT_EQ(tiles.size(), 2);
+    const QPointer<QQuickItem> yes = tiles[0];
+    EXPECT_FALSE(yes->property("selected").toBool());
+
+    QMetaObject::invokeMethod(yes, "chosen");
+    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(true));
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(yes->property("selected").toBool());
+    QMetaObject::invokeMethod(tiles[1], "chosen");
+    EXPECT_EQ(model.core().prefs().middayCheckInChoice, std::optional<bool>(false));
+    EXPECT_FALSE(yes->property("selected").toBool());
 }
 
 } // namespace

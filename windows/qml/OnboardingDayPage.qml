@@ -49,11 +49,14 @@ Column {
     Column {
         width: root.width
         spacing: view.tileSpacing
+        // By count, so that a change of the settings updates the tiles in
+        // place rather than making them again.
         Repeater {
-            model: view.tiles
+            model: view.tiles.length
             delegate: Rectangle {
                 id: tile
-                required property var modelData
+                required property int index
+                readonly property var modelData: view.tiles[index]
                 readonly property color tint: modelData.tint === "dusk" ? Paper.dusk : Paper.sea
 
                 width: root.width

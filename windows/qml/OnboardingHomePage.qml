@@ -76,6 +76,7 @@ ComposedPage {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            Accessible.ignored: true
                             text: view.barCount
                             textFormat: Text.PlainText
                             color: Theme.primary
@@ -85,6 +86,7 @@ ComposedPage {
                     }
                 }
                 Text {
+                    Accessible.ignored: true
                     text: view.barClock
                     textFormat: Text.PlainText
                     color: Theme.primary
@@ -126,6 +128,7 @@ ComposedPage {
                     Text {
                         id: label
                         anchors.centerIn: parent
+                        Accessible.ignored: true
                         text: parent.modelData.label
                         textFormat: Text.PlainText
                         color: Theme.primary
@@ -138,6 +141,7 @@ ComposedPage {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             width: root.width - x
+            Accessible.ignored: true
             text: view.status
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

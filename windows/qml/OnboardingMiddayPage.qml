@@ -24,10 +24,12 @@ Column {
     Column {
         width: root.width
         spacing: view.tileSpacing
+        // By count, so that a choice updates the tiles in place.
         Repeater {
-            model: view.tiles
+            model: view.tiles.length
             delegate: ChoiceTile {
-                required property var modelData
+                required property int index
+                readonly property var modelData: view.tiles[index]
                 width: root.width
                 symbol: modelData.symbol
                 title: modelData.title

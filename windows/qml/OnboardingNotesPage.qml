@@ -57,7 +57,8 @@ ComposedPage {
                     Layout.fillWidth: true
                     Text {
                         Layout.fillWidth: true
-                        text: view.previewTitle
+                        Accessible.ignored: true
+                    text: view.previewTitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.primary
@@ -65,7 +66,8 @@ ComposedPage {
                         font.weight: Font.DemiBold
                     }
                     Text {
-                        text: view.previewTime
+                        Accessible.ignored: true
+                    text: view.previewTime
                         textFormat: Text.PlainText
                         color: Theme.secondary
                         font.pointSize: Theme.textSize(0, Theme.typeSize) * Theme.pointScale
@@ -73,6 +75,7 @@ ComposedPage {
                 }
                 Text {
                     Layout.fillWidth: true
+                    Accessible.ignored: true
                     text: view.previewMessage
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
