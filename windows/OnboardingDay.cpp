@@ -165,7 +165,7 @@ void DayArc::paint(QPainter* painter) {
         painter->drawEllipse(at, glow, glow);
         painter->setBrush(colours[i]);
         painter->drawEllipse(at, radius, radius);
-        const double side = sun.glyph * 1.15;
+        const double side = sun.glyph * kSunSymbolScale;
         paintSunSymbol(*painter, QRectF(at.x() - side / 2, at.y() - side / 2, side, side), sun.symbol, Qt::white);
     }
 }

@@ -45,6 +45,10 @@ struct DaySun {
 // Sunrise at the day's start, the midday sun halfway, sunset at its end.
 std::array<DaySun, 3> daySuns(double start, double end);
 
+// A symbol drawn for a glyph size of n points takes a square of this many
+// times n points, as a font's symbol would.
+inline constexpr double kSunSymbolScale = 1.25;
+
 // Draws a sun symbol ("sunrise.fill", "sunset.fill", "sun.max.fill",
 // "sun.max", "sunset") filling `box` in `colour`: the desktop's fonts have
 // no glyph for them.
@@ -151,6 +155,7 @@ class OnboardingDayView : public OnboardingPageView {
     Q_PROPERTY(int tileRadius READ tileRadius CONSTANT)
     Q_PROPERTY(int symbolFrame READ symbolFrame CONSTANT)
     Q_PROPERTY(double symbolWash READ symbolWash CONSTANT)
+    Q_PROPERTY(double symbolScale READ symbolScale CONSTANT)
 
   public:
     using OnboardingPageView::OnboardingPageView;
@@ -167,6 +172,7 @@ class OnboardingDayView : public OnboardingPageView {
     static int tileRadius() { return 14; }
     static int symbolFrame() { return 30; }
     static double symbolWash() { return 0.14; }
+    static double symbolScale() { return kSunSymbolScale; }
 
     // Writes a time picked in the tile `key` ("morning" or "windDown").
     Q_INVOKABLE void pickTime(const QString& key, int hour, int minute);

@@ -77,7 +77,7 @@ Column {
                         color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, view.symbolWash)
                         SunSymbol {
                             anchors.centerIn: parent
-                            width: Theme.textSize(4, Theme.typeSize)
+                            width: Theme.textSize(4, Theme.typeSize) * view.symbolScale
                             height: width
                             symbol: tile.modelData.symbol
                             color: tile.tint
