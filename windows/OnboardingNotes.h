@@ -84,6 +84,9 @@ class OnboardingNotesView : public OnboardingPageView {
     Q_PROPERTY(int previewPadding READ previewPadding CONSTANT)
     Q_PROPERTY(int previewGap READ previewGap CONSTANT)
     Q_PROPERTY(int previewRadius READ previewRadius CONSTANT)
+    Q_PROPERTY(QColor previewShadow READ previewShadow CONSTANT)
+    Q_PROPERTY(int previewShadowRadius READ previewShadowRadius CONSTANT)
+    Q_PROPERTY(int previewShadowY READ previewShadowY CONSTANT)
     Q_PROPERTY(int iconSize READ iconSize CONSTANT)
     Q_PROPERTY(int iconRadius READ iconRadius CONSTANT)
     Q_PROPERTY(int markInset READ markInset CONSTANT)
@@ -121,6 +124,9 @@ class OnboardingNotesView : public OnboardingPageView {
     static int previewPadding() { return 13; }
     static int previewGap() { return 11; }
     static int previewRadius() { return 16; }
+    static QColor previewShadow() { return QColor::fromRgbF(0, 0, 0, 0.18f); }
+    static int previewShadowRadius() { return 14; }
+    static int previewShadowY() { return 6; }
     static int iconSize() { return 38; }
     static int iconRadius() { return 9; }
     static int markInset() { return 7; }

@@ -18,15 +18,23 @@ ComposedPage {
     glass: root.flow.glass
 
     // The sample morning notification.
-    Rectangle {
+    Item {
         width: root.width
         implicitHeight: previewRow.implicitHeight + 2 * view.previewPadding
-        radius: view.previewRadius
-        color: Paper.panelOpaqueSurface
-        border.color: Theme.hairline
-        border.width: 1
         Accessible.role: Accessible.StaticText
         Accessible.name: view.previewAccessible
+
+        CardSurface {
+            anchors.fill: parent
+            anchors.margins: -margin
+            fill: Paper.panelOpaqueSurface
+            radii: [view.previewRadius]
+            border: Theme.hairline
+            borderWidth: 1
+            shadow: view.previewShadow
+            shadowRadius: view.previewShadowRadius
+            shadowY: view.previewShadowY
+        }
 
         RowLayout {
             id: previewRow
