@@ -72,6 +72,12 @@ class OnboardingHomeView : public OnboardingPageView {
     Q_PROPERTY(int keysSpacing READ keysSpacing CONSTANT)
     Q_PROPERTY(int keycapSpacing READ keycapSpacing CONSTANT)
     Q_PROPERTY(int keycapRadius READ keycapRadius CONSTANT)
+    Q_PROPERTY(int keycapPadding READ keycapPadding CONSTANT)
+    // A lit cap: Seaglass washes it, rims it and glows around it.
+    Q_PROPERTY(double litWash READ litWash CONSTANT)
+    Q_PROPERTY(double litBorder READ litBorder CONSTANT)
+    Q_PROPERTY(double litGlow READ litGlow CONSTANT)
+    Q_PROPERTY(int litGlowRadius READ litGlowRadius CONSTANT)
     Q_PROPERTY(int barSpacing READ barSpacing CONSTANT)
     Q_PROPERTY(int barPaddingX READ barPaddingX CONSTANT)
     Q_PROPERTY(int barPaddingY READ barPaddingY CONSTANT)
@@ -108,6 +114,11 @@ class OnboardingHomeView : public OnboardingPageView {
     static int keysSpacing() { return 12; }
     static int keycapSpacing() { return 6; }
     static int keycapRadius() { return 8; }
+    static int keycapPadding() { return 8; }
+    static double litWash() { return 0.22; }
+    static double litBorder() { return 1.4; }
+    static double litGlow() { return 0.45; }
+    static int litGlowRadius() { return 8; }
     static int barSpacing() { return 14; }
     static int barPaddingX() { return 12; }
     static int barPaddingY() { return 8; }

@@ -115,24 +115,37 @@ ComposedPage {
             spacing: view.keycapSpacing
             Repeater {
                 model: view.keycaps
-                delegate: Rectangle {
+                delegate: Item {
+                    id: cap
                     required property var modelData
-                    width: Math.max(modelData.minWidth, label.implicitWidth + 16)
+                    readonly property color seaglass: Paper.seaglass
+                    width: Math.max(modelData.minWidth, label.implicitWidth + 2 * view.keycapPadding)
                     height: modelData.minHeight
-                    radius: view.keycapRadius
-                    color: view.tried ? Qt.rgba(Paper.seaglass.r, Paper.seaglass.g, Paper.seaglass.b, 0.22)
-                                      : Theme.hoverWash
-                    border.color: view.tried ? Paper.seaglass : Theme.hairline
-                    border.width: view.tried ? 1.4 : 1
-                    Behavior on color { ColorAnimation { duration: Theme.animationDuration(1); easing.type: Theme.animationEasing(1) } }
+                    CardSurface {
+                        anchors.fill: parent
+                        anchors.margins: -margin
+                        radii: [view.keycapRadius]
+                        fill: view.tried ? Qt.rgba(cap.seaglass.r, cap.seaglass.g, cap.seaglass.b, view.litWash)
+                                         : Theme.hoverWash
+                        border: view.tried ? cap.seaglass : Theme.hairline
+                        borderWidth: view.tried ? view.litBorder : 1
+                        shadow: view.tried ? Qt.rgba(cap.seaglass.r, cap.seaglass.g, cap.seaglass.b, view.litGlow)
+                                           : "transparent"
+                        shadowRadius: view.litGlowRadius
+                        shadowY: 0
+                        // The caps light up together, with the spring that
+                        // marks the shortcut as tried.
+                        Behavior on fill { ColorAnimation { duration: Theme.animationDuration(1); easing.type: Theme.animationEasing(1) } }
+                        Behavior on shadow { ColorAnimation { duration: Theme.animationDuration(1); easing.type: Theme.animationEasing(1) } }
+                    }
                     Text {
                         id: label
                         anchors.centerIn: parent
                         Accessible.ignored: true
-                        text: parent.modelData.label
+                        text: cap.modelData.label
                         textFormat: Text.PlainText
                         color: Theme.primary
-                        font.pointSize: parent.modelData.fontSize * Theme.pointScale
+                        font.pointSize: cap.modelData.fontSize * Theme.pointScale
                         font.weight: Font.DemiBold
                     }
                 }
