@@ -16,7 +16,7 @@ class OnboardingFlow;
 class OnboardingPageView : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(OnboardingFlow* flow READ flow WRITE setFlow NOTIFY changed)
+    Q_PROPERTY(brx::windows::OnboardingFlow* flow READ flow WRITE setFlow NOTIFY changed)
 
   public:
     explicit OnboardingPageView(QObject* parent = nullptr);
