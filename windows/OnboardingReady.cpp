@@ -13,6 +13,7 @@
 #include "people/WeekPeople.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingConnect.h"
+#include "windows/OnboardingNotes.h"
 #include "windows/OnboardingPeople.h"
 #include "windows/OnboardingRoles.h"
 #include "windows/WorkDays.h"
@@ -28,12 +29,6 @@ namespace {
 QDateTime localTime(Timestamp at) { return QDateTime::fromMSecsSinceEpoch(qint64(at.unixSeconds() * 1000.0)); }
 
 QString listText(const TextList& items) { return drafting::andList(items, QLocale()); }
-
-// Still missing: the sample notification's greeting of the notifications
-// page, which the ready page shares; until it lands, its words here.
-QString morningGreeting(const QString& firstName) {
-    return firstName.isEmpty() ? QStringLiteral("Your day is ready") : QStringLiteral("Good morning, ") + firstName;
-}
 
 QVariantList rowValues(const std::vector<SummaryRow>& rows) {
     QVariantList out;
@@ -248,7 +243,7 @@ void ReadyPage::refresh() {
     const ReadyNote note = readyNote(real.size(), model.list().readingProgress());
     const Preferences& prefs = model.core().prefs();
     const QString title = readyTitle(prefs.firstName);
-    const QString greeting = morningGreeting(storedFirstName(model));
+    const QString greeting = morningGreeting(model);
     const QString when = WorkDays::nextWorkDayWord(prefs.workDays, model.core().exactNow) + QStringLiteral(" at ") +
                          clockText(int(prefs.morningHour), int(prefs.morningMinute), localTime(model.core().exactNow));
     const QString shownNote = gmail && real.empty() ? note.text : QString();

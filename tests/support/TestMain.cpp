@@ -1,5 +1,6 @@
 // Test entry shared by every test program: runs without a display unless one
 // is asked for, inside a Qt application object.
+#include "platform/AccountName.h"
 #include "ui/Sounds.h"
 
 #include <QGuiApplication>
@@ -8,7 +9,8 @@
 namespace {
 
 // Tests play no sound on the machine: every test starts with a sink that
-// readies and plays nothing (a test that wants the sounds sets its own).
+// readies and plays nothing (a test that wants the sounds sets its own). Nor
+// do they see the name of the account they run as.
 struct NoSound : brx::SoundSink {
     bool load(const QString&) override { return true; }
     void play(const QString&) override {}
@@ -17,6 +19,7 @@ struct NoSound : brx::SoundSink {
 class QuietTests : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         brx::Sounds::shared().setSink(std::make_unique<NoSound>());
+        brx::setAccountNameSource([] { return QString(); });
     }
 };
 

@@ -1,5 +1,7 @@
 // Test entry of the programs that make widgets (the tray, its menu and its
 // panel): as TestMain.cpp, inside a widgets application.
+#include "platform/AccountName.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // No test sees the name of the account it runs as.
+    brx::setAccountNameSource([] { return QString(); });
     return RUN_ALL_TESTS();
 }

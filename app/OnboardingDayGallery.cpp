@@ -1,0 +1,93 @@
+// The gallery's pictures of the first run's day, midday, notifications and
+// home pages, each over a flow of a fresh model, at the size of the welcome
+// window's page area.
+
+#include "app/KitGallery.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "state/Preferences.h"
+#include "windows/OnboardingFlow.h"
+#include "windows/OnboardingHome.h"
+
+#include <functional>
+
+namespace {
+
+using brx::Preferences;
+using brx::windows::OnboardingFlow;
+
+// A Monday morning in spring.
+constexpr brx::Timestamp kOnboardingDayNow{800000000};
+
+// What a case changes of a fresh model and its flow.
+using OnboardingDaySetup = std::function<void(Preferences&, OnboardingFlow&)>;
+
+ComponentCase onboardingDayCase(const char* view, const char* state, const char* page, OnboardingDaySetup setup,
+                                std::function<void()> before = {}) {
+    QString source = QStringLiteral(R"(Item {
+    id: root
+    width: 1; height: 1
+    property OnboardingFlow flow
+    %1 {
+        width: 520 - 32
+        height: 470 - 32
+        flow: root.flow
+    }
+})")
+                         .arg(QLatin1String(page));
+    return {QLatin1String(view), QLatin1String(state), {},
+            [setup, before](QObject& owner) {
+                if (before)
+                    before();
+                auto* model = new brx::AppModel(&owner);
+                model->core().exactNow = kOnboardingDayNow;
+                model->list().setShortcutRegistered(true);
+                auto* flow = new OnboardingFlow(*model, &owner);
+                Preferences prefs = model->core().prefs();
+                prefs.firstName = QStringLiteral("Dana");
+                setup(prefs, *flow);
+                model->core().setPrefs(prefs);
+                return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue(flow)}};
+            },
+            QSize(520, 470), galleryQml(source.toUtf8().constData())};
+}
+
+void withTray(bool tray) {
+    brx::windows::setTrayIconHiddenCheck([tray] { return !tray; });
+}
+
+const GalleryCases onboardingDayCases{[] {
+    const auto nothing = [](Preferences&, OnboardingFlow&) {};
+    return std::vector<ComponentCase>{
+        onboardingDayCase("DayPage", "defaults", "OnboardingDayPage", nothing),
+        onboardingDayCase("DayPage", "whole-day", "OnboardingDayPage",
+                          [](Preferences& p, OnboardingFlow&) {
+                              p.morningHour = 4;
+                              p.morningMinute = 0;
+                              p.shutdownHour = 23;
+                              p.shutdownMinute = 45;
+                          }),
+        onboardingDayCase("MiddayPage", "unanswered", "OnboardingMiddayPage", nothing),
+        onboardingDayCase("MiddayPage", "yes", "OnboardingMiddayPage",
+                          [](Preferences& p, OnboardingFlow&) { p.middayCheckInChoice = true; }),
+        onboardingDayCase("NotesPage", "unasked", "OnboardingNotesPage", nothing),
+        onboardingDayCase("NotesPage", "on", "OnboardingNotesPage",
+                          [](Preferences&, OnboardingFlow& f) { f.setNotificationsOn(true); }),
+        onboardingDayCase("NotesPage", "off", "OnboardingNotesPage",
+                          [](Preferences&, OnboardingFlow& f) { f.setNotificationsOn(false); }),
+        onboardingDayCase("NotesPage", "plain", "OnboardingNotesPage",
+                          [](Preferences& p, OnboardingFlow&) {
+                              p.glassSea = false;
+                              p.firstName.clear();
+                          }),
+        onboardingDayCase("HomePage", "tray", "OnboardingHomePage", nothing, [] { withTray(true); }),
+        onboardingDayCase("HomePage", "no-tray", "OnboardingHomePage", nothing, [] { withTray(false); }),
+        onboardingDayCase("HomePage", "tried", "OnboardingHomePage",
+                          [](Preferences&, OnboardingFlow& f) { f.setShortcutTried(true); },
+                          [] { withTray(true); }),
+    };
+}};
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the first run's page controllers share: the flow they show, and one
+// `changed` signal that goes out when the flow's state or the settings
+// change, so that every text of the page follows.
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace brx::windows {
+
+class OnboardingFlow;
+
+class OnboardingPageView : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(brx::windows::OnboardingFlow* flow READ flow WRITE setFlow NOTIFY changed)
+
+  public:
+    explicit OnboardingPageView(QObject* parent = nullptr);
+    ~OnboardingPageView() override;
+
+    OnboardingFlow* flow() const { return flow_; }
+    void setFlow(OnboardingFlow* flow);
+
+  signals:
+    void changed();
+
+  protected:
+    // Further sources of change of one page, for a page to follow with
+    // `follow` when the flow is set; let go with the flow.
+    virtual void followMore(OnboardingFlow& flow);
+    template <class Sender, class Signal> void follow(const Sender* sender, Signal signal) {
+        connections_.push_back(connect(sender, signal, this, &OnboardingPageView::changed));
+    }
+
+  private:
+    QPointer<OnboardingFlow> flow_;
+    std::vector<QMetaObject::Connection> connections_;
+};
+
+} // namespace brx::windows

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// A small switch of a first-run page with its label (a title, and a line
+// under it when given). The switch shows the value it is given: a flip is
+// told through `flipped`, and the switch follows `on` again afterwards.
+C.Switch {
+    id: root
+
+    property bool on: false
+    property string title
+    property string detail
+    property string help
+    signal flipped(bool on)
+
+    padding: 0
+    checked: on
+    text: title
+    Accessible.name: title
+    Accessible.description: help
+    C.ToolTip.visible: help !== "" && hovered
+    C.ToolTip.text: help
+    C.ToolTip.delay: 500
+
+    indicator: Rectangle {
+        KitLook {
+            id: look
+            style: KitLook.Toggle
+            selected: root.checked
+        }
+        x: root.leftPadding
+        y: (root.height - height) / 2
+        implicitWidth: look.width
+        implicitHeight: look.height
+        radius: height / 2
+        color: look.fill
+        Rectangle {
+            x: root.checked ? parent.width - width - look.paddingX : look.paddingX
+            y: look.paddingY
+            width: parent.height - 2 * look.paddingY
+            height: width
+            radius: width / 2
+            color: look.ink
+            Behavior on x { NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing } }
+        }
+    }
+    contentItem: Column {
+        leftPadding: root.indicator.width + 8
+        spacing: 1
+        Text {
+            text: root.title
+            textFormat: Text.PlainText
+            color: Theme.primary
+            font.pointSize: Theme.textSize(4, Theme.typeSize) * Theme.pointScale
+        }
+        Text {
+            visible: root.detail !== ""
+            text: root.detail
+            textFormat: Text.PlainText
+            color: Theme.secondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+    }
+    onToggled: {
+        root.flipped(checked);
+        checked = Qt.binding(() => root.on);
+    }
+}
