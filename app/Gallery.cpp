@@ -13,6 +13,7 @@
 #include "app/KitGallery.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
 #include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
@@ -104,6 +105,14 @@ void paperFocused(brx::AppModel& model) {
     withItems(model);
     model.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = false; });
     model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+}
+
+// The settings window on the tab `tag`.
+std::function<void(brx::AppModel&)> settingsOn(const char* tag) {
+    return [tag](brx::AppModel& model) {
+        empty(model);
+        model.list().setSettingsTab(QString::fromLatin1(tag));
+    };
 }
 
 // The three looks of every state.
@@ -360,7 +369,10 @@ int main(int argc, char** argv) {
         {QStringLiteral("Main"), QStringLiteral("paper-daycolumn-860"), QStringLiteral("main"), paperFocused, 860},
         {QStringLiteral("Main"), QStringLiteral("paper-open-1240"), QStringLiteral("main"), paperFocused, 1240},
         {QStringLiteral("Welcome"), QStringLiteral("placeholder"), QStringLiteral("welcome"), empty},
-        {QStringLiteral("Settings"), QStringLiteral("placeholder"), QStringLiteral("settings"), empty},
+        {QStringLiteral("Settings"), QStringLiteral("general"), QStringLiteral("settings"), settingsOn("general")},
+        {QStringLiteral("Settings"), QStringLiteral("accounts"), QStringLiteral("settings"), settingsOn("accounts")},
+        {QStringLiteral("Settings"), QStringLiteral("agents"), QStringLiteral("settings"), settingsOn("agents")},
+        {QStringLiteral("Settings"), QStringLiteral("advanced"), QStringLiteral("settings"), settingsOn("advanced")},
     };
     std::vector<ComponentCase> components{
         {QStringLiteral("Paper"), QStringLiteral("roles"), QString(), nullptr, QSize(), swatchesSource()},

@@ -15,6 +15,7 @@
 #include "shell/ShowMainWindow.h"
 #include "shell/WindowScene.h"
 #include "state/Preferences.h"
+#include "windows/SettingsView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -34,12 +35,12 @@ namespace {
 Q_LOGGING_CATEGORY(lcWindows, "brenvix.windows")
 
 // The windows in their order, with what each holds while its content is
-// still to come.
+// still to come. A size of 0 × 0: the window takes the size of what it
+// shows.
 const std::vector<WindowScene::Setup>& windowSetups() {
     static const std::vector<WindowScene::Setup> setups{
         {QString::fromLatin1(kMainWindow), QStringLiteral("Brenvix"), QString(), 1240, 800},
-        {QString::fromLatin1(kSettingsWindow), QStringLiteral("Settings"),
-         QStringLiteral("Your settings will be here: sources, notifications, the day and the look."), 640, 480},
+        {QString::fromLatin1(kSettingsWindow), QStringLiteral("Settings"), QString(), 0, 0},
         {QString::fromLatin1(kWelcomeWindow), QStringLiteral("Welcome to Brenvix"),
          QStringLiteral("The first run will be here: what Brenvix does, and connecting your mail, calendar "
                         "and tools."),
@@ -187,6 +188,11 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     QVariantMap properties{{QStringLiteral("scene"), QVariant::fromValue(scene->second)}};
     if (id == QLatin1String(kMainWindow))
         properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
+    windows::SettingsView* settings = nullptr;
+    if (id == QLatin1String(kSettingsWindow)) {
+        settings = new windows::SettingsView(model_, this);
+        properties[QStringLiteral("view")] = QVariant::fromValue(settings);
+    }
     std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
@@ -195,7 +201,8 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     made.release();
     window->setObjectName(id);
-    window->resize(scene->second->defaultWidth(), scene->second->defaultHeight());
+    if (scene->second->defaultWidth() > 0)
+        window->resize(scene->second->defaultWidth(), scene->second->defaultHeight());
     if (id == QLatin1String(kWelcomeWindow)) {
         if (const QScreen* screen = window->screen()) {
             QRect frame(QPoint(), window->size());
@@ -205,8 +212,10 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     if (id == QLatin1String(kMainWindow))
         window->installEventFilter(new MainWindowWatch(model_, window));
-    if (id == QLatin1String(kSettingsWindow))
+    if (settings) {
         window->setProperty("accountDetails", QVariant::fromValue(accountDetails(model_, window)));
+        settings->follow(*window);
+    }
     windows_[id].reset(window);
     return window;
 }

@@ -63,6 +63,10 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("photo"), QStringLiteral("▣")},
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},
         {QStringLiteral("doc.text"), QStringLiteral("▤")},
+        // The settings window's tabs.
+        {QStringLiteral("sun.horizon"), QStringLiteral("☀")},
+        {QStringLiteral("person.crop.circle"), QStringLiteral("☺")},
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("☰")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }
