@@ -1,27 +1,34 @@
 #include "model/SettingsSave.h"
 
 #include "model/AppModel.h"
-#include "model/CoreState.h"
-
-#include <QPointer>
 
 namespace brx {
 
+namespace {
+
+// While a save is pending the model holds this marker; the wait for the
+// save belongs to it, so a save written early ends its wait too.
+const QString kPendingSave = QStringLiteral("brenvix-settings-save-pending");
+
+QObject* pendingSave(AppModel& model) {
+    return model.findChild<QObject*>(kPendingSave, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
 void saveSettingsSoon(AppModel& model) {
-    if (model.core().settingsSaveScheduled)
+    if (pendingSave(model))
         return;
-    model.core().settingsSaveScheduled = true;
-    const QPointer<AppModel> self(&model);
-    model.env().clock->callAfter(kSettingsSaveDelay, &model, [self] {
-        if (self)
-            flushSettingsSave(*self);
-    });
+    auto* pending = new QObject(&model);
+    pending->setObjectName(kPendingSave);
+    model.env().clock->callAfter(kSettingsSaveDelay, pending, [&model] { flushSettingsSave(model); });
 }
 
 void flushSettingsSave(AppModel& model) {
-    if (!model.core().settingsSaveScheduled)
+    QObject* pending = pendingSave(model);
+    if (!pending)
         return;
-    model.core().settingsSaveScheduled = false;
+    delete pending;
     model.savePrefs();
 }
 

@@ -14,7 +14,7 @@ class AppModel;
 inline constexpr double kSettingsSaveDelay = 0.3;
 
 // Asks for one save of the settings `kSettingsSaveDelay` from now; an ask
-// while one is pending joins it. The wait holds the model weakly.
+// while one is pending joins it. The wait ends with the model.
 void saveSettingsSoon(AppModel& model);
 // Writes the settings now when a save is pending; nothing otherwise.
 void flushSettingsSave(AppModel& model);

@@ -16,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace brx::windows {
@@ -132,6 +133,20 @@ TEST_F(SettingsWindowTest, ClosingWritesWhatIsPendingAndEditsAfterwardsAreNotSav
     model.core().mutatePrefs([](Preferences& p) { p.askAnywhere = true; });
     world.clock.advance(1);
     EXPECT_FALSE(saved());
+}
+
+TEST_F(SettingsWindowTest, LeavingTheWindowWritesWhatIsPending) {
+    QQuickWindow* window = open();
+    ASSERT_TRUE(window);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    model.core().mutatePrefs([](Preferences& p) { p.askAnywhere = false; });
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(saved());
+    EXPECT_FALSE(Preferences::load(defaults).askAnywhere);
 }
 
 TEST(SettingsSave, QuittingWritesWhatIsPending) {
