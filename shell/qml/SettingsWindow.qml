@@ -35,6 +35,11 @@ Window {
                 height: tabRow.height
                 radius: 6
                 color: current ? Theme.hoverWash : "transparent"
+                border.width: activeFocus ? 1 : 0
+                border.color: Theme.secondary
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.view.choose(index)
+                Keys.onReturnPressed: root.view.choose(index)
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.title
                 Accessible.selected: current
