@@ -13,6 +13,7 @@
 #include "app/KitGallery.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/Problems.h"
 #include "state/Preferences.h"
@@ -137,6 +138,14 @@ void connectProblem(brx::AppModel& model) {
     welcomeAt(7)(model);
     model.recordProblem(QStringLiteral("Google said <img src=\"http://127.0.0.1:9/x.png\"> access_denied"),
                         brx::ErrorSource{brx::ErrorSource::Kind::googleSignIn, {}});
+}
+
+// The settings window on the tab `tag`.
+std::function<void(brx::AppModel&)> settingsOn(const char* tag) {
+    return [tag](brx::AppModel& model) {
+        empty(model);
+        model.list().setSettingsTab(QString::fromLatin1(tag));
+    };
 }
 
 // The three looks of every state.
@@ -418,7 +427,10 @@ int main(int argc, char** argv) {
         {QStringLiteral("Welcome"), QStringLiteral("home-no-tray"), QStringLiteral("welcome"), welcomeAt(11)},
         {QStringLiteral("Welcome"), QStringLiteral("ready"), QStringLiteral("welcome"), welcomeAt(12)},
         {QStringLiteral("Welcome"), QStringLiteral("ready-plain"), QStringLiteral("welcome"), welcomeAt(12, plainLook)},
-        {QStringLiteral("Settings"), QStringLiteral("placeholder"), QStringLiteral("settings"), empty},
+        {QStringLiteral("Settings"), QStringLiteral("general"), QStringLiteral("settings"), settingsOn("general")},
+        {QStringLiteral("Settings"), QStringLiteral("accounts"), QStringLiteral("settings"), settingsOn("accounts")},
+        {QStringLiteral("Settings"), QStringLiteral("agents"), QStringLiteral("settings"), settingsOn("agents")},
+        {QStringLiteral("Settings"), QStringLiteral("advanced"), QStringLiteral("settings"), settingsOn("advanced")},
     };
     std::vector<ComponentCase> components{
         {QStringLiteral("Paper"), QStringLiteral("roles"), QString(), nullptr, QSize(), swatchesSource()},

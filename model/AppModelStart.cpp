@@ -8,6 +8,7 @@
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/AppWiring.h"
+#include "model/SettingsSave.h"
 #include "model/TickGate.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DemoDay.h"
@@ -149,6 +150,7 @@ void AppModel::didBecomeActive() {
 
 void AppModel::willTerminate() {
     list().quitting = true;
+    flushSettingsSave(*this);
     scheduleSave();
     saveNow();
 }

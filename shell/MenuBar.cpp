@@ -6,6 +6,7 @@
 #include "model/ListState.h"
 #include "shell/Built.h"
 #include "shell/ShowMainWindow.h"
+#include "shell/WindowRegistry.h"
 
 #include <QJSEngine>
 #include <QMetaMethod>
@@ -179,6 +180,18 @@ QStringList MenuBar::helpSequences() const {
 }
 
 QString MenuBar::helpShortcutText() const { return menuKeyShortcut(MenuKey::help).glyphs().join(QLatin1Char('+')); }
+
+void MenuBar::openSettings() { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); }
+
+QString MenuBar::appMenuTitle() const { return menuTitle(MenuOf::application); }
+
+namespace {
+const KeyboardShortcut kSettingsKey = KeyboardShortcut::of(QLatin1Char(','), KeyboardShortcut::command);
+} // namespace
+
+QString MenuBar::settingsSequence() const { return kSettingsKey.sequence(); }
+
+QString MenuBar::settingsShortcutText() const { return kSettingsKey.glyphs().join(QLatin1Char('+')); }
 
 QString MenuBar::undoSequence() const { return menuKeyShortcut(MenuKey::undo).sequence(); }
 

@@ -39,6 +39,10 @@ class MenuBar : public QObject {
     Q_PROPERTY(bool helpEnabled READ helpEnabled CONSTANT)
     Q_PROPERTY(QString helpReason READ helpReason CONSTANT)
     Q_PROPERTY(QString undoSequence READ undoSequence CONSTANT)
+    Q_PROPERTY(QString appMenuTitle READ appMenuTitle CONSTANT)
+    Q_PROPERTY(QString settingsTitle READ settingsTitle CONSTANT)
+    Q_PROPERTY(QString settingsSequence READ settingsSequence CONSTANT)
+    Q_PROPERTY(QString settingsShortcutText READ settingsShortcutText CONSTANT)
     Q_PROPERTY(int barHeight READ barHeight CONSTANT)
     Q_PROPERTY(int highlightRadius READ highlightRadius CONSTANT)
     Q_PROPERTY(int keyGap READ keyGap CONSTANT)
@@ -78,6 +82,14 @@ class MenuBar : public QObject {
     Q_INVOKABLE void showHelp();
     bool helpEnabled() const;
     QString helpReason() const;
+    // "Settings…" (Ctrl+,) in the app's own menu, first on the bar: the
+    // desktop has no application menu to hold it. Opens the settings window
+    // on the tab last shown.
+    Q_INVOKABLE void openSettings();
+    QString appMenuTitle() const;
+    QString settingsTitle() const { return QStringLiteral("Settings\u2026"); }
+    QString settingsSequence() const;
+    QString settingsShortcutText() const;
     // Tells the menus whether the main window is the active window.
     Q_INVOKABLE void setWindowKey(bool active);
 

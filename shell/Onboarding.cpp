@@ -16,9 +16,9 @@ namespace brx {
 
 namespace {
 const QString kStillHereID = QStringLiteral("still-here");
-const QString kStillHereTitle = QStringLiteral("Brenvix is still in your menu bar");
+const QString kStillHereTitle = QStringLiteral("Brenvix is still in your tray");
 const QString kStillHereWithShortcut =
-    QStringLiteral("Click its icon for a quick look, or press ⌃⌥Space to bring the window back.");
+    QStringLiteral("Click its icon for a quick look, or press Ctrl+Alt+Space to bring the window back.");
 const QString kStillHereWithoutShortcut =
     QStringLiteral("Click its icon for a quick look, or open Brenvix again to bring the window back.");
 } // namespace

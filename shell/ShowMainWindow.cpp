@@ -43,8 +43,12 @@ void showMainWindow() {
         window->requestActivate();
         return;
     }
+    openKeptWindow(QStringLiteral("main"));
+}
+
+void openKeptWindow(const QString& id) {
     if (const std::function<void(const QString&)> open = keptOpenWindow())
-        open(QStringLiteral("main"));
+        open(id);
 }
 
 void toggleMainWindow() {

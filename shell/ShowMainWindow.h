@@ -19,6 +19,10 @@ QWindow* findMainWindow();
 // open; without one nothing happens.
 void showMainWindow();
 
+// Opens the window `id` ("settings", say) through the kept open-window
+// action, brought forward when it is open; without one nothing happens.
+void openKeptWindow(const QString& id);
+
 // Hides the app's windows when the main window is in front and has the
 // focus; shows the main window otherwise.
 void toggleMainWindow();

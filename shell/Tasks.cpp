@@ -12,9 +12,9 @@
 #include "model/FieldIds.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "shell/HiddenIconNotice.h"
 #include "shell/SyncCycles.h"
 #include "slack/SlackSocket.h"
-#include "ui/MenuBarCheck.h"
 
 #include "agents/LocalHTTPServer.h"
 #include "foundation/Keychain.h"
@@ -64,7 +64,7 @@ QCoro::Task<> runRepeating(QPointer<AppModel> model, Clock& clock, TaskHandle ha
     handle.markFinished();
 }
 
-QCoro::Task<> menuBarCheckBeat(AppModel& m) { return ui::checkMenuBarIconHidden(m); }
+QCoro::Task<> menuBarCheckBeat(AppModel& m) { return shell::tellIconHidden(m); }
 QCoro::Task<> serviceStartBeat(AppModel& m) { return shell::startServices(m); }
 QCoro::Task<> tickBeat(AppModel& m) {
     shell::tick(m);

@@ -12,7 +12,7 @@ namespace brx::shell {
 
 
 // Creates the five main-thread tasks, in this order, and keeps their handles
-// in `tasks`: the menu-bar check (once, after 8 s), the service start (once,
+// in `tasks`: the hidden-icon notice (once, after 8 s), the service start (once,
 // at once), the one-second tick (first tick at once), the 60-second sync
 // cycle (first pass after 2 s) and the 120-second cycle (first run after
 // 3 s). Each period counts from the end of the beat's work; a task whose

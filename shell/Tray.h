@@ -39,9 +39,9 @@ class Tray : public QObject {
     // The icon that shows the pill on the desktop's tray, or none while no
     // tray shows it.
     const QSystemTrayIcon* menuBarButton() const;
-    // Whether the item cannot be seen for the camera housing of a notched
-    // display: no tray here sits under one, so never.
-    static bool menuBarIconHidden() { return false; }
+    // Whether the icon cannot be seen: the desktop has no system tray (stock
+    // GNOME shows none).
+    static bool menuBarIconHidden() { return !QSystemTrayIcon::isSystemTrayAvailable(); }
     QMenu& menu() { return menu_; }
     DropDownPanel& panel() { return panel_; }
 

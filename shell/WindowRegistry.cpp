@@ -18,6 +18,7 @@
 #include "windows/OnboardingBar.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/SettingsView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -37,12 +38,12 @@ namespace {
 Q_LOGGING_CATEGORY(lcWindows, "brenvix.windows")
 
 // The windows in their order, with what each holds while its content is
-// still to come.
+// still to come. A size of 0 × 0: the window takes the size of what it
+// shows.
 const std::vector<WindowScene::Setup>& windowSetups() {
     static const std::vector<WindowScene::Setup> setups{
         {QString::fromLatin1(kMainWindow), QStringLiteral("Brenvix"), QString(), 1240, 800},
-        {QString::fromLatin1(kSettingsWindow), QStringLiteral("Settings"),
-         QStringLiteral("Your settings will be here: sources, notifications, the day and the look."), 640, 480},
+        {QString::fromLatin1(kSettingsWindow), QStringLiteral("Settings"), QString(), 0, 0},
         // The glass look's frame; the plain look's is set as the window is made.
         {QString::fromLatin1(kWelcomeWindow), QStringLiteral("Welcome to Brenvix"), QString(),
          windows::welcomeWindowSize(true).width(), windows::welcomeWindowSize(true).height()},
@@ -242,6 +243,11 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         };
         properties[QStringLiteral("flow")] = QVariant::fromValue(flow);
     }
+    windows::SettingsView* settings = nullptr;
+    if (id == QLatin1String(kSettingsWindow)) {
+        settings = new windows::SettingsView(model_, this);
+        properties[QStringLiteral("view")] = QVariant::fromValue(settings);
+    }
     std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
@@ -251,12 +257,14 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     made.release();
     window->setObjectName(id);
-    window->resize(scene->second->defaultWidth(), scene->second->defaultHeight());
+    if (scene->second->defaultWidth() > 0)
+        window->resize(scene->second->defaultWidth(), scene->second->defaultHeight());
     if (flow) {
         flow->setParent(window);
         window->resize(windows::welcomeWindowSize(flow->glass()));
         windows::takeBarKeys(*window, *flow);
         window->installEventFilter(new WelcomeWindowWatch(*flow, window));
+        windows::flushSettingsWhenLeft(*window, model_);
     }
     if (id == QLatin1String(kWelcomeWindow)) {
         if (const QScreen* screen = window->screen()) {
@@ -267,8 +275,10 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     }
     if (id == QLatin1String(kMainWindow))
         window->installEventFilter(new MainWindowWatch(model_, window));
-    if (id == QLatin1String(kSettingsWindow))
+    if (settings) {
         window->setProperty("accountDetails", QVariant::fromValue(accountDetails(model_, window)));
+        settings->follow(*window);
+    }
     windows_[id].reset(window);
     return window;
 }

@@ -83,6 +83,10 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("sunrise.fill"), QStringLiteral("☀")},
         {QStringLiteral("sun.max.fill"), QStringLiteral("☼")},
         {QStringLiteral("sunset.fill"), QStringLiteral("◓")},
+        // The settings window's tabs.
+        {QStringLiteral("sun.horizon"), QStringLiteral("☀")},
+        {QStringLiteral("person.crop.circle"), QStringLiteral("☺")},
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("☰")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

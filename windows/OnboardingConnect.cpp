@@ -4,6 +4,7 @@
 #include "foundation/Enum.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
+#include "model/SettingsSave.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -54,7 +55,7 @@ const ConnectPlaceFace& connectFaceOf(const QString& key) {
 
 // Keeps the settings after a change the page made; one place, so the
 // coalesced save can take its place.
-void connectSavePrefs(AppModel& model) { model.savePrefs(); }
+void connectSavePrefs(AppModel& model) { saveSettingsSoon(model); }
 
 } // namespace
 

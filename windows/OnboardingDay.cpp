@@ -1,5 +1,6 @@
 #include "windows/OnboardingDay.h"
 
+#include "model/SettingsSave.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -198,7 +199,7 @@ namespace {
 // Every choice of these pages goes into the settings at once, and is saved.
 template <class Change> void changeSettings(OnboardingFlow& flow, Change&& change) {
     flow.model().core().mutatePrefs(std::forward<Change>(change));
-    flow.model().savePrefs();
+    saveSettingsSoon(flow.model());
 }
 
 QVariantMap timeTile(const char* key, const char* symbol, const char* tint, const QString& title,

@@ -2,6 +2,7 @@
 
 #include "foundation/LoginItem.h"
 #include "google/MailReads.h"
+#include "model/SettingsSave.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -135,7 +136,7 @@ QString OnboardingFlow::loginItemProblem() {
 
 // The one save of the flow: every change of the settings while the window
 // shows comes here.
-void OnboardingFlow::save() { model_.savePrefs(); }
+void OnboardingFlow::save() { saveSettingsSoon(model_); }
 
 void OnboardingFlow::takeSettings() {
     const Preferences& prefs = model_.core().prefs();

@@ -1,5 +1,6 @@
 #include "windows/OnboardingPageText.h"
 
+#include "model/SettingsSave.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
@@ -10,7 +11,7 @@ namespace brx::windows {
 
 void answerInPrefs(AppModel& model, const std::function<void(Preferences&)>& change) {
     model.core().mutatePrefs(change);
-    model.savePrefs();
+    saveSettingsSoon(model);
 }
 
 double glassPixels(GlassType type) { return glassSize(type, appearanceTypeSize()); }

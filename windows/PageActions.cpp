@@ -1,5 +1,6 @@
 #include "windows/PageActions.h"
 
+#include "model/SettingsSave.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -32,7 +33,7 @@ bool middayShown(const Preferences& prefs) { return prefs.middayCheckInChoice.va
 
 void chooseMidday(AppModel& model, bool answer) {
     model.core().mutatePrefs([&](Preferences& p) { p.middayCheckInChoice = answer; });
-    model.savePrefs();
+    saveSettingsSoon(model);
 }
 
 void PageActions::setFlow(OnboardingFlow* flow) {

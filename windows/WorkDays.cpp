@@ -1,6 +1,7 @@
 #include "windows/WorkDays.h"
 
 #include "ai/DraftingBlocks.h"
+#include "model/SettingsSave.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/LocalTime.h"
@@ -137,7 +138,7 @@ void WorkDaysRow::toggle(int weekday) {
     if (days == model.core().prefs().workDays)
         return;
     model.core().mutatePrefs([&](Preferences& p) { p.workDays = days; });
-    model.savePrefs();
+    saveSettingsSoon(model);
 }
 
 double WorkDaysRow::letterSize(int typeSize) const {

@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 #include "list/PersonStanding.h"
+#include "model/SettingsSave.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -55,7 +56,7 @@ std::optional<Person> onlyMatch(const std::vector<Person>& known, const QString&
 }
 
 // The one place this file saves the settings.
-void saveSettings(AppModel& model) { model.savePrefs(); }
+void saveSettings(AppModel& model) { saveSettingsSoon(model); }
 
 } // namespace
 

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Brenvix
 
-// The main window's menu bar: the Item, Go and Help menus, and the
-// shortcuts of their commands, which work anywhere in the window. Plain
+// The main window's menu bar: the app's own menu (Settings…), the Item, Go
+// and Help menus, and the shortcuts of their commands, which work anywhere
+// in the window. Plain
 // letters (E, D, S, X, ?) stay quiet while the user types in a field. Titles,
 // states, order and keys all come from AppMenus.
 Item {
@@ -94,6 +95,15 @@ Item {
         }
 
         BarMenu {
+            title: AppMenus.appMenuTitle
+            BarMenuItem {
+                text: AppMenus.settingsTitle
+                keysText: AppMenus.settingsShortcutText
+                onTriggered: AppMenus.openSettings()
+            }
+        }
+
+        BarMenu {
             title: AppMenus.helpMenuTitle
             BarMenuItem {
                 text: AppMenus.helpTitle
@@ -136,7 +146,8 @@ Item {
         }
     }
 
-    // The Item and Go menus, each filled from its entries.
+    // The Item and Go menus, each filled from its entries, after the app's
+    // menu.
     Instantiator {
         model: AppMenus.menus
         delegate: BarMenu {
@@ -150,7 +161,7 @@ Item {
                                                  : commandItem.createObject(root, { entry: entry }))
             }
         }
-        onObjectAdded: (index, menu) => bar.insertMenu(index, menu)
+        onObjectAdded: (index, menu) => bar.insertMenu(index + 1, menu)
         onObjectRemoved: (index, menu) => bar.removeMenu(menu)
     }
 
@@ -170,6 +181,11 @@ Item {
         }
     }
 
+    Shortcut {
+        context: Qt.WindowShortcut
+        sequence: AppMenus.settingsSequence
+        onActivated: AppMenus.openSettings()
+    }
     Shortcut {
         context: Qt.WindowShortcut
         sequence: AppMenus.undoSequence

@@ -1,5 +1,5 @@
 // The end of the first run, the sample cards, the task-bar presence and the
-// one-time "still in your menu bar" note.
+// one-time "still in your tray" note.
 
 #include "model/records/CalendarDayNumber.h"
 #include "model/AppModel.h"
@@ -144,7 +144,7 @@ TEST(Onboarding, TheStillHereNoteComesOnceNotificationsAreAllowedAndNeverAgain) 
     ASSERT_EQ(o.posted.size(), 1u);
     const Notifier::Notification& note = o.posted.front();
     EXPECT_EQ(note.identifier, QStringLiteral("still-here"));
-    EXPECT_EQ(note.title, QStringLiteral("Brenvix is still in your menu bar"));
+    EXPECT_EQ(note.title, QStringLiteral("Brenvix is still in your tray"));
     EXPECT_EQ(note.weight, Notifier::Weight::news);
     EXPECT_FALSE(note.kind);
     EXPECT_FALSE(note.link);
@@ -160,7 +160,7 @@ TEST(Onboarding, TheStillHereNoteNamesTheShortcutOnlyWhenItWorks) {
         bool registered;
         const char* body;
     };
-    const char* withKey = "Click its icon for a quick look, or press ⌃⌥Space to bring the window back.";
+    const char* withKey = "Click its icon for a quick look, or press Ctrl+Alt+Space to bring the window back.";
     const char* withoutKey = "Click its icon for a quick look, or open Brenvix again to bring the window back.";
     for (const Case& c : {Case{true, true, withKey}, Case{true, false, withoutKey}, Case{false, true, withoutKey}}) {
         SCOPED_TRACE(testing::Message() << c.setting << c.registered);

@@ -8,12 +8,14 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/MenuState.h"
+#include "shell/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -120,6 +122,29 @@ TEST_F(MainMenuBarTest, ACommandThatIsOffDoesNothing) {
     EXPECT_FALSE(model.list().menu().pressAsked);
     EXPECT_FALSE(MenuBar::shared().trigger(int(MenuCommand::done)));
     EXPECT_FALSE(MenuBar::shared().trigger(99));
+}
+
+TEST_F(MainMenuBarTest, SettingsComesFirstOnTheBarAndCtrlCommaOpensIt) {
+    std::vector<QString> opened;
+    setKeptOpenWindow([&](const QString& id) { opened.push_back(id); });
+    QObject* bar = nullptr;
+    for (QObject* o : made->findChildren<QObject*>())
+        if (o->inherits("QQuickMenuBar"))
+            bar = o;
+    ASSERT_TRUE(bar);
+    const QQmlListReference menus(bar, "menus");
+    QStringList titles;
+    for (qsizetype i = 0; i < menus.count(); ++i)
+        titles << menus.at(i)->property("title").toString();
+    EXPECT_EQ(titles, (QStringList{"Brenvix", "Item", "Go", "Help"}));
+
+    // From a field too.
+    item("field")->forceActiveFocus();
+    settle();
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("settings")});
+    setKeptOpenWindow({});
 }
 
 } // namespace

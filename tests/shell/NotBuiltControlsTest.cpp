@@ -155,6 +155,8 @@ TEST_F(NotBuiltControls, AccountButtonsForWhatIsNotBuiltAreOffWithTheirReason) {
         {QStringLiteral("google"), QStringLiteral("b@x.com"), QStringLiteral("b@x.com"), QStringLiteral("M2")},
         {QStringLiteral("slack"), QStringLiteral("T1"), QStringLiteral("Acme"), QStringLiteral("M2")}};
     model.sources().setBrenvixAccount(account);
+    // The account section is on the Accounts tab.
+    model.list().setSettingsTab(QStringLiteral("accounts"));
     QQuickWindow* window = open(shell::kSettingsWindow);
     ASSERT_TRUE(window);
     std::vector<std::pair<QString, bool>> buttons; // title, enabled

@@ -43,6 +43,7 @@ TEST(TrayHost, TheIconSitsInTheTrayWithThePillAsItsToolTip) {
     EXPECT_FALSE(log.all().contains("No system tray")) << log.all().toStdString();
     EXPECT_TRUE(tray.icon().isVisible());
     EXPECT_EQ(tray.menuBarButton(), &tray.icon());
+    EXPECT_FALSE(shell::Tray::menuBarIconHidden());
     EXPECT_EQ(tray.icon().toolTip(), model.core().pill().text);
     EXPECT_EQ(tray.icon().toolTip(), "2");
 

@@ -47,7 +47,7 @@ TEST_F(TrayTest, WithoutATrayTheAppRunsOnAndSaysSoInItsLog) {
     EXPECT_TRUE(log.all().contains("No system tray on this desktop")) << log.all().toStdString();
     EXPECT_FALSE(tray.icon().icon().isNull());
     EXPECT_EQ(tray.menuBarButton(), nullptr);
-    EXPECT_FALSE(shell::Tray::menuBarIconHidden());
+    EXPECT_TRUE(shell::Tray::menuBarIconHidden());
 }
 
 TEST_F(TrayTest, TheToolTipAndTheMenuFollowThePill) {

@@ -2,6 +2,7 @@
 // for the state they find, and what their choices write.
 
 #include "model/AppModel.h"
+#include "model/SettingsSave.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
@@ -43,8 +44,11 @@ struct OnboardingIntroPagesWorld {
         return e;
     }
     void change(const std::function<void(Preferences&)>& c) { model.core().mutatePrefs(c); }
-    // What the settings file holds now.
-    Preferences saved() const { return Preferences::load(defaults); }
+    // What the settings file holds once the pending save is written.
+    Preferences saved() {
+        flushSettingsSave(model);
+        return Preferences::load(defaults);
+    }
 };
 
 BrenvixAccount onboardingIntroPagesAccount(const std::optional<QString>& name) {

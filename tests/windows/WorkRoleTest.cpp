@@ -2,6 +2,7 @@
 
 #include "ai/AIClients.h"
 #include "model/AppModel.h"
+#include "model/SettingsSave.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/Interaction.h"
@@ -67,7 +68,11 @@ struct WorkRoleWorld {
     }
     const TextList& first() const { return model.core().prefs().priorityPeople; }
     const TextList& fewer() const { return model.core().prefs().fewerFromPeople; }
-    bool saved() const { return QFile::exists(defaults.filePath()); }
+    // Whether the settings file exists once the pending save is written.
+    bool saved() {
+        flushSettingsSave(model);
+        return QFile::exists(defaults.filePath());
+    }
     void knows(const char* name, const char* address) {
         Interaction i;
         i.loopID = QString::fromLatin1(address);

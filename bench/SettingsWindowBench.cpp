@@ -1,0 +1,92 @@
+// Opening the settings window: from asking for it to its first frame, with
+// the model loaded (a day of items), on the General tab and on the Accounts
+// tab (the account section's page). The engine has loaded the types once.
+// Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_SettingsWindowBench
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "shell/LocalOnlyNetwork.h"
+#include "shell/WindowRegistry.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+// Runs the event loop until the window shows its next frame.
+bool waitForFrame(QQuickWindow& window) {
+    QEventLoop loop;
+    bool framed = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        framed = true;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    window.update();
+    loop.exec();
+    return framed;
+}
+
+struct SettingsBenchWorld {
+    SettingsBenchWorld() {
+        model.core().savingStopped = true;
+        std::vector<Loop> loops;
+        for (int i = 0; i < 200; ++i)
+            loops.push_back(test::loop(QStringLiteral("gmail:%1").arg(i)));
+        model.core().setLoops(std::move(loops));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shell::restrictToLocalFiles(engine);
+    }
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    QQmlEngine engine;
+};
+
+void openSettings(benchmark::State& state, const char* tab) {
+    SettingsBenchWorld bench;
+    bench.model.list().setSettingsTab(QString::fromLatin1(tab));
+    {
+        // The engine's first load of the window's types.
+        shell::WindowRegistry warm(bench.engine, bench.model);
+        if (QQuickWindow* w = warm.open(QStringLiteral("settings")))
+            waitForFrame(*w);
+    }
+    for (auto _ : state) {
+        shell::WindowRegistry windows(bench.engine, bench.model);
+        QElapsedTimer timer;
+        timer.start();
+        QQuickWindow* window = windows.open(QStringLiteral("settings"));
+        if (!window || !waitForFrame(*window)) {
+            state.SkipWithError("the window showed no frame");
+            return;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+void BM_OpenSettingsGeneral(benchmark::State& state) { openSettings(state, "general"); }
+void BM_OpenSettingsAccounts(benchmark::State& state) { openSettings(state, "accounts"); }
+BENCHMARK(BM_OpenSettingsGeneral)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenSettingsAccounts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,105 @@
+#include "windows/SettingsView.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SettingsSave.h"
+#include "ui/Symbols.h"
+
+#include <QWindow>
+
+namespace brx::windows {
+
+const std::vector<SettingsTab>& settingsTabs() {
+    // Still missing: the pages themselves; each tab holds a stand-in that
+    // says what it will hold, and the Accounts tab the account section.
+    static const std::vector<SettingsTab> tabs{
+        {QStringLiteral("General"), QStringLiteral("sun.horizon"), QStringLiteral("general"),
+         QStringLiteral("GeneralSettings"), 540, 560,
+         QStringLiteral("Your name, the rhythm of your day, notifications, how many messages show, and this "
+                        "computer.")},
+        {QStringLiteral("Accounts"), QStringLiteral("person.crop.circle"), QStringLiteral("accounts"),
+         QStringLiteral("AccountSettings"), 540, 640,
+         QStringLiteral("Your mail, calendar, Slack, meeting notes and the tools Brenvix reads.")},
+        {QStringLiteral("Agents"), QStringLiteral("terminal"), QStringLiteral("agents"),
+         QStringLiteral("AgentSettings"), 540, 600,
+         QStringLiteral("The coding agents that ask you things, and how long they wait for an answer.")},
+        {QStringLiteral("Advanced"), QStringLiteral("slider.horizontal.3"), QStringLiteral("advanced"),
+         QStringLiteral("AdvancedSettings"), 540, 560,
+         QStringLiteral("Your own AI keys, reading mail through the server, and the developer settings.")},
+    };
+    return tabs;
+}
+
+int settingsTabIndex(const QString& stored) {
+    const QString shown = stored == u"fixes" ? QStringLiteral("agents") : stored;
+    const std::vector<SettingsTab>& tabs = settingsTabs();
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i].tag == shown)
+            return int(i);
+    return 0;
+}
+
+void flushSettingsWhenLeft(QWindow& window, AppModel& model) {
+    const QPointer<AppModel> alive(&model);
+    const auto left = [alive, w = QPointer<QWindow>(&window)] {
+        if (alive && w && (!w->isVisible() || !w->isActive()))
+            flushSettingsSave(*alive);
+    };
+    QObject::connect(&window, &QWindow::visibleChanged, &window, left);
+    QObject::connect(&window, &QWindow::activeChanged, &window, left);
+}
+
+SettingsView::SettingsView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    connect(&model_.list(), &ListState::settingsTabChanged, this, &SettingsView::currentChanged);
+}
+
+SettingsView::~SettingsView() { setShown(false); }
+
+QVariantList SettingsView::tabs() const {
+    QVariantList out;
+    for (const SettingsTab& t : settingsTabs())
+        out.push_back(QVariantMap{{QStringLiteral("title"), t.title},
+                                  {QStringLiteral("symbol"), t.symbol},
+                                  {QStringLiteral("glyph"), symbolGlyph(t.symbol)},
+                                  {QStringLiteral("tag"), t.tag},
+                                  {QStringLiteral("page"), t.page},
+                                  {QStringLiteral("line"), t.line}});
+    return out;
+}
+
+int SettingsView::currentIndex() const { return settingsTabIndex(model_.list().settingsTab()); }
+
+QString SettingsView::currentPage() const { return settingsTabs()[std::size_t(currentIndex())].page; }
+
+int SettingsView::pageWidth() const { return settingsTabs()[std::size_t(currentIndex())].width; }
+
+int SettingsView::pageHeight() const { return settingsTabs()[std::size_t(currentIndex())].height; }
+
+void SettingsView::choose(int index) {
+    if (index < 0 || std::size_t(index) >= settingsTabs().size())
+        return;
+    model_.list().setSettingsTab(settingsTabs()[std::size_t(index)].tag);
+}
+
+void SettingsView::follow(QWindow& window) {
+    connect(&window, &QWindow::visibleChanged, this, &SettingsView::setShown);
+    flushSettingsWhenLeft(window, model_);
+    setShown(window.isVisible());
+}
+
+void SettingsView::setShown(bool shown) {
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    if (shown) {
+        // Changes from now on; the settings as the window found them are not
+        // saved again.
+        saving_ = connect(&model_.core(), &CoreState::prefsChanged, this, [this] { saveSettingsSoon(model_); });
+        return;
+    }
+    disconnect(saving_);
+    flushSettingsSave(model_);
+}
+
+} // namespace brx::windows
