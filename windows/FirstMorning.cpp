@@ -1,6 +1,8 @@
 #include "windows/FirstMorning.h"
 
+
 #include "model/Loop.h"
+#include "ui/HorizonScene.h"
 #include "ui/Paper.h"
 #include "ui/SourceLogos.h"
 #include "windows/TextSizes.h"
@@ -117,30 +119,12 @@ QString FirstMorningLook::noteSymbol() const {
 
 namespace {
 
-// Still missing: the horizon scene's sky colour, one of its two palettes at
-// a daylight level; until it exists, the same three stops of each palette
-// at 0, 0.45 and 1, read here at the header's daylight.
-QColor skyAt(bool top, double daylight) {
-    static constexpr Paper::RGBA topStops[] = {Paper::RGBA::bytes(16, 20, 46), Paper::RGBA::bytes(46, 53, 99),
-                                               Paper::RGBA::bytes(79, 116, 176)};
-    static constexpr Paper::RGBA bottomStops[] = {Paper::RGBA::bytes(43, 36, 80), Paper::RGBA::bytes(142, 95, 134),
-                                                  Paper::RGBA::bytes(243, 177, 131)};
-    const Paper::RGBA* stops = top ? topStops : bottomStops;
-    const double level = std::clamp(daylight, 0.0, 1.0);
-    const bool low = level < 0.45;
-    const Paper::RGBA& a = low ? stops[0] : stops[1];
-    const Paper::RGBA& b = low ? stops[1] : stops[2];
-    const double t = low ? level / 0.45 : (level - 0.45) / 0.55;
-    return QColor::fromRgbF(float(a.red + (b.red - a.red) * t), float(a.green + (b.green - a.green) * t),
-                            float(a.blue + (b.blue - a.blue) * t));
-}
-
 constexpr double kHeaderDaylight = 0.85;
 
 } // namespace
 
-QColor FirstMorningLook::skyTop() { return skyAt(true, kHeaderDaylight); }
-QColor FirstMorningLook::skyBottom() { return skyAt(false, kHeaderDaylight); }
+QColor FirstMorningLook::skyTop() { return horizonSkyColor(true, kHeaderDaylight); }
+QColor FirstMorningLook::skyBottom() { return horizonSkyColor(false, kHeaderDaylight); }
 
 double FirstMorningLook::noteSize(int typeSize) const {
     return glassSize(GlassType::row, typeSizeNumbered(typeSize));

@@ -1,6 +1,8 @@
 #include "windows/TourShore.h"
 
+
 #include "foundation/Clock.h"
+#include "ui/HorizonScene.h"
 #include "ui/Paper.h"
 #include "ui/ShoreKit.h"
 
@@ -25,18 +27,6 @@ constexpr double kShoreY = 12;
 constexpr double kBirdY = 29;
 constexpr double kBirdScale = 1.15;
 constexpr double kStepsPerSecond = 4.5;
-
-// The dawn sky at the foot of the horizon, by daylight 0 to 1: stops at 0,
-// 0.45 and 1.
-QColor dawnSkyColor(double daylight) {
-    constexpr std::array<std::array<double, 3>, 3> stops{{{43, 36, 80}, {142, 95, 134}, {243, 177, 131}}};
-    constexpr std::array<double, 3> at{0, 0.45, 1};
-    const double d = std::clamp(daylight, 0.0, 1.0);
-    const std::size_t i = d <= at[1] ? 0 : 1;
-    const double f = (d - at[i]) / (at[i + 1] - at[i]);
-    const auto mix = [&](std::size_t c) { return (stops[i][c] + (stops[i + 1][c] - stops[i][c]) * f) / 255; };
-    return QColor::fromRgbF(float(mix(0)), float(mix(1)), float(mix(2)));
-}
 
 QColor rgb(double r, double g, double b, double a = 1) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
 
@@ -236,7 +226,7 @@ void TourShoreCanvas::draw(QPainter& p, QSizeF size, double now) const {
 
     const QRectF band(0, 0, W, kWaterBand);
     if (!glass_)
-        p.fillRect(band, dawnSkyColor(daylight_));
+        p.fillRect(band, horizonSkyColor(false, daylight_));
     QLinearGradient water(0, 0, 0, kWaterBand);
     water.setColorAt(0, sceneColor(Paper::seaglassColor, 0));
     water.setColorAt(1, sceneColor(Paper::seaglassColor, 0.28));

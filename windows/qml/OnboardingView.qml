@@ -33,13 +33,14 @@ Item {
         visible: !root.glass
         color: Paper.listOpaqueSurface
     }
-    // HorizonScene (sunRise: frame.sunRise, daylight: frame.daylight)
-    Rectangle {
+    HorizonScene {
         id: horizon
         visible: !root.glass
         width: parent.width
         height: frame.horizonHeight
-        color: Paper.seaWash
+        sunRise: frame.sunRise
+        daylight: frame.daylight
+        reduceMotion: root.flow.reduceMotion
     }
     TourShore {
         visible: !root.glass
@@ -50,6 +51,8 @@ Item {
         current: root.flow.pageIndex
         daylight: frame.shoreDaylight
         glass: false
+        reduceMotion: root.flow.reduceMotion
+        fade: Paper.listOpaqueSurface
     }
 
     // ---- Glass look
@@ -102,6 +105,7 @@ Item {
         current: root.flow.pageIndex
         daylight: frame.shoreDaylight
         glass: true
+        reduceMotion: root.flow.reduceMotion
     }
 
     // ---- The page and the bar, in either look
