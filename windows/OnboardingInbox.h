@@ -4,7 +4,7 @@
 // choosy the mail triage is.
 
 #include "windows/OnboardingPage.h"
-#include "windows/OnboardingPageText.h"
+#include "windows/OnboardingPageView.h"
 
 #include <QString>
 #include <QVariantList>
@@ -33,7 +33,7 @@ InboxVolume volumeForThreshold(double threshold);
 // Stores the volume's threshold, exactly 0.5, 0.6 or 0.7.
 void chooseVolume(AppModel& model, InboxVolume volume);
 
-class OnboardingInbox : public OnboardingPageText {
+class OnboardingInbox : public OnboardingPageView {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -47,7 +47,7 @@ class OnboardingInbox : public OnboardingPageText {
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
 
   public:
-    using OnboardingPageText::OnboardingPageText;
+    using OnboardingPageView::OnboardingPageView;
 
     QString title() const { return QStringLiteral("How full is your inbox on a normal day?"); }
     QString detail() const { return QStringLiteral("So Brenvix knows how choosy to be about what reaches your list."); }

@@ -3,7 +3,7 @@
 // The first run's name page: the first name as the user types it, and the
 // morning greeting it will make.
 
-#include "windows/OnboardingPageText.h"
+#include "windows/OnboardingPageView.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ QString greetingLine(const QString& firstName);
 // Stores the field's whole text as the first name, untrimmed, and saves.
 void setFirstName(AppModel& model, const QString& typed);
 
-class OnboardingName : public OnboardingPageText {
+class OnboardingName : public OnboardingPageView {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -35,7 +35,7 @@ class OnboardingName : public OnboardingPageText {
     Q_PROPERTY(QVariantMap layout READ layout NOTIFY changed)
 
   public:
-    using OnboardingPageText::OnboardingPageText;
+    using OnboardingPageView::OnboardingPageView;
 
     QString title() const { return QStringLiteral("What should Brenvix call you?"); }
     QString detail() const {

@@ -2,9 +2,19 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/SettingsSave.h"
+#include "model/SourcesState.h"
+#include "state/Preferences.h"
 #include "windows/OnboardingFlow.h"
 
 namespace brx::windows {
+
+void answerInPrefs(AppModel& model, const std::function<void(Preferences&)>& change) {
+    model.core().mutatePrefs(change);
+    saveSettingsSoon(model);
+}
+
+double glassPixels(GlassType type) { return glassSize(type, appearanceTypeSize()); }
 
 OnboardingPageView::OnboardingPageView(QObject* parent) : QObject(parent) {}
 
@@ -19,12 +29,16 @@ void OnboardingPageView::setFlow(OnboardingFlow* flow) {
     flow_ = flow;
     if (flow) {
         follow(flow, &OnboardingFlow::changed);
+        follow(flow, &OnboardingFlow::stepChanged);
         follow(&flow->model().core(), &CoreState::prefsChanged);
+        follow(&flow->model().sources(), &SourcesState::brenvixAccountChanged);
         followMore(*flow);
     }
     emit changed();
 }
 
 void OnboardingPageView::followMore(OnboardingFlow&) {}
+
+AppModel* OnboardingPageView::model() const { return flow_ ? &flow_->model() : nullptr; }
 
 } // namespace brx::windows

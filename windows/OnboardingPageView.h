@@ -1,17 +1,32 @@
 #pragma once
 
 // What the first run's page controllers share: the flow they show, and one
-// `changed` signal that goes out when the flow's state or the settings
-// change, so that every text of the page follows.
+// `changed` signal that goes out when the flow's state, its page, the
+// settings or the service account change, so that every text of the page
+// follows; and the one way a page writes an answer into the settings.
+
+#include "ui/Theme.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <vector>
+
+namespace brx {
+class AppModel;
+struct Preferences;
+} // namespace brx
 
 namespace brx::windows {
 
 class OnboardingFlow;
+
+// Writes one answer into the settings through the model and saves them soon.
+void answerInPrefs(AppModel& model, const std::function<void(Preferences&)>& change);
+
+// A text size of the glass font at the run's text size, in pixels.
+double glassPixels(GlassType type);
 
 class OnboardingPageView : public QObject {
     Q_OBJECT
@@ -29,6 +44,8 @@ class OnboardingPageView : public QObject {
     void changed();
 
   protected:
+    // The flow's model; none without a flow.
+    AppModel* model() const;
     // Further sources of change of one page, for a page to follow with
     // `follow` when the flow is set; let go with the flow.
     virtual void followMore(OnboardingFlow& flow);

@@ -3,7 +3,7 @@
 // The first run's places page: where people ask things of the user, picked
 // among six places that the sample morning and the connect page follow.
 
-#include "windows/OnboardingPageText.h"
+#include "windows/OnboardingPageView.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,7 @@ QString placesPageDetail(bool roleChosen);
 // The tile's help: "Leave <title> out of …" when picked, else "Add <title> to …".
 QString placeHelp(const QString& title, bool picked);
 
-class OnboardingPlaces : public OnboardingPageText {
+class OnboardingPlaces : public OnboardingPageView {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -41,7 +41,7 @@ class OnboardingPlaces : public OnboardingPageText {
     Q_PROPERTY(QVariantMap layout READ layout NOTIFY changed)
 
   public:
-    using OnboardingPageText::OnboardingPageText;
+    using OnboardingPageView::OnboardingPageView;
 
     QString title() const { return QStringLiteral("Where do people ask things of you?"); }
     QString detail() const;

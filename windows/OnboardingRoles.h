@@ -3,7 +3,7 @@
 // The first run's role page: what fills most of the user's day, with the
 // sentence under the tiles and the places usual for each role.
 
-#include "windows/OnboardingPageText.h"
+#include "windows/OnboardingPageView.h"
 #include "windows/WorkRole.h"
 
 #include <QString>
@@ -38,7 +38,7 @@ void chooseRole(OnboardingFlow& flow, WorkRole role);
 // first name, or without a name.
 QString rolePageTitle(const QString& firstName);
 
-class OnboardingRoles : public OnboardingPageText {
+class OnboardingRoles : public OnboardingPageView {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -52,7 +52,7 @@ class OnboardingRoles : public OnboardingPageText {
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
 
   public:
-    using OnboardingPageText::OnboardingPageText;
+    using OnboardingPageView::OnboardingPageView;
 
     QString title() const;
     QString detail() const {

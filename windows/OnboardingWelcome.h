@@ -5,7 +5,7 @@
 // agreement to the service's terms for that user.
 
 #include "foundation/Url.h"
-#include "windows/OnboardingPageText.h"
+#include "windows/OnboardingPageView.h"
 
 #include <QString>
 #include <QUrl>
@@ -40,7 +40,7 @@ const std::vector<Benefit>& benefits(bool returning);
 // path. None when the address can't take one.
 std::optional<QUrl> servicePage(const Url& serviceAddress, const QString& page);
 
-class OnboardingWelcome : public OnboardingPageText {
+class OnboardingWelcome : public OnboardingPageView {
     Q_OBJECT
     QML_ELEMENT
     // The service reads the user's Gmail already.
@@ -62,7 +62,7 @@ class OnboardingWelcome : public OnboardingPageText {
     Q_PROPERTY(QVariantMap layout READ layout NOTIFY changed)
 
   public:
-    using OnboardingPageText::OnboardingPageText;
+    using OnboardingPageView::OnboardingPageView;
 
     bool returning() const;
     QString title() const;

@@ -117,7 +117,7 @@ TEST(OnboardingWelcomePage, TitleFollowsTheAccountArrivingWhileOpen) {
     OnboardingWelcome page;
     page.setFlow(&w.flow);
     ASSERT_EQ(page.title(), u"Welcome back, Bo. Your list is here.");
-    QSignalSpy changed(&page, &OnboardingPageText::changed);
+    QSignalSpy changed(&page, &OnboardingPageView::changed);
     w.model.sources().setBrenvixAccount(onboardingIntroPagesAccount(QStringLiteral("Dana Whitfield")));
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(page.title(), u"Welcome back, Dana. Your list is here.");
@@ -176,7 +176,7 @@ TEST(OnboardingNamePage, StoresEachEditWholeAndUntrimmedAndSavesIt) {
     name.setFlow(&w.flow);
     OnboardingRoles roles;
     roles.setFlow(&w.flow);
-    QSignalSpy changed(&name, &OnboardingPageText::changed);
+    QSignalSpy changed(&name, &OnboardingPageView::changed);
 
     name.setName(QStringLiteral(" D"));
     name.setName(QStringLiteral(" Dana "));
