@@ -16,6 +16,7 @@
 #include "model/records/Moment.h"
 #include "shell/Built.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingWelcome.h"
 
 #include <array>
 
@@ -148,14 +149,6 @@ bool offersOtherWaysToConnect(const GoogleFacts& facts) { return facts.glass && 
 QString agreementOpening(bool signingIn) {
     return signingIn ? QStringLiteral("By signing in, you agree to Brenvix's")
                      : QStringLiteral("By connecting, you agree to Brenvix's");
-}
-
-QUrl servicePage(const AppModel& model, const QString& path) {
-    QUrl page(model.sources().brenvixServer.base.text);
-    page.setPath(u'/' + path);
-    page.setQuery(QString());
-    page.setFragment(QString());
-    return page;
 }
 
 std::vector<Loop> realNeedsYou(AppModel& model) {
@@ -547,12 +540,14 @@ void ConnectPage::toggleMore() {
 
 void ConnectPage::openTerms() {
     if (flow_)
-        flow_->model().openWebLink(servicePage(flow_->model(), QStringLiteral("terms")));
+        if (const auto page = servicePage(flow_->model().sources().brenvixServer.base, QStringLiteral("terms")))
+            flow_->model().openWebLink(*page);
 }
 
 void ConnectPage::openPrivacy() {
     if (flow_)
-        flow_->model().openWebLink(servicePage(flow_->model(), QStringLiteral("privacy")));
+        if (const auto page = servicePage(flow_->model().sources().brenvixServer.base, QStringLiteral("privacy")))
+            flow_->model().openWebLink(*page);
 }
 
 void ConnectPage::tryAgain() {

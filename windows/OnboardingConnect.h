@@ -81,8 +81,6 @@ bool offersOtherWaysToConnect(const GoogleFacts& facts);
 
 // "By signing in, you agree to Brenvix's" or "By connecting, …".
 QString agreementOpening(bool signingIn);
-// The service's page at `path` ("terms", "privacy") on its web host.
-QUrl servicePage(const AppModel& model, const QString& path);
 
 // The cards that need the user, in their order, that are not samples.
 std::vector<Loop> realNeedsYou(AppModel& model);

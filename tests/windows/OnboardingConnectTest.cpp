@@ -198,17 +198,17 @@ TEST(OnboardingConnect, TheAgreementSpeaksOfSigningInOnlyWhileTheSignInAlsoSigns
         EXPECT_EQ(page.agreement(), connectTestText(r.opening));
     }
 
-    // Terms and privacy open on the service's own host.
+    // Terms and privacy open on the service's own host, under its address.
     ConnectTestWorld w;
     ConnectPage page;
     page.setFlow(w.flow.get());
     page.openTerms();
     page.openPrivacy();
     ASSERT_EQ(w.opened.size(), 2u);
-    QUrl terms = w.server.baseUrl();
-    terms.setPath(QStringLiteral("/terms"));
-    EXPECT_EQ(w.opened[0], terms);
-    EXPECT_EQ(w.opened[1].path(), u"/privacy");
+    EXPECT_EQ(w.opened[0].host(), w.server.baseUrl().host());
+    EXPECT_EQ(w.opened[0].port(), w.server.baseUrl().port());
+    EXPECT_TRUE(w.opened[0].path().endsWith(u"/terms")) << qPrintable(w.opened[0].toString());
+    EXPECT_TRUE(w.opened[1].path().endsWith(u"/privacy")) << qPrintable(w.opened[1].toString());
 }
 
 QStringList connectTestRowKeys(const QList<QObject*>& rows) {
