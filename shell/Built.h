@@ -31,6 +31,7 @@ enum class Unbuilt {
     connectGitHub,
     connectLinear,
     connectGranola,
+    agentHooks,     // adding Brenvix's hooks to a coding agent's settings
     connectOther,   // a kind of connection this version does not know
 };
 

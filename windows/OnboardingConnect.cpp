@@ -238,6 +238,14 @@ void ConnectRowView::refresh() {
         title = QString::fromUtf8(button);
         help = QString::fromUtf8(buttonHelp);
     };
+    // A place whose connecting is still to come keeps its button, off, with
+    // the reason.
+    const auto offUntilBuilt = [&](shell::Unbuilt what) {
+        if (const std::optional<QString> why = shell::notBuiltYet(what); why && trailing == u"button") {
+            enabled = false;
+            help = *why;
+        }
+    };
 
     if (key_ == kConnectEmail) {
         const GoogleFacts facts = googleFacts(model, flow_.glass());
@@ -266,32 +274,34 @@ void ConnectRowView::refresh() {
     } else if (key_ == u"slack") {
         place(list::slackUserToken(model).has_value(), "Direct messages and mentions", "Set up",
               "Walk through connecting Slack, about 5 minutes");
+        offUntilBuilt(shell::Unbuilt::connectSlack);
     } else if (key_ == u"meetings") {
         place(model.day().granolaConnected(), "Meeting notes, and what you promised in them", "Connect",
               "Sign in to Granola in your browser");
-        if (const std::optional<QString> why = shell::notBuiltYet(shell::Unbuilt::connectGranola);
-            why && trailing == u"button") {
-            enabled = false;
-            help = *why;
-        }
+        offUntilBuilt(shell::Unbuilt::connectGranola);
     } else if (key_ == u"github") {
         place(model.hasSecret(QString(Keychain::githubToken)), "Reviews waiting on you, and yours on others",
               "Connect", "Sign in with GitHub, about a minute");
+        offUntilBuilt(shell::Unbuilt::connectGitHub);
     } else if (key_ == u"linear") {
         place(model.hasSecret(QString(Keychain::linearApiKey)), "Mentions and issues assigned to you", "Set up",
               "Connect Linear with an API key, about a minute");
+        offUntilBuilt(shell::Unbuilt::connectLinear);
     } else if (key_ == u"agents") {
         detail = QStringLiteral("Their questions and approvals come to you, wherever you are");
         trailing = QStringLiteral("agents");
+        const std::optional<QString> hooksOff = shell::notBuiltYet(shell::Unbuilt::agentHooks);
         for (const LoopSource agent : kConnectAgents) {
             const QString name = sourceDisplayName(agent);
             agents.append(QVariantMap{
                 {QStringLiteral("source"), enumText(agent)},
                 {QStringLiteral("name"), name},
                 {QStringLiteral("setUp"), model.agents().agentsSetUp().contains(agent)},
-                {QStringLiteral("help"), QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings (") +
-                                             agentSettingsPath(agent) +
-                                             QStringLiteral("), after keeping a copy of the file")},
+                {QStringLiteral("enabled"), !hooksOff.has_value()},
+                {QStringLiteral("help"), hooksOff ? *hooksOff
+                                                  : QStringLiteral("Add Brenvix's hooks to ") + name +
+                                                        QStringLiteral("'s settings (") + agentSettingsPath(agent) +
+                                                        QStringLiteral("), after keeping a copy of the file")},
             });
         }
         if (const auto& setupNote = model.agents().agentSetupNote()) {
@@ -347,6 +357,8 @@ void ConnectRowView::pressOtherWays() {
 }
 
 void ConnectRowView::pressAgent(const QString& source) {
+    if (shell::notBuiltYet(shell::Unbuilt::agentHooks))
+        return;
     const std::optional<LoopSource> agent = enumFromText<LoopSource>(source);
     if (agent && std::ranges::find(kConnectAgents, *agent) != kConnectAgents.end())
         flow_.setConfirmingAgent(source);

@@ -20,6 +20,8 @@ OnboardingPageView::OnboardingPageView(QObject* parent) : QObject(parent) {}
 
 OnboardingPageView::~OnboardingPageView() = default;
 
+OnboardingFlow* OnboardingPageView::flow() const { return flow_; }
+
 void OnboardingPageView::setFlow(OnboardingFlow* flow) {
     if (flow_ == flow)
         return;

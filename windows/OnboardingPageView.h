@@ -22,6 +22,8 @@ namespace brx::windows {
 
 class OnboardingFlow;
 
+Q_MOC_INCLUDE("windows/OnboardingFlow.h")
+
 // Writes one answer into the settings through the model and saves them soon.
 void answerInPrefs(AppModel& model, const std::function<void(Preferences&)>& change);
 
@@ -37,7 +39,7 @@ class OnboardingPageView : public QObject {
     explicit OnboardingPageView(QObject* parent = nullptr);
     ~OnboardingPageView() override;
 
-    OnboardingFlow* flow() const { return flow_; }
+    OnboardingFlow* flow() const;
     void setFlow(OnboardingFlow* flow);
 
   signals:

@@ -274,8 +274,16 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     EXPECT_EQ(w.flow->setup(), u"google");
     EXPECT_FALSE(w.model->sources().signingInToGoogle());
 
+    // Connecting Slack, GitHub and Linear from here is not built: their
+    // buttons are off, with why, and a press opens nothing.
+    for (const char* key : {"slack", "github", "linear"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(row(key)->buttonEnabled());
+        EXPECT_FALSE(row(key)->buttonHelp().isEmpty());
+    }
+    page.closeSetup();
     row("linear")->press();
-    EXPECT_EQ(w.flow->setup(), u"linear");
+    EXPECT_TRUE(w.flow->setup().isEmpty());
     w.secret(Keychain::linearApiKey, "lin_1");
     EXPECT_EQ(row("linear")->trailing(), u"connected");
 
@@ -289,16 +297,16 @@ TEST(OnboardingConnect, RowButtonsOpenTheirSheetsAndTheAgentConfirmation) {
     EXPECT_FALSE(row("meetings")->buttonEnabled());
     EXPECT_FALSE(row("meetings")->buttonHelp().isEmpty());
 
+    // Adding the hooks to a coding agent is not built either: each agent's
+    // button is off, with why, and asks nothing.
     ConnectRowView* agents = row("agents");
     ASSERT_EQ(agents->agents().size(), 2);
     const QVariantMap codex = agents->agents()[1].toMap();
     EXPECT_EQ(codex[QStringLiteral("name")].toString(), u"Codex");
-    EXPECT_EQ(codex[QStringLiteral("help")].toString(),
-              u"Add Brenvix's hooks to Codex's settings (~/.codex/hooks.json), after keeping a copy of the file");
+    EXPECT_FALSE(codex[QStringLiteral("enabled")].toBool());
+    EXPECT_FALSE(codex[QStringLiteral("help")].toString().isEmpty());
     agents->pressAgent(codex[QStringLiteral("source")].toString());
-    EXPECT_EQ(w.flow->confirmingAgent(), u"codex");
-    agents->pressAgent(QStringLiteral("gmail"));
-    EXPECT_EQ(w.flow->confirmingAgent(), u"codex");
+    EXPECT_TRUE(w.flow->confirmingAgent().isEmpty());
 }
 
 // Two presses, then the browser comes back to the first attempt: its

@@ -135,6 +135,7 @@ Column {
                             SoftButton {
                                 id: add
                                 visible: !modelData.setUp
+                                enabled: modelData.enabled
                                 text: modelData.name
                                 help: modelData.help
                                 tint: Paper.sea
