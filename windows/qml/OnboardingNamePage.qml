@@ -38,6 +38,8 @@ Column {
         topPadding: page.layout.fieldPadY
         bottomPadding: page.layout.fieldPadY
         selectByMouse: true
+        // What the user types as the page appears goes into the name.
+        Component.onCompleted: forceActiveFocus()
         Accessible.name: page.placeholder
         background: Rectangle {
             radius: page.layout.fieldRadius

@@ -14,7 +14,12 @@ Item {
         flow: page.flow
     }
 
-    Component.onCompleted: page.flow.personFieldFocused = true
+    // The field takes the keys as the page appears; the flow follows where
+    // the focus goes from then on.
+    Component.onCompleted: {
+        page.flow.personFieldFocused = true
+        field.forceActiveFocus()
+    }
 
     Column {
         width: page.width
@@ -46,7 +51,6 @@ Item {
             text: page.flow.typedPerson
             placeholderText: people.placeholder
             Accessible.name: people.fieldLabel
-            focus: page.flow.personFieldFocused
             leftPadding: people.fieldPaddingX
             rightPadding: people.fieldPaddingX
             topPadding: people.fieldPaddingY

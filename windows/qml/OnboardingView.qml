@@ -128,30 +128,45 @@ Item {
         property Item current: null
         property string currentFile
         property var moving: null
+        // While a page is being made: a page that changes the flow as it
+        // appears (taking the focus, say) must not make a second copy of
+        // itself, or of another page, from inside its own making.
+        property bool making: false
 
         function show(animated) {
-            if (frame.pageFile === area.currentFile)
+            if (area.making || frame.pageFile === area.currentFile)
                 return
-            const made = Qt.createComponent(frame.pageFile)
+            const file = frame.pageFile
+            const made = Qt.createComponent(file)
             if (made.status !== Component.Ready) {
                 console.warn(made.errorString())
                 return
             }
             root.heading = null
+            area.making = true
             const page = made.createObject(area, {flow: root.flow})
+            area.making = false
+            if (!page) {
+                console.warn(made.errorString())
+                return
+            }
             page.width = Qt.binding(() => area.width)
             page.height = Qt.binding(() => area.height)
-            area.currentFile = frame.pageFile
+            area.currentFile = file
             const leaving = area.current
             area.current = page
             if (area.moving)
                 area.moving.complete()
-            if (!leaving)
-                return
-            if (!animated) {
+            if (leaving && !animated)
                 leaving.destroy()
-                return
-            }
+            else if (leaving)
+                area.slide(page, leaving)
+            // The flow moved on while the page was being made.
+            if (frame.pageFile !== area.currentFile)
+                area.show(true)
+        }
+
+        function slide(page, leaving) {
             const still = root.flow.reduceMotion
             const reach = still ? 0 : root.glass ? frame.glassSlide : area.width
             area.moving = move.createObject(area, {
