@@ -262,25 +262,13 @@ class BarKeys : public QObject {
 
 void takeBarKeys(QWindow& window, OnboardingFlow& flow) { window.installEventFilter(new BarKeys(flow, &window)); }
 
-OnboardingBarState::OnboardingBarState(QObject* parent) : QObject(parent) {}
+OnboardingBarState::OnboardingBarState(QObject* parent) : OnboardingPageView(parent) {}
 
-void OnboardingBarState::setFlow(OnboardingFlow* flow) {
-    if (flow == flow_)
-        return;
-    for (const auto& c : watches_)
-        disconnect(c);
-    watches_.clear();
-    flow_ = flow;
-    if (flow) {
-        watches_ << connect(flow, &OnboardingFlow::changed, this, &OnboardingBarState::changed)
-                 << connect(&flow->model().core(), &CoreState::prefsChanged, this, &OnboardingBarState::changed)
-                 << connect(&flow->model().sources(), &SourcesState::signingInToGoogleChanged, this,
-                            &OnboardingBarState::changed);
-    }
-    emit changed();
+void OnboardingBarState::followMore(OnboardingFlow& flow) {
+    follow(&flow.model().sources(), &SourcesState::signingInToGoogleChanged);
 }
 
-BarRow OnboardingBarState::row() const { return flow_ ? bar(barInputs(*flow_)) : BarRow{}; }
+BarRow OnboardingBarState::row() const { return flow() ? bar(barInputs(*flow())) : BarRow{}; }
 
 namespace {
 QVariantMap buttonMap(const BarButton& b) {
@@ -297,16 +285,16 @@ QVariantMap OnboardingBarState::secondary() const { return buttonMap(row().secon
 QVariantMap OnboardingBarState::primary() const { return buttonMap(row().primary); }
 
 void OnboardingBarState::pressBack() {
-    if (flow_)
-        windows::pressBack(*flow_);
+    if (OnboardingFlow* f = flow())
+        windows::pressBack(*f);
 }
 void OnboardingBarState::pressSecondary() {
-    if (flow_)
-        windows::pressSecondary(*flow_);
+    if (OnboardingFlow* f = flow())
+        windows::pressSecondary(*f);
 }
 void OnboardingBarState::pressPrimary() {
-    if (flow_)
-        windows::pressPrimary(*flow_);
+    if (OnboardingFlow* f = flow())
+        windows::pressPrimary(*f);
 }
 
 } // namespace brx::windows

@@ -6,6 +6,7 @@
 
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPage.h"
+#include "windows/OnboardingPageView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -79,10 +80,9 @@ bool pressBarKey(OnboardingFlow& flow, int key, Qt::KeyboardModifiers modifiers)
 void takeBarKeys(QWindow& window, OnboardingFlow& flow);
 
 // The bar for QML: each button as {title, help, shown, disabled, symbol}.
-class OnboardingBarState : public QObject {
+class OnboardingBarState : public OnboardingPageView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(brx::windows::OnboardingFlow* flow READ flow WRITE setFlow NOTIFY changed)
     Q_PROPERTY(QVariantMap back READ back NOTIFY changed)
     Q_PROPERTY(QVariantMap secondary READ secondary NOTIFY changed)
     Q_PROPERTY(QVariantMap primary READ primary NOTIFY changed)
@@ -96,8 +96,6 @@ class OnboardingBarState : public QObject {
   public:
     explicit OnboardingBarState(QObject* parent = nullptr);
 
-    OnboardingFlow* flow() const { return flow_; }
-    void setFlow(OnboardingFlow* flow);
     QVariantMap back() const;
     QVariantMap secondary() const;
     QVariantMap primary() const;
@@ -110,14 +108,11 @@ class OnboardingBarState : public QObject {
     Q_INVOKABLE void pressSecondary();
     Q_INVOKABLE void pressPrimary();
 
-  signals:
-    void changed();
+  protected:
+    void followMore(OnboardingFlow& flow) override;
 
   private:
     BarRow row() const;
-
-    QPointer<OnboardingFlow> flow_;
-    QList<QMetaObject::Connection> watches_;
 };
 
 } // namespace brx::windows

@@ -34,43 +34,33 @@ QString pageFile(OnboardingPage page) {
 
 QSize welcomeWindowSize(bool glass) { return glass ? QSize(600, 708) : QSize(560, 700); }
 
-OnboardingFrame::OnboardingFrame(QObject* parent) : QObject(parent) {}
+OnboardingFrame::OnboardingFrame(QObject* parent) : OnboardingPageView(parent) {}
 
-void OnboardingFrame::setFlow(OnboardingFlow* flow) {
-    if (flow == flow_)
-        return;
-    for (const auto& c : watches_)
-        disconnect(c);
-    watches_.clear();
-    flow_ = flow;
-    if (flow) {
-        watches_ << connect(flow, &OnboardingFlow::changed, this, &OnboardingFrame::changed)
-                 << connect(&flow->model().core(), &CoreState::shownNowChanged, this, &OnboardingFrame::nowChanged);
-    }
-    emit changed();
+void OnboardingFrame::followMore(OnboardingFlow& flow) {
+    follow(&flow.model().core(), &CoreState::shownNowChanged, &OnboardingFrame::nowChanged);
     emit nowChanged();
 }
 
-QString OnboardingFrame::currentPageFile() const { return flow_ ? pageFile(flow_->step()) : QString(); }
+QString OnboardingFrame::currentPageFile() const { return flow() ? pageFile(flow()->step()) : QString(); }
 
-double OnboardingFrame::sunRise() const { return flow_ ? flow_->progress() * 0.72 : 0.0; }
-double OnboardingFrame::daylight() const { return flow_ ? std::pow(flow_->progress(), 0.7) : 0.0; }
-double OnboardingFrame::shoreDaylight() const { return flow_ && flow_->glass() ? 1.0 : daylight(); }
-bool OnboardingFrame::beach() const { return flow_ && flow_->step() != OnboardingPage::welcome; }
+double OnboardingFrame::sunRise() const { return flow() ? flow()->progress() * 0.72 : 0.0; }
+double OnboardingFrame::daylight() const { return flow() ? std::pow(flow()->progress(), 0.7) : 0.0; }
+double OnboardingFrame::shoreDaylight() const { return flow() && flow()->glass() ? 1.0 : daylight(); }
+bool OnboardingFrame::beach() const { return flow() && flow()->step() != OnboardingPage::welcome; }
 
 QDateTime OnboardingFrame::now() const {
-    if (!flow_)
+    if (!flow())
         return {};
-    const Timestamp now = flow_->model().core().shownNow();
+    const Timestamp now = flow()->model().core().shownNow();
     return QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000.0));
 }
 
 // Still missing: the connection setup sheets; until they are built, a note
 // of what the sheet will walk through.
 QString OnboardingFrame::setupTitle() const {
-    if (!flow_)
+    if (!flow())
         return {};
-    const auto sheet = enumFromText<SetupSheet>(flow_->setup());
+    const auto sheet = enumFromText<SetupSheet>(flow()->setup());
     if (!sheet)
         return {};
     switch (*sheet) {
@@ -84,9 +74,9 @@ QString OnboardingFrame::setupTitle() const {
 }
 
 QString OnboardingFrame::setupText() const {
-    if (!flow_ || setupTitle().isEmpty())
+    if (!flow() || setupTitle().isEmpty())
         return {};
-    if (flow_->setup() == QLatin1String("google"))
+    if (flow()->setup() == QLatin1String("google"))
         return QStringLiteral("This build carries no Google sign-in client. Add your own client in Settings → "
                               "Advanced to connect Gmail.");
     return QStringLiteral("This setup is not part of this build yet. Connect it later in Settings.");

@@ -6,6 +6,7 @@
 
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPage.h"
+#include "windows/OnboardingPageView.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -28,10 +29,9 @@ QSize welcomeWindowSize(bool glass);
 
 // The frame of the welcome window for its view: every layout number and the
 // values drawn from the flow's progress.
-class OnboardingFrame : public QObject {
+class OnboardingFrame : public OnboardingPageView {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(brx::windows::OnboardingFlow* flow READ flow WRITE setFlow NOTIFY changed)
     Q_PROPERTY(QString pageFile READ currentPageFile NOTIFY changed)
     // The plain look: the horizon's sun and light, the shore strip's light.
     Q_PROPERTY(double sunRise READ sunRise NOTIFY changed)
@@ -70,8 +70,6 @@ class OnboardingFrame : public QObject {
   public:
     explicit OnboardingFrame(QObject* parent = nullptr);
 
-    OnboardingFlow* flow() const { return flow_; }
-    void setFlow(OnboardingFlow* flow);
     QString currentPageFile() const;
     double sunRise() const;
     double daylight() const;
@@ -102,12 +100,10 @@ class OnboardingFrame : public QObject {
     int glassSlide() const { return 36; }
 
   signals:
-    void changed();
     void nowChanged();
 
-  private:
-    QPointer<OnboardingFlow> flow_;
-    QList<QMetaObject::Connection> watches_;
+  protected:
+    void followMore(OnboardingFlow& flow) override;
 };
 
 } // namespace brx::windows

@@ -54,6 +54,12 @@ class OnboardingPageView : public QObject {
     template <class Sender, class Signal> void follow(const Sender* sender, Signal signal) {
         connections_.push_back(connect(sender, signal, this, &OnboardingPageView::changed));
     }
+    // The same, answered by `answer` instead of `changed`.
+    template <class Sender, class Signal, class Answer>
+    void follow(const Sender* sender, Signal signal, Answer answer) {
+        using Receiver = typename QtPrivate::FunctionPointer<Answer>::Object;
+        connections_.push_back(connect(sender, signal, static_cast<Receiver*>(this), answer));
+    }
 
   private:
     QPointer<OnboardingFlow> flow_;
