@@ -4,6 +4,7 @@
 // The cards must not be made again.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_OnboardingSampleBench
 
+#include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Moment.h"
@@ -70,12 +71,4 @@ BENCHMARK(BM_SamplePageTicks)->UseManualTime()->Unit(benchmark::kMicrosecond)->I
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return brx::bench::runViewBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // tab (the account section's page). The engine has loaded the types once.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_SettingsWindowBench
 
+#include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -22,19 +23,7 @@
 namespace brx {
 namespace {
 
-// Runs the event loop until the window shows its next frame.
-bool waitForFrame(QQuickWindow& window) {
-    QEventLoop loop;
-    bool framed = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        framed = true;
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window.update();
-    loop.exec();
-    return framed;
-}
+using bench::waitForFrame;
 
 struct SettingsBenchWorld {
     SettingsBenchWorld() {
@@ -81,12 +70,4 @@ BENCHMARK(BM_OpenSettingsAccounts)->UseManualTime()->Unit(benchmark::kMillisecon
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return brx::bench::runViewBenchmarks(argc, argv); }

@@ -6,6 +6,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_TodoWindowBench
 
 #include "list/TodoWindow.h"
+#include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "shell/LocalOnlyNetwork.h"
@@ -24,6 +25,8 @@
 
 namespace brx {
 namespace {
+
+using bench::waitForFrame;
 
 const int kTodoLoops =
     qEnvironmentVariableIsSet("BRENVIX_BENCH_LOOPS") ? qEnvironmentVariableIntValue("BRENVIX_BENCH_LOOPS") : 5000;
@@ -58,15 +61,6 @@ Window {
     property alias todo: view.todo
     TodoWindow { id: view; anchors.fill: parent }
 })";
-
-// Runs the event loop until the window shows its next frame.
-void waitForFrame(QQuickWindow& window) {
-    QEventLoop loop;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window.update();
-    loop.exec();
-}
 
 struct Shown {
     std::unique_ptr<list::TodoWindowModel> todo;
@@ -164,12 +158,4 @@ BENCHMARK(BM_TickTodo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return brx::bench::runViewBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // page to the next frame.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_WelcomeWindowBench
 
+#include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "shell/LocalOnlyNetwork.h"
@@ -22,14 +23,7 @@
 namespace brx {
 namespace {
 
-// Runs the event loop until the window shows its next frame.
-void waitForFrame(QQuickWindow& window) {
-    QEventLoop loop;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window.update();
-    loop.exec();
-}
+using bench::waitForFrame;
 
 struct WelcomeBenchWorld {
     explicit WelcomeBenchWorld(bool glass) {
@@ -98,12 +92,4 @@ BENCHMARK(BM_ChangePage)->Arg(1)->Arg(0)->ArgName("glass")->UseManualTime()->Uni
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return brx::bench::runViewBenchmarks(argc, argv); }
