@@ -130,18 +130,26 @@ Item {
         property var moving: null
 
         function show(animated) {
-            if (frame.pageFile === area.currentFile)
+            const file = frame.pageFile
+            if (file === area.currentFile)
                 return
-            const made = Qt.createComponent(frame.pageFile)
+            // Taken before the page is made: a page that sets the flow's
+            // state as it is made changes the frame, which asks again.
+            area.currentFile = file
+            const made = Qt.createComponent(file)
             if (made.status !== Component.Ready) {
                 console.warn(made.errorString())
                 return
             }
             root.heading = null
             const page = made.createObject(area, {flow: root.flow})
+            // The flow moved on while the page was made: the later page shows.
+            if (area.currentFile !== file) {
+                page.destroy()
+                return
+            }
             page.width = Qt.binding(() => area.width)
             page.height = Qt.binding(() => area.height)
-            area.currentFile = frame.pageFile
             const leaving = area.current
             area.current = page
             if (area.moving)
