@@ -68,9 +68,8 @@ TEST(TrayHost, TheIconSitsInTheTrayWithThePillAsItsToolTip) {
     XCloseDisplay(display);
 }
 
-// The middle of the tray icon's window on the screen, once the tray holds it.
-// The X server's own coordinates: the icon's Qt geometry does not follow the
-// window into the tray.
+// The middle of the tray icon's window on the screen, once the tray holds it,
+// as the X server has it (Qt learns the icon's place a moment later).
 std::optional<QPoint> iconCentre(Display* display) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const Window window = Window(widget->winId());
@@ -120,6 +119,9 @@ TEST(TrayHost, TheMenusSettingsOpensTheSettingsWindow) {
     std::optional<QPoint> icon;
     ASSERT_TRUE(test::spinUntil([&] { return (icon = iconCentre(display)).has_value(); }, 10000))
         << "the tray did not take the icon in";
+    // Where the panel opens: beside the icon.
+    EXPECT_TRUE(test::spinUntil([&] { return tray.icon().geometry().contains(*icon); }))
+        << "the icon's place is not known";
     clickAt(display, *icon, 3);
     QMenu& menu = tray.menu();
     EXPECT_TRUE(test::spinUntil([&] { return menu.isVisible(); })) << "a right click did not open the menu";
