@@ -5,18 +5,28 @@
 # daemon installed on the machine does not answer unless asked for.
 #   tests/run-with-session-bus.sh build/tests/tests_notifications [gtest options]
 # With --notification-daemon, a real notification daemon (dunst) serves the
-# bus, on a throwaway Xvfb display (it needs one):
+# bus, on a throwaway Xvfb display (it needs one); the tests read what reaches
+# it with dbus-monitor:
 #   tests/run-with-session-bus.sh --notification-daemon build/tests/tests_notifications
+# With --tray-host, a system tray (trayer) runs beside dunst on that display,
+# and the program draws there through Qt's X11 platform:
+#   tests/run-with-session-bus.sh --tray-host build/tests/tests_notifications
 set -eu
 
 daemon=
-if [ "${1:-}" = "--notification-daemon" ]; then
-    daemon=1
+tray=
+while :; do
+    case "${1:-}" in
+    --notification-daemon) daemon=1 ;;
+    --tray-host) daemon=1 tray=1 ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 
 need="dbus-run-session dbus-daemon"
-[ -n "$daemon" ] && need="$need dbus-send xvfb-run dunst"
+[ -n "$daemon" ] && need="$need dbus-send dbus-monitor xvfb-run dunst"
+[ -n "$tray" ] && need="$need trayer"
 for tool in $need; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "run-with-session-bus: $tool is missing (scripts/install-deps installs it)" >&2
@@ -65,6 +75,11 @@ cat >"$root/dunstrc" <<EOF
     font = Monospace 8
 EOF
 export BRENVIX_BUS_ROOT="$root"
+# The tray is the X11 one (XEmbed): the test bus has no watcher of D-Bus tray
+# items, so Qt looks for it on the display.
+if [ -n "$tray" ]; then
+    export QT_QPA_PLATFORM=xcb BRENVIX_TRAY_HOST_TEST=1
+fi
 
 # -a looks for a free display number from one that depends on this process
 # (see run-with-xvfb.sh).
@@ -85,8 +100,13 @@ xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 640x480x24 -nolisten tcp -nores
             fi
             sleep 0.1
         done
+        trayer_pid=
+        if [ -n "${BRENVIX_TRAY_HOST_TEST:-}" ]; then
+            trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+            trayer_pid=$!
+        fi
         status=0
         BRENVIX_SESSION_BUS_TEST="$DBUS_SESSION_BUS_ADDRESS" BRENVIX_NOTIFICATION_DAEMON=dunst "$@" || status=$?
-        kill "$dunst_pid" 2>/dev/null || true
-        wait "$dunst_pid" 2>/dev/null || true
+        kill "$dunst_pid" $trayer_pid 2>/dev/null || true
+        wait "$dunst_pid" $trayer_pid 2>/dev/null || true
         exit "$status"' sh "$@"

@@ -10,6 +10,7 @@
 #include "shell/Notifier.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/Async.h"
+#include "tests/notifications/TestBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -33,14 +34,8 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
-bool onTestBus() {
-    const QByteArray bus = qgetenv("BRENVIX_SESSION_BUS_TEST");
-    return !bus.isEmpty() && bus == qgetenv("DBUS_SESSION_BUS_ADDRESS");
-}
-
-bool withRealDaemon() {
-    return onTestBus() && !qEnvironmentVariableIsEmpty("BRENVIX_NOTIFICATION_DAEMON");
-}
+using test::onTestBus;
+using test::withRealDaemon;
 
 // A connection of its own to the test's bus (or to `address`), closed at the
 // end.

@@ -1,21 +1,28 @@
 // The tray icon on a desktop with a tray: trayer on a throwaway Xvfb display
-// (tests/run-with-xvfb.sh --tray-host) takes the icon in, and its tool tip is
-// the pill's text.
+// (tests/run-with-xvfb.sh --tray-host) takes the icon in, its tool tip is the
+// pill's text, and its menu's "Settings…" opens the settings window.
 #include "shell/Tray.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "platform/UserDefaults.h"
+#include "shell/WindowRegistry.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <optional>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace brx {
 namespace {
@@ -58,6 +65,79 @@ TEST(TrayHost, TheIconSitsInTheTrayWithThePillAsItsToolTip) {
     };
     EXPECT_TRUE(test::spinUntil(embedded, 10000));
     EXPECT_FALSE(tray.icon().geometry().isEmpty());
+    XCloseDisplay(display);
+}
+
+// The middle of the tray icon's window on the screen, once the tray holds it,
+// as the X server has it (Qt learns the icon's place a moment later).
+std::optional<QPoint> iconCentre(Display* display) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const Window window = Window(widget->winId());
+        if (!widget->inherits("QSystemTrayIconSys") || !parentOf(display, window)) continue;
+        XWindowAttributes attributes{};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+            !XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2,
+                                   attributes.height / 2, &x, &y, &child))
+            return std::nullopt;
+        return QPoint(x, y);
+    }
+    return std::nullopt;
+}
+
+// A click of `button` at `at` on the screen, as the user's pointer makes it.
+void clickAt(Display* display, QPoint at, unsigned button) {
+    XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+}
+
+TEST(TrayHost, TheMenusSettingsOpensTheSettingsWindow) {
+    if (qEnvironmentVariableIsEmpty("BRENVIX_TRAY_HOST_TEST"))
+        GTEST_SKIP() << "needs a tray: runs only under tests/run-with-xvfb.sh --tray-host";
+    ASSERT_TRUE(test::spinUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    test::ModelWorld world;
+    AppModel::Env env = world.env();
+    env.defaults = &defaults;
+    AppModel model(env);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::WindowRegistry windows(engine, model);
+    // Wired as the app wires its tray.
+    shell::Tray tray(model, {.open = [&] { windows.open(QString::fromLatin1(shell::kMainWindow)); },
+                             .settings = [&] { windows.open(QString::fromLatin1(shell::kSettingsWindow)); },
+                             .quit = {}});
+
+    // A right click on the icon in the tray opens its menu.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(test::spinUntil([&] { return (icon = iconCentre(display)).has_value(); }, 10000))
+        << "the tray did not take the icon in";
+    // Where the panel opens: beside the icon.
+    EXPECT_TRUE(test::spinUntil([&] { return tray.icon().geometry().contains(*icon); }))
+        << "the icon's place is not known";
+    clickAt(display, *icon, 3);
+    QMenu& menu = tray.menu();
+    EXPECT_TRUE(test::spinUntil([&] { return menu.isVisible(); })) << "a right click did not open the menu";
+    QAction* settings = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->text() == QStringLiteral("Settings\u2026"))
+            settings = action;
+    ASSERT_TRUE(settings);
+    if (menu.isVisible())
+        clickAt(display, menu.mapToGlobal(menu.actionGeometry(settings).center()), 1);
+    const auto shown = [&] {
+        QQuickWindow* window = windows.window(QString::fromLatin1(shell::kSettingsWindow));
+        return window && window->isVisible() && window->isExposed();
+    };
+    EXPECT_TRUE(test::spinUntil(shown)) << "the menu's Settings… did not open the settings window";
+    EXPECT_FALSE(menu.isVisible());
     XCloseDisplay(display);
 }
 

@@ -1,0 +1,167 @@
+// Reaching the settings window from the main window on a real X server: the
+// menu bar's "Settings…" clicked with the pointer and Ctrl+, pressed on the
+// keyboard each open it, and a tab asked for while it is open shows at its
+// size on the display. Runs only where Qt draws its windows on the throwaway
+// Xvfb display (the x11-windows test of CTest: tests/run-with-xvfb.sh with
+// QT_QPA_PLATFORM=xcb).
+#include "model/AppModel.h"
+#include "model/ListState.h"
+#include "platform/UserDefaults.h"
+#include "shell/WindowRegistry.h"
+#include "tests/support/Async.h"
+#include "tests/support/ModelEnv.h"
+#include "windows/SettingsView.h"
+
+#include <QApplication>
+#include <QQmlEngine>
+#include <QQmlListReference>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <functional>
+
+namespace brx {
+namespace {
+
+class SettingsWindowX11 : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "clicks and presses keys in windows on the display: runs only as CTest's x11-windows";
+        ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance())) << "the app is a QApplication";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        AppModel::Env env = world.env();
+        env.defaults = &defaults;
+        model = std::make_unique<AppModel>(env);
+        windows = std::make_unique<shell::WindowRegistry>(engine, *model);
+    }
+    void TearDown() override {
+        windows.reset();
+        model.reset();
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    void press(KeySym sym, bool down) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
+        XSync(display, False);
+    }
+    // A click of the left button at the middle of `item`, on the screen.
+    void click(QQuickItem* item) {
+        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+    }
+    // The height of `window` as the X server has it.
+    int heightOnDisplay(QWindow* window) {
+        XSync(display, False);
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, Window(window->winId()), &attributes))
+            return -1;
+        return attributes.height;
+    }
+
+    QQuickWindow* openMain() {
+        QQuickWindow* main = windows->open(QString::fromLatin1(shell::kMainWindow));
+        if (!main)
+            return nullptr;
+        main->requestActivate();
+        return QTest::qWaitForWindowActive(main) ? main : nullptr;
+    }
+    QQuickWindow* settingsShown() const {
+        QQuickWindow* settings = windows->window(QString::fromLatin1(shell::kSettingsWindow));
+        return settings && settings->isVisible() && settings->isExposed() ? settings : nullptr;
+    }
+
+    Display* display = nullptr;
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+    QQmlEngine engine;
+    std::unique_ptr<shell::WindowRegistry> windows;
+};
+
+// The `index`th child (menu bar item or menu item) of a Qt Quick container.
+QQuickItem* itemAt(QObject* container, int index) {
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(container, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+    return item;
+}
+
+TEST_F(SettingsWindowX11, TheMenuBarAndCtrlCommaEachOpenTheSettingsWindow) {
+    struct Case {
+        const char* way;
+        std::function<void(QQuickWindow& main)> act;
+    };
+    const Case cases[] = {
+        {"the first menu's Settings… clicked",
+         [this](QQuickWindow& main) {
+             QObject* bar = nullptr;
+             for (QObject* o : main.findChildren<QObject*>())
+                 if (o->inherits("QQuickMenuBar"))
+                     bar = o;
+             ASSERT_TRUE(bar);
+             QObject* menu = QQmlListReference(bar, "menus").at(0);
+             ASSERT_TRUE(menu);
+             QQuickItem* title = itemAt(bar, 0);
+             ASSERT_TRUE(title);
+             click(title);
+             ASSERT_TRUE(test::spinUntil([&] { return menu->property("opened").toBool(); }))
+                 << "a click on the menu's title did not open it";
+             QQuickItem* entry = itemAt(menu, 0);
+             ASSERT_TRUE(entry);
+             EXPECT_EQ(entry->property("text").toString(), QStringLiteral("Settings\u2026"));
+             click(entry);
+         }},
+        {"Ctrl+, pressed",
+         [this](QQuickWindow&) {
+             press(XK_Control_L, true);
+             press(XK_comma, true);
+             press(XK_comma, false);
+             press(XK_Control_L, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        QQuickWindow* main = openMain();
+        ASSERT_TRUE(main) << "the main window did not become active";
+        ASSERT_FALSE(settingsShown());
+        c.act(*main);
+        EXPECT_TRUE(test::spinUntil([&] { return settingsShown() != nullptr; }))
+            << "the settings window did not open";
+        if (QQuickWindow* settings = settingsShown())
+            settings->close();
+        ASSERT_TRUE(test::spinUntil([&] { return settingsShown() == nullptr; }));
+    }
+}
+
+TEST_F(SettingsWindowX11, ATabAskedForWhileOpenShowsAtItsSizeOnTheDisplay) {
+    QQuickWindow* settings = windows->open(QString::fromLatin1(shell::kSettingsWindow));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    auto* view = qvariant_cast<windows::SettingsView*>(settings->property("view"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->currentPage(), QStringLiteral("GeneralSettings"));
+    EXPECT_TRUE(test::spinUntil([&] { return heightOnDisplay(settings) == view->tabBarHeight() + 560; }))
+        << heightOnDisplay(settings);
+
+    model->list().setSettingsTab(QStringLiteral("accounts"));
+    EXPECT_EQ(view->currentPage(), QStringLiteral("AccountSettings"));
+    EXPECT_TRUE(test::spinUntil([&] { return heightOnDisplay(settings) == view->tabBarHeight() + 640; }))
+        << heightOnDisplay(settings);
+}
+
+} // namespace
+} // namespace brx
