@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -30,7 +31,18 @@ namespace {
 
 using Event = std::tuple<std::uint32_t, std::uint16_t, std::uint64_t>;
 
-int threadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+// The watcher's threads in this process, by the name the watcher gives its
+// thread: other threads (Qt's pools, the bus) come and go on their own.
+int threadCount() {
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "brenvix.keys")
+            ++n;
+    }
+    return n;
+}
 
 bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
     QDeadlineTimer deadline(ms);
@@ -297,12 +309,14 @@ TEST_F(KeyWatcherX11, NoThreadRemainsAfterStopOrAFailedStart) {
     Recorder rec;
     const int baseline = threadCount();
 
-    // Running, then stopped: the thread has ended when stop returns.
+    // Running, then stopped: the thread has ended when stop returns (it is
+    // joined; the kernel drops its entry in /proc a moment later).
+    const auto noneLeft = [&] { return pumpUntil([&] { return threadCount() == baseline; }); };
     auto running = KeyWatcher::make(rec.handler());
     ASSERT_TRUE(running->start());
     EXPECT_EQ(threadCount(), baseline + 1);
     running->stop();
-    EXPECT_EQ(threadCount(), baseline);
+    EXPECT_TRUE(noneLeft());
     EXPECT_FALSE(running->start()) << "a stopped watcher does not start again";
 
     // Reports still queued when the watcher stops are not handed over.
@@ -319,7 +333,7 @@ TEST_F(KeyWatcherX11, NoThreadRemainsAfterStopOrAFailedStart) {
     auto stoppedFirst = KeyWatcher::make(rec.handler());
     stoppedFirst->stop();
     EXPECT_FALSE(stoppedFirst->start());
-    EXPECT_EQ(threadCount(), baseline);
+    EXPECT_TRUE(noneLeft());
 
     // A start that gives up waiting stops the thread before it is ready; it
     // ends on its own soon after.
@@ -364,7 +378,7 @@ TEST(KeyWatcher, StartFailsCleanlyWithoutADisplay) {
     bool called = false;
     auto watcher = KeyWatcher::make([&](std::uint32_t, std::uint16_t, std::uint64_t) { called = true; });
     EXPECT_FALSE(watcher->start());
-    EXPECT_EQ(threadCount(), baseline);
+    EXPECT_TRUE(pumpUntil([&] { return threadCount() == baseline; }));
     watcher->setEscapeIsOurs(true);
     watcher->stop(); // nothing to end
     if (!saved.isEmpty())
