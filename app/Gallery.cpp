@@ -25,6 +25,7 @@
 #include "ui/PaperColors.h"
 #include "ui/ReadingContrast.h"
 #include "ui/SkyColors.h"
+#include "windows/OnboardingHome.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -131,6 +132,17 @@ std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(br
 void plainLook(brx::Preferences& p) { p.glassSea = false; }
 void quickRun(brx::Preferences& p) { p.quickFirstRun = true; }
 void serverReadsGmail(brx::Preferences& p) { p.serverGmail = {QStringLiteral("dana@example.com")}; }
+
+// The home page on a desktop with a system tray or without one: the page is
+// told so for as long as the picture's model lives, then asks the shell's
+// tray again.
+std::function<void(brx::AppModel&)> homeWithTray(bool tray) {
+    return [tray](brx::AppModel& model) {
+        welcomeAt(11)(model);
+        brx::windows::setTrayIconHiddenCheck([tray] { return !tray; });
+        QObject::connect(&model, &QObject::destroyed, [] { brx::windows::setTrayIconHiddenCheck({}); });
+    };
+}
 
 // The connect page after a failed Google sign-in whose text came from
 // outside.
@@ -421,10 +433,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("Welcome"), QStringLiteral("day"), QStringLiteral("welcome"), welcomeAt(9)},
         {QStringLiteral("Welcome"), QStringLiteral("notifications"), QStringLiteral("welcome"), welcomeAt(10)},
         {QStringLiteral("Welcome"), QStringLiteral("midday"), QStringLiteral("welcome"), welcomeAt(13)},
-        {QStringLiteral("Welcome"), QStringLiteral("home"), QStringLiteral("welcome"), welcomeAt(11)},
-        // Still missing: the tray's absence for the home page to read; the
-        // same run as "home" until then.
-        {QStringLiteral("Welcome"), QStringLiteral("home-no-tray"), QStringLiteral("welcome"), welcomeAt(11)},
+        {QStringLiteral("Welcome"), QStringLiteral("home"), QStringLiteral("welcome"), homeWithTray(true)},
+        {QStringLiteral("Welcome"), QStringLiteral("home-no-tray"), QStringLiteral("welcome"), homeWithTray(false)},
         {QStringLiteral("Welcome"), QStringLiteral("ready"), QStringLiteral("welcome"), welcomeAt(12)},
         {QStringLiteral("Welcome"), QStringLiteral("ready-plain"), QStringLiteral("welcome"), welcomeAt(12, plainLook)},
         {QStringLiteral("Settings"), QStringLiteral("general"), QStringLiteral("settings"), settingsOn("general")},
