@@ -112,17 +112,19 @@ void paperFocused(brx::AppModel& model) {
 
 // The welcome window resumed on `page` (its stored number) over the sample
 // day, after `change` set up the run.
-std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(brx::Preferences&)> change = {}) {
-    return [page, change](brx::AppModel& model) {
+std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(brx::Preferences&)> change = {},
+                                              int hour = 10) {
+    return [page, change, hour](brx::AppModel& model) {
         model.core().mutatePrefs([&](brx::Preferences& p) {
             p.onboardingStep = page;
+            // Not the name of whoever runs the gallery.
+            p.firstName = QStringLiteral("Dana");
             if (change)
                 change(p);
         });
         model.loadDemoData();
-        // A morning: the sky band's words take the day's inks, which read on
-        // the sea and sky behind them.
-        const QDateTime morning(QDate::currentDate(), QTime(10, 0));
+        // A morning unless the picture asks for another hour.
+        const QDateTime morning(QDate::currentDate(), QTime(hour, 0));
         const brx::Timestamp at = brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
         model.core().exactNow = at;
         model.core().setShownNow(at);
@@ -418,6 +420,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("Welcome"), QStringLiteral("welcome-back"), QStringLiteral("welcome"),
          welcomeAt(0, serverReadsGmail)},
         {QStringLiteral("Welcome"), QStringLiteral("name"), QStringLiteral("welcome"), welcomeAt(1)},
+        // The sky band's words at night read on the sea's wash behind them.
+        {QStringLiteral("Welcome"), QStringLiteral("name-night"), QStringLiteral("welcome"), welcomeAt(1, {}, 23)},
         {QStringLiteral("Welcome"), QStringLiteral("role"), QStringLiteral("welcome"), welcomeAt(2)},
         {QStringLiteral("Welcome"), QStringLiteral("places"), QStringLiteral("welcome"), welcomeAt(3)},
         {QStringLiteral("Welcome"), QStringLiteral("inbox"), QStringLiteral("welcome"), welcomeAt(4)},

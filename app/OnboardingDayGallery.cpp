@@ -42,6 +42,10 @@ ComponentCase onboardingDayCase(const char* view, const char* state, const char*
                 if (before)
                     before();
                 auto* model = new brx::AppModel(&owner);
+                // What `before` told the page holds while the picture's model
+                // lives.
+                if (before)
+                    QObject::connect(model, &QObject::destroyed, [] { brx::windows::setTrayIconHiddenCheck({}); });
                 model->core().exactNow = kOnboardingDayNow;
                 model->list().setShortcutRegistered(true);
                 auto* flow = new OnboardingFlow(*model, &owner);
