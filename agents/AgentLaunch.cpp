@@ -52,6 +52,27 @@ std::optional<CodingAgent> agents::fallbackCodingAgent(const AppModel& model) {
 
 bool agents::canStart(const AppModel& model, const Loop&, CodingAgent agent) { return hasLinkHandler(model, agent); }
 
+std::vector<CodingAgent> agents::codingAgents(const AppModel& model, const Loop& card) {
+    std::optional<CodingAgent> preferred;
+    const std::optional<CodingAgent> chosen =
+        enumFromText<CodingAgent>(model.core().prefs().codingAgent.value_or(QString()));
+    if (chosen == CodingAgent::copy)
+        preferred = CodingAgent::copy;
+    else if (chosen && hasLinkHandler(model, *chosen))
+        preferred = chosen;
+    else
+        preferred = fallbackCodingAgent(model);
+    std::vector<CodingAgent> kept;
+    for (const CodingAgent agent : {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor, CodingAgent::grokBot})
+        if (canStart(model, card, agent))
+            kept.push_back(agent);
+    if (preferred && std::ranges::find(kept, *preferred) != kept.end()) {
+        std::erase(kept, *preferred);
+        kept.insert(kept.begin(), *preferred);
+    }
+    return kept;
+}
+
 bool agents::startCodingAgent(AppModel& model, const QString& cardId, CodingAgent agent,
                               const std::optional<QString>&) {
     const std::vector<Loop>& loops = model.core().loops();

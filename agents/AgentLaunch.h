@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -28,6 +29,12 @@ std::optional<CodingAgent> fallbackCodingAgent(const AppModel& model);
 
 // The card may be handed to the agent (its link handler must exist).
 bool canStart(const AppModel& model, const Loop& card, CodingAgent agent);
+
+// The agents offered for the card: Claude Code, Codex, Cursor and Grok Bot
+// that can take it, the preferred one first (the user's choice when its link
+// handler exists, else the fallback); never the copy choice. Empty when none
+// can take it.
+std::vector<CodingAgent> codingAgents(const AppModel& model, const Loop& card);
 
 // Hands the card `cardId` to `agent` (in `projectFolder`, or one the start
 // picks); true when the agent opened with it, false when there is no such

@@ -1,43 +1,171 @@
 #include "list/CardAction.h"
 
-#include "model/records/Moment.h"
+#include "agents/AgentAsks.h"
+#include "agents/AgentLaunch.h"
+#include "foundation/ZonedDateText.h"
+#include "list/Answers.h"
+#include "list/ReplyRow.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/Moment.h"
 #include "sending/PutAway.h"
 #include "sending/PutOff.h"
+#include "sending/ReplyRecipients.h"
+#include "model/TickGate.h"
+#include "trackers/LinearCards.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
 
 namespace brx::list {
+
+namespace {
+
+using K = ListKey::Kind;
+using A = CardAction::Kind;
+
+bool isOneOf(Loop::Kind kind, std::initializer_list<Loop::Kind> kinds) { return std::ranges::find(kinds, kind) != kinds.end(); }
+
+// The answer key's action: a question card whose agent asks one single
+// question, not multi-select, with at least `n` options.
+std::optional<CardAction> answerAction(const Loop& loop, qint64 n) {
+    if (loop.kind != Loop::Kind::question || !loop.agent || !loop.agent->questions ||
+        loop.agent->questions->size() != 1)
+        return std::nullopt;
+    const AgentQuestion& question = loop.agent->questions->front();
+    if (question.multiSelect || n < 1 || n > qint64(question.options.size()))
+        return std::nullopt;
+    return CardAction::answer(question.question, question.options[std::size_t(n - 1)].label);
+}
+
+bool editable(const Loop& loop) {
+    if (loop.status != Loop::Status::open)
+        return false;
+    if (loop.kind == Loop::Kind::promise && loop.promise && loop.promise->writingSince)
+        return false;
+    if (loop.agentDraft)
+        return true;
+    return loop.draft && (isOneOf(loop.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::promise,
+                                              Loop::Kind::recap}) ||
+                          loop.proposal);
+}
+
+} // namespace
+
+std::optional<CardAction> cardAction(const AppModel& model, const ListKey& key, const Loop& loop) {
+    const bool sending = loop.status == Loop::Status::sending;
+    switch (key.kind) {
+    case K::answer: return answerAction(loop, key.number);
+    case K::edit: return editable(loop) ? std::optional(CardAction::of(A::edit)) : std::nullopt;
+    case K::later:
+        if (!sending && isOneOf(loop.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::promise}))
+            return CardAction::of(A::later);
+        return std::nullopt;
+    case K::done:
+        if (!sending &&
+            isOneOf(loop.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::review, Loop::Kind::promise}))
+            return CardAction::of(A::done);
+        return std::nullopt;
+    case K::replyAll:
+        if (loop.status == Loop::Status::open && offersReplyChoices(loop, model))
+            return CardAction::of(A::replyAll);
+        return std::nullopt;
+    case K::putAway:
+        if (loop.status == Loop::Status::open && !isOneOf(loop.kind, {Loop::Kind::approval, Loop::Kind::question}))
+            return CardAction::of(A::putAway);
+        return std::nullopt;
+    case K::linear: {
+        if (!trackers::canAddToLinear(model, loop))
+            return std::nullopt;
+        const auto teams = trackers::linearTeams(model);
+        if (teams && teams->size() >= 2)
+            return std::nullopt;
+        return CardAction::of(A::moveToLinear);
+    }
+    case K::start: {
+        const std::vector<CodingAgent> offered = agents::codingAgents(model, loop);
+        if (offered.empty())
+            return std::nullopt;
+        return CardAction::start(offered.front());
+    }
+    case K::next:
+    case K::previous:
+    case K::nextAgent:
+    case K::find:
+    case K::shortcuts: return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 std::optional<CardAction> listKey(AppModel& model, const ListKey& key, const Loop& loop) {
     if (model.core().editingLoopID() || pageIsOpen(model) || model.list().typingInList())
         return std::nullopt;
-    if (loop.status != Loop::Status::open)
-        return std::nullopt;
     switch (key.kind) {
-    case ListKey::Kind::edit: return loop.draft ? std::optional(CardAction::edit) : std::nullopt;
-    case ListKey::Kind::later: return CardAction::later;
-    case ListKey::Kind::done: return CardAction::done;
-    case ListKey::Kind::putAway: return CardAction::putAway;
-    default: return std::nullopt;
+    case K::replyAll:
+    case K::linear:
+    case K::start:
+    case K::nextAgent:
+    case K::find: return std::nullopt;
+    default: return cardAction(model, key, loop);
     }
 }
 
-void performCardAction(AppModel& model, CardAction action, const Loop& loop) {
-    switch (action) {
-    case CardAction::edit:
-        model.core().setEditingLoopID(loop.id);
-        break;
-    case CardAction::done:
-        model.closeLoop(loop.id, QStringLiteral("Done"), true, true);
-        break;
-    case CardAction::putAway:
-        sending::putAway(model, loop.id);
-        break;
-    case CardAction::later:
-        sending::snoozeLoop(model, loop.id, model.core().exactNow + 3600);
-        break;
+void performCardAction(AppModel& model, const CardAction& action, const QString& id) {
+    switch (action.kind) {
+    case A::start: agents::startCodingAgent(model, id, action.agent, std::nullopt); return;
+    case A::answer:
+        agents::answerAgentAsk(model, id, AgentDecision::answers(TextMap<QString>{{action.question, action.option}}));
+        return;
+    case A::edit: model.core().setEditingLoopID(id); return;
+    case A::later: sending::snoozeLoop(model, id, model.core().exactNow + 3600); return;
+    case A::done: markDone(model, id); return;
+    case A::replyAll: {
+        const Loop* loop = model.findLoop(id);
+        if (!loop)
+            return;
+        // Everyone on it becomes the sender only, and the other way round:
+        // the reply now reaches someone besides the sender, or it cannot.
+        bool senderOnly = true;
+        if (offersReplyChoices(*loop, model)) {
+            const ReplyRecipients now = replyRecipients(*loop, false, model);
+            senderOnly = !now.to.empty() || !now.cc.empty();
+        }
+        sending::setSenderOnly(model, id, senderOnly);
+        return;
     }
+    case A::putAway: sending::putAway(model, id); return;
+    case A::moveToLinear:
+        handOff(trackers::addToLinear(QPointer<AppModel>(&model), id, std::nullopt), "add to Linear");
+        return;
+    }
+}
+
+std::vector<RestingRowAction> restingRowActions(const AppModel& model, const Loop& loop) {
+    if (loop.status != Loop::Status::open)
+        return {};
+    std::vector<RestingRowAction> out;
+    const auto applies = [&](K key) { return cardAction(model, ListKey::of(key), loop); };
+    if (const auto later = applies(K::later))
+        out.push_back({QStringLiteral("Later, back in an hour"), *later});
+    const auto done = applies(K::done);
+    if (done)
+        out.push_back({loop.kind == Loop::Kind::followUp ? QStringLiteral("Stop waiting") : QStringLiteral("Done"),
+                       *done});
+    if (const auto putAway = applies(K::putAway); putAway && !(loop.kind == Loop::Kind::followUp && done))
+        out.push_back({dismissTitle(loop), *putAway});
+    return out;
+}
+
+QString wasDueWords(Timestamp due, Timestamp now, const Calendar& calendar, const QLocale& locale) {
+    const qint64 dueDay = calendar.dayNumber(due);
+    const qint64 today = calendar.dayNumber(now);
+    const qint64 days = dueDay == 0 || today == 0 ? 0 : today - dueDay;
+    if (days < 2)
+        return QStringLiteral("Was due yesterday");
+    const QString skeleton = days > 6 ? QStringLiteral("MMMd") : QStringLiteral("EEEE");
+    return QStringLiteral("Was due ") + zonedSkeletonText(due, skeleton, locale, calendar.timeZone);
 }
 
 } // namespace brx::list

@@ -45,10 +45,10 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
     const std::optional<CardAction> action = list::listKey(model, key, *item);
     if (!action || windows::reopenIfShown(model, item->id))
         return;
-    if (*action == CardAction::later)
+    if (action->kind == CardAction::Kind::later)
         askLater();
     else
-        list::performCardAction(model, *action, *item);
+        list::performCardAction(model, *action, item->id);
 }
 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent)

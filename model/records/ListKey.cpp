@@ -3,9 +3,32 @@
 #include "foundation/CodecImpl.h"
 #include "model/records/SimpleAction.h"
 
+#include <algorithm>
+
 namespace brx {
 
 BRX_RECORD_IMPL(ListKey, BRX_LISTKEY_FIELDS)
+
+std::optional<ListKey> ListKey::fromCharacters(QStringView characters) {
+    static constexpr Kind named[] = {Kind::next,     Kind::previous, Kind::edit,   Kind::later,
+                                     Kind::done,     Kind::replyAll, Kind::putAway, Kind::linear,
+                                     Kind::start,    Kind::nextAgent, Kind::find,  Kind::shortcuts};
+    for (const Kind kind : named)
+        if (characters == of(kind).letter())
+            return of(kind);
+    QStringView digits = characters;
+    const bool negative = digits.startsWith(u'-');
+    if (negative || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    if (digits.isEmpty() || !std::ranges::all_of(digits, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits = digits.mid(1);
+    // A whole number from 1 to 9 is one digit, not zero, without a minus.
+    if (negative || digits.size() != 1 || digits.front() == u'0')
+        return std::nullopt;
+    return answer(digits.front().unicode() - u'0');
+}
 
 QString ListKey::letter() const {
     switch (kind) {

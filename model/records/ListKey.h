@@ -5,7 +5,7 @@
 // so two keys are equal when they are of the same kind and, for an answer,
 // carry the same number.
 //
-// Still missing: the card action each key stands for.
+// The card action each key stands for is list/CardAction.h's.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
@@ -40,6 +40,10 @@ struct ListKey {
     static ListKey answer(qint64 number) {
         return {Kind::answer, number};
     }
+    // The key typed as `characters`: one of the letters below, compared
+    // exactly (so "J" is none), else a whole decimal number from 1 to 9
+    // (a leading "+" or "-" allowed) as an answer key; else none.
+    static std::optional<ListKey> fromCharacters(QStringView characters);
 
     // The key's letter: next j, previous k, edit e, later s, done d,
     // replyAll a, putAway x, linear l, start c, nextAgent w, find "/",
