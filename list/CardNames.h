@@ -16,7 +16,8 @@ struct Loop;
 
 // The counterpart's name as the card shows it: a promise to oneself as
 // stored; a counterpart with an at sign by the people book's name when it
-// has one; else as stored.
+// has one (`namesByAddress`: AppModel::namesByAddress, the stored names);
+// else as stored.
 QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddress);
 
 // The first name a card's help texts and captions call the other side:

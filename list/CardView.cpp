@@ -172,7 +172,7 @@ void LoopCardView::refresh() {
     } else {
         loop_ = *stored;
         const Loop& loop = *loop_;
-        const TextMap<QString> names = model_.displayNamesByAddress();
+        const TextMap<QString> names = model_.namesByAddress();
         avatar_ = list::cardAvatar(loop, model_);
         name_ = list::cardText(list::headName(loop, names), 500);
         askLine_ = list::cardText(brx::askLine(loop), 2000);

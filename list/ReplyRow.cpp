@@ -116,6 +116,20 @@ QString sendTitle(const Loop& loop, const AppModel& model, bool naming) {
     return (loop.source == Loop::Source::slack ? QStringLiteral("Reply to ") : QStringLiteral("Send to ")) + person;
 }
 
+QString sendTitle(const SimpleAction& action, const Loop& loop, const AppModel& model) {
+    using Case = SimpleAction::Case;
+    if (action.which() == Case::sendAgentDraft && loop.agentDraft)
+        return action.title();
+    if (action.which() != Case::send && action.which() != Case::nudge)
+        return action.title();
+    const QString title = sendTitle(loop, model, !classic(model));
+    if (title != QLatin1String("Reply all"))
+        return title;
+    const ReplyRecipients plain = replyRecipients(loop, false, model);
+    const std::size_t replyTo = loop.gmail ? replyToAddresses(loop.gmail->replyTo).size() : 1;
+    return QStringLiteral("Send to all ") + QString::number(plain.to.size() + plain.cc.size() + replyTo);
+}
+
 std::vector<CodingAgent> codingAgentsFor(const Loop& loop, const AppModel& model) {
     std::optional<CodingAgent> agent;
     if (const std::optional<QString>& chosen = model.core().prefs().codingAgent)

@@ -9,6 +9,7 @@
 // model.
 
 #include "model/records/CodingAgent.h"
+#include "model/records/SimpleAction.h"
 #include "list/CardLabels.h"
 #include "list/WaitsRow.h"
 
@@ -68,6 +69,16 @@ bool sendsOnReturn(const Loop& loop, const AppModel& model);
 // Still missing: the titles of owed introductions and of customer notes to
 // several reporters; those cards get the general title.
 QString sendTitle(const Loop& loop, const AppModel& model, bool naming);
+
+// The title of a sending simple action on the card, as the panel shows it:
+// for `sendAgentDraft` on a card with an agent draft, the agent draft's own
+// send title; for `send` and `nudge`, the send button's title (naming the
+// person unless the classic look is on), where "Reply all" becomes "Send to
+// all " and the number of people the reply reaches (its To and Cc people and
+// every reply-to address; 1 without Gmail); for any other action its title.
+// Still missing: an agent draft's own send title; until it exists an agent
+// draft is sent under the action's title.
+QString sendTitle(const SimpleAction& action, const Loop& loop, const AppModel& model);
 
 // The coding agents offered for the card, the preferred one first: the
 // user's chosen agent when it can start here, else the fallback; empty when

@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 #include "model/AgentsState.h"
 #include "model/AppWiring.h"
+#include "model/records/RecipientName.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -65,11 +66,27 @@ void AppModel::afterEditingLoopIDChange(const std::optional<QString>& old) {
         takeIncomingLoop(std::move(*held));
 }
 
-TextMap<QString> AppModel::displayNamesByAddress() const {
-    TextMap<QString> out;
-    for (const auto& [address, name] : knownDisplayNames)
+namespace {
+
+// The people the areas know, then the names set directly (which stand in
+// for the people book until it exists), first met keeping an address.
+TextMap<QString> withKnownNames(const AppModel& model, TextMap<QString> (*build)(const std::vector<Person>&),
+                                const TextMap<QString>& setDirectly) {
+    const auto& people = appWiring().knownPeople;
+    TextMap<QString> out = people ? build(people(model)) : TextMap<QString>{};
+    for (const auto& [address, name] : setDirectly)
         out.try_emplace(lowercased(address), name);
     return out;
+}
+
+} // namespace
+
+TextMap<QString> AppModel::namesByAddress() const {
+    return withKnownNames(*this, &brx::namesByAddress, knownDisplayNames);
+}
+
+TextMap<QString> AppModel::displayNamesByAddress() const {
+    return withKnownNames(*this, &brx::displayNamesByAddress, knownDisplayNames);
 }
 
 void AppModel::savePrefs() const {

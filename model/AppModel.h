@@ -224,8 +224,15 @@ class AppModel : public QObject, private StateHooks {
     // aliases, then connectedAddresses, each once
     // (google/AppModelOwnAddresses.cpp).
     TextList ownAddresses() const;
-    // Lowercase address -> display name of the person known by it; the first
-    // person met keeps an address shared by several.
+    // Lowercase address -> the stored name of the person known by it, over
+    // the people the system knows (the areas' knownPeople) and then
+    // knownDisplayNames; the first person met keeps an address shared by
+    // several. Rebuilt on each call: a caller naming many people builds it
+    // once.
+    TextMap<QString> namesByAddress() const;
+    // The same people and keys, valued by the name the panel calls them: a
+    // company's whole name, else the person's first name
+    // (model/records/RecipientName.h).
     TextMap<QString> displayNamesByAddress() const;
     // True while an agent's question relayed to Slack is unsettled and was
     // asked under six minutes ago (slack/AppModelAgentRelays.cpp).

@@ -8,8 +8,10 @@
 // models alike. A step left empty is skipped.
 
 #include "foundation/Codec.h"
+#include "model/records/Person.h"
 
 #include <functional>
+#include <vector>
 
 namespace brx {
 
@@ -58,6 +60,11 @@ struct AppWiring {
     Step readLinear;
     // The left-out Slack messages dropped as Slack is forgotten.
     Step forgetSlackLeftOut;
+
+    // ---- What the model reads of the areas above it.
+    // The people the system knows, first met first (the names by address
+    // are built from them).
+    std::function<std::vector<Person>(const AppModel&)> knownPeople;
 
     // ---- The model's end: the tasks end at their next wait, and every agent
     // still waiting gets no answer rather than waiting for good.

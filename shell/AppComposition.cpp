@@ -11,6 +11,7 @@
 #include "data/ActivityLog.h"
 #include "model/records/Today.h"
 #include "list/Closing.h"
+#include "list/PersonStanding.h"
 #include "people/AboutYou.h"
 #include "sending/SendReports.h"
 #include "service/BrenvixSignIn.h"
@@ -135,6 +136,9 @@ AppWiring shell::composedAppWiring() {
     w.forgetSlackLeftOut = [](AppModel& model) {
         triage::forgetLeftOut(model, QStringLiteral("slack"), true);
     };
+
+    // What the model reads.
+    w.knownPeople = list::knownPeople;
 
     // The end.
     w.stopTasks = shell::stopTasks;

@@ -1,6 +1,7 @@
 #include "model/records/RecipientName.h"
 
 #include "foundation/Text.h"
+#include "model/Activity.h"
 #include "model/records/FirstName.h"
 #include "model/records/PersonFirstName.h"
 
@@ -22,7 +23,26 @@ const std::set<QString>& guessStopWords() {
     return words;
 }
 
+// Walks the people with an address, first met first, once per lowercased
+// address.
+template <typename Value>
+TextMap<QString> byAddress(const std::vector<Person>& people, Value value) {
+    TextMap<QString> out;
+    for (const Person& person : people)
+        if (person.email && !person.email->isEmpty())
+            out.try_emplace(lowercased(*person.email), value(person));
+    return out;
+}
+
 } // namespace
+
+TextMap<QString> namesByAddress(const std::vector<Person>& people) {
+    return byAddress(people, [](const Person& p) { return p.name; });
+}
+
+TextMap<QString> displayNamesByAddress(const std::vector<Person>& people) {
+    return byAddress(people, [](const Person& p) { return p.domain ? p.name : firstName(p.name, *p.email); });
+}
 
 std::optional<QString> nameFromAddress(QStringView address) {
     QStringView local;
@@ -66,6 +86,56 @@ std::optional<QString> recipientName(const std::optional<QString>& name, const Q
     QString first = firstName(*guess, QString());
     if (first.isEmpty()) return std::nullopt;
     return first;
+}
+
+std::vector<EmailAddress> addressEntries(const std::optional<TextList>& addresses, const QString& single,
+                                         const QString& name, const QString& nameAddress) {
+    const auto entry = [&](const QString& address) {
+        return EmailAddress{equalsIgnoringCase(address, nameAddress) ? name : QString(), address};
+    };
+    std::vector<EmailAddress> out;
+    if (addresses && addresses->size() > 1) {
+        for (const QString& address : *addresses)
+            out.push_back(entry(address));
+    } else {
+        out.push_back(entry(single));
+    }
+    return out;
+}
+
+QString addressLine(const QString& label, const QString& name, const QString& address) {
+    QString line = label + u' ';
+    if (!name.isEmpty() && !equalsIgnoringCase(name, address))
+        line += name + QStringLiteral(" \u00B7 ");
+    return line + address;
+}
+
+QString namesPhrase(const std::vector<std::optional<QString>>& names) {
+    const qsizetype n = qsizetype(names.size());
+    QStringList known;
+    for (const std::optional<QString>& name : names)
+        if (name)
+            known.push_back(*name);
+    const qsizetype k = known.size();
+    if (k == 0)
+        return QStringLiteral("All ") + QString::number(n);
+    if (n < 4 || k < 3) {
+        QString out = known.join(QStringLiteral(", "));
+        if (k < n)
+            out += QStringLiteral(" and ") + QString::number(n - k) + QStringLiteral(" more");
+        return out;
+    }
+    return known[0] + QStringLiteral(", ") + known[1] + QStringLiteral(" and ") + QString::number(n - 2) +
+           QStringLiteral(" more");
+}
+
+QString activitySourceWord(const Activity& activity) {
+    return activity.slack ? QStringLiteral("Slack") : QStringLiteral("Gmail");
+}
+
+QString notifiesAllLine(qint64 count, const QString& channel) {
+    return QStringLiteral("Notifies all ") + QString::number(count) + QStringLiteral(" people in ") + channel +
+           u'.';
 }
 
 } // namespace brx
