@@ -1,6 +1,7 @@
 #include "ui/RowMenus.h"
 
 #include "foundation/HttpClient.h"
+#include "list/PanelDispatch.h"
 #include "model/records/FirstName.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -58,15 +59,15 @@ std::optional<PanelTouch> itemMenuTouch(const ItemMenu& menu, int action) {
         return action >= base && action - base < int(size) ? std::optional<std::size_t>(action - base) : std::nullopt;
     };
     if (action == A::openOriginal && menu.source)
-        return PanelTouch::of(PanelTouch::Kind::openOriginal);
+        return PanelTouch(PanelTouch::Case::openOriginal);
     if (action == A::everythingWith && menu.person)
-        return PanelTouch::of(PanelTouch::Kind::everythingWith);
+        return PanelTouch(PanelTouch::Case::everythingWith);
     if (const auto i = in(A::finish, menu.finish.size()))
-        return PanelTouch::button(menu.finish[*i]);
+        return PanelTouch::button(PanelButton::act(menu.finish[*i]));
     if (const auto i = in(A::later, menu.later.size()))
-        return PanelTouch::putOff(menu.later[*i].choice);
+        return PanelTouch::later(menu.later[*i].choice);
     if (const auto i = in(A::letGo, menu.letGo.size()))
-        return PanelTouch::button(menu.letGo[*i]);
+        return PanelTouch::button(PanelButton::act(menu.letGo[*i]));
     return std::nullopt;
 }
 

@@ -95,12 +95,12 @@ TEST(RowMenus, ItemMenuChoicesBecomePanelTouches) {
     const Case cases[] = {
         {A::open, std::nullopt},
         {A::copy, std::nullopt},
-        {A::finish + 1, PanelTouch::button(C::done)},
+        {A::finish + 1, PanelTouch::button(PanelButton::act(C::done))},
         {A::finish + 2, std::nullopt},
-        {A::later + 1, PanelTouch::putOff(kWhenTheyWrite.choice)},
-        {A::letGo, PanelTouch::button(C::notForMe)},
-        {A::openOriginal, PanelTouch::of(PanelTouch::Kind::openOriginal)},
-        {A::everythingWith, PanelTouch::of(PanelTouch::Kind::everythingWith)},
+        {A::later + 1, PanelTouch::later(kWhenTheyWrite.choice)},
+        {A::letGo, PanelTouch::button(PanelButton::act(C::notForMe))},
+        {A::openOriginal, PanelTouch(PanelTouch::Case::openOriginal)},
+        {A::everythingWith, PanelTouch(PanelTouch::Case::everythingWith)},
         {-1, std::nullopt},
     };
     for (const Case& c : cases) {

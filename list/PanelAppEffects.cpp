@@ -1,0 +1,232 @@
+// The panel's effects as the app carries them out: each calls the operation
+// of the area that owns the work where it exists, else a stand-in that does
+// the least (nothing, or no answer) and says what is still missing.
+
+#include "agents/AgentAsks.h"
+#include "agents/AgentLaunch.h"
+#include "day/HoldTime.h"
+#include "day/OpenSlots.h"
+#include "foundation/HttpClient.h"
+#include "list/Focus.h"
+#include "list/LoopChanges.h"
+#include "list/PanelDispatch.h"
+#include "list/PanelEffects.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/EmailAddress.h"
+#include "model/Loop.h"
+#include "model/records/FirstName.h"
+#include "people/LoopPerson.h"
+#include "people/OpenPerson.h"
+#include "platform/Clipboard.h"
+#include "platform/LinkOpener.h"
+#include "sending/FewerFrom.h"
+#include "sending/OpenInSource.h"
+#include "sending/PutOff.h"
+#include "sending/ReplyRecipients.h"
+#include "sending/RewriteDraft.h"
+#include "sending/SendLoop.h"
+#include "triage/KnownAddress.h"
+#include "triage/NeverFrom.h"
+#include "triage/WhenTheyWrite.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPanelEffects, "brenvix.panel")
+
+const HandoffStep* stepOf(const Loop* card, qint64 n) {
+    if (!card || !card->steps || n < 0 || n >= qint64(card->steps->size()))
+        return nullptr;
+    return &(*card->steps)[std::size_t(n)];
+}
+
+class AppPanelEffects final : public PanelEffects {
+  public:
+    explicit AppPanelEffects(AppModel& model) : model_(model) {}
+
+    // Still missing: the hand-off picker's candidates; until it exists no
+    // card can be handed to a person.
+    std::vector<Person> handOffCandidates(const Loop&, int) override { return {}; }
+    // Still missing: the slot a reply offers with its invitation; until it
+    // exists no invitation is sent after a reply.
+    std::optional<DateInterval> inviteSlot(const Loop&) override { return std::nullopt; }
+
+    // Still missing: the simple look's own actions; until they exist its
+    // buttons do nothing.
+    void performSimpleAction(const QString&, const SimpleAction& action) override {
+        qCDebug(lcPanelEffects) << "simple action not carried out yet:" << action.title();
+    }
+    void snoozeLoop(const QString& id, Timestamp until) override { sending::snoozeLoop(model_, id, until); }
+    void waitForNextWrite(const QString& id) override { triage::waitUntilTheyWrite(model_, id); }
+    void unsnoozeLoop(const QString& id) override { list::unsnoozeLoop(model_, id); }
+    void focusLoop(const QString& id) override { list::focusLoop(model_, id); }
+    void answerAgentAsk(const QString& id, const AgentDecision& decision) override {
+        agents::answerAgentAsk(model_, id, decision);
+    }
+    void startCodingAgent(const QString& id, CodingAgent agent, const std::optional<QString>& folder) override {
+        agents::startCodingAgent(model_, id, agent, folder);
+    }
+    QCoro::Task<> rewriteDraft(QString id, QString instruction) override {
+        // The rewrite keeps the user's version when the draft changed while
+        // the AI wrote.
+        return sending::rewriteDraft(model_, std::move(id), std::move(instruction));
+    }
+    void neverFromCard(const QString& id, bool company) override { triage::neverFrom(model_, id, company); }
+    void fewerFromCard(const QString& id) override {
+        const Loop* card = model_.findLoop(id);
+        if (!card)
+            return;
+        if (const std::optional<Person> person = personOfLoop(*card))
+            sending::acceptFewerFrom(model_, person->key(), firstName(person->name, person->email.value_or(QString())));
+    }
+    // Still missing: opening an activity-log entry's conversation; until it
+    // exists nothing opens.
+    void openActivityThread(const QUuid&) override {}
+    void chooseDraftAddress(const QString& id, qint64 index, bool known) override {
+        const Loop* card = model_.findLoop(id);
+        if (!card)
+            return;
+        for (const KnownAddressChoice& choice : triage::knownAddressChoices(model_, *card))
+            if (choice.index == index) {
+                list::chooseDraftRecipient(model_, id, index, known, choice);
+                return;
+            }
+    }
+    void setProposalAnswer(const QString& id, std::optional<RSVP> answer) override {
+        model_.changeLoop(id, [&](Loop& l) {
+            if (l.proposal)
+                l.proposal->answer = answer;
+        });
+    }
+    // Still missing: writing a hand-off note; until it exists nothing starts.
+    QCoro::Task<> startHandOff(QString, Person) override { co_return; }
+    void setReporterLeftOut(const QString& id, const QString& key, bool leaveOut) override {
+        list::setReporterLeftOut(model_, id, key, leaveOut);
+    }
+    void openStepLink(const QString& id, qint64 n) override {
+        const HandoffStep* step = stepOf(model_.findLoop(id), n);
+        if (!step || !step->link)
+            return;
+        // An agent writes these steps, maybe from mail it read: only a web
+        // page is opened, never a file, a script or a link that starts an
+        // agent.
+        if (!isWebLinkWithHost(step->link->text)) {
+            qCWarning(lcPanelEffects) << "refused a hand-off step link that is not a web page";
+            return;
+        }
+        openLink(*step->link);
+    }
+    void copyStep(const QString& id, qint64 n) override {
+        const HandoffStep* step = stepOf(model_.findLoop(id), n);
+        if (!step || !step->copy)
+            return;
+        copyTextToClipboard(*step->copy);
+        model_.showToast(Toast::plain(QStringLiteral("Copied"), model_.core().exactNow));
+    }
+    // Still missing: sending a step's agent draft, telling the agent's
+    // session its steps are done, the agent's terminal and its cloud run;
+    // until they exist these do nothing.
+    void sendStepDraft(const QString&, qint64) override {}
+    void tellAgentStepsDone(const QString&) override {}
+    void setReplyReach(const QString& id, bool only) override { sending::setSenderOnly(model_, id, only); }
+    void openPerson(const Person& person) override { brx::openPerson(model_, person); }
+    void openInSource(const QString& id) override { sending::openInSource(model_, id); }
+    void undoSend(const QString& id) override { sending::undoSend(model_, id); }
+    // Still missing: booking an offered time; until it exists nothing is
+    // booked.
+    void book(const QString&, const DateInterval&) override {}
+    void setSlackBroadcast(const QString& id, bool broadcast) override {
+        list::setSlackBroadcast(model_, id, broadcast);
+    }
+    // Still missing: moving a calendar event; until it exists the offer
+    // stays and nothing moves.
+    QCoro::Task<> confirmMoveOffer() override { co_return; }
+    // Still missing: sending a hand-off note by Gmail or Slack; until it
+    // exists the note stays where it is.
+    void sendHandOff(const QString&) override {}
+    std::optional<Url> handOffInGmailURL(const QString& id, const HandOffNote& note) override {
+        const Loop* card = model_.findLoop(id);
+        if (!card || !note.person.email)
+            return std::nullopt;
+        const std::optional<Url> url = list::handOffComposeLink(card->title, note);
+        if (!url)
+            return std::nullopt;
+        model_.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
+        const QString handed = QStringLiteral("Handed to ") + firstName(note.person.name, *note.person.email);
+        model_.closeLoop(id, handed, true, true, std::nullopt, false, false,
+                         handed + QStringLiteral(": finish the note in Gmail and send it"));
+        return url;
+    }
+    void openInBrowser(const Url& url) override { openLink(url); }
+    void cancelHandOff(const QString& id) override {
+        model_.day().mutateHandOffNotes([&](TextMap<HandOffNote>& notes) { notes.erase(id); });
+        if (model_.day().handingOff() == id)
+            model_.day().setHandingOff(std::nullopt);
+    }
+
+    QCoro::Task<> holdTime(QString id) override { return day::holdTime(QPointer<AppModel>(&model_), id, std::nullopt); }
+    QCoro::Task<> redraftWithOpenTimes(QString id) override {
+        return day::redraftWithOpenTimes(QPointer<AppModel>(&model_), id);
+    }
+    // Still missing: taking a hold off the calendar; until it exists the
+    // hold stays.
+    QCoro::Task<> removeHold(QString, bool) override { co_return; }
+    // Still missing: drafting a time proposal and notes to the reporters,
+    // and finding time for a clash; until they exist nothing is drafted.
+    QCoro::Task<Result> draftTimeProposal(QString) override { co_return Result(); }
+    void dropProposal(const QString& id) override { list::dropProposalAndDraft(model_, id); }
+    QCoro::Task<> findTimeForClash(QString) override { co_return; }
+    QCoro::Task<Result> draftReporterNotes(QString) override { co_return Result(); }
+    void markAllStepsDone(const QString& id) override { list::finishHandoffSteps(model_, id); }
+    void openSessionInTerminal(const QString&) override {}
+    void openCloudRun(const QString&) override {}
+
+  private:
+    AppModel& model_;
+};
+
+// The model's dispatcher with its effects, a child of the model.
+class PanelDispatchHost : public QObject {
+  public:
+    explicit PanelDispatchHost(AppModel& model) : QObject(&model), effects(model), dispatcher(model, effects) {
+    }
+    AppPanelEffects effects;
+    PanelDispatcher dispatcher;
+};
+
+} // namespace
+
+std::optional<Url> list::handOffComposeLink(const QString& title, const HandOffNote& note) {
+    if (!note.person.email)
+        return std::nullopt;
+    const QString subject = title.startsWith(QStringLiteral("Fwd: "), Qt::CaseInsensitive)
+                                ? title
+                                : QStringLiteral("Fwd: ") + title;
+    const QString text = QStringLiteral("https://") + QLatin1String(kGmailWebHost) + QStringLiteral("/mail/?") +
+                         percentEncodedQuery({{QStringLiteral("view"), QStringLiteral("cm")},
+                                              {QStringLiteral("fs"), QStringLiteral("1")},
+                                              {QStringLiteral("to"), *note.person.email},
+                                              {QStringLiteral("su"), subject},
+                                              {QStringLiteral("body"), note.text}});
+    if (!Url::isValidText(text))
+        return std::nullopt;
+    return Url(text);
+}
+
+void list::handlePanelTouch(AppModel& model, const PanelTouch& touch, const QString& loopId) {
+    PanelDispatchHost* host = nullptr;
+    for (QObject* child : model.children())
+        if ((host = dynamic_cast<PanelDispatchHost*>(child)))
+            break;
+    if (!host)
+        host = new PanelDispatchHost(model);
+    host->dispatcher.handle(touch, loopId);
+}
+
+} // namespace brx
