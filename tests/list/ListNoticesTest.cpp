@@ -17,6 +17,7 @@
 
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -272,6 +273,29 @@ TEST(ListNoticesTest, NoticesComeInTheirOrderAndADismissedProblemComesBackLower)
     // A clash whose hold is no longer held shows nothing.
     w.model.day().setHeldTimes({});
     EXPECT_EQ(w.notices(), (std::vector<ListNotice>{ListNotice::of(Kind::policy), ListNotice::problem(renew)}));
+}
+
+TEST(ListNoticesTest, ThePolicyNoticeIsDueOnlyForAnAgreementUnderAnEarlierVersion) {
+    const struct {
+        const char* what;
+        std::function<void(Preferences&)> change;
+        bool due;
+    } cases[] = {
+        {"agreed under version 8", [](Preferences&) {}, true},
+        {"agreed with no version", [](Preferences& p) { p.dataSharingVersion.reset(); }, true},
+        {"agreed under version 9", [](Preferences& p) { p.dataSharingVersion = 9; }, false},
+        {"never agreed", [](Preferences& p) { p.dataSharingAgreedAt.reset(); }, false},
+        {"the samples on", [](Preferences& p) { p.demoMode = true; }, false},
+        {"hidden until later", [](Preferences& p) { p.policyNoticeHiddenUntil = Timestamp{test::t0.seconds + 1}; }, false},
+        {"hidden until now", [](Preferences& p) { p.policyNoticeHiddenUntil = test::t0; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoticeWorld w;
+        w.policyDue();
+        w.model.core().mutatePrefs(c.change);
+        EXPECT_EQ(w.notices() == std::vector<ListNotice>{ListNotice::of(Kind::policy)}, c.due);
+    }
 }
 
 TEST(ListNoticesTest, AProblemWithoutAFixPassesLastAndAHiddenUpdateStaysHidden) {
