@@ -30,4 +30,11 @@ void data::agreeToDataSharing(AppModel& model) {
     model.savePrefs();
 }
 
+bool data::showsPolicyNotice(const AppModel& model) {
+    const Preferences& prefs = model.core().prefs();
+    if (!prefs.dataSharingAgreedAt || prefs.dataSharingVersion.value_or(0) >= kDataSharingVersion) return false;
+    if (prefs.demoMode) return false;
+    return !prefs.policyNoticeHiddenUntil || !(*prefs.policyNoticeHiddenUntil > model.core().exactNow);
+}
+
 } // namespace brx

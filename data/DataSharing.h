@@ -13,5 +13,9 @@ bool dataSharingAgreed(const AppModel& model);
 // agreement is dated now at that version and a hidden policy notice shows
 // again. The settings are saved.
 void agreeToDataSharing(AppModel& model);
+// Whether the list shows the updated-policy notice: the user agreed to share
+// data under an earlier consent version (or one not recorded), the samples
+// are not on, and the notice is not hidden past now.
+bool showsPolicyNotice(const AppModel& model);
 
 } // namespace brx::data

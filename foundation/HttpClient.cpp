@@ -1,5 +1,7 @@
 #include "foundation/HttpClient.h"
 
+#include "foundation/OfflineText.h"
+
 #include <QHostAddress>
 #include <QIODevice>
 #include <QLoggingCategory>
@@ -185,6 +187,30 @@ QByteArray HttpResponse::header(QByteArrayView name) const {
     return {};
 }
 
+HttpError transportFailure(HttpError::Kind kind, int networkError, const QUrl& url) {
+    HttpError error = failure(kind, url);
+    switch (QNetworkReply::NetworkError(networkError)) {
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        // No name lookup and no route: on this system that is how being
+        // offline shows.
+        error.description = offlineSentence();
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
+        // Closed after the request went (a request that surely never went is
+        // told as "couldn't connect").
+        if (kind == HttpError::Kind::connectionLost)
+            error.description = connectionLostSentence();
+        break;
+    default:
+        break;
+    }
+    return error;
+}
+
 HttpError outOfTimeError() {
     return HttpError{HttpError::Kind::outOfTime, QStringLiteral("This Mac paused before it began, so nothing went.")};
 }
@@ -331,8 +357,9 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
             if (onceBody && onceBody->size() > 0 && !onceBody->taken() &&
                 (kind == HttpError::Kind::connectionLost || kind == HttpError::Kind::timedOut))
                 kind = HttpError::Kind::cannotConnect;
-            qCInfo(lcHttp).noquote() << method << url.host() << url.path() << "failed:" << failure(kind, url).description;
-            co_return HttpResult(std::unexpected(failure(kind, url)));
+            HttpError failed = transportFailed ? transportFailure(kind, int(error), url) : failure(kind, url);
+            qCInfo(lcHttp).noquote() << method << url.host() << url.path() << "failed:" << failed.description;
+            co_return HttpResult(std::unexpected(std::move(failed)));
         }
 
         HttpResponse response;

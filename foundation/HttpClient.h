@@ -96,6 +96,15 @@ private:
 // The failure of a request its caller's time ran out for before it went.
 HttpError outOfTimeError();
 
+// The failure of an exchange that Qt's network layer ended with
+// `networkError` (a QNetworkReply::NetworkError), told as `kind`. A failure
+// of the network itself is worded as the offline sentences of
+// foundation/OfflineText.h: a host that can't be looked up or a network that
+// isn't there says the Internet connection appears to be offline, and a
+// connection the other side closed midway says the network connection was
+// lost. Every other failure names the host.
+HttpError transportFailure(HttpError::Kind kind, int networkError, const QUrl& url);
+
 // True for https addresses and for http on this machine (tests' servers).
 bool isSafeServiceAddress(const QUrl& url);
 

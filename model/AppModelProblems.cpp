@@ -3,6 +3,8 @@
 #include "model/ListState.h"
 
 #include "foundation/Text.h"
+#include "model/GoogleAPIHelp.h"
+#include "model/ProblemTexts.h"
 
 #include <QThread>
 
@@ -25,13 +27,11 @@ bool sameSource(const std::optional<ErrorSource>& a, const std::optional<ErrorSo
     return *a == *b;
 }
 
-// Whether a connection problem can only be fixed by the user.
-//
-// Still missing: the sentences that name a source (the Slack, GitHub and
-// Linear texts), Google sign-in problems and problems for which a link to
-// turn on a Google API can be built count as well once the connection
-// trouble lines are built.
+// Whether a connection problem can only be fixed by the user: account
+// trouble of Slack, GitHub or Linear, a Google sign-in to renew, a Google API
+// turned off, or words that ask for a new sign-in unless a retry is on its way.
 bool connectionTroubleNeedsUser(const QString& sentence) {
+    if (problemSource(sentence) || isGoogleSignInProblem(sentence) || googleAPIDisabledHelp(sentence)) return true;
     if (sentence.endsWith(QLatin1String("try again shortly."))) return false;
     return sentence.contains(QLatin1String("needs renewing")) ||
            sentence.contains(QLatin1String("didn't accept")) || sentence.contains(QLatin1String("Reconnect"));

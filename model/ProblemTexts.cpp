@@ -1,5 +1,7 @@
 #include "model/ProblemTexts.h"
 
+#include "foundation/OfflineText.h"
+
 #include "model/records/SlackMessageEvent.h"
 
 #include <algorithm>
@@ -19,9 +21,7 @@ bool isDirectChannel(const QString& channelType) {
 } // namespace
 
 bool isOfflineText(const QString& text) {
-    return text.contains(u"Internet connection appears to be offline") ||
-           text.contains(u"network connection was lost") || text.contains(u"NSURLErrorDomain error -1009") ||
-           text.contains(u"NSURLErrorDomain error -1005");
+    return isOfflineProblem(text);
 }
 
 std::optional<QString> describeGoogleError(const RequestError& error) {

@@ -14,10 +14,8 @@ namespace brx {
 
 struct SlackMessageEvent;
 
-// True for the text of a failure because the computer is offline.
-//
-// Still missing: the shared offline test of the reading loops; this one
-// knows the same four phrases and stands in until it exists.
+// True for the text of a failure because the computer is offline (the one
+// test of foundation/OfflineText.h).
 bool isOfflineText(const QString& text);
 
 // The sentence the user sees when a Google call failed; none when the

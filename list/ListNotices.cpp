@@ -1,0 +1,200 @@
+#include "list/ListNotices.h"
+
+#include "data/DataSharing.h"
+#include "foundation/OfflineText.h"
+#include "foundation/Text.h"
+#include "foundation/ZonedDateText.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/GoogleAPIHelp.h"
+#include "model/ListState.h"
+#include "model/ProblemTexts.h"
+#include "model/SourcesState.h"
+#include "triage/ArchiveQuestion.h"
+
+#include <QLocale>
+#include <QTimeZone>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+const QString kSentenceEnd = QStringLiteral(". ");
+
+// The part before the first ". " (the whole text when there is none),
+// without its last character when that is a full stop.
+QString firstSentence(const QString& text) {
+    const qsizetype end = text.indexOf(kSentenceEnd);
+    QString first = end < 0 ? text : text.left(end);
+    if (first.endsWith(u'.')) first.chop(1);
+    return first;
+}
+
+QString withoutFullStop(QString text) {
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
+bool retriesByItself(const QString& text) {
+    return text.endsWith(u"try again shortly.");
+}
+
+bool allowanceUsedUp(const QString& text) {
+    return text.contains(u"is used up") || text.contains(u"are used up");
+}
+
+// A problem the user must act on to be rid of.
+bool needsFix(const QString& text) {
+    return AppModel::pointsToAFix(text);
+}
+
+// The text with its first letter (a whole code point) in upper case.
+QString withCapital(const QString& text) {
+    if (text.isEmpty()) return text;
+    const qsizetype n = text.front().isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return text.left(n).toUpper() + text.mid(n);
+}
+
+} // namespace
+
+namespace list {
+
+bool operator==(const ListNotice& a, const ListNotice& b) {
+    return a.kind == b.kind && textEquals(a.text, b.text);
+}
+
+bool operator==(const SimpleToastLine& a, const SimpleToastLine& b) {
+    if (a.kind != b.kind) return false;
+    return a.kind == SimpleToastLine::Kind::sending ? a.id == b.id : a.toast == b.toast;
+}
+
+} // namespace list
+
+std::optional<list::DidNotSend> list::splitDidNotSend(const QString& text) {
+    if (!text.startsWith(u"Didn't send") && !text.startsWith(u"Didn't post") && !text.startsWith(u"Didn't comment"))
+        return std::nullopt;
+    const qsizetype end = text.indexOf(kSentenceEnd);
+    if (end < 0) return DidNotSend{text, std::nullopt};
+    DidNotSend split{text.left(end + kSentenceEnd.size()).trimmed(), text.mid(end + kSentenceEnd.size())};
+    static const QString tryAgain = QStringLiteral("Try again.");
+    if (*split.rest == tryAgain)
+        split.rest.reset();
+    else if (split.rest->endsWith(u' ' + tryAgain))
+        split.rest->chop(tryAgain.size() + 1);
+    return split;
+}
+
+std::optional<QString> list::problemFix(const QString& text) {
+    if (const std::optional<DidNotSend> split = splitDidNotSend(text)) {
+        if (split->rest && needsFix(*split->rest)) return problemFix(*split->rest);
+        return std::nullopt;
+    }
+    if (retriesByItself(text) || isOfflineProblem(text) || allowanceUsedUp(text)) return std::nullopt;
+    if (const auto help = googleAPIDisabledHelp(text)) return help->first;
+    if (problemSource(text)) return QStringLiteral("Reconnect");
+    return text.contains(u"Reconnect") ? QStringLiteral("Reconnect") : QStringLiteral("Settings");
+}
+
+QString list::problemHeadline(const QString& text) {
+    if (const std::optional<DidNotSend> split = splitDidNotSend(text)) {
+        const QString first = withoutFullStop(split->first);
+        if (split->rest == u"You're offline.") return first + QStringLiteral(". You're offline");
+        if (split->rest && needsFix(*split->rest)) return first + kSentenceEnd + problemHeadline(*split->rest);
+        return first + QStringLiteral(". Try again");
+    }
+    if (text.contains(u"sign-in needs renewing")) {
+        const qsizetype at = text.indexOf(u" sign-in needs renewing");
+        QString name = at < 0 ? text : text.left(at);
+        if (name == u"Google") name = QStringLiteral("Gmail");
+        return name + QStringLiteral(" needs you to sign in again");
+    }
+    if (text.contains(u"Lost connection to Slack")) return QStringLiteral("Slack needs you to connect again");
+    if (isOfflineProblem(text)) return QStringLiteral("You're offline");
+    if (text.contains(u"is turned off in your Google Cloud project"))
+        return firstSentence(text).replace(QStringLiteral(" is turned off in your Google Cloud project"),
+                                           QStringLiteral(" is turned off"));
+    return firstSentence(text);
+}
+
+QString list::problemStatusLine(const QString& text, std::optional<Timestamp> listTime) {
+    if (splitDidNotSend(text)) return problemHeadline(text);
+    if (isOfflineProblem(text)) {
+        if (!listTime) return QStringLiteral("You're offline");
+        return QStringLiteral("You're offline \u00b7 list as of ") +
+               timeOfDayText(*listTime, QLocale(), QTimeZone::systemTimeZone());
+    }
+    if (allowanceUsedUp(text)) {
+        QString what = firstSentence(text);
+        static const QString today = QStringLiteral("Today's ");
+        if (what.startsWith(today)) what.remove(0, today.size());
+        return withCapital(what) + QStringLiteral(" for today \u00b7 ") +
+               (text.contains(u"simple rules") ? QStringLiteral("simple sorting until tomorrow")
+                                               : QStringLiteral("more tomorrow"));
+    }
+    if (text.startsWith(u"Brenvix's server is having trouble"))
+        return QStringLiteral("Can't reach Brenvix right now \u00b7 trying again");
+    if (retriesByItself(text)) return firstSentence(text) + QStringLiteral(" \u00b7 trying again");
+    return problemHeadline(text);
+}
+
+list::ProblemNoticeLook list::problemNoticeLook(const QString& text, std::optional<Timestamp> lastSync) {
+    if (std::optional<QString> fix = problemFix(text))
+        return {problemHeadline(text), QStringLiteral("exclamationmark.circle.fill"), std::move(fix)};
+    return {problemStatusLine(text, lastSync),
+            isOfflineProblem(text) ? QStringLiteral("wifi.slash") : QStringLiteral("exclamationmark.circle"),
+            std::nullopt};
+}
+
+QString list::settingsProblemLine(const QString& text) {
+    const QString full = QString(text).remove(QStringLiteral(" in Settings \u2192 Accounts"));
+    const QString headline = problemHeadline(text);
+    if (headline == firstSentence(text)) return full;
+    const qsizetype end = full.indexOf(kSentenceEnd);
+    QString after = end < 0 ? QString() : full.mid(end);
+    qsizetype from = 0, to = after.size();
+    const auto trimmable = [](QChar c) { return c == u' ' || c == u'.'; };
+    while (from < to && trimmable(after[from])) ++from;
+    while (to > from && trimmable(after[to - 1])) --to;
+    after = after.mid(from, to - from);
+    return after.isEmpty() || after == u"Reconnect" ? headline : full;
+}
+
+std::vector<list::ListNotice> list::listNotices(const AppModel& model, const std::optional<QString>& update) {
+    std::vector<ListNotice> notices;
+    const std::optional<QString> problem = model.currentProblem();
+    const bool fixable = problem && problemFix(*problem);
+    const bool dismissed = model.problemIsDismissed();
+    if (fixable && !dismissed) notices.push_back(ListNotice::problem(*problem));
+    if (const std::optional<MovedHold>& clash = model.day().holdClash()) {
+        const std::vector<HeldTime>& held = model.day().heldTimes();
+        if (std::ranges::any_of(held, [&](const HeldTime& h) { return h.id == clash->eventID; }))
+            notices.push_back(ListNotice::of(ListNotice::Kind::holdClash));
+    }
+    if (data::showsPolicyNotice(model)) notices.push_back(ListNotice::of(ListNotice::Kind::policy));
+    if (fixable && dismissed) notices.push_back(ListNotice::problem(*problem));
+    if (triage::archiveQuestion(model)) notices.push_back(ListNotice::of(ListNotice::Kind::archived));
+    const std::optional<QString>& hidden = model.list().updateNoticeHidden();
+    if (update && (!hidden || !textEquals(*hidden, *update))) notices.push_back(ListNotice::update(*update));
+    if (problem && !fixable) notices.push_back(ListNotice::passing(*problem));
+    return notices;
+}
+
+std::optional<list::SimpleToastLine> list::simpleToastLine(const AppModel& model) {
+    for (const Loop& loop : model.core().loops())
+        if (loop.status == Loop::Status::sending && loop.sendAt) return SimpleToastLine::sending(loop.id);
+    const std::optional<Toast>& toast = model.core().toast();
+    if (toast && toastVisible(*toast, model.core().exactNow)) return SimpleToastLine::done(*toast);
+    return std::nullopt;
+}
+
+void list::holdToastAfterHover(AppModel& model, Timestamp since) {
+    const std::optional<Toast>& toast = model.core().toast();
+    if (!toast || !toastVisible(*toast, since)) return;
+    Toast held = *toast;
+    held.shownFrom = model.core().exactNow;
+    model.core().setToast(std::move(held));
+}
+
+} // namespace brx
