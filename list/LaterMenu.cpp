@@ -1,13 +1,12 @@
 #include "list/LaterMenu.h"
 
 #include "model/records/FirstName.h"
-#include "list/CardNames.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "list/PanelTouch.h"
 #include "people/MeetingWhenWords.h"
 #include "sending/LaterChoices.h"
 #include "sending/PutOff.h"
-#include "triage/RaiseInMeeting.h"
 #include "triage/WhenTheyWrite.h"
 
 #include <QVariantMap>
@@ -15,9 +14,6 @@
 namespace brx {
 
 namespace {
-
-// A card set aside for a meeting comes back this long before it starts.
-constexpr double kBeforeMeetingLead = 900;
 
 QString capitalisedFirst(const QString& text) {
     if (text.isEmpty())
@@ -43,25 +39,24 @@ QString list::laterHelp() { return QStringLiteral("Set it aside until a time you
 std::vector<list::LaterEntry> list::laterEntries(AppModel& model, const Loop& loop) {
     const Timestamp now = model.core().exactNow;
     const Calendar calendar = Calendar::current();
-    const QString first = cardFirstName(loop, model);
     std::vector<LaterEntry> entries;
-    if (triage::offersWhenTheyWrite(loop))
-        entries.push_back({LaterEntry::Kind::whenTheyWrite, QStringLiteral("When ") + first + QStringLiteral(" next writes"),
-                           QStringLiteral("Or in a week, if they don't")});
-    std::optional<Timestamp> beforeMeeting;
-    if (const std::optional<Meeting> meeting = triage::toRaiseInMeeting(model, loop)) {
-        beforeMeeting = meeting->start - kBeforeMeetingLead;
-        entries.push_back({LaterEntry::Kind::until, QStringLiteral("Before your meeting with ") + first,
-                           meetingWho(*meeting) + QStringLiteral(", ") + meetingWhenWords(meeting->start, now, calendar),
-                           *beforeMeeting});
-    }
-    for (const SnoozeOption& option : sending::laterChoices(model, loop)) {
-        // The put-off choices may name the same meeting: it is offered once.
-        if (beforeMeeting && option.until == *beforeMeeting &&
-            option.title.startsWith(QLatin1String("Before your meeting with ")))
-            continue;
-        entries.push_back({LaterEntry::Kind::until, option.title,
-                           capitalisedFirst(whenWords(option.until, now, calendar)), option.until});
+    for (const sending::LaterChoiceEntry& choice : sending::laterChoices(model, loop)) {
+        switch (choice.choice.kind) {
+        case LaterChoice::Kind::whenTheyWrite:
+            entries.push_back({LaterEntry::Kind::whenTheyWrite, choice.title, QStringLiteral("Or in a week, if they don't")});
+            break;
+        case LaterChoice::Kind::beforeMeeting:
+            if (const std::optional<Meeting> meeting = sending::meetingWithId(model, choice.choice.meeting))
+                entries.push_back({LaterEntry::Kind::until, choice.title,
+                                   meetingWho(*meeting) + QStringLiteral(", ") +
+                                       meetingWhenWords(meeting->start, now, calendar),
+                                   *sending::returnDate(model, choice.choice)});
+            break;
+        case LaterChoice::Kind::until:
+            entries.push_back({LaterEntry::Kind::until, choice.title,
+                               capitalisedFirst(whenWords(choice.choice.until, now, calendar)), choice.choice.until});
+            break;
+        }
     }
     return entries;
 }

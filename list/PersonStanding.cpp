@@ -40,7 +40,8 @@ std::optional<Relationship> list::relationshipWith(const AppModel& model, const 
 
 bool list::actsOnPerson(const Relationship& r) {
     const qint64 acted = r.answered + r.done;
-    return acted >= 4 && double(acted + 1) / double(acted + r.dismissed + 2) >= 0.8;
+    // (acted + 1) / (acted + dismissed + 2) >= 4/5, without rounding.
+    return acted >= 4 && 5 * (acted + 1) >= 4 * (acted + r.dismissed + 2);
 }
 
 std::vector<Person> list::knownPeople(const AppModel& model) {

@@ -7,8 +7,11 @@
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/PromiseRef.h"
 #include "people/LoopPerson.h"
+#include "triage/RaiseInMeeting.h"
+#include "triage/WhenTheyWrite.h"
 
 #include <algorithm>
 
@@ -18,6 +21,13 @@ namespace {
 
 // The shortest stretch the palette calls free time.
 constexpr double kFreeStretchLength = 2700;
+// A card put off until a meeting comes back this long before it starts.
+constexpr double kBeforeMeetingLead = 900;
+
+// The first name the later choices call the card's person by.
+QString laterName(const AppModel& model, const Loop& card) {
+    return firstName(personDisplayName(card, model.displayNamesByAddress()).value_or(card.counterpart));
+}
 
 std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model, const Loop& card) {
     if (!card.counterpartEmail)
@@ -51,7 +61,7 @@ std::set<int> choiceWorkDays(const AppModel& model) {
 
 } // namespace
 
-std::vector<SnoozeOption> sending::laterChoices(const AppModel& model, const Loop& card) {
+std::vector<SnoozeOption> sending::snoozeOptions(const AppModel& model, const Loop& card) {
     const Preferences& prefs = model.core().prefs();
     SnoozeOption::Inputs in;
     in.now = model.core().exactNow;
@@ -65,6 +75,47 @@ std::vector<SnoozeOption> sending::laterChoices(const AppModel& model, const Loo
     in.workDays = choiceWorkDays(model);
     in.calendar = Calendar::current();
     return SnoozeOption::choices(in);
+}
+
+std::vector<sending::LaterChoiceEntry> sending::laterChoices(const AppModel& model, const Loop& card) {
+    const QString name = laterName(model, card);
+    std::vector<LaterChoiceEntry> entries;
+    if (triage::offersWhenTheyWrite(card))
+        entries.push_back({QStringLiteral("When ") + name + QStringLiteral(" next writes"),
+                           LaterChoice{LaterChoice::Kind::whenTheyWrite, {}, {}}});
+    // A meeting about to start would bring the card back in the past.
+    if (const std::optional<Meeting> meeting = triage::toRaiseInMeeting(model, card);
+        meeting && meeting->start - kBeforeMeetingLead > model.core().exactNow)
+        entries.push_back({QStringLiteral("Before your meeting with ") + name,
+                           LaterChoice{LaterChoice::Kind::beforeMeeting, meeting->id, {}}});
+    for (const SnoozeOption& option : snoozeOptions(model, card)) {
+        if (std::ranges::any_of(entries, [&](const LaterChoiceEntry& e) { return e.title == option.title; }))
+            continue;
+        entries.push_back({option.title, LaterChoice{LaterChoice::Kind::until, {}, option.until}});
+    }
+    return entries;
+}
+
+std::optional<Meeting> sending::meetingWithId(const AppModel& model, const QString& id) {
+    for (const std::vector<Meeting>* list : {&model.core().meetings(), &model.day().weekMeetings()})
+        for (const Meeting& meeting : *list)
+            if (meeting.id == id)
+                return meeting;
+    return std::nullopt;
+}
+
+std::optional<Timestamp> sending::returnDate(const AppModel& model, const LaterChoice& choice) {
+    switch (choice.kind) {
+    case LaterChoice::Kind::until:
+        return choice.until;
+    case LaterChoice::Kind::whenTheyWrite:
+        return std::nullopt;
+    case LaterChoice::Kind::beforeMeeting:
+        if (const std::optional<Meeting> meeting = meetingWithId(model, choice.meeting))
+            return meeting->start - kBeforeMeetingLead;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<Timestamp> sending::nextFreeStart(const AppModel& model) {

@@ -7,7 +7,9 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/FirstName.h"
 #include "model/records/PublicMail.h"
+#include "people/LoopPerson.h"
 #include "state/Preferences.h"
 
 #include <algorithm>
@@ -89,11 +91,52 @@ bool triage::isConsumerMailAddress(const AppModel& model, const QString& address
     return true;
 }
 
+bool triage::isOwnDomain(const AppModel& model, const QString& address) {
+    const QString domain = domainOf(lowercased(trimmedText(address)));
+    if (domain.isEmpty() || people::isPublicMailDomain(domain))
+        return false;
+    const TextList own = model.ownAddresses();
+    return std::ranges::any_of(own, [&](const QString& a) { return domainOf(lowercased(trimmedText(a))) == domain; });
+}
+
 std::optional<Person> triage::neverFromCompany(const AppModel& model, const Loop& loop) {
     if (loop.source != Loop::Source::gmail || !loop.counterpartEmail ||
-        isConsumerMailAddress(model, *loop.counterpartEmail))
+        isConsumerMailAddress(model, *loop.counterpartEmail) || isOwnDomain(model, *loop.counterpartEmail))
         return std::nullopt;
     return companyFromEmail(*loop.counterpartEmail);
+}
+
+std::vector<triage::SenderOffer> triage::neverFromOffers(const AppModel& model, const Loop& card) {
+    if (card.kind != Loop::Kind::reply)
+        return {};
+    const std::optional<Person> person = personOfLoop(card);
+    if (!person)
+        return {};
+    const Preferences& prefs = model.core().prefs();
+    if (!list::matchingKeys(*person, prefs.priorityPeople).empty() || list::isPriorityPerson(model, person->email))
+        return {};
+    if (const std::optional<Relationship> relationship = list::relationshipWith(model, *person);
+        relationship && list::actsOnPerson(*relationship))
+        return {};
+
+    const QString name =
+        firstName(personDisplayName(card, model.displayNamesByAddress()).value_or(card.counterpart));
+    std::vector<SenderOffer> offers;
+    if (!listHas(prefs.fewerFromPeople, person->key()))
+        offers.push_back({SenderOffer::Kind::fewerFrom, false, QStringLiteral("Fewer from ") + name,
+                          QStringLiteral("Dismiss this, and from now on show only ") + name +
+                              QStringLiteral("'s clearest asks, with Undo")});
+    if (card.source != Loop::Source::gmail || !person->email || person->email->isEmpty())
+        return offers;
+    const QString& address = *person->email;
+    offers.push_back({SenderOffer::Kind::neverFrom, false, QStringLiteral("Never from ") + address,
+                      QStringLiteral("Dismiss this, and leave out mail from ") + address +
+                          QStringLiteral(" from now on, with Undo")});
+    if (const std::optional<Person> company = neverFromCompany(model, card); company && company->domain)
+        offers.push_back({SenderOffer::Kind::neverFrom, true, QStringLiteral("Never from ") + *company->domain,
+                          QStringLiteral("Dismiss this, and leave out mail from anyone at ") + *company->domain +
+                              QStringLiteral(" from now on, with Undo")});
+    return offers;
 }
 
 void triage::neverFrom(AppModel& model, const QString& id, bool company) {
@@ -107,9 +150,7 @@ void triage::neverFrom(AppModel& model, const QString& id, bool company) {
     QString rule;
     QString shown;
     if (company) {
-        if (isConsumerMailAddress(model, address))
-            return;
-        const std::optional<Person> org = companyFromEmail(address);
+        const std::optional<Person> org = neverFromCompany(model, card);
         if (!org || !org->domain)
             return;
         rule = kOrg + *org->domain;

@@ -30,9 +30,35 @@ std::optional<QString> neverFromMatch(const AppModel& model, const QString& addr
 // Gmail, has no address, or (for a company) is at a public mail domain.
 void neverFrom(AppModel& model, const QString& id, bool company);
 
-// The company a company rule would mute for this card; none when no such
-// rule is offered.
+// The company a company rule would mute for this Gmail card: that of its
+// address; none for consumer mail and for an address at one of the user's
+// own work domains.
 std::optional<Person> neverFromCompany(const AppModel& model, const Loop& loop);
+
+// The address is at the domain of one of the user's own addresses, and that
+// domain is no public mail service.
+bool isOwnDomain(const AppModel& model, const QString& address);
+
+// One offer to change what reaches the list from a card's sender: show
+// fewer of their messages, or leave out their mail (with `company`, mail
+// from anyone at their company). Carried out by the panel's fewer-from and
+// never-from touches.
+struct SenderOffer {
+    enum class Kind { fewerFrom, neverFrom };
+    Kind kind = Kind::fewerFrom;
+    bool company = false;
+    QString title;
+    QString help;
+    friend bool operator==(const SenderOffer&, const SenderOffer&) = default;
+};
+
+// The offers for a reply card with a person, in order: "Fewer from <name>"
+// unless they are on the fewer-from list already; then, for a Gmail card
+// with an address, "Never from <address>" and, when the sender has a
+// company, "Never from <domain>". None for a priority person, nor for one the
+// user clearly deals with (answered and done more than 3, and (engaged + 1)
+// / (engaged + dismissed + 2) at least 0.8).
+std::vector<SenderOffer> neverFromOffers(const AppModel& model, const Loop& card);
 
 // The address is at a public mail service that is not one of the user's own
 // addresses' domains: it says nothing about a company.

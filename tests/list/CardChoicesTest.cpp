@@ -153,7 +153,7 @@ TEST_F(CardChoicesTest, LaterEntriesFollowTheMeetingThenThePutOffChoices) {
 
     // Then every put-off choice once, in its order, its when-words
     // capitalised; the same meeting is not offered twice.
-    std::vector<SnoozeOption> options = sending::laterChoices(model, card);
+    std::vector<SnoozeOption> options = sending::snoozeOptions(model, card);
     std::erase_if(options, [](const SnoozeOption& o) { return o.title.startsWith(q("Before your meeting")); });
     ASSERT_EQ(entries.size(), options.size() + 2);
     for (std::size_t i = 0; i < options.size(); ++i) {

@@ -16,6 +16,7 @@ namespace brx {
 namespace {
 
 using test::q;
+using SenderOfferTitles = std::vector<QString>;
 
 Loop mailFrom(const char* id, const char* name, const char* address, Loop::Kind kind = Loop::Kind::reply) {
     Loop l = test::loop(q(id), kind);
@@ -96,6 +97,84 @@ TEST(NeverFromTest, CardsThatOfferNoRuleStayUntouched) {
     ASSERT_TRUE(acme);
     EXPECT_EQ(acme->name, "Acme");
     EXPECT_EQ(acme->domain, "mail.acme.com");
+}
+
+TEST(NeverFromTest, TheOffersForASenderInTheirOrder) {
+    const SenderOfferTitles all{"Fewer from Arlo", "Never from arlo@acme.com", "Never from acme.com"};
+    const Loop arlo = mailFrom("gmail:1", "Arlo Brandt", "Arlo@Acme.com");
+    Loop slack = mailFrom("slack:1", "Dee", "dee@acme.com");
+    slack.source = Loop::Source::slack;
+    const auto counts = [](qint64 answered, qint64 done, qint64 dismissed) {
+        Relationship r;
+        r.answered = answered;
+        r.done = done;
+        r.dismissed = dismissed;
+        return std::optional(r);
+    };
+    struct Case {
+        const char* name;
+        Loop card;
+        TextList fewerFrom;
+        TextList priority;
+        std::optional<Relationship> relationship;
+        SenderOfferTitles titles;
+    };
+    const Case cases[] = {
+        {"a Gmail reply from a company: fewer, the address, the company", arlo, {}, {}, {}, all},
+        {"a Slack reply: fewer from alone", slack, {}, {}, {}, {"Fewer from Dee"}},
+        {"consumer mail: no company", mailFrom("gmail:3", "Cy", "cy@gmail.com"), {}, {}, {},
+         {"Fewer from Cy", "Never from cy@gmail.com"}},
+        {"a colleague at the user's own domain: no company", mailFrom("gmail:5", "Ann", "ann@work.example"), {}, {}, {},
+         {"Fewer from Ann", "Never from ann@work.example"}},
+        {"already on the fewer-from list", arlo, {"arlo@acme.com"}, {}, {},
+         {"Never from arlo@acme.com", "Never from acme.com"}},
+        {"a priority person", arlo, {}, {"arlo@acme.com"}, {}, {}},
+        {"a priority company", arlo, {}, {"org:acme.com"}, {}, {}},
+        {"not a reply", mailFrom("gmail:6", "Arlo Brandt", "arlo@acme.com", Loop::Kind::followUp), {}, {}, {}, {}},
+        {"no person", mailFrom("gmail:7", "", "arlo@acme.com"), {}, {}, {}, {}},
+        {"engaged 4 of ratio 5/6: clearly dealt with", arlo, {}, {}, counts(3, 1, 0), {}},
+        {"engaged 4 of ratio 5/8", arlo, {}, {}, counts(3, 1, 2), all},
+        {"engaged exactly 3 never counts", arlo, {}, {}, counts(3, 0, 0), all},
+        {"a ratio of exactly 0.8 counts", arlo, {}, {}, counts(4, 3, 1), {}},
+        {"just under 0.8", arlo, {}, {}, counts(4, 3, 2), all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NeverFromWorld w;
+        w.model.core().mutatePrefs([&](Preferences& p) {
+            p.fewerFromPeople = c.fewerFrom;
+            p.priorityPeople = c.priority;
+        });
+        if (c.relationship)
+            w.model.list().setRelationships({{QStringLiteral("arlo@acme.com"), *c.relationship}});
+        SenderOfferTitles titles;
+        for (const triage::SenderOffer& offer : triage::neverFromOffers(w.model, c.card))
+            titles.push_back(offer.title);
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
+TEST(NeverFromTest, EachOfferCarriesItsTouchAndHelp) {
+    NeverFromWorld w;
+    using Offer = triage::SenderOffer;
+    const std::vector<Offer> expected{
+        {Offer::Kind::fewerFrom, false, "Fewer from Arlo",
+         "Dismiss this, and from now on show only Arlo's clearest asks, with Undo"},
+        {Offer::Kind::neverFrom, false, "Never from arlo@acme.com",
+         "Dismiss this, and leave out mail from arlo@acme.com from now on, with Undo"},
+        {Offer::Kind::neverFrom, true, "Never from acme.com",
+         "Dismiss this, and leave out mail from anyone at acme.com from now on, with Undo"},
+    };
+    EXPECT_EQ(triage::neverFromOffers(w.model, *w.model.findLoop("gmail:1")), expected);
+
+    // The company offer and the company rule agree: none for the user's own
+    // work domain.
+    const Loop colleague = mailFrom("gmail:5", "Ann", "ann@work.example");
+    w.model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.push_back(colleague); });
+    EXPECT_EQ(triage::neverFromCompany(w.model, colleague), std::nullopt);
+    triage::neverFrom(w.model, "gmail:5", true);
+    EXPECT_TRUE(w.rules().empty());
+    EXPECT_EQ(w.status("gmail:5"), Loop::Status::open);
 }
 
 TEST(NeverFromTest, AMatchIsTheAddressOrACompanyCoveringItsDomain) {

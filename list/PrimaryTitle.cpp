@@ -1,0 +1,87 @@
+#include "list/PrimaryTitle.h"
+
+#include "day/OpenSlots.h"
+#include "foundation/Text.h"
+#include "list/CardNames.h"
+#include "list/ReplyRow.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/FixRecords.h"
+#include "model/MailRefs.h"
+#include "model/PromiseRef.h"
+#include "triage/IntroReply.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+namespace brx {
+
+namespace {
+
+// The send title of a promise card about an introduction the user owes:
+// "Write to" the person once the introduction was declined, "Introduce
+// them" once the ask was answered.
+// Still missing: the introductions' own reading of where an owed
+// introduction stands; until it exists these two states are all it knows.
+std::optional<QString> introTitle(const AppModel& model, const Loop& card) {
+    if (card.kind != Loop::Kind::promise || !card.promise || !card.promise->introTo)
+        return std::nullopt;
+    const IntroAsk& ask = *card.promise->introTo;
+    if (ask.declined == true)
+        return QStringLiteral("Write to ") + cardFirstName(card, model);
+    if (ask.answeredAt)
+        return QStringLiteral("Introduce them");
+    return std::nullopt;
+}
+
+const FixReporterList& reportersOf(const Loop& card) {
+    static const FixReporterList none;
+    return card.promise && card.promise->reporters ? *card.promise->reporters : none;
+}
+
+// How many reporters of a customer fix the card's send writes to.
+// Still missing: the fixes' own lists of the reporters shown on a card and
+// of those that can still be told; until they exist both are read from the
+// promise's reporters, those told or left out being past telling.
+std::size_t customerNotesToSend(const Loop& card) {
+    const FixReporterList& reporters = reportersOf(card);
+    if (card.promise && card.promise->fixes && card.promise->mergedAt) {
+        const auto toTell = std::size_t(std::ranges::count_if(
+            reporters, [](const FixReporter& r) { return !r.toldAt && !r.leftOut.value_or(false); }));
+        if (toTell > 0)
+            return toTell;
+    }
+    return std::size_t(std::ranges::count_if(reporters, [](const FixReporter& r) {
+        return !r.leftOut.value_or(false) && r.draft && !trimmedText(*r.draft).isEmpty();
+    }));
+}
+
+} // namespace
+
+QString list::primaryTitle(const AppModel& model, const Loop& card, bool named) {
+    if (const std::optional<QString> introduced = introducedNames(card, model))
+        return named ? QStringLiteral("Send to ") + *introduced : QStringLiteral("Send");
+    if (const std::optional<QString> owed = introTitle(model, card))
+        return *owed;
+    if (card.update)
+        return QStringLiteral("Open in Gmail");
+    if (const std::size_t notes = customerNotesToSend(card); notes > 0) {
+        const bool everyone = notes == reportersOf(card).size();
+        return QStringLiteral("Send to ") + (everyone ? QStringLiteral("all ") : QString()) +
+               QString::number(notes + 1);
+    }
+    // The reply's own title: follow-ups, reply-all, recaps, Reply-To
+    // elsewhere or to several, and the named forms.
+    return sendTitle(card, model, named);
+}
+
+bool list::offeredTimesGone(const AppModel& model, const Loop& card) {
+    if (card.repliesToNoReply() || card.kind == Loop::Kind::promise || card.kind == Loop::Kind::recap)
+        return false;
+    if (card.timesOffered && *card.timesOffered <= model.core().exactNow)
+        return true;
+    return day::openSlots(model, card).has_value();
+}
+
+} // namespace brx
