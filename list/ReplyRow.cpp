@@ -130,17 +130,6 @@ QString sendTitle(const SimpleAction& action, const Loop& loop, const AppModel& 
     return QStringLiteral("Send to all ") + QString::number(plain.to.size() + plain.cc.size() + replyTo);
 }
 
-std::vector<CodingAgent> codingAgentsFor(const Loop& loop, const AppModel& model) {
-    std::optional<CodingAgent> agent;
-    if (const std::optional<QString>& chosen = model.core().prefs().codingAgent)
-        agent = enumFromText<CodingAgent>(*chosen);
-    if (!agent || !agents::canStart(model, loop, *agent))
-        agent = agents::fallbackCodingAgent(model);
-    if (!agent || !agents::canStart(model, loop, *agent))
-        return {};
-    return {*agent};
-}
-
 QString sendHelp(const Loop& loop, const AppModel& model) {
     const QString first = cardFirstName(loop, model);
     const bool onReturn = sendsOnReturn(loop, model);
@@ -185,7 +174,7 @@ ButtonRow replyActions(const Loop& loop, const AppModel& model) {
         row.lead.push_back(replyInButton(loop, true));
     }
     if (trackers::isCustomerReport(loop)) {
-        const std::vector<CodingAgent> agents = codingAgentsFor(loop, model);
+        const std::vector<CodingAgent> agents = agents::codingAgents(model, loop);
         if (!agents.empty()) {
             const QString name = codingAgentButtonName(agents.front());
             row.lead.push_back(button(
@@ -262,7 +251,7 @@ void pressRowButton(AppModel& model, const QString& id, QStringView button) {
         markDone(model, id);
     else if (is(SendButton::fixIn)) {
         const Loop* card = model.findLoop(id);
-        const std::vector<CodingAgent> agents = card ? codingAgentsFor(*card, model) : std::vector<CodingAgent>{};
+        const std::vector<CodingAgent> agents = card ? agents::codingAgents(model, *card) : std::vector<CodingAgent>{};
         if (!agents.empty())
             (void)agents::startCodingAgent(model, id, agents.front(), std::nullopt);
     }

@@ -80,11 +80,6 @@ QString sendTitle(const Loop& loop, const AppModel& model, bool naming);
 // draft is sent under the action's title.
 QString sendTitle(const SimpleAction& action, const Loop& loop, const AppModel& model);
 
-// The coding agents offered for the card, the preferred one first: the
-// user's chosen agent when it can start here, else the fallback; empty when
-// none can start.
-std::vector<CodingAgent> codingAgentsFor(const Loop& loop, const AppModel& model);
-
 // The help of Send by kind ("Send this reply to Ana, with 8 seconds to undo
 // (Return)" ...).
 QString sendHelp(const Loop& loop, const AppModel& model);

@@ -1,6 +1,7 @@
 #include "list/WorkSlots.h"
 
 #include "agents/AgentAsks.h"
+#include "agents/AgentLaunch.h"
 #include "list/ReplyRow.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
@@ -60,7 +61,7 @@ QString lastLines(const QString& whole, int count) {
 std::optional<DetailEntry> planSlot(const Loop& loop, const AppModel& model) {
     if (loop.kind != Loop::Kind::promise || loop.workStartedAt || !loop.agentPlan || !loop.agentPlan->steps)
         return std::nullopt;
-    const std::vector<CodingAgent> agents = codingAgentsFor(loop, model);
+    const std::vector<CodingAgent> agents = agents::codingAgents(model, loop);
     if (agents.empty())
         return std::nullopt;
     WorkContent work;
