@@ -7,6 +7,7 @@
 #include "list/ActionRow.h"
 #include "list/Answers.h"
 #include "list/CardNames.h"
+#include "list/PrimaryTitle.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -122,7 +123,7 @@ QString sendTitle(const SimpleAction& action, const Loop& loop, const AppModel& 
         return action.title();
     if (action.which() != Case::send && action.which() != Case::nudge)
         return action.title();
-    const QString title = sendTitle(loop, model, !classic(model));
+    const QString title = primaryTitle(model, loop, !classic(model));
     if (title != QLatin1String("Reply all"))
         return title;
     const ReplyRecipients plain = replyRecipients(loop, false, model);

@@ -1,4 +1,5 @@
 #include "list/PrimaryTitle.h"
+#include "list/ReplyRow.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -138,6 +139,13 @@ TEST(PrimaryTitle, TheFirstRuleThatGivesATitleWins) {
         EXPECT_EQ(list::primaryTitle(*world.model, c.card, true), q(c.named));
         EXPECT_EQ(list::primaryTitle(*world.model, c.card, false), q(c.unnamed));
     }
+    // The panel's send button takes the same title, owed introductions and
+    // customer notes included.
+    const SimpleAction send(SimpleAction::Case::send);
+    EXPECT_EQ(list::sendTitle(send, owedIntro, *world.model), u"Write to Ann");
+    EXPECT_EQ(list::sendTitle(send, fixCard({reporter("Di", q("Fixed now")), reporter("Ed", q("It's fixed"))}),
+                              *world.model),
+              u"Send to all 3");
 }
 
 TEST(PrimaryTitle, OfferedTimesAreGoneOnceTheirMomentHasCome) {
