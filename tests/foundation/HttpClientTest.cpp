@@ -94,14 +94,8 @@ TEST(HttpClientTest, TransportFailuresAreToldApart) {
     EXPECT_EQ(lost.error().kind, HttpError::Kind::connectionLost);
 
     // Nothing listens: nothing was sent.
-    quint16 freePort = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        freePort = probe.serverPort();
-    }
     HttpRequest nowhere;
-    nowhere.url = QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(freePort));
+    nowhere.url = test::unusedLocalUrl();
     const HttpResult refused = test::finish(client.send(nowhere));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().kind, HttpError::Kind::cannotConnect);

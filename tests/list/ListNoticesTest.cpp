@@ -204,14 +204,8 @@ TEST(ListNoticesTest, ADroppedConnectionShowsAsOfflineAndARefusalDoesNot) {
 
     // Nothing listens on this port: the machine is online and the server is
     // down, so the notice names the host and offers no offline line.
-    quint16 freePort = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        freePort = probe.serverPort();
-    }
     HttpRequest nowhere;
-    nowhere.url = QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(freePort));
+    nowhere.url = test::unusedLocalUrl();
     const HttpResult refused = test::finish(client.send(nowhere));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().description, "Couldn't connect to 127.0.0.1.");

@@ -163,4 +163,14 @@ void FakeHttpServer::onData(QTcpSocket* socket) {
     }
 }
 
+QUrl unusedLocalUrl(const QString& path) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+}
+
 } // namespace brx::test

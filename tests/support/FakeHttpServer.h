@@ -93,4 +93,8 @@ private:
     bool closeUnread_ = false;
 };
 
+// An address on 127.0.0.1 where nothing listens: a port that was free a
+// moment ago, for a request that must find no server.
+QUrl unusedLocalUrl(const QString& path = QStringLiteral("/x"));
+
 } // namespace brx::test
