@@ -10,6 +10,10 @@
 
 namespace brx {
 
+// The lower-cased words of `text`, split at spaces; a word keeps what
+// stands next to it ("crashes," is not "crashes").
+QSet<QString> textWordSet(const QString& text);
+
 // The set of `words`, each a UTF-16 literal (u"…").
 inline QSet<QString> wordSet(std::initializer_list<const char16_t*> words) {
     QSet<QString> set;
