@@ -1,0 +1,143 @@
+#include "list/CardActionHelpers.h"
+
+#include "ai/DraftingBlocks.h"
+#include "foundation/Text.h"
+#include "foundation/ZonedDateText.h"
+#include "sending/PutAway.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace brx::list {
+
+namespace {
+
+using S = SimpleAction::Case;
+
+bool isOneOf(Loop::Kind kind, std::initializer_list<Loop::Kind> kinds) {
+    return std::ranges::find(kinds, kind) != kinds.end();
+}
+
+bool standsForNoRequest(const QString& id) {
+    for (const char* prefix : {LoopIdPrefix::noNotes, LoopIdPrefix::update, LoopIdPrefix::circleBack,
+                               LoopIdPrefix::quiet, LoopIdPrefix::candidate, LoopIdPrefix::health})
+        if (hasIdPrefix(id, prefix))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<SimpleAction> closingActions(const Loop& card) {
+    switch (card.kind) {
+    case Loop::Kind::reply:
+    case Loop::Kind::review: return {S::done, S::notForMe};
+    case Loop::Kind::followUp: return {S::stopWaiting};
+    case Loop::Kind::question:
+        if (card.agent && card.agent->tool == QLatin1String("request_review"))
+            return {S::notNow};
+        return {};
+    case Loop::Kind::approval: return {};
+    case Loop::Kind::waiting: return {S::gotIt};
+    case Loop::Kind::promise:
+        if (card.promiseForMe() || standsForNoRequest(card.id))
+            return {S::done, S::dismiss};
+        return {S::done, S::notMine};
+    case Loop::Kind::handoff:
+        if (card.agentDraft)
+            return {S::done};
+        return {S::remove};
+    case Loop::Kind::recap: return {S::done, S::skip};
+    case Loop::Kind::reminder: return {S::done, S::dismiss};
+    }
+    return {};
+}
+
+std::vector<PanelTouch> handOffStepTouches(const Loop& card) {
+    std::vector<PanelTouch> out;
+    if (card.status != Loop::Status::open || !card.steps)
+        return out;
+    qint64 n = 0;
+    for (const HandoffStep& step : *card.steps) {
+        for (PanelTouch& touch : stepTouches(n, step, card))
+            out.push_back(std::move(touch));
+        ++n;
+    }
+    return out;
+}
+
+std::optional<AgentQuestion> singleAgentQuestion(const Loop& card) {
+    if (card.kind != Loop::Kind::question || !card.agent || !card.agent->questions ||
+        card.agent->questions->size() != 1 || card.agent->questions->front().multiSelect)
+        return std::nullopt;
+    return card.agent->questions->front();
+}
+
+QString dayAndTimeWords(Timestamp at, Timestamp now, const Calendar& calendar, const QLocale& locale) {
+    const QString time = timeOfDayText(at, locale, calendar.timeZone);
+    const qint64 atDay = calendar.dayNumber(at);
+    const qint64 today = calendar.dayNumber(now);
+    const qint64 days = atDay == 0 || today == 0 ? 0 : today - atDay;
+    QString day;
+    if (days < 1)
+        day = QStringLiteral("Today");
+    else if (days == 1)
+        day = QStringLiteral("Yesterday");
+    else if (days <= 6)
+        day = zonedSkeletonText(at, QStringLiteral("EEEE"), locale, calendar.timeZone);
+    else {
+        const bool sameYear = zonedDateText(at, QStringLiteral("y"), locale, calendar.timeZone) ==
+                              zonedDateText(now, QStringLiteral("y"), locale, calendar.timeZone);
+        day = zonedSkeletonText(at, sameYear ? QStringLiteral("MMMd") : QStringLiteral("yMMMd"), locale,
+                                calendar.timeZone);
+    }
+    return day + QStringLiteral(", ") + time;
+}
+
+std::optional<QString> lookFirstLine(const TextList& words, const TextList& reasons,
+                                     const std::optional<QString>& extra, const QLocale& locale) {
+    TextList kept;
+    QSet<QString> seen;
+    for (const QString& word : words)
+        if (const QString key = lowercased(word); !seen.contains(key)) {
+            seen.insert(key);
+            kept.push_back(word);
+        }
+    if (!kept.empty())
+        return QStringLiteral("Double-check ") + drafting::andList(kept, locale) +
+               (extra ? QStringLiteral(" · ") + *extra : QString());
+    if (!reasons.empty())
+        return reasons.front();
+    return extra;
+}
+
+std::optional<QString> keyLetter(const PanelButton& button, const Loop& card) {
+    const bool sending = card.status == Loop::Status::sending;
+    const bool putsAway = card.status == Loop::Status::open &&
+                          !isOneOf(card.kind, {Loop::Kind::approval, Loop::Kind::question});
+    if (button.which() == PanelButton::Case::later) {
+        if (!sending && isOneOf(card.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::promise}))
+            return QStringLiteral("S");
+        return std::nullopt;
+    }
+    if (button.which() != PanelButton::Case::act || !button.action())
+        return std::nullopt;
+    switch (button.action()->which()) {
+    case S::done:
+    case S::stopWaiting:
+        if (!sending &&
+            isOneOf(card.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::review, Loop::Kind::promise}))
+            return QStringLiteral("D");
+        return std::nullopt;
+    case S::dismiss:
+    case S::skip:
+    case S::gotIt:
+    case S::notForMe:
+    case S::remove: return putsAway ? std::optional(QStringLiteral("X")) : std::nullopt;
+    case S::notMine:
+        return putsAway && !sending::isMeetingPromise(card) ? std::optional(QStringLiteral("X")) : std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace brx::list
