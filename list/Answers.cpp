@@ -25,15 +25,6 @@
 namespace brx {
 namespace {
 
-// Cards that stand for no person's request.
-bool standsForNoRequest(const QString& id) {
-    static const char* const prefixes[] = {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"};
-    for (const char* p : prefixes)
-        if (id.startsWith(QLatin1String(p)))
-            return true;
-    return false;
-}
-
 std::optional<Person> personOf(const Loop& loop) { return personOfLoop(loop); }
 
 // The name a person is called by in sentences: a company's whole name, else

@@ -54,28 +54,31 @@ bool editable(const Loop& loop) {
 
 } // namespace
 
+bool laterTakes(const Loop& loop) {
+    return loop.status != Loop::Status::sending &&
+           isOneOf(loop.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::promise});
+}
+
+bool doneTakes(const Loop& loop) {
+    return loop.status != Loop::Status::sending &&
+           isOneOf(loop.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::review, Loop::Kind::promise});
+}
+
+bool putAwayTakes(const Loop& loop) {
+    return loop.status == Loop::Status::open && !isOneOf(loop.kind, {Loop::Kind::approval, Loop::Kind::question});
+}
+
 std::optional<CardAction> cardAction(const AppModel& model, const ListKey& key, const Loop& loop) {
-    const bool sending = loop.status == Loop::Status::sending;
     switch (key.kind) {
     case K::answer: return answerAction(loop, key.number);
     case K::edit: return editable(loop) ? std::optional(CardAction::of(A::edit)) : std::nullopt;
-    case K::later:
-        if (!sending && isOneOf(loop.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::promise}))
-            return CardAction::of(A::later);
-        return std::nullopt;
-    case K::done:
-        if (!sending &&
-            isOneOf(loop.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::review, Loop::Kind::promise}))
-            return CardAction::of(A::done);
-        return std::nullopt;
+    case K::later: return laterTakes(loop) ? std::optional(CardAction::of(A::later)) : std::nullopt;
+    case K::done: return doneTakes(loop) ? std::optional(CardAction::of(A::done)) : std::nullopt;
     case K::replyAll:
         if (loop.status == Loop::Status::open && offersReplyChoices(loop, model))
             return CardAction::of(A::replyAll);
         return std::nullopt;
-    case K::putAway:
-        if (loop.status == Loop::Status::open && !isOneOf(loop.kind, {Loop::Kind::approval, Loop::Kind::question}))
-            return CardAction::of(A::putAway);
-        return std::nullopt;
+    case K::putAway: return putAwayTakes(loop) ? std::optional(CardAction::of(A::putAway)) : std::nullopt;
     case K::linear: {
         if (!trackers::canAddToLinear(model, loop))
             return std::nullopt;

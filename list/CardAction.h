@@ -61,6 +61,14 @@ namespace list {
 // sent; edit, reply-all and put away need an open card.
 std::optional<CardAction> cardAction(const AppModel& model, const ListKey& key, const Loop& loop);
 
+// Whether the Later, Done and put-away keys act on the card, whatever the
+// moment: Later a reply, follow-up or promise, Done also a review, neither
+// while it is being sent; put away an open card that is no approval or
+// question.
+bool laterTakes(const Loop& loop);
+bool doneTakes(const Loop& loop);
+bool putAwayTakes(const Loop& loop);
+
 // The card action a key press takes: none while a draft is being edited, a
 // page covers the list or the user types in the list, and none for the
 // reply-all, Linear, start, next-agent and find keys (the panel asks

@@ -3,6 +3,7 @@
 #include "ai/DraftingBlocks.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
+#include "list/CardAction.h"
 #include "sending/PutAway.h"
 
 #include <QSet>
@@ -10,23 +11,7 @@
 
 namespace brx::list {
 
-namespace {
-
 using S = SimpleAction::Case;
-
-bool isOneOf(Loop::Kind kind, std::initializer_list<Loop::Kind> kinds) {
-    return std::ranges::find(kinds, kind) != kinds.end();
-}
-
-bool standsForNoRequest(const QString& id) {
-    for (const char* prefix : {LoopIdPrefix::noNotes, LoopIdPrefix::update, LoopIdPrefix::circleBack,
-                               LoopIdPrefix::quiet, LoopIdPrefix::candidate, LoopIdPrefix::health})
-        if (hasIdPrefix(id, prefix))
-            return true;
-    return false;
-}
-
-} // namespace
 
 std::vector<SimpleAction> closingActions(const Loop& card) {
     switch (card.kind) {
@@ -112,30 +97,21 @@ std::optional<QString> lookFirstLine(const TextList& words, const TextList& reas
 }
 
 std::optional<QString> keyLetter(const PanelButton& button, const Loop& card) {
-    const bool sending = card.status == Loop::Status::sending;
-    const bool putsAway = card.status == Loop::Status::open &&
-                          !isOneOf(card.kind, {Loop::Kind::approval, Loop::Kind::question});
-    if (button.which() == PanelButton::Case::later) {
-        if (!sending && isOneOf(card.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::promise}))
-            return QStringLiteral("S");
-        return std::nullopt;
-    }
+    if (button.which() == PanelButton::Case::later)
+        return laterTakes(card) ? std::optional(QStringLiteral("S")) : std::nullopt;
     if (button.which() != PanelButton::Case::act || !button.action())
         return std::nullopt;
     switch (button.action()->which()) {
     case S::done:
-    case S::stopWaiting:
-        if (!sending &&
-            isOneOf(card.kind, {Loop::Kind::reply, Loop::Kind::followUp, Loop::Kind::review, Loop::Kind::promise}))
-            return QStringLiteral("D");
-        return std::nullopt;
+    case S::stopWaiting: return doneTakes(card) ? std::optional(QStringLiteral("D")) : std::nullopt;
     case S::dismiss:
     case S::skip:
     case S::gotIt:
     case S::notForMe:
-    case S::remove: return putsAway ? std::optional(QStringLiteral("X")) : std::nullopt;
+    case S::remove: return putAwayTakes(card) ? std::optional(QStringLiteral("X")) : std::nullopt;
     case S::notMine:
-        return putsAway && !sending::isMeetingPromise(card) ? std::optional(QStringLiteral("X")) : std::nullopt;
+        return putAwayTakes(card) && !sending::isMeetingPromise(card) ? std::optional(QStringLiteral("X"))
+                                                                      : std::nullopt;
     default: return std::nullopt;
     }
 }

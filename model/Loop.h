@@ -197,4 +197,14 @@ inline constexpr char health[] = "health:";
 // True when `id` begins with `prefix`.
 inline bool hasIdPrefix(const QString& id, const char* prefix) { return id.startsWith(QLatin1String(prefix)); }
 
+// True for the ids of cards that stand for no request of anyone's: "nonotes:",
+// "update:", "circleback:", "quiet:", "candidate:" and "health:".
+inline bool standsForNoRequest(const QString& id) {
+    for (const char* prefix : {LoopIdPrefix::noNotes, LoopIdPrefix::update, LoopIdPrefix::circleBack,
+                               LoopIdPrefix::quiet, LoopIdPrefix::candidate, LoopIdPrefix::health})
+        if (hasIdPrefix(id, prefix))
+            return true;
+    return false;
+}
+
 } // namespace brx

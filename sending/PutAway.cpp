@@ -59,11 +59,7 @@ bool sending::isMeetingPromise(const Loop& loop) {
         return false;
     if (!loop.promise || !loop.promise->meeting || loop.promise->meeting->trimmed().isEmpty())
         return false;
-    static const char* const prefixes[] = {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"};
-    for (const char* p : prefixes)
-        if (hasIdPrefix(loop.id, p))
-            return false;
-    return true;
+    return !standsForNoRequest(loop.id);
 }
 
 void sending::notMine(AppModel& model, const QString& id) {

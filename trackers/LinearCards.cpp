@@ -12,20 +12,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLinearCards, "brenvix.linear")
 
-bool standsForNoLinearIssue(const QString& id) {
-    for (const char* prefix : {LoopIdPrefix::noNotes, LoopIdPrefix::update, LoopIdPrefix::circleBack,
-                               LoopIdPrefix::quiet, LoopIdPrefix::candidate, LoopIdPrefix::health})
-        if (hasIdPrefix(id, prefix))
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool trackers::canAddToLinear(const AppModel& model, const Loop& loop) {
     if (loop.kind != Loop::Kind::promise || loop.status != Loop::Status::open || loop.isDemo)
         return false;
-    if (standsForNoLinearIssue(loop.id) || (loop.promise && loop.promise->linearIssue))
+    if (standsForNoRequest(loop.id) || (loop.promise && loop.promise->linearIssue))
         return false;
     return model.hasSecret(QString(Keychain::linearApiKey));
 }

@@ -111,9 +111,7 @@ QString wordKey(QStringView word) {
 std::optional<TitleVoice> titleVoice(const Loop& loop) {
     if (!loop.promise || loop.connector || loop.promise->fixes) return std::nullopt;
     const QString& id = loop.id;
-    for (const char* prefix : {LoopIdPrefix::noNotes, LoopIdPrefix::update, LoopIdPrefix::circleBack,
-                               LoopIdPrefix::quiet, LoopIdPrefix::candidate, LoopIdPrefix::health})
-        if (hasIdPrefix(id, prefix)) return std::nullopt;
+    if (standsForNoRequest(id)) return std::nullopt;
     if (loop.kind == LoopKind::promise &&
         (hasIdPrefix(id, LoopIdPrefix::promiseWrote) || hasIdPrefix(id, LoopIdPrefix::promiseSlack))) {
         if (loop.promise->reworded.value_or(false)) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "shell/WindowRegistry.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/x11/AppWindowsX11.h"
 #include "windows/SettingsView.h"
 
 #include <QApplication>
@@ -30,14 +31,12 @@
 namespace brx {
 namespace {
 
-class SettingsWindowX11 : public ::testing::Test {
+class SettingsWindowX11 : public test::AppWindowsX11 {
   protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || QGuiApplication::platformName() != u"xcb")
-            GTEST_SKIP() << "clicks and presses keys in windows on the display: runs only as CTest's x11-windows";
-        ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance())) << "the app is a QApplication";
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
+        AppWindowsX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         AppModel::Env env = world.env();
         env.defaults = &defaults;
@@ -47,14 +46,9 @@ class SettingsWindowX11 : public ::testing::Test {
     void TearDown() override {
         windows.reset();
         model.reset();
-        if (display)
-            XCloseDisplay(display);
+        AppWindowsX11::TearDown();
     }
 
-    void press(KeySym sym, bool down) {
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
-        XSync(display, False);
-    }
     // A click of the left button at the middle of `item`, on the screen.
     void click(QQuickItem* item) {
         const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -84,7 +78,6 @@ class SettingsWindowX11 : public ::testing::Test {
         return settings && settings->isVisible() && settings->isExposed() ? settings : nullptr;
     }
 
-    Display* display = nullptr;
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::ModelWorld world;

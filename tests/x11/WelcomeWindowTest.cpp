@@ -5,7 +5,6 @@
 // throwaway Xvfb display (CTest's x11-windows).
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
-#include "foundation/LocalCipher.h"
 #include "foundation/LoginItem.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -18,15 +17,14 @@
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/FakeHttpServer.h"
-#include "tests/support/FakeSecretStore.h"
 #include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedHome.h"
-#include "tests/support/TempHome.h"
 #include "windows/OnboardingBar.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
+#include "tests/x11/AppWindowsX11.h"
 #include "windows/OnboardingPage.h"
 
 #include <QApplication>
@@ -118,17 +116,12 @@ struct Start {
     std::unique_ptr<shell::WindowRegistry> windows;
 };
 
-class WelcomeWindowX11 : public test::TempHome {
+class WelcomeWindowX11 : public test::AppWindowsX11 {
   protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || QGuiApplication::platformName() != u"xcb")
-            GTEST_SKIP() << "presses keys in windows on the display: runs only as CTest's x11-windows";
-        ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance())) << "the app is a QApplication";
-        TempHome::SetUp();
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        secrets.install();
-        LocalCipher::resetKeyCacheForTesting();
+        AppWindowsX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The show key as the app takes it from the X server; the others
         // have no action here and stay with the server.
         ASSERT_TRUE(keys.useX11());
@@ -136,18 +129,11 @@ class WelcomeWindowX11 : public test::TempHome {
         ASSERT_TRUE(keys.isRegistered(GlobalHotKey::show));
     }
     void TearDown() override {
-        if (IsSkipped())
-            return;
-        keys.unregisterKeys();
-        if (display)
-            XCloseDisplay(display);
-        TempHome::TearDown();
+        if (!IsSkipped())
+            keys.unregisterKeys();
+        AppWindowsX11::TearDown();
     }
 
-    void press(KeySym sym, bool down) {
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
-        XSync(display, False);
-    }
     void tap(KeySym sym) {
         press(sym, true);
         press(sym, false);
@@ -209,8 +195,6 @@ class WelcomeWindowX11 : public test::TempHome {
         return {kGlassPages.begin(), std::ranges::find(kGlassPages, last) + 1};
     }
 
-    Display* display = nullptr;
-    test::FakeSecretStore secrets;
     GlobalHotKey keys;
 };
 

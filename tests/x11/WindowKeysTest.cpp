@@ -4,16 +4,14 @@
 // the throwaway Xvfb display, inside a widgets application as the app does
 // (the x11-windows test of CTest: tests/run-with-xvfb.sh with
 // QT_QPA_PLATFORM=xcb).
-#include "foundation/LocalCipher.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "shell/DropDownPanel.h"
 #include "shell/Quit.h"
 #include "shell/WindowRegistry.h"
-#include "tests/support/FakeSecretStore.h"
+#include "tests/x11/AppWindowsX11.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
-#include "tests/support/TempHome.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,33 +31,7 @@
 namespace brx {
 namespace {
 
-class WindowKeysX11 : public test::TempHome {
-  protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("BRENVIX_XVFB_TEST") || QGuiApplication::platformName() != u"xcb")
-            GTEST_SKIP() << "presses keys in windows on the display: runs only as CTest's x11-windows";
-        ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance())) << "the app is a QApplication";
-        TempHome::SetUp();
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        secrets.install();
-        LocalCipher::resetKeyCacheForTesting();
-    }
-    void TearDown() override {
-        if (display)
-            XCloseDisplay(display);
-        if (!IsSkipped())
-            TempHome::TearDown();
-    }
-
-    void press(KeySym sym, bool down) {
-        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
-        XSync(display, False);
-    }
-
-    Display* display = nullptr;
-    test::FakeSecretStore secrets;
-};
+using WindowKeysX11 = test::AppWindowsX11;
 
 TEST_F(WindowKeysX11, CtrlQInEveryKindOfWindowQuitsAndWritesTheState) {
     struct Case {
