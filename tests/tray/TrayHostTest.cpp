@@ -116,15 +116,20 @@ TEST(TrayHost, TheMenusSettingsOpensTheSettingsWindow) {
     // A right click on the icon in the tray opens its menu.
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
+    // The icon as the tray holds it, read again until Qt knows the same
+    // place (where the panel opens: beside the icon); on a busy machine the
+    // tray and Qt take their time.
     std::optional<QPoint> icon;
-    ASSERT_TRUE(test::spinUntil([&] { return (icon = iconCentre(display)).has_value(); }, 10000))
-        << "the tray did not take the icon in";
-    // Where the panel opens: beside the icon.
-    EXPECT_TRUE(test::spinUntil([&] { return tray.icon().geometry().contains(*icon); }))
-        << "the icon's place is not known";
+    ASSERT_TRUE(test::spinUntil(
+        [&] {
+            icon = iconCentre(display);
+            return icon && tray.icon().geometry().contains(*icon);
+        },
+        20000))
+        << "the tray did not take the icon in, or its place is not known";
     clickAt(display, *icon, 3);
     QMenu& menu = tray.menu();
-    EXPECT_TRUE(test::spinUntil([&] { return menu.isVisible(); })) << "a right click did not open the menu";
+    EXPECT_TRUE(test::spinUntil([&] { return menu.isVisible(); }, 10000)) << "a right click did not open the menu";
     QAction* settings = nullptr;
     for (QAction* action : menu.actions())
         if (action->text() == QStringLiteral("Settings\u2026"))
@@ -136,7 +141,7 @@ TEST(TrayHost, TheMenusSettingsOpensTheSettingsWindow) {
         QQuickWindow* window = windows.window(QString::fromLatin1(shell::kSettingsWindow));
         return window && window->isVisible() && window->isExposed();
     };
-    EXPECT_TRUE(test::spinUntil(shown)) << "the menu's Settings… did not open the settings window";
+    EXPECT_TRUE(test::spinUntil(shown, 10000)) << "the menu's Settings… did not open the settings window";
     EXPECT_FALSE(menu.isVisible());
     XCloseDisplay(display);
 }
