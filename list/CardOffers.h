@@ -1,0 +1,41 @@
+#pragma once
+
+// What the item panel offers for one card: its buttons grouped as the panel
+// draws them, every touch its keys and menus can carry out, the touches
+// while a hand-off note is open, the coding-agent offers behind the fix and
+// start buttons, the rewrite offers of a reply, and the line that says when
+// the card's message came. All read the card and the model and change
+// nothing.
+
+#include "list/AgentEntries.h"
+#include "list/PanelTouch.h"
+
+#include <QString>
+#include <vector>
+
+namespace brx {
+class AppModel;
+struct Loop;
+} // namespace brx
+
+namespace brx::list {
+
+// One offer: its title, the touch that carries it out and its help line.
+using OfferEntry = AgentEntry;
+
+// A rewrite the draft can be given: the label shown and its help line.
+struct RewriteOffer {
+    QString label;
+    QString help;
+    friend bool operator==(const RewriteOffer&, const RewriteOffer&) = default;
+};
+
+PanelButtons panelButtons(const AppModel& model, const Loop& card);
+std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card);
+std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card);
+std::vector<OfferEntry> fixOffers(const AppModel& model, const Loop& card);
+std::vector<OfferEntry> startOffers(const AppModel& model, const Loop& card);
+std::vector<RewriteOffer> rewriteOffers(const AppModel& model, const Loop& card);
+QString whenLine(const AppModel& model, const Loop& card);
+
+} // namespace brx::list

@@ -1,0 +1,61 @@
+#pragma once
+
+// The two actions an item offers in front (a primary and a quieter one
+// beside it), picked from the item's kind, source and references and from
+// a few answers of the model; and carrying one of them out.
+
+#include "model/records/CodingAgent.h"
+#include "model/records/SimpleAction.h"
+
+#include <QString>
+#include <optional>
+
+namespace brx {
+class AppModel;
+struct Loop;
+} // namespace brx
+
+namespace brx::list {
+
+// The pair an item offers; either may be absent.
+struct SimpleActions {
+    std::optional<SimpleAction> primary;
+    std::optional<SimpleAction> secondary;
+    friend bool operator==(const SimpleActions&, const SimpleActions&) = default;
+};
+
+// What the choice reads of the model besides the item.
+struct SimpleActionInputs {
+    // The first coding agent offered for the item.
+    std::optional<CodingAgent> agent;
+    // A reply draft can be asked of the AI for the item now.
+    bool canDraft = false;
+    // The item is a coding-agent turn held open for the user's next prompt.
+    bool held = false;
+    // A recap item whose meeting left promises an agent can start now.
+    bool recapWork = false;
+    // The Google account the item would go from is connected, or none is
+    // needed.
+    bool accountNoteAbsent = true;
+    friend bool operator==(const SimpleActionInputs&, const SimpleActionInputs&) = default;
+};
+
+// The pair for `card` given `inputs`: the first rule that matches decides.
+SimpleActions chooseSimpleActions(const Loop& card, const SimpleActionInputs& inputs);
+
+// The inputs read from the model for `card`.
+SimpleActionInputs simpleActionInputs(const AppModel& model, const Loop& card);
+
+// The pair for `card` as the model stands.
+SimpleActions simpleActions(const AppModel& model, const Loop& card);
+
+// The name of the place the item opens in ("Gmail", "Slack", "GitHub", a
+// connector's name); none for coding-agent items, recaps and items with
+// nowhere to open.
+std::optional<QString> openInPlace(const Loop& card);
+
+// Carries out `action` on the item `id`: each case goes to the operation of
+// the area that owns the work (sending, closing, agents, invitations).
+void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id);
+
+} // namespace brx::list
