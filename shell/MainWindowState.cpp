@@ -3,7 +3,6 @@
 #include "data/ContextSearch.h"
 #include "data/ListOpened.h"
 #include "foundation/Observation.h"
-#include "list/CardAction.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "list/TodoWindow.h"
@@ -14,12 +13,10 @@
 #include "model/SourcesState.h"
 #include "shell/AppLinks.h"
 #include "shell/Built.h"
+#include "shell/PanelKeys.h"
 #include "ui/AgentPrompts.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
-#include "windows/ReopenIfShown.h"
-
-#include <algorithm>
 
 namespace brx::shell {
 
@@ -30,25 +27,10 @@ void openLinkInMainWindow(AppModel& model, const QString& text) {
 }
 
 void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const std::function<void()>& askLater) {
-    const std::optional<QString> focused = model.core().focusedLoopID();
-    if (!focused)
+    const std::optional<Loop> item = focusedShownLoop(model);
+    if (!item || holdsSend || !itemPanelTakesKey(key))
         return;
-    const std::vector<Loop> shown = model.listLoops();
-    const auto item = std::ranges::find_if(shown, [&](const Loop& l) { return l.id == *focused; });
-    if (item == shown.end())
-        return;
-    using K = ListKey::Kind;
-    static constexpr K passing[] = {K::answer, K::next, K::previous, K::edit, K::later, K::done, K::putAway,
-                                    K::shortcuts};
-    if (holdsSend || std::ranges::find(passing, key.kind) == std::end(passing) || model.isPlanDue())
-        return;
-    const std::optional<CardAction> action = list::listKey(model, key, *item);
-    if (!action || windows::reopenIfShown(model, item->id))
-        return;
-    if (action->kind == CardAction::Kind::later)
-        askLater();
-    else
-        list::performCardAction(model, *action, item->id);
+    itemPanelCardKey(model, key, *item, askLater);
 }
 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent)
@@ -222,6 +204,19 @@ void MainWindowState::askLater() {
 void MainWindowState::letGo() {
     heldSend_.reset();
     recompute();
+}
+
+bool MainWindowState::listKeyPressed(int key, const QString& text, int modifiers) {
+    if (look_ != Full || !layout_.showsToday)
+        return false;
+    return listPanelKey(model_,
+                        {.dayBeside = layout_.dayBeside,
+                         .itemPanel = layout_.itemPanel,
+                         .holdsSend = holdsSend(),
+                         .heldNext = heldSend_ ? heldSend_->next : std::nullopt,
+                         .askLater = [this] { askLater(); },
+                         .letGo = [this] { letGo(); }},
+                        key, text, modifiers);
 }
 
 void MainWindowState::refocusList() {

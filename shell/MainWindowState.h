@@ -206,6 +206,9 @@ class MainWindowState : public QObject {
     // The item panel's actions: open the Later picker; drop the held send.
     Q_INVOKABLE void askLater();
     Q_INVOKABLE void letGo();
+    // A key pressed on the list (Qt's key code, the text typed and the
+    // modifiers held; shell/PanelKeys.h); true when it stops at the list.
+    Q_INVOKABLE bool listKeyPressed(int key, const QString& text, int modifiers);
     // The pane gives the keyboard back to the list.
     Q_INVOKABLE void refocusList();
     // The back pill: the person's page shows again.

@@ -122,6 +122,7 @@ Window {
                             width: root.view.detailBeside ? root.view.listPanelWidth
                                                           : today.width - (root.view.dayColumn ? root.view.dayColumnWidth : 0)
                             height: parent.height
+                            windowState: root.view
                             inWindow: true
                             dayBeside: root.view.dayBeside
                             detailBeside: root.view.detailBeside

@@ -2,10 +2,12 @@ import QtQuick
 import Brenvix
 
 // Placeholder of the list panel: the titles of what needs the user, one a
-// row, with the focused item marked. The window passes its layout; the
-// panel's own list, keys and item views are still to come.
+// row, with the focused item marked. The window passes its layout and its
+// state, which takes the list's keys (the arrows, J and K, and the card
+// keys); the panel's own list and item views are still to come.
 Item {
     id: root
+    property MainWindowState windowState: null
     property bool inWindow: false
     property bool dayBeside: false
     property bool detailBeside: false
@@ -20,6 +22,15 @@ Item {
     property var items
     property string emptyText
     property string focusedId
+
+    // The list has the keyboard when it shows, and again each time the item
+    // panel gives it back.
+    Keys.onPressed: (event) => {
+        event.accepted = root.windowState ? root.windowState.listKeyPressed(event.key, event.text, event.modifiers) : false
+    }
+    Component.onCompleted: if (visible) forceActiveFocus()
+    onVisibleChanged: if (visible) forceActiveFocus()
+    onKeysBackChanged: forceActiveFocus()
 
     Rectangle {
         anchors.fill: parent

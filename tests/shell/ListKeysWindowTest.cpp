@@ -1,0 +1,186 @@
+// The list's keys in the real main window, pressed as keys only: the arrows
+// and J and K move the focus, S puts the focused card off (or opens the item
+// panel's Later picker beside a wide list), Ctrl+Z takes it back, and keys
+// that have nothing to do leave every card as it was.
+#include "shell/WindowRegistry.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Toast.h"
+#include "shell/MainWindowState.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ServedModel.h"
+
+#include <QKeySequence>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace brx {
+namespace {
+
+const QString kFirst = QStringLiteral("gmail:1");
+const QString kSecond = QStringLiteral("gmail:2");
+
+// The main window over two open replies, the first focused, with the day's
+// plan begun. `previousItemView`: the user chose the previous item view, so
+// no item panel shows beside the list; a new user's wide window has one.
+class ListKeysWindow : public ::testing::Test {
+  protected:
+    void open(bool previousItemView) {
+        model.core().mutatePrefs([&](Preferences& p) {
+            p.glassSea = true;
+            p.hasOnboarded = true;
+            p.demoMode = false;
+            if (previousItemView) p.previousItemViewChoice = true;
+        });
+        // A reply from no one the list can name: its toast names no one.
+        Loop first = test::rankedReply(kFirst, 0.9);
+        first.counterpart.clear();
+        first.counterpartEmail.reset();
+        model.addLoop(first);
+        model.addLoop(test::rankedReply(kSecond, 0.5));
+        model.markPlanStarted();
+        model.core().setFocusedLoopID(kFirst);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        window = windows.open(QString::fromLatin1(shell::kMainWindow));
+        ASSERT_TRUE(window);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+        state = qvariant_cast<shell::MainWindowState*>(window->property("view"));
+        ASSERT_TRUE(state);
+        ASSERT_EQ(state->itemPanel(), !previousItemView);
+        ASSERT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window, k, modifiers);
+        settle();
+    }
+    // J, K, Down and Up walk the two cards.
+    void walk() {
+        const std::pair<Qt::Key, QString> steps[] = {{Qt::Key_J, kSecond},
+                                                     {Qt::Key_J, kSecond},
+                                                     {Qt::Key_K, kFirst},
+                                                     {Qt::Key_Down, kSecond},
+                                                     {Qt::Key_Up, kFirst}};
+        for (const auto& [k, to] : steps) {
+            key(k);
+            EXPECT_EQ(focused(), to) << QKeySequence(k).toString().toStdString();
+        }
+    }
+    std::vector<QString> shown() { return test::ids(model.listLoops()); }
+    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
+    std::vector<Loop> loops() const { return model.core().loops(); }
+
+    test::ServedModelWithSecrets served;
+    AppModel& model = *served.model;
+    QQmlEngine engine;
+    shell::WindowRegistry windows{engine, model};
+    QQuickWindow* window = nullptr;
+    shell::MainWindowState* state = nullptr;
+};
+
+TEST_F(ListKeysWindow, SPutsTheFocusedCardOffAndCtrlZBringsItBack) {
+    open(/*previousItemView=*/true);
+    key(Qt::Key_S);
+    EXPECT_EQ(shown(), std::vector<QString>{kSecond});
+    ASSERT_TRUE(model.core().toast());
+    EXPECT_TRUE(model.core().toast()->text.startsWith(u"Later: back at "))
+        << model.core().toast()->text.toStdString();
+    EXPECT_EQ(model.core().toast()->undo ? model.core().toast()->undo->id : QString(), kFirst);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
+    EXPECT_FALSE(model.findLoop(kFirst)->snoozedUntil);
+}
+
+TEST_F(ListKeysWindow, BesideTheItemPanelSOpensTheLaterPicker) {
+    open(/*previousItemView=*/false);
+    walk();
+    key(Qt::Key_S);
+    EXPECT_EQ(state->laterAsked(), 1);
+    EXPECT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
+    EXPECT_FALSE(model.core().toast());
+    // Done needs no picker: the card closes.
+    key(Qt::Key_D);
+    EXPECT_EQ(model.findLoop(kFirst)->status, Loop::Status::done);
+}
+
+TEST_F(ListKeysWindow, ArrowsAndJKMoveTheFocus) {
+    open(/*previousItemView=*/true);
+    walk();
+}
+
+// Beside the item panel (true) or without it.
+class ListKeysWithNothingToDo : public ListKeysWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ListKeysWithNothingToDo, ChangeNothing) {
+    open(/*previousItemView=*/!GetParam());
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        // Run before the key.
+        std::function<void(AppModel&)> before;
+        // The text the key types, when not its own letter.
+        QString text = {};
+    };
+    const Case cases[] = {
+        {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, {}},
+        {"Alt+S", Qt::Key_S, Qt::AltModifier, {}},
+        {"Meta+D", Qt::Key_D, Qt::MetaModifier, {}},
+        {"Shift+S types S, no key", Qt::Key_S, Qt::ShiftModifier, {}, QStringLiteral("S")},
+        {"Q is no list key", Qt::Key_Q, Qt::NoModifier, {}},
+        {"D on a closed card", Qt::Key_D, Qt::NoModifier,
+         [](AppModel& m) { m.changeLoop(kFirst, [](Loop& l) { l.status = Loop::Status::done; }); }},
+        {"S while a draft is being edited", Qt::Key_S, Qt::NoModifier,
+         [](AppModel& m) { m.core().setEditingLoopID(kSecond); }},
+        {"S while the list is typed in", Qt::Key_S, Qt::NoModifier,
+         [](AppModel& m) { m.list().setTypingInList(true); }},
+        {"J while a page is open", Qt::Key_J, Qt::NoModifier,
+         [](AppModel& m) { m.list().setHistoryOpen(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) c.before(model);
+        settle();
+        const std::vector<Loop> before = loops();
+        const std::optional<QString> focus = model.core().focusedLoopID();
+        if (c.text.isEmpty()) {
+            key(c.key, c.modifiers);
+        } else {
+            QTest::sendKeyEvent(QTest::Press, window, c.key, c.text, c.modifiers);
+            QTest::sendKeyEvent(QTest::Release, window, c.key, c.text, c.modifiers);
+            settle();
+        }
+        EXPECT_EQ(loops(), before);
+        EXPECT_EQ(model.core().focusedLoopID(), focus);
+        EXPECT_FALSE(model.core().toast());
+        EXPECT_EQ(state->laterAsked(), 0);
+        // Back to the two open cards, the first focused, nothing open.
+        model.core().setEditingLoopID(std::nullopt);
+        model.list().setTypingInList(false);
+        model.list().setHistoryOpen(false);
+        model.changeLoop(kFirst, [](Loop& l) { l.status = Loop::Status::open; });
+        model.core().setFocusedLoopID(kFirst);
+        model.core().setToast(std::nullopt);
+        settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ListKeysWithNothingToDo, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ItemPanel" : "RestingRow"; });
+
+} // namespace
+} // namespace brx
