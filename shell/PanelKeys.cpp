@@ -1,6 +1,7 @@
 #include "shell/PanelKeys.h"
 
 #include "list/Focus.h"
+#include "shell/Built.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -35,7 +36,9 @@ bool itemPanelCardKey(AppModel& model, const ListKey& key, const Loop& item,
     const std::optional<CardAction> action = list::listKey(model, key, item);
     if (!action) return false;
     if (windows::reopenIfShown(model, item.id)) return true;
-    if (action->kind == CardAction::Kind::later)
+    // Until the item panel has its Later picker, Later puts the card off for
+    // an hour, as the key does without the panel.
+    if (action->kind == CardAction::Kind::later && !notBuiltYet(Unbuilt::laterPicker))
         askLater();
     else
         list::performCardAction(model, *action, item.id);

@@ -1,6 +1,6 @@
 // The list's keys in the real main window, pressed as keys only: the arrows
-// and J and K move the focus, S puts the focused card off (or opens the item
-// panel's Later picker beside a wide list), Ctrl+Z takes it back, and keys
+// and J and K move the focus, S puts the focused card off (beside a wide list
+// too, until the item panel has its Later picker), Ctrl+Z takes it back, and keys
 // that have nothing to do leave every card as it was.
 #include "shell/WindowRegistry.h"
 
@@ -105,13 +105,16 @@ TEST_F(ListKeysWindow, SPutsTheFocusedCardOffAndCtrlZBringsItBack) {
     EXPECT_FALSE(model.findLoop(kFirst)->snoozedUntil);
 }
 
-TEST_F(ListKeysWindow, BesideTheItemPanelSOpensTheLaterPicker) {
+TEST_F(ListKeysWindow, BesideTheItemPanelSPutsTheCardOffUntilItsLaterPickerComes) {
     open(/*previousItemView=*/false);
     walk();
     key(Qt::Key_S);
-    EXPECT_EQ(state->laterAsked(), 1);
+    EXPECT_EQ(state->laterAsked(), 0) << "no picker to open yet";
+    EXPECT_EQ(shown(), std::vector<QString>{kSecond});
+    ASSERT_TRUE(model.core().toast());
+    EXPECT_TRUE(model.core().toast()->text.startsWith(u"Later: back at "));
+    key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
-    EXPECT_FALSE(model.core().toast());
     // Done needs no picker: the card closes.
     key(Qt::Key_D);
     EXPECT_EQ(model.findLoop(kFirst)->status, Loop::Status::done);

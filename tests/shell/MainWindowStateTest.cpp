@@ -107,11 +107,13 @@ TEST_F(WideWindow, MenuKeysActOnTheFocusedItem) {
     ASSERT_NE(model.findLoop(QStringLiteral("A")), nullptr);
     EXPECT_EQ(model.findLoop(QStringLiteral("A"))->status, Loop::Status::done);
 
-    // Later opens the item's Later picker instead of acting.
+    // Later puts the item off for an hour until the item panel has its
+    // Later picker.
     focus("B");
     press(ListKey::Kind::later);
-    EXPECT_EQ(window.laterAsked(), 1);
-    EXPECT_EQ(model.findLoop(QStringLiteral("B"))->status, Loop::Status::open);
+    EXPECT_EQ(window.laterAsked(), 0);
+    ASSERT_NE(model.findLoop(QStringLiteral("B")), nullptr);
+    EXPECT_TRUE(model.findLoop(QStringLiteral("B"))->snoozedUntil);
 }
 
 TEST_F(WideWindow, MenuKeysWaitWhileASendIsHeld) {
