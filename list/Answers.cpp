@@ -130,13 +130,11 @@ std::optional<QString> list::toastName(const Loop& loop) {
 }
 
 bool list::offersNotMine(const Loop& loop) {
-    if (loop.kind != Loop::Kind::promise || loop.isDemo)
+    if (loop.kind != Loop::Kind::promise || loop.promiseForMe() || standsForNoRequest(loop.id))
         return false;
-    static const char* const prefixes[] = {"nonotes:", "update:", "circleback:", "quiet:", "candidate:"};
-    for (const char* p : prefixes)
-        if (loop.id.startsWith(QLatin1String(p)))
-            return false;
-    return !loop.promiseForMe();
+    // A promise from a meeting is closed by its own "Not mine" extra; its
+    // dismissing step stays "Dismiss".
+    return !loop.promise || !loop.promise->meeting;
 }
 
 QString list::dismissWord(const Loop& loop) {

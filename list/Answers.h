@@ -33,8 +33,9 @@ void dismissLoop(AppModel& model, const QString& id, qint64 reason);
 // The first name a toast shows for the card's person: none for a card
 // without a person, for "health:" cards, or when it comes out empty.
 std::optional<QString> toastName(const Loop& loop);
-// True for a promise card that offers "Not mine": not a demo, not one of the
-// cards that stand for no request, and not a promise made to the user.
+// True for a promise card whose dismissing step is "Not mine": not a promise
+// made to the user, not one of the cards that stand for no request, and not
+// made in a meeting.
 bool offersNotMine(const Loop& loop);
 // The first words of a dismissal's toast, by kind: "Not for me" for replies
 // and reviews, "Not mine" for a promise that offers it, "Skipped" for

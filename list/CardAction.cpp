@@ -5,15 +5,20 @@
 #include "foundation/ZonedDateText.h"
 #include "list/Answers.h"
 #include "list/ReplyRow.h"
+#include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LookFirst.h"
+#include "model/LookFirstConfirm.h"
 #include "model/records/Moment.h"
 #include "sending/PutAway.h"
 #include "sending/PutOff.h"
 #include "sending/ReplyRecipients.h"
+#include "state/Preferences.h"
 #include "model/TickGate.h"
 #include "trackers/LinearCards.h"
+#include "windows/ReopenIfShown.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -159,6 +164,23 @@ std::vector<RestingRowAction> restingRowActions(const AppModel& model, const Loo
     if (const auto putAway = applies(K::putAway); putAway && !(loop.kind == Loop::Kind::followUp && done))
         out.push_back({dismissTitle(loop), *putAway});
     return out;
+}
+
+void actOnClick(AppModel& model, const Loop& loop) {
+    if (model.core().editingLoopID() || pageIsOpen(model) || model.list().typingInList())
+        return;
+    if (windows::reopenIfShown(model, loop.id))
+        return;
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    const SimpleActions actions = simpleActions(model, loop);
+    const QString trigger = actions.primary ? actions.primary->title() : QStringLiteral("A click");
+    if (!model.core().prefs().classicLook && loop.status == Loop::Status::open &&
+        !LookFirst::reasons(loop, std::nullopt, model).empty()) {
+        LookFirst::ask(loop, trigger, model);
+        return;
+    }
+    model.actOnFocused(false, loop, trigger);
 }
 
 QString wasDueWords(Timestamp due, Timestamp now, const Calendar& calendar, const QLocale& locale) {

@@ -83,6 +83,14 @@ void performCardAction(AppModel& model, const CardAction& action, const QString&
 // follow-up's "Stop waiting"). None for a card that is not open.
 std::vector<RestingRowAction> restingRowActions(const AppModel& model, const Loop& loop);
 
+// A click on a row of the simple look's list: nothing while a draft is
+// edited, a page covers the list or the user types in it; refocuses a row
+// already shown; starts the day when its plan is due; then, titled by the
+// row's primary simple action ("A click" without one), asks to look first at
+// an open row with something to check (not in the classic look), or does
+// what the main key does.
+void actOnClick(AppModel& model, const Loop& loop);
+
 // "Was due yesterday" (also for a due date today or later, or one that
 // cannot be placed), "Was due " and the weekday within the last week, else
 // "Was due " and the abbreviated month and day, in `locale`.

@@ -1,5 +1,6 @@
 #include "list/ItemMenu.h"
 
+#include "list/SimpleActions.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
 #include "model/AppModel.h"
@@ -8,13 +9,12 @@
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "people/LoopPerson.h"
-#include "shell/MenuCommands.h"
 
 namespace brx {
 
 ItemMenu ItemMenu::build(const Loop& loop, const AppModel&) {
     ItemMenu menu;
-    menu.source = shell::openInPlace(loop);
+    menu.source = list::openInPlace(loop);
     if (const std::optional<Person> p = personOfLoop(loop))
         menu.person = p->domain ? p->name : firstName(p->name, p->email.value_or(QString()));
     return menu;

@@ -11,6 +11,7 @@
 #include "list/LoopChanges.h"
 #include "list/PanelDispatch.h"
 #include "list/PanelEffects.h"
+#include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -57,10 +58,8 @@ class AppPanelEffects final : public PanelEffects {
     // exists no invitation is sent after a reply.
     std::optional<DateInterval> inviteSlot(const Loop&) override { return std::nullopt; }
 
-    // Still missing: the simple look's own actions; until they exist its
-    // buttons do nothing.
-    void performSimpleAction(const QString&, const SimpleAction& action) override {
-        qCDebug(lcPanelEffects) << "simple action not carried out yet:" << action.title();
+    void performSimpleAction(const QString& id, const SimpleAction& action) override {
+        list::performSimpleAction(model_, action, id);
     }
     void snoozeLoop(const QString& id, Timestamp until) override { sending::snoozeLoop(model_, id, until); }
     void waitForNextWrite(const QString& id) override { triage::waitUntilTheyWrite(model_, id); }

@@ -55,7 +55,10 @@ SimpleActions simpleActions(const AppModel& model, const Loop& card);
 std::optional<QString> openInPlace(const Loop& card);
 
 // Carries out `action` on the item `id`: each case goes to the operation of
-// the area that owns the work (sending, closing, agents, invitations).
+// the area that owns the work (sending, closing, agents, invitations). "Write
+// to" and "Draft a reply" start tasks that finish later; "Review on GitHub"
+// opens only an https page. An action whose operation is not built yet does
+// nothing and says so in the log.
 void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id);
 
 } // namespace brx::list

@@ -2,12 +2,14 @@
 
 #include "model/records/FirstName.h"
 #include "list/CardAction.h"
+#include "list/SimpleActions.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
+#include "sending/OpenInSource.h"
 #include "sending/SendLoop.h"
 #include "sending/UndoLast.h"
 #include "shell/AppUpdater.h"
@@ -16,7 +18,6 @@
 #include "windows/Overlays.h"
 
 #include <QThread>
-#include <QUrl>
 #include <algorithm>
 
 namespace brx {
@@ -163,13 +164,11 @@ void togglePalette(AppModel& model) {
     list.setPaletteOpen(!list.paletteOpen());
 }
 
-// Still missing: the panel's actions on an item. Until then: the item's link
-// opens in the desktop's handler, and everything with the item's person
-// opens the person's page.
-void openOriginal(AppModel& model, const Loop& loop) {
-    if (loop.link)
-        model.openWebLink(QUrl(loop.link->text, QUrl::StrictMode));
-}
+// Still missing: the panel's actions on an item. Until then: the item opens
+// where it came from (its link, else its Slack message or Gmail thread, as
+// its "Open in" place says), and everything with the item's person opens
+// the person's page.
+void openOriginal(AppModel& model, const Loop& loop) { sending::openInSource(model, loop.id); }
 
 void everythingWith(AppModel& model, const Loop& loop) {
     if (const std::optional<Person> person = personOf(loop))
@@ -177,25 +176,6 @@ void everythingWith(AppModel& model, const Loop& loop) {
 }
 
 } // namespace
-
-// Still missing: the place names of the item's source from the simple look.
-// Until then: none for coding-agent items and items without a link, "GitHub"
-// for GitHub items, else the source's name.
-std::optional<QString> shell::openInPlace(const Loop& loop) {
-    switch (loop.source) {
-    case LoopSource::claudeCode:
-    case LoopSource::codex:
-    case LoopSource::cursor:
-        return std::nullopt;
-    default:
-        break;
-    }
-    if (!loop.link)
-        return std::nullopt;
-    if (loop.source == LoopSource::github)
-        return QStringLiteral("GitHub");
-    return loop.sourceLabel();
-}
 
 std::optional<MenuCommand> menuCommandOf(int tag) {
     if (tag < 0 || tag > int(MenuCommand::here))
@@ -367,7 +347,7 @@ MenuInput shell::menuInput(AppModel& model) {
         for (const MenuCommand c : {MenuCommand::edit, MenuCommand::done, MenuCommand::later, MenuCommand::putAway})
             if (listKeyGivesAction(model, menuCommandListKey(c)->kind, *item))
                 in.keysWithAction.insert(menuCommandListKey(c)->kind);
-        in.openPlace = openInPlace(*item);
+        in.openPlace = list::openInPlace(*item);
         if (const std::optional<Person> person = personOf(*item))
             in.personLabel = personName(*person);
     }

@@ -123,9 +123,6 @@ MenuInput menuInput(AppModel& model);
 // The title of the send command for an item; none when the command cannot
 // send it.
 std::optional<QString> sendTitle(AppModel& model, const Loop& loop);
-// The name of the place an item opens in ("Gmail", "GitHub"); none when it
-// opens nowhere.
-std::optional<QString> openInPlace(const Loop& loop);
 // The title of the item panel's closing button for a key.
 std::optional<QString> closingTitle(AppModel& model, const ListKey& key, const Loop& loop);
 

@@ -1,0 +1,261 @@
+#include "list/SimpleActions.h"
+
+#include "agents/AgentAsks.h"
+#include "agents/AgentLaunch.h"
+#include "agents/HandoffSteps.h"
+#include "ai/Drafting.h"
+#include "list/Answers.h"
+#include "meetings/RecapClose.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/Loop.h"
+#include "model/LoopProperties.h"
+#include "model/TickGate.h"
+#include "model/records/FirstName.h"
+#include "sending/OpenInSource.h"
+#include "sending/PutAway.h"
+#include "sending/SendLoop.h"
+#include "triage/CheckPromise.h"
+#include "triage/InvitationAnswer.h"
+#include "trackers/FixCards.h"
+#include "triage/PromiseActs.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUrl>
+
+namespace brx::list {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSimpleActions, "brenvix.list")
+
+using C = SimpleAction::Case;
+using Kind = Loop::Kind;
+using Source = Loop::Source;
+
+SimpleActions pair(std::optional<SimpleAction> primary, std::optional<SimpleAction> secondary) {
+    return {std::move(primary), std::move(secondary)};
+}
+
+// The recap's Slack post has a channel and text that is not blank.
+bool slackPostReady(const Loop& card) {
+    return card.recap && card.recap->slack && card.recap->slack->channel && hasNonBlankText(card.recap->slack->text);
+}
+
+SimpleActions followUpActions(const Loop& card, const SimpleActionInputs& inputs, const QString& name,
+                              bool nameUsable, const std::optional<SimpleAction>& openAction) {
+    const SimpleAction stop(C::stopWaiting);
+    const bool fromTracker =
+        card.source == Source::calendar || card.source == Source::github || card.source == Source::linear;
+    // The source rows come before the bare ones: a bare follow-up from the
+    // calendar is a calendar follow-up.
+    if (card.source == Source::calendar && nameUsable)
+        return pair(SimpleAction::writeTo(name), stop);
+    if (fromTracker) {
+        QString place;
+        if (const std::optional<QString> in = openInPlace(card))
+            place = *in;
+        else
+            place = card.source == Source::calendar ? QStringLiteral("Calendar") : sourceDisplayName(card.source);
+        return pair(SimpleAction::open(place), stop);
+    }
+    if (card.isBareFollowUp())
+        return pair(nameUsable ? std::optional(SimpleAction::writeTo(name)) : std::nullopt, stop);
+    if (card.repliesToNoReply())
+        return pair(stop, std::nullopt);
+    if (card.bouncedFrom)
+        return pair(openAction, stop);
+    if (card.hasDraft())
+        return pair(SimpleAction(C::nudge), stop);
+    if (inputs.canDraft)
+        return pair(SimpleAction(C::draftReply), stop);
+    return pair(openAction, stop);
+}
+
+SimpleActions promiseActions(const Loop& card, const SimpleActionInputs& inputs, const QString& name,
+                             bool nameUsable) {
+    const SimpleAction done(C::done);
+    if (card.hasDraft() && !(card.promise && card.promise->writingSince))
+        return pair(SimpleAction(C::send), done);
+    if (card.promise && card.promise->pullRequest && trackers::isUnmergedFix(card))
+        return pair(SimpleAction::review(card.promise->pullRequest->url), done);
+    if (!card.workStartedAt && inputs.agent)
+        return pair(SimpleAction::start(*inputs.agent), done);
+    if (nameUsable)
+        return pair(done, SimpleAction::writeTo(name));
+    return pair(done, std::nullopt);
+}
+
+SimpleActions recapActions(const Loop& card, const SimpleActionInputs& inputs) {
+    const SimpleAction skip(C::skip);
+    const bool ready = meetings::recapHasSomethingToSend(card);
+    // Nothing can go from an account that is not connected here.
+    if (ready && !inputs.accountNoteAbsent)
+        return pair(std::nullopt, skip);
+    if (!ready && !inputs.recapWork)
+        return pair(std::nullopt, skip);
+    if (inputs.recapWork || slackPostReady(card))
+        return pair(SimpleAction(C::closeLoop), skip);
+    return pair(SimpleAction(C::sendRecap), skip);
+}
+
+// Writes the note a "Write to" press asks for and opens it in the browser;
+// nothing opens when no address comes back.
+QCoro::Task<> writeTo(QPointer<AppModel> model, QString id, bool promise) {
+    std::optional<QUrl> address;
+    if (promise) {
+        address = co_await triage::writePromiseNote(model, id);
+    } else {
+        if (!model)
+            co_return;
+        const bool compose = true;
+        address = co_await triage::checkPromise(*model, id, compose);
+    }
+    if (model && address)
+        (void)model->openWebLink(*address);
+}
+
+// An action whose operation is not built yet: nothing is done, and the log
+// says so.
+void notBuiltYet(const SimpleAction& action, const QString& id) {
+    qCInfo(lcSimpleActions) << "Brenvix: this action is not built yet:" << action.title() << id;
+}
+
+} // namespace
+
+SimpleActions chooseSimpleActions(const Loop& card, const SimpleActionInputs& inputs) {
+    const QString name = firstName(card.counterpart);
+    const bool nameUsable = card.counterpartEmail.has_value() && !name.isEmpty();
+    std::optional<SimpleAction> openAction;
+    if (const std::optional<QString> place = openInPlace(card))
+        openAction = SimpleAction::open(*place);
+
+    if (card.agentDraft)
+        return pair(SimpleAction(C::sendAgentDraft), SimpleAction(C::done));
+
+    switch (card.kind) {
+    case Kind::reply: {
+        const SimpleAction done(C::done);
+        if (card.repliesToNoReply())
+            return pair(done, SimpleAction(C::dismiss));
+        if (card.hasDraft())
+            return pair(SimpleAction(C::send), done);
+        if (inputs.canDraft)
+            return pair(SimpleAction(C::draftReply), done);
+        return pair(openAction, done);
+    }
+    case Kind::followUp: return followUpActions(card, inputs, name, nameUsable, openAction);
+    case Kind::review:
+        if (card.source != Source::calendar)
+            return pair(openAction, SimpleAction(C::done));
+        if (card.proposal && card.hasDraft())
+            return pair(SimpleAction(C::send), std::nullopt);
+        return pair(SimpleAction(C::accept), SimpleAction(C::decline));
+    case Kind::approval: return pair(SimpleAction(C::allow), SimpleAction(C::deny));
+    case Kind::question:
+        return pair(std::nullopt, SimpleAction(agents::isReviewRequest(card) ? C::notNow : C::answerInTerminal));
+    case Kind::waiting:
+        if (inputs.held)
+            return pair(std::nullopt, SimpleAction(C::gotIt));
+        return pair(SimpleAction(C::gotIt), std::nullopt);
+    case Kind::promise: return promiseActions(card, inputs, name, nameUsable);
+    case Kind::handoff: return pair(SimpleAction(C::nextStep), std::nullopt);
+    case Kind::recap: return recapActions(card, inputs);
+    case Kind::reminder: return pair(SimpleAction(C::done), SimpleAction(C::dismiss));
+    }
+    return {};
+}
+
+SimpleActionInputs simpleActionInputs(const AppModel& model, const Loop& card) {
+    SimpleActionInputs in;
+    if (const std::vector<CodingAgent> offered = agents::codingAgents(model, card); !offered.empty())
+        in.agent = offered.front();
+    in.canDraft = ai::canDraft(model, card);
+    in.held = model.agents().heldForPrompt().contains(card.id);
+    // Only a recap asks which of its meeting's promises an agent could start.
+    in.recapWork = card.kind == Kind::recap && !meetings::closeLoopStarts(model, card).empty();
+    in.accountNoteAbsent = !model.sendAccountNote(card);
+    return in;
+}
+
+SimpleActions simpleActions(const AppModel& model, const Loop& card) {
+    return chooseSimpleActions(card, simpleActionInputs(model, card));
+}
+
+std::optional<QString> openInPlace(const Loop& card) {
+    if (isCodingAgent(card.source))
+        return std::nullopt;
+    if (card.recap)
+        return std::nullopt;
+    if (card.connector && card.link)
+        return card.connector->name;
+    if (card.link)
+        return card.source == Source::github ? QStringLiteral("GitHub") : sourceDisplayName(card.source);
+    if (card.slack)
+        return QStringLiteral("Slack");
+    if (card.gmail)
+        return QStringLiteral("Gmail");
+    return std::nullopt;
+}
+
+void performSimpleAction(AppModel& model, const SimpleAction& action, const QString& id) {
+    switch (action.which()) {
+    case C::start: (void)agents::startCodingAgent(model, id, action.agent(), std::nullopt); return;
+    case C::writeTo: {
+        // The name only labels the button; what is written is the
+        // operation's.
+        const Loop* card = model.findLoop(id);
+        const bool promise = card && card->kind == Kind::promise;
+        handOff(writeTo(QPointer<AppModel>(&model), id, promise), "write to");
+        return;
+    }
+    case C::open: sending::openInSource(model, id); return;
+    case C::review: {
+        // The address came with the card: only a web page over https opens.
+        const QUrl page(action.url().text, QUrl::StrictMode);
+        if (!page.isValid() || page.scheme() != QLatin1String("https") || page.host().isEmpty()) {
+            qCWarning(lcSimpleActions) << "refused a pull request address that is not an https page";
+            return;
+        }
+        (void)model.openWebLink(page);
+        return;
+    }
+    case C::send:
+    case C::nudge: sending::sendLoop(model, id); return;
+    case C::sendAgentDraft:
+        // Still missing: sending the message an agent proposed (its
+        // placeholders checked first); until it exists the press sends
+        // nothing.
+        notBuiltYet(action, id);
+        return;
+    case C::draftReply: ai::draftCard(model, id); return;
+    case C::done:
+    case C::stopWaiting:
+    case C::gotIt: markDone(model, id); return;
+    case C::dismiss:
+    case C::skip:
+    case C::notForMe: dismissLoop(model, id, 0); return;
+    case C::nextStep: agents::doNextHandoffStep(model, id); return;
+    case C::notMine: {
+        const Loop* card = model.findLoop(id);
+        if (card && sending::isMeetingPromise(*card))
+            sending::notMine(model, id);
+        else
+            dismissLoop(model, id, 0);
+        return;
+    }
+    case C::remove: sending::putAway(model, id); return;
+    case C::allow: agents::answerAgentAsk(model, id, AgentDecision::allow()); return;
+    case C::deny: agents::answerAgentAsk(model, id, AgentDecision::deny()); return;
+    case C::answerInTerminal: agents::leaveToTerminal(model, id); return;
+    case C::notNow: agents::setAsideReview(model, id); return;
+    case C::accept: triage::answerInvitation(model, id, RSVP::accepted); return;
+    case C::maybe: triage::answerInvitation(model, id, RSVP::tentative); return;
+    case C::decline: triage::answerInvitation(model, id, RSVP::declined); return;
+    case C::sendRecap:
+    case C::closeLoop: meetings::closeRecapLoop(model, id); return;
+    }
+}
+
+} // namespace brx::list

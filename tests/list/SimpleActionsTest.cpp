@@ -1,0 +1,506 @@
+// The two actions an item offers in front, the place it opens in, its
+// dismissing step, what a pressed action reaches, and a click on a row of
+// the simple look.
+#include "list/Answers.h"
+#include "list/CardAction.h"
+#include "list/ReplyRow.h"
+#include "list/SimpleActions.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/LookFirstConfirm.h"
+#include "model/StandInCalls.h"
+#include "state/Preferences.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace brx::simple_actions_test {
+namespace {
+
+using list::SimpleActionInputs;
+using list::SimpleActions;
+using test::q;
+using A = SimpleAction::Case;
+using Kind = Loop::Kind;
+using Source = Loop::Source;
+using Change = std::function<void(Loop&)>;
+
+// "6 Send / 8 Done": the case and the title of each action, "-" for none.
+std::string shown(const SimpleActions& a) {
+    const auto one = [](const std::optional<SimpleAction>& s) {
+        return s ? QString::number(int(s->which())) + u' ' + s->title() : QStringLiteral("-");
+    };
+    return (one(a.primary) + QStringLiteral(" / ") + one(a.secondary)).toStdString();
+}
+
+Loop card(Kind kind, Source source, const Change& change = {}) {
+    Loop l = test::loop(q("c"), kind, source);
+    l.counterpart = q("Ann Smith");
+    if (change)
+        change(l);
+    return l;
+}
+
+GmailRef gmailTo(const QString& replyTo) {
+    GmailRef g;
+    g.threadId = q("t");
+    g.messageId = q("m");
+    g.replyTo = replyTo;
+    return g;
+}
+
+// Small changes the rows combine.
+void withAddress(Loop& l) { l.counterpartEmail = q("ann@acme.com"); }
+void withMail(Loop& l) { l.gmail = gmailTo(q("ann@acme.com")); }
+void withDraft(Loop& l) { l.draft = q("Sounds good."); }
+void bare(Loop& l) { l.promise = PromiseRef{}; }
+Change all(std::vector<Change> changes) {
+    return [changes](Loop& l) {
+        for (const Change& c : changes)
+            c(l);
+    };
+}
+
+RecapRef recapTo(bool recipients) {
+    RecapRef r;
+    r.meeting = q("Weekly");
+    r.account = q("me@acme.com");
+    if (recipients)
+        r.to = {RecapRef::Recipient{q("Ann"), q("ann@acme.com")}};
+    return r;
+}
+
+SimpleAction a(A c) { return SimpleAction(c); }
+
+TEST(SimpleActionChoice, TheFirstRuleThatMatchesDecides) {
+    SimpleActionInputs none;
+    SimpleActionInputs canDraft;
+    canDraft.canDraft = true;
+    SimpleActionInputs agent;
+    agent.agent = CodingAgent::codex;
+    SimpleActionInputs held;
+    held.held = true;
+    SimpleActionInputs work;
+    work.recapWork = true;
+    SimpleActionInputs unconnected;
+    unconnected.accountNoteAbsent = false;
+
+    const Url pr(q("https://github.com/acme/app/pull/7"));
+    const auto agentDraft = [](Loop& l) { l.agentDraft = AgentDraft{}; };
+    const auto fixWithPull = [&](Loop& l) {
+        l.promise = PromiseRef{};
+        l.promise->fixes = CustomerReport{};
+        l.promise->pullRequest = PullRequestRef{q("acme/app"), 7, pr};
+    };
+    const auto writing = [](Loop& l) {
+        l.draft = q("Here it is.");
+        l.promise = PromiseRef{};
+        l.promise->writingSince = Timestamp{1};
+    };
+    const auto emailReady = [](Loop& l) {
+        l.recap = recapTo(true);
+        l.draft = q("Notes from today.");
+    };
+    const auto postReady = [](Loop& l) {
+        l.recap = recapTo(false);
+        l.recap->slack = RecapPost{q("Notes"), q("C1"), std::nullopt};
+    };
+
+    const struct {
+        const char* what;
+        Loop card;
+        SimpleActionInputs inputs;
+        SimpleActions want;
+    } rows[] = {
+        // An agent's draft wins over every kind.
+        {"reminder with an agent draft", card(Kind::reminder, Source::claudeCode, agentDraft), none,
+         {a(A::sendAgentDraft), a(A::done)}},
+        {"approval with an agent draft", card(Kind::approval, Source::claudeCode, agentDraft), none,
+         {a(A::sendAgentDraft), a(A::done)}},
+
+        {"reply to nobody, even with a draft",
+         card(Kind::reply, Source::gmail, all({withDraft, [](Loop& l) { l.gmail = gmailTo(QString()); }})), canDraft,
+         {a(A::done), a(A::dismiss)}},
+        {"reply with a draft", card(Kind::reply, Source::gmail, all({withMail, withDraft})), canDraft,
+         {a(A::send), a(A::done)}},
+        {"reply the AI can draft", card(Kind::reply, Source::gmail, withMail), canDraft,
+         {a(A::draftReply), a(A::done)}},
+        {"reply with nowhere to open", card(Kind::reply, Source::gmail), none, {std::nullopt, a(A::done)}},
+        {"reply opens in Gmail", card(Kind::reply, Source::gmail, withMail), none,
+         {SimpleAction::open(q("Gmail")), a(A::done)}},
+
+        {"calendar follow-up with an address", card(Kind::followUp, Source::calendar, withAddress), none,
+         {SimpleAction::writeTo(q("Ann")), a(A::stopWaiting)}},
+        {"calendar follow-up without an address", card(Kind::followUp, Source::calendar), none,
+         {SimpleAction::open(q("Calendar")), a(A::stopWaiting)}},
+        {"bare calendar follow-up follows the calendar rows", card(Kind::followUp, Source::calendar, bare), none,
+         {SimpleAction::open(q("Calendar")), a(A::stopWaiting)}},
+        {"GitHub follow-up with a link",
+         card(Kind::followUp, Source::github, [](Loop& l) { l.link = Url(q("https://github.com/a/b/issues/1")); }),
+         none, {SimpleAction::open(q("GitHub")), a(A::stopWaiting)}},
+        {"Linear follow-up with nowhere to open", card(Kind::followUp, Source::linear), none,
+         {SimpleAction::open(q("Linear")), a(A::stopWaiting)}},
+        {"bare follow-up with an address", card(Kind::followUp, Source::gmail, all({bare, withAddress})), none,
+         {SimpleAction::writeTo(q("Ann")), a(A::stopWaiting)}},
+        {"bare follow-up without an address", card(Kind::followUp, Source::gmail, bare), canDraft,
+         {std::nullopt, a(A::stopWaiting)}},
+        {"follow-up to a no-reply address",
+         card(Kind::followUp, Source::gmail, all({withDraft, [](Loop& l) { l.gmail = gmailTo(q("noreply@acme.com")); }})),
+         none, {a(A::stopWaiting), std::nullopt}},
+        {"bounced follow-up",
+         card(Kind::followUp, Source::gmail, all({withMail, withDraft, [](Loop& l) { l.bouncedFrom = q("a@b.c"); }})),
+         none, {SimpleAction::open(q("Gmail")), a(A::stopWaiting)}},
+        {"follow-up with a draft", card(Kind::followUp, Source::gmail, all({withMail, withDraft})), canDraft,
+         {a(A::nudge), a(A::stopWaiting)}},
+        {"follow-up the AI can draft", card(Kind::followUp, Source::gmail, withMail), canDraft,
+         {a(A::draftReply), a(A::stopWaiting)}},
+
+        {"review from GitHub", card(Kind::review, Source::github, [](Loop& l) { l.link = Url(q("https://g.com/p")); }),
+         none, {SimpleAction::open(q("GitHub")), a(A::done)}},
+        {"invitation with a time proposal and a draft",
+         card(Kind::review, Source::calendar, all({withDraft, [](Loop& l) { l.proposal = TimeProposal{}; }})), none,
+         {a(A::send), std::nullopt}},
+        {"invitation", card(Kind::review, Source::calendar, withDraft), none, {a(A::accept), a(A::decline)}},
+        {"approval", card(Kind::approval, Source::claudeCode), none, {a(A::allow), a(A::deny)}},
+        {"review request",
+         card(Kind::question, Source::claudeCode,
+              [](Loop& l) {
+                  l.agent = AgentRef{};
+                  l.agent->tool = q("request_review");
+              }),
+         none, {std::nullopt, a(A::notNow)}},
+        {"other agent question", card(Kind::question, Source::claudeCode), none,
+         {std::nullopt, a(A::answerInTerminal)}},
+        {"waiting", card(Kind::waiting, Source::claudeCode), none, {a(A::gotIt), std::nullopt}},
+        {"waiting held for a prompt", card(Kind::waiting, Source::claudeCode), held, {std::nullopt, a(A::gotIt)}},
+
+        // The promise rules, in their order.
+        {"promise with a draft", card(Kind::promise, Source::gmail, withDraft), agent, {a(A::send), a(A::done)}},
+        {"promise being written skips Send", card(Kind::promise, Source::gmail, writing), agent,
+         {SimpleAction::start(CodingAgent::codex), a(A::done)}},
+        {"unmerged fix before the agent", card(Kind::promise, Source::slack, fixWithPull), agent,
+         {SimpleAction::review(pr), a(A::done)}},
+        {"merged fix falls through",
+         card(Kind::promise, Source::slack,
+              [&](Loop& l) {
+                  fixWithPull(l);
+                  l.promise->mergedAt = Timestamp{2};
+              }),
+         agent, {SimpleAction::start(CodingAgent::codex), a(A::done)}},
+        {"work started, a usable name",
+         card(Kind::promise, Source::gmail, all({withAddress, [](Loop& l) { l.workStartedAt = Timestamp{3}; }})), agent,
+         {a(A::done), SimpleAction::writeTo(q("Ann"))}},
+        {"no agent and no address", card(Kind::promise, Source::gmail), none, {a(A::done), std::nullopt}},
+
+        {"hand-off", card(Kind::handoff, Source::claudeCode), none, {a(A::nextStep), std::nullopt}},
+
+        // The recap rows.
+        {"recap ready from an unconnected account", card(Kind::recap, Source::granola, emailReady), unconnected,
+         {std::nullopt, a(A::skip)}},
+        {"recap with nothing ready and no work", card(Kind::recap, Source::granola, [](Loop& l) {
+             l.recap = recapTo(true);
+             l.draft = q(" \n ");
+         }),
+         none, {std::nullopt, a(A::skip)}},
+        {"recap with its e-mail ready", card(Kind::recap, Source::granola, emailReady), none,
+         {a(A::sendRecap), a(A::skip)}},
+        {"recap with a Slack post ready", card(Kind::recap, Source::granola, postReady), none,
+         {a(A::closeLoop), a(A::skip)}},
+        {"recap with agent work only", card(Kind::recap, Source::granola, [](Loop& l) { l.recap = recapTo(false); }),
+         work, {a(A::closeLoop), a(A::skip)}},
+        {"recap with its e-mail ready and agent work", card(Kind::recap, Source::granola, emailReady), work,
+         {a(A::closeLoop), a(A::skip)}},
+
+        {"reminder", card(Kind::reminder, Source::added), none, {a(A::done), a(A::dismiss)}},
+    };
+    for (const auto& r : rows) {
+        const SimpleActions got = list::chooseSimpleActions(r.card, r.inputs);
+        EXPECT_EQ(got, r.want) << r.what << ": got " << shown(got) << ", want " << shown(r.want);
+    }
+}
+
+TEST(SimpleActionChoice, OpenInNamesThePlaceTheItemOpensIn) {
+    const Url link(q("https://example.com/item"));
+    const auto linked = [&](Loop& l) { l.link = link; };
+    const auto slack = [](Loop& l) { l.slack = SlackRef{}; };
+    const struct {
+        const char* what;
+        Loop card;
+        std::optional<QString> place;
+    } rows[] = {
+        {"Claude Code with a link", card(Kind::waiting, Source::claudeCode, linked), std::nullopt},
+        {"Codex with a link", card(Kind::waiting, Source::codex, linked), std::nullopt},
+        {"Cursor with a link", card(Kind::waiting, Source::cursor, linked), std::nullopt},
+        {"recap with mail", card(Kind::recap, Source::gmail, all({withMail, [](Loop& l) { l.recap = recapTo(true); }})),
+         std::nullopt},
+        {"connector with a link",
+         card(Kind::reply, Source::added,
+              all({linked, [](Loop& l) { l.connector = ConnectorRef{q("n"), q("Notion"), q("doc"), q("i")}; }})),
+         q("Notion")},
+        {"connector without a link", card(Kind::reply, Source::added, all({withMail, [](Loop& l) {
+                                               l.connector = ConnectorRef{q("n"), q("Notion"), q("doc"), q("i")};
+                                           }})),
+         q("Gmail")},
+        {"GitHub with a link", card(Kind::review, Source::github, linked), q("GitHub")},
+        {"Linear with a link", card(Kind::followUp, Source::linear, linked), q("Linear")},
+        {"a link beats Slack and Gmail", card(Kind::reply, Source::slack, all({linked, slack, withMail})), q("Slack")},
+        {"Slack before Gmail", card(Kind::reply, Source::gmail, all({slack, withMail})), q("Slack")},
+        {"Gmail without a link", card(Kind::reply, Source::gmail, withMail), q("Gmail")},
+        {"nowhere", card(Kind::reply, Source::gmail), std::nullopt},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(list::openInPlace(r.card), r.place) << r.what;
+}
+
+TEST(SimpleActionChoice, APromiseFromAMeetingIsDismissedNotDisowned) {
+    const auto fromMeeting = [](Loop& l) {
+        l.promise = PromiseRef{};
+        l.promise->meeting = q("Weekly");
+    };
+    const struct {
+        const char* what;
+        Loop card;
+        const char* title;
+    } rows[] = {
+        {"promise from mail", card(Kind::promise, Source::gmail, bare), "Not mine"},
+        {"promise without a reference", card(Kind::promise, Source::gmail), "Not mine"},
+        {"promise from a meeting", card(Kind::promise, Source::granola, fromMeeting), "Dismiss"},
+        {"promise made to the user", card(Kind::promise, Source::gmail,
+                                          [](Loop& l) {
+                                              l.promise = PromiseRef{};
+                                              l.promise->forMe = true;
+                                          }),
+         "Dismiss"},
+        {"a health card", card(Kind::promise, Source::gmail, [](Loop& l) { l.id = q("health:1"); }), "Dismiss"},
+        {"a candidate card", card(Kind::promise, Source::gmail, [](Loop& l) { l.id = q("candidate:1"); }), "Dismiss"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(list::dismissTitle(r.card), QString::fromUtf8(r.title)) << r.what;
+        EXPECT_EQ(list::offersNotMine(r.card), QString::fromUtf8(r.title) == u"Not mine") << r.what;
+    }
+    EXPECT_FALSE(list::offersNotMine(card(Kind::reply, Source::gmail)));
+}
+
+TEST(SimpleActionChoice, TheModelGivesTheAgentTheHeldTurnsAndTheAccount) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    model.agents().claudeLinkHandler = false;
+    model.agents().codexLinkHandler = true;
+    const Loop promise = card(Kind::promise, Source::gmail);
+    EXPECT_EQ(list::simpleActions(model, promise),
+              (SimpleActions{SimpleAction::start(CodingAgent::codex), a(A::done)}));
+
+    Loop waiting = card(Kind::waiting, Source::claudeCode);
+    waiting.id = q("agent-wait:s1");
+    EXPECT_FALSE(list::simpleActionInputs(model, waiting).held);
+    model.agents().setHeldForPrompt({q("agent-wait:s1")});
+    EXPECT_TRUE(list::simpleActionInputs(model, waiting).held);
+
+    Loop recap = card(Kind::recap, Source::granola);
+    recap.recap = recapTo(true);
+    recap.draft = q("Notes from today.");
+    EXPECT_TRUE(list::simpleActionInputs(model, recap).accountNoteAbsent);
+    recap.recap->account = q("other@acme.com");
+    EXPECT_FALSE(list::simpleActionInputs(model, recap).accountNoteAbsent);
+    EXPECT_EQ(list::simpleActions(model, recap), (SimpleActions{std::nullopt, a(A::skip)}));
+}
+
+// ---- What a pressed action reaches.
+
+class SimpleActionPress : public ::testing::Test {
+  protected:
+    AppModel& model() { return *acting.model; }
+    const Loop& added(Loop l) {
+        model().addLoop(l);
+        return *model().findLoop(l.id);
+    }
+    void press(const SimpleAction& action, const QString& id = q("c")) {
+        list::performSimpleAction(model(), action, id);
+    }
+    std::optional<QString> resolution(const QString& id = q("c")) { return model().findLoop(id)->resolution; }
+    std::vector<StandInCall> calls() { return standInCalls(model()); }
+    test::ActingModel acting;
+};
+
+TEST_F(SimpleActionPress, TheClosingActionsCloseOrDismissTheItem) {
+    const Loop meetingPromise = card(Kind::promise, Source::granola, [](Loop& l) {
+        l.promise = PromiseRef{};
+        l.promise->meeting = q("Weekly");
+    });
+    const struct {
+        const char* what;
+        SimpleAction action;
+        Loop card;
+        const char* resolution;
+    } rows[] = {
+        {"done", a(A::done), card(Kind::reply, Source::gmail, withMail), "Marked done"},
+        {"got it", a(A::gotIt), card(Kind::waiting, Source::claudeCode), "Marked done"},
+        {"stop waiting", a(A::stopWaiting), card(Kind::followUp, Source::gmail, withMail), "Stopped waiting"},
+        {"dismiss", a(A::dismiss), card(Kind::reminder, Source::added), "Dismissed"},
+        {"skip", a(A::skip), card(Kind::recap, Source::granola), "Dismissed"},
+        {"not for me", a(A::notForMe), card(Kind::reply, Source::gmail, withMail), "Dismissed"},
+        {"not mine on a meeting promise", a(A::notMine), meetingPromise, "Not yours"},
+        {"not mine on a promise from mail", a(A::notMine), card(Kind::promise, Source::gmail, bare), "Dismissed"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        test::ActingModel fresh;
+        fresh.model->addLoop(r.card);
+        list::performSimpleAction(*fresh.model, r.action, q("c"));
+        const Loop* after = fresh.model->findLoop(q("c"));
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->status, Loop::Status::done);
+        EXPECT_EQ(after->resolution, QString::fromUtf8(r.resolution));
+    }
+    // An item that has left the list takes nothing.
+    press(a(A::notMine), q("gone"));
+    press(a(A::done), q("gone"));
+    EXPECT_TRUE(model().core().loops().empty());
+}
+
+TEST_F(SimpleActionPress, InvitationsRecapsAndHandOffsReachTheirOperations) {
+    added(card(Kind::review, Source::calendar));
+    press(a(A::accept));
+    press(a(A::maybe));
+    press(a(A::decline));
+    Loop recap = card(Kind::recap, Source::granola);
+    recap.id = q("r");
+    added(recap);
+    press(a(A::sendRecap), q("r"));
+    press(a(A::closeLoop), q("r"));
+    const std::vector<StandInCall> want = {
+        {q("answerInvitation"), {q("c"), q("accepted")}}, {q("answerInvitation"), {q("c"), q("tentative")}},
+        {q("answerInvitation"), {q("c"), q("declined")}}, {q("closeRecapLoop"), {q("r")}},
+        {q("closeRecapLoop"), {q("r")}},
+    };
+    EXPECT_EQ(calls(), want);
+
+    // "Done" on a hand-off ticks off its next step only.
+    Loop handoff = card(Kind::handoff, Source::claudeCode);
+    handoff.id = q("h");
+    handoff.steps = HandoffStepList{HandoffStep{}, HandoffStep{}};
+    added(handoff);
+    press(a(A::nextStep), q("h"));
+    const Loop* after = model().findLoop(q("h"));
+    EXPECT_EQ(after->status, Loop::Status::open);
+    EXPECT_TRUE((*after->steps)[0].doneAt);
+    EXPECT_FALSE((*after->steps)[1].doneAt);
+}
+
+TEST_F(SimpleActionPress, WriteToTakesThePromisePathOnlyForAPromiseStillListed) {
+    added(card(Kind::promise, Source::gmail, withAddress));
+    press(SimpleAction::writeTo(q("Ann")));
+    EXPECT_EQ(calls(), (std::vector<StandInCall>{{q("writePromiseNote"), {q("c")}}}));
+    press(SimpleAction::writeTo(q("Ann")), q("gone"));
+    EXPECT_EQ(calls().size(), 1u) << "an item that left the list is written to as no promise";
+    EXPECT_TRUE(acting.opened.isEmpty()) << "nothing opens without an address";
+}
+
+TEST_F(SimpleActionPress, ReviewOpensOnlyAnHttpsPage) {
+    added(card(Kind::promise, Source::slack));
+    press(SimpleAction::review(Url(q("https://github.com/acme/app/pull/7"))));
+    press(SimpleAction::review(Url(q("http://github.com/acme/app/pull/7"))));
+    press(SimpleAction::review(Url(q("file:///etc/passwd"))));
+    press(SimpleAction::review(Url(q("https:pull/7"))));
+    EXPECT_EQ(acting.opened, QStringList{q("https://github.com/acme/app/pull/7")});
+}
+
+TEST_F(SimpleActionPress, SendOpenAndTheAgentsAnswers) {
+    added(test::gmailReply(q("c"), q("Sounds good.")));
+    press(a(A::send));
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::sending);
+
+    Loop linked = card(Kind::review, Source::github);
+    linked.id = q("l");
+    linked.link = Url(q("https://github.com/acme/app/pull/8"));
+    added(linked);
+    press(SimpleAction::open(q("GitHub")), q("l"));
+    EXPECT_EQ(acting.opened, QStringList{q("https://github.com/acme/app/pull/8")});
+
+    Loop ask = card(Kind::question, Source::claudeCode);
+    ask.id = q("q");
+    added(ask);
+    press(a(A::answerInTerminal), q("q"));
+    EXPECT_EQ(resolution(q("q")), q("Left for the terminal"));
+
+    Loop review = ask;
+    review.id = q("rv");
+    review.agent = AgentRef{};
+    review.agent->tool = q("request_review");
+    added(review);
+    press(a(A::notNow), q("rv"));
+    EXPECT_EQ(resolution(q("rv")), q("Set aside without an answer"));
+}
+
+TEST_F(SimpleActionPress, AnAgentsDraftIsNotSentUntilItsSendingExists) {
+    added(card(Kind::reply, Source::claudeCode, [](Loop& l) { l.agentDraft = AgentDraft{}; }));
+    press(a(A::sendAgentDraft));
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
+    EXPECT_FALSE(model().core().toast()) << "no word of a send that did not happen";
+}
+
+// ---- A click on a row of the simple look.
+
+class RowClick : public SimpleActionPress {};
+
+TEST_F(RowClick, DoesWhatTheMainKeyDoesUnlessTheListIsBusy) {
+    const Loop& reminder = added(card(Kind::reminder, Source::added));
+    const Loop row = reminder;
+    model().core().setEditingLoopID(q("other"));
+    list::actOnClick(model(), row);
+    model().core().setEditingLoopID(std::nullopt);
+    model().list().setTypingInList(true);
+    list::actOnClick(model(), row);
+    model().list().setTypingInList(false);
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
+
+    // A row already shown and focused is only focused again.
+    model().list().setShownLoopID(q("c"));
+    model().core().setFocusedLoopID(q("c"));
+    list::actOnClick(model(), row);
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
+
+    model().list().setShownLoopID(std::nullopt);
+    list::actOnClick(model(), row);
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::done);
+}
+
+TEST_F(RowClick, StartsADueDayAndActsInTheSameClick) {
+    test::ScopedTimeZone utc("UTC");
+    model().core().exactNow = Timestamp::fromUnixSeconds(
+        double(QDateTime(QDate(2026, 3, 10), QTime(10, 0), QTimeZone::utc()).toSecsSinceEpoch()));
+    model().day().setPlanStartedDay(std::nullopt);
+    const Loop row = added(card(Kind::reminder, Source::added));
+    added(test::gmailReply(q("waiting-reply")));
+    ASSERT_TRUE(model().isPlanDue());
+    list::actOnClick(model(), row);
+    EXPECT_FALSE(model().isPlanDue());
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::done);
+}
+
+TEST_F(RowClick, AsksToLookFirstTitledByThePrimaryAction) {
+    const Loop row = added(test::gmailReply(q("c"), q("I can pay $5,000 by then.")));
+    list::actOnClick(model(), row);
+    ASSERT_TRUE(model().core().lookFirstAsked());
+    EXPECT_EQ(model().core().lookFirstAsked()->id, q("c"));
+    EXPECT_EQ(model().core().lookFirstAsked()->confirmWith, q("Send"));
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
+
+    // The classic look never asks: the click sends.
+    model().core().setLookFirstAsked(std::nullopt);
+    model().core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    list::actOnClick(model(), row);
+    EXPECT_FALSE(model().core().lookFirstAsked());
+    EXPECT_EQ(acting.status(q("c")), Loop::Status::sending);
+}
+
+} // namespace
+} // namespace brx::simple_actions_test
