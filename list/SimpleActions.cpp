@@ -8,6 +8,8 @@
 #include "meetings/RecapClose.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Toast.h"
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
 #include "model/TickGate.h"
@@ -226,8 +228,10 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
     case C::sendAgentDraft:
         // Still missing: sending the message an agent proposed (its
         // placeholders checked first); until it exists the press sends
-        // nothing.
+        // nothing and says so.
         notBuiltYet(action, id);
+        model.core().setToast(Toast::plain(QStringLiteral("An agent's draft can't be sent from this version yet."),
+                                           model.core().exactNow));
         return;
     case C::draftReply: ai::draftCard(model, id); return;
     case C::done:

@@ -440,11 +440,12 @@ TEST_F(SimpleActionPress, SendOpenAndTheAgentsAnswers) {
     EXPECT_EQ(resolution(q("rv")), q("Set aside without an answer"));
 }
 
-TEST_F(SimpleActionPress, AnAgentsDraftIsNotSentUntilItsSendingExists) {
+TEST_F(SimpleActionPress, AnAgentsDraftIsNotSentUntilItsSendingExistsAndTheUserIsTold) {
     added(card(Kind::reply, Source::claudeCode, [](Loop& l) { l.agentDraft = AgentDraft{}; }));
     press(a(A::sendAgentDraft));
     EXPECT_EQ(acting.status(q("c")), Loop::Status::open);
-    EXPECT_FALSE(model().core().toast()) << "no word of a send that did not happen";
+    ASSERT_TRUE(model().core().toast()) << "a press that sends nothing says so";
+    EXPECT_EQ(model().core().toast()->text, q("An agent's draft can't be sent from this version yet."));
 }
 
 // ---- A click on a row of the simple look.
