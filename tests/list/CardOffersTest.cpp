@@ -9,6 +9,7 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
@@ -60,6 +61,147 @@ class CardOffers : public ::testing::Test {
     test::ModelWorld world;
     AppModel model;
 };
+
+bool hasTouch(const std::vector<PanelTouch>& touches, const PanelTouch& touch) {
+    return std::ranges::find(touches, touch) != touches.end();
+}
+
+bool hasLaterTouch(const std::vector<PanelTouch>& touches) {
+    return std::ranges::any_of(touches, [](const PanelTouch& t) { return t.which() == T::later; });
+}
+
+// A Gmail report of a problem, which a coding agent can take and which can
+// be handed on.
+Change gmailReport() {
+    return [](Loop& l) {
+        l.judgment = Judgment{};
+        l.judgment->report = CustomerReport::bug;
+        l.gmail = GmailRef{};
+        l.gmail->threadId = q("t1");
+    };
+}
+
+HandoffStep step(bool done) {
+    HandoffStep s;
+    s.title = q("Merge the branch");
+    if (done)
+        s.doneAt = Timestamp{1};
+    return s;
+}
+
+TEST_F(CardOffers, AnInvitationOffersMaybeAndDeclineBesideAccept) {
+    const Loop invite = card(Loop::Kind::review, {}, Loop::Source::calendar);
+    const PanelButtons buttons = list::panelButtons(model, invite);
+    ASSERT_EQ(buttons.primary, SimpleAction(SimpleAction::Case::accept));
+    EXPECT_EQ(buttons.beside,
+              (std::vector<SimpleAction>{SimpleAction::Case::maybe, SimpleAction::Case::decline}));
+}
+
+TEST_F(CardOffers, TheDoingAndClosingButtonsFollowTheCard) {
+    const Loop held = card(Loop::Kind::reply, [](Loop& l) { l.hold = HoldRef{}; });
+    EXPECT_TRUE(list::panelButtons(model, held).doing == std::vector<PanelButton>{B::removeHold});
+
+    for (const Loop::Source source : {Loop::Source::claudeCode, Loop::Source::codex, Loop::Source::granola}) {
+        const Loop agentCard = card(Loop::Kind::promise, {}, source);
+        const PanelButtons buttons = list::panelButtons(model, agentCard);
+        EXPECT_FALSE(std::ranges::count(buttons.closing, PanelButton(B::later))) << int(source);
+        EXPECT_FALSE(hasLaterTouch(list::panelTouches(model, agentCard))) << int(source);
+    }
+    const Loop reply = card(Loop::Kind::reply);
+    EXPECT_EQ(list::panelButtons(model, reply).closing.front(), PanelButton(B::later));
+    EXPECT_TRUE(hasLaterTouch(list::panelTouches(model, reply)));
+
+    const auto withSteps = [&](std::vector<bool> done) {
+        return card(Loop::Kind::handoff, [&](Loop& l) {
+            l.steps = HandoffStepList{};
+            for (const bool d : done)
+                l.steps->push_back(step(d));
+        });
+    };
+    const auto marksAll = [&](const Loop& l) {
+        return std::ranges::count(list::panelButtons(model, l).doing, PanelButton(B::markAllDone)) == 1;
+    };
+    EXPECT_FALSE(marksAll(withSteps({false, true}))) << "one step left";
+    EXPECT_TRUE(marksAll(withSteps({false, false})));
+}
+
+TEST_F(CardOffers, ACardBeingSentOffersOnlyItsUndo) {
+    Loop sending = card(Loop::Kind::reply, [](Loop& l) { l.draft = q("Yes."); });
+    sending.status = Loop::Status::sending;
+    EXPECT_TRUE(list::panelTouches(model, sending).empty()) << "no send time: nothing to take back";
+    sending.sendAt = now() + 8;
+    const std::vector<PanelTouch> touches = list::panelTouches(model, sending);
+    ASSERT_FALSE(touches.empty());
+    EXPECT_EQ(touches.front(), PanelTouch(T::undoSend));
+}
+
+TEST_F(CardOffers, AnOpenHandOffNoteOffersItsOwnList) {
+    reachable({CodingAgent::claudeCode});
+    const Loop report = card(Loop::Kind::reply, gmailReport());
+    ASSERT_TRUE(std::ranges::count(list::panelButtons(model, report).doing, PanelButton(B::handOff)))
+        << "a report an agent can take can be handed on";
+
+    Person bo;
+    bo.name = q("Bo Chen");
+    bo.email = q("bo@acme.test");
+    model.day().setHandOffNotes({{report.id, HandOffNote{bo, q("Can you take this?"), std::nullopt}}});
+    const std::vector<PanelTouch> touches = list::panelTouches(model, report);
+    EXPECT_EQ(touches, list::handOffTouches(model, report)) << "nothing else while the note is open";
+    const std::vector<PanelTouch> lead(touches.begin(), touches.begin() + 5);
+    EXPECT_EQ(lead, (std::vector<PanelTouch>{T::sendHandOff, T::handOffInGmail, T::backToReply, T::everythingWith,
+                                             T::openOriginal}));
+    EXPECT_FALSE(hasTouch(touches, PanelTouch::button(B::handOff)));
+    EXPECT_TRUE(hasTouch(touches, PanelTouch::button(B::fix))) << "the card's other buttons stay";
+    EXPECT_TRUE(hasLaterTouch(touches));
+
+    model.day().setHandOffNotes(
+        {{report.id, HandOffNote{bo, q("Can you take this?"), SlackHandOff{q("U1"), q("D1")}}}});
+    EXPECT_FALSE(hasTouch(list::panelTouches(model, report), PanelTouch(T::handOffInGmail)))
+        << "a note that goes by Slack is not finished in Gmail";
+}
+
+TEST_F(CardOffers, AHandOffWithNoPersonNorPlaceLeadsWithTheNotesOwnTouches) {
+    Loop anon = card(Loop::Kind::handoff, [](Loop& l) {
+        l.counterpart.clear();
+        l.counterpartEmail.reset();
+    });
+    model.day().setHandOffNotes({{anon.id, HandOffNote{Person{}, q("Note"), std::nullopt}}});
+    std::vector<PanelTouch> expected{T::sendHandOff, T::handOffInGmail, T::backToReply};
+    const PanelButtons buttons = list::panelButtons(model, anon);
+    for (const auto* group : {&buttons.doing, &buttons.closing})
+        for (const PanelButton& b : *group)
+            expected.push_back(PanelTouch::button(b));
+    const std::vector<PanelTouch> touches = list::handOffTouches(model, anon);
+    ASSERT_GE(touches.size(), expected.size());
+    EXPECT_EQ(std::vector<PanelTouch>(touches.begin(), touches.begin() + qsizetype(expected.size())), expected);
+    EXPECT_TRUE(std::all_of(touches.begin() + qsizetype(expected.size()), touches.end(),
+                            [](const PanelTouch& t) { return t.which() == T::later; }))
+        << "then the later choices";
+}
+
+TEST_F(CardOffers, TheTouchesOfAnOpenCardInTheirOrder) {
+    Loop drafted = card(Loop::Kind::reply, [](Loop& l) {
+        l.draft = q("Sure.");
+        l.gmail = GmailRef{};
+        l.gmail->threadId = q("t1");
+        l.agentDraft = AgentDraft{};
+        l.agentDraft->via = AgentDraft::Via::email;
+        AgentDraft::Recipient r;
+        r.name = q("Ana Lima");
+        r.email = q("ana@acme.test");
+        r.instead = q("ana.lima@old.test");
+        l.agentDraft->to = {r};
+    });
+    const std::vector<PanelTouch> touches = list::panelTouches(model, drafted);
+    ASSERT_GE(touches.size(), 5u);
+    EXPECT_EQ(std::vector<PanelTouch>(touches.begin(), touches.begin() + 5),
+              (std::vector<PanelTouch>{T::everythingWith, T::openOriginal, T::edit, PanelTouch::useAddress(0, false),
+                                       PanelTouch::useAddress(0, true)}));
+    const PanelButtons buttons = list::panelButtons(model, drafted);
+    ASSERT_TRUE(buttons.primary);
+    EXPECT_EQ(touches[5], PanelTouch::button(PanelButton::act(*buttons.primary)))
+        << "the buttons follow the address choices";
+}
 
 std::vector<QString> labels(const std::vector<list::RewriteOffer>& offers) {
     std::vector<QString> out;
