@@ -13,6 +13,10 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Loop.h"
+#include "trackers/FixCards.h"
+
+#include <QUrl>
 
 #include <algorithm>
 #include <ranges>
@@ -81,6 +85,46 @@ bool agents::startCodingAgent(AppModel& model, const QString& cardId, CodingAgen
         return false;
     model.agents().agentStarts[cardId] = AgentStartAsk{cardId, model.core().exactNow};
     return false;
+}
+
+bool agents::agentCanTake(const Loop& card) {
+    switch (card.source) {
+    case LoopSource::claudeCode:
+    case LoopSource::codex:
+    case LoopSource::cursor:
+        return false;
+    default:
+        break;
+    }
+    for (const char* prefix : {"nonotes:", "update:", "circleback:", "quiet:", "candidate:"})
+        if (hasIdPrefix(card.id, prefix))
+            return false;
+    if (card.kind == LoopKind::review)
+        return card.source == LoopSource::github && card.link &&
+               QUrl(card.link->text).path().contains(QLatin1String("/pull/"));
+    // Still missing: the replies that need code; until that test exists no
+    // reply counts.
+    return card.source == LoopSource::linear || card.kind == LoopKind::promise || trackers::isCustomerReport(card);
+}
+
+std::optional<QString> agents::agentWorkContext(const AppModel&, const Loop&) { return std::nullopt; }
+
+std::optional<CardWork::Run> agents::shownRun(const Loop& card) {
+    if (!card.work || !card.work->run)
+        return std::nullopt;
+    const CardWork::Run& run = *card.work->run;
+    if (card.workFromServer.value_or(false) || run.link)
+        return run;
+    return std::nullopt;
+}
+
+std::optional<Url> agents::runLinkURL(const CardWork::Run& run) {
+    if (!run.link)
+        return std::nullopt;
+    const QUrl url(*run.link, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || url.host().isEmpty())
+        return std::nullopt;
+    return Url(*run.link);
 }
 
 } // namespace brx

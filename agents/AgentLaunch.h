@@ -4,6 +4,8 @@
 // computer, which agent stands in when the chosen one cannot, whether a card
 // may go to an agent, and the start itself.
 
+#include "foundation/Url.h"
+#include "model/records/CardWork.h"
 #include "model/records/CodingAgent.h"
 
 #include <QString>
@@ -41,5 +43,22 @@ std::vector<CodingAgent> codingAgents(const AppModel& model, const Loop& card);
 // card, it may not go to that agent, or the agent did not open.
 bool startCodingAgent(AppModel& model, const QString& cardId, CodingAgent agent,
                       const std::optional<QString>& projectFolder);
+
+// Whether a coding agent can work the card: never a card of a coding agent
+// itself nor a card that stands for no request of its own; a Linear card, a
+// promise or a customer report; a review only for a GitHub pull request.
+bool agentCanTake(const Loop& card);
+
+// The folder an agent last worked in for the card's people, handed to the
+// start offers. Still missing: the record of where agents worked; until it
+// exists there is none.
+std::optional<QString> agentWorkContext(const AppModel& model, const Loop& card);
+
+// The agent run shown on the card: its work's run, when the work came from
+// the service or the run has a link.
+std::optional<CardWork::Run> shownRun(const Loop& card);
+
+// The run's link when it is a secure web address (https with a host).
+std::optional<Url> runLinkURL(const CardWork::Run& run);
 
 } // namespace brx::agents
