@@ -18,6 +18,11 @@ icu::Locale icuLocaleOf(const QLocale& locale) {
     return icu::Locale(locale.language() == QLocale::C ? "en_US" : locale.name().toLatin1().constData());
 }
 
+// The name a locale's formats are kept under.
+QString localeKey(const QLocale& locale) {
+    return locale.language() == QLocale::C ? QStringLiteral("en_US") : locale.name();
+}
+
 icu::UnicodeString icuTextOf(const QString& text) {
     return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
 }
@@ -27,22 +32,38 @@ icu::UnicodeString icuTextOf(const QString& text) {
 QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& locale, const QTimeZone& zone) {
     if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
         return {};
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(icuTextOf(pattern), icuLocaleOf(locale), status);
-    if (U_FAILURE(status))
-        return {};
     const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
-    const icu::UnicodeString icuZoneId = icu::UnicodeString::fromUTF8(zoneId.constData());
-    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icuZoneId));
-    if (*icuZone == icu::TimeZone::getUnknown() && zone.isValid()) {
-        // A zone ICU has no name for (a fixed offset, a rule string in TZ):
-        // its offset at that moment, as Qt reads it.
-        const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(std::floor(at.unixSeconds())), Qt::UTC);
-        icuZone = std::make_unique<icu::SimpleTimeZone>(zone.offsetFromUtc(when) * 1000, icuZoneId);
+    // Making a format reads the locale's data; a format of each locale,
+    // pattern and zone that ICU names is kept once made (formats are used
+    // under the lock: they are not safe to share between threads).
+    static QMutex lock;
+    static QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formats;
+    const QString key = localeKey(locale) + u'|' + QString::fromLatin1(zoneId) + u'|' + pattern;
+    const QMutexLocker locked(&lock);
+    std::shared_ptr<icu::SimpleDateFormat> format = formats.value(key);
+    if (!format) {
+        UErrorCode status = U_ZERO_ERROR;
+        format = std::make_shared<icu::SimpleDateFormat>(icuTextOf(pattern), icuLocaleOf(locale), status);
+        if (U_FAILURE(status))
+            return {};
+        const icu::UnicodeString icuZoneId = icu::UnicodeString::fromUTF8(zoneId.constData());
+        std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icuZoneId));
+        const bool named = !(*icuZone == icu::TimeZone::getUnknown() && zone.isValid());
+        if (!named) {
+            // A zone ICU has no name for (a fixed offset, a rule string in
+            // TZ): its offset at that moment, as Qt reads it; not kept.
+            const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(std::floor(at.unixSeconds())), Qt::UTC);
+            icuZone = std::make_unique<icu::SimpleTimeZone>(zone.offsetFromUtc(when) * 1000, icuZoneId);
+        }
+        format->adoptTimeZone(icuZone.release());
+        if (named) {
+            if (formats.size() >= 256)
+                formats.clear();
+            formats.insert(key, format);
+        }
     }
-    format.adoptTimeZone(icuZone.release());
     icu::UnicodeString out;
-    format.format(UDate(at.unixSeconds() * 1000.0), out);
+    format->format(UDate(at.unixSeconds() * 1000.0), out);
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
@@ -51,8 +72,7 @@ QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& 
     // each locale and skeleton is kept once found.
     static QMutex lock;
     static QHash<QString, QString> patterns;
-    const icu::Locale icuLocale = icuLocaleOf(locale);
-    const QString key = QString::fromLatin1(icuLocale.getName()) + u'|' + skeleton;
+    const QString key = localeKey(locale) + u'|' + skeleton;
     QString pattern;
     {
         const QMutexLocker locked(&lock);
@@ -61,7 +81,7 @@ QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& 
     if (pattern.isEmpty()) {
         UErrorCode status = U_ZERO_ERROR;
         const std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+            icu::DateTimePatternGenerator::createInstance(icuLocaleOf(locale), status));
         if (U_FAILURE(status))
             return {};
         const icu::UnicodeString best = generator->getBestPattern(icuTextOf(skeleton), status);

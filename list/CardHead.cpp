@@ -31,7 +31,7 @@ CardAvatar cardAvatar(const Loop& loop, const AppModel& model) {
         return {name, name.isEmpty() ? std::optional<QString>(QStringLiteral("person.fill")) : std::nullopt,
                 std::nullopt};
     }
-    CardAvatar avatar{shownCounterpart(loop, model.namesByAddress()), std::nullopt, std::nullopt};
+    CardAvatar avatar{shownCounterpart(loop, *model.namesByAddressTable()), std::nullopt, std::nullopt};
     if (loop.isFromCodingAgent())
         avatar.symbol = QStringLiteral("terminal");
     if (loop.photo && !model.core().prefs().classicLook)

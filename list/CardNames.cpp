@@ -17,7 +17,7 @@ QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddres
 }
 
 QString cardFirstName(const Loop& loop, const AppModel& model) {
-    return firstName(shownCounterpart(loop, model.namesByAddress()), loop.counterpartEmail.value_or(QString()));
+    return firstName(shownCounterpart(loop, *model.namesByAddressTable()), loop.counterpartEmail.value_or(QString()));
 }
 
 QString kindLabel(const Loop& loop, const QString& name) {
@@ -70,8 +70,9 @@ bool titleRestatesName(const Loop& loop) {
 QString shownTitle(const Loop& loop) { return titleRestatesName(loop) ? QString() : loop.displayTitle(); }
 
 QString replyNamesPhrase(const Loop& loop, const AppModel& model) {
-    const TextMap<QString> names = model.displayNamesByAddress();
-    TextList shown{firstName(shownCounterpart(loop, model.namesByAddress()), loop.counterpartEmail.value_or(QString()))};
+    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const TextMap<QString>& names = *namesHeld;
+    TextList shown{firstName(shownCounterpart(loop, *model.namesByAddressTable()), loop.counterpartEmail.value_or(QString()))};
     bool allKnown = !shown.front().isEmpty();
     qsizetype people = 1;
     if (loop.kind == Loop::Kind::reply) {

@@ -64,8 +64,9 @@ qsizetype undoneSteps(const Loop& card) {
 std::vector<PanelTouch> nextStepTouches(const AppModel&, const Loop&) { return {}; }
 
 // The later choices as touches, in the builder's order.
-void addLaterTouches(std::vector<PanelTouch>& touches, const AppModel& model, const Loop& card) {
-    for (const sending::LaterChoiceEntry& entry : sending::laterChoices(model, card))
+void addLaterTouches(std::vector<PanelTouch>& touches, const AppModel& model, const Loop& card,
+                     const OfferSetting& setting) {
+    for (const sending::LaterChoiceEntry& entry : sending::laterChoices(model, card, setting.snooze))
         touches.push_back(PanelTouch::later(entry.choice));
 }
 
@@ -138,7 +139,13 @@ PanelButtons panelButtons(const AppModel& model, const Loop& card) {
     return out;
 }
 
+OfferSetting offerSetting(const AppModel& model) { return {sending::snoozeSetting(model)}; }
+
 std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card) {
+    return handOffTouches(model, card, offerSetting(model));
+}
+
+std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card, const OfferSetting& setting) {
     std::vector<PanelTouch> touches{T::sendHandOff};
     const auto& notes = model.day().handOffNotes();
     const auto note = notes.find(card.id);
@@ -153,11 +160,15 @@ std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card) 
     addButtonTouches(touches, buttons.doing, true);
     addButtonTouches(touches, buttons.closing, true);
     if (has(buttons.closing, B::later))
-        addLaterTouches(touches, model, card);
+        addLaterTouches(touches, model, card, setting);
     return touches;
 }
 
 std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card) {
+    return panelTouches(model, card, offerSetting(model));
+}
+
+std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, const OfferSetting& setting) {
     std::vector<PanelTouch> touches;
     if (card.status == Loop::Status::sending) {
         if (card.sendAt) {
@@ -168,7 +179,7 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card) {
         return touches;
     }
     if (model.day().handOffNotes().contains(card.id))
-        return handOffTouches(model, card);
+        return handOffTouches(model, card, setting);
 
     if (personOfLoop(card))
         touches.push_back(T::everythingWith);
@@ -210,7 +221,7 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card) {
     addButtonTouches(touches, buttons.doing, false);
     addButtonTouches(touches, buttons.closing, false);
     if (has(buttons.closing, B::later))
-        addLaterTouches(touches, model, card);
+        addLaterTouches(touches, model, card, setting);
     if (has(buttons.doing, B::fix))
         for (const OfferEntry& entry : fixOffers(model, card))
             touches.push_back(entry.touch);

@@ -9,6 +9,7 @@
 
 #include "list/AgentEntries.h"
 #include "list/PanelTouch.h"
+#include "sending/LaterChoices.h"
 
 #include <QString>
 #include <vector>
@@ -30,9 +31,18 @@ struct RewriteOffer {
     friend bool operator==(const RewriteOffer&, const RewriteOffer&) = default;
 };
 
+// What the offers of every card read at one moment beyond the card: made
+// once for the many cards of a list.
+struct OfferSetting {
+    sending::SnoozeSetting snooze;
+};
+OfferSetting offerSetting(const AppModel& model);
+
 PanelButtons panelButtons(const AppModel& model, const Loop& card);
 std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card);
+std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, const OfferSetting& setting);
 std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card);
+std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card, const OfferSetting& setting);
 std::vector<OfferEntry> fixOffers(const AppModel& model, const Loop& card);
 std::vector<OfferEntry> startOffers(const AppModel& model, const Loop& card);
 std::vector<RewriteOffer> rewriteOffers(const AppModel& model, const Loop& card);

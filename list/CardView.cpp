@@ -172,7 +172,8 @@ void LoopCardView::refresh() {
     } else {
         loop_ = *stored;
         const Loop& loop = *loop_;
-        const TextMap<QString> names = model_.namesByAddress();
+        const std::shared_ptr<const TextMap<QString>> namesHeld = model_.namesByAddressTable();
+    const TextMap<QString>& names = *namesHeld;
         avatar_ = list::cardAvatar(loop, model_);
         name_ = list::cardText(list::headName(loop, names), 500);
         askLine_ = list::cardText(brx::askLine(loop), 2000);

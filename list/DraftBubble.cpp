@@ -53,7 +53,7 @@ std::optional<QString> target(const Loop& loop, const AppModel& model) {
         return line;
     }
     if (loop.slack && !loop.slack->mention) {
-        const QString name = firstName(shownCounterpart(loop, model.displayNamesByAddress()),
+        const QString name = firstName(shownCounterpart(loop, *model.displayNamesByAddressTable()),
                                        loop.counterpartEmail.value_or(QString()));
         if (loop.slack->place.startsWith(u'#'))
             return QStringLiteral("Replies in ") + name + QStringLiteral("'s thread in ") + loop.slack->place;

@@ -1,5 +1,6 @@
 #include "list/ListNotices.h"
 
+#include "foundation/SystemZone.h"
 #include "data/DataSharing.h"
 #include "foundation/OfflineText.h"
 #include "foundation/Text.h"
@@ -123,7 +124,7 @@ QString list::problemStatusLine(const QString& text, std::optional<Timestamp> li
     if (isOfflineProblem(text)) {
         if (!listTime) return QStringLiteral("You're offline");
         return QStringLiteral("You're offline \u00b7 list as of ") +
-               timeOfDayText(*listTime, QLocale(), QTimeZone::systemTimeZone());
+               timeOfDayText(*listTime, QLocale(), systemZone());
     }
     if (allowanceUsedUp(text)) {
         QString what = firstSentence(text);

@@ -1,5 +1,8 @@
 #include "list/PanelHelp.h"
 
+#include "foundation/SystemZone.h"
+#include "list/SimpleActions.h"
+
 #include "agents/AgentLaunch.h"
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
@@ -7,6 +10,7 @@
 #include "list/CardLabels.h"
 #include "list/CardOffers.h"
 #include "list/ReplyChoice.h"
+#include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -49,7 +53,7 @@ QString counterpartFirstName(const Loop& card) {
 
 // The first name of the counterpart as the people book knows them.
 QString knownFirstName(const AppModel& model, const Loop& card) {
-    return firstName(personDisplayName(card, model.namesByAddress()).value_or(card.counterpart));
+    return firstName(personDisplayName(card, *model.namesByAddressTable()).value_or(card.counterpart));
 }
 
 QString sourceName(const Loop& card) {
@@ -95,7 +99,7 @@ QString laterHelp(const AppModel& model, const LaterChoice& choice, const Loop& 
         // The locale's abbreviated date and short time ("Jan 5, 2025, 3:05 PM").
         return QStringLiteral("Off your list until ") +
                zonedSkeletonText(choice.until, QStringLiteral("yMMMdjmm"), QLocale(),
-                                 QTimeZone::systemTimeZone());
+                                 systemZone());
     case LaterChoice::Kind::whenTheyWrite:
         return QStringLiteral("Off your list until ") + knownFirstName(model, card) +
                QStringLiteral(" next writes");
@@ -190,7 +194,7 @@ QString reachAllHelp(const AppModel& model, const Loop& card) {
 }
 
 QString everythingWithHelp(const AppModel& model, const Loop& card) {
-    const std::optional<QString> shown = personDisplayName(card, model.namesByAddress());
+    const std::optional<QString> shown = personDisplayName(card, *model.namesByAddressTable());
     const QString name = shown ? firstName(*shown) : QString();
     return QStringLiteral("Where things stand with ") + (name.isEmpty() ? QStringLiteral("them") : name) +
            QStringLiteral(
@@ -513,9 +517,7 @@ QString touchHelp(const AppModel& model, const PanelTouch& touch, const Loop& ca
     case Touch::everythingWith:
         return everythingWithHelp(model, card);
     case Touch::openOriginal:
-        // Still missing: the place an item opens in; until it exists the
-        // card's source label names it.
-        return QStringLiteral("Open it in ") + card.sourceLabel();
+        return QStringLiteral("Open it in ") + openInPlace(card).value_or(card.sourceLabel());
     case Touch::undoSend:
         return QStringLiteral("Stop it before it goes, and keep the draft");
     case Touch::inThread:

@@ -5,6 +5,7 @@
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
 #include "model/records/Interaction.h"
+#include "model/records/NeedsYou.h"
 #include "model/ListState.h"
 #include "people/LoopPerson.h"
 
@@ -52,8 +53,8 @@ std::vector<Person> list::knownPeople(const AppModel& model) {
         if (seen.insert(person.key()).second)
             out.push_back(person);
     };
-    for (const Loop& loop : model.activeLoops())
-        if (const std::optional<Person> person = personOfLoop(loop))
+    for (const Loop* loop : activePointers(model))
+        if (const std::optional<Person> person = personOfLoop(*loop))
             add(*person);
     for (const Interaction& i : model.list().interactions()) {
         if (i.person.isEmpty() || i.person.startsWith(u"name:"))

@@ -64,7 +64,8 @@ std::optional<ReplyChoice> list::replyChoice(const Loop& loop, const AppModel& m
         return std::nullopt;
 
     const GmailRef& gmail = *loop.gmail;
-    const TextMap<QString> names = model.displayNamesByAddress();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const TextMap<QString>& names = *namesHeld;
     std::set<QString> own;
     for (const QString& address : model.ownAddresses())
         own.insert(lowercased(address));

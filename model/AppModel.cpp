@@ -45,7 +45,10 @@ void AppModel::afterPrefsChange() {
     applyContextIndexGate();
 }
 
-void AppModel::afterLoopsChange() { refreshPill(); }
+void AppModel::afterLoopsChange() {
+    ++peopleChanges_;
+    refreshPill();
+}
 
 void AppModel::afterMeetingsChange() { refreshPill(); }
 
@@ -81,12 +84,27 @@ TextMap<QString> withKnownNames(const AppModel& model, TextMap<QString> (*build)
 
 } // namespace
 
-TextMap<QString> AppModel::namesByAddress() const {
-    return withKnownNames(*this, &brx::namesByAddress, knownDisplayNames);
+const AppModel::KeptNames& AppModel::keptNames() const {
+    KeptNames& kept = keptNames_;
+    // The open cards depend on the time (a put-off card comes back).
+    const Timestamp now = core().exactNow;
+    if (!kept.names || kept.peopleChanges != peopleChanges_ || kept.now != now ||
+        kept.setDirectly != knownDisplayNames) {
+        kept.names = std::make_shared<const TextMap<QString>>(
+            withKnownNames(*this, &brx::namesByAddress, knownDisplayNames));
+        kept.displayNames = std::make_shared<const TextMap<QString>>(
+            withKnownNames(*this, &brx::displayNamesByAddress, knownDisplayNames));
+        kept.peopleChanges = peopleChanges_;
+        kept.now = now;
+        kept.setDirectly = knownDisplayNames;
+    }
+    return kept;
 }
 
-TextMap<QString> AppModel::displayNamesByAddress() const {
-    return withKnownNames(*this, &brx::displayNamesByAddress, knownDisplayNames);
+std::shared_ptr<const TextMap<QString>> AppModel::namesByAddressTable() const { return keptNames().names; }
+
+std::shared_ptr<const TextMap<QString>> AppModel::displayNamesByAddressTable() const {
+    return keptNames().displayNames;
 }
 
 void AppModel::savePrefs() const {

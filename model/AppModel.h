@@ -52,6 +52,7 @@
 #include <QUrl>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <vector>
@@ -227,13 +228,17 @@ class AppModel : public QObject, private StateHooks {
     // Lowercase address -> the stored name of the person known by it, over
     // the people the system knows (the areas' knownPeople) and then
     // knownDisplayNames; the first person met keeps an address shared by
-    // several. Rebuilt on each call: a caller naming many people builds it
-    // once.
-    TextMap<QString> namesByAddress() const;
+    // several. Built once and kept until the cards, the interactions, the
+    // names set directly or the time change.
+    TextMap<QString> namesByAddress() const { return *namesByAddressTable(); }
     // The same people and keys, valued by the name the panel calls them: a
     // company's whole name, else the person's first name
     // (model/records/RecipientName.h).
-    TextMap<QString> displayNamesByAddress() const;
+    TextMap<QString> displayNamesByAddress() const { return *displayNamesByAddressTable(); }
+    // The kept tables themselves, without a copy: a holder keeps its table
+    // alive however the model changes meanwhile.
+    std::shared_ptr<const TextMap<QString>> namesByAddressTable() const;
+    std::shared_ptr<const TextMap<QString>> displayNamesByAddressTable() const;
     // True while an agent's question relayed to Slack is unsettled and was
     // asked under six minutes ago (slack/AppModelAgentRelays.cpp).
     bool hasFreshAgentRelay() const;
@@ -637,6 +642,18 @@ class AppModel : public QObject, private StateHooks {
 
   private:
     StateHooks& hooks() { return *this; }
+    // The name tables and what they were built from.
+    struct KeptNames {
+        quint64 peopleChanges = 0;
+        Timestamp now;
+        TextMap<QString> setDirectly;
+        std::shared_ptr<const TextMap<QString>> names;
+        std::shared_ptr<const TextMap<QString>> displayNames;
+    };
+    const KeptNames& keptNames() const;
+    mutable KeptNames keptNames_;
+    // Counts the changes of the cards and of the interactions.
+    quint64 peopleChanges_ = 1;
     // Shows the pill for `needsYou` (assigned only when it differs) and
     // publishes the widget with the same list.
     void showPillFor(const std::vector<const Loop*>& needsYou);

@@ -35,6 +35,7 @@ void AppModel::afterPeopleOpenChange() {
 }
 
 void AppModel::afterInteractionsChange() {
+    ++peopleChanges_;
     list().setRelationships(relationshipsFromInteractions(list().interactions()));
 }
 

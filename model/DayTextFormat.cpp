@@ -1,4 +1,5 @@
 #include "model/DayTextFormat.h"
+#include "foundation/SystemZone.h"
 #include "foundation/ZonedDateText.h"
 #include "model/Loop.h"
 #include "model/MomentDue.h"
@@ -10,10 +11,10 @@
 
 namespace brx {
 
-QString shortTimeText(Timestamp t) { return timeOfDayText(t, QLocale(), QTimeZone::systemTimeZone()); }
+QString shortTimeText(Timestamp t) { return timeOfDayText(t, QLocale(), systemZone()); }
 
 QString weekdayAndTimeText(Timestamp t) {
-    return zonedSkeletonText(t, QStringLiteral("EEEjmm"), QLocale(), QTimeZone::systemTimeZone());
+    return zonedSkeletonText(t, QStringLiteral("EEEjmm"), QLocale(), systemZone());
 }
 
 QString localeAndList(const QStringList& items) {

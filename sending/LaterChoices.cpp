@@ -26,7 +26,7 @@ constexpr double kBeforeMeetingLead = 900;
 
 // The first name the later choices call the card's person by.
 QString laterName(const AppModel& model, const Loop& card) {
-    return firstName(personDisplayName(card, model.displayNamesByAddress()).value_or(card.counterpart));
+    return firstName(personDisplayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));
 }
 
 std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model, const Loop& card) {
@@ -43,7 +43,7 @@ std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model
         if (!attends)
             continue;
         const QString shown =
-            personDisplayName(card, model.displayNamesByAddress()).value_or(card.counterpart);
+            personDisplayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart);
         return SnoozeOption::MeetingWith{meeting, firstName(shown)};
     }
     return std::nullopt;
@@ -61,7 +61,7 @@ std::set<int> choiceWorkDays(const AppModel& model) {
 
 } // namespace
 
-std::vector<SnoozeOption> sending::snoozeOptions(const AppModel& model, const Loop& card) {
+sending::SnoozeSetting sending::snoozeSetting(const AppModel& model) {
     const Preferences& prefs = model.core().prefs();
     SnoozeOption::Inputs in;
     in.now = model.core().exactNow;
@@ -69,15 +69,30 @@ std::vector<SnoozeOption> sending::snoozeOptions(const AppModel& model, const Lo
     in.morningHour = int(prefs.morningHour);
     in.morningMinute = int(prefs.morningMinute);
     in.nextMeetingToday = day::nextMeetingToday(model);
-    in.meetingWith = meetingWithPerson(model, card);
-    in.due = card.askedBy ? card.askedBy : card.promise ? card.promise->dueDate : std::nullopt;
     in.freeAt = nextFreeStart(model);
     in.workDays = choiceWorkDays(model);
     in.calendar = Calendar::current();
+    return {std::move(in)};
+}
+
+std::vector<SnoozeOption> sending::snoozeOptions(const AppModel& model, const Loop& card) {
+    return snoozeOptions(model, card, snoozeSetting(model));
+}
+
+std::vector<SnoozeOption> sending::snoozeOptions(const AppModel& model, const Loop& card,
+                                                 const SnoozeSetting& setting) {
+    SnoozeOption::Inputs in = setting.shared;
+    in.meetingWith = meetingWithPerson(model, card);
+    in.due = card.askedBy ? card.askedBy : card.promise ? card.promise->dueDate : std::nullopt;
     return SnoozeOption::choices(in);
 }
 
 std::vector<sending::LaterChoiceEntry> sending::laterChoices(const AppModel& model, const Loop& card) {
+    return laterChoices(model, card, snoozeSetting(model));
+}
+
+std::vector<sending::LaterChoiceEntry> sending::laterChoices(const AppModel& model, const Loop& card,
+                                                             const SnoozeSetting& setting) {
     const QString name = laterName(model, card);
     std::vector<LaterChoiceEntry> entries;
     if (triage::offersWhenTheyWrite(card))
@@ -88,7 +103,7 @@ std::vector<sending::LaterChoiceEntry> sending::laterChoices(const AppModel& mod
         meeting && meeting->start - kBeforeMeetingLead > model.core().exactNow)
         entries.push_back({QStringLiteral("Before your meeting with ") + name,
                            LaterChoice{LaterChoice::Kind::beforeMeeting, meeting->id, {}}});
-    for (const SnoozeOption& option : snoozeOptions(model, card)) {
+    for (const SnoozeOption& option : snoozeOptions(model, card, setting)) {
         if (std::ranges::any_of(entries, [&](const LaterChoiceEntry& e) { return e.title == option.title; }))
             continue;
         entries.push_back({option.title, LaterChoice{LaterChoice::Kind::until, {}, option.until}});

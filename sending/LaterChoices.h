@@ -35,10 +35,19 @@ struct LaterChoiceEntry {
     friend bool operator==(const LaterChoiceEntry&, const LaterChoiceEntry&) = default;
 };
 
+// What the put-off times of every card share at one moment: the clock, the
+// day's settings and meetings and the next free start. Made once for many
+// cards read at that moment.
+struct SnoozeSetting {
+    SnoozeOption::Inputs shared;
+};
+SnoozeSetting snoozeSetting(const AppModel& model);
+
 // The put-off times of `card`, built from the clock, the day's settings and
 // meetings, a meeting with the card's person (matched by its address, any
 // case), its due date and the next free start. No side effects.
 std::vector<SnoozeOption> snoozeOptions(const AppModel& model, const Loop& card);
+std::vector<SnoozeOption> snoozeOptions(const AppModel& model, const Loop& card, const SnoozeSetting& setting);
 
 // The later choices of `card`, in order: "When <name> next writes" when the
 // card can wait for its person's next message; "Before your meeting with
@@ -47,6 +56,7 @@ std::vector<SnoozeOption> snoozeOptions(const AppModel& model, const Loop& card)
 // when its title is already in the list. <name> is the first name of the
 // person's display name (else of the counterpart), empty when none.
 std::vector<LaterChoiceEntry> laterChoices(const AppModel& model, const Loop& card);
+std::vector<LaterChoiceEntry> laterChoices(const AppModel& model, const Loop& card, const SnoozeSetting& setting);
 
 // The meeting whose id is `id` (compared exactly): the first among today's
 // meetings, then among the week's; none when neither has it.

@@ -198,7 +198,8 @@ Recipients recipients(const Loop& loop, const AppModel& model) {
     all.insert(all.end(), reply.to.begin(), reply.to.end());
     all.insert(all.end(), reply.cc.begin(), reply.cc.end());
 
-    const TextMap<QString> names = model.displayNamesByAddress();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const TextMap<QString>& names = *namesHeld;
     const std::set<QString> noneSkipped;
     for (const EmailAddress& r : all) {
         const QString lower = lowercased(r.email);

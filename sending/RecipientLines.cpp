@@ -222,7 +222,8 @@ std::optional<std::vector<sending::RecipientRow>> sending::followUpRecipientRows
         return std::nullopt;
     const GmailRef& gmail = *loop.gmail;
     const SendRecipients s = sendRecipients(gmail, true, {});
-    const TextMap<QString> names = model.displayNamesByAddress();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const TextMap<QString>& names = *namesHeld;
     const auto knownName = [&](const QString& address) -> std::optional<QString> {
         if (isCounterpartAddress(loop, address))
             return loop.counterpart;
@@ -257,7 +258,8 @@ QString sending::sentConfirmation(const Loop& loop, const AppModel& model) {
             all.push_back(std::move(a));
         return lead + commaJoined(all);
     }
-    const TextMap<QString> names = model.displayNamesByAddress();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const TextMap<QString>& names = *namesHeld;
     if (followUp)
         return lead + firstName(shownCounterpart(loop, names), loop.counterpartEmail.value_or(QString()));
     if (const auto introduced = introducedNames(loop, model))

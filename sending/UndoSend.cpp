@@ -14,7 +14,7 @@ QString sending::notSentText(const AppModel& model, const Loop& card) {
     static const QString kept = QStringLiteral(" \u00b7 draft kept");
     if (const std::optional<QString> channel = triage::channelPostedIn(card))
         return QStringLiteral("Not posted in ") + *channel + kept;
-    const QString name = firstName(shownCounterpart(card, model.displayNamesByAddress()),
+    const QString name = firstName(shownCounterpart(card, *model.displayNamesByAddressTable()),
                                    card.counterpartEmail.value_or(QString()));
     return name.isEmpty() ? QStringLiteral("Not sent") + kept : QStringLiteral("Not sent: ") + name + kept;
 }

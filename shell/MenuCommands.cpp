@@ -2,6 +2,10 @@
 
 #include "model/records/FirstName.h"
 #include "list/CardAction.h"
+#include "list/CardActionHelpers.h"
+#include "list/CardOffers.h"
+#include "list/PanelDispatch.h"
+#include "list/ReplyRow.h"
 #include "list/SimpleActions.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
@@ -9,7 +13,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
-#include "sending/OpenInSource.h"
+#include "people/LoopPerson.h"
 #include "sending/SendLoop.h"
 #include "sending/UndoLast.h"
 #include "shell/AppUpdater.h"
@@ -91,6 +95,17 @@ QString personName(const Person& person) {
     return firstName(person.name, person.email.value_or(QString()));
 }
 
+// The label of "Everything with …": a company's whole name; else the first
+// name of the item's best display name; else the person's first name with
+// the address to fall back on.
+QString personLabel(const AppModel& model, const Person& person, const Loop& loop) {
+    if (person.domain)
+        return person.name;
+    if (const std::optional<QString> shown = personDisplayName(loop, *model.namesByAddressTable()))
+        return firstName(*shown, QString());
+    return personName(person);
+}
+
 // ---- Services of other areas the commands call, until those areas are built.
 
 // A key gives an action when the item panel has a card action for it
@@ -99,36 +114,41 @@ bool listKeyGivesAction(AppModel& model, ListKey::Kind key, const Loop& loop) {
     return list::listKey(model, ListKey::of(key), loop).has_value();
 }
 
-// Still missing: the item panel's buttons and their titles. Until then the
-// panel offers no primary action (so no send title beyond a hand-off) and
-// its closing buttons are plain Done (D) and Not for me (X).
-std::optional<QString> panelPrimaryTitle(AppModel&, const Loop&) { return std::nullopt; }
-
-std::optional<QString> panelClosingTitle(AppModel&, const ListKey& key, const Loop&) {
-    switch (key.kind) {
-    case ListKey::Kind::done:
-        return QStringLiteral("Done");
-    case ListKey::Kind::putAway:
-        return QStringLiteral("Not for me");
-    default:
+// The title of the item panel's primary button for the item, as the send
+// command names it: none without one, and none for the actions that take a
+// click in the panel (an invitation's answer, a recap, an agent's message).
+std::optional<QString> panelPrimaryTitle(AppModel& model, const Loop& loop) {
+    const std::optional<SimpleAction> primary = list::panelButtons(model, loop).primary;
+    if (!primary)
         return std::nullopt;
+    using A = SimpleAction::Case;
+    switch (primary->which()) {
+    case A::accept:
+    case A::maybe:
+    case A::decline:
+    case A::sendRecap:
+    case A::closeLoop:
+    case A::sendAgentDraft:
+        return std::nullopt;
+    default:
+        return list::sendTitle(*primary, loop, model);
     }
 }
 
-// Still missing: the people area's person of an item. Until then: the
-// counterpart's trimmed name with the lower-cased address, for items not
-// closed.
-std::optional<Person> personOf(const Loop& loop) {
-    if (loop.status == Loop::Status::done)
+// The first of the item panel's closing buttons whose key letter is the
+// key's: "Later…" for Later, an action's title for the item for an action.
+std::optional<QString> panelClosingTitle(AppModel& model, const ListKey& key, const Loop& loop) {
+    const QString letter = key.letter().toUpper();
+    for (const PanelButton& button : list::panelButtons(model, loop).closing) {
+        if (list::keyLetter(button, loop) != letter)
+            continue;
+        if (button.which() == PanelButton::Case::later)
+            return QStringLiteral("Later…");
+        if (button.action())
+            return list::sendTitle(*button.action(), loop, model);
         return std::nullopt;
-    const QString name = loop.counterpart.trimmed();
-    if (name.isEmpty())
-        return std::nullopt;
-    Person person;
-    person.name = name;
-    if (loop.counterpartEmail)
-        person.email = loop.counterpartEmail->toLower();
-    return person;
+    }
+    return std::nullopt;
 }
 
 // Still missing: the people area's closing of a person page, which brings
@@ -164,15 +184,14 @@ void togglePalette(AppModel& model) {
     list.setPaletteOpen(!list.paletteOpen());
 }
 
-// Still missing: the panel's actions on an item. Until then: the item opens
-// where it came from (its link, else its Slack message or Gmail thread, as
-// its "Open in" place says), and everything with the item's person opens
-// the person's page.
-void openOriginal(AppModel& model, const Loop& loop) { sending::openInSource(model, loop.id); }
+// Opening the item where it came from and everything with its person are
+// the panel's own touches.
+void openOriginal(AppModel& model, const Loop& loop) {
+    list::handlePanelTouch(model, PanelTouch(PanelTouch::Case::openOriginal), loop.id);
+}
 
 void everythingWith(AppModel& model, const Loop& loop) {
-    if (const std::optional<Person> person = personOf(loop))
-        model.list().setPersonOpen(*person);
+    list::handlePanelTouch(model, PanelTouch(PanelTouch::Case::everythingWith), loop.id);
 }
 
 } // namespace
@@ -348,8 +367,8 @@ MenuInput shell::menuInput(AppModel& model) {
             if (listKeyGivesAction(model, menuCommandListKey(c)->kind, *item))
                 in.keysWithAction.insert(menuCommandListKey(c)->kind);
         in.openPlace = list::openInPlace(*item);
-        if (const std::optional<Person> person = personOf(*item))
-            in.personLabel = personName(*person);
+        if (const std::optional<Person> person = personOfLoop(*item))
+            in.personLabel = personLabel(model, *person, *item);
     }
     return in;
 }

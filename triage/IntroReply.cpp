@@ -19,7 +19,8 @@ bool isIntroReply(const Loop& loop, const AppModel& model) {
 
 std::optional<QString> introducedNames(const Loop& loop, const AppModel& model) {
     if (!isIntroReply(loop, model)) return std::nullopt;
-    const TextMap<QString> names = model.displayNamesByAddress();
+    const std::shared_ptr<const TextMap<QString>> namesHeld = model.displayNamesByAddressTable();
+    const TextMap<QString>& names = *namesHeld;
     const ReplyRecipients r = replyRecipients(loop, false, model);
     TextList people;
     for (const auto* line : {&r.to, &r.cc})

@@ -120,7 +120,7 @@ std::vector<triage::SenderOffer> triage::neverFromOffers(const AppModel& model, 
         return {};
 
     const QString name =
-        firstName(personDisplayName(card, model.displayNamesByAddress()).value_or(card.counterpart));
+        firstName(personDisplayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));
     std::vector<SenderOffer> offers;
     if (!listHas(prefs.fewerFromPeople, person->key()))
         offers.push_back({SenderOffer::Kind::fewerFrom, false, QStringLiteral("Fewer from ") + name,

@@ -22,7 +22,7 @@ void triage::waitUntilTheyWrite(AppModel& model, const QString& id) {
     const Loop* found = model.findLoop(id);
     if (!found)
         return;
-    const QString first = firstName(shownCounterpart(*found, model.displayNamesByAddress()), QString());
+    const QString first = firstName(shownCounterpart(*found, *model.displayNamesByAddressTable()), QString());
     sending::snoozeLoop(model, id, model.core().exactNow + 604800);
     list::markSetAsideForThem(model, id);
     model.core().mutateToast([&](std::optional<Toast>& toast) {

@@ -3,6 +3,7 @@
 // Day numbers: which calendar day a moment falls on, as one integer that is
 // the same for every moment of one local day and changes at local midnight.
 
+#include "foundation/SystemZone.h"
 #include "foundation/Timestamp.h"
 
 #include <QTimeZone>
@@ -11,7 +12,7 @@ namespace brx {
 
 // The Gregorian calendar in a time zone.
 struct Calendar {
-    QTimeZone timeZone = QTimeZone::systemTimeZone();
+    QTimeZone timeZone = systemZone();
 
     // The user's calendar: Gregorian in the system's time zone.
     static Calendar current() { return Calendar{}; }

@@ -224,5 +224,26 @@ TEST_F(ReplyChoiceTest, NameMapsReadTheKnownPeopleFirstMetFirst) {
     EXPECT_EQ(shown.at(q("zed@acme.com")), q("Zed Park"));
 }
 
+TEST_F(ReplyChoiceTest, TheKeptNameTablesFollowTheCardsTheNamesSetAndTheTime) {
+    Loop dana = thread();
+    dana.counterpart = q("Dana Whitfield");
+    dana.counterpartEmail = q("dana@acme.com");
+    model.core().setLoops({dana});
+    const std::shared_ptr<const TextMap<QString>> before = model.namesByAddressTable();
+    EXPECT_EQ(before->at(q("dana@acme.com")), q("Dana Whitfield"));
+
+    model.core().mutateLoops([](std::vector<Loop>& loops) { loops.front().counterpart = q("Dana Park"); });
+    EXPECT_EQ(model.namesByAddress().at(q("dana@acme.com")), q("Dana Park")) << "a changed card is read again";
+    EXPECT_EQ(before->at(q("dana@acme.com")), q("Dana Whitfield")) << "a held table stays whole";
+
+    model.knownDisplayNames = {{q("zed@acme.com"), q("Zed Park")}};
+    EXPECT_EQ(model.displayNamesByAddress().at(q("zed@acme.com")), q("Zed Park"));
+
+    model.core().mutateLoops([&](std::vector<Loop>& loops) { loops.front().snoozedUntil = model.core().exactNow + 60; });
+    EXPECT_FALSE(model.namesByAddress().contains(q("dana@acme.com"))) << "a card put off is not on the list";
+    test::setNow(model, model.core().exactNow + 120);
+    EXPECT_TRUE(model.namesByAddress().contains(q("dana@acme.com"))) << "and is back once its time has come";
+}
+
 } // namespace
 } // namespace brx

@@ -229,6 +229,44 @@ TEST_F(MenuModel, TheItemInFocusNeedsTheActiveWindowAndItsPanel) {
     EXPECT_FALSE(shell::menuItemInFocus(model));
 }
 
+TEST_F(MenuModel, SendAndTheClosingCommandsTakeThePanelsButtonsOfEveryKindOfCard) {
+    const auto make = [](const char* id, Loop::Kind kind, Loop::Source source = Loop::Source::gmail) {
+        Loop l = test::loop(QString::fromLatin1(id), kind, source);
+        l.counterpart = QStringLiteral("Ana Lopez");
+        l.counterpartEmail = QStringLiteral("ana@acme.test");
+        return l;
+    };
+    Loop reply = make("r", Loop::Kind::reply);
+    reply.draft = QStringLiteral("Sure.");
+    reply.gmail = GmailRef{};
+    reply.gmail->replyTo = QStringLiteral("Ana Lopez <ana@acme.test>");
+    Loop approval = make("a", Loop::Kind::approval, Loop::Source::claudeCode);
+    Loop invite = make("i", Loop::Kind::review, Loop::Source::calendar);
+    Loop agentDraft = make("d", Loop::Kind::handoff, Loop::Source::claudeCode);
+    agentDraft.agentDraft = AgentDraft{};
+    Loop reminder = make("m", Loop::Kind::reminder, Loop::Source::added);
+    model.core().setLoops({reply, approval, invite, agentDraft, reminder});
+
+    const struct {
+        const Loop& card;
+        std::optional<QString> send, done, putAway;
+    } cases[] = {
+        {reply, QStringLiteral("Send"), QStringLiteral("Done"), QStringLiteral("Not for me")},
+        {approval, QStringLiteral("Allow"), std::nullopt, std::nullopt},
+        {invite, std::nullopt, QStringLiteral("Done"), QStringLiteral("Not for me")}, // answered by a click
+        {agentDraft, std::nullopt, std::nullopt, std::nullopt}, // sent by a click; no key closes it
+        {reminder, QStringLiteral("Done"), std::nullopt, QStringLiteral("Dismiss")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell::sendTitle(model, c.card), c.send) << c.card.id.toStdString();
+        EXPECT_EQ(shell::closingTitle(model, ListKey::of(ListKey::Kind::done), c.card), c.done)
+            << c.card.id.toStdString();
+        EXPECT_EQ(shell::closingTitle(model, ListKey::of(ListKey::Kind::putAway), c.card), c.putAway)
+            << c.card.id.toStdString();
+    }
+    EXPECT_EQ(shell::closingTitle(model, ListKey::of(ListKey::Kind::later), reply), QStringLiteral("Later…"));
+}
+
 TEST_F(MenuModel, UndoTakesBackTheReplyDueLastBeforeANotice) {
     Loop a = test::loop(QStringLiteral("a"));
     Loop b = test::loop(QStringLiteral("b"));
