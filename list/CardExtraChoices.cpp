@@ -9,7 +9,6 @@
 #include "foundation/Text.h"
 #include "list/Answers.h"
 #include "list/CardNames.h"
-#include "list/PersonStanding.h"
 #include "list/SenderRules.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
@@ -93,19 +92,9 @@ CardExtra sourceExtra(AppModel& model, const Loop& loop, bool reply) {
                       [&model, id = loop.id] { sending::openInSource(model, id); });
 }
 
-// Neither fewer from nor never from for a person the user acts on, or
-// one among the priority people.
-bool personOffersLess(const AppModel& model, const Person& person) {
-    if (!list::matchingKeys(person, model.core().prefs().priorityPeople).empty() ||
-        list::isPriorityPerson(model, person.email))
-        return false;
-    const std::optional<Relationship> relationship = list::relationshipWith(model, person);
-    return !relationship || !list::actsOnPerson(*relationship);
-}
-
 std::optional<CardExtra> fewerFromExtra(AppModel& model, const Loop& loop) {
     const std::optional<Person> person = personOfLoop(loop);
-    if (!person || !personOffersLess(model, *person))
+    if (!person || !triage::offersLessFrom(model, *person))
         return std::nullopt;
     const QString key = person->key();
     const TextList& fewer = model.core().prefs().fewerFromPeople;
@@ -120,7 +109,7 @@ std::optional<CardExtra> fewerFromExtra(AppModel& model, const Loop& loop) {
 
 std::optional<CardExtra> neverFromExtra(AppModel& model, const Loop& loop) {
     const std::optional<Person> person = personOfLoop(loop);
-    if (!person || !person->email || person->email->isEmpty() || !personOffersLess(model, *person))
+    if (!person || !person->email || person->email->isEmpty() || !triage::offersLessFrom(model, *person))
         return std::nullopt;
     const QString address = *person->email;
     const QString id = loop.id;

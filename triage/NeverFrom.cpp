@@ -106,18 +106,21 @@ std::optional<Person> triage::neverFromCompany(const AppModel& model, const Loop
     return companyFromEmail(*loop.counterpartEmail);
 }
 
+bool triage::offersLessFrom(const AppModel& model, const Person& person) {
+    if (!list::matchingKeys(person, model.core().prefs().priorityPeople).empty() ||
+        list::isPriorityPerson(model, person.email))
+        return false;
+    const std::optional<Relationship> relationship = list::relationshipWith(model, person);
+    return !relationship || !list::actsOnPerson(*relationship);
+}
+
 std::vector<triage::SenderOffer> triage::neverFromOffers(const AppModel& model, const Loop& card) {
     if (card.kind != Loop::Kind::reply)
         return {};
     const std::optional<Person> person = personOfLoop(card);
-    if (!person)
+    if (!person || !offersLessFrom(model, *person))
         return {};
     const Preferences& prefs = model.core().prefs();
-    if (!list::matchingKeys(*person, prefs.priorityPeople).empty() || list::isPriorityPerson(model, person->email))
-        return {};
-    if (const std::optional<Relationship> relationship = list::relationshipWith(model, *person);
-        relationship && list::actsOnPerson(*relationship))
-        return {};
 
     const QString name =
         firstName(personDisplayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));

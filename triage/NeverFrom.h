@@ -52,6 +52,12 @@ struct SenderOffer {
     friend bool operator==(const SenderOffer&, const SenderOffer&) = default;
 };
 
+// Whether fewer or never from may be offered for the person: not for one of
+// the priority people, nor for one the user clearly deals with (answered
+// and done more than 3, and (engaged + 1) / (engaged + dismissed + 2) at
+// least 0.8).
+bool offersLessFrom(const AppModel& model, const Person& person);
+
 // The offers for a reply card with a person, in order: "Fewer from <name>"
 // unless they are on the fewer-from list already; then, for a Gmail card
 // with an address, "Never from <address>" and, when the sender has a
