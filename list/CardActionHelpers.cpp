@@ -4,6 +4,7 @@
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "list/CardAction.h"
+#include "model/records/LocalTime.h"
 #include "sending/PutAway.h"
 
 #include <QSet>
@@ -71,8 +72,7 @@ QString dayAndTimeWords(Timestamp at, Timestamp now, const Calendar& calendar, c
     else if (days <= 6)
         day = zonedSkeletonText(at, QStringLiteral("EEEE"), locale, calendar.timeZone);
     else {
-        const bool sameYear = zonedDateText(at, QStringLiteral("y"), locale, calendar.timeZone) ==
-                              zonedDateText(now, QStringLiteral("y"), locale, calendar.timeZone);
+        const bool sameYear = localDate(at, calendar.timeZone).year() == localDate(now, calendar.timeZone).year();
         day = zonedSkeletonText(at, sameYear ? QStringLiteral("MMMd") : QStringLiteral("yMMMd"), locale,
                                 calendar.timeZone);
     }

@@ -169,6 +169,11 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card) {
 }
 
 std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, const OfferSetting& setting) {
+    return panelTouches(model, card, setting, panelButtons(model, card));
+}
+
+std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, const OfferSetting& setting,
+                                     const PanelButtons& buttons) {
     std::vector<PanelTouch> touches;
     if (card.status == Loop::Status::sending) {
         if (card.sendAt) {
@@ -213,7 +218,6 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
         for (const auto& option : question->options)
             touches.push_back(PanelTouch::answer(question->question, option.label));
 
-    const PanelButtons buttons = panelButtons(model, card);
     if (buttons.primary)
         touches.push_back(PanelTouch::button(PanelButton::act(*buttons.primary)));
     for (const SimpleAction& action : buttons.beside)

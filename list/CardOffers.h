@@ -41,6 +41,9 @@ OfferSetting offerSetting(const AppModel& model);
 PanelButtons panelButtons(const AppModel& model, const Loop& card);
 std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card);
 std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, const OfferSetting& setting);
+// The same with the card's buttons already made (`panelButtons` of the card).
+std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, const OfferSetting& setting,
+                                     const PanelButtons& buttons);
 std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card);
 std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card, const OfferSetting& setting);
 std::vector<OfferEntry> fixOffers(const AppModel& model, const Loop& card);

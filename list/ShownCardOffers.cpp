@@ -41,7 +41,7 @@ CardOfferSet cardOfferSet(const AppModel& model, const Loop& card, const OfferSe
     for (const auto* group : {&set.buttons.doing, &set.buttons.closing})
         for (const PanelButton& button : *group)
             set.shown.push_back(offered(model, button, card));
-    set.touches = panelTouches(model, card, setting);
+    set.touches = panelTouches(model, card, setting, set.buttons);
     set.whenLine = whenLine(model, card);
     return set;
 }

@@ -14,8 +14,14 @@ namespace {
 // safely inside what QDateTime converts.
 constexpr double kLimitSeconds = 3.2e13;
 
+// Made once: each QTimeZone::utc() allocates a zone of its own.
+const QTimeZone& utcZone() {
+    static const QTimeZone utc = QTimeZone::utc();
+    return utc;
+}
+
 int offsetAt(const QTimeZone& zone, qint64 unixSeconds) {
-    return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone::utc()));
+    return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(unixSeconds, utcZone()));
 }
 
 // The wall clock of the zone at a moment, as seconds of a clock that runs on
@@ -35,7 +41,7 @@ QDate localDate(Timestamp t, const QTimeZone& zone) {
 std::optional<Timestamp> localMoment(QDate day, QTime time, const QTimeZone& zone) {
     if (!day.isValid() || !time.isValid() || !zone.isValid())
         return std::nullopt;
-    const QDateTime wallAsUtc(day, QTime(time.hour(), time.minute(), time.second()), QTimeZone::utc());
+    const QDateTime wallAsUtc(day, QTime(time.hour(), time.minute(), time.second()), utcZone());
     if (!wallAsUtc.isValid())
         return std::nullopt;
     const qint64 wall = wallAsUtc.toSecsSinceEpoch();
