@@ -10,6 +10,8 @@ Row {
     property string shortcut
     property string symbol
     property color color: Theme.primary
+    // The symbol's colour when it differs from the title's.
+    property color symbolColor: color
     property real size: 12.5
     property int weight: Font.DemiBold
 
@@ -20,7 +22,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: Kit.glyph(root.symbol)
         textFormat: Text.PlainText
-        color: root.color
+        color: root.symbolColor
         font.pointSize: root.size * Theme.pointScale
     }
     Text {

@@ -1,0 +1,280 @@
+#include "ui/CapsuleLook.h"
+
+#include "platform/DesktopAppearance.h"
+#include "tests/support/QmlWindow.h"
+#include "ui/Appearance.h"
+#include "ui/PaperColors.h"
+
+#include <QImage>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using Role = Paper::Role;
+using Kind = PanelButtonKind;
+using Size = PanelButtonSize;
+using C = CapsuleColor;
+
+constexpr auto hand = Qt::PointingHandCursor;
+constexpr auto arrow = Qt::ArrowCursor;
+
+// The roles the looks name hold the colours the panel was drawn with, light
+// and dark: the wash under the pointer is role 5, not the field of role 6.
+TEST(CapsuleLook, NamedRolesHoldThePanelsColours) {
+    struct Case {
+        Role role;
+        Paper::RGBA light;
+        Paper::RGBA dark;
+    };
+    const Case cases[] = {
+        {Role::sea, {0.094, 0.353, 0.455}, {0.498, 0.761, 0.871}},
+        {Role::seaWash, {0.890, 0.933, 0.953}, {0.133, 0.204, 0.235}},
+        {Role::seaWashHover, {0.827, 0.898, 0.929}, {0.165, 0.255, 0.294}},
+        {Role::sand, {0.933, 0.925, 0.906}, {0.184, 0.176, 0.165}},
+        {Role::sandHover, {0.894, 0.882, 0.855}, {0.224, 0.212, 0.200}},
+        {Role::sandInk, {0.157, 0.196, 0.235}, {0.894, 0.878, 0.855}},
+        {Role::seaTint, {0.831, 0.902, 0.933}, {0.173, 0.275, 0.322}},
+        {Role::seaTintInk, {0.055, 0.204, 0.271}, {0.894, 0.953, 0.980}},
+    };
+    for (const Case& c : cases)
+        for (const bool dark : {false, true}) {
+            const Paper::RGBA want = dark ? c.dark : c.light;
+            const Paper::RGBA got = Paper::resolve(c.role, {.dark = dark});
+            EXPECT_NEAR(got.red, want.red, 0.002) << Paper::roleName(c.role) << " dark " << dark;
+            EXPECT_NEAR(got.green, want.green, 0.002) << Paper::roleName(c.role) << " dark " << dark;
+            EXPECT_NEAR(got.blue, want.blue, 0.002) << Paper::roleName(c.role) << " dark " << dark;
+        }
+    EXPECT_EQ(resolveCapsuleColor(C::cardSurface(), {}), QColor(Qt::white));
+    EXPECT_EQ(resolveCapsuleColor(C::cardSurface(), {.dark = true}), toQColor({0.04, 0.10, 0.14, 1}));
+    EXPECT_EQ(resolveCapsuleColor(C::none(), {}).alpha(), 0);
+    EXPECT_NEAR(resolveCapsuleColor(C::paper(Role::ink, 0.06), {}).alphaF(), 0.06, 0.001);
+}
+
+TEST(PanelButtonLook, SizesSetTheFontAndPaddingAndKindsTheWeight) {
+    struct Case {
+        Size size;
+        double points;
+        double paddingX;
+        double paddingY;
+    };
+    const Case cases[] = {{Size::regular, 13.5, 13, 7}, {Size::small, 13, 11, 5}, {Size::mini, 11.5, 9, 3}};
+    for (const Case& c : cases)
+        for (const Kind kind : {Kind::quiet, Kind::tint, Kind::primary, Kind::chosen}) {
+            const CapsuleAppearance a = panelButtonLook(kind, c.size, true, false, false);
+            EXPECT_EQ(baseSize(a.font), c.points) << int(c.size);
+            EXPECT_EQ(a.paddingX, c.paddingX) << int(c.size);
+            EXPECT_EQ(a.paddingY, c.paddingY) << int(c.size);
+            EXPECT_EQ(a.height, 0) << "the height follows the label";
+            EXPECT_EQ(a.weight, kind == Kind::quiet ? QFont::Medium : QFont::DemiBold) << int(kind);
+            // The symbol is in the sea whatever the kind.
+            EXPECT_EQ(a.symbolInk, C::paper(Role::sea)) << int(kind);
+        }
+}
+
+TEST(PanelButtonLook, FillInkOpacityScaleAndPointerByKindAndState) {
+    struct Case {
+        Kind kind;
+        bool enabled, hovered, pressed;
+        C ink, fill;
+        double opacity, scale;
+        Qt::CursorShape cursor;
+    };
+    const C sandInk = C::paper(Role::sandInk);
+    const C sea = C::paper(Role::sea);
+    const C tintInk = C::paper(Role::seaTintInk);
+    const C tint = C::paper(Role::seaTint);
+    const Case cases[] = {
+        {Kind::quiet, true, false, false, sandInk, C::paper(Role::sand), 1, 1, hand},
+        {Kind::quiet, true, true, false, sandInk, C::paper(Role::sandHover), 1, 1, hand},
+        {Kind::quiet, true, false, true, sandInk, C::paper(Role::sandHover), 1, 0.97, hand},
+        {Kind::quiet, false, true, true, sandInk, C::paper(Role::sand), 0.45, 1, arrow},
+        {Kind::tint, true, false, false, sea, C::paper(Role::seaWash), 1, 1, hand},
+        {Kind::tint, true, true, false, sea, C::paper(Role::seaWashHover), 1, 1, hand},
+        {Kind::tint, false, true, false, sea, C::paper(Role::seaWash), 0.45, 1, arrow},
+        {Kind::primary, true, false, false, C::cardSurface(), C::paper(Role::sea, 1), 1, 1, hand},
+        {Kind::primary, true, true, false, C::cardSurface(), C::paper(Role::sea, 0.92), 1, 1, hand},
+        // The press wins over the hover.
+        {Kind::primary, true, true, true, C::cardSurface(), C::paper(Role::sea, 0.82), 1, 0.97, hand},
+        {Kind::primary, true, false, true, C::cardSurface(), C::paper(Role::sea, 0.82), 1, 0.97, hand},
+        // Disabled: the plain fill, no brightening, no shrinking.
+        {Kind::primary, false, true, true, C::cardSurface(), C::paper(Role::sea, 1), 0.45, 1, arrow},
+        // Chosen does not answer the pointer; only the press shows.
+        {Kind::chosen, true, true, false, tintInk, tint, 1, 1, hand},
+        {Kind::chosen, true, true, true, tintInk, tint, 1, 0.97, hand},
+        {Kind::chosen, false, false, false, tintInk, tint, 0.45, 1, arrow},
+    };
+    for (const Case& c : cases) {
+        for (const Size size : {Size::regular, Size::mini}) {
+            const CapsuleAppearance a = panelButtonLook(c.kind, size, c.enabled, c.hovered, c.pressed);
+            const std::string at = "kind " + std::to_string(int(c.kind)) + " enabled " +
+                                   std::to_string(c.enabled) + " hovered " + std::to_string(c.hovered) +
+                                   " pressed " + std::to_string(c.pressed);
+            EXPECT_EQ(a.ink, c.ink) << at;
+            EXPECT_EQ(a.fill, c.fill) << at;
+            EXPECT_EQ(a.opacity, c.opacity) << at;
+            EXPECT_EQ(a.scale, c.scale) << at;
+            EXPECT_EQ(a.cursor, c.cursor) << at;
+        }
+    }
+}
+
+TEST(GlassWordLook, BarAndPageByActiveEnabledHotAndPressed) {
+    using G = GlassActions;
+    struct Case {
+        G place;
+        bool active, enabled, hot, pressed;
+        C ink, fill;
+        double opacity, scale;
+        Qt::CursorShape cursor;
+    };
+    const C sea = C::paper(Role::sea);
+    const C wash = C::paper(Role::seaWash);
+    const Case cases[] = {
+        // In a bar a resting word has no fill at all; under the pointer, sand.
+        {G::bar, false, true, false, false, C::paper(Role::sandInk), C::none(), 1, 1, hand},
+        {G::bar, false, true, true, false, C::paper(Role::sandInk), C::paper(Role::sand), 1, 1, hand},
+        {G::bar, false, true, true, true, C::paper(Role::sandInk), C::paper(Role::sand), 1, 0.97, hand},
+        // Disabled: never hot, 40 %, the default pointer.
+        {G::bar, false, false, true, true, C::paper(Role::sandInk), C::none(), 0.4, 1, arrow},
+        // Active keeps its wash and the sea whether hot or not.
+        {G::bar, true, true, false, false, sea, wash, 1, 1, hand},
+        {G::bar, true, true, true, true, sea, wash, 1, 0.97, hand},
+        {G::onPage, false, true, false, false, C::paper(Role::ink), C::none(), 1, 1, hand},
+        {G::onPage, false, true, true, false, C::paper(Role::ink), C::paper(Role::ink, 0.06), 1, 1, hand},
+        {G::onPage, false, false, true, false, C::paper(Role::ink), C::none(), 0.4, 1, arrow},
+        {G::onPage, true, true, true, false, sea, wash, 1, 1, hand},
+        {G::onPage, true, false, false, false, sea, wash, 0.4, 1, arrow},
+    };
+    for (const Case& c : cases) {
+        const CapsuleAppearance a = glassWordLook(c.place, c.active, c.enabled, c.hot, c.pressed);
+        const std::string at = "onPage " + std::to_string(c.place == G::onPage) + " active " +
+                               std::to_string(c.active) + " enabled " + std::to_string(c.enabled) + " hot " +
+                               std::to_string(c.hot) + " pressed " + std::to_string(c.pressed);
+        EXPECT_EQ(a.ink, c.ink) << at;
+        EXPECT_EQ(a.symbolInk, c.ink) << at;
+        EXPECT_EQ(a.fill, c.fill) << at;
+        EXPECT_EQ(a.opacity, c.opacity) << at;
+        EXPECT_EQ(a.scale, c.scale) << at;
+        EXPECT_EQ(a.cursor, c.cursor) << at;
+        const bool onPage = c.place == G::onPage;
+        EXPECT_EQ(baseSize(a.font), 13.5) << at;
+        EXPECT_EQ(a.weight, onPage ? QFont::DemiBold : QFont::Medium) << at;
+        EXPECT_EQ(a.paddingX, onPage ? 14 : 12) << at;
+        EXPECT_EQ(a.height, onPage ? 32 : 28) << at;
+    }
+}
+
+TEST(ItemPillLook, OnThePageTheWordLookElseAChosenOrQuietRegularButton) {
+    for (const bool chosen : {false, true})
+        for (const bool hovered : {false, true})
+            for (const bool pressed : {false, true}) {
+                const std::string at = "chosen " + std::to_string(chosen) + " hovered " +
+                                       std::to_string(hovered) + " pressed " + std::to_string(pressed);
+                CapsuleAppearance word =
+                    glassWordLook(GlassActions::onPage, chosen, true, hovered || pressed, pressed);
+                word.symbolInk = C::paper(Role::sea);
+                EXPECT_EQ(itemPillLook(chosen, GlassActions::onPage, true, hovered, pressed), word) << at;
+                EXPECT_EQ(itemPillLook(chosen, GlassActions::bar, true, hovered, pressed),
+                          panelButtonLook(chosen ? Kind::chosen : Kind::quiet, Size::regular, true, hovered,
+                                          pressed))
+                    << at;
+            }
+    // On the page a chosen pill is the active word; the symbol stays in the sea.
+    const CapsuleAppearance chosen = itemPillLook(true, GlassActions::onPage, true, false, false);
+    EXPECT_EQ(chosen.fill, C::paper(Role::seaWash));
+    EXPECT_EQ(chosen.height, 32);
+    EXPECT_EQ(itemPillLook(false, GlassActions::onPage, true, false, false).symbolInk, C::paper(Role::sea));
+    EXPECT_EQ(itemPillLook(false, GlassActions::onPage, false, true, false).opacity, 0.4);
+}
+
+TEST(CapsuleLook, TheCapsuleIsTheHitArea) {
+    const QSizeF size(100, 30);
+    struct Case {
+        QPointF point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{50, 15}, true},  {{1, 15}, true}, {{99, 15}, true},  {{15, 0.5}, true},  {{1, 1}, false},
+        {{99, 29}, false}, {{2, 4}, false}, {{-1, 15}, false}, {{101, 15}, false}, {{50, 31}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(capsuleContains(size, c.point), c.inside) << c.point.x() << "," << c.point.y();
+    // Taller than wide: the round ends are at the top and bottom.
+    EXPECT_TRUE(capsuleContains({20, 60}, {10, 1}));
+    EXPECT_FALSE(capsuleContains({20, 60}, {1, 2}));
+}
+
+// The QML object follows its inputs and the appearance.
+TEST(CapsuleLook, TheViewObjectPicksTheBodyAndFollowsTheAppearance) {
+    auto source = std::make_unique<FixedAppearance>();
+    FixedAppearance* fixed = source.get();
+    Appearance::shared().setSource(std::move(source));
+    CapsuleLook look;
+    int changes = 0;
+    QObject::connect(&look, &CapsuleLook::changed, [&] { ++changes; });
+    look.setKind(CapsuleLook::Primary);
+    look.setHovering(true);
+    EXPECT_EQ(look.fill(), resolveCapsuleColor(C::paper(Role::sea, 0.92), {}));
+    look.setBody(CapsuleLook::Pill);
+    look.setPlace(CapsuleLook::OnPage);
+    look.setActive(true);
+    EXPECT_EQ(look.height(), 32);
+    EXPECT_EQ(look.ink(), toQColor(Paper::resolve(Role::sea, {})));
+    look.setEnabled(false);
+    EXPECT_EQ(look.cursor(), int(Qt::ArrowCursor));
+    const int before = changes;
+    look.setEnabled(false);
+    EXPECT_EQ(changes, before) << "an equal value announces nothing";
+    fixed->set({.dark = true});
+    EXPECT_GT(changes, before);
+    EXPECT_EQ(look.fill(), toQColor(Paper::resolve(Role::seaWash, {.dark = true})));
+    fixed->set({});
+}
+
+// The drawn primary button: the sea itself, and at 45 % over the page
+// behind it when disabled.
+TEST(PanelButtonView, ThePrimaryFillIsTheSeaAndFadesWhenDisabled) {
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 300; height: 100; visible: true
+    color: "white"
+    property Item enabledButton: on
+    property Item disabledButton: off
+    PanelButton { id: on; x: 10; y: 10; kind: CapsuleLook.Primary; text: "Send" }
+    PanelButton { id: off; x: 10; y: 60; kind: CapsuleLook.Primary; text: "Send"; enabled: false }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    const QImage image = w.window->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const qreal ratio = image.devicePixelRatio();
+    // In the capsule, in the padding above the label.
+    const auto sample = [&](const char* name) {
+        QQuickItem* item = w.item(name);
+        const QPointF at = item->mapToScene({item->width() / 2, 3});
+        return image.pixelColor(int(at.x() * ratio), int(at.y() * ratio));
+    };
+    // The capsule takes the clicks, not its square corners.
+    QQuickItem* button = w.item("enabledButton");
+    EXPECT_TRUE(button->contains({button->width() / 2, button->height() / 2}));
+    EXPECT_FALSE(button->contains({1, 1}));
+
+    const QColor sea = toQColor(Paper::resolve(Role::sea, {}));
+    const auto near = [](QColor got, QColor want) {
+        return std::abs(got.red() - want.red()) <= 3 && std::abs(got.green() - want.green()) <= 3 &&
+               std::abs(got.blue() - want.blue()) <= 3;
+    };
+    const QColor on = sample("enabledButton");
+    EXPECT_TRUE(near(on, sea)) << on.name().toStdString();
+    const auto faded = [&](int channel) { return int(std::lround(255 + (channel - 255) * 0.45)); };
+    const QColor off = sample("disabledButton");
+    const QColor want(faded(sea.red()), faded(sea.green()), faded(sea.blue()));
+    EXPECT_TRUE(near(off, want)) << off.name().toStdString() << " wanted " << want.name().toStdString();
+}
+
+} // namespace
+} // namespace brx
