@@ -9,15 +9,12 @@ namespace brx {
 
 namespace {
 
-using Role = Paper::Role;
-using Color = CapsuleColor;
-
 // The disabled looks: the panel buttons fade less than the word buttons.
-constexpr double kDisabledPanel = 0.45;
-constexpr double kDisabledWord = 0.4;
-constexpr double kPressedScale = 0.97;
+constexpr double kPanelDisabledOpacity = 0.45;
+constexpr double kWordDisabledOpacity = 0.4;
+constexpr double kCapsulePressedScale = 0.97;
 
-Qt::CursorShape pointer(bool enabled) {
+Qt::CursorShape capsulePointer(bool enabled) {
     return enabled ? Qt::PointingHandCursor : Qt::ArrowCursor;
 }
 
@@ -41,6 +38,8 @@ QColor resolveCapsuleColor(const CapsuleColor& color, const Paper::Look& look) {
 
 CapsuleAppearance panelButtonLook(PanelButtonKind kind, PanelButtonSize size, bool enabled, bool hovered,
                                   bool pressed) {
+    using Role = Paper::Role;
+    using Color = CapsuleColor;
     const bool down = enabled && pressed;
     const bool active = enabled && (hovered || pressed);
     CapsuleAppearance a;
@@ -82,13 +81,15 @@ CapsuleAppearance panelButtonLook(PanelButtonKind kind, PanelButtonSize size, bo
         a.fill = Color::paper(Role::seaTint);
         break;
     }
-    a.opacity = enabled ? 1 : kDisabledPanel;
-    a.scale = down ? kPressedScale : 1;
-    a.cursor = pointer(enabled);
+    a.opacity = enabled ? 1 : kPanelDisabledOpacity;
+    a.scale = down ? kCapsulePressedScale : 1;
+    a.cursor = capsulePointer(enabled);
     return a;
 }
 
 CapsuleAppearance glassWordLook(GlassActions place, bool active, bool enabled, bool hot, bool pressed) {
+    using Role = Paper::Role;
+    using Color = CapsuleColor;
     const bool onPage = place == GlassActions::onPage;
     const bool lit = enabled && hot;
     CapsuleAppearance a;
@@ -105,13 +106,15 @@ CapsuleAppearance glassWordLook(GlassActions place, bool active, bool enabled, b
     }
     // The button's own label: a symbol takes the word's colour.
     a.symbolInk = a.ink;
-    a.opacity = enabled ? 1 : kDisabledWord;
-    a.scale = enabled && pressed ? kPressedScale : 1;
-    a.cursor = pointer(enabled);
+    a.opacity = enabled ? 1 : kWordDisabledOpacity;
+    a.scale = enabled && pressed ? kCapsulePressedScale : 1;
+    a.cursor = capsulePointer(enabled);
     return a;
 }
 
 CapsuleAppearance itemPillLook(bool chosen, GlassActions place, bool enabled, bool hovered, bool pressed) {
+    using Role = Paper::Role;
+    using Color = CapsuleColor;
     if (place == GlassActions::onPage) {
         CapsuleAppearance a = glassWordLook(place, chosen, enabled, hovered || pressed, pressed);
         // The panel's label: its symbol in the sea, whatever the state.

@@ -13,12 +13,12 @@ namespace brx {
 namespace {
 
 using Role = Paper::Role;
-using Kind = PanelButtonKind;
-using Size = PanelButtonSize;
-using C = CapsuleColor;
+using PanelKind = PanelButtonKind;
+using PanelSize = PanelButtonSize;
+using Capsule = CapsuleColor;
 
-constexpr auto hand = Qt::PointingHandCursor;
-constexpr auto arrow = Qt::ArrowCursor;
+constexpr auto kHand = Qt::PointingHandCursor;
+constexpr auto kArrow = Qt::ArrowCursor;
 
 // The roles the looks name hold the colours the panel was drawn with, light
 // and dark: the wash under the pointer is role 5, not the field of role 6.
@@ -46,67 +46,74 @@ TEST(CapsuleLook, NamedRolesHoldThePanelsColours) {
             EXPECT_NEAR(got.green, want.green, 0.002) << Paper::roleName(c.role) << " dark " << dark;
             EXPECT_NEAR(got.blue, want.blue, 0.002) << Paper::roleName(c.role) << " dark " << dark;
         }
-    EXPECT_EQ(resolveCapsuleColor(C::cardSurface(), {}), QColor(Qt::white));
-    EXPECT_EQ(resolveCapsuleColor(C::cardSurface(), {.dark = true}), toQColor({0.04, 0.10, 0.14, 1}));
-    EXPECT_EQ(resolveCapsuleColor(C::none(), {}).alpha(), 0);
-    EXPECT_NEAR(resolveCapsuleColor(C::paper(Role::ink, 0.06), {}).alphaF(), 0.06, 0.001);
+    EXPECT_EQ(resolveCapsuleColor(Capsule::cardSurface(), {}), QColor(Qt::white));
+    EXPECT_EQ(resolveCapsuleColor(Capsule::cardSurface(), {.dark = true}), toQColor({0.04, 0.10, 0.14, 1}));
+    EXPECT_EQ(resolveCapsuleColor(Capsule::none(), {}).alpha(), 0);
+    EXPECT_NEAR(resolveCapsuleColor(Capsule::paper(Role::ink, 0.06), {}).alphaF(), 0.06, 0.001);
 }
 
 TEST(PanelButtonLook, SizesSetTheFontAndPaddingAndKindsTheWeight) {
     struct Case {
-        Size size;
+        PanelSize size;
         double points;
         double paddingX;
         double paddingY;
     };
-    const Case cases[] = {{Size::regular, 13.5, 13, 7}, {Size::small, 13, 11, 5}, {Size::mini, 11.5, 9, 3}};
+    const Case cases[] = {
+        {PanelSize::regular, 13.5, 13, 7}, {PanelSize::small, 13, 11, 5}, {PanelSize::mini, 11.5, 9, 3}};
     for (const Case& c : cases)
-        for (const Kind kind : {Kind::quiet, Kind::tint, Kind::primary, Kind::chosen}) {
+        for (const PanelKind kind :
+             {PanelKind::quiet, PanelKind::tint, PanelKind::primary, PanelKind::chosen}) {
             const CapsuleAppearance a = panelButtonLook(kind, c.size, true, false, false);
             EXPECT_EQ(baseSize(a.font), c.points) << int(c.size);
             EXPECT_EQ(a.paddingX, c.paddingX) << int(c.size);
             EXPECT_EQ(a.paddingY, c.paddingY) << int(c.size);
             EXPECT_EQ(a.height, 0) << "the height follows the label";
-            EXPECT_EQ(a.weight, kind == Kind::quiet ? QFont::Medium : QFont::DemiBold) << int(kind);
+            EXPECT_EQ(a.weight, kind == PanelKind::quiet ? QFont::Medium : QFont::DemiBold) << int(kind);
             // The symbol is in the sea whatever the kind.
-            EXPECT_EQ(a.symbolInk, C::paper(Role::sea)) << int(kind);
+            EXPECT_EQ(a.symbolInk, Capsule::paper(Role::sea)) << int(kind);
         }
 }
 
 TEST(PanelButtonLook, FillInkOpacityScaleAndPointerByKindAndState) {
     struct Case {
-        Kind kind;
+        PanelKind kind;
         bool enabled, hovered, pressed;
-        C ink, fill;
+        Capsule ink, fill;
         double opacity, scale;
         Qt::CursorShape cursor;
     };
-    const C sandInk = C::paper(Role::sandInk);
-    const C sea = C::paper(Role::sea);
-    const C tintInk = C::paper(Role::seaTintInk);
-    const C tint = C::paper(Role::seaTint);
+    const Capsule sandInk = Capsule::paper(Role::sandInk);
+    const Capsule sea = Capsule::paper(Role::sea);
+    const Capsule tintInk = Capsule::paper(Role::seaTintInk);
+    const Capsule tint = Capsule::paper(Role::seaTint);
     const Case cases[] = {
-        {Kind::quiet, true, false, false, sandInk, C::paper(Role::sand), 1, 1, hand},
-        {Kind::quiet, true, true, false, sandInk, C::paper(Role::sandHover), 1, 1, hand},
-        {Kind::quiet, true, false, true, sandInk, C::paper(Role::sandHover), 1, 0.97, hand},
-        {Kind::quiet, false, true, true, sandInk, C::paper(Role::sand), 0.45, 1, arrow},
-        {Kind::tint, true, false, false, sea, C::paper(Role::seaWash), 1, 1, hand},
-        {Kind::tint, true, true, false, sea, C::paper(Role::seaWashHover), 1, 1, hand},
-        {Kind::tint, false, true, false, sea, C::paper(Role::seaWash), 0.45, 1, arrow},
-        {Kind::primary, true, false, false, C::cardSurface(), C::paper(Role::sea, 1), 1, 1, hand},
-        {Kind::primary, true, true, false, C::cardSurface(), C::paper(Role::sea, 0.92), 1, 1, hand},
+        {PanelKind::quiet, true, false, false, sandInk, Capsule::paper(Role::sand), 1, 1, kHand},
+        {PanelKind::quiet, true, true, false, sandInk, Capsule::paper(Role::sandHover), 1, 1, kHand},
+        {PanelKind::quiet, true, false, true, sandInk, Capsule::paper(Role::sandHover), 1, 0.97, kHand},
+        {PanelKind::quiet, false, true, true, sandInk, Capsule::paper(Role::sand), 0.45, 1, kArrow},
+        {PanelKind::tint, true, false, false, sea, Capsule::paper(Role::seaWash), 1, 1, kHand},
+        {PanelKind::tint, true, true, false, sea, Capsule::paper(Role::seaWashHover), 1, 1, kHand},
+        {PanelKind::tint, false, true, false, sea, Capsule::paper(Role::seaWash), 0.45, 1, kArrow},
+        {PanelKind::primary, true, false, false, Capsule::cardSurface(), Capsule::paper(Role::sea, 1), 1, 1,
+         kHand},
+        {PanelKind::primary, true, true, false, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.92), 1, 1,
+         kHand},
         // The press wins over the hover.
-        {Kind::primary, true, true, true, C::cardSurface(), C::paper(Role::sea, 0.82), 1, 0.97, hand},
-        {Kind::primary, true, false, true, C::cardSurface(), C::paper(Role::sea, 0.82), 1, 0.97, hand},
+        {PanelKind::primary, true, true, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.82), 1,
+         0.97, kHand},
+        {PanelKind::primary, true, false, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.82), 1,
+         0.97, kHand},
         // Disabled: the plain fill, no brightening, no shrinking.
-        {Kind::primary, false, true, true, C::cardSurface(), C::paper(Role::sea, 1), 0.45, 1, arrow},
+        {PanelKind::primary, false, true, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 1), 0.45, 1,
+         kArrow},
         // Chosen does not answer the pointer; only the press shows.
-        {Kind::chosen, true, true, false, tintInk, tint, 1, 1, hand},
-        {Kind::chosen, true, true, true, tintInk, tint, 1, 0.97, hand},
-        {Kind::chosen, false, false, false, tintInk, tint, 0.45, 1, arrow},
+        {PanelKind::chosen, true, true, false, tintInk, tint, 1, 1, kHand},
+        {PanelKind::chosen, true, true, true, tintInk, tint, 1, 0.97, kHand},
+        {PanelKind::chosen, false, false, false, tintInk, tint, 0.45, 1, kArrow},
     };
     for (const Case& c : cases) {
-        for (const Size size : {Size::regular, Size::mini}) {
+        for (const PanelSize size : {PanelSize::regular, PanelSize::mini}) {
             const CapsuleAppearance a = panelButtonLook(c.kind, size, c.enabled, c.hovered, c.pressed);
             const std::string at = "kind " + std::to_string(int(c.kind)) + " enabled " +
                                    std::to_string(c.enabled) + " hovered " + std::to_string(c.hovered) +
@@ -125,27 +132,30 @@ TEST(GlassWordLook, BarAndPageByActiveEnabledHotAndPressed) {
     struct Case {
         G place;
         bool active, enabled, hot, pressed;
-        C ink, fill;
+        Capsule ink, fill;
         double opacity, scale;
         Qt::CursorShape cursor;
     };
-    const C sea = C::paper(Role::sea);
-    const C wash = C::paper(Role::seaWash);
+    const Capsule sea = Capsule::paper(Role::sea);
+    const Capsule wash = Capsule::paper(Role::seaWash);
     const Case cases[] = {
         // In a bar a resting word has no fill at all; under the pointer, sand.
-        {G::bar, false, true, false, false, C::paper(Role::sandInk), C::none(), 1, 1, hand},
-        {G::bar, false, true, true, false, C::paper(Role::sandInk), C::paper(Role::sand), 1, 1, hand},
-        {G::bar, false, true, true, true, C::paper(Role::sandInk), C::paper(Role::sand), 1, 0.97, hand},
+        {G::bar, false, true, false, false, Capsule::paper(Role::sandInk), Capsule::none(), 1, 1, kHand},
+        {G::bar, false, true, true, false, Capsule::paper(Role::sandInk), Capsule::paper(Role::sand), 1, 1,
+         kHand},
+        {G::bar, false, true, true, true, Capsule::paper(Role::sandInk), Capsule::paper(Role::sand), 1, 0.97,
+         kHand},
         // Disabled: never hot, 40 %, the default pointer.
-        {G::bar, false, false, true, true, C::paper(Role::sandInk), C::none(), 0.4, 1, arrow},
+        {G::bar, false, false, true, true, Capsule::paper(Role::sandInk), Capsule::none(), 0.4, 1, kArrow},
         // Active keeps its wash and the sea whether hot or not.
-        {G::bar, true, true, false, false, sea, wash, 1, 1, hand},
-        {G::bar, true, true, true, true, sea, wash, 1, 0.97, hand},
-        {G::onPage, false, true, false, false, C::paper(Role::ink), C::none(), 1, 1, hand},
-        {G::onPage, false, true, true, false, C::paper(Role::ink), C::paper(Role::ink, 0.06), 1, 1, hand},
-        {G::onPage, false, false, true, false, C::paper(Role::ink), C::none(), 0.4, 1, arrow},
-        {G::onPage, true, true, true, false, sea, wash, 1, 1, hand},
-        {G::onPage, true, false, false, false, sea, wash, 0.4, 1, arrow},
+        {G::bar, true, true, false, false, sea, wash, 1, 1, kHand},
+        {G::bar, true, true, true, true, sea, wash, 1, 0.97, kHand},
+        {G::onPage, false, true, false, false, Capsule::paper(Role::ink), Capsule::none(), 1, 1, kHand},
+        {G::onPage, false, true, true, false, Capsule::paper(Role::ink), Capsule::paper(Role::ink, 0.06), 1,
+         1, kHand},
+        {G::onPage, false, false, true, false, Capsule::paper(Role::ink), Capsule::none(), 0.4, 1, kArrow},
+        {G::onPage, true, true, true, false, sea, wash, 1, 1, kHand},
+        {G::onPage, true, false, false, false, sea, wash, 0.4, 1, kArrow},
     };
     for (const Case& c : cases) {
         const CapsuleAppearance a = glassWordLook(c.place, c.active, c.enabled, c.hot, c.pressed);
@@ -174,18 +184,19 @@ TEST(ItemPillLook, OnThePageTheWordLookElseAChosenOrQuietRegularButton) {
                                        std::to_string(hovered) + " pressed " + std::to_string(pressed);
                 CapsuleAppearance word =
                     glassWordLook(GlassActions::onPage, chosen, true, hovered || pressed, pressed);
-                word.symbolInk = C::paper(Role::sea);
+                word.symbolInk = Capsule::paper(Role::sea);
                 EXPECT_EQ(itemPillLook(chosen, GlassActions::onPage, true, hovered, pressed), word) << at;
                 EXPECT_EQ(itemPillLook(chosen, GlassActions::bar, true, hovered, pressed),
-                          panelButtonLook(chosen ? Kind::chosen : Kind::quiet, Size::regular, true, hovered,
-                                          pressed))
+                          panelButtonLook(chosen ? PanelKind::chosen : PanelKind::quiet, PanelSize::regular,
+                                          true, hovered, pressed))
                     << at;
             }
     // On the page a chosen pill is the active word; the symbol stays in the sea.
     const CapsuleAppearance chosen = itemPillLook(true, GlassActions::onPage, true, false, false);
-    EXPECT_EQ(chosen.fill, C::paper(Role::seaWash));
+    EXPECT_EQ(chosen.fill, Capsule::paper(Role::seaWash));
     EXPECT_EQ(chosen.height, 32);
-    EXPECT_EQ(itemPillLook(false, GlassActions::onPage, true, false, false).symbolInk, C::paper(Role::sea));
+    EXPECT_EQ(itemPillLook(false, GlassActions::onPage, true, false, false).symbolInk,
+              Capsule::paper(Role::sea));
     EXPECT_EQ(itemPillLook(false, GlassActions::onPage, false, true, false).opacity, 0.4);
 }
 
@@ -216,7 +227,7 @@ TEST(CapsuleLook, TheViewObjectPicksTheBodyAndFollowsTheAppearance) {
     QObject::connect(&look, &CapsuleLook::changed, [&] { ++changes; });
     look.setKind(CapsuleLook::Primary);
     look.setHovering(true);
-    EXPECT_EQ(look.fill(), resolveCapsuleColor(C::paper(Role::sea, 0.92), {}));
+    EXPECT_EQ(look.fill(), resolveCapsuleColor(Capsule::paper(Role::sea, 0.92), {}));
     look.setBody(CapsuleLook::Pill);
     look.setPlace(CapsuleLook::OnPage);
     look.setActive(true);
@@ -274,6 +285,43 @@ Window {
     const QColor off = sample("disabledButton");
     const QColor want(faded(sea.red()), faded(sea.green()), faded(sea.blue()));
     EXPECT_TRUE(near(off, want)) << off.name().toStdString() << " wanted " << want.name().toStdString();
+}
+
+// The pointer over a button reaches its look: a quiet button deepens its
+// fill and shows the hand; a disabled one stays as it rests.
+TEST(PanelButtonView, HoverReachesTheLookUnlessDisabled) {
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 300; height: 100; visible: true
+    property Item enabledButton: on
+    property Item disabledButton: off
+    PanelButton { id: on; x: 10; y: 10; text: "Later" }
+    GlassWordButton { id: off; x: 10; y: 60; text: "Send"; enabled: false }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    const auto lookOf = [&](const char* name) { return w.item(name)->findChild<CapsuleLook*>(); };
+    const auto centre = [&](const char* name) {
+        QQuickItem* item = w.item(name);
+        return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+    };
+    CapsuleLook* quiet = lookOf("enabledButton");
+    CapsuleLook* word = lookOf("disabledButton");
+    ASSERT_TRUE(quiet && word);
+    EXPECT_EQ(quiet->fill(), toQColor(Paper::resolve(Role::sand, {})));
+
+    QTest::mouseMove(w.window, centre("enabledButton"));
+    EXPECT_TRUE(quiet->hovering());
+    EXPECT_EQ(quiet->fill(), toQColor(Paper::resolve(Role::sandHover, {})));
+    EXPECT_EQ(quiet->cursor(), int(Qt::PointingHandCursor));
+
+    QTest::mouseMove(w.window, centre("disabledButton"));
+    EXPECT_FALSE(quiet->hovering());
+    EXPECT_EQ(word->fill().alpha(), 0);
+    EXPECT_EQ(word->opacity(), 0.4);
+    EXPECT_EQ(word->cursor(), int(Qt::ArrowCursor));
 }
 
 } // namespace
