@@ -48,19 +48,30 @@ const char* kWordsInBar = R"(Rectangle {
     }
 })";
 
-// Word buttons placed on the page.
+// Word buttons placed on the page of an open item, under its title.
 const char* kWordsOnPage = R"(Rectangle {
-    width: row.implicitWidth + 24; height: 52
-    color: Paper.messageSurface
-    Row {
-        id: row
-        anchors.centerIn: parent
-        spacing: 4
-        GlassWordButton { place: CapsuleLook.OnPage; text: "Reply" }
-        GlassWordButton { place: CapsuleLook.OnPage; text: "Later"; active: true }
-        GlassWordButton { place: CapsuleLook.OnPage; text: "Done"; down: true }
-        GlassWordButton { place: CapsuleLook.OnPage; symbol: "ellipsis"; Accessible.name: "More" }
-        GlassWordButton { place: CapsuleLook.OnPage; text: "Send"; enabled: false }
+    width: row.implicitWidth + 56; height: 112
+    color: Paper.seaWash
+    GlassPane {
+        x: 12; y: 12; width: row.implicitWidth + 32; height: 88
+        Text {
+            x: 16; y: 14
+            text: "Ana: can we move Thursday?"
+            textFormat: Text.PlainText
+            color: Paper.ink
+            font.pointSize: Theme.textSize(9, Theme.typeSize) * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+        Row {
+            id: row
+            x: 16; y: 44
+            spacing: 4
+            GlassWordButton { place: CapsuleLook.OnPage; text: "Reply" }
+            GlassWordButton { place: CapsuleLook.OnPage; text: "Later"; active: true }
+            GlassWordButton { place: CapsuleLook.OnPage; text: "Done"; down: true }
+            GlassWordButton { place: CapsuleLook.OnPage; symbol: "ellipsis"; Accessible.name: "More" }
+            GlassWordButton { place: CapsuleLook.OnPage; text: "Send"; enabled: false }
+        }
     }
 })";
 
