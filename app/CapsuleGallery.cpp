@@ -14,7 +14,7 @@ const char* kPanelButtons = R"(Column {
         model: [
             { kind: CapsuleLook.Quiet, title: "Later", symbol: "clock" },
             { kind: CapsuleLook.Tint, title: "Draft a reply", symbol: "sparkles" },
-            { kind: CapsuleLook.Primary, title: "Send", symbol: "" },
+            { kind: CapsuleLook.Primary, title: "Send", symbol: "paperplane" },
             { kind: CapsuleLook.Chosen, title: "Tomorrow", symbol: "" }
         ]
         Row {

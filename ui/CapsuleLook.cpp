@@ -74,6 +74,9 @@ CapsuleAppearance panelButtonLook(PanelButtonKind kind, PanelButtonSize size, bo
         a.ink = Color::cardSurface();
         // The press wins over the hover.
         a.fill = Color::paper(Role::sea, down ? 0.82 : active ? 0.92 : 1);
+        // A symbol in the sea would vanish on the sea: it takes the word's
+        // colour here.
+        a.symbolInk = a.ink;
         break;
     case PanelButtonKind::chosen:
         // The chosen state does not answer the pointer; only the press shows.

@@ -70,8 +70,9 @@ TEST(PanelButtonLook, SizesSetTheFontAndPaddingAndKindsTheWeight) {
             EXPECT_EQ(a.paddingY, c.paddingY) << int(c.size);
             EXPECT_EQ(a.height, 0) << "the height follows the label";
             EXPECT_EQ(a.weight, kind == PanelKind::quiet ? QFont::Medium : QFont::DemiBold) << int(kind);
-            // The symbol is in the sea whatever the kind.
-            EXPECT_EQ(a.symbolInk, Capsule::paper(Role::sea)) << int(kind);
+            // The symbol is in the sea, but on the sea fill of a primary
+            // button in the word's colour, or it could not be seen.
+            EXPECT_EQ(a.symbolInk, kind == PanelKind::primary ? a.ink : Capsule::paper(Role::sea)) << int(kind);
         }
 }
 
