@@ -133,7 +133,11 @@ LaterPickerModel::LaterPickerModel(AppModel& model, QString loopId, Callbacks ca
     connect(&core, &CoreState::meetingsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
-    connect(&model_.day(), &DayState::weekMeetingsChanged, this, again);
+    // The put-off times read the day's meetings, holds and blocks.
+    DayState& day = model_.day();
+    connect(&day, &DayState::weekMeetingsChanged, this, again);
+    connect(&day, &DayState::busyBlocksChanged, this, again);
+    connect(&day, &DayState::heldTimesChanged, this, again);
     rows_ = [&] {
         const Loop* card = model_.findLoop(loopId_);
         return card ? list::laterPickerRows(model_, *card) : std::vector<list::LaterPickerRow>{};
