@@ -38,6 +38,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("bell"), QStringLiteral("♪")},
         {QStringLiteral("arrow.right"), QStringLiteral("→")},
         {QStringLiteral("arrow.uturn.backward"), QStringLiteral("↶")},
+        {QStringLiteral("arrowshape.turn.up.left"), QStringLiteral("↩")},
         {QStringLiteral("paperplane"), QStringLiteral("➤")},
         {QStringLiteral("sparkles"), QStringLiteral("✦")},
         {QStringLiteral("bolt"), QStringLiteral("⚡")},
