@@ -43,11 +43,11 @@ const IcuRegex& noteSpeakerPattern() {
 // Words that end in a colon in notes without naming anyone.
 const TextSet& noteLabelsNotSpeakers() {
     static const TextSet labels{
-        QStringLiteral("note"),       QStringLiteral("notes"),     QStringLiteral("action"),
+        QStringLiteral("note"),        QStringLiteral("notes"),        QStringLiteral("action"),
         QStringLiteral("action item"), QStringLiteral("action items"), QStringLiteral("next steps"),
-        QStringLiteral("next step"),  QStringLiteral("todo"),      QStringLiteral("re"),
-        QStringLiteral("fwd"),        QStringLiteral("update"),    QStringLiteral("decision"),
-        QStringLiteral("summary"),    QStringLiteral("agenda"),
+        QStringLiteral("next step"),   QStringLiteral("todo"),         QStringLiteral("re"),
+        QStringLiteral("fwd"),         QStringLiteral("update"),       QStringLiteral("decision"),
+        QStringLiteral("summary"),     QStringLiteral("agenda"),
     };
     return labels;
 }
@@ -59,9 +59,11 @@ bool isNoteLineBreak(QChar c) {
 
 // White space, line breaks, quotation marks and apostrophes off both ends.
 QString trimmedNoteText(QStringView text) {
-    return trimmedWhere(text, [](char32_t c) {
-               return c == U'\u201C' || c == U'\u201D' || c == U'"' || c == U'\'' || QChar::isSpace(c);
-           })
+    return trimmedWhere(text,
+                        [](char32_t c) {
+                            return c == U'\u201C' || c == U'\u201D' || c == U'"' || c == U'\'' ||
+                                   QChar::isSpace(c);
+                        })
         .toString();
 }
 
@@ -71,12 +73,13 @@ QString trimmedNoteText(QStringView text) {
 // that is all there is.)
 QString collapsedExchangeText(const QString& text) {
     const QString marker = QStringLiteral("\u0001");
-    if (strippingGreeting(trimmedText(text) + u'\n' + marker) == marker)
-        return {};
+    if (strippingGreeting(trimmedText(text) + u'\n' + marker) == marker) return {};
     return strippingGreeting(text).simplified();
 }
 
-QString shortAskOf(const Loop& item) { return shortenAsk(askText(item), item.counterpart); }
+QString shortAskOf(const Loop& item) {
+    return shortenAsk(askText(item), item.counterpart);
+}
 
 const Meeting* meetingOfMeetingPromise(const AppModel& model, const PromiseRef& promise) {
     for (const std::vector<Meeting>* meetings : {&model.core().meetings(), &model.day().weekMeetings()})
@@ -89,16 +92,14 @@ const Meeting* meetingOfMeetingPromise(const AppModel& model, const PromiseRef& 
 std::optional<ItemSource> meetingNotesSource(const AppModel& model, const Loop& item) {
     ItemSource source;
     source.lines = speakerLines(item.message.value_or(QString()), {model.core().prefs().firstName});
-    if (source.lines.empty())
-        return std::nullopt;
+    if (source.lines.empty()) return std::nullopt;
     const Timestamp now = model.core().exactNow;
     QString when;
     if (const Meeting* meeting = meetingOfMeetingPromise(model, *item.promise)) {
         when = dayAndTimeWords(meeting->start, now, Calendar::current());
     } else {
         when = dayAndTimeWords(item.promise->meetingEnd, now, Calendar::current());
-        if (const qsizetype cut = when.lastIndexOf(QStringLiteral(", ")); cut >= 0)
-            when.truncate(cut);
+        if (const qsizetype cut = when.lastIndexOf(QStringLiteral(", ")); cut >= 0) when.truncate(cut);
     }
     source.detail = when + kContextDot +
                     (item.source == Loop::Source::granola ? QStringLiteral("Granola notes")
@@ -109,10 +110,10 @@ std::optional<ItemSource> meetingNotesSource(const AppModel& model, const Loop& 
 
 std::optional<ItemSource> messageItemSource(const AppModel& model, const Loop& item) {
     std::optional<QString> text = item.snippet();
-    if (!text && item.source == Loop::Source::slack && !item.title.isEmpty() && item.title != shortAskOf(item))
+    if (!text && item.source == Loop::Source::slack && !item.title.isEmpty() &&
+        item.title != shortAskOf(item))
         text = item.title;
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     ItemSource source;
     if (item.kind == Loop::Kind::followUp)
         source.title = QStringLiteral("You");
@@ -124,26 +125,29 @@ std::optional<ItemSource> messageItemSource(const AppModel& model, const Loop& i
         place = item.slack->place;
     else
         place = openIn.value_or(item.sourceLabel());
-    source.detail = dayAndTimeWords(item.receivedAt, model.core().exactNow, Calendar::current()) + kContextDot + place;
-    if (openIn)
-        source.open = QStringLiteral("Open in ") + *openIn;
+    source.detail =
+        dayAndTimeWords(item.receivedAt, model.core().exactNow, Calendar::current()) + kContextDot + place;
+    if (openIn) source.open = QStringLiteral("Open in ") + *openIn;
     source.message = text;
     return source;
 }
 
-// The shown item's person's open items: what the user owes them, promised
-// them and waits on from them. `recent` gets the ledger's recent activity.
-//
-// Still missing: the ledger's recent history with the person; until it
-// exists no past activity is listed beside the open items.
-std::vector<Loop> openItemsWithPerson(const AppModel& model, const Person& person, std::vector<Activity>* recent) {
+// The person's open items: what the user owes them, promised them and waits
+// on from them, in that order.
+std::vector<Loop> openItemsWithPerson(const AppModel& model, const Person& person) {
     const people::PersonLedger open = people::ledger(model, person);
     std::vector<Loop> items;
     for (const std::vector<Loop>* list : {&open.owe, &open.promised, &open.waitingOn})
         items.insert(items.end(), list->begin(), list->end());
-    if (recent)
-        recent->clear();
     return items;
+}
+
+// The recent activity entries about the person.
+//
+// Still missing: the ledger's recent history with the person; until it
+// exists no past activity is listed beside the open items.
+std::vector<Activity> recentWithPerson(const AppModel&, const Person&) {
+    return {};
 }
 
 // The short word of an open item: "Today" or "Overdue" when a reply or
@@ -152,8 +156,7 @@ std::vector<Loop> openItemsWithPerson(const AppModel& model, const Person& perso
 // Still missing: the coming-day word of a promise's spoken due words; until
 // it exists such a promise shows its age.
 std::optional<QString> openItemDueChip(const AppModel& model, const Loop& item) {
-    if (std::optional<QString> due = dueWord(item, model))
-        return due;
+    if (std::optional<QString> due = dueWord(item, model)) return due;
     return ageWords(item, model.core().exactNow);
 }
 
@@ -176,17 +179,14 @@ std::optional<ItemSource> itemSource(const AppModel& model, const Loop& item) {
 std::vector<SourceLine> speakerLines(const QString& text, const TextList& ownNames) {
     TextSet own;
     for (const QString& name : ownNames)
-        if (const QString key = lowercased(trimmedText(name)); !key.isEmpty())
-            own.insert(key);
+        if (const QString key = lowercased(trimmedText(name)); !key.isEmpty()) own.insert(key);
     std::vector<SourceLine> out;
     qsizetype begin = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isNoteLineBreak(text[i]))
-            continue;
+        if (i < text.size() && !isNoteLineBreak(text[i])) continue;
         const QString line = trimmedText(QStringView(text).sliced(begin, i - begin));
         begin = i + 1;
-        if (line.isEmpty())
-            continue;
+        if (line.isEmpty()) continue;
         // The marks: where each speaker starts, where their words start, and
         // the name. A match is the name, the colon and white space.
         struct Mark {
@@ -205,19 +205,19 @@ std::vector<SourceLine> speakerLines(const QString& text, const TextList& ownNam
             out.push_back({std::nullopt, trimmedNoteText(line), false});
             continue;
         }
-        if (const QString before = trimmedNoteText(QStringView(line).first(marks.front().start)); !before.isEmpty())
+        if (const QString before = trimmedNoteText(QStringView(line).first(marks.front().start));
+            !before.isEmpty())
             out.push_back({std::nullopt, before, false});
         for (std::size_t m = 0; m < marks.size(); ++m) {
             const qsizetype end = m + 1 < marks.size() ? marks[m + 1].start : line.size();
-            const QString said = trimmedNoteText(QStringView(line).sliced(marks[m].words, end - marks[m].words));
-            if (said.isEmpty())
-                continue;
+            const QString said =
+                trimmedNoteText(QStringView(line).sliced(marks[m].words, end - marks[m].words));
+            if (said.isEmpty()) continue;
             const bool mine = own.contains(lowercased(marks[m].name));
             out.push_back({mine ? QStringLiteral("You") : marks[m].name, said, mine});
         }
     }
-    if (out.size() > 3)
-        out.erase(out.begin(), out.end() - 3);
+    if (out.size() > 3) out.erase(out.begin(), out.end() - 3);
     return out;
 }
 
@@ -230,11 +230,9 @@ std::vector<Loop> itemsBefore(const std::vector<Loop>& items, const QString& exc
 }
 
 std::optional<EarlierExchange> activityExchange(const Activity& entry, const TextSet& itemIDs) {
-    if (!entry.text)
-        return std::nullopt;
+    if (!entry.text) return std::nullopt;
     const QString body = collapsedExchangeText(*entry.text);
-    if (body.isEmpty())
-        return std::nullopt;
+    if (body.isEmpty()) return std::nullopt;
     EarlierExchange exchange;
     const QUuid uuid = QUuid::fromString(entry.id);
     exchange.id = QStringLiteral("activity:") +
@@ -250,7 +248,8 @@ std::optional<EarlierExchange> activityExchange(const Activity& entry, const Tex
     return exchange;
 }
 
-std::vector<EarlierExchange> earlierExchanges(const std::vector<Loop>& items, const std::vector<Activity>& activities,
+std::vector<EarlierExchange> earlierExchanges(const std::vector<Loop>& items,
+                                              const std::vector<Activity>& activities,
                                               const QString& excluding, Timestamp now, qsizetype limit,
                                               const OpenWhen& openWhen) {
     TextSet ids;
@@ -278,8 +277,7 @@ std::vector<EarlierExchange> earlierExchanges(const std::vector<Loop>& items, co
     for (const Activity& entry : activities) {
         const bool sentKind = entry.kind == Activity::Kind::replied || entry.kind == Activity::Kind::nudged ||
                               entry.kind == Activity::Kind::sent;
-        if (!sentKind || entry.at > now || (entry.card && entry.card->id == excluding))
-            continue;
+        if (!sentKind || entry.at > now || (entry.card && entry.card->id == excluding)) continue;
         if (std::optional<EarlierExchange> exchange = activityExchange(entry, ids))
             past.push_back(std::move(*exchange));
     }
@@ -290,34 +288,28 @@ std::vector<EarlierExchange> earlierExchanges(const std::vector<Loop>& items, co
     const qsizetype shown = std::max<qsizetype>(0, openCount == limit + 1 ? limit + 1 : limit);
     std::vector<EarlierExchange> out = std::move(open);
     out.insert(out.end(), std::make_move_iterator(past.begin()), std::make_move_iterator(past.end()));
-    if (qsizetype(out.size()) > shown)
-        out.resize(std::size_t(shown));
+    if (qsizetype(out.size()) > shown) out.resize(std::size_t(shown));
     return out;
 }
 
 std::vector<EarlierExchange> earlierExchanges(const AppModel& model, const Loop& item, qsizetype limit) {
-    if (isCodingAgent(item.source))
-        return {};
+    if (isCodingAgent(item.source)) return {};
     const std::optional<Person> person = personOfLoop(item);
-    if (!person)
-        return {};
-    std::vector<Activity> recent;
-    const std::vector<Loop> items = openItemsWithPerson(model, *person, &recent);
-    return earlierExchanges(items, recent, item.id, model.core().exactNow, limit,
+    if (!person) return {};
+    return earlierExchanges(openItemsWithPerson(model, *person), recentWithPerson(model, *person), item.id,
+                            model.core().exactNow, limit,
                             [&model](const Loop& open) { return openItemDueChip(model, open); });
 }
 
 qsizetype otherOpenCount(const AppModel& model, const Loop& item) {
-    if (isCodingAgent(item.source))
-        return 0;
+    if (isCodingAgent(item.source)) return 0;
     const std::optional<Person> person = personOfLoop(item);
-    if (!person)
-        return 0;
-    return qsizetype(itemsBefore(openItemsWithPerson(model, *person, nullptr), item.id, model.core().exactNow).size());
+    if (!person) return 0;
+    return qsizetype(itemsBefore(openItemsWithPerson(model, *person), item.id, model.core().exactNow).size());
 }
 
-std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& exchanges, const QString& name,
-                                            qsizetype openCount) {
+std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& exchanges,
+                                            const QString& name, qsizetype openCount) {
     EarlierSection open{QStringLiteral("Also open with ") + name, {}, std::nullopt};
     EarlierSection past{QStringLiteral("Earlier with ") + name, {}, std::nullopt};
     for (const EarlierExchange& exchange : exchanges)
@@ -326,14 +318,12 @@ std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& 
         open.more = QStringLiteral("+") + QString::number(more) + QStringLiteral(" more with ") + name;
     std::vector<EarlierSection> out;
     for (EarlierSection* section : {&open, &past})
-        if (!section->exchanges.empty())
-            out.push_back(std::move(*section));
+        if (!section->exchanges.empty()) out.push_back(std::move(*section));
     return out;
 }
 
 void openActivityOriginal(AppModel& model, const QUuid& entry) {
-    if (entry.isNull())
-        return;
+    if (entry.isNull()) return;
     for (const Activity& activity : model.list().activity())
         if (QUuid::fromString(activity.id) == entry) {
             // Copies: opening may change the log.

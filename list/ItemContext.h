@@ -101,7 +101,8 @@ using OpenWhen = std::function<std::optional<QString>(const Loop&)>;
 // `limit`, or to `limit` + 1 when exactly that many open items are left so
 // that one item is never counted in a link alone. Entries about `excluding`
 // and entries dated after `now` are left out. `limit` is 0 or more.
-std::vector<EarlierExchange> earlierExchanges(const std::vector<Loop>& items, const std::vector<Activity>& activities,
+std::vector<EarlierExchange> earlierExchanges(const std::vector<Loop>& items,
+                                              const std::vector<Activity>& activities,
                                               const QString& excluding, Timestamp now, qsizetype limit,
                                               const OpenWhen& openWhen);
 
@@ -116,8 +117,8 @@ qsizetype otherOpenCount(const AppModel& model, const Loop& item);
 // "Also open with <name>" over the open items, with "+N more with <name>"
 // when `openCount` exceeds them, then "Earlier with <name>" over the past
 // activity; a heading without rows is left out.
-std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& exchanges, const QString& name,
-                                            qsizetype openCount);
+std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& exchanges,
+                                            const QString& name, qsizetype openCount);
 
 // Opens the original message of the activity entry `entry` (its Slack
 // message, else its Gmail thread in the account it went from); nothing when

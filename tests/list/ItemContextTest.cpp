@@ -80,7 +80,9 @@ class ItemContextTest : public ::testing::Test {
     AppModel model;
 };
 
-QString upperId(const Activity& a) { return q("activity:") + QUuid::fromString(a.id).toString(QUuid::WithoutBraces).toUpper(); }
+QString upperId(const Activity& a) {
+    return q("activity:") + QUuid::fromString(a.id).toString(QUuid::WithoutBraces).toUpper();
+}
 
 // --- Where the item came from ---------------------------------------------
 
@@ -100,7 +102,8 @@ TEST_F(ItemContextTest, ItemsThatStandForNoMessageHaveNoSource) {
         {"Codex", [](Loop& l) { l.source = Loop::Source::codex; }},
         {"Cursor", [](Loop& l) { l.source = Loop::Source::cursor; }},
         {"recap", [](Loop& l) { l.recap = RecapRef{}; }},
-        {"connector", [](Loop& l) {
+        {"connector",
+         [](Loop& l) {
              ConnectorRef c;
              c.name = q("Notion");
              l.connector = c;
@@ -175,7 +178,8 @@ TEST_F(ItemContextTest, MeetingPromiseMatchesTheMeetingWithinAMinute) {
     const QString startWords = dayAndTimeWords(start, now, Calendar::current());
     const Case cases[] = {
         {"59 s later", 59, false, Loop::Source::calendar, startWords + q(" \u00B7 Meeting notes")},
-        {"59 s earlier, in the week", -59, true, Loop::Source::calendar, startWords + q(" \u00B7 Meeting notes")},
+        {"59 s earlier, in the week", -59, true, Loop::Source::calendar,
+         startWords + q(" \u00B7 Meeting notes")},
         {"60 s later", 60, false, Loop::Source::calendar, endDay + q(" \u00B7 Meeting notes")},
         {"60 s earlier", -60, true, Loop::Source::calendar, endDay + q(" \u00B7 Meeting notes")},
         {"from the notes service", 0, false, Loop::Source::granola, startWords + q(" \u00B7 Granola notes")},
@@ -185,7 +189,8 @@ TEST_F(ItemContextTest, MeetingPromiseMatchesTheMeetingWithinAMinute) {
         meeting.end = end + c.offset;
         model.core().setMeetings(c.inWeek ? std::vector<Meeting>{} : std::vector<Meeting>{meeting});
         model.day().setWeekMeetings(c.inWeek ? std::vector<Meeting>{meeting} : std::vector<Meeting>{});
-        const std::optional<ItemSource> source = itemSource(model, meetingPromise(notes, q("Planning"), end, c.source));
+        const std::optional<ItemSource> source =
+            itemSource(model, meetingPromise(notes, q("Planning"), end, c.source));
         ASSERT_TRUE(source) << c.name;
         EXPECT_EQ(source->title, q("Planning")) << c.name;
         EXPECT_EQ(source->detail, c.detail) << c.name;
@@ -197,7 +202,8 @@ TEST_F(ItemContextTest, MeetingPromiseMatchesTheMeetingWithinAMinute) {
     Meeting other = test::halfHourMeeting(q("Standup"), start);
     other.end = end;
     model.core().setMeetings({other});
-    EXPECT_EQ(itemSource(model, meetingPromise(notes, q("Planning"), end))->detail, endDay + q(" \u00B7 Meeting notes"))
+    EXPECT_EQ(itemSource(model, meetingPromise(notes, q("Planning"), end))->detail,
+              endDay + q(" \u00B7 Meeting notes"))
         << "a meeting of another title is no match";
 
     EXPECT_EQ(itemSource(model, meetingPromise(q(" \n "), q("Planning"), end)), std::nullopt)
@@ -226,7 +232,9 @@ TEST(SpeakerLines, SplitsAtSpeakersAndKeepsTheLastThreeLines) {
         {"a label is no speaker",
          q("Ann: I'll send the deck\nNote: check budget\r\nKit: Thanks"),
          {ann, {std::nullopt, q("Note: check budget"), false}, you}},
-        {"labels of several words, any case", q("Action Items: book the room"), {{std::nullopt, q("Action Items: book the room"), false}}},
+        {"labels of several words, any case",
+         q("Action Items: book the room"),
+         {{std::nullopt, q("Action Items: book the room"), false}}},
         {"five lines keep the last three",
          q("One\nTwo\n\nThree\nAnn: I'll send the deck\nKit: Thanks"),
          {{std::nullopt, q("Three"), false}, ann, you}},
@@ -238,10 +246,16 @@ TEST(SpeakerLines, SplitsAtSpeakersAndKeepsTheLastThreeLines) {
          q("We agreed. Ann: \u201CI'll send the deck\u201D"),
          {{std::nullopt, q("We agreed."), false}, ann}},
         {"a speaker who says nothing", q("Ann: \u201C\u201D Kit: Thanks"), {you}},
-        {"no speaker inside a sentence", q("we met at noon: Ann said hi"), {{std::nullopt, q("we met at noon: Ann said hi"), false}}},
-        {"no speaker without a space after the colon", q("Ann:Thanks"), {{std::nullopt, q("Ann:Thanks"), false}}},
+        {"no speaker inside a sentence",
+         q("we met at noon: Ann said hi"),
+         {{std::nullopt, q("we met at noon: Ann said hi"), false}}},
+        {"no speaker without a space after the colon",
+         q("Ann:Thanks"),
+         {{std::nullopt, q("Ann:Thanks"), false}}},
         {"own name in another case", q("KIT: Sure"), {{q("You"), q("Sure"), true}}},
-        {"four words are not a name", q("Ann Bea Cy Dee: hello"), {{std::nullopt, q("Ann Bea Cy Dee: hello"), false}}},
+        {"four words are not a name",
+         q("Ann Bea Cy Dee: hello"),
+         {{std::nullopt, q("Ann Bea Cy Dee: hello"), false}}},
         {"empty text", QString(), {}},
     };
     for (const Case& c : cases)
@@ -274,7 +288,8 @@ TEST_F(ItemContextTest, LimitShowsOneLastOpenItemInsteadOfALinkToIt) {
             ids.push_back(e.id);
         EXPECT_EQ(ids, c.shown) << c.others;
         EXPECT_EQ(otherOpenCount(model, shown), c.others);
-        const std::vector<EarlierSection> sections = earlierSections(exchanges, q("Ann"), otherOpenCount(model, shown));
+        const std::vector<EarlierSection> sections =
+            earlierSections(exchanges, q("Ann"), otherOpenCount(model, shown));
         if (c.shown.empty()) {
             EXPECT_TRUE(sections.empty());
             continue;
@@ -400,9 +415,19 @@ TEST_F(ItemContextTest, PastActivityRowsOpenTheirItemOrThreadAndLoseReplyPrefixe
         std::function<std::optional<PanelTouch>(const Activity&)> opens;
     };
     const Case cases[] = {
-        {"card still open", [&](Activity& a) { a.card = open; a.gmail = gmail; }, q("Can you send the deck for open?"),
+        {"card still open",
+         [&](Activity& a) {
+             a.card = open;
+             a.gmail = gmail;
+         },
+         q("Can you send the deck for open?"),
          [](const Activity&) { return std::optional(PanelTouch::openItem(q("open"))); }},
-        {"card gone, Gmail", [&](Activity& a) { a.card = gone; a.gmail = gmail; }, q("Could you check the old thing?"),
+        {"card gone, Gmail",
+         [&](Activity& a) {
+             a.card = gone;
+             a.gmail = gmail;
+         },
+         q("Could you check the old thing?"),
          [](const Activity& a) { return std::optional(PanelTouch::openThread(QUuid::fromString(a.id))); }},
         {"no card, Slack", [&](Activity& a) { a.slack = slack; }, q("Budget"),
          [](const Activity& a) { return std::optional(PanelTouch::openThread(QUuid::fromString(a.id))); }},
@@ -481,7 +506,8 @@ TEST_F(ItemContextTest, OpenActivityOriginalOpensTheGmailThreadOfThatEntryOnly) 
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].scheme(), q("https"));
     EXPECT_TRUE(opened[0].toString().contains(q("18c2f0a1b2c3d4e5"))) << opened[0].toString().toStdString();
-    EXPECT_TRUE(opened[0].toString().contains(q("kit@acme.com")) || opened[0].toString().contains(q("kit%40acme.com")))
+    EXPECT_TRUE(opened[0].toString().contains(q("kit@acme.com")) ||
+                opened[0].toString().contains(q("kit%40acme.com")))
         << opened[0].toString().toStdString();
 }
 
