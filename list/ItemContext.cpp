@@ -22,7 +22,6 @@
 #include "sending/OpenInSource.h"
 #include "ui/MessageQuote.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
