@@ -8,6 +8,7 @@
 #include "day/OpenSlots.h"
 #include "foundation/HttpClient.h"
 #include "list/Focus.h"
+#include "list/ItemContext.h"
 #include "list/LoopChanges.h"
 #include "list/PanelDispatch.h"
 #include "list/PanelEffects.h"
@@ -84,9 +85,7 @@ class AppPanelEffects final : public PanelEffects {
         if (const std::optional<Person> person = personOfLoop(*card))
             sending::acceptFewerFrom(model_, person->key(), firstName(person->name, person->email.value_or(QString())));
     }
-    // Still missing: opening an activity-log entry's conversation; until it
-    // exists nothing opens.
-    void openActivityThread(const QUuid&) override {}
+    void openActivityThread(const QUuid& entry) override { list::openActivityOriginal(model_, entry); }
     void chooseDraftAddress(const QString& id, qint64 index, bool known) override {
         const Loop* card = model_.findLoop(id);
         if (!card)
