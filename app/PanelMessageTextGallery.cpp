@@ -1,7 +1,8 @@
 // The gallery's pictures of the message in the item panel: a mail read as
-// inline Markdown, folded at its first paragraph with the signature cut, and
-// unfolded to the whole mail as it came. The mail carries markup that must
-// show as text and a link to the app's own scheme that must not be a link.
+// inline Markdown, folded to seven lines less one (its second paragraph ends
+// on the sixth) with the signature cut, and unfolded to the whole mail as it
+// came. The mail carries markup that must show as text and a link to the
+// app's own scheme that must not be a link.
 
 #include "app/KitGallery.h"
 
@@ -39,20 +40,20 @@ ComponentCase messageCase(const char* state, bool expanded) {
                                    {QStringLiteral("cleaned"), QString::fromUtf8(kCleaned)},
                                    {QStringLiteral("expanded"), expanded}};
             },
-            QSize(480, expanded ? 420 : 260), galleryQml(R"(Item {
+            QSize(480, expanded ? 470 : 270), galleryQml(R"(Item {
     width: 1; height: 1
     property alias whole: view.whole
     property alias cleaned: view.cleaned
     property alias expanded: view.expanded
     PanelMessageText {
         id: view
-        x: 12; y: 12; width: 456
+        width: 448
         hasCleaned: true
         markdown: true
         subject: "Re: Spring launch budget <draft>"
         time: "10:42"
         more: "Show the whole email"
-        foldLines: 4
+        foldLines: 7
     }
 })")};
 }
