@@ -1,7 +1,5 @@
 #include "ui/InlineMarkdown.h"
 
-#include "platform/LinkOpener.h"
-
 #include <QUrl>
 #include <array>
 
@@ -214,7 +212,7 @@ class Parser {
         const QString address = s_.mid(close + 2, end - close - 2).toString();
         const QString label = parse(i + 1, close, depth + 1);
         const QUrl url(address, QUrl::StrictMode);
-        if (!address.isEmpty() && isOpenableLink(url)) {
+        if (!address.isEmpty() && isClickableOutsideLink(url)) {
             out += QLatin1String("<a href=\"");
             appendEscaped(out, address);
             out += QLatin1String("\">") + label + QLatin1String("</a>");
@@ -229,6 +227,17 @@ class Parser {
 };
 
 } // namespace
+
+bool isClickableOutsideLink(const QUrl& url) {
+    if (!url.isValid() || url.isRelative())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return false;
+}
 
 QString styledPlainText(const QString& text) {
     QString lines = text;

@@ -4,12 +4,20 @@
 // emphasis, code spans and links, nothing else. Every character of the
 // message is escaped, so whatever markup it holds shows as text and nothing
 // it names is loaded; the only tags are our own (<b>, <i>, <tt>, <a>, <br>).
-// A link becomes clickable only when the link opener would open it; any
-// other link shows its text alone.
+// A link becomes clickable only when it may be clicked from outside text;
+// any other link shows its text alone.
 
 #include <QString>
 
+class QUrl;
+
 namespace brx {
+
+// A link in mail, messages, notes or an agent's words can be clicked only
+// when it goes to a web page (http or https, with a host) or writes a mail
+// (mailto); never the app's own links or the coding agents', where one
+// click would start work.
+bool isClickableOutsideLink(const QUrl& url);
 
 // The styled text (QML's Text.StyledText) of `text` read as inline Markdown.
 // Line breaks stay line breaks and runs of spaces stay as wide.

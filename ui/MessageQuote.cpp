@@ -88,7 +88,10 @@ QString QuoteFold::foldedText(const QString& message) {
     return inlineMarkdown(droppingBlankLines(strippingGreeting(message)));
 }
 
-void QuoteFold::openLink(const QString& link) { brx::openLink(Url{link}); }
+void QuoteFold::openLink(const QString& link) {
+    if (isClickableOutsideLink(QUrl(link, QUrl::StrictMode)))
+        brx::openLink(Url{link});
+}
 
 void MeetingNotesQuote::setNotes(const MeetingNotes& notes) {
     if (notes == notes_)

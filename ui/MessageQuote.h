@@ -61,8 +61,8 @@ class QuoteFold : public QObject {
     // The quote's whole text and its folded form, from a message.
     Q_INVOKABLE static QString messageText(const QString& message);
     Q_INVOKABLE static QString foldedText(const QString& message);
-    // Opens a link of the quote through the link opener (which refuses
-    // every scheme it does not allow).
+    // Opens a link of the quote through the link opener, only when a link
+    // from outside text may be clicked.
     Q_INVOKABLE static void openLink(const QString& link);
 
   signals:
