@@ -19,8 +19,11 @@ Item {
         onHoveredChanged: root.list.setHovering(hovered)
     }
 
+    // The popover opens once the view is in a window.
+    readonly property var window: Window.window
+    onWindowChanged: Qt.callLater(follow)
     function follow() {
-        if (root.list.shown)
+        if (root.list.shown && root.window)
             popup.open()
         else
             popup.close()
@@ -57,8 +60,11 @@ Item {
             }
             // The arrow: the top half of a square turned on its corner, one
             // point into the body so that the body's border does not cross it.
+            // It points at the view's middle, also when the window's edge
+            // has pushed the popover aside.
             Item {
-                x: (parent.width - width) / 2
+                x: Math.max(root.list.radius, Math.min(parent.width - width - root.list.radius,
+                                                       root.width / 2 - popup.x - width / 2))
                 width: root.list.arrow * Math.SQRT2
                 height: popup.arrowHeight + 1
                 clip: true
