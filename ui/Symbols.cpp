@@ -20,6 +20,8 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("plus"), QStringLiteral("+")},
         {QStringLiteral("chevron.left"), QStringLiteral("‹")},
         {QStringLiteral("chevron.right"), QStringLiteral("›")},
+        {QStringLiteral("chevron.down"), QStringLiteral("⌄")},
+        {QStringLiteral("hammer"), QStringLiteral("⚒")},
         {QStringLiteral("arrow.up.right"), QStringLiteral("↗")},
         {QStringLiteral("arrow.up.forward.square"), QStringLiteral("↗")},
         {QStringLiteral("arrow.down.left"), QStringLiteral("↙")},

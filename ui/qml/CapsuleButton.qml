@@ -19,10 +19,12 @@ T.AbstractButton {
     property bool active: false
     property string symbol
     property string help
+    // The look in force, for a label of its own (contentItem).
+    readonly property alias look: look
 
     hoverEnabled: true
-    implicitWidth: label.implicitWidth + 2 * look.paddingX
-    implicitHeight: look.height > 0 ? look.height : label.implicitHeight + 2 * look.paddingY
+    implicitWidth: contentItem.implicitWidth + 2 * look.paddingX
+    implicitHeight: look.height > 0 ? look.height : contentItem.implicitHeight + 2 * look.paddingY
     opacity: look.opacity
     scale: look.scale
     Accessible.name: text
