@@ -72,7 +72,7 @@ sending::SnoozeSetting sending::snoozeSetting(const AppModel& model) {
     in.freeAt = nextFreeStart(model);
     in.workDays = choiceWorkDays(model);
     in.calendar = Calendar::current();
-    return {std::move(in)};
+    return {SnoozeOption::withMornings(std::move(in))};
 }
 
 std::vector<SnoozeOption> sending::snoozeOptions(const AppModel& model, const Loop& card) {

@@ -81,7 +81,19 @@ void sortByUntil(std::vector<SnoozeOption>& list) {
 
 } // namespace
 
-std::vector<SnoozeOption> SnoozeOption::choices(const Inputs& in) {
+SnoozeOption::Inputs SnoozeOption::withMornings(Inputs in) {
+    Inputs::Mornings mornings;
+    if (const std::optional<NextMorning> morning = nextMorning(in)) {
+        mornings.next = morning->at;
+        mornings.moved = morning->moved;
+    }
+    mornings.nextWeek = nextWeekMorning(in);
+    in.mornings = mornings;
+    return in;
+}
+
+std::vector<SnoozeOption> SnoozeOption::choices(const Inputs& given) {
+    const Inputs in = given.mornings ? given : withMornings(given);
     std::vector<SnoozeOption> list{{QStringLiteral("In an hour"), in.now + 3600}};
     if (in.meetingWith && in.meetingWith->meeting.start - in.now > 1800)
         list.push_back({QStringLiteral("Before your meeting with ") + in.meetingWith->firstName,
@@ -91,14 +103,16 @@ std::vector<SnoozeOption> SnoozeOption::choices(const Inputs& in) {
     if (in.dayEnds - in.now > 5400)
         list.push_back({QStringLiteral("Later today"), in.dayEnds});
 
-    const std::optional<NextMorning> morning = nextMorning(in);
+    std::optional<NextMorning> morning;
+    if (in.mornings->next)
+        morning = NextMorning{*in.mornings->next, in.mornings->moved};
     if (morning) {
         const QString title = morning->moved
                                   ? skeletonText(morning->at, "EEEE", in.calendar.timeZone) + QStringLiteral(" morning")
                                   : QStringLiteral("Tomorrow morning");
         list.push_back({title, morning->at});
     }
-    if (const std::optional<Timestamp> week = nextWeekMorning(in); week && !hasUntil(list, *week))
+    if (const std::optional<Timestamp> week = in.mornings->nextWeek; week && !hasUntil(list, *week))
         list.push_back({QStringLiteral("Next week"), *week});
 
     if (in.freeAt && *in.freeAt - in.now > 1800 && *in.freeAt < in.dayEnds &&

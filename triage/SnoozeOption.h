@@ -38,7 +38,19 @@ struct SnoozeOption {
         std::optional<Timestamp> freeAt;
         std::set<int> workDays; // 1 = Sunday to 7 = Saturday
         Calendar calendar;
+        // The mornings the choices offer, which depend only on the fields
+        // above but the card's own (meetingWith, due): worked out once by
+        // `withMornings` for many cards at one moment, else by `choices`.
+        struct Mornings {
+            std::optional<Timestamp> next; // the next work day's morning
+            bool moved = false;            // past days off
+            std::optional<Timestamp> nextWeek;
+        };
+        std::optional<Mornings> mornings;
     };
+
+    // `in` with its mornings worked out.
+    static Inputs withMornings(Inputs in);
 
     // The choices, never empty ("In an hour" is always there): before a
     // meeting with the person, after the next meeting, later today, the next
