@@ -102,8 +102,10 @@ bool agents::agentCanTake(const Loop& card) {
     if (card.kind == LoopKind::review)
         return card.source == LoopSource::github && card.link &&
                QUrl(card.link->text).path().contains(QLatin1String("/pull/"));
-    // Still missing: the replies that need code; until that test exists no
-    // reply counts.
+    return isAgentWork(card);
+}
+
+bool agents::isAgentWork(const Loop& card) {
     return card.source == LoopSource::linear || card.kind == LoopKind::promise || trackers::isCustomerReport(card);
 }
 

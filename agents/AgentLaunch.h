@@ -44,7 +44,12 @@ std::vector<CodingAgent> codingAgents(const AppModel& model, const Loop& card);
 bool startCodingAgent(AppModel& model, const QString& cardId, CodingAgent agent,
                       const std::optional<QString>& projectFolder);
 
-// Whether a coding agent can work the card: never a card of a coding agent
+// Whether a coding agent can work the card by its kind: a card from Linear,
+// a promise or a customer report. Still missing: a reply that an agent can
+// take; until that test exists no reply counts.
+bool isAgentWork(const Loop& card);
+
+// Whether a coding agent can take the card: never a card of a coding agent
 // itself nor a card that stands for no request of its own; a Linear card, a
 // promise or a customer report; a review only for a GitHub pull request.
 bool agentCanTake(const Loop& card);

@@ -1,11 +1,11 @@
 #include "list/AgentEntries.h"
 
+#include "agents/AgentLaunch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/SimpleAction.h"
 #include "model/records/WordSet.h"
 #include "state/Preferences.h"
-#include "trackers/FixCards.h"
 
 #include <QDir>
 
@@ -32,7 +32,7 @@ QString openHelp(CodingAgent agent) {
 // The folders to offer one entry each: two or more kept, for an agent that
 // works in one, on a card an agent can work.
 bool perFolder(const AppModel& model, CodingAgent agent, const Loop& card) {
-    return worksInFolder(agent) && isAgentWork(card) && model.core().prefs().agentFolders.size() >= 2;
+    return worksInFolder(agent) && agents::isAgentWork(card) && model.core().prefs().agentFolders.size() >= 2;
 }
 
 } // namespace
@@ -55,10 +55,6 @@ QString tildePath(const QString& path) {
     return path;
 }
 
-bool isAgentWork(const Loop& card) {
-    return card.source == Loop::Source::linear || card.kind == Loop::Kind::promise || trackers::isCustomerReport(card);
-}
-
 std::vector<AgentEntry> fixEntries(const AppModel& model, CodingAgent agent, const Loop& card) {
     if (agent == CodingAgent::copy)
         return {{QStringLiteral("Copy prompt"), PanelTouch::fix(CodingAgent::copy, std::nullopt), kCopyHelp}};
@@ -79,7 +75,7 @@ std::vector<AgentEntry> startEntries(const AppModel& model, CodingAgent agent, c
         return {{QStringLiteral("Copy prompt"), PanelTouch::startIn(CodingAgent::copy, std::nullopt), kCopyHelp}};
     const QString name = codingAgentButtonName(agent);
     const QString title = verb + QStringLiteral(" in ") + name;
-    if (lastFolder && worksInFolder(agent) && isAgentWork(card))
+    if (lastFolder && worksInFolder(agent) && agents::isAgentWork(card))
         return {{title, PanelTouch::startIn(agent, *lastFolder),
                  QStringLiteral("Open ") + name + QStringLiteral(" on this in ") + tildePath(*lastFolder) +
                      QStringLiteral(", where an agent last worked for them,\nwith a prompt written for you. Nothing "

@@ -42,9 +42,4 @@ std::vector<AgentEntry> startEntries(const AppModel& model, CodingAgent agent, c
 // of the path: "/home/dana2" is not under "/home/dana").
 QString tildePath(const QString& path);
 
-// Whether a coding agent can work the card: a card from Linear, a promise
-// or a customer report. Still missing: a reply that an agent can take;
-// until that test exists no reply counts.
-bool isAgentWork(const Loop& card);
-
 } // namespace brx::list

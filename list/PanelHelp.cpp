@@ -25,6 +25,7 @@
 #include "sending/RecipientLines.h"
 #include "sending/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
+#include "trackers/FixCards.h"
 #include "triage/KnownAddress.h"
 #include "triage/NeverFrom.h"
 
@@ -291,13 +292,11 @@ QString doneHelp(const Loop& card) {
     }
 }
 
-// Still missing: the fix's own list of the reporters that can still be told;
-// until it exists they are read from the promise: those of a fix not yet
-// merged who were not told and have a note written.
+// The reporters of a fix not yet merged who can still be told it is being
+// worked on.
 qint64 reportersToTell(const Loop& card) {
-    if (!card.promise || !card.promise->fixes || card.promise->mergedAt || !card.promise->reporters) return 0;
-    return qint64(std::ranges::count_if(*card.promise->reporters,
-                                        [](const FixReporter& r) { return !r.toldAt && r.draft; }));
+    if (!card.promise || !card.promise->fixes || card.promise->mergedAt) return 0;
+    return qint64(trackers::reportersToTell(card).size());
 }
 
 // The agent of the card's shown run: its name when the run names one of

@@ -9,6 +9,7 @@
 #include "model/FixRecords.h"
 #include "model/MailRefs.h"
 #include "model/PromiseRef.h"
+#include "trackers/FixCards.h"
 #include "triage/IntroReply.h"
 
 #include <algorithm>
@@ -47,8 +48,7 @@ const FixReporterList& reportersOf(const Loop& card) {
 std::size_t customerNotesToSend(const Loop& card) {
     const FixReporterList& reporters = reportersOf(card);
     if (card.promise && card.promise->fixes && card.promise->mergedAt) {
-        const auto toTell = std::size_t(std::ranges::count_if(
-            reporters, [](const FixReporter& r) { return !r.toldAt && !r.leftOut.value_or(false); }));
+        const std::size_t toTell = trackers::reportersToTell(card).size();
         if (toTell > 0)
             return toTell;
     }

@@ -27,4 +27,14 @@ bool trackers::isCustomerReport(const Loop& loop) {
            loop.judgment->report && (loop.gmail || loop.slack);
 }
 
+std::vector<const FixReporter*> trackers::reportersToTell(const Loop& loop) {
+    std::vector<const FixReporter*> out;
+    if (!loop.promise || !loop.promise->reporters)
+        return out;
+    for (const FixReporter& reporter : *loop.promise->reporters)
+        if (!reporter.toldAt && !reporter.leftOut.value_or(false))
+            out.push_back(&reporter);
+    return out;
+}
+
 } // namespace brx

@@ -4,6 +4,8 @@
 
 #include "model/Loop.h"
 
+#include <vector>
+
 namespace brx {
 class AppModel;
 } // namespace brx
@@ -22,5 +24,11 @@ bool offersFiling(const AppModel& model, const Loop& loop);
 // An open reply whose judgment carries a customer report and that can be
 // answered where it came from (it holds a Gmail or Slack reference).
 bool isCustomerReport(const Loop& loop);
+
+// The fix's reporters that can still be told: neither told nor left out.
+// Still missing: the card's own first reporter and the reporters kept on
+// the user's other computer; until they exist the promise's reporters are
+// read.
+std::vector<const FixReporter*> reportersToTell(const Loop& loop);
 
 } // namespace brx::trackers

@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
 #include "model/BracketedPhrase.h"
+#include "trackers/FixCards.h"
 
 namespace brx {
 
@@ -15,10 +16,7 @@ std::optional<QString> trackers::fixNoteProblem(const AppModel&, const Loop& ite
                                                 const std::optional<QString>&) {
     if (!item.promise || !item.promise->fixes || !item.promise->mergedAt || !item.promise->reporters)
         return std::nullopt;
-    std::vector<const FixReporter*> toTell;
-    for (const FixReporter& reporter : *item.promise->reporters)
-        if (!reporter.toldAt && !reporter.leftOut.value_or(false))
-            toTell.push_back(&reporter);
+    const std::vector<const FixReporter*> toTell = reportersToTell(item);
     for (const FixReporter* reporter : toTell) {
         if (!reporter->draft || trimmedText(*reporter->draft).isEmpty())
             return QStringLiteral("Nothing's written to ") + firstName(reporter->name) +

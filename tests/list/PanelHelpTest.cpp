@@ -449,12 +449,13 @@ TEST_F(PanelHelp, ButtonLines) {
          q("See devin's work, started in the cloud by Brenvix:\nits issue, pull request or run")},
         {"reporters still to tell", PanelButton::Case::tellInHand, K::promise, S::gmail,
          [](Loop& l) {
-             FixReporter told, toTell, noDraft;
+             FixReporter told, toTell, leftOff;
              told.toldAt = Timestamp{5};
+             leftOff.leftOut = true;
              told.draft = toTell.draft = q("We're on it.");
              auto& promise = l.promise.emplace();
              promise.fixes = CustomerReport::bug;
-             promise.reporters = FixReporterList{toTell, told, toTell, noDraft};
+             promise.reporters = FixReporterList{toTell, told, toTell, leftOff};
          },
          fixReporters},
     };
