@@ -1,0 +1,416 @@
+#include "windows/ItemBody.h"
+
+#include "foundation/Codec.h"
+#include "list/CardAction.h"
+#include "list/Focus.h"
+#include "list/LoopChanges.h"
+#include "list/PanelDispatch.h"
+#include "list/PanelTouch.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/LookFirst.h"
+#include "model/LookFirstConfirm.h"
+#include "model/Loop.h"
+#include "model/records/ListKey.h"
+#include "windows/ReopenIfShown.h"
+
+#include <QGuiApplication>
+
+namespace brx::windows {
+
+namespace {
+
+// What was typed in a body and not saved yet, per item: a body made again
+// for the item (its pane came back) starts from it.
+class TypedReplies : public QObject {
+  public:
+    using QObject::QObject;
+    static TypedReplies& of(AppModel& model) {
+        static const QString name = QStringLiteral("brenvix.typedReplies");
+        if (auto* typed = model.findChild<TypedReplies*>(name, Qt::FindDirectChildrenOnly))
+            return *typed;
+        auto* typed = new TypedReplies(&model);
+        typed->setObjectName(name);
+        return *typed;
+    }
+    TextMap<QString> texts;
+};
+
+bool isSendOrNudge(const SimpleAction& action) {
+    return action.which() == SimpleAction::Case::send || action.which() == SimpleAction::Case::nudge;
+}
+
+} // namespace
+
+QString storedDraft(const Loop& loop) {
+    if (loop.agentDraft)
+        return loop.agentDraft->text;
+    return loop.draft.value_or(QString());
+}
+
+bool showsComposer(const Loop& loop) {
+    if (loop.agentDraft)
+        return true;
+    if (!loop.draft || loop.draft->trimmed().isEmpty())
+        return false;
+    if (loop.recap && loop.recap->emailSent)
+        return !*loop.recap->emailSent;
+    return true;
+}
+
+bool trayOverflows(const ThenFit& fit, bool hasThen) {
+    return hasThen && fit.content + fit.tray > fit.pane + 1;
+}
+
+ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    CoreState& core = model_.core();
+    connect(&core, &CoreState::loopsChanged, this, [this] {
+        storedDraftMayHaveChanged();
+        emit changed();
+    });
+    connect(&core, &CoreState::lookFirstAskedChanged, this, &ItemBody::takeLookFirstAsk);
+    connect(&core, &CoreState::editingLoopIDChanged, this, &ItemBody::takeEditRequest);
+    connect(&model_.list(), &ListState::shownLoopIDChanged, this, &ItemBody::changed);
+}
+
+ItemBody::~ItemBody() {
+    saveTypedDraft();
+}
+
+const Loop* ItemBody::loop() const {
+    return loopId_.isEmpty() ? nullptr : model_.findLoop(loopId_);
+}
+
+void ItemBody::setLoopId(const QString& id) {
+    if (id == loopId_)
+        return;
+    saveTypedDraft();
+    editing_ = false;
+    loopId_ = id;
+    resetForItem();
+    emit loopIdChanged();
+    emit editingChanged();
+    emit draftChanged();
+    emit changed();
+    takeEditRequest();
+}
+
+void ItemBody::resetForItem() {
+    const Loop* item = loop();
+    const auto typed = TypedReplies::of(model_).texts.find(loopId_);
+    if (typed != TypedReplies::of(model_).texts.end())
+        draft_ = typed->second;
+    else
+        draft_ = item ? storedDraft(*item) : QString();
+    seenStored_ = item ? std::optional<QString>(storedDraft(*item)) : std::nullopt;
+    lookedAt_ = false;
+    lookPulse_ = 0;
+    laterOpen_ = false;
+    knownOpen_ = false;
+    laterAnchor_.reset();
+    refreshFlaggedWords();
+}
+
+void ItemBody::setGlassSea(bool on) {
+    if (glassSea_ == on)
+        return;
+    glassSea_ = on;
+    emit changed();
+}
+
+void ItemBody::setGlassActions(GlassActions place) {
+    if (glassActions_ == place)
+        return;
+    glassActions_ = place;
+    emit changed();
+}
+
+void ItemBody::setWindowActive(bool active) {
+    if (windowActive_ == active)
+        return;
+    windowActive_ = active;
+    emit changed();
+    // An edit asked for while another window was in front is taken now.
+    if (active)
+        takeEditRequest();
+}
+
+void ItemBody::setChosen(std::optional<bool> chosen) {
+    if (chosen_ == chosen)
+        return;
+    chosen_ = chosen;
+    emit changed();
+}
+
+bool ItemBody::isFront() const {
+    if (chosen_)
+        return *chosen_;
+    const std::optional<QString>& shown = model_.list().shownLoopID();
+    return shown && !loopId_.isEmpty() && *shown == loopId_;
+}
+
+void ItemBody::setDraft(const QString& text) {
+    if (text == draft_)
+        return;
+    draft_ = text;
+    if (!loopId_.isEmpty())
+        TypedReplies::of(model_).texts[loopId_] = text;
+    emit draftChanged();
+    emit changed();
+}
+
+void ItemBody::setEditing(bool on) {
+    if (editing_ == on)
+        return;
+    editing_ = on;
+    emit editingChanged();
+    emit changed();
+    if (on) {
+        if (chosen_) {
+            emit chosenAsked();
+        } else if (model_.list().shownLoopID() && *model_.list().shownLoopID() == loopId_) {
+            list::focusLoop(model_, loopId_);
+        }
+        return;
+    }
+    saveTypedDraft();
+    if (!laterOpen_)
+        emit refocusListAsked();
+}
+
+void ItemBody::pulseLook() {
+    ++lookPulse_;
+    emit lookPulsed();
+    emit changed();
+}
+
+FlaggedDraftWords ItemBody::flaggedDraftWords() const {
+    FlaggedDraftWords words;
+    const Loop* item = loop();
+    if (lookedAt_ || !item)
+        return words;
+    const LookFirst::Check found = LookFirst::check(*item, draft_, model_);
+    for (const TextRange& range : found.marks)
+        if (flaggedWords_.contains(draft_.mid(range.start, range.length)))
+            words.ranges.push_back(range);
+    words.recipient = found.goesTo;
+    words.note = found.note;
+    return words;
+}
+
+void ItemBody::refreshFlaggedWords() {
+    flaggedWords_.clear();
+    const Loop* item = loop();
+    if (!item)
+        return;
+    const QString stored = item->draft.value_or(QString());
+    const LookFirst::Check found = LookFirst::check(*item, stored, model_);
+    for (const TextRange& range : found.marks)
+        flaggedWords_.insert(stored.mid(range.start, range.length));
+}
+
+void ItemBody::storedDraftMayHaveChanged() {
+    const Loop* item = loop();
+    const std::optional<QString> stored = item ? std::optional<QString>(storedDraft(*item)) : std::nullopt;
+    if (stored == seenStored_)
+        return;
+    seenStored_ = stored;
+    // Text being typed is never replaced.
+    if (!editing_ && draft_ != stored.value_or(QString())) {
+        draft_ = stored.value_or(QString());
+        TypedReplies::of(model_).texts.erase(loopId_);
+        emit draftChanged();
+    }
+    if (stored && *stored == draft_ && !flaggedWords_.empty())
+        return;
+    refreshFlaggedWords();
+}
+
+void ItemBody::takeLookFirstAsk() {
+    const std::optional<LookFirstAsk>& asked = model_.core().lookFirstAsked();
+    if (!asked || loopId_.isEmpty() || asked->id != loopId_)
+        return;
+    const LookFirstAsk ask = *asked;
+    model_.core().setLookFirstAsked(std::nullopt);
+    const FlaggedDraftWords words = flaggedDraftWords();
+    if (!words.ranges.empty() || words.recipient || words.note) {
+        pulseLook();
+        return;
+    }
+    if (const Loop* item = loop()) {
+        const Loop copy = *item;
+        LookFirst::toast(copy, ask.confirmWith, copy.agentDraft ? std::nullopt : std::optional<QString>(draft_),
+                         model_);
+    }
+}
+
+void ItemBody::takeEditRequest() {
+    const std::optional<QString>& asked = model_.core().editingLoopID();
+    if (!asked || loopId_.isEmpty() || *asked != loopId_)
+        return;
+    // Another window in front keeps the request for later.
+    if (!windowActive_ && QGuiApplication::focusWindow())
+        return;
+    setEditing(true);
+    model_.core().setEditingLoopID(std::nullopt);
+}
+
+void ItemBody::setLaterOpen(bool open) {
+    if (laterOpen_ == open)
+        return;
+    laterOpen_ = open;
+    emit motionAsked();
+    emit changed();
+}
+
+void ItemBody::toggleLater() {
+    setLaterOpen(!laterOpen_);
+}
+
+void ItemBody::closeLater() {
+    setLaterOpen(false);
+    emit refocusListAsked();
+}
+
+void ItemBody::setKnownOpen(bool open) {
+    if (knownOpen_ == open)
+        return;
+    knownOpen_ = open;
+    emit motionAsked();
+    emit changed();
+}
+
+void ItemBody::setThenFit(const ThenFit& fit) {
+    if (thenFit_ == fit)
+        return;
+    if (thenFit_.open != fit.open)
+        emit motionAsked();
+    thenFit_ = fit;
+    emit changed();
+}
+
+void ItemBody::setLaterAnchor(const QRectF& frame) {
+    if (laterAnchor_ == frame)
+        return;
+    laterAnchor_ = frame;
+    emit changed();
+}
+
+void ItemBody::setLaterPickerSize(const QSizeF& size) {
+    if (laterPickerSize_ == size)
+        return;
+    laterPickerSize_ = size;
+    emit changed();
+}
+
+void ItemBody::setLaterPanelSize(const QSizeF& size) {
+    if (laterPanelSize_ == size)
+        return;
+    laterPanelSize_ = size;
+    emit changed();
+}
+
+void ItemBody::setClusterWidth(double width) {
+    if (clusterWidth_ == width)
+        return;
+    clusterWidth_ = width;
+    emit changed();
+}
+
+void ItemBody::saveTypedDraft() {
+    const Loop* item = loop();
+    if (!item)
+        return;
+    auto& typed = TypedReplies::of(model_).texts;
+    if (!showsComposer(*item) || item->status != Loop::Status::open || draft_ == storedDraft(*item)) {
+        typed.erase(loopId_);
+        return;
+    }
+    const bool agent = bool(item->agentDraft);
+    const QString id = loopId_;
+    const QString text = draft_;
+    typed.erase(id);
+    if (agent)
+        list::editAgentDraftText(model_, id, text);
+    else
+        list::editDraftByHand(model_, id, text);
+}
+
+void ItemBody::act(const std::function<void()>& action) {
+    saveTypedDraft();
+    emit motionAsked();
+    action();
+}
+
+void ItemBody::send(const PanelTouch& touch) {
+    if (!loopId_.isEmpty())
+        list::handlePanelTouch(model_, touch, loopId_);
+}
+
+void ItemBody::sendWithMotion(const PanelTouch& touch) {
+    emit motionAsked();
+    send(touch);
+}
+
+void ItemBody::actTouch(const PanelTouch& touch) {
+    act([this, touch] { send(touch); });
+}
+
+void ItemBody::perform(const SimpleAction& action) {
+    const Loop* item = loop();
+    if (!item)
+        return;
+    if (item->status == Loop::Status::open && isSendOrNudge(action))
+        lookedAt_ = true;
+    saveTypedDraft();
+    if (editing_) {
+        editing_ = false;
+        emit editingChanged();
+    }
+    emit motionAsked();
+    send(PanelTouch::button(PanelButton::act(action)));
+    emit changed();
+}
+
+void ItemBody::lookFirstPress(const SimpleAction& action, bool isFront) {
+    if (!isFront) {
+        chooseItem();
+        return;
+    }
+    saveTypedDraft();
+    const Loop* item = loop();
+    if (!item)
+        return;
+    const Loop copy = *item;
+    if (!LookFirst::press(copy, action.title(), model_))
+        return;
+    if (isSendOrNudge(action))
+        lookedAt_ = true;
+    if (editing_) {
+        editing_ = false;
+        emit editingChanged();
+    }
+    emit changed();
+}
+
+void ItemBody::chooseItem() {
+    if (chosen_) {
+        emit chosenAsked();
+        return;
+    }
+    reopenIfShown(model_, loopId_);
+}
+
+void ItemBody::chooseLater(const LaterChoice& choice) {
+    actTouch(PanelTouch::later(choice));
+}
+
+void ItemBody::laterAsked() {
+    const Loop* item = loop();
+    if (!item || !list::cardAction(model_, ListKey::of(ListKey::Kind::later), *item))
+        return;
+    setLaterOpen(true);
+}
+
+} // namespace brx::windows
