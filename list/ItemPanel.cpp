@@ -1,0 +1,226 @@
+#include "list/ItemPanel.h"
+
+#include "list/ItemPanelButtons.h"
+#include "list/LaterPicker.h"
+#include "list/PanelTouch.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "trackers/FixCards.h"
+#include "windows/ItemBody.h"
+
+namespace brx {
+
+namespace list {
+
+ItemPanelSlots itemPanelSlots(const windows::ItemBody& body, const Loop& card, const PanelButtons& buttons) {
+    const AppModel& model = body.model();
+    const DayState& day = model.day();
+    const bool note = day.handOffNotes().contains(card.id);
+    ItemPanelSlots shown;
+    if (day.handingOff() && *day.handingOff() == card.id)
+        shown.reply = ReplySlot::handOffPicker;
+    else if (note)
+        shown.reply = ReplySlot::handOffNote;
+    else if (model.list().draftingLoopIDs().contains(card.id))
+        shown.reply = ReplySlot::writing;
+    else if (windows::showsComposer(card))
+        shown.reply = ReplySlot::composer;
+    if (card.status == Loop::Status::sending)
+        shown.action = ActionSlot::sending;
+    else if (note)
+        shown.action = ActionSlot::handOff;
+    shown.recipients = !note;
+    shown.inHandNotes = !note && !trackers::reportersToTell(card).empty();
+    shown.holdPreview = day.holdPreview() && day.holdPreview()->loopID == card.id;
+    shown.movePreview = day.moveOffer() && day.moveOffer()->loopID == card.id;
+    shown.steps = (card.kind == Loop::Kind::promise || card.kind == Loop::Kind::handoff) && card.steps.has_value();
+    shown.context = body.glassSea();
+    shown.cluster = !buttons.closing.empty() && body.glassActions() != GlassActions::onPage;
+    return shown;
+}
+
+QString clusterLabel(const PanelButtons& buttons) {
+    QStringList titles;
+    for (const PanelButton& button : buttons.closing) {
+        if (button.which() == PanelButton::Case::act && button.action())
+            titles.append(button.action()->title());
+        else if (button.which() == PanelButton::Case::later)
+            titles.append(QStringLiteral("Later"));
+    }
+    return titles.join(QStringLiteral(", "));
+}
+
+LaterPickerPlace laterPickerPlace(bool open, bool cluster, GlassActions place, const std::optional<QRectF>& anchor,
+                                  const QSizeF& picker, const QSizeF& panel) {
+    if (!open)
+        return {};
+    if (cluster)
+        return {QStringLiteral("bar"), QPointF(), QStringLiteral("topTrailing")};
+    if (place != GlassActions::onPage || !anchor)
+        return {};
+    const QPointF origin = laterPickerOrigin(*anchor, picker, panel);
+    return {QStringLiteral("onPage"), origin,
+            anchor->top() > origin.y() ? QStringLiteral("bottomLeading") : QStringLiteral("topLeading")};
+}
+
+} // namespace list
+
+ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), body_(new windows::ItemBody(model, this)) {
+    connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
+    connect(body_, &windows::ItemBody::loopIdChanged, this, &ItemPanelModel::remakePicker);
+    connect(body_, &windows::ItemBody::motionAsked, this, &ItemPanelModel::motionAsked);
+    connect(body_, &windows::ItemBody::refocusListAsked, this, &ItemPanelModel::refocusListAsked);
+    connect(body_, &windows::ItemBody::chosenAsked, this, &ItemPanelModel::chosenAsked);
+    connect(body_, &windows::ItemBody::editingChanged, this, [this] {
+        if (body_->editing())
+            emit editorFocusAsked();
+    });
+    DayState& day = model_.day();
+    connect(&day, &DayState::handOffNotesChanged, this, &ItemPanelModel::refresh);
+    connect(&day, &DayState::handingOffChanged, this, &ItemPanelModel::refresh);
+    connect(&day, &DayState::holdPreviewChanged, this, &ItemPanelModel::refresh);
+    connect(&day, &DayState::moveOfferChanged, this, &ItemPanelModel::refresh);
+    connect(&model_.list(), &ListState::draftingLoopIDsChanged, this, &ItemPanelModel::refresh);
+    refresh();
+}
+
+ItemPanelModel::~ItemPanelModel() = default;
+
+void ItemPanelModel::setLoopId(const QString& id) {
+    body_->setLoopId(id);
+}
+
+void ItemPanelModel::setGlassSea(bool on) {
+    body_->setGlassSea(on);
+}
+
+void ItemPanelModel::setGlassActions(GlassActions place) {
+    body_->setGlassActions(place);
+}
+
+void ItemPanelModel::setWindowActive(bool active) {
+    body_->setWindowActive(active);
+}
+
+void ItemPanelModel::askLater() {
+    body_->laterAsked();
+}
+
+QString ItemPanelModel::loopId() const {
+    return body_->loopId();
+}
+
+bool ItemPanelModel::glassSea() const {
+    return body_->glassSea();
+}
+
+bool ItemPanelModel::onPage() const {
+    return body_->glassActions() == GlassActions::onPage;
+}
+
+bool ItemPanelModel::windowActive() const {
+    return body_->windowActive();
+}
+
+QString ItemPanelModel::replySlot() const {
+    switch (shown_.reply) {
+    case list::ReplySlot::handOffPicker: return QStringLiteral("handOffPicker");
+    case list::ReplySlot::handOffNote: return QStringLiteral("handOffNote");
+    case list::ReplySlot::writing: return QStringLiteral("writing");
+    case list::ReplySlot::composer: return QStringLiteral("composer");
+    case list::ReplySlot::none: break;
+    }
+    return {};
+}
+
+QString ItemPanelModel::actionSlot() const {
+    switch (shown_.action) {
+    case list::ActionSlot::sending: return QStringLiteral("sending");
+    case list::ActionSlot::handOff: return QStringLiteral("handOff");
+    case list::ActionSlot::main: break;
+    }
+    return QStringLiteral("main");
+}
+
+double ItemPanelModel::fadeHeight() const {
+    return body_->thenFit().moreBelow ? list::ItemPanelLayout::fadeHeight : 0;
+}
+
+bool ItemPanelModel::laterOpen() const {
+    return body_->laterOpen();
+}
+
+void ItemPanelModel::setPanelSize(double width, double height) {
+    body_->setLaterPanelSize(QSizeF(width, height));
+    windows::ThenFit fit = body_->thenFit();
+    fit.pane = height;
+    body_->setThenFit(fit);
+}
+
+void ItemPanelModel::setContentHeight(double height) {
+    windows::ThenFit fit = body_->thenFit();
+    fit.content = height;
+    body_->setThenFit(fit);
+}
+
+void ItemPanelModel::setMoreBelow(bool more) {
+    windows::ThenFit fit = body_->thenFit();
+    fit.moreBelow = more;
+    body_->setThenFit(fit);
+}
+
+void ItemPanelModel::setPickerSize(double width, double height) {
+    body_->setLaterPickerSize(QSizeF(width, height));
+}
+
+void ItemPanelModel::setClusterWidth(double width) {
+    body_->setClusterWidth(width);
+}
+
+void ItemPanelModel::closeLater() {
+    body_->closeLater();
+}
+
+void ItemPanelModel::remakePicker() {
+    LaterPickerModel* old = picker_;
+    picker_ = nullptr;
+    if (!body_->loopId().isEmpty()) {
+        LaterPickerModel::Callbacks callbacks;
+        callbacks.choose = [this](const LaterChoice& choice) {
+            body_->closeLater();
+            body_->chooseLater(choice);
+        };
+        callbacks.close = [this] { body_->closeLater(); };
+        picker_ = new LaterPickerModel(model_, body_->loopId(), std::move(callbacks), this);
+    }
+    emit pickerChanged();
+    if (old)
+        old->deleteLater();
+}
+
+void ItemPanelModel::refresh() {
+    const Loop* card = body_->loop();
+    hasItem_ = card != nullptr;
+    list::ItemPanelSlots shown;
+    QString label;
+    if (card) {
+        const PanelButtons buttons = list::shownPanelButtons(model_, *card);
+        shown = list::itemPanelSlots(*body_, *card, buttons);
+        label = list::clusterLabel(buttons);
+    }
+    const list::LaterPickerPlace place =
+        list::laterPickerPlace(body_->laterOpen(), shown.cluster, body_->glassActions(), body_->laterAnchor(),
+                               body_->laterPickerSize(), body_->laterPanelSize());
+    shown_ = shown;
+    clusterLabel_ = label;
+    place_ = place;
+    // The body's own flags (the picker, the fade) change without the shown,
+    // and the body tells only real changes.
+    emit changed();
+}
+
+} // namespace brx
