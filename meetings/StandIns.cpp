@@ -28,3 +28,14 @@ namespace brx {
 QCoro::Task<std::optional<QString>> meetings::meetingBackground(AppModel&, Loop) { co_return std::nullopt; }
 
 } // namespace brx
+
+#include "meetings/MeetingNotesFetch.h"
+
+namespace brx {
+
+// Still missing: the meeting notebook's fetch of a meeting's notes when an
+// item about it opens; until it exists the panel shows the notes already
+// held.
+void meetings::fetchMeetingNotes(AppModel&, const Loop&) {}
+
+} // namespace brx

@@ -35,10 +35,12 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
+      itemBody_(new ItemPanelModel(model, this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
     connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);
+    connect(itemBody_, &ItemPanelModel::refocusListAsked, this, &MainWindowState::refocusList);
     recompute();
 }
 
@@ -55,6 +57,7 @@ void MainWindowState::setActive(bool active) {
     if (active == active_)
         return;
     active_ = active;
+    itemBody_->setWindowActive(active);
     writeMenu();
     emit changed();
 }
@@ -144,6 +147,12 @@ void MainWindowState::recompute() {
             paneCard_->setFocused(true);
         }
     }
+    // The pane's item panel follows the item it shows; on glass its closing
+    // buttons stand on the page.
+    const bool itemShown = pane_.shows == SidePaneShows::glassItem || pane_.shows == SidePaneShows::paperItem;
+    itemBody_->setGlassSea(layout_.glass);
+    itemBody_->setGlassActions(pane_.shows == SidePaneShows::glassItem ? GlassActions::onPage : GlassActions::bar);
+    itemBody_->setLoopId(itemShown ? paneItemId() : QString());
     // The pane's fade is for a change of what an open pane shows: told
     // before a pane that opens with this change is made.
     if (pane_.identity() != identity)
@@ -198,6 +207,7 @@ void MainWindowState::disappeared() {
 
 void MainWindowState::askLater() {
     ++laterAsked_;
+    itemBody_->askLater();
     emit changed();
 }
 

@@ -10,6 +10,7 @@
 // window back to today in every look.
 
 #include "list/CardView.h"
+#include "list/ItemPanel.h"
 #include "shell/HeldSend.h"
 #include "shell/MainLayout.h"
 #include "model/records/MenuPress.h"
@@ -125,6 +126,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(bool chatOverBeach READ chatOverBeach NOTIFY changed)
 
     Q_PROPERTY(brx::SignInHandoffPrompt* signInPrompt READ signInPrompt CONSTANT)
+    // The item panel of the pane: its item, look and states.
+    Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
     // The to-do window's state while the to-do look shows; null otherwise.
     Q_PROPERTY(brx::list::TodoWindowModel* todoWindow READ todoWindow NOTIFY changed)
 
@@ -197,6 +200,7 @@ class MainWindowState : public QObject {
     bool chatOverBeach() const { return chatOverBeach_; }
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
+    ItemPanelModel* itemBody() const { return itemBody_; }
     list::TodoWindowModel* todoWindow() const { return todoWindow_; }
 
     // The window shows: the list counts as opened in the window.
@@ -231,6 +235,7 @@ class MainWindowState : public QObject {
 
     AppModel& model_;
     SignInHandoffPrompt* signInPrompt_;
+    ItemPanelModel* itemBody_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;
 
