@@ -26,7 +26,6 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::connectGranola: return notInThisVersion("Connecting Granola here");
     case Unbuilt::agentHooks: return notInThisVersion("Adding Brenvix to a coding agent");
     case Unbuilt::connectOther: return notInThisVersion("Connecting this here");
-    case Unbuilt::laterPicker: return notInThisVersion("Choosing when it comes back");
     }
     return std::nullopt;
 }

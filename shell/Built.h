@@ -33,7 +33,6 @@ enum class Unbuilt {
     connectGranola,
     agentHooks,     // adding Brenvix's hooks to a coding agent's settings
     connectOther,   // a kind of connection this version does not know
-    laterPicker,    // the item panel's Later picker, choosing when a card comes back
 };
 
 // Why the controls leading to `what` are off, for their tool tip or

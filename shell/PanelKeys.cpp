@@ -1,7 +1,6 @@
 #include "shell/PanelKeys.h"
 
 #include "list/Focus.h"
-#include "shell/Built.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -36,9 +35,8 @@ bool itemPanelCardKey(AppModel& model, const ListKey& key, const Loop& item,
     const std::optional<CardAction> action = list::listKey(model, key, item);
     if (!action) return false;
     if (windows::reopenIfShown(model, item.id)) return true;
-    // Until the item panel has its Later picker, Later puts the card off for
-    // an hour, as the key does without the panel.
-    if (action->kind == CardAction::Kind::later && !notBuiltYet(Unbuilt::laterPicker))
+    // Later opens the item panel's Later picker.
+    if (action->kind == CardAction::Kind::later)
         askLater();
     else
         list::performCardAction(model, *action, item.id);

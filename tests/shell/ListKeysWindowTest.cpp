@@ -105,16 +105,15 @@ TEST_F(ListKeysWindow, SPutsTheFocusedCardOffAndCtrlZBringsItBack) {
     EXPECT_FALSE(model.findLoop(kFirst)->snoozedUntil);
 }
 
-TEST_F(ListKeysWindow, BesideTheItemPanelSPutsTheCardOffUntilItsLaterPickerComes) {
+TEST_F(ListKeysWindow, BesideTheItemPanelSOpensItsLaterPicker) {
     open(/*previousItemView=*/false);
     walk();
     key(Qt::Key_S);
-    EXPECT_EQ(state->laterAsked(), 0) << "no picker to open yet";
-    EXPECT_EQ(shown(), std::vector<QString>{kSecond});
-    ASSERT_TRUE(model.core().toast());
-    EXPECT_TRUE(model.core().toast()->text.startsWith(u"Later: back at "));
-    key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
+    EXPECT_EQ(state->laterAsked(), 1);
+    EXPECT_TRUE(state->itemBody()->laterOpen());
+    EXPECT_EQ(shown(), (std::vector<QString>{kFirst, kSecond})) << "nothing is put off before a choice";
+    EXPECT_FALSE(model.core().toast());
+    state->itemBody()->closeLater();
     // Done needs no picker: the card closes.
     key(Qt::Key_D);
     EXPECT_EQ(model.findLoop(kFirst)->status, Loop::Status::done);
