@@ -85,6 +85,7 @@ class HandOffRowsView : public QObject {
     Q_PROPERTY(double sendingSpacing READ sendingSpacing CONSTANT)
     Q_PROPERTY(double labelSpacing READ labelSpacing CONSTANT)
     Q_PROPERTY(double keyOpacity READ keyOpacity CONSTANT)
+    Q_PROPERTY(double undoKeyOpacity READ undoKeyOpacity CONSTANT)
     Q_PROPERTY(int keyFont READ keyFont CONSTANT)
     Q_PROPERTY(int waitsFont READ waitsFont CONSTANT)
     Q_PROPERTY(int countdownFont READ countdownFont CONSTANT)
@@ -122,6 +123,9 @@ class HandOffRowsView : public QObject {
     static double sendingSpacing() { return 12; }
     static double labelSpacing() { return 7; }
     static double keyOpacity() { return 0.7; }
+    // The sea ink on the tint capsule is only just readable at full
+    // strength: Undo's key keeps it.
+    static double undoKeyOpacity() { return 1; }
     static int keyFont();
     static int waitsFont();
     static int countdownFont();

@@ -61,7 +61,7 @@ RowLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.view.undoKey
                     textFormat: Text.PlainText
-                    opacity: root.view.keyOpacity
+                    opacity: root.view.undoKeyOpacity
                     color: undoButton.look.ink
                     font.pointSize: Theme.textSize(root.view.keyFont, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
