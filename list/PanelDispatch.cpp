@@ -213,7 +213,12 @@ void PanelDispatcher::handle(const PanelTouch& touch, const QString& loopID) {
             model_.day().setMoveOffer(std::nullopt);
         return;
     }
-    case C::sendHandOff: effects_.sendHandOff(id); return;
+    case C::sendHandOff:
+        // A note already on its way (or an item closed meanwhile) is not
+        // sent again by a second press or a menu command.
+        if (card.status == LoopStatus::open)
+            effects_.sendHandOff(id);
+        return;
     case C::handOffInGmail: {
         const TextMap<HandOffNote>& notes = model_.day().handOffNotes();
         const auto note = notes.find(id);

@@ -279,6 +279,16 @@ TEST_F(PanelDispatchTest, InviteAfterSendOnlyWhileSending) {
     dispatch.handle(PanelTouch(C::inviteAfterSend), QStringLiteral("b"));
 }
 
+TEST_F(PanelDispatchTest, AHandOffNoteGoesOnlyFromAnOpenCard) {
+    EXPECT_CALL(effects, sendHandOff(QString("a"))).Times(1);
+    EXPECT_CALL(effects, sendHandOff(QString("b"))).Times(0);
+    dispatch.handle(PanelTouch(C::sendHandOff), QStringLiteral("a"));
+    for (const LoopStatus status : {LoopStatus::sending, LoopStatus::done}) {
+        model.changeLoop(QStringLiteral("b"), [&](Loop& l) { l.status = status; });
+        dispatch.handle(PanelTouch(C::sendHandOff), QStringLiteral("b"));
+    }
+}
+
 TEST_F(PanelDispatchTest, OneTaskPerCardAndTouchWhileItRuns) {
     Gate gate, other;
     EXPECT_CALL(effects, holdTime(QString("a"))).Times(2).WillRepeatedly([&](QString) { return waitOn(gate); });

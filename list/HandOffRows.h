@@ -1,0 +1,184 @@
+#pragma once
+
+// The two rows that take the place of the item panel's action row: the
+// hand-off send row while a note hands the item to a person (send it, write
+// it in Gmail instead, and who Brenvix waits on afterwards), and the sending
+// row while a reply is on its way (the seconds until it goes, and Undo).
+// Each press and key re-reads the live item, so a press that comes after the
+// item left the state it was drawn in does nothing.
+//   HandOffSendRow { view: panel.handOffRows }   SendingRow { view: panel.handOffRows }
+
+#include "foundation/Timestamp.h"
+#include "ui/Countdown.h"
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace brx {
+
+class AppModel;
+struct HandOffNote;
+struct Loop;
+struct Person;
+
+namespace windows {
+class ItemBody;
+}
+
+namespace list {
+
+// The name both texts of the hand-off row give the receiver: a company (a
+// person with a domain) by its whole name, a person by the first name of
+// the name, else of the address; "" with neither.
+QString handOffRecipientName(const Person& person);
+
+// The note of the item `loopId`, if one is open.
+const HandOffNote* handOffNoteFor(const AppModel& model, const QString& loopId);
+
+// The note can go: the item is open and the note's text is not blank.
+bool handOffSendable(const AppModel& model, const Loop& loop);
+
+// The sending row's text at `now`: what the send does, " in ", the whole
+// seconds left (rounded up, never below 0; 0 without `sendAt`), "s".
+QString sendingCountdownText(const AppModel& model, const Loop& loop, Timestamp now);
+
+} // namespace list
+
+class HandOffRowsView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the item panel")
+
+    // The hand-off send row: shown while the item has a note.
+    Q_PROPERTY(bool handingOff READ handingOff NOTIFY changed)
+    Q_PROPERTY(QString sendTitle READ sendTitle NOTIFY changed)
+    Q_PROPERTY(QString sendKey READ sendKey CONSTANT)
+    Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY changed)
+    Q_PROPERTY(QString sendHelp READ sendHelp NOTIFY changed)
+    Q_PROPERTY(QString sendShortcut READ sendShortcut CONSTANT)
+    // Ctrl+Return sends: outside the glass look, in front, enabled.
+    Q_PROPERTY(bool sendKeyOn READ sendKeyOn NOTIFY changed)
+    Q_PROPERTY(bool offersGmail READ offersGmail NOTIFY changed)
+    Q_PROPERTY(QString gmailTitle READ gmailTitle CONSTANT)
+    Q_PROPERTY(QString gmailHelp READ gmailHelp NOTIFY changed)
+    Q_PROPERTY(QString waitsText READ waitsText NOTIFY changed)
+
+    // The sending row: shown while the item is being sent.
+    Q_PROPERTY(bool sending READ sending NOTIFY changed)
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY changed)
+    Q_PROPERTY(bool offersUndo READ offersUndo NOTIFY changed)
+    Q_PROPERTY(QString undoTitle READ undoTitle CONSTANT)
+    Q_PROPERTY(QString undoKey READ undoKey CONSTANT)
+    Q_PROPERTY(QString undoHelp READ undoHelp NOTIFY changed)
+    Q_PROPERTY(QString undoShortcut READ undoShortcut CONSTANT)
+    // Ctrl+Z undoes: outside the glass look, while Undo is offered.
+    Q_PROPERTY(bool undoKeyOn READ undoKeyOn NOTIFY changed)
+
+    // Layout: the rows' spacing, the spacing inside a button's label, the
+    // key text's opacity, the text steps (GlassType) of the key texts, the
+    // waits line and the countdown, the waits line's leading padding, and
+    // the buttons' kinds and size (CapsuleLook's).
+    Q_PROPERTY(double handOffSpacing READ handOffSpacing CONSTANT)
+    Q_PROPERTY(double sendingSpacing READ sendingSpacing CONSTANT)
+    Q_PROPERTY(double labelSpacing READ labelSpacing CONSTANT)
+    Q_PROPERTY(double keyOpacity READ keyOpacity CONSTANT)
+    Q_PROPERTY(double undoKeyOpacity READ undoKeyOpacity CONSTANT)
+    Q_PROPERTY(int keyFont READ keyFont CONSTANT)
+    Q_PROPERTY(int waitsFont READ waitsFont CONSTANT)
+    Q_PROPERTY(int countdownFont READ countdownFont CONSTANT)
+    Q_PROPERTY(double waitsPadding READ waitsPadding CONSTANT)
+    Q_PROPERTY(int sendKind READ sendKind CONSTANT)
+    Q_PROPERTY(int gmailKind READ gmailKind CONSTANT)
+    Q_PROPERTY(int undoKind READ undoKind CONSTANT)
+    Q_PROPERTY(int buttonSize READ buttonSize CONSTANT)
+
+  public:
+    explicit HandOffRowsView(windows::ItemBody& body, QObject* parent = nullptr);
+
+    bool handingOff() const { return shown_.handingOff; }
+    QString sendTitle() const { return shown_.sendTitle; }
+    static QString sendKey();
+    bool sendEnabled() const { return shown_.sendEnabled; }
+    QString sendHelp() const { return shown_.sendHelp; }
+    static QString sendShortcut();
+    bool sendKeyOn() const { return shown_.sendKeyOn; }
+    bool offersGmail() const { return shown_.offersGmail; }
+    static QString gmailTitle() { return QStringLiteral("Write it in Gmail instead"); }
+    QString gmailHelp() const { return shown_.gmailHelp; }
+    QString waitsText() const { return shown_.waitsText; }
+
+    bool sending() const { return shown_.sending; }
+    QString countdownText() const { return shown_.countdownText; }
+    bool offersUndo() const { return shown_.offersUndo; }
+    static QString undoTitle() { return QStringLiteral("Undo"); }
+    static QString undoKey();
+    QString undoHelp() const { return shown_.undoHelp; }
+    static QString undoShortcut();
+    bool undoKeyOn() const { return shown_.undoKeyOn; }
+
+    static double handOffSpacing() { return 8; }
+    static double sendingSpacing() { return 12; }
+    static double labelSpacing() { return 7; }
+    static double keyOpacity() { return 0.7; }
+    // The sea ink on the tint capsule is only just readable at full
+    // strength: Undo's key keeps it.
+    static double undoKeyOpacity() { return 1; }
+    static int keyFont();
+    static int waitsFont();
+    static int countdownFont();
+    static double waitsPadding() { return 4; }
+    static int sendKind();
+    static int gmailKind();
+    static int undoKind();
+    static int buttonSize();
+
+    // The send button: the note goes with the panel motion (the reply being
+    // typed is not kept first); nothing while it is disabled.
+    Q_INVOKABLE void send();
+    // The Gmail button: the typed reply is kept, then the note opens in
+    // Gmail with the panel motion.
+    Q_INVOKABLE void writeInGmail();
+    // Undo: takes the send back with the panel motion while it is offered.
+    Q_INVOKABLE void undo();
+    // Ctrl+Return and Ctrl+Z outside the glass look: whether the key did
+    // something (else it is left to others).
+    Q_INVOKABLE bool sendKeyPressed();
+    Q_INVOKABLE bool undoKeyPressed();
+
+  signals:
+    void changed();
+
+  private:
+    struct Shown {
+        bool handingOff = false;
+        QString sendTitle;
+        bool sendEnabled = false;
+        QString sendHelp;
+        bool sendKeyOn = false;
+        bool offersGmail = false;
+        QString gmailHelp;
+        QString waitsText;
+        bool sending = false;
+        QString countdownText;
+        bool offersUndo = false;
+        QString undoHelp;
+        bool undoKeyOn = false;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+
+    void refresh();
+    // The menu's send command in the glass look: sends when the item is in
+    // front, else brings it to the front. Only the panel of the active
+    // window answers, and only for an open item with a note to send.
+    void menuChanged();
+
+    windows::ItemBody& body_;
+    SecondsClock clock_;
+    Shown shown_;
+    qint64 seenSendAsked_ = 0;
+};
+
+} // namespace brx
