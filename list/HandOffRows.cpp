@@ -163,8 +163,10 @@ void HandOffRowsView::menuChanged() {
         return;
     seenSendAsked_ = asked;
     // Every panel showing the item sees the command; only the one in the
-    // active window acts, and it reads the item as it is now.
-    if (!body_.glassSea() || !body_.windowActive())
+    // active window acts, and it reads the item as it is now. The window's
+    // Ctrl+Return is this command's key in every look, so the row answers
+    // it in every look.
+    if (!body_.windowActive())
         return;
     const Loop* loop = body_.loop();
     if (!loop || !list::handOffSendable(body_.model(), *loop))

@@ -63,7 +63,7 @@ bool trayOverflows(const ThenFit& fit, bool hasThen) {
     return hasThen && fit.content + fit.tray > fit.pane + 1;
 }
 
-ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(model), alive_(&model) {
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, [this] {
         storedDraftMayHaveChanged();
@@ -75,7 +75,8 @@ ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(m
 }
 
 ItemBody::~ItemBody() {
-    saveTypedDraft();
+    if (alive_)
+        saveTypedDraft();
 }
 
 const Loop* ItemBody::loop() const {

@@ -16,6 +16,7 @@
 #include "ui/CapsuleLook.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -193,6 +194,8 @@ class ItemBody : public QObject {
     void resetForItem();
 
     AppModel& model_;
+    // Gone when the model went first: nothing is left to save then.
+    QPointer<AppModel> alive_;
     QString loopId_;
     bool glassSea_ = false;
     GlassActions glassActions_ = GlassActions::bar;

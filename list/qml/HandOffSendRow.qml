@@ -12,12 +12,6 @@ RowLayout {
 
     spacing: view.handOffSpacing
 
-    Shortcut {
-        sequence: root.view.sendShortcut
-        enabled: root.view.sendKeyOn && root.visible
-        onActivated: root.view.sendKeyPressed()
-    }
-
     PanelButton {
         id: sendButton
         objectName: "sendHandOff"

@@ -14,12 +14,6 @@ RowLayout {
     Accessible.role: Accessible.Clock
     Accessible.name: view.countdownText
 
-    Shortcut {
-        sequence: root.view.undoShortcut
-        enabled: root.view.undoKeyOn && root.visible
-        onActivated: root.view.undoKeyPressed()
-    }
-
     Text {
         objectName: "countdownText"
         text: root.view.countdownText

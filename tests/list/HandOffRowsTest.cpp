@@ -260,7 +260,7 @@ TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
     }
 }
 
-TEST_F(HandOffRowsTest, TheMenusSendActsInTheGlassLookOfTheActiveWindow) {
+TEST_F(HandOffRowsTest, TheMenusSendActsInTheActiveWindowInEitherLook) {
     struct Case {
         const char* what;
         bool sea;
@@ -274,7 +274,8 @@ TEST_F(HandOffRowsTest, TheMenusSendActsInTheGlassLookOfTheActiveWindow) {
         {"chosen", true, true, "Could you take this?", true, 1, 0},
         {"not in front", true, true, "Could you take this?", false, 0, 1},
         {"another window is active", true, false, "Could you take this?", std::nullopt, 0, 0},
-        {"not the glass look", false, true, "Could you take this?", std::nullopt, 0, 0},
+        // The window's Ctrl+Return is the command's key in every look.
+        {"not the glass look", false, true, "Could you take this?", std::nullopt, 1, 0},
         {"a blank note", true, true, " \n ", std::nullopt, 0, 0},
         {"a blank note not in front", true, true, " \n ", false, 0, 0},
     };
