@@ -9,7 +9,6 @@
 #include "model/records/MeetingNotes.h"
 #include "triage/LongThreads.h"
 
-#include <algorithm>
 
 namespace brx::list {
 
