@@ -52,7 +52,7 @@ Item {
                 id: leadBox
                 width: parent.width
                 height: childrenRect.height
-                visible: children.length > 0
+                visible: visibleChildren.length > 0
             }
 
             Item {

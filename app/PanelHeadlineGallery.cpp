@@ -1,0 +1,165 @@
+// The gallery's pictures of the top of the item panel: the title of a mail
+// reply with its reason line and the room kept for the closing buttons, a
+// real mail folded on its card, a coding agent's card, and what the panel
+// knows about a thread, folded to one line and open.
+
+#include "app/GalleryMailReply.h"
+#include "app/KitGallery.h"
+
+#include "list/KeyFacts.h"
+#include "list/PanelHeadline.h"
+#include "list/PanelMessage.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/records/MeetingNotes.h"
+#include "model/records/ThreadBrief.h"
+#include "windows/ItemBody.h"
+
+#include <QDateTime>
+
+namespace {
+
+using brx::Loop;
+
+// A Wednesday at 10 in the morning, wherever the gallery runs.
+brx::Timestamp headlineNow() {
+    const QDateTime morning(QDate(2026, 6, 10), QTime(10, 0));
+    return brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
+}
+
+Loop budgetReply() {
+    Loop l = galleryMailReply(QStringLiteral("panel:budget"), headlineNow() - 2 * 3600);
+    l.gist = QStringLiteral("Dana needs your sign-off on the spring launch budget before Friday's review");
+    l.why = QStringLiteral("Asks you directly · Due Friday");
+    l.gmail->subject = QStringLiteral("Re: Spring launch: final numbers");
+    l.message = QStringLiteral(
+        "Hi Sam,\n\nThe final numbers for the spring launch are in. We came in at **$48,200**, a little over the "
+        "plan because the venue raised its rate in March.\n\nCould you sign off on the budget before Friday's "
+        "review? Finance needs it by noon to book the deposit.\n\nThe breakdown is in the sheet I shared, and "
+        "the venue's quote is at https://example.com/quote if you want to check it.\n\nThanks,\nDana\n\n-- \n"
+        "Dana Whitfield\nEvents lead, Acme\n\nOn Tue, Sam wrote:\n> Send me the final numbers when you have "
+        "them.");
+    l.draft = QStringLiteral("Thanks Dana, signed off.");
+    return l;
+}
+
+Loop agentApproval() {
+    Loop l;
+    l.id = QStringLiteral("agent:approval");
+    l.source = Loop::Source::claudeCode;
+    l.kind = Loop::Kind::approval;
+    l.status = Loop::Status::open;
+    l.receivedAt = headlineNow() - 300;
+    l.counterpart = QStringLiteral("Claude Code");
+    l.title = QStringLiteral("Wants to run the test suite");
+    l.message = QStringLiteral("I changed the date parser to read ISO weeks. Running the tests to make sure "
+                               "nothing else moved.");
+    brx::AgentRef agent;
+    agent.sessionId = QStringLiteral("s1");
+    agent.cwd = QStringLiteral("/work/brenvix");
+    agent.tool = QStringLiteral("Bash");
+    agent.detail = QStringLiteral("ctest --test-dir build -R dates --output-on-failure");
+    l.agent = agent;
+    return l;
+}
+
+brx::ThreadBrief budgetBrief() {
+    brx::ThreadFile sheet;
+    sheet.id = QStringLiteral("1SheetId");
+    sheet.name = QStringLiteral("Spring launch budget");
+    sheet.mimeType = QStringLiteral("application/vnd.google-apps.spreadsheet");
+    sheet.link = brx::Url(QStringLiteral("https://docs.google.com/spreadsheets/d/1SheetId"));
+    sheet.messageId = QStringLiteral("m1");
+    sheet.from = QStringLiteral("Dana");
+    sheet.at = headlineNow() - 86400;
+    return {QStringLiteral("m1"),
+            6,
+            {sheet},
+            brx::TextList{QStringLiteral("The venue raised its rate by 12% in March."),
+                          QStringLiteral("Finance books the deposit at noon on Friday."),
+                          QStringLiteral("Marketing's share stays at $15,000.")}};
+}
+
+struct Fixture {
+    brx::AppModel* model;
+    brx::windows::ItemBody* body;
+};
+
+Fixture fixture(QObject& owner, const Loop& loop, bool glass) {
+    // The body keeps the typed reply in the model when it goes, so the model
+    // goes after it, as the body's child.
+    auto* model = new brx::AppModel;
+    const brx::Timestamp now = headlineNow();
+    model->core().exactNow = now;
+    model->core().setShownNow(now);
+    model->core().setLoops({loop});
+    brx::ThreadBriefs briefs;
+    briefs.briefs.insert({loop.id, budgetBrief()});
+    model->sources().setThreadBriefs(briefs);
+    brx::TextMap<brx::MeetingNotes> notes;
+    notes.insert({QStringLiteral("person:dana@acme.com"),
+                  brx::MeetingNotes::found(
+                      QStringLiteral("Dana wants the budget signed before the **Friday review**; the quote is in "
+                                     "[the venue's page](https://example.com/quote)."),
+                      now - 3600)});
+    model->day().setMeetingNotes(notes);
+    auto* body = new brx::windows::ItemBody(*model, &owner);
+    model->setParent(body);
+    body->setGlassSea(glass);
+    body->setLoopId(loop.id);
+    return {model, body};
+}
+
+template <typename View>
+ComponentCase viewCase(const char* name, const char* state, std::function<Loop()> loop, bool glass,
+                       std::function<void(brx::windows::ItemBody&)> adjust, QSize size, const char* body) {
+    return {QString::fromLatin1(name), QString::fromLatin1(state), {},
+            [loop, glass, adjust](QObject& owner) {
+                const Fixture f = fixture(owner, loop(), glass);
+                if (adjust)
+                    adjust(*f.body);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(new View(*f.body, &owner))}};
+            },
+            size, galleryQml(body)};
+}
+
+const GalleryCases panelHeadlineCases{[] {
+    std::vector<ComponentCase> cases;
+    cases.push_back(viewCase<brx::KeyFactsView>("KeyFacts", "folded", budgetReply, true, {}, QSize(460, 60),
+                                                R"(Item {
+    property alias view: facts.view
+    KeyFacts { id: facts; x: 24; y: 12; width: 412; glassSea: true }
+})"));
+    cases.push_back(viewCase<brx::KeyFactsView>("KeyFacts", "open", budgetReply, false, {}, QSize(460, 260),
+                                                R"(Item {
+    property alias view: facts.view
+    KeyFacts { id: facts; x: 24; y: 8; width: 412 }
+})"));
+    cases.push_back(viewCase<brx::PanelHeadlineView>(
+        "PanelHeadline", "reply", budgetReply, false,
+        [](brx::windows::ItemBody& body) { body.setClusterWidth(150); }, QSize(560, 200), R"(Item {
+    property alias view: headline.view
+    PanelHeadline { id: headline; x: 24; y: 20; width: 512 }
+    // Where the closing buttons float.
+    Rectangle {
+        x: 24 + 512 - 150; y: 20; width: 150; height: 28; radius: 14
+        color: "transparent"; border.color: Theme.hairline
+    }
+})"));
+    cases.push_back(viewCase<brx::PanelMessageView>("PanelMessage", "gmail", budgetReply, false, {}, QSize(560, 320),
+                                                    R"(Item {
+    property alias view: message.view
+    PanelMessage { id: message; x: 24; y: 20; width: 512 }
+})"));
+    cases.push_back(viewCase<brx::PanelMessageView>("PanelMessage", "agent", agentApproval, false, {},
+                                                    QSize(560, 220), R"(Item {
+    property alias view: message.view
+    PanelMessage { id: message; x: 24; y: 20; width: 512 }
+})"));
+    return cases;
+}};
+
+} // namespace

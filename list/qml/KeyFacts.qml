@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// What the panel knows about the item's thread: one small upper-case line
+// counting the facts, files and meeting notes, which opens on a click; or
+// the thread's brief under "Key facts" and the meeting notes under "From
+// your meeting notes". PanelMessageFold fills the notes' document with our
+// own escaped inline Markdown: only web and mail links in it can be
+// clicked, in the sea colour, and their tooltip is the target.
+//   KeyFacts { width: 600; view: panel.keyFacts }
+Item {
+    id: root
+
+    required property KeyFactsView view
+    property bool glassSea: false
+
+    implicitWidth: 480
+    implicitHeight: view.form === "folded" ? folded.height + view.foldedTop
+                  : view.form === "open" ? open.implicitHeight : 0
+    visible: view.form !== ""
+
+    component SectionHeader: Text {
+        textFormat: Text.PlainText
+        color: Theme.inkSecondary
+        font.pointSize: Theme.textSize(root.view.labelType, Theme.typeSize) * Theme.pointScale
+        font.weight: Font.DemiBold
+        font.letterSpacing: root.view.tracking
+        font.capitalization: Font.AllUppercase
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    Item {
+        id: folded
+        visible: root.view.form === "folded"
+        y: root.view.foldedTop
+        width: line.implicitWidth
+        height: line.implicitHeight + 2 * root.view.labelPadding
+
+        Row {
+            id: line
+            y: root.view.labelPadding
+            spacing: root.view.labelSpacing
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.view.label
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.pointSize: Theme.textSize(root.view.labelType, Theme.typeSize) * Theme.pointScale
+                font.weight: Font.DemiBold
+                font.letterSpacing: root.view.tracking
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Kit.glyph(root.view.chevronSymbol)
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.pointSize: Theme.glyphSize(root.view.chevronGlyph, Theme.typeSize) * Theme.pointScale
+                font.weight: Font.Bold
+                Accessible.ignored: true
+            }
+        }
+
+        HoverHandler { id: foldedHover; cursorShape: Qt.PointingHandCursor }
+        TapHandler { onTapped: root.view.open() }
+        C.ToolTip.visible: foldedHover.hovered
+        C.ToolTip.text: root.view.help
+        C.ToolTip.delay: 500
+        Accessible.role: Accessible.Button
+        Accessible.name: root.view.spokenLabel
+        Accessible.description: root.view.hint
+        Accessible.onPressAction: root.view.open()
+    }
+
+    Column {
+        id: open
+        visible: root.view.form === "open"
+        width: root.width
+
+        Column {
+            visible: root.view.showsBrief
+            width: parent.width
+            topPadding: root.view.sectionTop
+            spacing: root.view.sectionSpacing
+            opacity: visible ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+
+            SectionHeader {
+                visible: root.view.factsHeader !== ""
+                text: root.view.factsHeader
+            }
+            Loader {
+                width: parent.width
+                active: root.view.brief !== null
+                sourceComponent: ThreadBriefView {
+                    width: parent ? parent.width : 0
+                    brief: root.view.brief
+                    glassSea: root.glassSea
+                }
+            }
+        }
+
+        Column {
+            visible: root.view.showsNotes
+            width: parent.width
+            topPadding: root.view.sectionTop
+            spacing: root.view.sectionSpacing
+            opacity: visible ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+
+            SectionHeader { text: root.view.notesHeader }
+            PanelMessageFold {
+                id: notesFold
+                whole: root.view.notes
+                markdown: true
+                expanded: true
+                font: notes.font
+                textWidth: notes.width
+                linkColor: Paper.sea
+                document: notes.textDocument
+            }
+            TextEdit {
+                id: notes
+                width: parent.width
+                height: contentHeight
+                readOnly: true
+                selectByMouse: true
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                color: Theme.inkSecondary
+                font.pointSize: Theme.textSize(root.view.notesType, Theme.typeSize) * Theme.pointScale
+                onLinkActivated: link => root.view.openLink(link)
+
+                HoverHandler { cursorShape: notes.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor }
+                C.ToolTip.visible: hoveredLink !== ""
+                C.ToolTip.text: root.view.linkHelp(hoveredLink)
+                C.ToolTip.delay: 300
+            }
+        }
+    }
+}
