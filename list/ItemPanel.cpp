@@ -1,7 +1,11 @@
 #include "list/ItemPanel.h"
 
+#include "list/HandOffRows.h"
 #include "list/ItemPanelButtons.h"
+#include "list/KeyFacts.h"
 #include "list/LaterPicker.h"
+#include "list/PanelHeadline.h"
+#include "list/PanelMessage.h"
 #include "list/PanelTouch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -69,7 +73,9 @@ LaterPickerPlace laterPickerPlace(bool open, bool cluster, GlassActions place, c
 } // namespace list
 
 ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), body_(new windows::ItemBody(model, this)) {
+    : QObject(parent), model_(model), body_(new windows::ItemBody(model, this)),
+      headline_(new PanelHeadlineView(*body_, this)), message_(new PanelMessageView(*body_, this)),
+      keyFacts_(new KeyFactsView(*body_, this)), handOffRows_(new HandOffRowsView(*body_, this)) {
     connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
     connect(body_, &windows::ItemBody::loopIdChanged, this, &ItemPanelModel::remakePicker);
     connect(body_, &windows::ItemBody::motionAsked, this, &ItemPanelModel::motionAsked);
@@ -88,7 +94,13 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     refresh();
 }
 
-ItemPanelModel::~ItemPanelModel() = default;
+ItemPanelModel::~ItemPanelModel() {
+    // What was typed is kept while every view still stands; the views go
+    // before the body they read.
+    body_->saveTypedDraft();
+    for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_})
+        delete view;
+}
 
 void ItemPanelModel::setLoopId(const QString& id) {
     body_->setLoopId(id);

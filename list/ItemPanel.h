@@ -27,8 +27,16 @@
 namespace brx {
 
 class AppModel;
+class HandOffRowsView;
+Q_MOC_INCLUDE("list/HandOffRows.h")
+class KeyFactsView;
+Q_MOC_INCLUDE("list/KeyFacts.h")
 class LaterPickerModel;
 Q_MOC_INCLUDE("list/LaterPicker.h")
+class PanelHeadlineView;
+Q_MOC_INCLUDE("list/PanelHeadline.h")
+class PanelMessageView;
+Q_MOC_INCLUDE("list/PanelMessage.h")
 struct Loop;
 struct PanelButtons;
 
@@ -134,6 +142,12 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(QString pickerGrowsFrom READ pickerGrowsFrom NOTIFY changed)
     Q_PROPERTY(brx::LaterPickerModel* picker READ picker NOTIFY pickerChanged)
 
+    // The views of the slots.
+    Q_PROPERTY(brx::PanelHeadlineView* headline READ headline CONSTANT)
+    Q_PROPERTY(brx::PanelMessageView* message READ message CONSTANT)
+    Q_PROPERTY(brx::KeyFactsView* keyFacts READ keyFacts CONSTANT)
+    Q_PROPERTY(brx::HandOffRowsView* handOffRows READ handOffRows CONSTANT)
+
     Q_PROPERTY(double columnSpacing READ columnSpacing CONSTANT)
     Q_PROPERTY(double padX READ padX CONSTANT)
     Q_PROPERTY(double padTop READ padTop CONSTANT)
@@ -183,6 +197,10 @@ class ItemPanelModel : public QObject {
     QPointF pickerOrigin() const { return place_.origin; }
     QString pickerGrowsFrom() const { return place_.growsFrom; }
     LaterPickerModel* picker() const { return picker_; }
+    PanelHeadlineView* headline() const { return headline_; }
+    PanelMessageView* message() const { return message_; }
+    KeyFactsView* keyFacts() const { return keyFacts_; }
+    HandOffRowsView* handOffRows() const { return handOffRows_; }
 
     static double columnSpacing() { return list::ItemPanelLayout::columnSpacing; }
     static double padX() { return list::ItemPanelLayout::padX; }
@@ -230,6 +248,10 @@ class ItemPanelModel : public QObject {
     AppModel& model_;
     windows::ItemBody* body_;
     LaterPickerModel* picker_ = nullptr;
+    PanelHeadlineView* headline_;
+    PanelMessageView* message_;
+    KeyFactsView* keyFacts_;
+    HandOffRowsView* handOffRows_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;

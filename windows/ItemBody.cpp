@@ -75,8 +75,7 @@ ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(m
 }
 
 ItemBody::~ItemBody() {
-    if (alive_)
-        saveTypedDraft();
+    saveTypedDraft();
 }
 
 const Loop* ItemBody::loop() const {
@@ -320,6 +319,8 @@ void ItemBody::setClusterWidth(double width) {
 }
 
 void ItemBody::saveTypedDraft() {
+    if (!alive_)
+        return;
     const Loop* item = loop();
     if (!item)
         return;
