@@ -92,6 +92,8 @@ WorkPill workPill(const PanelButton& button, const Loop& card, const PillFacts& 
 QString projectName(const Loop& card) {
     if (card.agent) {
         QString folder = card.agent->cwd;
+        while (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
         const QString last = folder.section(QLatin1Char('/'), -1);
         if (!last.isEmpty())
             return last;

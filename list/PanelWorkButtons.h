@@ -62,8 +62,9 @@ struct WorkPill {
 // the one shown.
 WorkPill workPill(const PanelButton& button, const Loop& card, const PillFacts& facts);
 
-// The folder's last path component of the item's coding agent; "this
-// project" without an agent or when that component is empty.
+// The last path component of the item's coding agent's folder (trailing
+// slashes aside); "this project" without an agent or when that component is
+// empty.
 QString projectName(const Loop& card);
 
 // Where the run's link opens, by its host (the host itself or one of its
