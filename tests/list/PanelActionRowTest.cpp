@@ -265,6 +265,86 @@ TEST_F(ActionRow, TheMenusSendActsOnlyInTheActiveWindowOnAnOpenItem) {
     EXPECT_FALSE(inactive->lookedAt());
 }
 
+// "Not for me": its menu names the way in, offers "Just this one" with the
+// button's tooltip and then the sender offers; without offers the "…" form
+// still opens a one-item menu. Choosing keeps the typed reply first.
+TEST_F(ActionRow, TheNotForMeMenuOffersJustThisOneThenTheSenderOffers) {
+    Loop nobody = card(kPlainDraft, "n");
+    nobody.counterpart.clear();
+    nobody.counterpartEmail = std::nullopt;
+    model.core().setLoops({card(), nobody});
+    windows::ItemBody body(model);
+    body.setGlassActions(GlassActions::onPage);
+    body.setLoopId(q("c"));
+    PanelActionRowView view(body);
+    const int last = int(view.closing().size()) - 1;
+    const PanelButton notForMe = PanelButton::act(A::notForMe);
+    const std::vector<list::OfferEntry> offers = list::notForMeChoices(model, live());
+    ASSERT_FALSE(offers.empty());
+    const QVariantList menu = view.notForMeMenu(last);
+    ASSERT_EQ(menu.size(), qsizetype(offers.size() + 2));
+    EXPECT_EQ(str(menu[0].toMap().value("header").toString()), "Not for me");
+    EXPECT_EQ(str(menu[1].toMap().value("title").toString()), "Just this one");
+    EXPECT_EQ(menu[1].toMap().value("help").toString(), list::buttonTooltip(model, notForMe, live()));
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+        EXPECT_EQ(menu[qsizetype(i) + 2].toMap().value("title").toString(), offers[i].title);
+        EXPECT_EQ(menu[qsizetype(i) + 2].toMap().value("entry").toInt(), int(i) + 1);
+    }
+    EXPECT_TRUE(view.notForMeMenu(0).isEmpty()) << "Later has no such menu";
+
+    body.setLoopId(q("n"));
+    ASSERT_TRUE(list::notForMeChoices(model, live("n")).empty());
+    const QVariantList lone = view.notForMeMenu(int(view.closing().size()) - 1);
+    ASSERT_EQ(lone.size(), 1);
+    EXPECT_EQ(str(lone[0].toMap().value("title").toString()), "Not for me");
+    body.setDraft(q("Typed, not saved yet."));
+    QSignalSpy moved(&body, &windows::ItemBody::motionAsked);
+    view.chooseNotForMe(0);
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(live("n").draft, std::optional<QString>(q("Typed, not saved yet."))) << "the typed reply is kept first";
+    view.chooseNotForMe(0);
+    EXPECT_EQ(moved.count(), 1) << "a menu is chosen from once";
+}
+
+// The Later word reports where it stands in the panel's root, so the
+// picker opens beside it; a press flips the picker.
+TEST_F(ActionRow, TheLaterWordReportsItsFrameAndFlipsThePicker) {
+    model.core().setLoops({card()});
+    windows::ItemBody body(model);
+    body.setGlassActions(GlassActions::onPage);
+    body.setLoopId(q("c"));
+    PanelActionRowView view(body);
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    id: win
+    width: 500; height: 120; visible: true
+    property var view: null
+    property Item root: panel
+    Item {
+        id: panel
+        anchors.fill: parent
+        Loader { x: 20; y: 30; width: 460; active: win.view !== null; sourceComponent: PanelActionRow { view: win.view; width: 460 } }
+    }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    view.setPanelRoot(w.item("root"));
+    w.window->setProperty("view", QVariant::fromValue(&view));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(body.laterAnchor());
+    const QRectF frame = *body.laterAnchor();
+    EXPECT_GT(frame.x(), 20 + 10) << "after the primary and the lead";
+    EXPECT_GE(frame.y(), 30);
+    EXPECT_GT(frame.width(), 0);
+
+    const QPoint middle = frame.center().toPoint();
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(body.laterOpen());
+    QTest::mouseClick(w.window, Qt::LeftButton, {}, middle);
+    EXPECT_FALSE(body.laterOpen());
+}
+
 // The drawn primary button: the sea while it takes presses, the sea at 45 %
 // over the page while its draft is being written again.
 TEST_F(ActionRow, ThePrimaryFillFadesWhileItIsOff) {
