@@ -18,6 +18,10 @@ struct InviteClash {
 #define BRX_INVITECLASH_FIELDS(F)                                                                            \
     F(std::optional<QString>, title) F(DateInterval, time) F(std::optional<QString>, eventID)
     BRX_FIELDS(BRX_INVITECLASH_FIELDS)
+
+    // "Clashes with " and the title ("something on your calendar" without
+    // one), ", " and the start and end times of day joined by " – ".
+    QString text() const;
 };
 BRX_RECORD(InviteClash)
 

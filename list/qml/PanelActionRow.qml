@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Layouts
+import Brenvix
+
+// The item panel's main action row. In a bar: the primary button, the
+// buttons beside it, the send notice and room to spare, in one row. On the
+// page: the notice above a wrapping flow of the primary, the beside buttons
+// and the closing words. Ctrl+Return reaches it through the panel's keys
+// (view.sendKeyPressed).
+//   PanelActionRow { view: panel.actionRow; width: parent.width }
+Item {
+    id: root
+
+    required property PanelActionRowView view
+
+    visible: view.mainRowShown
+    implicitWidth: view.onPage ? page.implicitWidth : bar.implicitWidth
+    implicitHeight: view.onPage ? page.implicitHeight : bar.implicitHeight
+
+    component Primary: PanelButton {
+        id: primary
+        kind: CapsuleLook.Primary
+        size: CapsuleLook.Regular
+        place: root.view.place
+        visible: root.view.hasPrimary
+        text: root.view.primaryLabel
+        enabled: root.view.primaryEnabled
+        help: root.view.primaryTooltip
+        onClicked: root.view.pressPrimary()
+        contentItem: Item {
+            implicitWidth: label.implicitWidth
+            implicitHeight: label.implicitHeight
+            Row {
+                id: label
+                anchors.centerIn: parent
+                spacing: root.view.labelSpacing
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: primary.text
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    color: primary.look.ink
+                    font.pointSize: Theme.textSize(primary.look.font, Theme.typeSize) * Theme.pointScale
+                    font.weight: primary.look.weight
+                }
+                Text {
+                    visible: root.view.returnSends
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.view.sendKeyText
+                    textFormat: Text.PlainText
+                    color: primary.look.ink
+                    opacity: root.view.keyOpacity
+                    font.pointSize: Theme.textSize(root.view.keyType, Theme.typeSize) * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+
+    component Beside: PanelButton {
+        required property var modelData
+        required property int index
+        kind: CapsuleLook.Quiet
+        size: CapsuleLook.Regular
+        place: root.view.place
+        text: modelData.title
+        enabled: modelData.enabled
+        help: modelData.tooltip
+        onClicked: root.view.pressBeside(index)
+    }
+
+    RowLayout {
+        id: bar
+        visible: !root.view.onPage
+        width: root.width
+        spacing: root.view.barSpacing
+
+        Primary { Layout.alignment: Qt.AlignVCenter }
+        Repeater {
+            model: root.view.beside
+            Beside { Layout.alignment: Qt.AlignVCenter }
+        }
+        SendNotice {
+            view: root.view.notice
+            Layout.alignment: Qt.AlignVCenter
+            Layout.leftMargin: root.view.noticeLead
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    Column {
+        id: page
+        visible: root.view.onPage
+        width: root.width
+        spacing: root.view.pageSpacing
+
+        SendNotice {
+            view: root.view.notice
+            width: page.width
+        }
+        FlowLayout {
+            width: page.width
+            spacing: root.view.flowSpacing
+            z: 1
+
+            Primary {
+                width: implicitWidth
+                height: implicitHeight
+            }
+            Repeater {
+                // Its items join the flow; it takes no place of its own.
+                visible: false
+                model: root.view.beside
+                Beside {
+                    width: implicitWidth
+                    height: implicitHeight
+                }
+            }
+            Repeater {
+                visible: false
+                model: root.view.closing
+                PanelClosingWord {
+                    required property var modelData
+                    view: root.view
+                    entry: modelData
+                }
+            }
+        }
+    }
+}
