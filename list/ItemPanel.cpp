@@ -4,6 +4,7 @@
 #include "list/ItemPanelButtons.h"
 #include "list/KeyFacts.h"
 #include "list/LaterPicker.h"
+#include "list/PanelActionRow.h"
 #include "list/PanelHeadline.h"
 #include "list/PanelMessage.h"
 #include "list/PanelTouch.h"
@@ -75,7 +76,8 @@ LaterPickerPlace laterPickerPlace(bool open, bool cluster, GlassActions place, c
 ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), body_(new windows::ItemBody(model, this)),
       headline_(new PanelHeadlineView(*body_, this)), message_(new PanelMessageView(*body_, this)),
-      keyFacts_(new KeyFactsView(*body_, this)), handOffRows_(new HandOffRowsView(*body_, this)) {
+      keyFacts_(new KeyFactsView(*body_, this)), handOffRows_(new HandOffRowsView(*body_, this)),
+      actionRow_(new PanelActionRowView(*body_, this)) {
     connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
     connect(body_, &windows::ItemBody::loopIdChanged, this, &ItemPanelModel::remakePicker);
     connect(body_, &windows::ItemBody::motionAsked, this, &ItemPanelModel::motionAsked);
@@ -98,7 +100,7 @@ ItemPanelModel::~ItemPanelModel() {
     // What was typed is kept while every view still stands; the views go
     // before the body they read.
     body_->saveTypedDraft();
-    for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_})
+    for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_, actionRow_})
         delete view;
 }
 
@@ -224,6 +226,8 @@ void ItemPanelModel::refresh() {
         shown = list::itemPanelSlots(*body_, *card, buttons);
         label = list::clusterLabel(buttons);
     }
+    // The send notice names what to look at in the reply as it is typed.
+    actionRow_->setReason(card ? list::lookFirstNote(*body_) : std::nullopt);
     const list::LaterPickerPlace place =
         list::laterPickerPlace(body_->laterOpen(), shown.cluster, body_->glassActions(), body_->laterAnchor(),
                                body_->laterPickerSize(), body_->laterPanelSize());

@@ -30,6 +30,8 @@ class AppModel;
 class HandOffRowsView;
 Q_MOC_INCLUDE("list/HandOffRows.h")
 class KeyFactsView;
+class PanelActionRowView;
+Q_MOC_INCLUDE("list/PanelActionRow.h")
 Q_MOC_INCLUDE("list/KeyFacts.h")
 class LaterPickerModel;
 Q_MOC_INCLUDE("list/LaterPicker.h")
@@ -147,6 +149,7 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(brx::PanelMessageView* message READ message CONSTANT)
     Q_PROPERTY(brx::KeyFactsView* keyFacts READ keyFacts CONSTANT)
     Q_PROPERTY(brx::HandOffRowsView* handOffRows READ handOffRows CONSTANT)
+    Q_PROPERTY(brx::PanelActionRowView* actionRow READ actionRow CONSTANT)
 
     Q_PROPERTY(double columnSpacing READ columnSpacing CONSTANT)
     Q_PROPERTY(double padX READ padX CONSTANT)
@@ -201,6 +204,7 @@ class ItemPanelModel : public QObject {
     PanelMessageView* message() const { return message_; }
     KeyFactsView* keyFacts() const { return keyFacts_; }
     HandOffRowsView* handOffRows() const { return handOffRows_; }
+    PanelActionRowView* actionRow() const { return actionRow_; }
 
     static double columnSpacing() { return list::ItemPanelLayout::columnSpacing; }
     static double padX() { return list::ItemPanelLayout::padX; }
@@ -252,6 +256,7 @@ class ItemPanelModel : public QObject {
     PanelMessageView* message_;
     KeyFactsView* keyFacts_;
     HandOffRowsView* handOffRows_;
+    PanelActionRowView* actionRow_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;

@@ -66,9 +66,9 @@ SendKey sendKeyFor(bool glassSea, bool sends, bool enabled, bool isFront, const 
     return SendKey::none;
 }
 
-SendKey menuSendFor(bool glassSea, bool sends, bool enabled, bool isFront, const std::optional<SimpleAction>& primary,
+SendKey menuSendFor(bool sends, bool enabled, bool isFront, const std::optional<SimpleAction>& primary,
                     Loop::Status status) {
-    if (!glassSea || !primary)
+    if (!primary)
         return SendKey::none;
     if (sends && enabled)
         return isFront ? SendKey::press : SendKey::choose;
@@ -434,7 +434,7 @@ void PanelActionRowView::takeMenuSend() {
     const PanelButtons buttons = list::shownPanelButtons(model, *loop);
     const bool front = body_.isFront();
     const list::SendKey key =
-        list::menuSendFor(body_.glassSea(), list::returnSends(model, *loop, buttons.primary),
+        list::menuSendFor(list::returnSends(model, *loop, buttons.primary),
                           list::primaryEnabled(model, *loop), front, buttons.primary, loop->status);
     switch (key) {
     case list::SendKey::none: break;

@@ -88,11 +88,11 @@ enum class SendKey { none, press, choose, lookFirst };
 SendKey sendKeyFor(bool glassSea, bool returnSends, bool primaryEnabled, bool isFront,
                    const std::optional<SimpleAction>& primary, Loop::Status status);
 
-// The menu's Send in the glass look: press (in front) or choose while it
-// sends on Return and the button is enabled; the look-first press while it
-// does not and the item is open and the action is not kept off Return.
-// Nothing outside the glass look.
-SendKey menuSendFor(bool glassSea, bool returnSends, bool primaryEnabled, bool isFront,
+// The menu's Send: press (in front) or choose while it sends on Return and
+// the button is enabled; the look-first press while it does not and the
+// item is open and the action is not kept off Return. The window's
+// Ctrl+Return is this command's key, so it answers in either look.
+SendKey menuSendFor(bool returnSends, bool primaryEnabled, bool isFront,
                     const std::optional<SimpleAction>& primary, Loop::Status status);
 
 // The ways "Not for me" can reach further: fewer from the sender, never

@@ -253,11 +253,8 @@ TEST_F(ActionRow, TheMenusSendActsOnlyInTheActiveWindowOnAnOpenItem) {
     EXPECT_EQ(moved.count(), 0) << "an item no longer open is left alone";
 
     setStatus(Loop::Status::open);
+    // The window's Ctrl+Return is the command's key in either look.
     active->setGlassSea(false);
-    askMenuSend();
-    EXPECT_EQ(moved.count(), 0) << "outside the glass look the menu's Send does nothing here";
-
-    active->setGlassSea(true);
     askMenuSend();
     EXPECT_EQ(moved.count(), 1) << "the active window's panel presses";
     EXPECT_TRUE(active->lookedAt());
