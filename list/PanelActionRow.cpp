@@ -252,6 +252,12 @@ void PanelActionRowView::refresh() {
                     e.lead = list::PanelActionRowLayout::closingLead;
                 into.push_back(std::move(e));
             }
+        } else {
+            for (int i = 0; i < int(buttons.closing.size()); ++i) {
+                Entry e = closingEntry(model, *loop, buttons.closing[i], i, false, false);
+                e.anchor = false;
+                next.cluster.push_back(std::move(e));
+            }
         }
         for (int i = 0; i < int(buttons.doing.size()); ++i)
             next.work.push_back(pillEntry(model, *loop, buttons.doing[i], kDoing, i));
@@ -263,6 +269,7 @@ void PanelActionRowView::refresh() {
         menu->deleteLater();
     menus_.clear();
     closingList_ = listOf(state_.closing);
+    clusterList_ = listOf(state_.cluster);
     workList_ = listOf(state_.work);
     emit changed();
 }

@@ -127,6 +127,10 @@ class PanelActionRowView : public QObject {
     // "accessibleHint", "menu" (a PanelMenuModel for the menu form), and
     // "group"/"index" to press it by.
     Q_PROPERTY(QVariantList closing READ closing NOTIFY changed)
+    // In a bar: the closing words of the cluster floating at the panel's
+    // top, in their order (the Later word there reports no frame: the
+    // picker opens under the cluster).
+    Q_PROPERTY(QVariantList cluster READ cluster NOTIFY changed)
     Q_PROPERTY(QVariantList work READ work NOTIFY changed)
     Q_PROPERTY(SendNoticeView* notice READ notice CONSTANT)
     // The panel's root item, which the Later frame is reported in.
@@ -167,6 +171,7 @@ class PanelActionRowView : public QObject {
     QString primaryTooltip() const { return state_.primaryTooltip; }
     QVariantList beside() const;
     QVariantList closing() const { return closingList_; }
+    QVariantList cluster() const { return clusterList_; }
     QVariantList work() const { return workList_; }
     SendNoticeView* notice() const { return notice_; }
     QQuickItem* panelRoot() const { return panelRoot_; }
@@ -243,6 +248,7 @@ class PanelActionRowView : public QObject {
         std::vector<SimpleAction> besideActions;
         std::vector<Beside> beside;
         std::vector<Entry> closing;
+        std::vector<Entry> cluster;
         std::vector<Entry> work;
         friend bool operator==(const State&, const State&) = default;
     };
@@ -262,6 +268,7 @@ class PanelActionRowView : public QObject {
     QPointer<QQuickItem> panelRoot_;
     State state_;
     QVariantList closingList_;
+    QVariantList clusterList_;
     QVariantList workList_;
     std::vector<PanelMenuModel*> menus_;
     std::vector<PanelTouch> menuTouches_;

@@ -1,0 +1,130 @@
+// The gallery's pictures of the item panel, one item each: Dana's mail with
+// its drafted reply (the closing buttons floating in the bar), the same
+// reply being edited with an amount to look at, on its way with Undo,
+// handed to a colleague with a note, an invitation that clashes with the
+// calendar, a promise from a meeting, a coding agent's question, and a reply
+// already sent (every button off).
+
+#include "app/GalleryMailReply.h"
+#include "app/KitGallery.h"
+
+#include "foundation/Clock.h"
+#include "list/ItemPanel.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/records/HandOffNote.h"
+#include "windows/ItemBody.h"
+
+#include <functional>
+
+namespace {
+
+using brx::Loop;
+
+// A clock that stands still, so that every picture shows the same moment.
+class StillClock final : public brx::Clock {
+public:
+    brx::Timestamp now() const override { return brx::Timestamp::fromUnixSeconds(1781000000); }
+    double continuousNow() const override { return 0; }
+    void callAfter(double, QObject*, std::function<void()>) override {}
+};
+
+StillClock& still() {
+    static StillClock clock;
+    return clock;
+}
+
+const char* const kDanaMail =
+    "Hi Sam,\n\nThanks for sending the spring launch budget over. I went through it with Priya this morning and "
+    "the numbers for the venue and the catering look right to us.\n\nTwo things before we sign: the travel line "
+    "still has last year's rates, and the print estimate is missing. Could you send both before Friday?\n\n"
+    "Best,\nDana";
+
+struct Setup {
+    std::function<void(brx::AppModel&, Loop&)> change;
+    bool glass = false;
+    bool editing = false;
+};
+
+brx::ItemPanelModel* panel(QObject& owner, const Setup& setup) {
+    brx::AppModel::Env env;
+    env.clock = &still();
+    auto* model = new brx::AppModel(env);
+    const brx::Timestamp now = still().now();
+    model->core().exactNow = now;
+    model->core().setShownNow(now);
+    Loop card = galleryMailReply(QStringLiteral("panel:reply"), now - 2 * 3600);
+    card.message = QString::fromUtf8(kDanaMail);
+    card.preview = QStringLiteral("Thanks for sending the spring launch budget over.");
+    card.draft = QStringLiteral("Hi Dana,\n\nThanks for checking. I'll send the new travel rates and the print estimate "
+                                "by Thursday.\n\nSam");
+    if (setup.change)
+        setup.change(*model, card);
+    model->core().setLoops({card});
+    model->list().setShownLoopID(card.id);
+    auto* made = new brx::ItemPanelModel(*model, &owner);
+    // The panel keeps what was typed into the model when it goes: the model
+    // goes after it.
+    model->setParent(made);
+    made->setGlassSea(setup.glass);
+    made->setGlassActions(setup.glass ? brx::GlassActions::onPage : brx::GlassActions::bar);
+    made->setLoopId(card.id);
+    if (setup.editing)
+        made->body().setEditing(true);
+    return made;
+}
+
+ComponentCase panelCase(const char* state, Setup setup, QSize size = QSize(720, 760)) {
+    return {QStringLiteral("ItemPanel"), QString::fromLatin1(state), {},
+            [setup](QObject& owner) {
+                return QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(panel(owner, setup))}};
+            },
+            size, galleryQml(R"(Item {
+    id: root
+    property var panel
+    ItemPanel { anchors.fill: parent; panel: root.panel }
+})")};
+}
+
+const GalleryCases itemPanelCases{[] {
+    std::vector<ComponentCase> cases;
+    cases.push_back(panelCase("reply", {}));
+    cases.push_back(panelCase("editing-marks", {[](brx::AppModel&, Loop& l) {
+                                                    l.draft = QStringLiteral(
+                                                        "Hi Dana,\nThe total comes to $4,200 with the new rates.");
+                                                },
+                                                false, true}));
+    cases.push_back(panelCase("sending", {[](brx::AppModel&, Loop& l) {
+                                              l.status = Loop::Status::sending;
+                                              l.sendAt = still().now() + 7.2;
+                                          }}));
+    cases.push_back(panelCase("handoff", {[](brx::AppModel& m, Loop& l) {
+                                              brx::HandOffNote note;
+                                              note.person.name = QStringLiteral("Priya Raman");
+                                              note.person.email = QStringLiteral("priya@acme.com");
+                                              note.text = QStringLiteral(
+                                                  "Priya, could you take the budget numbers from here?");
+                                              m.day().mutateHandOffNotes(
+                                                  [&](brx::TextMap<brx::HandOffNote>& notes) { notes[l.id] = note; });
+                                          }}));
+    cases.push_back(panelCase("promise", {[](brx::AppModel&, Loop& l) {
+                                              l.id = QStringLiteral("promise:planning@1781000000:0");
+                                              l.source = Loop::Source::granola;
+                                              l.kind = Loop::Kind::promise;
+                                              l.title = QStringLiteral("Send Dana the revised budget");
+                                              l.gmail.reset();
+                                              l.draft.reset();
+                                              l.message.reset();
+                                              l.preview.reset();
+                                          },
+                                          true}));
+    cases.push_back(panelCase("not-open", {[](brx::AppModel&, Loop& l) {
+                                               l.status = Loop::Status::done;
+                                           }}));
+    return cases;
+}};
+
+} // namespace
