@@ -192,7 +192,7 @@ FlaggedDraftWords ItemBody::flaggedDraftWords() const {
         return words;
     const LookFirst::Check found = LookFirst::check(*item, draft_, model_);
     for (const TextRange& range : found.marks)
-        if (flaggedWords_.contains(draft_.mid(range.start, range.length)))
+        if (flaggedWords_.contains(draft_.mid(range.start, range.end - range.start)))
             words.ranges.push_back(range);
     words.recipient = found.goesTo;
     words.note = found.note;
@@ -207,7 +207,7 @@ void ItemBody::refreshFlaggedWords() {
     const QString stored = item->draft.value_or(QString());
     const LookFirst::Check found = LookFirst::check(*item, stored, model_);
     for (const TextRange& range : found.marks)
-        flaggedWords_.insert(stored.mid(range.start, range.length));
+        flaggedWords_.insert(stored.mid(range.start, range.end - range.start));
 }
 
 void ItemBody::storedDraftMayHaveChanged() {
