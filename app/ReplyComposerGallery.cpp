@@ -65,7 +65,7 @@ ComponentCase composerCase(const char* state, Shown shown, QSize size) {
 const GalleryCases replyComposerCases{[] {
     return std::vector<ComponentCase>{
         composerCase("plain", Shown::plain, QSize(520, 120)),
-        composerCase("editing-marks", Shown::editing, QSize(520, 150)),
+        composerCase("editing-marks", Shown::editing, QSize(520, 175)),
         composerCase("sending", Shown::sending, QSize(520, 100)),
     };
 }};

@@ -12,6 +12,11 @@
 #include "shell/PanelKeys.h"
 #include "windows/ItemBody.h"
 
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
 namespace brx {
 
 namespace list {
@@ -91,6 +96,30 @@ QVariantList ReplyComposerView::marks() const {
         out.append(QVariantMap{{QStringLiteral("start"), state_.markStarts[i]},
                                {QStringLiteral("end"), state_.markEnds[i]}});
     return out;
+}
+
+void ReplyComposerView::spaceLines(QQuickTextDocument* document) {
+    QTextDocument* text = document ? document->textDocument() : nullptr;
+    if (!text)
+        return;
+    const auto apply = [text] {
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            if (format.lineHeightType() == QTextBlockFormat::LineDistanceHeight &&
+                format.lineHeight() == list::ReplyComposerLayout::lineSpacing)
+                continue;
+            format.setLineHeight(list::ReplyComposerLayout::lineSpacing, QTextBlockFormat::LineDistanceHeight);
+            // Part of the edit that made the line, so undoing takes both.
+            QTextCursor cursor(block);
+            cursor.joinPreviousEditBlock();
+            cursor.setBlockFormat(format);
+            cursor.endEditBlock();
+        }
+    };
+    // Setting a format changes the text again: the second pass finds
+    // nothing to do.
+    connect(text, &QTextDocument::contentsChanged, this, apply);
+    apply();
 }
 
 void ReplyComposerView::setDraft(const QString& text) {

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+class QQuickTextDocument;
+
 namespace brx {
 
 struct Loop;
@@ -191,6 +193,8 @@ class ReplyComposerView : public QObject {
     static double pencilShadowDy() { return list::ReplyComposerLayout::pencilShadowDy; }
     static double markRadius() { return list::ReplyComposerLayout::markRadius; }
 
+    // Lays the editor's lines `lineSpacing` apart, now and after every edit.
+    Q_INVOKABLE void spaceLines(QQuickTextDocument* document);
     // The editor's text changed.
     Q_INVOKABLE void setDraft(const QString& text);
     // The editor took or lost the keyboard focus.

@@ -182,7 +182,11 @@ Column {
                 font.pointSize: root.view.replyFontSize * Theme.pointScale
                 onTextChanged: if (text !== root.view.draft) root.view.setDraft(text)
                 onActiveFocusChanged: root.view.setEditing(activeFocus)
-                Component.onCompleted: if (root.view.editing) forceActiveFocus()
+                Component.onCompleted: {
+                    root.view.spaceLines(textDocument)
+                    if (root.view.editing)
+                        forceActiveFocus()
+                }
 
                 HoverHandler { cursorShape: root.view.locked ? Qt.ArrowCursor : Qt.IBeamCursor }
             }
