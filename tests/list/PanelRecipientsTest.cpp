@@ -18,8 +18,13 @@
 #include "tests/support/Text.h"
 #include "windows/ItemBody.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 
 namespace brx {
 namespace {
@@ -331,6 +336,40 @@ TEST_F(PanelRecipientsTest, AFollowUpWhoseQuestionWentWithBccListsWhoItGoesTo) {
     l.gmail->blindCopied.reset();
     EXPECT_FALSE(list::bccQuestionLines(l, model)) << "no Bcc";
     EXPECT_FALSE(list::bccQuestionLines(annThread(), model)) << "a reply, not a follow-up";
+}
+
+// Drawn offscreen: the choice keeps to one row while it fits and falls back
+// to two, "To" and everyone above, the narrow side below, both flush with
+// the trailing edge.
+TEST_F(PanelRecipientsTest, TheChoiceTakesTwoRowsWhenOneDoesNotFit) {
+    PanelRecipientsView& v = shown(annThread());
+    QQmlEngine engine;
+    engine.addImportPath(q("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    width: 480; height: 120; visible: true
+    property alias view: slot.view
+    property alias slot: slot
+    PanelRecipients { id: slot; width: 460 }
+})",
+                      QUrl(q("file:///panel-recipients.qml")));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties({{q("view"), QVariant::fromValue(&v)}}));
+    ASSERT_TRUE(made) << component.errorString().toStdString();
+    auto* slot = made->property("slot").value<QQuickItem*>();
+    ASSERT_TRUE(slot);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(slot->property("oneRow").toBool());
+    const double oneRowHeight = slot->implicitHeight();
+
+    slot->setWidth(120);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(slot->property("oneRow").toBool());
+    EXPECT_GT(slot->implicitHeight(), 1.5 * oneRowHeight) << "two rows";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.front().toString().toStdString();
 }
 
 } // namespace
