@@ -81,6 +81,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("tray.2.fill"), QStringLiteral("☰")},
         {QStringLiteral("circle"), QStringLiteral("○")},
         {QStringLiteral("pencil.line"), QStringLiteral("✎")},
+        {QStringLiteral("pencil"), QStringLiteral("✎")},
         {QStringLiteral("paperplane.fill"), QStringLiteral("➤")},
         {QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("≡")},
         {QStringLiteral("sunrise.fill"), QStringLiteral("☀")},

@@ -31,4 +31,22 @@ std::optional<Person> companyFromEmail(const QString& address) {
     return std::nullopt;
 }
 
+std::optional<QString> companyWord(const std::optional<QString>& address) {
+    if (!address)
+        return std::nullopt;
+    const std::optional<Person> company = companyFromEmail(*address);
+    if (!company || company->name.isEmpty())
+        return std::nullopt;
+    int vowels = 0;
+    for (const QChar c : company->name) {
+        if (!c.isLetter())
+            return std::nullopt;
+        if (QStringLiteral("aeiouy").contains(c.toLower()))
+            ++vowels;
+    }
+    if (vowels < 2)
+        return std::nullopt;
+    return company->name;
+}
+
 } // namespace brx

@@ -33,4 +33,10 @@ BRX_RECORD(Person)
 // provider, a domain without a point, or no label left.
 std::optional<Person> companyFromEmail(const QString& address);
 
+// The one word that names the company of an address: the name
+// companyFromEmail gives, when it is letters only and holds two vowels or
+// more (a, e, i, o, u or y, repeats counted), so "Acme" but neither "Ibm"
+// nor "X5"; none otherwise or without an address.
+std::optional<QString> companyWord(const std::optional<QString>& address);
+
 } // namespace brx

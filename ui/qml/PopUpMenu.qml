@@ -4,7 +4,8 @@ import Brenvix
 
 // A menu that a button opens right under itself. Each choice is a map with
 // "title", an optional "help" (its tool tip) and "run", what choosing it
-// does (nothing when left out); a map with "header" instead is a section
+// does (nothing when left out), and an optional "checked" (a check mark
+// beside the chosen one of a set); a map with "header" instead is a section
 // heading between choices.
 //   PopUpMenu { id: menu; choices: [{ title: "Copy", run: () => copy() }] }
 //   onClicked: menu.openUnder(button, PopUpMenus.Right)
@@ -39,6 +40,8 @@ C.Menu {
             readonly property bool isHeader: modelData.header !== undefined
             text: isHeader ? modelData.header : modelData.title
             enabled: !isHeader
+            checkable: !isHeader && modelData.checked !== undefined
+            checked: !isHeader && modelData.checked === true
             font.weight: isHeader ? Font.DemiBold : Font.Normal
             font.pointSize: (isHeader ? Theme.captionSize : Theme.bodySize) * Theme.pointScale
             C.ToolTip.visible: hovered && (modelData.help || "") !== ""
@@ -53,6 +56,9 @@ C.Menu {
                 color: item.isHeader ? Theme.secondary : Paper.ink
             }
             onTriggered: {
+                // A press toggles a checkable item: its mark follows the choice again.
+                if (item.checkable)
+                    item.checked = Qt.binding(() => item.modelData.checked === true)
                 if (typeof item.modelData.run === "function")
                     item.modelData.run()
             }
