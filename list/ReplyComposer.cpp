@@ -1,5 +1,6 @@
 #include "list/ReplyComposer.h"
 
+#include "list/CardAction.h"
 #include "list/CardOffers.h"
 #include "list/ItemPanelButtons.h"
 #include "list/PanelHelp.h"
@@ -9,7 +10,6 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/records/ListKey.h"
-#include "shell/PanelKeys.h"
 #include "windows/ItemBody.h"
 
 #include <QQuickTextDocument>
@@ -37,7 +37,8 @@ ReplyComposerState replyComposerState(const AppModel& model, const Loop& loop, c
     if (s.sending) {
         s.editShown = true;
         s.editHelp = sendingEditHelp();
-    } else if (shell::restingRowAction(model, edit, loop)) {
+    } else if (cardAction(model, edit, loop)) {
+        // The edit key has work on the card's row.
         s.editShown = true;
         s.editEnabled = true;
         s.editHelp = touchHelp(model, PanelTouch(PanelTouch::Case::edit), loop) + kKeyGap.toString() +

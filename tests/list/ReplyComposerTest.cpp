@@ -78,13 +78,13 @@ TEST_F(ReplyComposerTest, LockedDimmedAndThePencilFollowTheItemsState) {
         bool pencilOn;
     };
     const Case cases[] = {
-        {"open", [](Loop&, AppModel&) {}, false, 1.0, false, false},
+        {"open", [](Loop&, AppModel&) {}, false, 1.0, true, true},
         {"sending", [](Loop& l, AppModel&) { l.status = Loop::Status::sending; }, true, 1.0, true, false},
         {"done", [](Loop& l, AppModel&) { l.status = Loop::Status::done; }, true, 1.0, false, false},
         {"rewritten now", [](Loop&, AppModel& m) { m.list().setRewritingLoopID(q("gmail:dana")); }, true, 0.5,
-         false, false},
+         true, true},
         {"another item rewritten", [](Loop&, AppModel& m) { m.list().setRewritingLoopID(q("gmail:other")); },
-         false, 1.0, false, false},
+         false, 1.0, true, true},
     };
     for (const Case& c : cases) {
         model.list().setRewritingLoopID(std::nullopt);
@@ -96,6 +96,8 @@ TEST_F(ReplyComposerTest, LockedDimmedAndThePencilFollowTheItemsState) {
         EXPECT_EQ(v.chipsOpacity(), c.opacity < 1 ? 0.4 : 1.0) << c.what;
         EXPECT_EQ(v.editShown(), c.pencil) << c.what;
         EXPECT_EQ(v.editEnabled(), c.pencilOn) << c.what;
+        if (c.pencilOn)
+            EXPECT_TRUE(v.editHelp().endsWith(u"   E")) << c.what;
         if (c.pencil && !c.pencilOn) {
             EXPECT_EQ(v.editHelp(), q("It's going out as it is. Undo to change it")) << c.what;
         }
