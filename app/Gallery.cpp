@@ -201,8 +201,10 @@ bool waitAndSave(QQuickWindow* window, const QString& name, const QDir& out, con
     waited.start();
     while (!window->isExposed() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    // Lists and bindings follow their models on the next turn of the loop.
-    QCoreApplication::processEvents();
+    // Lists and bindings follow their models on the next turn of the loop;
+    // views that measure their text settle over a few turns.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
     const QImage image = window->grabWindow();
     if (image.isNull() || !image.save(out.filePath(name))) {
         problems << name + QStringLiteral(": no picture");
@@ -459,12 +461,17 @@ int main(int argc, char** argv) {
          QString::fromLatin1(kSkyHeaderSource)},
     };
     std::ranges::move(registeredGalleryCases(), std::back_inserter(components));
+    // BRENVIX_GALLERY_ONLY (a view's name, or the start of names) pictures
+    // only those views: for looking at one view while working on it.
+    const QString only = qEnvironmentVariable("BRENVIX_GALLERY_ONLY");
     for (const Look look : kLooks) {
         looks->set(settingsOf(look));
         for (const WindowCase& c : windows)
-            picture(engine, c, look, out);
+            if (c.view.startsWith(only))
+                picture(engine, c, look, out);
         for (const ComponentCase& c : components)
-            picture(engine, c, look, out);
+            if (c.view.startsWith(only))
+                picture(engine, c, look, out);
     }
 
     for (const QString& p : problems)

@@ -15,7 +15,9 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "model/AgentRefs.h"
 #include "model/records/HandOffNote.h"
+#include "model/records/InviteClash.h"
 #include "windows/ItemBody.h"
 
 #include <functional>
@@ -78,15 +80,21 @@ brx::ItemPanelModel* panel(QObject& owner, const Setup& setup) {
 }
 
 ComponentCase panelCase(const char* state, Setup setup, QSize size = QSize(720, 760)) {
+    // The editor takes the focus as the picture is made: its hint fades in
+    // and the rows under it move down while the contrast is read.
+    const QString faint = setup.editing ? QStringLiteral("the reply's hint fades in as the editor takes the focus")
+                                        : QString();
     return {QStringLiteral("ItemPanel"), QString::fromLatin1(state), {},
             [setup](QObject& owner) {
                 return QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(panel(owner, setup))}};
             },
             size, galleryQml(R"(Item {
     id: root
+    width: 680
+    height: 720
     property var panel
     ItemPanel { anchors.fill: parent; panel: root.panel }
-})")};
+})"), faint};
 }
 
 const GalleryCases itemPanelCases{[] {
@@ -121,6 +129,41 @@ const GalleryCases itemPanelCases{[] {
                                               l.preview.reset();
                                           },
                                           true}));
+    cases.push_back(panelCase("invitation-clash", {[](brx::AppModel& m, Loop& l) {
+                                                       l.id = QStringLiteral("calendar:budget-review");
+                                                       l.source = Loop::Source::calendar;
+                                                       l.kind = Loop::Kind::review;
+                                                       l.title = QStringLiteral("Budget review");
+                                                       l.gmail.reset();
+                                                       l.draft.reset();
+                                                       l.message = QStringLiteral(
+                                                           "Dana Whitfield invited you to Budget review, "
+                                                           "Thursday 10:00 to 11:00.");
+                                                       const brx::Timestamp at = still().now() + 2 * 86400;
+                                                       l.invitedFor = brx::DateInterval{at, 3600};
+                                                       brx::InviteClash clash;
+                                                       clash.title = QStringLiteral("Design sync");
+                                                       clash.time = brx::DateInterval{at - 1800, 3600};
+                                                       m.day().setInviteClashes({{l.id, clash}});
+                                                   }}));
+    cases.push_back(panelCase("agent-ask", {[](brx::AppModel&, Loop& l) {
+                                                l.id = QStringLiteral("claude:ask");
+                                                l.source = Loop::Source::claudeCode;
+                                                l.kind = Loop::Kind::approval;
+                                                l.counterpart = QStringLiteral("Claude Code");
+                                                l.counterpartEmail.reset();
+                                                l.title = QStringLiteral("Run a command");
+                                                l.gmail.reset();
+                                                l.draft.reset();
+                                                l.message = QStringLiteral(
+                                                    "It wants to push the release branch to origin.");
+                                                brx::AgentRef agent;
+                                                agent.sessionId = QStringLiteral("s1");
+                                                agent.cwd = QStringLiteral("/home/sam/code/rocket");
+                                                agent.tool = QStringLiteral("Bash");
+                                                agent.detail = QStringLiteral("git push origin release");
+                                                l.agent = agent;
+                                            }}));
     cases.push_back(panelCase("not-open", {[](brx::AppModel&, Loop& l) {
                                                l.status = Loop::Status::done;
                                            }}));

@@ -7,6 +7,10 @@
 #include "list/PanelActionRow.h"
 #include "list/PanelHeadline.h"
 #include "list/PanelMessage.h"
+#include "list/PanelRecipients.h"
+#include "list/ReplyComposer.h"
+#include "list/SendNotice.h"
+#include "meetings/MeetingNotesFetch.h"
 #include "list/PanelTouch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -14,6 +18,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "trackers/FixCards.h"
+#include "triage/LoopFinders.h"
 #include "windows/ItemBody.h"
 
 namespace brx {
@@ -77,7 +82,8 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), body_(new windows::ItemBody(model, this)),
       headline_(new PanelHeadlineView(*body_, this)), message_(new PanelMessageView(*body_, this)),
       keyFacts_(new KeyFactsView(*body_, this)), handOffRows_(new HandOffRowsView(*body_, this)),
-      actionRow_(new PanelActionRowView(*body_, this)) {
+      actionRow_(new PanelActionRowView(*body_, this)), composer_(new ReplyComposerView(*body_, this)),
+      recipients_(new PanelRecipientsView(*body_, this)) {
     connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
     connect(body_, &windows::ItemBody::loopIdChanged, this, &ItemPanelModel::remakePicker);
     connect(body_, &windows::ItemBody::motionAsked, this, &ItemPanelModel::motionAsked);
@@ -92,6 +98,7 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     connect(&day, &DayState::handingOffChanged, this, &ItemPanelModel::refresh);
     connect(&day, &DayState::holdPreviewChanged, this, &ItemPanelModel::refresh);
     connect(&day, &DayState::moveOfferChanged, this, &ItemPanelModel::refresh);
+    connect(&day, &DayState::inviteClashesChanged, this, &ItemPanelModel::refresh);
     connect(&model_.list(), &ListState::draftingLoopIDsChanged, this, &ItemPanelModel::refresh);
     refresh();
 }
@@ -100,7 +107,7 @@ ItemPanelModel::~ItemPanelModel() {
     // What was typed is kept while every view still stands; the views go
     // before the body they read.
     body_->saveTypedDraft();
-    for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_, actionRow_})
+    for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_, actionRow_, composer_, recipients_})
         delete view;
 }
 
@@ -199,6 +206,24 @@ void ItemPanelModel::closeLater() {
     body_->closeLater();
 }
 
+void ItemPanelModel::runErrands(const Loop& card) {
+    if (notesFor_ != card.id) {
+        notesFor_ = card.id;
+        meetings::fetchMeetingNotes(model_, card);
+    }
+    const QString clashKey =
+        card.invitedFor ? card.id + u'|' + QString::number(card.invitedFor->start.seconds, 'f', 3) + u'|' +
+                              QString::number(card.invitedFor->duration, 'f', 3)
+                        : QString();
+    if (clashKey != clashFor_) {
+        clashFor_ = clashKey;
+        if (card.invitedFor) {
+            QCoro::Task<void> check = triage::checkInviteClash(model_, card.id);
+            Q_UNUSED(check); // runs on; its answer lands in the model's clashes
+        }
+    }
+}
+
 void ItemPanelModel::remakePicker() {
     LaterPickerModel* old = picker_;
     picker_ = nullptr;
@@ -226,8 +251,16 @@ void ItemPanelModel::refresh() {
         shown = list::itemPanelSlots(*body_, *card, buttons);
         label = list::clusterLabel(buttons);
     }
-    // The send notice names what to look at in the reply as it is typed.
+    // The send notice names what to look at in the reply as it is typed, or
+    // what on the calendar an open invitation clashes with.
     actionRow_->setReason(card ? list::lookFirstNote(*body_) : std::nullopt);
+    std::optional<InviteClash> clash;
+    if (card && card->status == Loop::Status::open)
+        if (const auto found = model_.day().inviteClashes().find(card->id); found != model_.day().inviteClashes().end())
+            clash = found->second;
+    actionRow_->notice()->setClash(clash);
+    if (card)
+        runErrands(*card);
     const list::LaterPickerPlace place =
         list::laterPickerPlace(body_->laterOpen(), shown.cluster, body_->glassActions(), body_->laterAnchor(),
                                body_->laterPickerSize(), body_->laterPanelSize());

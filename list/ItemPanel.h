@@ -38,6 +38,10 @@ Q_MOC_INCLUDE("list/LaterPicker.h")
 class PanelHeadlineView;
 Q_MOC_INCLUDE("list/PanelHeadline.h")
 class PanelMessageView;
+class PanelRecipientsView;
+Q_MOC_INCLUDE("list/PanelRecipients.h")
+class ReplyComposerView;
+Q_MOC_INCLUDE("list/ReplyComposer.h")
 Q_MOC_INCLUDE("list/PanelMessage.h")
 struct Loop;
 struct PanelButtons;
@@ -150,6 +154,8 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(brx::KeyFactsView* keyFacts READ keyFacts CONSTANT)
     Q_PROPERTY(brx::HandOffRowsView* handOffRows READ handOffRows CONSTANT)
     Q_PROPERTY(brx::PanelActionRowView* actionRow READ actionRow CONSTANT)
+    Q_PROPERTY(brx::ReplyComposerView* composer READ composer CONSTANT)
+    Q_PROPERTY(brx::PanelRecipientsView* recipients READ recipients CONSTANT)
 
     Q_PROPERTY(double columnSpacing READ columnSpacing CONSTANT)
     Q_PROPERTY(double padX READ padX CONSTANT)
@@ -205,6 +211,8 @@ class ItemPanelModel : public QObject {
     KeyFactsView* keyFacts() const { return keyFacts_; }
     HandOffRowsView* handOffRows() const { return handOffRows_; }
     PanelActionRowView* actionRow() const { return actionRow_; }
+    ReplyComposerView* composer() const { return composer_; }
+    PanelRecipientsView* recipients() const { return recipients_; }
 
     static double columnSpacing() { return list::ItemPanelLayout::columnSpacing; }
     static double padX() { return list::ItemPanelLayout::padX; }
@@ -248,6 +256,10 @@ class ItemPanelModel : public QObject {
   private:
     void refresh();
     void remakePicker();
+    // The panel's two errands for the item it shows: its meeting's notes,
+    // and an invitation's clash with the calendar; each run again only when
+    // what it is for changes.
+    void runErrands(const Loop& card);
 
     AppModel& model_;
     windows::ItemBody* body_;
@@ -257,10 +269,14 @@ class ItemPanelModel : public QObject {
     KeyFactsView* keyFacts_;
     HandOffRowsView* handOffRows_;
     PanelActionRowView* actionRow_;
+    ReplyComposerView* composer_;
+    PanelRecipientsView* recipients_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;
     list::LaterPickerPlace place_;
+    QString notesFor_;
+    QString clashFor_;
 };
 
 } // namespace brx

@@ -45,3 +45,13 @@ QCoro::Task<std::optional<Drafter::ProposedTime>> triage::proposedTimesNote(AppM
 }
 
 } // namespace brx
+
+#include "triage/LoopFinders.h"
+
+namespace brx {
+
+// Still missing: reading the calendars around an invitation's time. Until it
+// exists no clash is found, and the panel shows none.
+QCoro::Task<void> triage::checkInviteClash(AppModel&, QString) { co_return; }
+
+} // namespace brx

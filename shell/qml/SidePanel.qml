@@ -100,10 +100,10 @@ Item {
                         clip: true
                         SimpleItemBody {
                             anchors.fill: parent
-                            loopId: root.view.paneItemId
-                            laterAsked: root.view.laterAsked
+                            body: root.view.itemBody
                             panel: true
                             bare: true
+                            backdrop: Paper.panelSurface
                             onRefocusList: root.view.refocusList()
                             onShowShortcuts: root.view.showShortcuts()
                         }
@@ -194,8 +194,7 @@ Item {
                 }
                 SimpleItemBody {
                     anchors.fill: parent
-                    loopId: root.view.paneItemId
-                    laterAsked: root.view.laterAsked
+                    body: root.view.itemBody
                     panel: true
                     onRefocusList: root.view.refocusList()
                     onShowShortcuts: root.view.showShortcuts()

@@ -1,0 +1,229 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The item panel: one item in full. A scrolling column of its slots, each
+// present only when it has something to show, the closing buttons floating
+// at the top (or standing on the page), and the Later picker next to its
+// button. Every text, choice and number comes from the panel's model; the
+// view reports its sizes back. Layout changes move with the panel motion.
+//   ItemPanel { panel: window.itemBody; anchors.fill: parent }
+Item {
+    id: root
+
+    required property ItemPanelModel panel
+    // The colour behind the panel, which the column fades into at its foot.
+    property color backdrop: Theme.windowPaper
+    readonly property real columnWidth: Math.min(panel.maxWidth, width) - 2 * panel.padX
+
+    // A press asked for the panel motion: the next layout change moves.
+    property bool moving: false
+    Connections {
+        target: root.panel
+        function onMotionAsked() {
+            root.moving = true
+            settle.restart()
+        }
+    }
+    Timer {
+        id: settle
+        interval: Theme.changeDuration
+        onTriggered: root.moving = false
+    }
+
+    onWidthChanged: panel.setPanelSize(width, height)
+    onHeightChanged: panel.setPanelSize(width, height)
+    Component.onCompleted: {
+        panel.setPanelSize(width, height)
+        root.panel.actionRow.panelRoot = root
+    }
+
+    // The scrolled column, faded at its foot while more lies below.
+    Item {
+        id: scrolled
+        anchors.fill: parent
+
+        Flickable {
+            id: scroll
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: outer.height
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            clip: true
+            C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+
+            function reportMore() {
+                root.panel.setMoreBelow(height + contentY < contentHeight - 1)
+            }
+            onContentYChanged: reportMore()
+            onHeightChanged: reportMore()
+            onContentHeightChanged: reportMore()
+
+            Item {
+                id: outer
+                width: scroll.width
+                height: column.implicitHeight + root.panel.padTop + root.panel.padBottom
+                onHeightChanged: root.panel.setContentHeight(height)
+
+                Column {
+                    id: column
+                    x: (outer.width - width) / 2
+                    y: root.panel.padTop
+                    width: root.columnWidth
+                    spacing: root.panel.columnSpacing
+
+                    // Slots move with the panel motion only after a press
+                    // asked for it; a new item is laid out at once.
+                    move: root.moving ? slotMove : null
+                    Transition {
+                        id: slotMove
+                        NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
+
+                    // 0: the title and its reasons.
+                    PanelHeadline {
+                        width: column.width
+                        view: root.panel.headline
+                    }
+                    // 1: the message, the agent's card or the gist.
+                    PanelMessage {
+                        width: column.width
+                        view: root.panel.message
+                    }
+                    // 2: what is known of the thread.
+                    KeyFacts {
+                        width: column.width
+                        view: root.panel.keyFacts
+                    }
+                    // 4: the reply, or "Writing a draft…".
+                    Item {
+                        visible: root.panel.replySlot === "writing"
+                        width: column.width
+                        height: Math.max(root.panel.writingMinHeight, writing.implicitHeight)
+                        ThinkingPill {
+                            id: writing
+                            anchors.centerIn: parent
+                            text: root.panel.writingText
+                        }
+                    }
+                    ReplyComposer {
+                        visible: root.panel.replySlot === "composer" && view.shown
+                        width: column.width
+                        view: root.panel.composer
+                    }
+                    // 9: who the reply goes to.
+                    PanelRecipients {
+                        visible: root.panel.showsRecipients && view.form !== "none"
+                        width: column.width
+                        view: root.panel.recipients
+                    }
+                    // 10: the sending row, the hand-off send row or the main row.
+                    SendingRow {
+                        visible: root.panel.actionSlot === "sending"
+                        width: column.width
+                        view: root.panel.handOffRows
+                    }
+                    HandOffSendRow {
+                        visible: root.panel.actionSlot === "handOff"
+                        width: column.width
+                        view: root.panel.handOffRows
+                    }
+                    PanelActionRow {
+                        visible: root.panel.actionSlot === "main" && view.mainRowShown
+                        width: column.width
+                        view: root.panel.actionRow
+                    }
+                    // 11: the work the item offers.
+                    PanelWorkRow {
+                        width: column.width
+                        view: root.panel.actionRow
+                    }
+                }
+            }
+        }
+    }
+
+    // The column's last points fade into the backdrop while more lies below.
+    Rectangle {
+        visible: root.panel.fadeHeight > 0
+        y: root.height - height
+        width: root.width
+        height: root.panel.fadeHeight
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
+            GradientStop { position: 1; color: root.backdrop }
+        }
+    }
+
+    // A click anywhere outside the open picker closes it.
+    MouseArea {
+        anchors.fill: parent
+        visible: root.panel.laterOpen
+        Accessible.ignored: true
+        onClicked: root.panel.closeLater()
+    }
+
+    // The closing buttons, floating at the top right of the column.
+    Item {
+        id: clusterPlace
+        visible: root.panel.showsCluster
+        x: (root.width - Math.min(root.panel.maxWidth, root.width)) / 2 + root.panel.padX
+        y: root.panel.clusterTop
+        width: root.columnWidth
+        height: cluster.height
+
+        Rectangle {
+            id: cluster
+            anchors.right: parent.right
+            width: clusterRow.implicitWidth + 2 * root.panel.clusterPadding
+            height: clusterRow.implicitHeight + 2 * root.panel.clusterPadding
+            radius: root.panel.clusterRadius
+            color: Paper.messageOpaqueSurface
+            onWidthChanged: root.panel.setClusterWidth(width)
+            Accessible.role: Accessible.Grouping
+            Accessible.name: root.panel.clusterLabel
+
+            // Its shadow: black at 8%, 2 down.
+            Rectangle {
+                z: -1
+                anchors.fill: parent
+                anchors.topMargin: root.panel.clusterShadowY
+                anchors.bottomMargin: -root.panel.clusterShadowY
+                radius: parent.radius
+                color: Qt.rgba(0, 0, 0, root.panel.clusterShadowOpacity)
+            }
+
+            Row {
+                id: clusterRow
+                x: root.panel.clusterPadding
+                y: root.panel.clusterPadding
+                spacing: root.panel.clusterSpacing
+                Repeater {
+                    model: root.panel.actionRow.cluster
+                    PanelClosingWord {
+                        required property var modelData
+                        view: root.panel.actionRow
+                        entry: modelData
+                    }
+                }
+            }
+        }
+    }
+
+    // The Later picker: under the cluster, or next to the Later button.
+    LaterPicker {
+        id: picker
+        picker: root.panel.picker
+        visible: root.panel.pickerPlacement !== ""
+        x: root.panel.pickerPlacement === "bar" ? clusterPlace.x + clusterPlace.width - width : root.panel.pickerOrigin.x
+        y: root.panel.pickerPlacement === "bar" ? clusterPlace.y + root.panel.pickerBarOffset : root.panel.pickerOrigin.y
+        onWidthChanged: root.panel.setPickerSize(width, height)
+        onHeightChanged: root.panel.setPickerSize(width, height)
+        transformOrigin: root.panel.pickerGrowsFrom === "topTrailing" ? Item.TopRight
+                       : root.panel.pickerGrowsFrom === "bottomLeading" ? Item.BottomLeft : Item.TopLeft
+        opacity: visible ? 1 : 0
+        scale: visible || Appearance.reduceMotion ? 1 : root.panel.pickerScaleFrom
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        Behavior on scale { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+    }
+}
