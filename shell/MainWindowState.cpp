@@ -5,6 +5,7 @@
 #include "foundation/Observation.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "list/Focus.h"
 #include "list/TodoWindow.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -17,6 +18,7 @@
 #include "ui/AgentPrompts.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
+#include "windows/ItemBody.h"
 
 namespace brx::shell {
 
@@ -41,6 +43,15 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
     connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);
     connect(itemBody_, &ItemPanelModel::refocusListAsked, this, &MainWindowState::refocusList);
+    // Choosing the pane's item: it becomes the focused one, and so the one in
+    // front.
+    connect(itemBody_, &ItemPanelModel::chosenAsked, this, [this] {
+        const QString id = itemBody_->loopId();
+        if (id.isEmpty())
+            return;
+        itemBody_->body().setChosen(true);
+        list::focusLoop(model_, id);
+    });
     recompute();
 }
 
@@ -153,6 +164,10 @@ void MainWindowState::recompute() {
     itemBody_->setGlassSea(layout_.glass);
     itemBody_->setGlassActions(pane_.shows == SidePaneShows::glassItem ? GlassActions::onPage : GlassActions::bar);
     itemBody_->setLoopId(itemShown ? paneItemId() : QString());
+    // The pane shows the focused item: it is the one in front (focusing an
+    // item leaves no item shown apart from the list, so the shown item could
+    // never name it).
+    itemBody_->body().setChosen(itemShown ? std::optional<bool>(true) : std::nullopt);
     // The pane's fade is for a change of what an open pane shows: told
     // before a pane that opens with this change is made.
     if (pane_.identity() != identity)

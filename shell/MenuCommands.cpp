@@ -14,6 +14,7 @@
 #include "model/ListState.h"
 #include "model/records/Person.h"
 #include "people/LoopPerson.h"
+#include "list/Focus.h"
 #include "sending/SendLoop.h"
 #include "sending/UndoLast.h"
 #include "shell/AppUpdater.h"
@@ -466,7 +467,10 @@ void shell::undoEdit(AppModel& model, const EditUndo& undo) {
         sending::undoLast(model);
         return;
     case EditUndo::Kind::send:
+        // As the sending row's Undo: the item taken back has the focus again,
+        // so that its panel shows it.
         sending::undoSend(model, undo.id);
+        list::focusLoop(model, undo.id);
         return;
     }
 }

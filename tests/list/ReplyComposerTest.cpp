@@ -96,8 +96,9 @@ TEST_F(ReplyComposerTest, LockedDimmedAndThePencilFollowTheItemsState) {
         EXPECT_EQ(v.chipsOpacity(), c.opacity < 1 ? 0.4 : 1.0) << c.what;
         EXPECT_EQ(v.editShown(), c.pencil) << c.what;
         EXPECT_EQ(v.editEnabled(), c.pencilOn) << c.what;
-        if (c.pencilOn)
+        if (c.pencilOn) {
             EXPECT_TRUE(v.editHelp().endsWith(u"   E")) << c.what;
+        }
         if (c.pencil && !c.pencilOn) {
             EXPECT_EQ(v.editHelp(), q("It's going out as it is. Undo to change it")) << c.what;
         }

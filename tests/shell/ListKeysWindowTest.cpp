@@ -1,6 +1,6 @@
 // The list's keys in the real main window, pressed as keys only: the arrows
 // and J and K move the focus, S puts the focused card off (beside a wide list
-// too, until the item panel has its Later picker), Ctrl+Z takes it back, and keys
+// it opens the item panel's Later picker), Ctrl+Z takes it back, and keys
 // that have nothing to do leave every card as it was.
 #include "shell/WindowRegistry.h"
 
