@@ -201,7 +201,7 @@ void MainWindowState::menuChanged() {
     lastPress_ = press;
     if (!press || look_ != Full || !layout_.itemPanel)
         return;
-    handOverListKey(model_, press->key, holdsSend(), [this] { askLater(); });
+    handOverListKey(model_, press->key, holdsSend(), laterPicker());
 }
 
 void MainWindowState::historyChanged() {
@@ -218,6 +218,14 @@ void MainWindowState::appeared() {
 void MainWindowState::disappeared() {
     shown_ = false;
     writeMenu();
+}
+
+std::function<void()> MainWindowState::laterPicker() {
+    // Only an item panel in the pane has a Later picker to open, and only
+    // for the item the key is for: the focused one.
+    if (!itemBody_->hasItem() || model_.core().focusedLoopID() != itemBody_->loopId())
+        return {};
+    return [this] { askLater(); };
 }
 
 void MainWindowState::askLater() {
@@ -239,7 +247,7 @@ bool MainWindowState::listKeyPressed(int key, const QString& text, int modifiers
                          .itemPanel = layout_.itemPanel,
                          .holdsSend = holdsSend(),
                          .heldNext = heldSend_ ? heldSend_->next : std::nullopt,
-                         .askLater = [this] { askLater(); },
+                         .askLater = laterPicker(),
                          .letGo = [this] { letGo(); }},
                         key, text, modifiers);
 }

@@ -232,6 +232,8 @@ class MainWindowState : public QObject {
     void menuChanged();
     void historyChanged();
     void writeMenu();
+    // What opens the pane's Later picker; empty while no item panel shows.
+    std::function<void()> laterPicker();
 
     AppModel& model_;
     SignInHandoffPrompt* signInPrompt_;

@@ -35,8 +35,9 @@ bool itemPanelCardKey(AppModel& model, const ListKey& key, const Loop& item,
     const std::optional<CardAction> action = list::listKey(model, key, item);
     if (!action) return false;
     if (windows::reopenIfShown(model, item.id)) return true;
-    // Later opens the item panel's Later picker.
-    if (action->kind == CardAction::Kind::later)
+    // Later opens the item panel's Later picker where one shows the card;
+    // without one it puts the card off as the key does on its own.
+    if (action->kind == CardAction::Kind::later && askLater)
         askLater();
     else
         list::performCardAction(model, *action, item.id);

@@ -32,8 +32,9 @@ bool itemPanelTakesKey(const ListKey& key);
 // A card key given to the item panel for its card `item`: not taken while
 // the day's plan is due or when the key has no action on the card now; a
 // card that is already shown and focused is only opened again; Later opens
-// the item's Later picker (`askLater`); any other action is carried out on
-// the card. Answers whether the key was taken.
+// the item's Later picker (`askLater`, empty when no item panel shows the
+// card: the card is then put off as the key says); any other action is
+// carried out on the card. Answers whether the key was taken.
 bool itemPanelCardKey(AppModel& model, const ListKey& key, const Loop& item,
                       const std::function<void()>& askLater);
 

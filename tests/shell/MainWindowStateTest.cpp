@@ -107,13 +107,16 @@ TEST_F(WideWindow, MenuKeysActOnTheFocusedItem) {
     ASSERT_NE(model.findLoop(QStringLiteral("A")), nullptr);
     EXPECT_EQ(model.findLoop(QStringLiteral("A"))->status, Loop::Status::done);
 
-    // Later puts the item off for an hour until the item panel has its
-    // Later picker.
+    // Later opens the Later picker of the item panel beside the list; the
+    // item is put off only once a time is chosen there.
     focus("B");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pane(), QStringLiteral("paperItem:B"));
     press(ListKey::Kind::later);
-    EXPECT_EQ(window.laterAsked(), 0);
+    EXPECT_EQ(window.laterAsked(), 1);
+    EXPECT_TRUE(window.itemBody()->laterOpen());
     ASSERT_NE(model.findLoop(QStringLiteral("B")), nullptr);
-    EXPECT_TRUE(model.findLoop(QStringLiteral("B"))->snoozedUntil);
+    EXPECT_FALSE(model.findLoop(QStringLiteral("B"))->snoozedUntil);
 }
 
 TEST_F(WideWindow, MenuKeysWaitWhileASendIsHeld) {

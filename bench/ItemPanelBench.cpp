@@ -1,0 +1,135 @@
+// The item panel: the time from opening an item (a 20 KB mail, three
+// earlier exchanges with its person, a 2,000-character draft) to the next
+// frame, and from a key typed in its reply to the next frame.
+// Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_ItemPanelBench
+
+#include "bench/ViewBench.h"
+#include "list/ItemPanel.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "shell/LocalOnlyNetwork.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "windows/ItemBody.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace brx {
+namespace {
+
+using bench::waitForFrame;
+
+QString longMail() {
+    const QString paragraph = QStringLiteral(
+        "Thanks for the notes from Tuesday. We went through the budget again with the venue team and "
+        "the catering numbers hold, but the travel line still uses last year's rates and the print "
+        "estimate is missing; can you send the new figures before Friday so we can sign?\n\n");
+    QString mail;
+    while (mail.size() < 20000)
+        mail += paragraph;
+    return mail;
+}
+
+QString longDraft() {
+    const QString sentence = QStringLiteral("Happy to send the figures by Thursday, with the new rates. ");
+    QString draft;
+    while (draft.size() < 2000)
+        draft += sentence;
+    return draft;
+}
+
+void fill(AppModel& model) {
+    std::vector<Loop> loops;
+    for (int i = 0; i < 4; ++i) {
+        Loop l = test::gmailReply(QStringLiteral("gmail:%1").arg(i), longDraft());
+        l.message = longMail();
+        l.title = QStringLiteral("Budget for the spring launch, part %1").arg(i);
+        l.receivedAt = model.core().exactNow - 3600.0 * (i + 1);
+        loops.push_back(std::move(l));
+    }
+    model.core().setLoops(std::move(loops));
+}
+
+const char* const kPanelQml = R"(import QtQuick
+import Brenvix
+Window {
+    width: 760; height: 900; visible: true
+    property alias panel: view.panel
+    ItemPanel { id: view; anchors.fill: parent }
+})";
+
+struct Shown {
+    std::unique_ptr<ItemPanelModel> panel;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+};
+
+Shown show(AppModel& model, QQmlEngine& engine) {
+    Shown shown;
+    shown.panel = std::make_unique<ItemPanelModel>(model);
+    QQmlComponent component(&engine);
+    component.setData(kPanelQml, QUrl(QStringLiteral("file:///item-panel-bench.qml")));
+    shown.made.reset(component.createWithInitialProperties(
+        {{QStringLiteral("panel"), QVariant::fromValue(shown.panel.get())}}));
+    shown.window = qobject_cast<QQuickWindow*>(shown.made.get());
+    if (shown.window)
+        waitForFrame(*shown.window);
+    return shown;
+}
+
+void BM_OpenAnItem(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    fill(model);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::restrictToLocalFiles(engine);
+    Shown shown = show(model, engine);
+    if (!shown.window) {
+        state.SkipWithError("the panel did not load");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        shown.panel->setLoopId(QStringLiteral("gmail:%1").arg(next++ % 4));
+        waitForFrame(*shown.window);
+    }
+}
+BENCHMARK(BM_OpenAnItem)->Unit(benchmark::kMillisecond);
+
+void BM_TypeInTheReply(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model(world.env());
+    fill(model);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::restrictToLocalFiles(engine);
+    Shown shown = show(model, engine);
+    if (!shown.window) {
+        state.SkipWithError("the panel did not load");
+        return;
+    }
+    shown.panel->setLoopId(QStringLiteral("gmail:0"));
+    waitForFrame(*shown.window);
+    shown.panel->body().setEditing(true);
+    waitForFrame(*shown.window);
+    for (auto _ : state) {
+        QTest::keyClick(shown.window, Qt::Key_A);
+        waitForFrame(*shown.window);
+    }
+}
+BENCHMARK(BM_TypeInTheReply)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) {
+    return brx::bench::runViewBenchmarks(argc, argv);
+}
