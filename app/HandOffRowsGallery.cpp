@@ -4,9 +4,9 @@
 // Undo.
 
 #include "app/GalleryMailReply.h"
+#include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "foundation/Clock.h"
 #include "list/HandOffRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -20,19 +20,7 @@ namespace {
 
 using brx::Loop;
 
-// A clock that stands still: the countdown shows the same second in every
-// picture.
-class StillClock final : public brx::Clock {
-public:
-    brx::Timestamp now() const override { return brx::Timestamp::fromUnixSeconds(1781000000); }
-    double continuousNow() const override { return 0; }
-    void callAfter(double, QObject*, std::function<void()>) override {}
-};
-
-StillClock& still() {
-    static StillClock clock;
-    return clock;
-}
+GalleryStillClock& still() { return GalleryStillClock::shared(); }
 
 enum class Row { note, blank, sending };
 

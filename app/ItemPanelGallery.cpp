@@ -6,9 +6,9 @@
 // already sent (every button off).
 
 #include "app/GalleryMailReply.h"
+#include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
-#include "foundation/Clock.h"
 #include "list/ItemPanel.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -26,18 +26,7 @@ namespace {
 
 using brx::Loop;
 
-// A clock that stands still, so that every picture shows the same moment.
-class StillClock final : public brx::Clock {
-public:
-    brx::Timestamp now() const override { return brx::Timestamp::fromUnixSeconds(1781000000); }
-    double continuousNow() const override { return 0; }
-    void callAfter(double, QObject*, std::function<void()>) override {}
-};
-
-StillClock& still() {
-    static StillClock clock;
-    return clock;
-}
+GalleryStillClock& still() { return GalleryStillClock::shared(); }
 
 const char* const kDanaMail =
     "Hi Sam,\n\nThanks for sending the spring launch budget over. I went through it with Priya this morning and "

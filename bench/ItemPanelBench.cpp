@@ -84,45 +84,47 @@ Shown show(AppModel& model, QQmlEngine& engine) {
     return shown;
 }
 
-void BM_OpenAnItem(benchmark::State& state) {
+// A panel in a window over the four mails, loaded and drawn once.
+struct Bench {
+    Bench() {
+        fill(model);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shell::restrictToLocalFiles(engine);
+        shown = show(model, engine);
+    }
     test::ModelWorld world;
-    AppModel model(world.env());
-    fill(model);
+    AppModel model{world.env()};
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    shell::restrictToLocalFiles(engine);
-    Shown shown = show(model, engine);
-    if (!shown.window) {
+    Shown shown;
+};
+
+void BM_OpenAnItem(benchmark::State& state) {
+    Bench bench;
+    if (!bench.shown.window) {
         state.SkipWithError("the panel did not load");
         return;
     }
     int next = 0;
     for (auto _ : state) {
-        shown.panel->setLoopId(QStringLiteral("gmail:%1").arg(next++ % 4));
-        waitForFrame(*shown.window);
+        bench.shown.panel->setLoopId(QStringLiteral("gmail:%1").arg(next++ % 4));
+        waitForFrame(*bench.shown.window);
     }
 }
 BENCHMARK(BM_OpenAnItem)->Unit(benchmark::kMillisecond);
 
 void BM_TypeInTheReply(benchmark::State& state) {
-    test::ModelWorld world;
-    AppModel model(world.env());
-    fill(model);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    shell::restrictToLocalFiles(engine);
-    Shown shown = show(model, engine);
-    if (!shown.window) {
+    Bench bench;
+    if (!bench.shown.window) {
         state.SkipWithError("the panel did not load");
         return;
     }
-    shown.panel->setLoopId(QStringLiteral("gmail:0"));
-    waitForFrame(*shown.window);
-    shown.panel->body().setEditing(true);
-    waitForFrame(*shown.window);
+    bench.shown.panel->setLoopId(QStringLiteral("gmail:0"));
+    waitForFrame(*bench.shown.window);
+    bench.shown.panel->body().setEditing(true);
+    waitForFrame(*bench.shown.window);
     for (auto _ : state) {
-        QTest::keyClick(shown.window, Qt::Key_A);
-        waitForFrame(*shown.window);
+        QTest::sendKeyEvent(QTest::Click, bench.shown.window, Qt::Key_A, QStringLiteral("a"), Qt::NoModifier);
+        waitForFrame(*bench.shown.window);
     }
 }
 BENCHMARK(BM_TypeInTheReply)->Unit(benchmark::kMillisecond);

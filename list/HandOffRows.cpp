@@ -158,17 +158,9 @@ bool HandOffRowsView::undoKeyPressed() {
 }
 
 void HandOffRowsView::menuChanged() {
-    const qint64 asked = body_.model().list().menu().sendAsked;
-    if (asked == seenSendAsked_)
-        return;
-    seenSendAsked_ = asked;
-    // Every panel showing the item sees the command; only the one in the
-    // active window acts, and it reads the item as it is now. The window's
-    // Ctrl+Return is this command's key in every look, so the row answers
-    // it in every look.
-    if (!body_.windowActive())
-        return;
-    const Loop* loop = body_.loop();
+    // The window's Ctrl+Return is this command's key in every look, so the
+    // row answers it in every look.
+    const Loop* loop = body_.answerSendCommand(seenSendAsked_);
     if (!loop || !list::handOffSendable(body_.model(), *loop))
         return;
     if (body_.isFront())

@@ -427,15 +427,7 @@ bool PanelActionRowView::sendKeyPressed() {
 
 void PanelActionRowView::takeMenuSend() {
     AppModel& model = body_.model();
-    const qint64 asked = model.list().menu().sendAsked;
-    if (asked == seenSendAsked_)
-        return;
-    seenSendAsked_ = asked;
-    // Only the panel of the active window answers, and only for the item as
-    // it is now: another panel showing the same item stays still.
-    if (!body_.windowActive())
-        return;
-    const Loop* loop = body_.loop();
+    const Loop* loop = body_.answerSendCommand(seenSendAsked_);
     if (!loop)
         return;
     const PanelButtons buttons = list::shownPanelButtons(model, *loop);

@@ -408,6 +408,14 @@ void ItemBody::chooseLater(const LaterChoice& choice) {
     actTouch(PanelTouch::later(choice));
 }
 
+const Loop* ItemBody::answerSendCommand(qint64& seen) const {
+    const qint64 asked = model_.list().menu().sendAsked;
+    if (asked == seen)
+        return nullptr;
+    seen = asked;
+    return windowActive_ ? loop() : nullptr;
+}
+
 void ItemBody::laterAsked() {
     const Loop* item = loop();
     if (!item || !list::cardAction(model_, ListKey::of(ListKey::Kind::later), *item))

@@ -168,6 +168,12 @@ class ItemBody : public QObject {
     // The host asked for Later on this item (its key or menu): opens the
     // picker when Later applies to the item.
     void laterAsked();
+    // The window's Send command (Ctrl+Return, or the menu) was given since
+    // the count `seen`, and this body is the one to answer it: every body
+    // showing the item sees the command, only the one in the active window
+    // answers, with the item as it is now. The live item then, else null;
+    // `seen` follows the count.
+    const Loop* answerSendCommand(qint64& seen) const;
 
   signals:
     // Anything the views read of the body or of its item changed.

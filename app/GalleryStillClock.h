@@ -1,0 +1,20 @@
+#pragma once
+
+// A clock for the gallery's pictures that stands still, so that every
+// picture shows the same moment and no countdown moves while it is taken.
+
+#include "foundation/Clock.h"
+
+#include <functional>
+
+class GalleryStillClock final : public brx::Clock {
+public:
+    brx::Timestamp now() const override { return brx::Timestamp::fromUnixSeconds(1781000000); }
+    double continuousNow() const override { return 0; }
+    void callAfter(double, QObject*, std::function<void()>) override {}
+
+    static GalleryStillClock& shared() {
+        static GalleryStillClock clock;
+        return clock;
+    }
+};
