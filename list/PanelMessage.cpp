@@ -79,6 +79,13 @@ std::optional<QString> messageSubject(const windows::ItemBody& body) {
                                headlineTitle(*loop), loop->title);
 }
 
+namespace {
+// Still missing: the glass look's context sections, which draw the message
+// under "Where it came from"; until they are drawn the message keeps its
+// own slot in the glass look too, so that it is never hidden.
+constexpr bool kContextDrawsMessage = false;
+} // namespace
+
 std::optional<QString> gistCardText(const windows::ItemBody& body) {
     const Loop* loop = body.loop();
     if (!loop || !loop->gist || trimmedText(*loop->gist).isEmpty())
@@ -86,7 +93,7 @@ std::optional<QString> gistCardText(const windows::ItemBody& body) {
     const QString gist = *loop->gist;
     if (gist == shortAsk(*loop))
         return std::nullopt;
-    if (!body.glassSea() || windows::showsComposer(*loop))
+    if (!body.glassSea() || !kContextDrawsMessage || windows::showsComposer(*loop))
         return gist;
     if (!contextHasMessage(itemSource(body.model(), *loop)))
         return gist;
@@ -111,7 +118,7 @@ MessageSlot messageSlot(const windows::ItemBody& body) {
     if (loop->isCodingAgentTurn())
         return agentCard(body, *loop);
     const bool composer = windows::showsComposer(*loop);
-    if (body.glassSea() && !composer && contextHasMessage(itemSource(body.model(), *loop)))
+    if (body.glassSea() && kContextDrawsMessage && !composer && contextHasMessage(itemSource(body.model(), *loop)))
         return gistCard(body, *loop);
     if (loop->kind == Loop::Kind::followUp)
         return gistCard(body, *loop);

@@ -41,7 +41,12 @@ std::optional<QString> nextSelection(const QString& id, const std::vector<QStrin
 
 TodoWindowModel::TodoWindowModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), todos_(new TodoRowList(this)), maybes_(new TodoRowList(this)),
-      done_(new TodoRowList(this)), addField_(new TodoAddFieldModel(model, this)) {
+      done_(new TodoRowList(this)), addField_(new TodoAddFieldModel(model, this)),
+      itemBody_(new ItemPanelModel(model, this)) {
+    itemBody_->setGlassSea(true);
+    itemBody_->setGlassActions(GlassActions::onPage);
+    // The panel gives the keys back to the list.
+    connect(itemBody_, &ItemPanelModel::refocusListAsked, this, [this] { setFocus(ListField); });
     CoreState& core = model_.core();
     // One reading of the lists per turn of the event loop, however many
     // changes came in it. The kept needs-you list is dropped before the
@@ -121,16 +126,7 @@ void TodoWindowModel::showDetail(const Loop* detail) {
     detailPresent_ = detail != nullptr;
     detailTitle_ = detail ? detail->displayTitle() : QString();
     detailCounterpart_ = detail ? detail->counterpart : QString();
-    if (detailCard_ && (!detail || detailCard_->loopId() != detail->id)) {
-        detailCard_->deleteLater();
-        detailCard_ = nullptr;
-    }
-    if (detail && !detailCard_) {
-        detailCard_ = new LoopCardView(model_, detail->id, this);
-        detailCard_->setLayout(LoopCardView::Detail);
-        detailCard_->setFocused(true);
-        detailCard_->setGlassSea(true);
-    }
+    itemBody_->setLoopId(detail ? detail->id : QString());
 }
 
 void TodoWindowModel::refreshToast() {

@@ -9,7 +9,7 @@
 //
 // Still missing: the toast's offer button (accepting an offer).
 
-#include "list/CardView.h"
+#include "list/ItemPanel.h"
 #include "list/TodoAddField.h"
 #include "list/TodoRows.h"
 
@@ -78,7 +78,9 @@ class TodoWindowModel : public QObject {
     Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY changed)
     Q_PROPERTY(QString detailCounterpart READ detailCounterpart NOTIFY changed)
     // The card shown in the pane beside the list; null without one.
-    Q_PROPERTY(brx::LoopCardView* detailCard READ detailCard NOTIFY changed)
+    // The item panel of the detail pane: the opened item on glass, its
+    // closing buttons on the page.
+    Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
 
     Q_PROPERTY(bool maybesOpen READ maybesOpen NOTIFY changed)
     Q_PROPERTY(bool doneOpen READ doneOpen NOTIFY changed)
@@ -121,7 +123,7 @@ class TodoWindowModel : public QObject {
     bool detailShown() const { return detailPresent_; }
     QString detailTitle() const { return detailTitle_; }
     QString detailCounterpart() const { return detailCounterpart_; }
-    LoopCardView* detailCard() const { return detailCard_; }
+    ItemPanelModel* itemBody() const { return itemBody_; }
     const QSet<QString>& ticking() const { return ticking_; }
 
     bool maybesOpen() const { return maybesOpen_; }
@@ -189,7 +191,7 @@ class TodoWindowModel : public QObject {
     bool detailPresent_ = false;
     QString detailTitle_;
     QString detailCounterpart_;
-    LoopCardView* detailCard_ = nullptr;
+    ItemPanelModel* itemBody_;
     bool maybesOpen_ = false;
     bool doneOpen_ = false;
     bool toastShown_ = false;

@@ -270,23 +270,24 @@ Item {
                         width: 1
                         height: 6
                     }
-                    // The page reaches the pane's foot and rounds its
-                    // corners with it.
-                    LoopCard {
+                    // The item's panel, down to the pane's foot.
+                    SimpleItemBody {
                         width: parent.width
                         height: parent.height - backRow.height - pageTop.height
-                        bottomRadius: CardKit.paneRadius
-                        loopId: root.todo.detailId
-                        title: root.todo.detailTitle
-                        counterpart: root.todo.detailCounterpart
-                        isFocused: true
-                        glassSea: true
-                        layout: "detail"
-                        card: root.todo.detailCard
+                        body: root.todo.itemBody
+                        panel: true
+                        backdrop: Paper.panelSurface
                     }
                 }
             }
         }
+    }
+
+    // Only the panel of the active window answers the window's Send.
+    Binding {
+        target: root.todo ? root.todo.itemBody : null
+        property: "windowActive"
+        value: root.Window.active
     }
 
     // The toast at the foot, while its time lasts.
