@@ -9,6 +9,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "shell/LocalOnlyNetwork.h"
+#include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "windows/ItemBody.h"
@@ -128,6 +129,23 @@ void BM_TypeInTheReply(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TypeInTheReply)->Unit(benchmark::kMillisecond);
+
+// The views' own work for one key, without drawing: what the body and the
+// views of the panel work out again.
+void BM_TypeInTheReplyViewsOnly(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    fill(model);
+    ItemPanelModel panel(model);
+    panel.setLoopId(QStringLiteral("gmail:0"));
+    panel.body().setEditing(true);
+    QString typed = panel.body().draft();
+    for (auto _ : state) {
+        typed += u'a';
+        panel.body().setDraft(typed);
+    }
+}
+BENCHMARK(BM_TypeInTheReplyViewsOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace brx

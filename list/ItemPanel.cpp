@@ -21,6 +21,8 @@
 #include "triage/LoopFinders.h"
 #include "windows/ItemBody.h"
 
+#include <tuple>
+
 namespace brx {
 
 namespace list {
@@ -85,6 +87,10 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
       actionRow_(new PanelActionRowView(*body_, this)), composer_(new ReplyComposerView(*body_, this)),
       recipients_(new PanelRecipientsView(*body_, this)) {
     connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
+    // The send notice names what to look at in the reply as it is typed.
+    connect(body_, &windows::ItemBody::draftChanged, this, [this] {
+        actionRow_->setReason(body_->loop() ? list::lookFirstNote(*body_) : std::nullopt);
+    });
     connect(body_, &windows::ItemBody::loopIdChanged, this, &ItemPanelModel::remakePicker);
     connect(body_, &windows::ItemBody::motionAsked, this, &ItemPanelModel::motionAsked);
     connect(body_, &windows::ItemBody::refocusListAsked, this, &ItemPanelModel::refocusListAsked);
@@ -243,6 +249,8 @@ void ItemPanelModel::remakePicker() {
 
 void ItemPanelModel::refresh() {
     const Loop* card = body_->loop();
+    const auto seen = std::make_tuple(hasItem_, shown_, clusterLabel_, place_, loopId(), glassSea(), onPage(),
+                                      windowActive(), fadeHeight(), laterOpen());
     hasItem_ = card != nullptr;
     list::ItemPanelSlots shown;
     QString label;
@@ -267,9 +275,9 @@ void ItemPanelModel::refresh() {
     shown_ = shown;
     clusterLabel_ = label;
     place_ = place;
-    // The body's own flags (the picker, the fade) change without the shown,
-    // and the body tells only real changes.
-    emit changed();
+    if (seen != std::make_tuple(hasItem_, shown_, clusterLabel_, place_, loopId(), glassSea(), onPage(),
+                                windowActive(), fadeHeight(), laterOpen()))
+        emit changed();
 }
 
 } // namespace brx

@@ -34,11 +34,10 @@ std::optional<QString> lookFirstNote(const windows::ItemBody& body) {
     if (!loop || loop->status != Loop::Status::open)
         return std::nullopt;
     const bool ownReply = !loop->agentDraft && windows::showsComposer(*loop);
-    const std::optional<QString> draft = ownReply ? std::optional<QString>(body.draft()) : std::nullopt;
-    const TextList reasons = LookFirst::reasons(*loop, draft, body.model());
+    const TextList& reasons = body.lookFirstReasons(ownReply);
     if (reasons.empty())
         return std::nullopt;
-    const windows::FlaggedDraftWords flagged = body.flaggedDraftWords();
+    const windows::FlaggedDraftWords& flagged = body.flaggedDraftWords();
     const QString typed = body.draft();
     TextList words;
     for (const TextRange& range : flagged.ranges)
@@ -62,6 +61,7 @@ PanelHeadlineView::PanelHeadlineView(windows::ItemBody& body, QObject* parent) :
     const auto again = [this] { refresh(); };
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, again);
+    connect(&body, &windows::ItemBody::draftChanged, this, again);
     connect(&model.core(), &CoreState::loopsChanged, this, again);
     connect(&model.core(), &CoreState::prefsChanged, this, again);
     connect(&model.day(), &DayState::handOffNotesChanged, this, again);

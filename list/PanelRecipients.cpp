@@ -163,6 +163,7 @@ PanelRecipientsView::PanelRecipientsView(windows::ItemBody& body, QObject* paren
     bccList_ = new HoverListModel({}, list::bccQuestionFooter(), Clock::system(), this);
     auto again = [this] { refresh(); };
     connect(&body_, &windows::ItemBody::changed, this, again);
+    connect(&body_, &windows::ItemBody::draftChanged, this, again);
     CoreState& core = body_.model().core();
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);

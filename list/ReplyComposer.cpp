@@ -63,6 +63,7 @@ ReplyComposerState replyComposerState(const AppModel& model, const Loop& loop, c
 ReplyComposerView::ReplyComposerView(windows::ItemBody& body, QObject* parent) : QObject(parent), body_(body) {
     auto again = [this] { refresh(); };
     connect(&body_, &windows::ItemBody::changed, this, again);
+    connect(&body_, &windows::ItemBody::draftChanged, this, again);
     CoreState& core = body_.model().core();
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);

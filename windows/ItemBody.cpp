@@ -9,6 +9,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "model/LookFirst.h"
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
@@ -66,9 +67,13 @@ bool trayOverflows(const ThenFit& fit, bool hasThen) {
 ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(model), alive_(&model) {
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, [this] {
+        forgetWorkedOut();
         storedDraftMayHaveChanged();
         emit changed();
     });
+    // The look-first reasons read the settings and the accounts too.
+    connect(&core, &CoreState::prefsChanged, this, &ItemBody::forgetWorkedOut);
+    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &ItemBody::forgetWorkedOut);
     connect(&core, &CoreState::lookFirstAskedChanged, this, &ItemBody::takeLookFirstAsk);
     connect(&core, &CoreState::editingLoopIDChanged, this, &ItemBody::takeEditRequest);
     connect(&model_.list(), &ListState::shownLoopIDChanged, this, &ItemBody::changed);
@@ -96,7 +101,14 @@ void ItemBody::setLoopId(const QString& id) {
     takeEditRequest();
 }
 
+void ItemBody::forgetWorkedOut() {
+    flaggedCache_.reset();
+    reasonsWithDraft_.reset();
+    reasonsStored_.reset();
+}
+
 void ItemBody::resetForItem() {
+    forgetWorkedOut();
     const Loop* item = loop();
     const auto typed = TypedReplies::of(model_).texts.find(loopId_);
     if (typed != TypedReplies::of(model_).texts.end())
@@ -154,10 +166,11 @@ void ItemBody::setDraft(const QString& text) {
     if (text == draft_)
         return;
     draft_ = text;
+    forgetWorkedOut();
     if (!loopId_.isEmpty())
         TypedReplies::of(model_).texts[loopId_] = text;
+    // Only the views that read the typed reply follow each key.
     emit draftChanged();
-    emit changed();
 }
 
 void ItemBody::setEditing(bool on) {
@@ -185,7 +198,23 @@ void ItemBody::pulseLook() {
     emit changed();
 }
 
-FlaggedDraftWords ItemBody::flaggedDraftWords() const {
+const TextList& ItemBody::lookFirstReasons(bool withDraft) const {
+    std::optional<TextList>& kept = withDraft ? reasonsWithDraft_ : reasonsStored_;
+    if (!kept) {
+        const Loop* item = loop();
+        kept = item ? LookFirst::reasons(*item, withDraft ? std::optional<QString>(draft_) : std::nullopt, model_)
+                    : TextList();
+    }
+    return *kept;
+}
+
+const FlaggedDraftWords& ItemBody::flaggedDraftWords() const {
+    if (!flaggedCache_)
+        flaggedCache_ = workOutFlaggedWords();
+    return *flaggedCache_;
+}
+
+FlaggedDraftWords ItemBody::workOutFlaggedWords() const {
     FlaggedDraftWords words;
     const Loop* item = loop();
     if (lookedAt_ || !item)
@@ -200,6 +229,7 @@ FlaggedDraftWords ItemBody::flaggedDraftWords() const {
 }
 
 void ItemBody::refreshFlaggedWords() {
+    forgetWorkedOut();
     flaggedWords_.clear();
     const Loop* item = loop();
     if (!item)
@@ -363,8 +393,10 @@ void ItemBody::perform(const SimpleAction& action) {
     const Loop* item = loop();
     if (!item)
         return;
-    if (item->status == Loop::Status::open && isSendOrNudge(action))
+    if (item->status == Loop::Status::open && isSendOrNudge(action)) {
         lookedAt_ = true;
+        forgetWorkedOut();
+    }
     saveTypedDraft();
     if (editing_) {
         editing_ = false;
@@ -387,8 +419,10 @@ void ItemBody::lookFirstPress(const SimpleAction& action, bool isFront) {
     const Loop copy = *item;
     if (!LookFirst::press(copy, action.title(), model_))
         return;
-    if (isSendOrNudge(action))
+    if (isSendOrNudge(action)) {
         lookedAt_ = true;
+        forgetWorkedOut();
+    }
     if (editing_) {
         editing_ = false;
         emit editingChanged();

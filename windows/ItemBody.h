@@ -12,6 +12,7 @@
 // Still missing: the simple look's compact card (its layout and its Later
 // menu) and the thread brief it loads a second after a mail item shows.
 
+#include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
 #include "ui/CapsuleLook.h"
 
@@ -120,7 +121,12 @@ class ItemBody : public QObject {
     bool lookedAt() const { return lookedAt_; }
     int lookPulse() const { return lookPulse_; }
     void pulseLook();
-    FlaggedDraftWords flaggedDraftWords() const;
+    // Worked out once for the typed reply and the item as they stand: every
+    // view of the panel asks again on each key typed.
+    const FlaggedDraftWords& flaggedDraftWords() const;
+    // The reasons to look first at the item, with the typed reply as the
+    // text being sent (`withDraft`) or with its stored draft.
+    const TextList& lookFirstReasons(bool withDraft) const;
 
     // The item panel's own states.
     bool laterOpen() const { return laterOpen_; }
@@ -176,11 +182,14 @@ class ItemBody : public QObject {
     const Loop* answerSendCommand(qint64& seen) const;
 
   signals:
-    // Anything the views read of the body or of its item changed.
+    // Anything the views read of the body or of its item changed, apart from
+    // the typed reply itself.
     void changed();
     // Another item is followed.
     void loopIdChanged();
-    // The typed reply changed (from the editor or from the stored draft).
+    // The typed reply changed (from the editor or from the stored draft):
+    // the views that read it, or what the look-first check finds in it,
+    // follow this too.
     void draftChanged();
     void editingChanged();
     void lookPulsed();
@@ -198,6 +207,9 @@ class ItemBody : public QObject {
     void takeLookFirstAsk();
     void takeEditRequest();
     void resetForItem();
+    // What is worked out from the typed reply and the item is out of date.
+    void forgetWorkedOut();
+    FlaggedDraftWords workOutFlaggedWords() const;
 
     AppModel& model_;
     // Gone when the model went first: nothing is left to save then.
@@ -223,6 +235,10 @@ class ItemBody : public QObject {
     QSizeF laterPickerSize_;
     QSizeF laterPanelSize_;
     double clusterWidth_ = 0;
+
+    mutable std::optional<FlaggedDraftWords> flaggedCache_;
+    mutable std::optional<TextList> reasonsWithDraft_;
+    mutable std::optional<TextList> reasonsStored_;
 };
 
 } // namespace windows
