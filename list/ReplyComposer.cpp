@@ -21,6 +21,20 @@ namespace brx {
 
 namespace list {
 
+QString composerSizingText(const QString& draft) {
+    constexpr qsizetype kWiderThanTheBubble = 160;
+    qsizetype start = 0;
+    while (start <= draft.size()) {
+        qsizetype end = draft.indexOf(u'\n', start);
+        if (end < 0)
+            end = draft.size();
+        if (end - start >= kWiderThanTheBubble)
+            return draft.mid(start, kWiderThanTheBubble);
+        start = end + 1;
+    }
+    return draft + u' ';
+}
+
 QString sendingEditHelp() { return QStringLiteral("It's going out as it is. Undo to change it"); }
 
 ReplyComposerState replyComposerState(const AppModel& model, const Loop& loop, const windows::ItemBody& body) {

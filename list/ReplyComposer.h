@@ -28,6 +28,13 @@ class ItemBody;
 
 namespace list {
 
+// The text the bubble's width is measured on: the reply and one space (a
+// trailing line feed still takes a line). 160 characters of one line are
+// wider than the bubble's widest in any reading font, so they alone stand
+// for a reply with such a line, and a key typed into a long reply measures
+// those, not the whole reply.
+QString composerSizingText(const QString& draft);
+
 // The bubble's sizes, in points.
 struct ReplyComposerLayout {
     static constexpr double leadRoom = 32;     // free on the leading side at least
@@ -97,6 +104,8 @@ class ReplyComposerView : public QObject {
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The typed reply; the editor writes it back with setDraft.
     Q_PROPERTY(QString draft READ draft NOTIFY changed)
+    // What the bubble's width is measured on (composerSizingText).
+    Q_PROPERTY(QString sizingText READ sizingText NOTIFY changed)
     // The editor has the keyboard focus; it reports it with setEditing and
     // takes the focus when the body asks for editing.
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
@@ -150,6 +159,7 @@ class ReplyComposerView : public QObject {
     const list::ReplyComposerState& state() const { return state_; }
     bool shown() const { return state_.shown; }
     QString draft() const { return state_.draft; }
+    QString sizingText() const { return list::composerSizingText(state_.draft); }
     bool editing() const { return state_.editing; }
     bool locked() const { return state_.locked; }
     bool rewriting() const { return state_.rewriting; }

@@ -101,7 +101,7 @@ Column {
             Text {
                 id: sizer
                 visible: false
-                text: root.view.draft + " "
+                text: root.view.sizingText
                 textFormat: Text.PlainText
                 font: editor.font
                 Accessible.ignored: true

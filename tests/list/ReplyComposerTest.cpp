@@ -261,3 +261,24 @@ TEST_F(ReplyComposerTest, TheCoralWashLiesUnderTheFlaggedWordOfTheSecondLine) {
 
 } // namespace
 } // namespace brx
+
+namespace brx {
+namespace {
+
+TEST(ReplyComposerSizing, ALongLineStandsForTheWholeReplyAShortReplyIsMeasuredWhole) {
+    const QString longLine(200, u'w');
+    struct Case {
+        const char* name;
+        QString draft;
+        QString measured;
+    } cases[] = {
+        {"short, with a trailing line feed", QStringLiteral("Yes,\nFriday.\n"), QStringLiteral("Yes,\nFriday.\n ")},
+        {"empty", QString(), QStringLiteral(" ")},
+        {"a long second line", QStringLiteral("Hi,\n") + longLine + QStringLiteral("\nBo"), longLine.left(160)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list::composerSizingText(c.draft), c.measured) << c.name;
+}
+
+} // namespace
+} // namespace brx
