@@ -14,6 +14,7 @@
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
 #include "model/records/ListKey.h"
+#include "triage/LongThreads.h"
 #include "windows/ReopenIfShown.h"
 
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(m
     connect(&core, &CoreState::loopsChanged, this, [this] {
         forgetWorkedOut();
         storedDraftMayHaveChanged();
+        restartBriefWait();
         emit changed();
     });
     // The look-first reasons read the settings and the accounts too.
@@ -94,11 +96,28 @@ void ItemBody::setLoopId(const QString& id) {
     editing_ = false;
     loopId_ = id;
     resetForItem();
+    restartBriefWait();
     emit loopIdChanged();
     emit editingChanged();
     emit draftChanged();
     emit changed();
     takeEditRequest();
+}
+
+void ItemBody::restartBriefWait() {
+    const Loop* item = loop();
+    const QString key = item && item->gmail ? loopId_ + u'|' + item->gmail->messageId : QString();
+    if (key == briefKey_)
+        return;
+    briefKey_ = key;
+    const quint64 wait = ++briefWait_;
+    if (key.isEmpty())
+        return;
+    // An item left within the second asks for nothing.
+    model_.env().clock->callAfter(1.0, this, [this, wait] {
+        if (wait == briefWait_ && !briefKey_.isEmpty())
+            triage::startThreadBrief(model_, loopId_);
+    });
 }
 
 void ItemBody::forgetWorkedOut() {

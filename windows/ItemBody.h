@@ -9,8 +9,11 @@
 // reads the live item from the model on every question, so a press always
 // sees the item's status as it is now.
 //
+// A mail item's thread brief is asked for a second after the item shows,
+// and again when its message changes.
+//
 // Still missing: the simple look's compact card (its layout and its Later
-// menu) and the thread brief it loads a second after a mail item shows.
+// menu).
 
 #include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
@@ -209,6 +212,9 @@ class ItemBody : public QObject {
     void resetForItem();
     // What is worked out from the typed reply and the item is out of date.
     void forgetWorkedOut();
+    // The thread brief's wait: restarted when the item or its message
+    // changes.
+    void restartBriefWait();
     FlaggedDraftWords workOutFlaggedWords() const;
 
     AppModel& model_;
@@ -235,6 +241,9 @@ class ItemBody : public QObject {
     QSizeF laterPickerSize_;
     QSizeF laterPanelSize_;
     double clusterWidth_ = 0;
+
+    QString briefKey_;
+    quint64 briefWait_ = 0;
 
     mutable std::optional<FlaggedDraftWords> flaggedCache_;
     mutable std::optional<TextList> reasonsWithDraft_;
