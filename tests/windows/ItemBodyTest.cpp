@@ -236,3 +236,47 @@ TEST(ItemBody, TheLookFirstPressChoosesAnItemNotInFrontElseActsOnTheSecondPress)
 
 } // namespace
 } // namespace brx
+
+#include "model/SourcesState.h"
+#include "state/Preferences.h"
+#include "tests/support/Async.h"
+#include "tests/support/ServedModel.h"
+
+namespace brx {
+namespace {
+
+// A mail item's thread is read a second after the item shows, and not at
+// all for an item left before then.
+TEST(ItemBodyBrief, AMailItemsThreadIsReadASecondAfterItShows) {
+    test::ServedModel w;
+    AppModel& model = *w.model;
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.sources().setGoogleAccounts({test::googleAccount(model, q("me@example.com"), true)});
+    const auto mail = [](const char* id, const char* thread) {
+        Loop l = test::loop(q(id));
+        GmailRef ref;
+        ref.threadId = q(thread);
+        ref.messageId = q("m1");
+        ref.account = q("me@example.com");
+        l.gmail = ref;
+        return l;
+    };
+    model.core().setLoops({mail("gmail:t1", "t1"), mail("gmail:t2", "t2")});
+    const auto reads = [&](const char* thread) {
+        const QString path = q("/gmail/v1/users/me/threads/") + q(thread);
+        return std::ranges::count_if(w.server.requests(), [&](const auto& r) { return r.path == path; });
+    };
+    ItemBody body(model);
+    body.setLoopId(q("gmail:t1"));
+    w.world.clock.advance(0.5);
+    body.setLoopId(q("gmail:t2"));
+    w.world.clock.advance(0.9);
+    test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(reads("t2"), 0) << "not before its second";
+    w.world.clock.advance(0.2);
+    EXPECT_TRUE(test::spinUntil([&] { return reads("t2") > 0; }));
+    EXPECT_EQ(reads("t1"), 0) << "an item left within its second is not read";
+}
+
+} // namespace
+} // namespace brx
