@@ -18,3 +18,18 @@ public:
         return clock;
     }
 };
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+
+// A model on the still clock, its present moment set: made for one picture
+// and owned by whoever takes it.
+inline brx::AppModel* newStillModel() {
+    brx::AppModel::Env env;
+    env.clock = &GalleryStillClock::shared();
+    auto* model = new brx::AppModel(env);
+    const brx::Timestamp now = GalleryStillClock::shared().now();
+    model->core().exactNow = now;
+    model->core().setShownNow(now);
+    return model;
+}

@@ -25,14 +25,10 @@ GalleryStillClock& still() { return GalleryStillClock::shared(); }
 enum class Row { note, blank, sending };
 
 brx::HandOffRowsView* rows(QObject& owner, Row row) {
-    brx::AppModel::Env env;
-    env.clock = &still();
     // The body keeps what was typed into the model when it goes: the model
     // goes after it, as its child.
-    auto* model = new brx::AppModel(env);
+    auto* model = newStillModel();
     const brx::Timestamp now = still().now();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
     Loop card = galleryMailReply(QStringLiteral("rows:reply"), now - 2 * 3600);
     card.draft = QStringLiteral("Thanks Dana, Friday works for the review.");
     if (row == Row::sending) {

@@ -41,12 +41,8 @@ struct Setup {
 };
 
 brx::ItemPanelModel* panel(QObject& owner, const Setup& setup) {
-    brx::AppModel::Env env;
-    env.clock = &still();
-    auto* model = new brx::AppModel(env);
+    auto* model = newStillModel();
     const brx::Timestamp now = still().now();
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
     Loop card = galleryMailReply(QStringLiteral("panel:reply"), now - 2 * 3600);
     card.message = QString::fromUtf8(kDanaMail);
     card.preview = QStringLiteral("Thanks for sending the spring launch budget over.");

@@ -16,6 +16,7 @@
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/shell/OpenMainWindow.h"
 #include "tests/support/ServedModel.h"
 #include "windows/ItemBody.h"
 
@@ -45,21 +46,14 @@ class ItemPanelWindow : public ::testing::Test {
         model.addLoop(reply);
         model.markPlanStarted();
         model.core().setFocusedLoopID(kReply);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window = windows.open(QString::fromLatin1(shell::kMainWindow));
-        ASSERT_TRUE(window);
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        settle();
-        state = qvariant_cast<shell::MainWindowState*>(window->property("view"));
-        ASSERT_TRUE(state);
+        const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
+        window = opened.window;
+        state = opened.state;
+        ASSERT_TRUE(window && state);
         ASSERT_EQ(state->itemBody()->loopId(), kReply) << "the pane shows the focused reply";
     }
     void TearDown() override { sending::sendChannels() = sending::defaultSendChannels(); }
-    static void settle() {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void settle() { test::settleWindow(); }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window, k, modifiers);
         settle();

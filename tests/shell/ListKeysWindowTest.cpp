@@ -11,6 +11,7 @@
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/shell/OpenMainWindow.h"
 #include "tests/support/ServedModel.h"
 
 #include <QKeySequence>
@@ -48,21 +49,14 @@ class ListKeysWindow : public ::testing::Test {
         model.addLoop(test::rankedReply(kSecond, 0.5));
         model.markPlanStarted();
         model.core().setFocusedLoopID(kFirst);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        window = windows.open(QString::fromLatin1(shell::kMainWindow));
-        ASSERT_TRUE(window);
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        settle();
-        state = qvariant_cast<shell::MainWindowState*>(window->property("view"));
-        ASSERT_TRUE(state);
+        const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
+        window = opened.window;
+        state = opened.state;
+        ASSERT_TRUE(window && state);
         ASSERT_EQ(state->itemPanel(), !previousItemView);
         ASSERT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
     }
-    static void settle() {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void settle() { test::settleWindow(); }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window, k, modifiers);
         settle();

@@ -1,0 +1,42 @@
+#pragma once
+
+// The main window of a test's registry, opened as the app opens it, made the
+// active window and settled: the keys pressed on it reach it as a user's do.
+
+#include "shell/MainWindowState.h"
+#include "shell/WindowRegistry.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace brx::test {
+
+// Lets the window follow the model: its changes come on the next turns of
+// the event loop.
+inline void settleWindow() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The opened window and its state; both null when it did not open or never
+// became active.
+struct OpenedMainWindow {
+    QQuickWindow* window = nullptr;
+    shell::MainWindowState* state = nullptr;
+};
+
+inline OpenedMainWindow openMainWindow(QQmlEngine& engine, shell::WindowRegistry& windows) {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQuickWindow* window = windows.open(QString::fromLatin1(shell::kMainWindow));
+    if (!window)
+        return {};
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        return {};
+    settleWindow();
+    return {window, qvariant_cast<shell::MainWindowState*>(window->property("view"))};
+}
+
+} // namespace brx::test
