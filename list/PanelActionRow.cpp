@@ -138,6 +138,10 @@ PanelActionRowView::PanelActionRowView(windows::ItemBody& body, QObject* parent)
 PanelActionRowView::~PanelActionRowView() = default;
 
 void PanelActionRowView::setReason(std::optional<QString> reason) {
+    // The reason is asked again on every key typed; the row changes only
+    // with it.
+    if (notice_->reason() == reason)
+        return;
     notice_->setReason(std::move(reason));
     refresh();
 }
