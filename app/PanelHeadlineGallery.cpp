@@ -59,7 +59,7 @@ Loop agentApproval() {
                                "nothing else moved.");
     brx::AgentRef agent;
     agent.sessionId = QStringLiteral("s1");
-    agent.cwd = QStringLiteral("/work/brenvix");
+    agent.cwd = QStringLiteral("/home/sam/code/brenvix");
     agent.tool = QStringLiteral("Bash");
     agent.detail = QStringLiteral("ctest --test-dir build -R dates --output-on-failure");
     l.agent = agent;

@@ -13,7 +13,7 @@
 // in-hand notes, the hold and move previews, the hand-off steps, the item's
 // context sections and the before/after tray.
 
-#include "ui/CapsuleLook.h"
+#include "ui/GlassActions.h"
 
 #include <QObject>
 #include <QPointF>

@@ -8,6 +8,7 @@
 // (PanelButton, GlassWordButton, ItemPill) only draw them.
 //   CapsuleLook { body: CapsuleLook.Panel; kind: CapsuleLook.Primary; hovering: root.hovered; ... }
 
+#include "ui/GlassActions.h"
 #include "ui/Paper.h"
 #include "ui/Theme.h"
 
@@ -23,8 +24,6 @@ namespace brx {
 
 enum class PanelButtonKind : std::uint8_t { quiet, tint, primary, chosen };
 enum class PanelButtonSize : std::uint8_t { regular, small, mini };
-// Where glass action buttons sit: in a bar of actions, or on the page.
-enum class GlassActions : std::uint8_t { bar, onPage };
 
 // A colour a look names: a palette role at an opacity, the card's surface
 // (the label of filled buttons), or nothing at all.

@@ -17,7 +17,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
-#include "ui/CapsuleLook.h"
+#include "ui/GlassActions.h"
 
 #include <QObject>
 #include <QPointer>

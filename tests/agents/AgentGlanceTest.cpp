@@ -23,9 +23,9 @@ TEST(AgentGlance, PlaceIsTheWorkingFolderUnlessTheTitleEndsWithIt) {
         std::optional<std::string> place;
     };
     const Case cases[] = {
-        {"/work/app", "Wants to run the tests", "app"},
-        {"/work/app/", "Wants to run the tests", "app"},
-        {"/work/app", "Finished in app", std::nullopt},
+        {"/home/sam/code/app", "Wants to run the tests", "app"},
+        {"/home/sam/code/app/", "Wants to run the tests", "app"},
+        {"/home/sam/code/app", "Finished in app", std::nullopt},
         {"", "Wants to run the tests", std::nullopt},
     };
     for (const Case& c : cases) {

@@ -75,7 +75,7 @@ Change withAgent(const char* tool, const char* detail) {
     return [tool, detail](Loop& l) {
         AgentRef agent;
         agent.sessionId = q("s");
-        agent.cwd = q("/work/app");
+        agent.cwd = q("/home/sam/code/app");
         agent.tool = q(tool);
         if (detail)
             agent.detail = q(detail);

@@ -35,7 +35,7 @@ struct PillRow {
 TEST(WorkPill, EveryButtonHasItsLabelSymbolLookAndPress) {
     Loop card = test::loop(q("c"));
     AgentRef agent;
-    agent.cwd = q("/work/acme/billing");
+    agent.cwd = q("/home/sam/code/billing");
     card.agent = agent;
     const list::PillFacts none;
     const auto facts = [](auto change) {
@@ -126,8 +126,8 @@ TEST(WorkPill, TheProjectIsTheAgentFoldersLastPart) {
         const char* name;
     } rows[] = {
         {nullptr, "this project"},
-        {"/work/acme/billing", "billing"},
-        {"/work/acme/billing/", "billing"},
+        {"/home/sam/code/billing", "billing"},
+        {"/home/sam/code/billing/", "billing"},
         {"/", "this project"},
         {"", "this project"},
     };
