@@ -95,10 +95,6 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
     connect(body_, &windows::ItemBody::motionAsked, this, &ItemPanelModel::motionAsked);
     connect(body_, &windows::ItemBody::refocusListAsked, this, &ItemPanelModel::refocusListAsked);
     connect(body_, &windows::ItemBody::chosenAsked, this, &ItemPanelModel::chosenAsked);
-    connect(body_, &windows::ItemBody::editingChanged, this, [this] {
-        if (body_->editing())
-            emit editorFocusAsked();
-    });
     DayState& day = model_.day();
     connect(&day, &DayState::handOffNotesChanged, this, &ItemPanelModel::refresh);
     connect(&day, &DayState::handingOffChanged, this, &ItemPanelModel::refresh);

@@ -250,8 +250,6 @@ class ItemPanelModel : public QObject {
     void refocusListAsked();
     // The host sets its chosen flag.
     void chosenAsked();
-    // The body asks the reply editor to take the keyboard focus.
-    void editorFocusAsked();
 
   private:
     void refresh();

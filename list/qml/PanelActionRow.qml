@@ -5,8 +5,8 @@ import Brenvix
 // The item panel's main action row. In a bar: the primary button, the
 // buttons beside it, the send notice and room to spare, in one row. On the
 // page: the notice above a wrapping flow of the primary, the beside buttons
-// and the closing words. Ctrl+Return reaches it through the panel's keys
-// (view.sendKeyPressed).
+// and the closing words. Ctrl+Return reaches it as the window's Send
+// command (the view answers the menu's count of sends asked).
 //   PanelActionRow { view: panel.actionRow; width: parent.width }
 Item {
     id: root
