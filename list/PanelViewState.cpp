@@ -1,0 +1,1 @@
+#include "list/PanelViewState.h"

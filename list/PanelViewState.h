@@ -1,0 +1,90 @@
+#pragma once
+
+// The list panel's presentation state and the inputs its column is built
+// from. The same panel serves the tray's drop-down (`inWindow` false) and
+// the main window's list column (`inWindow` true). The state lives as long
+// as the panel stays in its host; the inputs are worked out afresh each
+// time something the panel reads changes, and handed down by value.
+
+#include "model/Loop.h"
+#include "model/records/PromiseLens.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+// The day's game plan as the list panel reads it. Still missing: the day
+// planner fills it in; until then a plan, when one is due, is empty.
+struct GamePlan {
+    QString headline;
+    // The one-line glance of the plan, shown under the header's title.
+    QString glance;
+    friend bool operator==(const GamePlan&, const GamePlan&) = default;
+};
+
+namespace list {
+
+// What the panel hands its column, worked out in one place (the panel
+// root) and read by the main area, the list area and the list sections.
+struct PanelListInputs {
+    std::optional<GamePlan> plan; // the day's game plan, when it shows here
+    bool planHasList = false;     // a plan shows and something needs the user
+    bool listPaneOn = false;      // the list sits in its own glass pane
+    bool planDueHere = false;     // the morning plan is due and offered here
+    bool workstreamsHere = false; // the workstreams view stands for the plain list
+    std::vector<Loop> needsYou;   // the kept needs-you list
+    std::vector<Loop> followUps;  // the follow-ups that need the user
+    std::vector<PromiseLens::Group> groups; // promise groups, when `groupsOn`
+    bool groupsOn = false;        // the list is drawn by promise groups
+    std::vector<Loop> teamInbox;  // reply cards that came through a team inbox
+    bool anythingToShow = false;  // the plan ask bar's test
+    std::vector<Loop> waiting;    // what the user waits on from others
+};
+
+} // namespace list
+
+// The panel's own state: where it sits and what the user unfolded or
+// scrolled. Setters emit `changed` only on a real change, so views bound to
+// it do not redraw for nothing.
+class PanelViewState : public QObject {
+    Q_OBJECT
+  public:
+    explicit PanelViewState(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Where the panel sits (set by its host).
+    bool inWindow = false;      // false: the tray's drop-down
+    bool dayBeside = false;     // the day column stands beside the list
+    bool detailBeside = false;  // an item's detail stands beside the list
+    bool twoPanes = false;      // the list is one of two panes
+    bool glassSea = false;      // the glass-sea look is drawn around the panel
+    bool oneListChrome = false; // the one-list window chrome is drawn around it
+
+    // What the user unfolded, and what the list area measured.
+    bool showAll = false;        // the needs-you list shows every card
+    bool showsDayReview = false; // the day review card stands for its button
+    bool showAllWaiting = false; // the waiting-on section shows every item
+    bool showAllTeam = false;    // the team-inbox section shows every card
+    double contentHeight = 300;  // height of the list's scrolled content
+    bool listScrolled = false;   // the list is scrolled away from its top
+    QSet<QString> visibleCardIds; // the card rows now visible
+    bool moreBelow = false;      // more of the list lies below what shows
+    double columnHeight = 0;     // the list column's measured height
+    std::optional<QString> scrollTarget; // the card id the list scrolls to
+
+    // Sets one field and emits `changed` when its value moved.
+    template <typename T> void set(T PanelViewState::*field, T value) {
+        if (this->*field == value)
+            return;
+        this->*field = std::move(value);
+        emit changed();
+    }
+
+  signals:
+    void changed();
+};
+
+} // namespace brx
