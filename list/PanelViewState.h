@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace brx {
