@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     // The tray icon with the pill, its menu and its drop-down panel.
     brx::shell::Tray tray(model, {.open = [&] { openWindow(QStringLiteral("main")); },
                                   .settings = [&] { openWindow(QStringLiteral("settings")); },
-                                  .quit = &QApplication::quit});
+                                  .quit = &QApplication::quit},
+                            &engine);
     // Closing the main window leaves the program in the tray; without a tray
     // there would be no way back, so closing the last window quits.
     QApplication::setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());

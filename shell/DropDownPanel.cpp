@@ -1,30 +1,17 @@
 #include "shell/DropDownPanel.h"
 
+#include "list/PanelView.h"
 #include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "model/records/LastLooked.h"
-#include "shell/MenuBarLabel.h"
+#include "shell/LocalOnlyNetwork.h"
+#include "shell/PanelKeys.h"
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QListWidget>
+#include <QQmlEngine>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace brx {
-
-std::vector<shell::PanelRow> shell::panelRows(AppModel& model) {
-    std::vector<PanelRow> rows;
-    for (const Loop& loop : model.needsYou()) {
-        const bool isNew = isNewSinceLooked(model, loop);
-        QString text = loop.displayTitle();
-        if (isNew) text += QStringLiteral("\nNew since you last looked");
-        rows.push_back({text, isNew});
-    }
-    return rows;
-}
 
 QPoint shell::panelPosition(const QRect& anchor, QSize panel, const QRect& available) {
     const bool upper = anchor.center().y() < available.center().y();
@@ -36,66 +23,60 @@ QPoint shell::panelPosition(const QRect& anchor, QSize panel, const QRect& avail
     return {x, y};
 }
 
-shell::DropDownPanel::DropDownPanel(AppModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), model_(model),
-      heading_(new QLabel(this)), list_(new QListWidget(this)) {
+namespace {
+
+// The given engine, else one of the panel's own (the panel takes it as its
+// child once made, so that it goes after the views).
+QQmlEngine* engineFor(QQmlEngine* given) {
+    if (given)
+        return given;
+    auto* own = new QQmlEngine;
+    own->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::restrictToLocalFiles(*own);
+    return own;
+}
+
+} // namespace
+
+shell::DropDownPanel::DropDownPanel(AppModel& model, QQmlEngine* engine)
+    : QQuickView(engineFor(engine), nullptr), model_(model), panel_(new PanelViewModel(model, false, this)) {
+    if (!engine)
+        this->engine()->setParent(this);
     setObjectName(QStringLiteral("panel"));
-    setFixedSize(kPanelSize);
-    // Titles come from mail and calendars: shown as they stand, never as markup.
-    heading_->setTextFormat(Qt::PlainText);
-    list_->setWordWrap(true);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading_);
-    layout->addWidget(list_);
-    // What is shown follows the list while the panel is open.
-    connect(&model_.core(), &CoreState::loopsChanged, this, [this] {
-        if (isVisible()) refresh();
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setColor(Qt::transparent);
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    resize(kPanelSize);
+    // The tray's panel has no item panel beside it: its keys are the list's
+    // own.
+    panel_->setKeyHandler([this](int key, const QString& text, int modifiers) {
+        return listPanelKey(model_, {}, key, text, modifiers);
     });
-    connect(&model_.core(), &CoreState::pillChanged, this, [this] {
-        if (isVisible()) refresh();
+    setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(panel_)}});
+    setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/list/qml/PanelView.qml")));
+    // The user left the panel: that was a look at the list (the panel's
+    // model records it), and the panel goes.
+    connect(this, &QWindow::activeChanged, this, [this] {
+        if (!isActive() && isVisible())
+            hide();
     });
 }
 
-void shell::DropDownPanel::refresh() {
-    const QString label = pillLabelText(model_.core().pill());
-    heading_->setText(label.isEmpty() ? QStringLiteral("Brenvix") : label);
-    list_->clear();
-    for (const PanelRow& row : panelRows(model_))
-        list_->addItem(row.text);
-}
+shell::DropDownPanel::~DropDownPanel() = default;
 
 void shell::DropDownPanel::showBeside(const QRect& anchor) {
-    refresh();
     const QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    if (screen) move(panelPosition(anchor, size(), screen->availableGeometry()));
+    if (screen) setPosition(panelPosition(anchor, size(), screen->availableGeometry()));
     show();
     raise();
-    activateWindow();
+    requestActivate();
+    panel_->askFocus();
 }
 
 void shell::DropDownPanel::leave() {
-    if (isActiveWindow()) markLooked(model_);
+    if (isActive()) markLooked(model_);
     hide();
-}
-
-QString shell::DropDownPanel::heading() const { return heading_->text(); }
-
-std::vector<QString> shell::DropDownPanel::rowTexts() const {
-    std::vector<QString> texts;
-    for (int i = 0; i < list_->count(); ++i)
-        texts.push_back(list_->item(i)->text());
-    return texts;
-}
-
-bool shell::DropDownPanel::event(QEvent* event) {
-    // The user left the panel: that was a look at the list.
-    if (event->type() == QEvent::WindowDeactivate) {
-        markLooked(model_);
-        hide();
-    }
-    return QWidget::event(event);
 }
 
 } // namespace brx

@@ -6,6 +6,7 @@
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "list/Focus.h"
+#include "list/PanelView.h"
 #include "list/TodoWindow.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -37,12 +38,15 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
-      itemBody_(new ItemPanelModel(model, this)),
+      itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
     connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);
     connect(itemBody_, &ItemPanelModel::refocusListAsked, this, &MainWindowState::refocusList);
+    listPanel_->setKeyHandler([this](int key, const QString& text, int modifiers) {
+        return listKeyPressed(key, text, modifiers);
+    });
     // Choosing the pane's item: it becomes the focused one, and so the one in
     // front.
     connect(itemBody_, &ItemPanelModel::chosenAsked, this, [this] {
@@ -142,6 +146,12 @@ void MainWindowState::recompute() {
     peopleWasOpen_ = people;
     historyWasOpen_ = history;
     writeMenu();
+    // The list panel sits where the layout puts it.
+    listPanel_->setDayBeside(layout_.dayBeside);
+    listPanel_->setDetailBeside(layout_.detailBeside);
+    listPanel_->setTwoPanes(layout_.twoPanes);
+    listPanel_->setGlassSea(layout_.glass);
+    listPanel_->setOneListChrome(oneListChrome());
     // The to-do window's state lives while the to-do look shows.
     if ((look_ == Todo) != (todoWindow_ != nullptr)) {
         if (todoWindow_)
@@ -199,9 +209,16 @@ void MainWindowState::menuChanged() {
     if (press == lastPress_)
         return;
     lastPress_ = press;
-    if (!press || look_ != Full || !layout_.itemPanel)
+    if (!press || look_ != Full)
         return;
-    handOverListKey(model_, press->key, holdsSend(), laterPicker());
+    if (layout_.itemPanel) {
+        handOverListKey(model_, press->key, holdsSend(), laterPicker());
+        return;
+    }
+    // Without an item panel the list takes the press as its key, only in
+    // the active window: a press acts once, in the window it was made in.
+    if (active_)
+        listKeyPressed(0, press->key.letter(), 0);
 }
 
 void MainWindowState::historyChanged() {
@@ -254,6 +271,7 @@ bool MainWindowState::listKeyPressed(int key, const QString& text, int modifiers
 
 void MainWindowState::refocusList() {
     ++listKeysAsked_;
+    listPanel_->askFocus();
     emit changed();
 }
 

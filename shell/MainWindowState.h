@@ -30,6 +30,8 @@ namespace brx {
 
 class AppModel;
 class ChangeHandler;
+class PanelViewModel;
+Q_MOC_INCLUDE("list/PanelView.h")
 
 namespace list {
 class TodoWindowModel;
@@ -43,7 +45,8 @@ namespace shell {
 void openLinkInMainWindow(AppModel& model, const QString& text);
 
 // The hand-over of a list key asked for from the menu to the focused item,
-// when the window has an item panel: nothing without a focused item, while
+// when the window has an item panel (without one the list panel takes it as
+// the key, while the window is the active one): nothing without a focused item, while
 // the panel holds a send, for keys other than answer, next, previous, edit,
 // later, done, put away and shortcuts, or while the day's plan is due. The
 // Later action opens the item's Later picker (`askLater`); every other
@@ -103,6 +106,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(QString heldNext READ heldNext NOTIFY changed)
     // The item that has the focus in the list.
     Q_PROPERTY(QString focusedId READ focusedId NOTIFY changed)
+    // The list panel of the list column.
+    Q_PROPERTY(brx::PanelViewModel* listPanel READ listPanel CONSTANT)
 
     // The pane beside the list.
     Q_PROPERTY(QString paneShows READ paneShows NOTIFY changed)
@@ -173,6 +178,7 @@ class MainWindowState : public QObject {
     QString heldId() const { return heldSend_ ? heldSend_->id : QString(); }
     QString heldNext() const { return heldSend_ ? heldSend_->next.value_or(QString()) : QString(); }
     QString focusedId() const { return focusedId_; }
+    PanelViewModel* listPanel() const { return listPanel_; }
     // The held send's item while it is still sending (wide window without
     // the previous item view only).
     const std::optional<Loop>& heldItem() const { return heldItem_; }
@@ -238,6 +244,7 @@ class MainWindowState : public QObject {
     AppModel& model_;
     SignInHandoffPrompt* signInPrompt_;
     ItemPanelModel* itemBody_;
+    PanelViewModel* listPanel_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;
 

@@ -3,8 +3,10 @@
 #include "list/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/Moment.h"
+#include "shell/Built.h"
 #include "windows/ReopenIfShown.h"
 
 #include <algorithm>
@@ -90,11 +92,54 @@ bool cardKey(AppModel& model, const ListPanel& panel, const ListKey& key) {
     return true;
 }
 
+// "?": the shortcuts sheet shows or goes, unless a card is being edited or
+// the list is typed in.
+bool toggleShortcuts(AppModel& model) {
+    if (notBuiltYet(Unbuilt::shortcuts) || model.core().editingLoopID() || model.list().typingInList())
+        return false;
+    model.list().setShortcutsOpen(!model.list().shortcutsOpen());
+    return true;
+}
+
+// Return closes the shortcuts sheet; anything else it leaves to the window.
+bool returnKey(AppModel& model) {
+    if (model.core().editingLoopID() || !model.list().shortcutsOpen())
+        return false;
+    model.list().setShortcutsOpen(false);
+    return true;
+}
+
+// Escape closes what lies over the list, the top one first: the shortcuts
+// sheet, the palette, History, the person's page, the opened meeting, the
+// deck. A card being edited keeps Escape for its editor.
+bool escapeKey(AppModel& model) {
+    ListState& list = model.list();
+    if (model.core().editingLoopID())
+        return false;
+    if (list.shortcutsOpen())
+        list.setShortcutsOpen(false);
+    else if (list.paletteOpen())
+        list.setPaletteOpen(false);
+    else if (list.historyOpen())
+        list.setHistoryOpen(false);
+    else if (list.personOpen())
+        list.setPersonOpen(std::nullopt);
+    else if (model.day().openMeetingID())
+        model.day().setOpenMeetingID(std::nullopt);
+    else if (list.deck())
+        list.setDeck(std::nullopt);
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 bool listPanelKey(AppModel& model, const ListPanel& panel, int key, const QString& text, int modifiers) {
     if (key == Qt::Key_Down) return moveFocus(model, panel, +1);
     if (key == Qt::Key_Up) return moveFocus(model, panel, -1);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return returnKey(model);
+    if (key == Qt::Key_Escape) return escapeKey(model);
     // Ctrl, Alt and Meta stand for Command, Option and Control: with any of
     // them held the key belongs to the window's shortcuts.
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -107,10 +152,10 @@ bool listPanelKey(AppModel& model, const ListPanel& panel, int key, const QStrin
         return moveFocus(model, panel, +1);
     case ListKey::Kind::previous:
         return moveFocus(model, panel, -1);
-    // Still missing: "?" (the keyboard-shortcuts sheet), "/" (the palette)
-    // and "w" (the next coding agent waiting); until they come they go on
-    // to the window.
     case ListKey::Kind::shortcuts:
+        return toggleShortcuts(model);
+    // Still missing: "/" (the palette) and "w" (the next coding agent
+    // waiting); until they come they go on to the window.
     case ListKey::Kind::find:
     case ListKey::Kind::nextAgent:
         return false;

@@ -63,8 +63,14 @@ struct ListPanel {
 // modifiers held. Answers whether the key stops at the list (else it goes
 // on to the rest of the window).
 // - Down and Up: as below for J and K, whatever is held.
+// - Return closes the shortcuts sheet when it shows; Escape closes what lies
+//   over the list, the top one first (the shortcuts sheet, the palette,
+//   History, the person's page, the opened meeting, the deck). Neither acts
+//   while a card is being edited.
 // - Characters, none of Ctrl, Alt and Meta held (Shift is not looked at),
 //   as list keys (ListKey::fromCharacters):
+//   - "?": the shortcuts sheet shows or goes, unless a card is being edited
+//     or the list is typed in;
 //   - j, k: with the keys active, the focus moves down or up the shown list;
 //     a J that would leave the held send's next card lets the held send go.
 //   - the card keys, with the keys active and a focused card in the shown

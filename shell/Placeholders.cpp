@@ -10,7 +10,6 @@ QString placeholderTitle(const QString& view) {
         {QStringLiteral("OneListSidebar"), QStringLiteral("Sources")},
         {QStringLiteral("ProductSidebar"), QStringLiteral("Homes")},
         {QStringLiteral("DayColumn"), QStringLiteral("Your day")},
-        {QStringLiteral("PanelView"), QStringLiteral("Needs you")},
         {QStringLiteral("ProductPage"), QStringLiteral("Page")},
         {QStringLiteral("DoneForTodayHost"), QStringLiteral("Done for today")},
         {QStringLiteral("SurveyHost"), QStringLiteral("Survey")},

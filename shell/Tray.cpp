@@ -20,8 +20,8 @@ constexpr qint64 kReopenGuardMs = 250;
 
 } // namespace
 
-shell::Tray::Tray(AppModel& model, TrayActions actions, QObject* parent)
-    : QObject(parent), model_(model), actions_(std::move(actions)), panel_(model) {
+shell::Tray::Tray(AppModel& model, TrayActions actions, QQmlEngine* engine, QObject* parent)
+    : QObject(parent), model_(model), actions_(std::move(actions)), panel_(model, engine) {
     pillLine_ = menu_.addAction(QString());
     pillLine_->setEnabled(false);
     menu_.addSeparator();

@@ -32,7 +32,8 @@ class Tray : public QObject {
     Q_OBJECT
   public:
     // Shows the icon for the model's pill and keeps it current.
-    Tray(AppModel& model, TrayActions actions, QObject* parent = nullptr);
+    // The drop-down's views come from `engine` (its own without one).
+    Tray(AppModel& model, TrayActions actions, QQmlEngine* engine = nullptr, QObject* parent = nullptr);
     ~Tray() override;
 
     const QSystemTrayIcon& icon() const { return icon_; }

@@ -122,18 +122,7 @@ Window {
                             width: root.view.detailBeside ? root.view.listPanelWidth
                                                           : today.width - (root.view.dayColumn ? root.view.dayColumnWidth : 0)
                             height: parent.height
-                            windowState: root.view
-                            inWindow: true
-                            dayBeside: root.view.dayBeside
-                            detailBeside: root.view.detailBeside
-                            twoPanes: root.view.twoPanes
-                            itemPanel: root.view.itemPanel
-                            holdsSend: root.view.holdsSend
-                            keysBack: root.view.keysBack
-                            heldId: root.view.holdsSend ? root.view.heldId : ""
-                            focusedId: root.view.focusedId
-                            items: root.scene.needsYou
-                            emptyText: root.scene.emptyText
+                            panel: root.view.listPanel
                         }
 
                         Loader {

@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "list/PanelView.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -13,6 +14,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
+#include <QWindow>
 #include <QEvent>
 #include <gtest/gtest.h>
 
@@ -84,14 +88,23 @@ TEST_F(TrayTest, AClickOpensThePanelAndLeavingItIsALook) {
     tray.togglePanel();
     shell::DropDownPanel& panel = tray.panel();
     ASSERT_TRUE(panel.isVisible());
-    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(panel.heading(), "2 \u2022");
-    EXPECT_EQ(panel.rowTexts(), (std::vector<QString>{"Item 0", "Item 1\nNew since you last looked"}));
+    EXPECT_TRUE(panel.flags().testFlag(Qt::FramelessWindowHint));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    // The list panel as the tray shows it: its own width, the cards that
+    // need the user.
+    ASSERT_TRUE(panel.rootObject());
+    EXPECT_EQ(panel.rootObject()->width(), list::kTrayPanelWidth);
+    EXPECT_FALSE(panel.panel().inWindow());
+    EXPECT_EQ(test::ids(panel.panel().inputs().needsYou), (std::vector<QString>{"item0", "item1"}));
 
-    // The user leaves the panel: the look is recorded and the panel goes.
+    // The user leaves the panel for another window: the look is recorded
+    // and the panel goes.
     test::setNow(model, now + 5);
-    QEvent leave(QEvent::WindowDeactivate);
-    QCoreApplication::sendEvent(&panel, &leave);
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(panel.isVisible());
     EXPECT_EQ(model.day().lastLookedAt(), now + 5);
     EXPECT_FALSE(model.core().pill().hasNew);
@@ -104,7 +117,7 @@ TEST_F(TrayTest, AClickOpensThePanelAndLeavingItIsALook) {
 
 TEST(DropDownPanel, OpensBesideTheIconInsideTheScreen) {
     const QRect screen(0, 0, 1920, 1080);
-    const QSize panel = shell::kPanelSize;
+    const QSize panel{320, 380};
     struct Case {
         const char* name;
         QRect anchor;

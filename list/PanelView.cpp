@@ -1,0 +1,363 @@
+#include "list/PanelView.h"
+
+#include "data/ListOpened.h"
+#include "day/AllClearDays.h"
+#include "day/DayTexts.h"
+#include "foundation/Observation.h"
+#include "list/CardView.h"
+#include "list/ListNotices.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/LastLooked.h"
+#include "model/records/Moment.h"
+#include "model/records/TeamInbox.h"
+#include "platform/UserDefaults.h"
+#include "shell/ShowMainWindow.h"
+#include "state/Preferences.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+// ---- Services of areas still to come, each with the least answer.
+
+// The day's game plan. Still missing: the day planner works the plan out;
+// until then a plan that shows is empty.
+GamePlan gamePlanInputs(const AppModel&) { return {}; }
+
+// The page the glass window shows beside the list: 0 none, 1 People,
+// 2 Zozazo. Still missing: the glass window's pages beside the list; until
+// they come no page stands there.
+int glassBesidePage(const AppModel&) { return 0; }
+
+// The glass look's header words. Still missing: the glass look's own words
+// of the day; until they come it greets and says where the day stands.
+list::HeaderWords glassHeaderWords(AppModel& model) { return {day::greeting(model), day::statusLine(model)}; }
+
+// The day's one-line headline over the needs-you list. Still missing: the
+// promise view's headline of the day; until it comes, the count of what
+// needs the user.
+QString dayHeadline(const AppModel& model) { return day::needsYouSummary(model); }
+
+// The plan's headline as the header shows it. Still missing: the plan's
+// own rewording; until it comes the headline stands as it is.
+QString planHeadline(const QString& headline) { return headline; }
+
+bool windDownNow(const AppModel& model) {
+    const std::optional<bool> override = list::shutdownOverrideForToday(model);
+    return override ? *override : model.core().exactNow >= list::shutdownToday(model);
+}
+
+// A page other than the shortcuts sheet covers the list.
+bool otherPageOpen(const AppModel& model) {
+    const ListState& l = model.list();
+    return l.paletteOpen() || l.historyOpen() || (l.peopleOpen() && list::usesGlassSea(model)) ||
+           l.personOpen().has_value();
+}
+
+} // namespace
+
+bool list::menuGlass(const AppModel& model, const PanelViewState& place) {
+    const Preferences& prefs = model.core().prefs();
+    return !place.inWindow && ((prefs.simpleWindow && !prefs.classicLook) || usesGlassSea(model));
+}
+
+bool list::menuGlassSea(const AppModel& model, const PanelViewState& place) {
+    return menuGlass(model, place) && place.glassSea;
+}
+
+bool list::inListSource(const Loop& loop, ListSource source) {
+    using S = Loop::Source;
+    const bool notes = loop.id.contains(QLatin1String("notes-"));
+    switch (source) {
+    case ListSource::email: return loop.source == S::gmail && !notes;
+    case ListSource::meetings: return loop.source == S::granola || loop.source == S::calendar || notes;
+    case ListSource::agents: return loop.source == S::claudeCode || loop.source == S::codex || loop.source == S::cursor;
+    case ListSource::slack: return loop.source == S::slack;
+    case ListSource::linear: return loop.source == S::linear;
+    case ListSource::github: return loop.source == S::github;
+    }
+    return false;
+}
+
+list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewState& place) {
+    const Preferences& prefs = model.core().prefs();
+    const bool glass = usesGlassSea(model);
+    const bool inMenuGlass = menuGlass(model, place);
+    const bool oneListHere = place.oneListChrome && place.inWindow;
+
+    PanelListInputs in;
+    in.needsYou = model.needsYou();
+    in.followUps = followUpsNeedingYou(model);
+    in.teamInbox = triage::teamInboxCards(model);
+    in.planDueHere = model.isPlanDue() && !place.dayBeside && !inMenuGlass;
+    in.workstreamsHere = prefs.workstreams && !prefs.classicLook && place.dayBeside &&
+                         (!in.needsYou.empty() || !in.followUps.empty() || !snoozedLoops(model).empty());
+    if (prefs.gamePlan && !prefs.classicLook && place.dayBeside && !in.workstreamsHere)
+        in.plan = gamePlanInputs(model);
+    in.planHasList = in.plan && (!in.needsYou.empty() || !in.followUps.empty());
+    in.anythingToShow = in.planHasList || in.workstreamsHere;
+
+    if (glass && !inMenuGlass) {
+        in.groupsOn = true;
+        const std::optional<ListSource> source = model.list().listSource();
+        const bool test = oneListHere && prefs.oneList && source;
+        for (const PromiseLens::Group& group : model.promiseGroups()) {
+            if (!oneListHere) {
+                in.groups.push_back(group);
+                continue;
+            }
+            std::vector<Loop> passing;
+            std::ranges::copy_if(group.loops, std::back_inserter(passing),
+                                 [&](const Loop& l) { return !test || inListSource(l, *source); });
+            if (passing.empty())
+                continue;
+            in.groups.push_back({group.direction, model.loopsInChosenSource(passing)});
+        }
+        const auto owed = std::ranges::find(in.groups, PromiseLens::Direction::owedToYou, &PromiseLens::Group::direction);
+        if (owed != in.groups.end())
+            in.waiting = owed->loops;
+    } else {
+        in.waiting = in.followUps;
+    }
+
+    const ListState& l = model.list();
+    in.listPaneOn = place.twoPanes && place.glassSea && !l.personOpen() && !l.historyOpen() && !l.paletteOpen() &&
+                    !l.shortcutsOpen() && !(l.peopleOpen() && glass);
+    return in;
+}
+
+list::HeaderWords list::headerWords(AppModel& model, const PanelViewState& place, const PanelListInputs& inputs) {
+    const bool glass = usesGlassSea(model);
+    const bool seaAround = menuGlassSea(model, place);
+    if (place.twoPanes && place.glassSea) {
+        const int page = glassBesidePage(model);
+        if (page != 0 && place.detailBeside)
+            return {page == 1 ? QStringLiteral("People") : QStringLiteral("Zozazo"), QString()};
+        return glassHeaderWords(model);
+    }
+    if (seaAround && glass)
+        return glassHeaderWords(model);
+
+    HeaderWords words;
+    if ((place.twoPanes || seaAround) && glass)
+        words.title = dayHeadline(model);
+    else if (day::isBrenvixNow(model))
+        words.title = QStringLiteral("Brenvix");
+    else if (windDownNow(model))
+        words.title = QStringLiteral("Wind-down");
+    else
+        words.title = day::greeting(model);
+
+    if (place.twoPanes || seaAround)
+        words.subtitle = gamePlanInputs(model).glance;
+    else if (inputs.planHasList && inputs.plan)
+        words.subtitle = planHeadline(inputs.plan->headline);
+    else
+        words.subtitle = day::statusLine(model);
+    return words;
+}
+
+list::TopRow list::topRow(const AppModel& model, const PanelViewState& place) {
+    if (!place.twoPanes || !place.glassSea)
+        return TopRow::none;
+    if (!place.oneListChrome)
+        return TopRow::glassTabs;
+    return glassBesidePage(model) == 0 ? TopRow::sourceChips : TopRow::none;
+}
+
+list::PanelFrame list::panelFrame(const AppModel& model, const PanelViewState& place) {
+    if (!place.inWindow)
+        return {.width = kTrayPanelWidth};
+    return {.minimumWidth = place.detailBeside && usesGlassSea(model) ? 320.0 : 380.0,
+            .minimumHeight = 460,
+            .paper = !place.twoPanes};
+}
+
+std::vector<list::ColumnMember> list::columnMembers(const AppModel& model, const PanelListInputs& inputs) {
+    std::vector<ColumnMember> members{ColumnMember::mainArea, ColumnMember::notices};
+    if (inputs.anythingToShow && !pageIsOpen(model) && !model.list().deck())
+        members.push_back(ColumnMember::planAskBar);
+    members.push_back(ColumnMember::bottomCard);
+    return members;
+}
+
+bool list::showsDayReviewAtStart(const UserDefaults* defaults) {
+    return defaults && defaults->boolValue(QString::fromLatin1(kShowDayReviewKey)).value_or(false);
+}
+
+QVariant PanelCardRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const PanelCardRow& row = rows_[std::size_t(index.row())];
+    switch (role) {
+    case IdRole: return row.id;
+    case TitleRole: return row.title;
+    case CounterpartRole: return row.counterpart;
+    case FocusedRole: return row.focused;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> PanelCardRows::roleNames() const {
+    return {{IdRole, "id"}, {TitleRole, "title"}, {CounterpartRole, "counterpart"}, {FocusedRole, "focused"}};
+}
+
+PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
+    : QObject(parent), model_(model), state_(new PanelViewState(this)), cards_(new PanelCardRows(this)) {
+    // The state takes its first values when the panel takes its place, and
+    // the day review's from the user defaults, read this once.
+    state_->inWindow = inWindow;
+    state_->showsDayReview = list::showsDayReviewAtStart(model_.env().defaults);
+    connect(state_, &PanelViewState::changed, this, &PanelViewModel::changed);
+    pageWasOpen_ = list::pageIsOpen(model_);
+    recompute();
+}
+
+PanelViewModel::~PanelViewModel() = default;
+
+void PanelViewModel::recomputeSoon() {
+    if (recomputeQueued_)
+        return;
+    recomputeQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            recomputeQueued_ = false;
+            recompute();
+        },
+        Qt::QueuedConnection);
+}
+
+void PanelViewModel::recompute() {
+    bool pageOpen = false;
+    bool otherPage = false;
+    std::vector<PanelCardRow> rows;
+    tracking_ = withTracking(
+        [&] {
+            menuGlass_ = list::menuGlass(model_, *state_);
+            menuGlassSea_ = list::menuGlassSea(model_, *state_);
+            inputs_ = list::computeListInputs(model_, *state_);
+            words_ = list::headerWords(model_, *state_, inputs_);
+            topRow_ = list::topRow(model_, *state_);
+            frame_ = list::panelFrame(model_, *state_);
+            members_ = list::columnMembers(model_, inputs_);
+            pageOpen = list::pageIsOpen(model_);
+            otherPage = otherPageOpen(model_);
+            // Still missing: the notices' own views (their symbols and fix
+            // buttons); until they come a problem shows as its line.
+            noticeLines_.clear();
+            for (const list::ListNotice& notice : list::listNotices(model_, std::nullopt))
+                if (notice.kind == list::ListNotice::Kind::problem || notice.kind == list::ListNotice::Kind::passing)
+                    noticeLines_.push_back(list::problemNoticeLook(notice.text, model_.sources().lastSync()).line);
+            const std::optional<QString>& focused = model_.core().focusedLoopID();
+            rows.reserve(inputs_.needsYou.size());
+            for (const Loop& loop : inputs_.needsYou)
+                rows.push_back({loop.id, loop.displayTitle(), loop.counterpart, focused == loop.id});
+        },
+        [this] { recomputeSoon(); });
+    emptyText_ = rows.empty() ? QStringLiteral("Nothing needs you right now.") : QString();
+    QSet<QString> kept;
+    for (const PanelCardRow& row : rows)
+        kept.insert(row.id);
+    for (auto it = cardViews_.begin(); it != cardViews_.end();) {
+        if (kept.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (it.value())
+            it.value()->deleteLater();
+        it = cardViews_.erase(it);
+    }
+    cards_->follow(std::move(rows));
+    emit changed();
+
+    // A page that opens over the shortcuts sheet closes the sheet; the list
+    // takes the keyboard back when the last page closes.
+    if (otherPage && !otherPageWasOpen_ && model_.list().shortcutsOpen())
+        model_.list().setShortcutsOpen(false);
+    otherPageWasOpen_ = otherPage;
+    if (pageWasOpen_ && !pageOpen)
+        askFocus();
+    pageWasOpen_ = pageOpen;
+}
+
+LoopCardView* PanelViewModel::card(const QString& id) {
+    QPointer<LoopCardView>& view = cardViews_[id];
+    if (!view)
+        view = new LoopCardView(model_, id, this);
+    return view;
+}
+
+void PanelViewModel::setWindowActive(bool active) {
+    if (windowActive_ == active)
+        return;
+    windowActive_ = active;
+    // The user left the panel's window: that was a look at the list.
+    if (!active)
+        shell::markLooked(model_);
+    emit changed();
+}
+
+void PanelViewModel::setPanelFocused(bool focused) {
+    if (panelFocused_ == focused)
+        return;
+    panelFocused_ = focused;
+    // The window's menus offer the list's keys while the list has them.
+    if (state_->inWindow && model_.list().menu().listHasKeys != focused)
+        model_.list().mutateMenu([focused](MenuState& m) { m.listHasKeys = focused; });
+    emit changed();
+}
+
+void PanelViewModel::appeared() {
+    askFocus();
+    if (!state_->inWindow)
+        data::noteListOpened(model_, UsageEvent::Surface::panel);
+}
+
+bool PanelViewModel::keyPressed(int key, const QString& text, int modifiers) {
+    return keys_ && keys_(key, text, modifiers);
+}
+
+void PanelViewModel::setColumnHeight(double height) { state_->set(&PanelViewState::columnHeight, height); }
+
+void PanelViewModel::openMainWindow() { showMainWindow(); }
+
+void PanelViewModel::askFocus() {
+    ++focusAsked_;
+    emit focusAskedChanged();
+}
+
+QString PanelViewModel::topRowName() const {
+    switch (topRow_) {
+    case list::TopRow::none: return {};
+    case list::TopRow::sourceChips: return QStringLiteral("sourceChips");
+    case list::TopRow::glassTabs: return QStringLiteral("glassTabs");
+    }
+    return {};
+}
+
+QStringList PanelViewModel::columnMemberNames() const {
+    QStringList names;
+    for (const list::ColumnMember m : members_) {
+        switch (m) {
+        case list::ColumnMember::mainArea: names << QStringLiteral("mainArea"); break;
+        case list::ColumnMember::notices: names << QStringLiteral("notices"); break;
+        case list::ColumnMember::planAskBar: names << QStringLiteral("planAskBar"); break;
+        case list::ColumnMember::bottomCard: names << QStringLiteral("bottomCard"); break;
+        }
+    }
+    return names;
+}
+
+bool PanelViewModel::planAskBar() const {
+    return std::ranges::find(members_, list::ColumnMember::planAskBar) != members_.end();
+}
+
+} // namespace brx

@@ -1,0 +1,54 @@
+import QtQuick
+import Brenvix
+
+// The panel's header: the title and the subtitle, and in the tray's
+// drop-down (classic look) the button that opens the main window in its
+// top-trailing corner.
+// Still missing: the horizon header's sky, shells and still water; until
+// they come the header is its two lines of words.
+Item {
+    id: root
+    required property PanelViewModel panel
+
+    implicitHeight: words.implicitHeight
+
+    Column {
+        id: words
+        width: root.width
+        topPadding: root.panel.headerTopInset + 14
+        bottomPadding: 10
+        leftPadding: 18
+        rightPadding: root.panel.windowButton ? 50 : 18
+        spacing: 2
+
+        Text {
+            width: words.width - words.leftPadding - words.rightPadding
+            text: root.panel.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: Paper.ink
+            font.pointSize: Theme.typeSize * 1.4 * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+        Text {
+            width: words.width - words.leftPadding - words.rightPadding
+            visible: text !== ""
+            text: root.panel.subtitle
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: Theme.inkSecondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+    }
+
+    IconButton {
+        visible: root.panel.windowButton
+        x: root.width - width - 8
+        y: 8
+        symbol: "rectangle.on.rectangle"
+        help: root.panel.windowButtonHelp
+        onClicked: root.panel.openMainWindow()
+    }
+}

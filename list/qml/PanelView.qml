@@ -1,0 +1,78 @@
+import QtQuick
+import Brenvix
+
+// The list panel: the header, the row of tabs or chips and the list column,
+// in one column. The same view is the tray's drop-down and the main
+// window's list column; everything it shows and chooses comes from its
+// PanelViewModel. The panel takes the keyboard when it shows, when a page
+// over the list closes and when its host gives the keys back; its keys go
+// to the model's key handler.
+FocusScope {
+    id: root
+    required property PanelViewModel panel
+
+    implicitWidth: panel.frameWidth > 0 ? panel.frameWidth : panel.minimumWidth
+    implicitHeight: panel.minimumHeight > 0 ? panel.minimumHeight : 480
+
+    // The window the panel is in is the active one: leaving it is a look.
+    Binding {
+        target: root.panel
+        property: "windowActive"
+        value: root.Window.active
+    }
+
+    Binding {
+        target: root.panel
+        property: "panelFocused"
+        value: root.activeFocus
+    }
+
+    Keys.onPressed: (event) => {
+        event.accepted = root.panel.keyPressed(event.key, event.text, event.modifiers)
+    }
+    Connections {
+        target: root.panel
+        function onFocusAskedChanged() { root.forceActiveFocus() }
+    }
+    Component.onCompleted: if (visible) panel.appeared()
+    onVisibleChanged: if (visible) panel.appeared()
+
+    Rectangle {
+        anchors.fill: parent
+        visible: root.panel.paper
+        color: Paper.listOpaqueSurface
+    }
+    // Still missing: the glass glance sky behind the menu-glass panel.
+    Item {
+        anchors.fill: parent
+        visible: root.panel.sky
+    }
+
+    Column {
+        id: stack
+        anchors.fill: parent
+        spacing: 0
+
+        PanelHeader {
+            id: header
+            width: parent.width
+            panel: root.panel
+        }
+
+        // Still missing: the glass tabs and the one-list window's source
+        // chips (panel.topRow names which); until they come the row takes
+        // no room.
+        Item {
+            id: topRow
+            width: parent.width
+            height: 0
+        }
+
+        PanelColumn {
+            width: parent.width
+            height: stack.height - header.height - topRow.height
+            panel: root.panel
+            onHeightChanged: root.panel.setColumnHeight(height)
+        }
+    }
+}
