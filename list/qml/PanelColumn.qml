@@ -25,23 +25,27 @@ Item {
         rightMargin: 12
         model: root.panel.cards
         boundsBehavior: Flickable.StopAtBounds
-        delegate: LoopCard {
+        delegate: Item {
             id: row
             required property int index
-            required property string id
-            required property string title
-            required property string counterpart
-            required property bool focused
-            width: ListView.view.width - 24
-            layout: "card"
-            loopId: row.id
-            title: row.title
-            counterpart: row.counterpart
-            isFocused: row.focused
-            finalList: root.panel.finalList
-            glassSea: root.panel.glassSea
-            card: root.panel.card(row.id)
-            onFocusedChanged: if (row.focused) mainArea.positionViewAtIndex(row.index, ListView.Contain)
+            required property var model
+            width: mainArea.width - mainArea.leftMargin - mainArea.rightMargin
+            height: card.height
+            readonly property bool focusedRow: row.model.focused
+
+            LoopCard {
+                id: card
+                width: row.width
+                layout: "card"
+                loopId: row.model.id
+                title: row.model.title
+                counterpart: row.model.counterpart
+                isFocused: row.focusedRow
+                finalList: root.panel.finalList
+                glassSea: root.panel.glassSea
+                card: root.panel.card(row.model.id)
+            }
+            onFocusedRowChanged: if (focusedRow) mainArea.positionViewAtIndex(row.index, ListView.Contain)
         }
 
         Text {

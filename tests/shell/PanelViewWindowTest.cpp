@@ -1,0 +1,122 @@
+// The list panel in the real main window: it draws a card for each item
+// that needs the user and has the keyboard (the menus offer the list's
+// keys); Escape closes a page over the list and the keys come back to it;
+// a list key chosen from the menu acts once, in the active window only.
+#include "shell/WindowRegistry.h"
+
+#include "list/PanelView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/MenuPress.h"
+#include "shell/MainWindowState.h"
+#include "state/Preferences.h"
+#include "tests/shell/OpenMainWindow.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ServedModel.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+const QString kFirst = QStringLiteral("gmail:1");
+const QString kSecond = QStringLiteral("gmail:2");
+
+// The main window without an item panel beside the list, over two replies,
+// the first focused, with the day's plan begun.
+class PanelViewWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        model.core().mutatePrefs([&](Preferences& p) {
+            p.glassSea = true;
+            p.hasOnboarded = true;
+            p.demoMode = false;
+            p.previousItemViewChoice = true;
+        });
+        model.addLoop(test::rankedReply(kFirst, 0.9));
+        model.addLoop(test::rankedReply(kSecond, 0.5));
+        model.markPlanStarted();
+        model.core().setFocusedLoopID(kFirst);
+        const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
+        window = opened.window;
+        state = opened.state;
+        ASSERT_TRUE(window && state);
+        ASSERT_FALSE(state->itemPanel());
+    }
+    void key(Qt::Key k) {
+        QTest::keyClick(window, k);
+        test::settleWindow();
+    }
+    // The panel's view in the window.
+    QQuickItem* panelView() const { return find(window->contentItem()); }
+    QQuickItem* find(QQuickItem* item) const {
+        if (item->property("panel").value<PanelViewModel*>() == state->listPanel())
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child))
+                return found;
+        return nullptr;
+    }
+    void press(ListKey::Kind kind) {
+        model.list().mutateMenu([&](MenuState& m) { m.pressAsked = MenuPress::of(ListKey::of(kind)); });
+        test::settleWindow();
+    }
+    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
+
+    test::ServedModelWithSecrets served;
+    AppModel& model = *served.model;
+    QQmlEngine engine;
+    shell::WindowRegistry windows{engine, model};
+    QQuickWindow* window = nullptr;
+    shell::MainWindowState* state = nullptr;
+};
+
+TEST_F(PanelViewWindow, ShowsTheCardsAndHasTheKeys) {
+    QQuickItem* view = panelView();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(state->listPanel()->inWindow());
+    EXPECT_EQ(state->listPanel()->cards()->rowCount(), 2);
+    EXPECT_GE(view->width(), state->listPanel()->minimumWidth());
+    EXPECT_TRUE(view->hasActiveFocus());
+    EXPECT_TRUE(model.list().menu().listHasKeys);
+    key(Qt::Key_J);
+    EXPECT_EQ(focused(), kSecond);
+}
+
+TEST_F(PanelViewWindow, EscapeClosesThePageAndTheKeysComeBack) {
+    model.list().setHistoryOpen(true);
+    test::settleWindow();
+    key(Qt::Key_J);
+    EXPECT_EQ(focused(), kFirst) << "a page over the list keeps the list's keys";
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(model.list().historyOpen());
+    EXPECT_TRUE(panelView()->hasActiveFocus());
+    key(Qt::Key_J);
+    EXPECT_EQ(focused(), kSecond);
+}
+
+TEST_F(PanelViewWindow, AMenuPressActsOnceAndOnlyInTheActiveWindow) {
+    // Another window in front: the press is not this window's.
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    test::settleWindow();
+    press(ListKey::Kind::done);
+    EXPECT_EQ(model.findLoop(kFirst)->status, Loop::Status::open);
+
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    test::settleWindow();
+    press(ListKey::Kind::done);
+    EXPECT_EQ(model.findLoop(kFirst)->status, Loop::Status::done);
+    EXPECT_EQ(model.findLoop(kSecond)->status, Loop::Status::open) << "one press, one card";
+}
+
+} // namespace
+} // namespace brx
