@@ -130,6 +130,11 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(double headerTopInset READ headerTopInset NOTIFY changed)
+    // The header's text sizes, in pixels.
+    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(double subtitleSize READ subtitleSize CONSTANT)
+    // The cards' inset from the column's sides.
+    Q_PROPERTY(double cardInset READ cardInset CONSTANT)
     // The header's corner button that opens the main window.
     Q_PROPERTY(bool windowButton READ windowButton NOTIFY changed)
     Q_PROPERTY(QString windowButtonHelp READ windowButtonHelp CONSTANT)
@@ -187,6 +192,9 @@ class PanelViewModel : public QObject {
     QString title() const { return words_.title; }
     QString subtitle() const { return words_.subtitle; }
     double headerTopInset() const { return state_->inWindow ? 24 : 0; }
+    double titleSize() const { return 20; }
+    double subtitleSize() const { return 12.5; }
+    double cardInset() const { return 12; }
     bool windowButton() const { return !state_->inWindow && !menuGlass_; }
     QString windowButtonHelp() const { return QStringLiteral("Open the Brenvix window"); }
     bool sky() const { return menuGlassSea_; }

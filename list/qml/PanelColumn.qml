@@ -21,21 +21,23 @@ Item {
         spacing: 6
         topMargin: 4
         bottomMargin: 8
-        leftMargin: 12
-        rightMargin: 12
         model: root.panel.cards
         boundsBehavior: Flickable.StopAtBounds
         delegate: Item {
             id: row
             required property int index
             required property var model
-            width: mainArea.width - mainArea.leftMargin - mainArea.rightMargin
-            height: card.height
+            width: mainArea.width
+            height: card.implicitHeight
             readonly property bool focusedRow: row.model.focused
+            // The focused card stays in sight, once the rows are laid out.
+            onFocusedRowChanged: if (focusedRow) Qt.callLater(mainArea.positionViewAtIndex, row.index, ListView.Contain)
 
             LoopCard {
                 id: card
-                width: row.width
+                x: root.panel.cardInset
+                width: row.width - 2 * root.panel.cardInset
+                height: implicitHeight
                 layout: "card"
                 loopId: row.model.id
                 title: row.model.title
@@ -45,7 +47,6 @@ Item {
                 glassSea: root.panel.glassSea
                 card: root.panel.card(row.model.id)
             }
-            onFocusedRowChanged: if (focusedRow) mainArea.positionViewAtIndex(row.index, ListView.Contain)
         }
 
         Text {

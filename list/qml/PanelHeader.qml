@@ -27,7 +27,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: Paper.ink
-            font.pointSize: Theme.typeSize * 1.4 * Theme.pointScale
+            font.pointSize: root.panel.titleSize * Theme.pointScale
             font.weight: Font.DemiBold
         }
         Text {
@@ -39,7 +39,7 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
             color: Theme.inkSecondary
-            font.pointSize: Theme.captionSize * Theme.pointScale
+            font.pointSize: root.panel.subtitleSize * Theme.pointScale
         }
     }
 

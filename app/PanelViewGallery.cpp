@@ -1,0 +1,101 @@
+// The gallery's pictures of the list panel: the tray's drop-down in the
+// classic look over three items that need the user, the main window's list
+// column in the glass look with the second one focused, the end of the day
+// with nothing left, and a calm morning with nothing in the list.
+
+#include "app/GalleryWhy.h"
+#include "app/KitGallery.h"
+
+#include "list/PanelView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/records/CalendarDayNumber.h"
+#include "state/Preferences.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace {
+
+using brx::Loop;
+
+// Wednesday 12 June 2024, 10:00 in the machine's zone.
+brx::Timestamp morning(int hour = 10) {
+    return brx::Timestamp::fromUnixSeconds(
+        double(QDateTime(QDate(2024, 6, 12), QTime(hour, 0), QTimeZone::systemTimeZone()).toSecsSinceEpoch()));
+}
+
+Loop reply(const char* id, const char* name, const char* address, const char* title, int hoursAgo) {
+    Loop l;
+    l.id = QString::fromLatin1(id);
+    l.status = Loop::Status::open;
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::reply;
+    l.counterpart = QString::fromUtf8(name);
+    l.counterpartEmail = QString::fromUtf8(address);
+    l.why = galleryMailWhy(l.counterpart, *l.counterpartEmail);
+    l.title = QString::fromUtf8(title);
+    l.receivedAt = morning() - hoursAgo * 3600;
+    l.askedBy = l.receivedAt;
+    return l;
+}
+
+struct Setting {
+    bool inWindow = false;
+    bool glass = false;
+    bool items = true;
+    bool windDown = false;
+    int hour = 10;
+};
+
+QVariantMap panelFixture(QObject& owner, const Setting& s) {
+    auto* model = new brx::AppModel(&owner);
+    const brx::Timestamp now = morning(s.hour);
+    model->core().exactNow = now;
+    model->core().setShownNow(now);
+    model->core().mutatePrefs([&](brx::Preferences& p) {
+        p.glassSea = s.glass;
+        p.demoMode = true;
+    });
+    model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(now));
+    if (s.windDown) {
+        model->day().setShutdownOverrideDay(brx::Calendar::current().dayNumber(now));
+        model->day().setShutdownOverride(true);
+    }
+    if (s.items) {
+        model->core().setLoops({reply("gallery:1", "Dana Whitfield", "dana@acme.com", "Re: Budget for the spring launch", 2),
+                                reply("gallery:2", "Bo Lind", "bo@lind.se", "Invoice 2291", 5),
+                                reply("gallery:3", "Ana Souza", "ana@acme.com", "Offsite dates", 20)});
+        model->core().setFocusedLoopID(QString::fromLatin1(s.inWindow ? "gallery:2" : "gallery:1"));
+    }
+    auto* panel = new brx::PanelViewModel(*model, s.inWindow, &owner);
+    if (s.inWindow)
+        panel->setGlassSea(s.glass);
+    return {{QStringLiteral("panel"), QVariant::fromValue(panel)}};
+}
+
+ComponentCase panelCase(const char* state, Setting s, QSize size) {
+    return {QStringLiteral("PanelView"), QString::fromLatin1(state), {},
+            [s](QObject& owner) { return panelFixture(owner, s); }, size + QSize(32, 32),
+            galleryQml(R"(Item {
+    id: root
+    property var panel
+    PanelView { anchors.fill: parent; panel: root.panel }
+})")
+                .replace(QStringLiteral("id: root"), QStringLiteral("id: root; width: %1; height: %2")
+                                                         .arg(size.width())
+                                                         .arg(size.height()))};
+}
+
+const GalleryCases panelViewCases{[] {
+    return std::vector<ComponentCase>{
+        panelCase("tray-list", {}, QSize(392, 560)),
+        panelCase("window-column", {.inWindow = true, .glass = true}, QSize(480, 560)),
+        panelCase("end-of-day", {.items = false, .windDown = true, .hour = 17}, QSize(392, 300)),
+        panelCase("calm", {.items = false}, QSize(392, 300)),
+    };
+}};
+
+} // namespace
