@@ -278,6 +278,23 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
     return out;
 }
 
+namespace {
+
+// Lets go of the objects kept for rows that are no longer there.
+template <class Object, class Row>
+void letGoOfGone(std::map<QString, Object*>& kept, const std::vector<Row>& rows) {
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.id == it->first; })) {
+            ++it;
+            continue;
+        }
+        it->second->deleteLater();
+        it = kept.erase(it);
+    }
+}
+
+} // namespace
+
 // ---- The card rows of one run
 
 CardStackModel::CardStackModel(AppModel& model, QObject* parent) : FollowingRows(parent), model_(model) {}
@@ -295,15 +312,7 @@ void CardStackModel::setKind(list::StackKind kind) {
 void CardStackModel::follow(std::vector<list::StackRow> fresh) {
     FollowingRows::follow(std::move(fresh));
     // The cards of rows that went are let go.
-    for (auto it = cards_.begin(); it != cards_.end();) {
-        const bool kept = std::any_of(rows_.begin(), rows_.end(), [&](const auto& r) { return r.id == it->first; });
-        if (kept) {
-            ++it;
-            continue;
-        }
-        it->second->deleteLater();
-        it = cards_.erase(it);
-    }
+    letGoOfGone(cards_, rows_);
 }
 
 LoopCardView* CardStackModel::cardFor(const QString& id) const {
@@ -422,15 +431,7 @@ void PanelListSectionsModel::rebuild() {
         stack->follow(s.rows);
     }
     follow(std::move(fresh));
-    for (auto it = stacks_.begin(); it != stacks_.end();) {
-        const bool kept = std::any_of(rows_.begin(), rows_.end(), [&](const auto& r) { return r.id == it->first; });
-        if (kept) {
-            ++it;
-            continue;
-        }
-        it->second->deleteLater();
-        it = stacks_.erase(it);
-    }
+    letGoOfGone(stacks_, rows_);
 }
 
 CardStackModel* PanelListSectionsModel::stack(const QString& key) const {
