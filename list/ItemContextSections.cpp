@@ -7,7 +7,6 @@
 #include "list/ShortDateStamp.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
@@ -108,13 +107,8 @@ ItemContextShown itemContextShown(const AppModel& model, const Loop& card, bool 
 ItemContextSectionsView::ItemContextSectionsView(windows::ItemBody& body, QObject* parent)
     : QObject(parent), body_(body) {
     const auto again = [this] { refresh(); };
-    AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, again);
-    connect(&model.core(), &CoreState::loopsChanged, this, again);
-    connect(&model.core(), &CoreState::shownNowChanged, this, again);
-    connect(&model.core(), &CoreState::meetingsChanged, this, again);
-    connect(&model.core(), &CoreState::prefsChanged, this, again);
-    connect(&model.day(), &DayState::weekMeetingsChanged, this, again);
+    list::onContextChange(body.model(), this, again);
     refresh();
 }
 

@@ -9,7 +9,6 @@
 #include "list/PanelMessageText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "trackers/PullSummary.h"
@@ -139,10 +138,7 @@ PanelMessageView::PanelMessageView(windows::ItemBody& body, QObject* parent) : Q
     const auto again = [this] { refresh(); };
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, again);
-    connect(&model.core(), &CoreState::loopsChanged, this, again);
-    connect(&model.core(), &CoreState::shownNowChanged, this, again);
-    connect(&model.core(), &CoreState::meetingsChanged, this, again);
-    connect(&model.day(), &DayState::weekMeetingsChanged, this, again);
+    list::onContextChange(model, this, again);
     connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again);
     refresh();
 }

@@ -5,11 +5,8 @@
 
 #include "foundation/ZonedDateText.h"
 #include "list/PanelMessage.h"
-#include "model/AppModel.h"
+#include "tests/list/ItemContextFixture.h"
 #include "model/CoreState.h"
-#include "model/Loop.h"
-#include "tests/support/LoopFixtures.h"
-#include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 #include "windows/ItemBody.h"
 
@@ -31,58 +28,30 @@ Timestamp march6Noon() {
     return Timestamp::fromUnixSeconds(double(QDateTime(QDate(2024, 3, 6), QTime(12, 0), Qt::UTC).toSecsSinceEpoch()));
 }
 
-class ItemContextSections : public ::testing::Test {
+class ItemContextSections : public list::ItemContextFixture {
   protected:
-    ItemContextSections() : model(world.env()) { test::setNow(model, now); }
+    ItemContextSections() : ItemContextFixture(march6Noon()) {}
 
-    // A Gmail reply from Ann Lee, `minutes` old.
-    Loop fromAnn(const QString& id, double minutes = 5, Loop::Source source = Loop::Source::gmail) {
-        Loop l = test::loop(id, Loop::Kind::reply, source);
-        l.counterpart = q("Ann Lee");
-        l.counterpartEmail = q("ann@acme.com");
-        l.title = q("Deck for ") + id;
+    // Ann's item from `source`, with a greeting and a signature.
+    Loop fromAnnIn(const QString& id, Loop::Source source, double minutes = 5) {
+        Loop l = fromAnn(id, minutes);
+        l.source = source;
+        if (source != Loop::Source::gmail)
+            l.gmail.reset();
         l.message = q("Hi Sam,\n\nCan you send the deck for ") + id + q("?\n\n-- \nAnn");
-        l.receivedAt = now - minutes * 60;
-        if (source == Loop::Source::gmail) {
-            GmailRef gmail;
-            gmail.threadId = q("thread-") + id;
-            l.gmail = gmail;
-        }
         return l;
     }
 
     // A promise made in the meeting "Planning", from its notes.
-    Loop meetingPromise(const QString& notes) {
-        Loop l = test::loop(q("promise:planning@1:0"), Loop::Kind::promise, Loop::Source::granola);
-        l.counterpart = q("Ann Lee");
-        l.counterpartEmail = q("ann@acme.com");
-        l.title = q("Send the deck");
-        l.message = notes;
-        l.receivedAt = now - 3600;
-        PromiseRef promise;
-        promise.meeting = q("Planning");
-        promise.meetingEnd = now - 3600;
-        l.promise = promise;
-        return l;
+    Loop fromNotes(const QString& notes) {
+        return meetingPromise(notes, q("Planning"), now - 3600, Loop::Source::granola);
     }
-
-    void setFirstName(const QString& name) {
-        Preferences prefs = model.core().prefs();
-        prefs.firstName = name;
-        model.core().setPrefs(prefs);
-    }
-
-    const Timestamp now = march6Noon();
-    test::ModelWorld world;
-    AppModel model;
 };
 
 // --- The source block ------------------------------------------------------
 
 TEST_F(ItemContextSections, SourceBlockLeavesOutOnlyAMessageThatAlreadyShowsAbove) {
-    Loop slack = fromAnn(q("slack"), 5, Loop::Source::slack);
-    Loop linear = fromAnn(q("linear"), 5, Loop::Source::linear);
-    Loop added = fromAnn(q("added"), 5, Loop::Source::added);
+    const Loop mail = fromAnnIn(q("mail"), Loop::Source::gmail);
     struct Case {
         const char* name;
         Loop card;
@@ -93,13 +62,12 @@ TEST_F(ItemContextSections, SourceBlockLeavesOutOnlyAMessageThatAlreadyShowsAbov
         bool markdown;
     };
     const Case cases[] = {
-        {"mail", fromAnn(q("mail")), false, true, true, "Show the whole email", true},
-        {"mail already above", fromAnn(q("mail")), true, false, false, "", false},
-        {"slack", slack, false, true, true, "Show the whole message", false},
-        {"linear", linear, false, true, true, "Show the whole email", false},
-        {"notes stay under a message above", meetingPromise(q("Ann: I'll send the deck")), true, true, false, "",
-         false},
-        {"added by hand has none", added, false, false, false, "", false},
+        {"mail", mail, false, true, true, "Show the whole email", true},
+        {"mail already above", mail, true, false, false, "", false},
+        {"slack", fromAnnIn(q("slack"), Loop::Source::slack), false, true, true, "Show the whole message", false},
+        {"linear", fromAnnIn(q("linear"), Loop::Source::linear), false, true, true, "Show the whole email", false},
+        {"notes stay under a message above", fromNotes(q("Ann: I'll send the deck")), true, true, false, "", false},
+        {"added by hand has none", fromAnnIn(q("added"), Loop::Source::added), false, false, false, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,23 +88,23 @@ TEST_F(ItemContextSections, SourceBlockLeavesOutOnlyAMessageThatAlreadyShowsAbov
 
     // A mail is given without its greeting, and its own words without the
     // signature; the link to the original says where it goes.
-    const std::optional<list::ContextSource> mail = list::contextSource(model, fromAnn(q("mail")), false);
-    ASSERT_TRUE(mail && mail->message);
-    EXPECT_EQ(str(mail->message->whole), "Can you send the deck for mail?\n\n-- \nAnn");
-    EXPECT_EQ(str(mail->message->cleaned.value_or(QString())), "Can you send the deck for mail?");
-    EXPECT_EQ(str(mail->title), "Ann Lee");
-    EXPECT_EQ(str(mail->open.value_or(QString())), "Open in Gmail");
-    EXPECT_EQ(str(mail->openHelp), "Open it in Gmail");
+    const std::optional<list::ContextSource> block = list::contextSource(model, mail, false);
+    ASSERT_TRUE(block && block->message);
+    EXPECT_EQ(str(block->message->whole), "Can you send the deck for mail?\n\n-- \nAnn");
+    EXPECT_EQ(str(block->message->cleaned.value_or(QString())), "Can you send the deck for mail?");
+    EXPECT_EQ(str(block->title), "Ann Lee");
+    EXPECT_EQ(str(block->open.value_or(QString())), "Open in Gmail");
+    EXPECT_EQ(str(block->openHelp), "Open it in Gmail");
     // Meeting notes have no link to an original.
     const std::optional<list::ContextSource> notes =
-        list::contextSource(model, meetingPromise(q("Ann: I'll send the deck")), false);
+        list::contextSource(model, fromNotes(q("Ann: I'll send the deck")), false);
     ASSERT_TRUE(notes);
     EXPECT_FALSE(notes->open);
     EXPECT_TRUE(notes->openHelp.isEmpty());
 }
 
 TEST_F(ItemContextSections, ViewShowsTheMailUnderItsHeadingUntilTheReplyShows) {
-    Loop mail = fromAnn(q("mail"));
+    Loop mail = fromAnnIn(q("mail"), Loop::Source::gmail);
     model.core().setLoops({mail});
     windows::ItemBody body(model);
     body.setGlassSea(true);
@@ -183,7 +151,7 @@ TEST_F(ItemContextSections, NotesCardHasASpeakerColumnOnlyWhenSomeoneIsNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<list::ContextSource> block = list::contextSource(model, meetingPromise(q(c.notes)), false);
+        const std::optional<list::ContextSource> block = list::contextSource(model, fromNotes(q(c.notes)), false);
         ASSERT_TRUE(block);
         EXPECT_FALSE(block->message);
         EXPECT_EQ(block->speakerColumn, c.column);
