@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <cmath>
 #include <memory>
+#include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
@@ -97,6 +98,32 @@ QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& 
 QString timeOfDayText(Timestamp at, const QLocale& locale, const QTimeZone& zone) {
     // "j" is the locale's preferred hour (12 or 24 hours, with its day period).
     return zonedSkeletonText(at, QStringLiteral("jmm"), locale, zone);
+}
+
+QString fullDateShortTimeText(Timestamp at, const QLocale& locale, const QTimeZone& zone) {
+    // The locale's pattern for the two styles is read once per locale.
+    static QMutex lock;
+    static QHash<QString, QString> patterns;
+    const QString key = localeKey(locale);
+    QString pattern;
+    {
+        const QMutexLocker locked(&lock);
+        pattern = patterns.value(key);
+    }
+    if (pattern.isEmpty()) {
+        const std::unique_ptr<icu::DateFormat> format(
+            icu::DateFormat::createDateTimeInstance(icu::DateFormat::kFull, icu::DateFormat::kShort,
+                                                    icuLocaleOf(locale)));
+        const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format.get());
+        if (!simple)
+            return {};
+        icu::UnicodeString read;
+        simple->toPattern(read);
+        pattern = QString(reinterpret_cast<const QChar*>(read.getBuffer()), read.length());
+        const QMutexLocker locked(&lock);
+        patterns.insert(key, pattern);
+    }
+    return zonedDateText(at, pattern, locale, zone);
 }
 
 } // namespace brx

@@ -23,4 +23,9 @@ QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& 
 // C locale reads as US English.
 QString timeOfDayText(Timestamp at, const QLocale& locale, const QTimeZone& zone);
 
+// The moment with the locale's complete date and its short time ("Tuesday,
+// March 5, 2024 at 3:04 PM" in US English); the C locale reads as US
+// English.
+QString fullDateShortTimeText(Timestamp at, const QLocale& locale, const QTimeZone& zone);
+
 } // namespace brx

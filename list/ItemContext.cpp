@@ -22,6 +22,7 @@
 #include "sending/OpenInSource.h"
 #include "ui/MessageQuote.h"
 
+#include <QObject>
 #include <algorithm>
 #include <cmath>
 
@@ -319,6 +320,14 @@ std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& 
     for (EarlierSection* section : {&open, &past})
         if (!section->exchanges.empty()) out.push_back(std::move(*section));
     return out;
+}
+
+void onContextChange(AppModel& model, QObject* receiver, const std::function<void()>& again) {
+    QObject::connect(&model.core(), &CoreState::loopsChanged, receiver, again);
+    QObject::connect(&model.core(), &CoreState::shownNowChanged, receiver, again);
+    QObject::connect(&model.core(), &CoreState::meetingsChanged, receiver, again);
+    QObject::connect(&model.core(), &CoreState::prefsChanged, receiver, again);
+    QObject::connect(&model.day(), &DayState::weekMeetingsChanged, receiver, again);
 }
 
 void openActivityOriginal(AppModel& model, const QUuid& entry) {

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+class QObject;
+
 namespace brx {
 class AppModel;
 struct Activity;
@@ -119,6 +121,11 @@ qsizetype otherOpenCount(const AppModel& model, const Loop& item);
 // activity; a heading without rows is left out.
 std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& exchanges,
                                             const QString& name, qsizetype openCount);
+
+// Calls `again` (in `receiver`'s lifetime) whenever what the context of an
+// item reads may have changed: the items, the shown moment, the meetings of
+// the calendar and the user's own name.
+void onContextChange(AppModel& model, QObject* receiver, const std::function<void()>& again);
 
 // Opens the original message of the activity entry `entry` (its Slack
 // message, else its Gmail thread in the account it went from); nothing when

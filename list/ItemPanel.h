@@ -10,8 +10,8 @@
 //
 // Still missing, each drawn as nothing until it is built: the agent's
 // questions and the next-prompt composer, the hand-off picker and note, the
-// in-hand notes, the hold and move previews, the hand-off steps, the item's
-// context sections and the before/after tray.
+// in-hand notes, the hold and move previews, the hand-off steps and the
+// before/after tray.
 
 #include "ui/GlassActions.h"
 
@@ -29,6 +29,8 @@ namespace brx {
 class AppModel;
 class HandOffRowsView;
 Q_MOC_INCLUDE("list/HandOffRows.h")
+class ItemContextSectionsView;
+Q_MOC_INCLUDE("list/ItemContextSections.h")
 class KeyFactsView;
 class PanelActionRowView;
 Q_MOC_INCLUDE("list/PanelActionRow.h")
@@ -156,6 +158,8 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(brx::PanelActionRowView* actionRow READ actionRow CONSTANT)
     Q_PROPERTY(brx::ReplyComposerView* composer READ composer CONSTANT)
     Q_PROPERTY(brx::PanelRecipientsView* recipients READ recipients CONSTANT)
+    Q_PROPERTY(bool showsContext READ showsContext NOTIFY changed)
+    Q_PROPERTY(brx::ItemContextSectionsView* context READ context CONSTANT)
 
     Q_PROPERTY(double columnSpacing READ columnSpacing CONSTANT)
     Q_PROPERTY(double padX READ padX CONSTANT)
@@ -213,6 +217,8 @@ class ItemPanelModel : public QObject {
     PanelActionRowView* actionRow() const { return actionRow_; }
     ReplyComposerView* composer() const { return composer_; }
     PanelRecipientsView* recipients() const { return recipients_; }
+    bool showsContext() const { return shown_.context; }
+    ItemContextSectionsView* context() const { return context_; }
 
     static double columnSpacing() { return list::ItemPanelLayout::columnSpacing; }
     static double padX() { return list::ItemPanelLayout::padX; }
@@ -269,6 +275,7 @@ class ItemPanelModel : public QObject {
     PanelActionRowView* actionRow_;
     ReplyComposerView* composer_;
     PanelRecipientsView* recipients_;
+    ItemContextSectionsView* context_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;

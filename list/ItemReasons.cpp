@@ -14,7 +14,15 @@ namespace brx::list {
 
 std::optional<QString> reasonLine(const AppModel& model, const Loop& loop, const QString& title,
                                   const std::optional<QString>& lookFirst) {
-    std::vector<ReasonChip> chips = reasonChips(loop, model, reasonChipCount(false));
+    return reasonLine(reasonLineChips(model, loop), title, lookFirst);
+}
+
+std::vector<ReasonChip> reasonLineChips(const AppModel& model, const Loop& loop) {
+    return reasonChips(loop, model, reasonChipCount(false));
+}
+
+std::optional<QString> reasonLine(std::vector<ReasonChip> chips, const QString& title,
+                                  const std::optional<QString>& lookFirst) {
     const auto repeats = [&](const ReasonChip& chip) {
         return chip.text.compare(trimmedText(title), Qt::CaseInsensitive) == 0 ||
                (lookFirst && chip.text.compare(trimmedText(*lookFirst), Qt::CaseInsensitive) == 0);

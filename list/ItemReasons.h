@@ -4,10 +4,12 @@
 // known about its thread: the line of reasons under the panel's title, and
 // the thread's brief and the meeting notes held for the item.
 
+#include "list/CardReasons.h"
 #include "model/records/ThreadBrief.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -23,6 +25,12 @@ namespace list {
 // relationship, as the reason chips lack them.
 std::optional<QString> reasonLine(const AppModel& model, const Loop& loop, const QString& title,
                                   const std::optional<QString>& lookFirst);
+// The same from the item's reason chips, for a view that keeps them while
+// only the look-first note changes.
+std::optional<QString> reasonLine(std::vector<ReasonChip> chips, const QString& title,
+                                  const std::optional<QString>& lookFirst);
+// The item's chips that reasonLine reads.
+std::vector<ReasonChip> reasonLineChips(const AppModel& model, const Loop& loop);
 
 // What is known about an item's thread: its brief (while it belongs to the
 // item's message) and the meeting notes found about its person.

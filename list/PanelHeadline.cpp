@@ -61,7 +61,7 @@ PanelHeadlineView::PanelHeadlineView(windows::ItemBody& body, QObject* parent) :
     const auto again = [this] { refresh(); };
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, again);
-    connect(&body, &windows::ItemBody::draftChanged, this, again);
+    connect(&body, &windows::ItemBody::draftChanged, this, [this] { refreshReason(); });
     connect(&model.core(), &CoreState::loopsChanged, this, again);
     connect(&model.core(), &CoreState::prefsChanged, this, again);
     connect(&model.day(), &DayState::handOffNotesChanged, this, again);
@@ -73,10 +73,10 @@ void PanelHeadlineView::refresh() {
     Values next;
     if (const Loop* loop = body_.loop()) {
         next.shown = true;
-        const QString title = list::headlineTitle(*loop);
-        next.title = list::cardText(title, 2000);
-        next.reasonLine =
-            list::cardText(list::reasonLine(body_.model(), *loop, title, list::lookFirstNote(body_)).value_or(QString()), 500);
+        rawTitle_ = list::headlineTitle(*loop);
+        chips_ = list::reasonLineChips(body_.model(), *loop);
+        next.title = list::cardText(rawTitle_, 2000);
+        next.reasonLine = reasonLineNow();
         const PanelButtons buttons = list::shownPanelButtons(body_.model(), *loop);
         next.trailingRoom = list::headlineTrailingRoom(!buttons.closing.empty(),
                                                        body_.glassActions() == GlassActions::onPage, body_.clusterWidth());
@@ -84,6 +84,20 @@ void PanelHeadlineView::refresh() {
     if (next == values_)
         return;
     values_ = std::move(next);
+    emit changed();
+}
+
+QString PanelHeadlineView::reasonLineNow() const {
+    return list::cardText(list::reasonLine(chips_, rawTitle_, list::lookFirstNote(body_)).value_or(QString()), 500);
+}
+
+void PanelHeadlineView::refreshReason() {
+    if (!values_.shown || !body_.loop())
+        return refresh();
+    QString line = reasonLineNow();
+    if (line == values_.reasonLine)
+        return;
+    values_.reasonLine = std::move(line);
     emit changed();
 }
 

@@ -6,12 +6,14 @@
 // notice shows with the reply.
 // QML: PanelHeadline (list/qml).
 
+#include "list/CardReasons.h"
 #include "ui/Theme.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
+#include <vector>
 
 namespace brx {
 
@@ -81,9 +83,15 @@ class PanelHeadlineView : public QObject {
         friend bool operator==(const Values&, const Values&) = default;
     };
     void refresh();
+    // Only the reason line, as the typed reply changes the look-first note.
+    void refreshReason();
+    QString reasonLineNow() const;
 
     windows::ItemBody& body_;
     Values values_;
+    // The item's title and reason chips as last read, before cutting.
+    QString rawTitle_;
+    std::vector<list::ReasonChip> chips_;
 };
 
 } // namespace brx

@@ -9,12 +9,9 @@
 #include "list/PanelMessageText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "trackers/PullSummary.h"
-#include "triage/MailOwnWords.h"
-#include "ui/MessageQuote.h"
 #include "windows/ItemBody.h"
 
 namespace brx {
@@ -79,13 +76,6 @@ std::optional<QString> messageSubject(const windows::ItemBody& body) {
                                headlineTitle(*loop), loop->title);
 }
 
-namespace {
-// Still missing: the glass look's context sections, which draw the message
-// under "Where it came from"; until they are drawn the message keeps its
-// own slot in the glass look too, so that it is never hidden.
-constexpr bool kContextDrawsMessage = false;
-} // namespace
-
 std::optional<QString> gistCardText(const windows::ItemBody& body) {
     const Loop* loop = body.loop();
     if (!loop || !loop->gist || trimmedText(*loop->gist).isEmpty())
@@ -93,7 +83,7 @@ std::optional<QString> gistCardText(const windows::ItemBody& body) {
     const QString gist = *loop->gist;
     if (gist == shortAsk(*loop))
         return std::nullopt;
-    if (!body.glassSea() || !kContextDrawsMessage || windows::showsComposer(*loop))
+    if (!body.glassSea() || windows::showsComposer(*loop))
         return gist;
     if (!contextHasMessage(itemSource(body.model(), *loop)))
         return gist;
@@ -118,7 +108,7 @@ MessageSlot messageSlot(const windows::ItemBody& body) {
     if (loop->isCodingAgentTurn())
         return agentCard(body, *loop);
     const bool composer = windows::showsComposer(*loop);
-    if (body.glassSea() && kContextDrawsMessage && !composer && contextHasMessage(itemSource(body.model(), *loop)))
+    if (body.glassSea() && !composer && contextHasMessage(itemSource(body.model(), *loop)))
         return gistCard(body, *loop);
     if (loop->kind == Loop::Kind::followUp)
         return gistCard(body, *loop);
@@ -129,17 +119,14 @@ MessageSlot messageSlot(const windows::ItemBody& body) {
         return gistCard(body, *loop);
     MessageSlot slot;
     slot.kind = MessageSlot::Kind::text;
-    const QString shown = cardText(*text);
-    slot.whole = strippingGreeting(shown);
-    const bool mail = loop->source == Loop::Source::gmail;
-    if (mail)
-        slot.cleaned = strippingGreeting(mailWithoutQuotes(shown));
-    slot.markdown = mail;
+    MessageTextInputs inputs = messageTextInputs(*text, loop->source);
+    slot.whole = std::move(inputs.whole);
+    slot.cleaned = std::move(inputs.cleaned);
+    slot.markdown = inputs.markdown;
+    slot.more = std::move(inputs.more);
     slot.subject = messageSubject(body);
     if (!body.glassSea())
         slot.time = whenShort(loop->receivedAt, body.model().core().exactNow);
-    slot.more = loop->source == Loop::Source::slack ? QStringLiteral("Show the whole message")
-                                                    : QStringLiteral("Show the whole email");
     slot.foldLines = body.glassSea() && composer ? 4 : 8;
     addPullRequest(slot, *loop);
     return slot;
@@ -151,10 +138,7 @@ PanelMessageView::PanelMessageView(windows::ItemBody& body, QObject* parent) : Q
     const auto again = [this] { refresh(); };
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, again);
-    connect(&model.core(), &CoreState::loopsChanged, this, again);
-    connect(&model.core(), &CoreState::shownNowChanged, this, again);
-    connect(&model.core(), &CoreState::meetingsChanged, this, again);
-    connect(&model.day(), &DayState::weekMeetingsChanged, this, again);
+    list::onContextChange(model, this, again);
     connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again);
     refresh();
 }

@@ -3,8 +3,11 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/Url.h"
+#include "list/CardDetail.h"
 #include "platform/LinkOpener.h"
+#include "triage/MailOwnWords.h"
 #include "ui/InlineMarkdown.h"
+#include "ui/MessageQuote.h"
 #include "ui/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -57,6 +60,18 @@ std::vector<double> lineEndsOf(QTextDocument& document) {
 double documentHeight(QTextDocument& document) { return document.documentLayout()->documentSize().height(); }
 
 } // namespace
+
+MessageTextInputs messageTextInputs(const QString& text, LoopSource source) {
+    MessageTextInputs inputs;
+    const QString shown = list::cardText(text);
+    inputs.whole = strippingGreeting(shown);
+    inputs.markdown = source == LoopSource::gmail;
+    if (inputs.markdown)
+        inputs.cleaned = strippingGreeting(mailWithoutQuotes(shown));
+    inputs.more = source == LoopSource::slack ? QStringLiteral("Show the whole message")
+                                              : QStringLiteral("Show the whole email");
+    return inputs;
+}
 
 QString readingText(const QString& whole, const std::optional<QString>& cleaned) { return cleaned ? *cleaned : whole; }
 
@@ -168,11 +183,12 @@ void fillMessageDocument(QTextDocument& document, const QString& text, bool mark
     cursor.endEditBlock();
 }
 
-FoldMeasure measureFold(const QString& reading, bool markdown, const QFont& font, double width, int foldLines) {
+FoldMeasure measureFold(const QString& reading, bool markdown, const QFont& font, double width, int foldLines,
+                        double spacing) {
     FoldMeasure measure;
     QTextDocument document;
     prepareDocument(document, font, width);
-    fillMessageDocument(document, reading, markdown, QColor());
+    fillMessageDocument(document, reading, markdown, QColor(), spacing);
     measure.fullHeight = documentHeight(document);
     measure.lineEnds = lineEndsOf(document);
     measure.shorterHeight = foldLines >= 2 ? measure.heightOfLines(foldLines - 1) : 0;
@@ -181,7 +197,7 @@ FoldMeasure measureFold(const QString& reading, bool markdown, const QFont& font
             continue;
         QTextDocument alone;
         prepareDocument(alone, font, width);
-        fillMessageDocument(alone, prefix, markdown, QColor());
+        fillMessageDocument(alone, prefix, markdown, QColor(), spacing);
         // Measured as the lines of the whole text are, to the end of its
         // last line.
         const std::vector<double> ends = lineEndsOf(alone);
@@ -269,6 +285,16 @@ void PanelMessageFold::setFont(const QFont& font) {
     remeasure();
 }
 
+void PanelMessageFold::setLineSpacing(double spacing) {
+    if (spacing == lineSpacing_)
+        return;
+    lineSpacing_ = spacing;
+    knownHeights_.clear();
+    emit changed();
+    fill();
+    remeasure();
+}
+
 void PanelMessageFold::setTextWidth(double width) {
     if (width == textWidth_)
         return;
@@ -332,7 +358,7 @@ void PanelMessageFold::textChanged() {
 }
 
 void PanelMessageFold::remeasure() {
-    measure_ = measureFold(reading(), markdown_, font_, textWidth_, foldLines_);
+    measure_ = measureFold(reading(), markdown_, font_, textWidth_, foldLines_, lineSpacing_);
     for (auto it = measure_.paragraphHeights.constBegin(); it != measure_.paragraphHeights.constEnd(); ++it)
         knownHeights_.insert(it.key(), it.value());
     emit measured();
@@ -342,7 +368,7 @@ void PanelMessageFold::fill() {
     QTextDocument* shownDocument = document_ ? document_->textDocument() : nullptr;
     if (!shownDocument)
         return;
-    fillMessageDocument(*shownDocument, shown(), markdown_, linkColor_);
+    fillMessageDocument(*shownDocument, shown(), markdown_, linkColor_, lineSpacing_);
 }
 
 } // namespace brx

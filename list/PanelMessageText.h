@@ -7,6 +7,8 @@
 // end exactly there, so it never shows a lone first line of a new paragraph.
 // QML: PanelMessageText (list/qml), driven by PanelMessageFold.
 
+#include "model/LoopEnums.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -30,6 +32,20 @@ struct PanelMessageLayout {
     static constexpr double headerSpacing = 12;
     static constexpr double lineSpacing = 4;
 };
+
+// What the view is given for a message of `source`: the message fit for a
+// view without its leading greeting; for mail also its own words (no quoted
+// earlier mail, notices or signature), likewise without a greeting, and
+// Markdown on; the unfold link's words by source ("Show the whole message"
+// for Slack, else "Show the whole email").
+struct MessageTextInputs {
+    QString whole;
+    std::optional<QString> cleaned;
+    bool markdown = false;
+    QString more;
+    friend bool operator==(const MessageTextInputs&, const MessageTextInputs&) = default;
+};
+MessageTextInputs messageTextInputs(const QString& text, LoopSource source);
 
 // The text the fold reads: the cleaned message when there is one, else the
 // whole message.
@@ -88,7 +104,8 @@ void fillMessageDocument(QTextDocument& document, const QString& text, bool mark
 
 // Lays out `reading` (and each of its prefixes) at `width` in `font` as the
 // view does and measures the heights the fold decides by.
-FoldMeasure measureFold(const QString& reading, bool markdown, const QFont& font, double width, int foldLines);
+FoldMeasure measureFold(const QString& reading, bool markdown, const QFont& font, double width, int foldLines,
+                        double spacing = PanelMessageLayout::lineSpacing);
 
 // The view's state and texts. QML sets the message fields, the text's font,
 // its width and the link colour, and hands over the shown text's document;
@@ -110,6 +127,8 @@ class PanelMessageFold : public QObject {
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY changed)
     Q_PROPERTY(double textWidth READ textWidth WRITE setTextWidth NOTIFY changed)
     Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY changed)
+    // Points between lines; the message's own spacing unless set.
+    Q_PROPERTY(double lineSpacing READ lineSpacing WRITE setLineSpacing NOTIFY changed)
     Q_PROPERTY(QQuickTextDocument* document READ document WRITE setDocument NOTIFY changed)
 
     Q_PROPERTY(bool hasHeader READ hasHeader NOTIFY changed)
@@ -156,6 +175,8 @@ class PanelMessageFold : public QObject {
     void setTextWidth(double width);
     QColor linkColor() const { return linkColor_; }
     void setLinkColor(const QColor& color);
+    double lineSpacing() const { return lineSpacing_; }
+    void setLineSpacing(double spacing);
     QQuickTextDocument* document() const { return document_; }
     void setDocument(QQuickTextDocument* document);
 
@@ -204,6 +225,7 @@ class PanelMessageFold : public QObject {
     QFont font_;
     double textWidth_ = 0;
     QColor linkColor_;
+    double lineSpacing_ = PanelMessageLayout::lineSpacing;
     QPointer<QQuickTextDocument> document_;
     FoldMeasure measure_;
     // Heights of prefixes once measured, kept for the view's life.

@@ -162,8 +162,9 @@ PanelRecipientsView::PanelRecipientsView(windows::ItemBody& body, QObject* paren
     onlyList_ = new HoverListModel({}, {}, Clock::system(), this);
     bccList_ = new HoverListModel({}, list::bccQuestionFooter(), Clock::system(), this);
     auto again = [this] { refresh(); };
+    // Whom the reply reaches does not change as it is typed: no refresh on
+    // each key.
     connect(&body_, &windows::ItemBody::changed, this, again);
-    connect(&body_, &windows::ItemBody::draftChanged, this, again);
     CoreState& core = body_.model().core();
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);

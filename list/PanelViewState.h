@@ -44,6 +44,9 @@ struct PanelListInputs {
     std::vector<Loop> teamInbox;  // reply cards that came through a team inbox
     bool anythingToShow = false;  // the plan ask bar's test
     std::vector<Loop> waiting;    // what the user waits on from others
+    // The tray's drop-down in one of the newer looks (not in the window;
+    // the simple window look or the glass look): the panel root works it out.
+    bool menuGlass = false;
 };
 
 } // namespace list

@@ -12,10 +12,13 @@
 #include "model/records/ListKey.h"
 #include "windows/ItemBody.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QQuickTextDocument>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace brx {
 
@@ -36,6 +39,19 @@ QString composerSizingText(const QString& draft) {
 }
 
 QString sendingEditHelp() { return QStringLiteral("It's going out as it is. Undo to change it"); }
+
+namespace {
+
+void takeMarks(ReplyComposerState& s, const windows::ItemBody& body) {
+    s.markStarts.clear();
+    s.markEnds.clear();
+    for (const TextRange& range : body.flaggedDraftWords().ranges) {
+        s.markStarts.push_back(int(range.start));
+        s.markEnds.push_back(int(range.end));
+    }
+}
+
+} // namespace
 
 ReplyComposerState replyComposerState(const AppModel& model, const Loop& loop, const windows::ItemBody& body) {
     ReplyComposerState s;
@@ -64,10 +80,7 @@ ReplyComposerState replyComposerState(const AppModel& model, const Loop& loop, c
         s.chipHelps.push_back(touchHelp(model, PanelTouch::rewrite(offer.label), loop));
     }
 
-    for (const TextRange& range : body.flaggedDraftWords().ranges) {
-        s.markStarts.push_back(int(range.start));
-        s.markEnds.push_back(int(range.end));
-    }
+    takeMarks(s, body);
     s.lookPulse = body.lookPulse();
     return s;
 }
@@ -77,7 +90,7 @@ ReplyComposerState replyComposerState(const AppModel& model, const Loop& loop, c
 ReplyComposerView::ReplyComposerView(windows::ItemBody& body, QObject* parent) : QObject(parent), body_(body) {
     auto again = [this] { refresh(); };
     connect(&body_, &windows::ItemBody::changed, this, again);
-    connect(&body_, &windows::ItemBody::draftChanged, this, again);
+    connect(&body_, &windows::ItemBody::draftChanged, this, [this] { refreshTyped(); });
     CoreState& core = body_.model().core();
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
@@ -88,12 +101,77 @@ ReplyComposerView::ReplyComposerView(windows::ItemBody& body, QObject* parent) :
 
 void ReplyComposerView::refresh() {
     const Loop* loop = body_.loop();
-    list::ReplyComposerState next =
-        loop ? list::replyComposerState(body_.model(), *loop, body_) : list::ReplyComposerState{};
+    take(loop ? list::replyComposerState(body_.model(), *loop, body_) : list::ReplyComposerState{});
+}
+
+void ReplyComposerView::refreshTyped() {
+    if (!state_.shown || !body_.loop())
+        return refresh();
+    list::ReplyComposerState next = state_;
+    next.draft = body_.draft();
+    list::takeMarks(next, body_);
+    take(std::move(next));
+}
+
+void ReplyComposerView::take(list::ReplyComposerState next) {
     if (next == state_)
         return;
+    const bool text = next.draft != state_.draft;
+    const bool marks = next.markStarts != state_.markStarts || next.markEnds != state_.markEnds;
+    list::ReplyComposerState rest = next;
+    rest.draft = state_.draft;
+    rest.markStarts = state_.markStarts;
+    rest.markEnds = state_.markEnds;
+    const bool others = rest != state_;
     state_ = std::move(next);
-    emit changed();
+    if (text)
+        emit textChanged();
+    if (marks)
+        emit marksChanged();
+    if (others)
+        emit changed();
+}
+
+QVariantList ReplyComposerView::markRects() const {
+    QVariantList out;
+    out.reserve(qsizetype(markRects_.size()));
+    for (const QRectF& r : markRects_)
+        out.append(r);
+    return out;
+}
+
+void ReplyComposerView::layOutMarks(QQuickTextDocument* document, double dx, double dy) {
+    QTextDocument* text = document ? document->textDocument() : nullptr;
+    std::vector<QRectF> rects;
+    if (text && text->documentLayout()) {
+        QAbstractTextDocumentLayout* layout = text->documentLayout();
+        for (std::size_t i = 0; i < state_.markStarts.size(); ++i) {
+            const int start = state_.markStarts[i];
+            const int end = state_.markEnds[i];
+            for (QTextBlock block = text->findBlock(start); block.isValid() && block.position() < end;
+                 block = block.next()) {
+                // Asking for the block's place lays it out first.
+                const QPointF at = layout->blockBoundingRect(block).topLeft();
+                const QTextLayout* lines = block.layout();
+                if (!lines)
+                    continue;
+                for (int n = 0; n < lines->lineCount(); ++n) {
+                    const QTextLine line = lines->lineAt(n);
+                    const int from = std::max(start - block.position(), line.textStart());
+                    const int to = std::min(end - block.position(), line.textStart() + line.textLength());
+                    if (from >= to)
+                        continue;
+                    const double left = line.cursorToX(from);
+                    const double right = line.cursorToX(to);
+                    rects.emplace_back(at.x() + dx + left, at.y() + dy + line.y(), right - left, line.height());
+                }
+            }
+        }
+    }
+    if (rects == markRects_)
+        return;
+    markRects_ = std::move(rects);
+    emit markRectsChanged();
 }
 
 QString ReplyComposerView::pencil() { return QStringLiteral("pencil"); }

@@ -9,6 +9,7 @@
 //   ReplyComposer { view: replyComposerView }
 
 #include <QObject>
+#include <QRectF>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -102,10 +103,11 @@ class ReplyComposerView : public QObject {
     QML_UNCREATABLE("made by the item panel")
 
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    // The typed reply; the editor writes it back with setDraft.
-    Q_PROPERTY(QString draft READ draft NOTIFY changed)
+    // The typed reply; the editor writes it back with setDraft. It has a
+    // signal of its own, like the marks: a key typed redraws only them.
+    Q_PROPERTY(QString draft READ draft NOTIFY textChanged)
     // What the bubble's width is measured on (composerSizingText).
-    Q_PROPERTY(QString sizingText READ sizingText NOTIFY changed)
+    Q_PROPERTY(QString sizingText READ sizingText NOTIFY textChanged)
     // The editor has the keyboard focus; it reports it with setEditing and
     // takes the focus when the body asks for editing.
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
@@ -120,7 +122,11 @@ class ReplyComposerView : public QObject {
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(bool chipsEnabled READ chipsEnabled NOTIFY changed)
     // Maps with "start" and "end": the flagged words' ranges in the draft.
-    Q_PROPERTY(QVariantList marks READ marks NOTIFY changed)
+    Q_PROPERTY(QVariantList marks READ marks NOTIFY marksChanged)
+    // The washes under the flagged words as the editor lays them out: one
+    // rectangle a line of each range, in the editor's coordinates (see
+    // layOutMarks).
+    Q_PROPERTY(QVariantList markRects READ markRects NOTIFY markRectsChanged)
     Q_PROPERTY(int lookPulse READ lookPulse NOTIFY changed)
 
     Q_PROPERTY(QString label READ label CONSTANT)
@@ -205,6 +211,11 @@ class ReplyComposerView : public QObject {
 
     // Lays the editor's lines `lineSpacing` apart, now and after every edit.
     Q_INVOKABLE void spaceLines(QQuickTextDocument* document);
+    QVariantList markRects() const;
+    // Works out markRects from the editor's document as it is laid out, its
+    // text shifted by `dx`, `dy` (the editor's padding); called whenever the
+    // marks or the editor's layout change. Signals only when a wash moved.
+    Q_INVOKABLE void layOutMarks(QQuickTextDocument* document, double dx, double dy);
     // The editor's text changed.
     Q_INVOKABLE void setDraft(const QString& text);
     // The editor took or lost the keyboard focus.
@@ -216,12 +227,19 @@ class ReplyComposerView : public QObject {
 
   signals:
     void changed();
+    void textChanged();
+    void marksChanged();
+    void markRectsChanged();
 
   private:
     void refresh();
+    // The typed reply and its marks only, as a key is typed.
+    void refreshTyped();
+    void take(list::ReplyComposerState next);
 
     windows::ItemBody& body_;
     list::ReplyComposerState state_;
+    std::vector<QRectF> markRects_;
 };
 
 } // namespace brx

@@ -50,6 +50,19 @@ struct Check {
 // a look. Without `text`, the entry's draft is the text being sent.
 TextList reasons(const Loop& loop, const std::optional<QString>& text, const AppModel& model);
 
+// The reasons that read the entry and whom it reaches, not the text being
+// sent: those that come before the text's own reasons, those after, and
+// whether the text is read at all. They hold while a reply is typed, so an
+// editor works them out once and adds the text's reasons on each key.
+struct EntryReasons {
+    TextList before;
+    TextList after;
+    bool readsText = false;
+};
+EntryReasons entryReasons(const Loop& loop, const AppModel& model);
+// The reasons of `entry` with `text` as the text being sent.
+TextList reasons(const EntryReasons& entry, const std::optional<QString>& text);
+
 // Whom the reply of a mail entry reaches (count 1 and nobody named for an
 // entry without mail or one that answers a no-reply address).
 Recipients recipients(const Loop& loop, const AppModel& model);
@@ -68,6 +81,17 @@ TextList bccReasons(const Loop& loop, const AppModel& model);
 
 // The marks, the reply-to to show and the note for the reply composer.
 Check check(const Loop& loop, const std::optional<QString>& text, const AppModel& model);
+
+// The check without its marks (which read the text), and which kinds of
+// words the marks light up; split like EntryReasons.
+struct EntryCheck {
+    Check check;
+    bool marksAmounts = false;
+    bool marksDates = false;
+};
+EntryCheck entryCheck(const Loop& loop, const AppModel& model);
+// The marks of `entry` in `text`, sorted by start.
+std::vector<TextRange> marks(const EntryCheck& entry, QStringView text);
 
 // The recipients named one by one, for at most six recipients all of whom
 // are named: "A, B and C, and the shared addresses D and E".

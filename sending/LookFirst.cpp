@@ -161,23 +161,34 @@ QString listPhrase(const TextList& items) {
 namespace LookFirst {
 
 TextList reasons(const Loop& loop, const std::optional<QString>& text, const AppModel& model) {
-    TextList out;
+    return reasons(entryReasons(loop, model), text ? text : loop.draft);
+}
+
+EntryReasons entryReasons(const Loop& loop, const AppModel& model) {
+    EntryReasons out;
     if (isReplyOrFollowUp(loop)) {
-        if (loop.asksAboutPayment()) out.push_back(kPayment);
-        if (loop.replyGoesElsewhere()) out.push_back(kElsewhere);
-        append(out, goesToReasons(recipients(loop, model)));
-        if (const std::optional<QString>& sent = text ? text : loop.draft) {
-            if (amountRegex().search(*sent)) out.push_back(kAmount);
-            const auto& dates = dateRegexes();
-            if (std::any_of(dates.begin(), dates.end(), [&](const IcuRegex& re) { return re.search(*sent); }))
-                out.push_back(kDate);
-        }
+        out.readsText = true;
+        if (loop.asksAboutPayment()) out.before.push_back(kPayment);
+        if (loop.replyGoesElsewhere()) out.before.push_back(kElsewhere);
+        append(out.before, goesToReasons(recipients(loop, model)));
     } else if (loop.kind == Loop::Kind::approval && loop.agent &&
                loop.agent->tool == QStringLiteral("Bash") && loop.agent->detail) {
-        if (auto reason = commandReason(*loop.agent->detail)) out.push_back(std::move(*reason));
+        if (auto reason = commandReason(*loop.agent->detail)) out.before.push_back(std::move(*reason));
     }
-    append(out, bccReasons(loop, model));
-    if (auto note = broadcastNote(loop)) out.push_back(std::move(*note));
+    append(out.after, bccReasons(loop, model));
+    if (auto note = broadcastNote(loop)) out.after.push_back(std::move(*note));
+    return out;
+}
+
+TextList reasons(const EntryReasons& entry, const std::optional<QString>& text) {
+    TextList out = entry.before;
+    if (entry.readsText && text) {
+        if (amountRegex().search(*text)) out.push_back(kAmount);
+        const auto& dates = dateRegexes();
+        if (std::any_of(dates.begin(), dates.end(), [&](const IcuRegex& re) { return re.search(*text); }))
+            out.push_back(kDate);
+    }
+    out.insert(out.end(), entry.after.begin(), entry.after.end());
     return out;
 }
 
@@ -248,23 +259,36 @@ TextList bccReasons(const Loop& loop, const AppModel& model) {
 }
 
 Check check(const Loop& loop, const std::optional<QString>& text, const AppModel& model) {
-    Check out;
-    if (!isReplyOrFollowUp(loop) || loop.agentDraft) return out;
+    EntryCheck entry = entryCheck(loop, model);
+    entry.check.marks = marks(entry, text ? *text : loop.draft.value_or(QString()));
+    return std::move(entry.check);
+}
+
+std::vector<TextRange> marks(const EntryCheck& entry, QStringView text) {
+    std::vector<TextRange> out;
+    if (entry.marksAmounts) out = mergeRanges(regexRanges(amountMarkRegex(), text), text);
+    if (entry.marksDates) {
+        const auto dates = mergeRanges(dateRanges(text), text);
+        out.insert(out.end(), dates.begin(), dates.end());
+    }
+    sortByStart(out);
+    return out;
+}
+
+EntryCheck entryCheck(const Loop& loop, const AppModel& model) {
+    EntryCheck entry;
+    if (!isReplyOrFollowUp(loop) || loop.agentDraft) return entry;
     const TextList found = reasons(loop, std::nullopt, model);
-    if (found.empty()) return out;
+    if (found.empty()) return entry;
+    Check& out = entry.check;
 
     const Recipients r = recipients(loop, model);
-    const QString sent = text ? *text : loop.draft.value_or(QString());
     const QString replyTo = loop.gmail ? loop.gmail->replyTo : QString();
     const std::set<QString> listSet = replyRecipients(loop, false, model).lists; // already ascending
     const TextList lists(listSet.begin(), listSet.end());
 
-    if (contains(found, kAmount)) out.marks = mergeRanges(regexRanges(amountMarkRegex(), sent), sent);
-    if (contains(found, kDate)) {
-        const auto dates = mergeRanges(dateRanges(sent), sent);
-        out.marks.insert(out.marks.end(), dates.begin(), dates.end());
-    }
-    sortByStart(out.marks);
+    entry.marksAmounts = contains(found, kAmount);
+    entry.marksDates = contains(found, kDate);
 
     if (contains(found, kElsewhere) && !replyTo.isEmpty()) out.goesTo = replyTo;
 
@@ -293,7 +317,7 @@ Check check(const Loop& loop, const std::optional<QString>& text, const AppModel
         }
         out.note = joined;
     }
-    return out;
+    return entry;
 }
 
 std::optional<QString> recipientPhrase(const Recipients& r) {

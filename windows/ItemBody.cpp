@@ -121,9 +121,31 @@ void ItemBody::restartBriefWait() {
 }
 
 void ItemBody::forgetWorkedOut() {
+    entryReasons_.reset();
+    entryCheck_.reset();
+    reasonsStored_.reset();
+    forgetTyped();
+}
+
+void ItemBody::forgetTyped() {
     flaggedCache_.reset();
     reasonsWithDraft_.reset();
-    reasonsStored_.reset();
+}
+
+const LookFirst::EntryReasons& ItemBody::entryReasons() const {
+    if (!entryReasons_) {
+        const Loop* item = loop();
+        entryReasons_ = item ? LookFirst::entryReasons(*item, model_) : LookFirst::EntryReasons{};
+    }
+    return *entryReasons_;
+}
+
+const LookFirst::EntryCheck& ItemBody::entryCheck() const {
+    if (!entryCheck_) {
+        const Loop* item = loop();
+        entryCheck_ = item ? LookFirst::entryCheck(*item, model_) : LookFirst::EntryCheck{};
+    }
+    return *entryCheck_;
 }
 
 void ItemBody::resetForItem() {
@@ -185,7 +207,7 @@ void ItemBody::setDraft(const QString& text) {
     if (text == draft_)
         return;
     draft_ = text;
-    forgetWorkedOut();
+    forgetTyped();
     if (!loopId_.isEmpty())
         TypedReplies::of(model_).texts[loopId_] = text;
     // Only the views that read the typed reply follow each key.
@@ -221,7 +243,7 @@ const TextList& ItemBody::lookFirstReasons(bool withDraft) const {
     std::optional<TextList>& kept = withDraft ? reasonsWithDraft_ : reasonsStored_;
     if (!kept) {
         const Loop* item = loop();
-        kept = item ? LookFirst::reasons(*item, withDraft ? std::optional<QString>(draft_) : std::nullopt, model_)
+        kept = item ? LookFirst::reasons(entryReasons(), withDraft ? std::optional<QString>(draft_) : item->draft)
                     : TextList();
     }
     return *kept;
@@ -238,12 +260,12 @@ FlaggedDraftWords ItemBody::workOutFlaggedWords() const {
     const Loop* item = loop();
     if (lookedAt_ || !item)
         return words;
-    const LookFirst::Check found = LookFirst::check(*item, draft_, model_);
-    for (const TextRange& range : found.marks)
+    const LookFirst::EntryCheck& found = entryCheck();
+    for (const TextRange& range : LookFirst::marks(found, draft_))
         if (flaggedWords_.contains(draft_.mid(range.start, range.end - range.start)))
             words.ranges.push_back(range);
-    words.recipient = found.goesTo;
-    words.note = found.note;
+    words.recipient = found.check.goesTo;
+    words.note = found.check.note;
     return words;
 }
 
@@ -254,8 +276,7 @@ void ItemBody::refreshFlaggedWords() {
     if (!item)
         return;
     const QString stored = item->draft.value_or(QString());
-    const LookFirst::Check found = LookFirst::check(*item, stored, model_);
-    for (const TextRange& range : found.marks)
+    for (const TextRange& range : LookFirst::marks(entryCheck(), stored))
         flaggedWords_.insert(stored.mid(range.start, range.end - range.start));
 }
 

@@ -17,6 +17,7 @@
 
 #include "foundation/Codec.h"
 #include "foundation/IcuRegex.h"
+#include "model/LookFirst.h"
 #include "ui/GlassActions.h"
 
 #include <QObject>
@@ -210,8 +211,13 @@ class ItemBody : public QObject {
     void takeLookFirstAsk();
     void takeEditRequest();
     void resetForItem();
-    // What is worked out from the typed reply and the item is out of date.
+    // What is worked out from the item (and with it from the typed reply)
+    // is out of date.
     void forgetWorkedOut();
+    // Only what is worked out from the typed reply is out of date.
+    void forgetTyped();
+    const LookFirst::EntryReasons& entryReasons() const;
+    const LookFirst::EntryCheck& entryCheck() const;
     // The thread brief's wait: restarted when the item or its message
     // changes.
     void restartBriefWait();
@@ -245,6 +251,10 @@ class ItemBody : public QObject {
     QString briefKey_;
     quint64 briefWait_ = 0;
 
+    // What the look-first check reads of the item alone, kept while the
+    // reply is typed.
+    mutable std::optional<LookFirst::EntryReasons> entryReasons_;
+    mutable std::optional<LookFirst::EntryCheck> entryCheck_;
     mutable std::optional<FlaggedDraftWords> flaggedCache_;
     mutable std::optional<TextList> reasonsWithDraft_;
     mutable std::optional<TextList> reasonsStored_;

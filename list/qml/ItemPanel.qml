@@ -138,6 +138,12 @@ Item {
                         width: column.width
                         view: root.panel.actionRow
                     }
+                    // 12: where the item came from and what else passed with its person.
+                    ItemContextSections {
+                        visible: root.panel.showsContext && view.shown
+                        width: column.width
+                        view: root.panel.context
+                    }
                 }
             }
         }

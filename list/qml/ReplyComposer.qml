@@ -18,31 +18,6 @@ Column {
     visible: view.shown
     spacing: view.blockSpacing
 
-    // The rectangles of the characters start..end as the editor lays them
-    // out: one rectangle a line, so a range that wraps is washed on every
-    // line it takes.
-    function lineRects(start, end) {
-        const rects = []
-        const text = editor.text
-        for (let i = start; i < end && i < text.length; ++i) {
-            const at = editor.positionToRectangle(i)
-            const next = editor.positionToRectangle(i + 1)
-            const right = (i + 1 < text.length && next.y === at.y && next.x > at.x)
-                          ? next.x : at.x + metrics.advanceWidth(text.charAt(i))
-            const last = rects.length > 0 ? rects[rects.length - 1] : null
-            if (last && last.y === at.y)
-                last.width = Math.max(last.width, right - last.x)
-            else
-                rects.push({ x: at.x, y: at.y, width: right - at.x, height: at.height })
-        }
-        return rects
-    }
-
-    FontMetrics {
-        id: metrics
-        font: editor.font
-    }
-
     Item {
         id: bubbleRow
         width: root.width
@@ -114,25 +89,19 @@ Column {
                 y: editor.y
                 width: editor.width
                 height: editor.height
-                visible: root.view.marks.length > 0
+                visible: root.view.markRects.length > 0
                 Accessible.ignored: true
 
                 Repeater {
-                    model: root.view.marks
-                    Repeater {
-                        required property var modelData
-                        // Laid out again whenever the editor's text moves.
-                        model: editor.width > 0 && editor.contentHeight >= 0 && editor.text.length >= 0
-                               ? root.lineRects(modelData.start, modelData.end) : []
-                        Rectangle {
-                            required property var modelData
-                            x: modelData.x
-                            y: modelData.y
-                            width: modelData.width
-                            height: modelData.height
-                            radius: root.view.markRadius
-                            color: Paper.coralWash
-                        }
+                    model: root.view.markRects
+                    Rectangle {
+                        required property rect modelData
+                        x: modelData.x
+                        y: modelData.y
+                        width: modelData.width
+                        height: modelData.height
+                        radius: root.view.markRadius
+                        color: Paper.coralWash
                     }
                 }
 
@@ -180,15 +149,31 @@ Column {
                 selectionColor: Paper.sea
                 selectedTextColor: Paper.seaField
                 font.pointSize: root.view.replyFontSize * Theme.pointScale
-                onTextChanged: if (text !== root.view.draft) root.view.setDraft(text)
+                onTextChanged: {
+                    if (text !== root.view.draft)
+                        root.view.setDraft(text)
+                    layOutMarks()
+                }
+                onWidthChanged: layOutMarks()
+                onContentHeightChanged: layOutMarks()
+                // The washes follow the glyphs wherever the text moves them.
+                function layOutMarks() {
+                    root.view.layOutMarks(textDocument, leftPadding, topPadding)
+                }
                 onActiveFocusChanged: root.view.setEditing(activeFocus)
                 Component.onCompleted: {
                     root.view.spaceLines(textDocument)
+                    layOutMarks()
                     if (root.view.editing)
                         forceActiveFocus()
                 }
 
                 HoverHandler { cursorShape: root.view.locked ? Qt.ArrowCursor : Qt.IBeamCursor }
+            }
+
+            Connections {
+                target: root.view
+                function onMarksChanged() { editor.layOutMarks() }
             }
 
             // Follows the body: it may ask for editing (the editor takes the

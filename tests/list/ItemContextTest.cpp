@@ -1,4 +1,5 @@
 #include "list/ItemContext.h"
+#include "tests/list/ItemContextFixture.h"
 
 #include "list/CardActionHelpers.h"
 #include "model/Activity.h"
@@ -23,45 +24,8 @@ namespace {
 
 using test::q;
 
-class ItemContextTest : public ::testing::Test {
+class ItemContextTest : public ItemContextFixture {
   protected:
-    ItemContextTest() : model(world.env()) { test::setNow(model, now); }
-
-    // A reply from Ann Lee in Gmail, `minutes` old.
-    Loop fromAnn(const QString& id, double minutes = 5) {
-        Loop l = test::loop(id, Loop::Kind::reply, Loop::Source::gmail);
-        l.counterpart = q("Ann Lee");
-        l.counterpartEmail = q("ann@acme.com");
-        l.title = q("Deck for ") + id;
-        l.message = q("Can you send the deck for ") + id + q("?");
-        l.receivedAt = now - minutes * 60;
-        GmailRef gmail;
-        gmail.threadId = q("thread-") + id;
-        l.gmail = gmail;
-        return l;
-    }
-
-    // A promise made in the meeting `title`, which ended at `end`.
-    Loop meetingPromise(const QString& message, const QString& title, Timestamp end,
-                        Loop::Source source = Loop::Source::calendar) {
-        Loop l = test::loop(q("promise:m"), Loop::Kind::promise, source);
-        l.counterpart = q("Ann Lee");
-        l.title = q("Send the deck");
-        l.message = message;
-        l.receivedAt = end;
-        PromiseRef promise;
-        promise.meeting = title;
-        promise.meetingEnd = end;
-        l.promise = promise;
-        return l;
-    }
-
-    void setFirstName(const QString& name) {
-        Preferences prefs = model.core().prefs();
-        prefs.firstName = name;
-        model.core().setPrefs(prefs);
-    }
-
     // A reply the user sent, `minutes` ago.
     static Activity sentReply(const QString& text, Timestamp at) {
         Activity a;
@@ -74,10 +38,6 @@ class ItemContextTest : public ::testing::Test {
         a.text = text;
         return a;
     }
-
-    const Timestamp now{800000000};
-    test::ModelWorld world;
-    AppModel model;
 };
 
 QString upperId(const Activity& a) {

@@ -115,12 +115,11 @@ TEST_F(PanelTop, MessageSlotFollowsSourceKindAndLook) {
          both(withMessage("Running the tests."), withAgent("Bash", "ctest")), false, K::agent, ""},
         {"agent approval with nothing to say", Loop::Source::codex, Loop::Kind::approval, withAgent("Bash", nullptr),
          false, K::none, ""},
-        // Until the glass look's context sections draw the message, it keeps
-        // its own slot there too.
+        // In the glass look the context sections draw the message.
         {"glass, the context has the message", Loop::Source::gmail, Loop::Kind::reply, withMessage(mail), true,
-         K::text, "Show the whole email"},
+         K::none, ""},
         {"glass, the context has the message, gist is the title", Loop::Source::gmail, Loop::Kind::reply,
-         both(withMessage(mail), withGist("Ana needs numbers")), true, K::text, "Show the whole email"},
+         both(withMessage(mail), withGist("Ana needs numbers")), true, K::none, ""},
         {"glass, the reply shows", Loop::Source::gmail, Loop::Kind::reply, both(withMessage(mail), withDraft("Yes")),
          true, K::text, "Show the whole email"},
         {"glass, added by hand has no context", Loop::Source::added, Loop::Kind::reply,
@@ -225,9 +224,9 @@ TEST_F(PanelTop, GistCardLeavesOutWhatTheTitleOrTheAskSays) {
         {"glass, reply shows", Loop::Source::gmail, both(both(mail, withGist("Sign off")), withDraft("Ok")), true,
          "Sign off"},
         {"glass, no context", Loop::Source::added, withGist("Sign off"), true, "Sign off"},
-        // The context sections do not draw the message yet: the gist is kept.
+        // The message shows in the context sections under the gist as title.
         {"glass, context has the message", Loop::Source::gmail, both(mail, withGist("Sign off")), true,
-         "Sign off"},
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

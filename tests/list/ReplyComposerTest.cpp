@@ -3,7 +3,8 @@
 // only while it may be edited; and, drawn offscreen, that Escape ends
 // editing and keeps the typed text, and that the coral wash lies under the
 // flagged word of a two-line reply and not under the words of its first
-// line. Any QML warning fails.
+// line, and that it follows its word as text goes in before it. Any QML
+// warning fails.
 #include "foundation/Keychain.h"
 #include "list/CardOffers.h"
 #include "list/PanelHelp.h"
@@ -278,6 +279,48 @@ TEST(ReplyComposerSizing, ALongLineStandsForTheWholeReplyAShortReplyIsMeasuredWh
     };
     for (const Case& c : cases)
         EXPECT_EQ(list::composerSizingText(c.draft), c.measured) << c.name;
+}
+
+} // namespace
+} // namespace brx
+
+namespace brx {
+namespace {
+
+// As the reply is typed, the wash moves with its word when text goes in
+// before it, and stays (without a redraw) when text goes in after it.
+TEST_F(ReplyComposerTest, TheWashFollowsItsWordAsTheReplyIsTyped) {
+    Loop l = danaReply();
+    l.draft = q("We can go up to $4,500 then.");
+    ReplyComposerView& v = shown(l);
+    ShownComposer shownComposer(v);
+    ASSERT_TRUE(shownComposer.window && shownComposer.exposed) << shownComposer.error.toStdString();
+    ASSERT_EQ(v.markRects().size(), 1);
+    const QRectF before = v.markRects().front().toRectF();
+    int moves = 0;
+    QObject::connect(&v, &ReplyComposerView::markRectsChanged, [&] { ++moves; });
+
+    body->setEditing(true);
+    shownComposer.settle();
+    QTest::keyClick(shownComposer.window, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(shownComposer.window, Qt::Key_Exclam);
+    shownComposer.settle();
+    EXPECT_EQ(body->draft(), q("We can go up to $4,500 then.!"));
+    EXPECT_EQ(moves, 0) << "text after the word leaves its wash alone";
+
+    QTest::keyClick(shownComposer.window, Qt::Key_Home, Qt::ControlModifier);
+    for (const char* c = "Yes. "; *c; ++c)
+        QTest::keyClick(shownComposer.window, *c);
+    shownComposer.settle();
+    ASSERT_EQ(v.markRects().size(), 1);
+    const QRectF after = v.markRects().front().toRectF();
+    const int amount = int(body->draft().indexOf(q("$4,500")));
+    const QRectF glyph = shownComposer.rectOf(amount);
+    EXPECT_GT(after.x(), before.x());
+    EXPECT_NEAR(after.x(), shownComposer.editor->mapRectFromScene(glyph).x(), 0.5);
+    EXPECT_NEAR(after.width(), before.width(), 0.5);
+    EXPECT_GE(moves, 1);
+    EXPECT_TRUE(shownComposer.warnings.isEmpty()) << shownComposer.warnings.front().toString().toStdString();
 }
 
 } // namespace

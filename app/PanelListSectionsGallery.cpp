@@ -1,0 +1,158 @@
+// The gallery's pictures of the panel's list: what the user waits on with
+// six items and with seven (six and a button for the rest), a run of five
+// cards with the focused one in the middle, and the empty list's states:
+// nothing connected, the first read of the inbox, the end of the day and a
+// calm day.
+
+#include "app/GalleryMailReply.h"
+#include "app/KitGallery.h"
+
+#include "list/PanelListSections.h"
+#include "list/PanelViewState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/Moment.h"
+
+#include <QDateTime>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using brx::Loop;
+
+// A Wednesday at `hour`, wherever the gallery runs.
+brx::Timestamp at(int hour) {
+    const QDateTime moment(QDate(2026, 6, 10), QTime(hour, 0));
+    return brx::Timestamp::fromUnixSeconds(double(moment.toSecsSinceEpoch()));
+}
+
+// Keeps the model, the panel's state and the list, and lets them go list
+// first.
+class Holder final : public QObject {
+  public:
+    using QObject::QObject;
+    ~Holder() override {
+        sections.reset();
+        state.reset();
+        model.reset();
+    }
+    std::unique_ptr<brx::AppModel> model;
+    std::unique_ptr<brx::PanelViewState> state;
+    std::unique_ptr<brx::PanelListSectionsModel> sections;
+};
+
+const char* const kPeople[] = {"Ana Lima",     "Ben Ortiz",  "Chloe Park", "Dev Rao",
+                               "Erin Walsh",  "Farid Haddad", "Gia Moretti", "Hana Sato"};
+const char* const kAsks[] = {"Signed copy of the vendor agreement", "Numbers for the Q3 forecast",
+                             "Feedback on the onboarding flow",     "Dates for the offsite",
+                             "Review of the pricing page",          "The updated floor plan",
+                             "Answer on the travel budget",         "Slides for Thursday"};
+
+Loop followUp(int i) {
+    Loop l = galleryMailReply(QStringLiteral("sections:wait:%1").arg(i), at(10) - (i + 2) * 86400.0);
+    l.kind = Loop::Kind::followUp;
+    l.counterpart = QString::fromUtf8(kPeople[i % 8]);
+    l.counterpartEmail = l.counterpart.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@northwind.example");
+    l.title = QString::fromUtf8(kAsks[i % 8]);
+    return l;
+}
+
+Loop reply(int i) {
+    Loop l = galleryMailReply(QStringLiteral("sections:reply:%1").arg(i), at(10) - (i + 1) * 3600.0);
+    l.counterpart = QString::fromUtf8(kPeople[(i + 3) % 8]);
+    l.title = QString::fromUtf8(kAsks[(i + 5) % 8]);
+    return l;
+}
+
+struct Setup {
+    int hour = 10;
+    bool demo = true;
+    bool reading = false;
+    std::vector<Loop> needsYou = {};
+    std::vector<Loop> waiting = {};
+    std::optional<QString> focused = std::nullopt;
+};
+
+QVariantMap make(QObject& owner, const Setup& s) {
+    auto* holder = new Holder(&owner);
+    holder->model = std::make_unique<brx::AppModel>();
+    brx::AppModel& model = *holder->model;
+    model.core().exactNow = at(s.hour);
+    model.core().setShownNow(at(s.hour));
+    brx::Preferences prefs = model.core().prefs();
+    prefs.demoMode = s.demo;
+    model.core().setPrefs(prefs);
+    if (s.reading) {
+        brx::GoogleAccount account;
+        account.email = QStringLiteral("sam@northwind.example");
+        model.sources().setGoogleAccounts({account});
+        model.sources().setReadingFirstInbox(true);
+    }
+    std::vector<Loop> loops = s.needsYou;
+    loops.insert(loops.end(), s.waiting.begin(), s.waiting.end());
+    model.core().setLoops(loops);
+    model.core().setFocusedLoopID(s.focused);
+
+    holder->state = std::make_unique<brx::PanelViewState>();
+    holder->sections = std::make_unique<brx::PanelListSectionsModel>(model, *holder->state);
+    // As in the app, where the host hands in the settings window's opener.
+    holder->sections->setOpenSettings([] {});
+    brx::list::PanelListInputs inputs;
+    inputs.needsYou = s.needsYou;
+    inputs.followUps = s.waiting;
+    inputs.waiting = s.waiting;
+    holder->sections->setInputs(inputs);
+    return {{QStringLiteral("sections"), QVariant::fromValue(holder->sections.get())}};
+}
+
+const char* kListQml = R"(Item {
+    id: root
+    property var sections
+    width: 420
+    height: list.implicitHeight + 24
+    PanelListSections {
+        id: list
+        x: 12; y: 12
+        width: 368
+        sections: root.sections
+    }
+})";
+
+ComponentCase listCase(const char* view, const char* state, int height, Setup setup) {
+    return {QString::fromLatin1(view), QString::fromLatin1(state), {},
+            [setup = std::move(setup)](QObject& owner) { return make(owner, setup); }, QSize(420, height),
+            galleryQml(kListQml)};
+}
+
+std::vector<Loop> replies(int n) {
+    std::vector<Loop> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(reply(i));
+    return out;
+}
+
+std::vector<Loop> waits(int n) {
+    std::vector<Loop> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(followUp(i));
+    return out;
+}
+
+const GalleryCases panelListSectionsCases{[] {
+    std::vector<ComponentCase> cases;
+    cases.push_back(listCase("PanelListSections", "waiting-6", 760, {.needsYou = replies(1), .waiting = waits(6)}));
+    cases.push_back(listCase("PanelListSections", "waiting-7", 800, {.needsYou = replies(1), .waiting = waits(7)}));
+    std::vector<Loop> five = replies(5);
+    cases.push_back(listCase("CardStacks", "focused", 640,
+                             {.needsYou = five, .focused = five[2].id}));
+    cases.push_back(listCase("PanelListSections", "empty-setup", 220, {.demo = false}));
+    cases.push_back(listCase("PanelListSections", "empty-reading", 160, {.reading = true}));
+    cases.push_back(listCase("PanelListSections", "end-of-day", 200, {.hour = 19}));
+    cases.push_back(listCase("PanelListSections", "calm", 160, {}));
+    return cases;
+}};
+
+} // namespace

@@ -1,0 +1,557 @@
+#include "list/PanelListSections.h"
+
+#include "data/DataSharing.h"
+#include "list/CardView.h"
+#include "list/MeetingStrip.h"
+#include "list/PanelEmptyState.h"
+#include "list/WaitingSection.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
+#include "model/records/PrepItems.h"
+#include "triage/DayWindow.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+namespace brx {
+
+QString list::listPartName(ListPart part) {
+    switch (part) {
+    case ListPart::meeting: return QStringLiteral("meeting");
+    case ListPart::prepCards: return QStringLiteral("prepCards");
+    case ListPart::updateReady: return QStringLiteral("updateReady");
+    case ListPart::updatedNote: return QStringLiteral("updatedNote");
+    case ListPart::policyNotice: return QStringLiteral("policyNotice");
+    case ListPart::workstreams: return QStringLiteral("workstreams");
+    case ListPart::gamePlan: return QStringLiteral("gamePlan");
+    case ListPart::dayPlan: return QStringLiteral("dayPlan");
+    case ListPart::restOfToday: return QStringLiteral("restOfToday");
+    case ListPart::setupState: return QStringLiteral("setupState");
+    case ListPart::readingState: return QStringLiteral("readingState");
+    case ListPart::celebration: return QStringLiteral("celebration");
+    case ListPart::bookOffer: return QStringLiteral("bookOffer");
+    case ListPart::shareClear: return QStringLiteral("shareClear");
+    case ListPart::checkedLine: return QStringLiteral("checkedLine");
+    case ListPart::weekReview: return QStringLiteral("weekReview");
+    case ListPart::dayReview: return QStringLiteral("dayReview");
+    case ListPart::yourDay: return QStringLiteral("yourDay");
+    case ListPart::calmState: return QStringLiteral("calmState");
+    case ListPart::listHeader: return QStringLiteral("listHeader");
+    case ListPart::promiseGroup: return QStringLiteral("promiseGroup");
+    case ListPart::cards: return QStringLiteral("cards");
+    case ListPart::moreToggle: return QStringLiteral("moreToggle");
+    case ListPart::teamInbox: return QStringLiteral("teamInbox");
+    case ListPart::waitingHeader: return QStringLiteral("waitingHeader");
+    case ListPart::waitingCards: return QStringLiteral("waitingCards");
+    case ListPart::waitingToggle: return QStringLiteral("waitingToggle");
+    case ListPart::stillWaiting: return QStringLiteral("stillWaiting");
+    case ListPart::letGoLine: return QStringLiteral("letGoLine");
+    case ListPart::snoozedLine: return QStringLiteral("snoozedLine");
+    case ListPart::finalNotes: return QStringLiteral("finalNotes");
+    }
+    return {};
+}
+
+list::PanelListFacts list::panelListFacts(AppModel& model) {
+    PanelListFacts f;
+    const Preferences& prefs = model.core().prefs();
+    f.classicLook = prefs.classicLook;
+    f.demoMode = prefs.demoMode;
+    f.noSourceConnected = connectedSourceNames(model).empty();
+    f.readingFirstInbox = !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox();
+    // The minute is read so that the list is chosen again as the day ends.
+    (void)model.core().nowMinute();
+    f.dayOver = dayHasWoundDown(model);
+    f.dayIsDone = f.dayOver && model.needsYouPointers().empty();
+    f.allClear = triage::isAllClear(model);
+    f.checkedText = triage::checkedText(model);
+    f.meetingNow = meetingNow(model);
+    if (f.meetingNow)
+        f.prepItems = sending::prepItems(model, f.meetingNow->id);
+    f.justUpdatedTo = model.list().justUpdatedTo();
+    f.showsPolicyNotice = data::showsPolicyNotice(model);
+    f.snoozed = snoozedLoops(model);
+    f.focusedId = focusedListedId(model);
+    // Still missing: the updater's ready version does not reach the list
+    // (the notices strip tells of it); the day's rhythm (what is left of
+    // today, the day's and the week's reviews, the streak, the clear moment)
+    // and the line of follow-ups let go lately are not built: none of them
+    // shows.
+    return f;
+}
+
+namespace {
+
+using list::ListPart;
+using list::ListSection;
+using list::PartMotion;
+
+ListSection part(ListPart kind, PartMotion motion = PartMotion::fade) {
+    ListSection s;
+    s.part = kind;
+    s.id = list::listPartName(kind);
+    s.motion = motion;
+    return s;
+}
+
+QString groupTitle(PromiseLens::Direction direction) {
+    switch (direction) {
+    case PromiseLens::Direction::youOwe: return QStringLiteral("You owe");
+    case PromiseLens::Direction::owedToYou: return QStringLiteral("Owed to you");
+    case PromiseLens::Direction::handedOff: return QStringLiteral("Handed off");
+    }
+    return {};
+}
+
+// Still missing: the heading's buttons ("Go through them", "Leave for
+// tomorrow", the "more" menu); it shows its title and count.
+ListSection listHeader(const list::PanelListFacts& facts, const list::PanelListInputs& in) {
+    ListSection s = part(ListPart::listHeader, PartMotion::none);
+    const auto group = std::find_if(in.groups.begin(), in.groups.end(), [](const PromiseLens::Group& g) {
+        return g.direction != PromiseLens::Direction::owedToYou;
+    });
+    if (group != in.groups.end()) {
+        s.title = groupTitle(group->direction);
+        s.count = qint64(group->loops.size());
+    } else {
+        s.title = facts.dayOver ? QStringLiteral("Still open") : QStringLiteral("Up next");
+    }
+    return s;
+}
+
+// The list's show-more toggle, below the first six cards.
+void addMoreToggle(std::vector<ListSection>& out, std::size_t count, bool showAll) {
+    if (count <= list::kFoldedRows)
+        return;
+    ListSection s = part(ListPart::moreToggle, PartMotion::none);
+    if (showAll) {
+        s.button = QStringLiteral("Show fewer");
+        s.help = QStringLiteral("Show only the first %1").arg(list::kFoldedRows);
+    } else {
+        // Still missing: the fold label of cards that can wait.
+        s.button = QStringLiteral("Show %1 more").arg(count - list::kFoldedRows);
+        s.help = QStringLiteral("Show everything that needs you");
+    }
+    out.push_back(s);
+}
+
+// Still missing: the team-inbox section's heading, toggle and cards.
+ListSection teamInbox(const list::PanelListInputs& in, bool above) {
+    ListSection s = part(ListPart::teamInbox, PartMotion::none);
+    s.count = qint64(in.teamInbox.size());
+    s.topPadding = above ? 4 : 0;
+    return s;
+}
+
+void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, const PanelViewState& state,
+             const list::PanelListInputs& in) {
+    if (in.needsYou.empty()) {
+        std::ranges::move(list::emptyListParts(facts, state, in), std::back_inserter(out));
+        return;
+    }
+    if (in.menuGlass) {
+        ListSection s = part(ListPart::cards, PartMotion::none);
+        const std::vector<Loop> rows = list::simpleFirstRows(in.needsYou);
+        const bool glass = state.glassSea;
+        s.stack = glass ? list::StackKind::glass : list::StackKind::simple;
+        s.rows = glass ? list::glassStack(rows, facts.focusedId) : list::simpleStack(rows, facts.focusedId);
+        out.push_back(s);
+        return;
+    }
+    if (!state.glassSea && facts.weekReview)
+        out.push_back(part(ListPart::weekReview));
+    if (!state.twoPanes)
+        out.push_back(listHeader(facts, in));
+    if (in.groupsOn) {
+        // Still missing: the fold of the "You owe" group.
+        int place = 0;
+        for (const PromiseLens::Group& group : in.groups) {
+            if (group.direction == PromiseLens::Direction::owedToYou)
+                continue;
+            ListSection s = part(ListPart::promiseGroup, PartMotion::none);
+            const QString title = groupTitle(group.direction);
+            s.id = QStringLiteral("group:") + title;
+            // In one pane the heading above carries the first group's title.
+            if (place > 0 || state.twoPanes) {
+                s.title = title;
+                s.count = qint64(group.loops.size());
+            }
+            s.rows = list::cardStack(group.loops, in.planDueHere, facts.focusedId);
+            out.push_back(s);
+            ++place;
+        }
+        return;
+    }
+    ListSection cards = part(ListPart::cards, PartMotion::none);
+    cards.rows = list::cardStack(list::foldedRows(in.needsYou, state.showAll), in.planDueHere, facts.focusedId);
+    out.push_back(cards);
+    addMoreToggle(out, in.needsYou.size(), state.showAll);
+}
+
+} // namespace
+
+std::vector<ListSection> list::listSections(const PanelListFacts& facts, const PanelViewState& state,
+                                            const PanelListInputs& in) {
+    std::vector<ListSection> out;
+
+    // 1. The meeting of the moment, unless the plan shown covers it. Still
+    // missing: the plan's sections (the plan is empty), so no plan covers it.
+    if (facts.meetingNow) {
+        if (!state.twoPanes) {
+            ListSection s = part(ListPart::meeting, PartMotion::dropIn);
+            s.id = QStringLiteral("meeting:") + facts.meetingNow->id;
+            out.push_back(s);
+        }
+        if (!in.planHasList && !facts.prepItems.empty()) {
+            ListSection s = part(ListPart::prepCards, PartMotion::none);
+            s.rows = cardStack(facts.prepItems, in.planDueHere, facts.focusedId);
+            out.push_back(s);
+        }
+    }
+
+    // 2.-4. The notices of a new version and of the policy.
+    if (facts.readyVersion) {
+        ListSection s = part(ListPart::updateReady);
+        s.title = *facts.readyVersion;
+        out.push_back(s);
+    }
+    if (facts.justUpdatedTo && !facts.showsPolicyNotice) {
+        ListSection s = part(ListPart::updatedNote);
+        s.title = *facts.justUpdatedTo;
+        out.push_back(s);
+    }
+    if (facts.showsPolicyNotice)
+        out.push_back(part(ListPart::policyNotice));
+
+    // 5. The feed, or the day and its list.
+    if (in.workstreamsHere) {
+        out.push_back(part(ListPart::workstreams));
+    } else if (in.planHasList && in.plan) {
+        out.push_back(part(ListPart::gamePlan));
+    } else {
+        if (in.planDueHere)
+            out.push_back(part(ListPart::dayPlan, PartMotion::shrinkTop));
+        else if (!state.dayBeside && !in.menuGlass && !(state.twoPanes && state.glassSea) && facts.restOfToday)
+            out.push_back(part(ListPart::restOfToday));
+        addList(out, facts, state, in);
+    }
+
+    // 6.-8. The team inbox, before the waiting section outside promise
+    // groups and after it within them.
+    if (!in.groupsOn && !in.teamInbox.empty())
+        out.push_back(teamInbox(in, !in.needsYou.empty()));
+    const std::vector<ListSection> waiting = waitingSection(facts, state, in);
+    out.insert(out.end(), waiting.begin(), waiting.end());
+    if (in.groupsOn && !in.teamInbox.empty())
+        out.push_back(teamInbox(in, !in.needsYou.empty() || !in.waiting.empty()));
+
+    // 9. The day's review after hours, beside a list that still has cards.
+    if (facts.dayOver && !in.needsYou.empty() && !in.anythingToShow && !in.menuGlass && !state.glassSea &&
+        facts.dayReview) {
+        ListSection s = part(ListPart::dayReview);
+        s.topPadding = 4;
+        out.push_back(s);
+    }
+
+    // 10.-12. The closing lines.
+    if (!facts.recentlyLetGo.empty() && !in.menuGlass) {
+        ListSection s = part(ListPart::letGoLine);
+        s.count = qint64(facts.recentlyLetGo.size());
+        s.topPadding = 2;
+        out.push_back(s);
+    }
+    if (!facts.snoozed.empty() && !in.workstreamsHere && !in.menuGlass) {
+        ListSection s = part(ListPart::snoozedLine, PartMotion::none);
+        s.count = qint64(facts.snoozed.size());
+        s.topPadding = 2;
+        out.push_back(s);
+    }
+    if (state.twoPanes) {
+        ListSection s = part(ListPart::finalNotes, PartMotion::none);
+        s.topPadding = 4;
+        out.push_back(s);
+    }
+    return out;
+}
+
+namespace {
+
+// Lets go of the objects kept for rows that are no longer there.
+template <class Object, class Row>
+void letGoOfGone(std::map<QString, Object*>& kept, const std::vector<Row>& rows) {
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.id == it->first; })) {
+            ++it;
+            continue;
+        }
+        it->second->deleteLater();
+        it = kept.erase(it);
+    }
+}
+
+} // namespace
+
+// ---- The card rows of one run
+
+CardStackModel::CardStackModel(AppModel& model, QObject* parent) : FollowingRows(parent), model_(model) {}
+
+CardStackModel::~CardStackModel() = default;
+
+void CardStackModel::setKind(list::StackKind kind) {
+    const double spacing = list::stackSpacing(kind);
+    if (spacing == spacing_)
+        return;
+    spacing_ = spacing;
+    emit spacingChanged();
+}
+
+void CardStackModel::follow(std::vector<list::StackRow> fresh) {
+    FollowingRows::follow(std::move(fresh));
+    // The cards of rows that went are let go.
+    letGoOfGone(cards_, rows_);
+}
+
+LoopCardView* CardStackModel::cardFor(const QString& id) const {
+    auto it = cards_.find(id);
+    if (it == cards_.end())
+        it = cards_.emplace(id, new LoopCardView(model_, id, const_cast<CardStackModel*>(this))).first;
+    return it->second;
+}
+
+namespace {
+
+QString positionName(RowPosition position) {
+    switch (position) {
+    case RowPosition::alone: return QStringLiteral("alone");
+    case RowPosition::first: return QStringLiteral("first");
+    case RowPosition::middle: return QStringLiteral("middle");
+    case RowPosition::last: return QStringLiteral("last");
+    }
+    return QStringLiteral("alone");
+}
+
+} // namespace
+
+QVariant CardStackModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const list::StackRow& row = rows_[std::size_t(index.row())];
+    switch (role) {
+    case IdRole: return row.id;
+    case PositionRole: return positionName(row.position);
+    case FocusedRole: return row.focused;
+    case CardRole: return QVariant::fromValue(cardFor(row.id));
+    case TitleRole:
+    case CounterpartRole: {
+        const Loop* loop = model_.findLoop(row.id);
+        if (!loop)
+            return QString();
+        return role == TitleRole ? loop->displayTitle() : loop->counterpartLabel();
+    }
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> CardStackModel::roleNames() const {
+    return {{IdRole, "id"},       {PositionRole, "position"}, {FocusedRole, "focused"},
+            {CardRole, "card"},   {TitleRole, "title"},       {CounterpartRole, "counterpart"}};
+}
+
+void CardStackModel::rowChanged(int row) { emit dataChanged(index(row), index(row), {PositionRole, FocusedRole}); }
+
+// ---- The list's parts
+
+namespace {
+
+bool isStack(ListPart part) {
+    return part == ListPart::prepCards || part == ListPart::promiseGroup || part == ListPart::cards ||
+           part == ListPart::waitingCards;
+}
+
+} // namespace
+
+PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent)
+    : FollowingRows(parent), model_(model), state_(state) {
+    connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::rebuildSoon);
+    connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::lookChanged);
+    rebuild();
+}
+
+PanelListSectionsModel::~PanelListSectionsModel() = default;
+
+void PanelListSectionsModel::setInputs(const list::PanelListInputs& inputs) {
+    inputs_ = inputs;
+    rebuild();
+}
+
+void PanelListSectionsModel::setOpenSettings(std::function<void()> open) {
+    openSettings_ = std::move(open);
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        if (rows_[std::size_t(i)].part == list::ListPart::setupState)
+            emit dataChanged(index(i), index(i), {ButtonEnabledRole, DisabledBecauseRole});
+    }
+}
+
+void PanelListSectionsModel::rebuildSoon() {
+    if (rebuildQueued_)
+        return;
+    rebuildQueued_ = true;
+    QMetaObject::invokeMethod(this, &PanelListSectionsModel::rebuild, Qt::QueuedConnection);
+}
+
+void PanelListSectionsModel::rebuild() {
+    rebuildQueued_ = false;
+    list::PanelListFacts facts;
+    tracking_ = withTracking([&] { facts = list::panelListFacts(model_); }, [this] { rebuildSoon(); });
+    std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
+
+    // The meeting strip follows the meeting of the moment.
+    const QString meetingKey = facts.meetingNow ? QStringLiteral("meeting:") + facts.meetingNow->id : QString();
+    if (meetingKey != meetingKey_ || inputs_.menuGlass != meetingWraps_) {
+        meetingWraps_ = inputs_.menuGlass;
+        if (meeting_)
+            meeting_->deleteLater();
+        meeting_ = facts.meetingNow ? new MeetingStripView(model_, *facts.meetingNow, inputs_.menuGlass, this)
+                                    : nullptr;
+        meetingKey_ = meetingKey;
+    }
+
+    // Each run of cards keeps its nested rows by key.
+    for (const list::ListSection& s : fresh) {
+        if (!isStack(s.part))
+            continue;
+        CardStackModel*& stack = stacks_[s.id];
+        if (!stack)
+            stack = new CardStackModel(model_, this);
+        stack->setKind(s.stack);
+        stack->follow(s.rows);
+    }
+    follow(std::move(fresh));
+    letGoOfGone(stacks_, rows_);
+}
+
+CardStackModel* PanelListSectionsModel::stack(const QString& key) const {
+    const auto it = stacks_.find(key);
+    return it == stacks_.end() ? nullptr : it->second;
+}
+
+MeetingStripView* PanelListSectionsModel::meetingFor(const QString& key) const {
+    return key == meetingKey_ ? meeting_.data() : nullptr;
+}
+
+namespace {
+
+// The view that draws a part.
+QString delegateOf(ListPart part) {
+    switch (part) {
+    case ListPart::meeting: return QStringLiteral("meeting");
+    case ListPart::prepCards:
+    case ListPart::promiseGroup:
+    case ListPart::cards:
+    case ListPart::waitingCards: return QStringLiteral("cards");
+    case ListPart::setupState:
+    case ListPart::readingState:
+    case ListPart::celebration:
+    case ListPart::calmState: return QStringLiteral("state");
+    case ListPart::listHeader:
+    case ListPart::waitingHeader: return QStringLiteral("heading");
+    case ListPart::moreToggle:
+    case ListPart::waitingToggle:
+    case ListPart::yourDay: return QStringLiteral("toggle");
+    case ListPart::checkedLine:
+    case ListPart::stillWaiting: return QStringLiteral("line");
+    // Still missing: the views of these parts (the update notices, the
+    // feeds, the day plan, what is left of today, the book offer, sharing
+    // the clear day, the review cards, the team inbox and the closing
+    // lines); each takes no room until its view is built.
+    default: return QStringLiteral("placeholder");
+    }
+}
+
+QString motionName(PartMotion motion) {
+    switch (motion) {
+    case PartMotion::none: return QStringLiteral("none");
+    case PartMotion::fade: return QStringLiteral("fade");
+    case PartMotion::dropIn: return QStringLiteral("dropIn");
+    case PartMotion::shrinkTop: return QStringLiteral("shrinkTop");
+    case PartMotion::shrinkCentre: return QStringLiteral("shrinkCentre");
+    }
+    return {};
+}
+
+} // namespace
+
+QVariant PanelListSectionsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return {};
+    const list::ListSection& s = rows_[std::size_t(index.row())];
+    const bool needsSettings = s.part == ListPart::setupState;
+    switch (role) {
+    case KeyRole: return s.id;
+    case PartRole: return list::listPartName(s.part);
+    case DelegateRole: return delegateOf(s.part);
+    case TitleRole: return s.title;
+    case DetailRole: return s.detail;
+    case FaintRole: return s.faint;
+    case ButtonRole: return s.button;
+    case HelpRole: return s.help;
+    case SymbolRole: return s.symbol;
+    case CountRole: return s.count < 0 ? QString() : QString::number(s.count);
+    case TopPaddingRole: return s.topPadding;
+    case ButtonEnabledRole: return !needsSettings || bool(openSettings_);
+    case DisabledBecauseRole:
+        return needsSettings && !openSettings_ ? QStringLiteral("Settings can't be opened from here") : QString();
+    case MotionRole: return motionName(s.motion);
+    case StackRole: return QVariant::fromValue(stack(s.id));
+    case MeetingRole: return QVariant::fromValue(meetingFor(s.id));
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> PanelListSectionsModel::roleNames() const {
+    return {{KeyRole, "key"},
+            {PartRole, "part"},
+            {DelegateRole, "delegate"},
+            {TitleRole, "title"},
+            {DetailRole, "detail"},
+            {FaintRole, "faint"},
+            {ButtonRole, "button"},
+            {HelpRole, "help"},
+            {SymbolRole, "symbol"},
+            {CountRole, "count"},
+            {TopPaddingRole, "topPadding"},
+            {ButtonEnabledRole, "buttonEnabled"},
+            {DisabledBecauseRole, "disabledBecause"},
+            {MotionRole, "motion"},
+            {StackRole, "stack"},
+            {MeetingRole, "meeting"}};
+}
+
+void PanelListSectionsModel::rowChanged(int row) { emit dataChanged(index(row), index(row)); }
+
+void PanelListSectionsModel::press(const QString& key) {
+    const auto at = std::find_if(rows_.begin(), rows_.end(), [&](const auto& r) { return r.id == key; });
+    if (at == rows_.end())
+        return;
+    switch (at->part) {
+    case ListPart::moreToggle: state_.set(&PanelViewState::showAll, !state_.showAll); break;
+    case ListPart::waitingToggle: state_.set(&PanelViewState::showAllWaiting, !state_.showAllWaiting); break;
+    case ListPart::yourDay: state_.set(&PanelViewState::showsDayReview, true); break;
+    case ListPart::setupState: list::openAccountSettings(model_, openSettings_); break;
+    default: break;
+    }
+}
+
+void PanelListSectionsModel::reportRowRect(const QString& id, double x, double y, double width, double height) {
+    const QRectF rect(x, y, width, height);
+    if (rowRects_.value(id) == rect)
+        return;
+    rowRects_.insert(id, rect);
+    emit rowRectReported(id, rect);
+}
+
+} // namespace brx

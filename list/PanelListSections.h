@@ -1,0 +1,152 @@
+#pragma once
+
+// What fills the panel's scrolled list, always in the same order: the
+// meeting of the moment, the update notices, the feed or the day with the
+// cards that need the user, the team inbox, what the user waits on, the
+// day's review after hours and the closing lines. `listSections` chooses
+// the parts; `PanelListSectionsModel` shows them as rows that come, go and
+// move (never a reset), each card run as a nested list of card rows.
+
+#include "foundation/Observation.h"
+#include "list/PanelListParts.h"
+#include "list/PanelViewState.h"
+#include "ui/FollowingRows.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace brx {
+
+class AppModel;
+class LoopCardView;
+Q_MOC_INCLUDE("list/CardView.h")
+class MeetingStripView;
+Q_MOC_INCLUDE("list/MeetingStrip.h")
+
+namespace list {
+
+// The parts of the list in their order.
+std::vector<ListSection> listSections(const PanelListFacts& facts, const PanelViewState& state,
+                                      const PanelListInputs& inputs);
+
+} // namespace list
+
+// One run of card rows, following its part's rows by id. Each row carries
+// the card's own view object, made when the row comes and kept while it
+// stays, so a card keeps what the user typed or unfolded.
+class CardStackModel : public FollowingRows<list::StackRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the panel's list for each run of cards")
+    Q_PROPERTY(double spacing READ spacing NOTIFY spacingChanged)
+
+  public:
+    enum Role { IdRole = Qt::UserRole + 1, PositionRole, FocusedRole, CardRole, TitleRole, CounterpartRole };
+
+    CardStackModel(AppModel& model, QObject* parent = nullptr);
+    ~CardStackModel() override;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    double spacing() const { return spacing_; }
+    void setKind(list::StackKind kind);
+    void follow(std::vector<list::StackRow> fresh);
+
+  signals:
+    void spacingChanged();
+
+  private:
+    void rowChanged(int row) override;
+    LoopCardView* cardFor(const QString& id) const;
+
+    AppModel& model_;
+    double spacing_ = 0;
+    mutable std::map<QString, LoopCardView*> cards_;
+};
+
+// The panel's list as rows, one per part:
+//   PanelListSections { sections: <this> }
+class PanelListSectionsModel : public FollowingRows<list::ListSection> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the panel with its state")
+    // The glass-sea look is drawn around the list.
+    Q_PROPERTY(bool glassSea READ glassSea NOTIFY lookChanged)
+    // The space between the parts.
+    Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
+
+  public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        PartRole,
+        DelegateRole,
+        TitleRole,
+        DetailRole,
+        FaintRole,
+        ButtonRole,
+        HelpRole,
+        SymbolRole,
+        CountRole,
+        TopPaddingRole,
+        ButtonEnabledRole,
+        DisabledBecauseRole,
+        MotionRole,
+        StackRole,
+        MeetingRole,
+    };
+
+    PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
+    ~PanelListSectionsModel() override;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    bool glassSea() const { return state_.glassSea; }
+    double spacing() const { return state_.twoPanes ? 2 : 8; }
+
+    void setInputs(const list::PanelListInputs& inputs);
+    // The settings window's opener, given by the host ("Connect accounts").
+    void setOpenSettings(std::function<void()> open);
+
+    // A part's button was pressed (by its key).
+    Q_INVOKABLE void press(const QString& key);
+    // A card row reports where it stands, in the list's own coordinates.
+    Q_INVOKABLE void reportRowRect(const QString& id, double x, double y, double width, double height);
+    const QHash<QString, QRectF>& rowRects() const { return rowRects_; }
+
+    // The nested rows of a stack part (for tests and the list area).
+    CardStackModel* stack(const QString& key) const;
+
+  signals:
+    void rowRectReported(const QString& id, const QRectF& rect);
+    void lookChanged();
+
+  private:
+    void rebuild();
+    void rebuildSoon();
+    void rowChanged(int row) override;
+    MeetingStripView* meetingFor(const QString& key) const;
+
+    AppModel& model_;
+    PanelViewState& state_;
+    list::PanelListInputs inputs_;
+    std::function<void()> openSettings_;
+    std::shared_ptr<ChangeHandler> tracking_;
+    bool rebuildQueued_ = false;
+    std::map<QString, CardStackModel*> stacks_;
+    QPointer<MeetingStripView> meeting_;
+    QString meetingKey_;
+    bool meetingWraps_ = false;
+    QHash<QString, QRectF> rowRects_;
+};
+
+} // namespace brx
