@@ -1,7 +1,8 @@
 // The gallery's pictures of the list panel: the tray's drop-down in the
 // classic look over three items that need the user, the main window's list
 // column in the glass look with the second one focused, the end of the day
-// with nothing left, and a calm morning with nothing in the list.
+// with nothing left, a calm morning with nothing in the list, a first start
+// with nothing connected, and the first read of the inbox.
 
 #include "app/GalleryWhy.h"
 #include "app/KitGallery.h"
@@ -10,6 +11,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
 #include "state/Preferences.h"
@@ -48,6 +51,8 @@ struct Setting {
     bool items = true;
     bool windDown = false;
     int hour = 10;
+    bool demo = true;
+    bool reading = false;
 };
 
 QVariantMap panelFixture(QObject& owner, const Setting& s) {
@@ -57,8 +62,14 @@ QVariantMap panelFixture(QObject& owner, const Setting& s) {
     model->core().setShownNow(now);
     model->core().mutatePrefs([&](brx::Preferences& p) {
         p.glassSea = s.glass;
-        p.demoMode = true;
+        p.demoMode = s.demo;
     });
+    if (s.reading) {
+        brx::GoogleAccount account;
+        account.email = QStringLiteral("sam@northwind.example");
+        model->sources().setGoogleAccounts({account});
+        model->sources().setReadingFirstInbox(true);
+    }
     model->day().setPlanStartedDay(brx::Calendar::current().dayNumber(now));
     if (s.windDown) {
         model->day().setShutdownOverrideDay(brx::Calendar::current().dayNumber(now));
@@ -95,6 +106,8 @@ const GalleryCases panelViewCases{[] {
         panelCase("window-column", {.inWindow = true, .glass = true}, QSize(480, 560)),
         panelCase("end-of-day", {.items = false, .windDown = true, .hour = 17}, QSize(392, 300)),
         panelCase("calm", {.items = false}, QSize(392, 300)),
+        panelCase("setup", {.items = false, .demo = false}, QSize(392, 340)),
+        panelCase("reading", {.items = false, .demo = false, .reading = true}, QSize(392, 300)),
     };
 }};
 

@@ -4,7 +4,7 @@
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
 #include "foundation/Observation.h"
-#include "list/CardView.h"
+#include "list/PanelListSections.h"
 #include "list/ListNotices.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -18,7 +18,6 @@
 #include "shell/ShowMainWindow.h"
 #include "state/Preferences.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace brx {
@@ -192,30 +191,15 @@ bool list::showsDayReviewAtStart(const UserDefaults* defaults) {
     return defaults && defaults->boolValue(QString::fromLatin1(kShowDayReviewKey)).value_or(false);
 }
 
-QVariant PanelCardRows::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(rows_.size()))
-        return {};
-    const PanelCardRow& row = rows_[std::size_t(index.row())];
-    switch (role) {
-    case IdRole: return row.id;
-    case TitleRole: return row.title;
-    case CounterpartRole: return row.counterpart;
-    case FocusedRole: return row.focused;
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> PanelCardRows::roleNames() const {
-    return {{IdRole, "id"}, {TitleRole, "title"}, {CounterpartRole, "counterpart"}, {FocusedRole, "focused"}};
-}
-
 PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
-    : QObject(parent), model_(model), state_(new PanelViewState(this)), cards_(new PanelCardRows(this)) {
+    : QObject(parent), model_(model), state_(new PanelViewState(this)),
+      sections_(new PanelListSectionsModel(model, *state_, this)) {
     // The state takes its first values when the panel takes its place, and
     // the day review's from the user defaults, read this once.
     state_->inWindow = inWindow;
     state_->showsDayReview = list::showsDayReviewAtStart(model_.env().defaults);
     connect(state_, &PanelViewState::changed, this, &PanelViewModel::changed);
+    sections_->setOpenSettings([] { openKeptWindow(QStringLiteral("settings")); });
     pageWasOpen_ = list::pageIsOpen(model_);
     recompute();
 }
@@ -238,7 +222,6 @@ void PanelViewModel::recomputeSoon() {
 void PanelViewModel::recompute() {
     bool pageOpen = false;
     bool otherPage = false;
-    std::vector<PanelCardRow> rows;
     tracking_ = withTracking(
         [&] {
             menuGlass_ = list::menuGlass(model_, *state_);
@@ -256,26 +239,9 @@ void PanelViewModel::recompute() {
             for (const list::ListNotice& notice : list::listNotices(model_, std::nullopt))
                 if (notice.kind == list::ListNotice::Kind::problem || notice.kind == list::ListNotice::Kind::passing)
                     noticeLines_.push_back(list::problemNoticeLook(notice.text, model_.sources().lastSync()).line);
-            const std::optional<QString>& focused = model_.core().focusedLoopID();
-            rows.reserve(inputs_.needsYou.size());
-            for (const Loop& loop : inputs_.needsYou)
-                rows.push_back({loop.id, loop.displayTitle(), loop.counterpart, focused == loop.id});
         },
         [this] { recomputeSoon(); });
-    emptyText_ = rows.empty() ? QStringLiteral("Nothing needs you right now.") : QString();
-    QSet<QString> kept;
-    for (const PanelCardRow& row : rows)
-        kept.insert(row.id);
-    for (auto it = cardViews_.begin(); it != cardViews_.end();) {
-        if (kept.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        if (it.value())
-            it.value()->deleteLater();
-        it = cardViews_.erase(it);
-    }
-    cards_->follow(std::move(rows));
+    sections_->setInputs(inputs_);
     emit changed();
 
     // A page that opens over the shortcuts sheet closes the sheet; the list
@@ -286,13 +252,6 @@ void PanelViewModel::recompute() {
     if (pageWasOpen_ && !pageOpen)
         askFocus();
     pageWasOpen_ = pageOpen;
-}
-
-LoopCardView* PanelViewModel::card(const QString& id) {
-    QPointer<LoopCardView>& view = cardViews_[id];
-    if (!view)
-        view = new LoopCardView(model_, id, this);
-    return view;
 }
 
 void PanelViewModel::setWindowActive(bool active) {

@@ -13,11 +13,8 @@
 #include "list/PanelViewState.h"
 #include "model/Loop.h"
 #include "model/records/ListSource.h"
-#include "ui/FollowingRows.h"
 
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -30,7 +27,8 @@ namespace brx {
 
 class AppModel;
 class ChangeHandler;
-class LoopCardView;
+class PanelListSectionsModel;
+Q_MOC_INCLUDE("list/PanelListSections.h")
 class UserDefaults;
 
 namespace list {
@@ -86,27 +84,6 @@ bool showsDayReviewAtStart(const UserDefaults* defaults);
 
 } // namespace list
 
-// The cards the panel's main area shows for now, one row per card that
-// needs the user, in the list's order.
-struct PanelCardRow {
-    QString id;
-    QString title;
-    QString counterpart;
-    bool focused = false;
-    bool operator==(const PanelCardRow&) const = default;
-};
-
-class PanelCardRows : public FollowingRows<PanelCardRow> {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the list panel")
-  public:
-    enum Role { IdRole = Qt::UserRole + 1, TitleRole, CounterpartRole, FocusedRole };
-    using FollowingRows::FollowingRows;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-};
-
 class PanelViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -150,8 +127,8 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(bool listPaneOn READ listPaneOn NOTIFY changed)
     // The notice lines under the main area.
     Q_PROPERTY(QStringList noticeLines READ noticeLines NOTIFY changed)
-    Q_PROPERTY(brx::PanelCardRows* cards READ cards CONSTANT)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // The list's parts.
+    Q_PROPERTY(brx::PanelListSectionsModel* sections READ sections CONSTANT)
     // Raised each time the list is to take the keyboard.
     Q_PROPERTY(int focusAsked READ focusAsked NOTIFY focusAskedChanged)
 
@@ -210,13 +187,9 @@ class PanelViewModel : public QObject {
     bool planAskBar() const;
     bool listPaneOn() const { return inputs_.listPaneOn; }
     QStringList noticeLines() const { return noticeLines_; }
-    PanelCardRows* cards() const { return cards_; }
-    QString emptyText() const { return emptyText_; }
+    PanelListSectionsModel* sections() const { return sections_; }
     int focusAsked() const { return focusAsked_; }
 
-    // The card view of the row `id`, made on first use and kept while the
-    // card is in the list.
-    Q_INVOKABLE brx::LoopCardView* card(const QString& id);
     // The panel took its place and shows: it takes the keyboard, and in the
     // tray the list counts as opened.
     Q_INVOKABLE void appeared();
@@ -244,7 +217,7 @@ class PanelViewModel : public QObject {
 
     AppModel& model_;
     PanelViewState* state_;
-    PanelCardRows* cards_;
+    PanelListSectionsModel* sections_;
     KeyHandler keys_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;
@@ -260,10 +233,8 @@ class PanelViewModel : public QObject {
     list::PanelFrame frame_;
     std::vector<list::ColumnMember> members_;
     QStringList noticeLines_;
-    QString emptyText_;
     bool pageWasOpen_ = false;
     bool otherPageWasOpen_ = false;
-    QHash<QString, QPointer<LoopCardView>> cardViews_;
 };
 
 } // namespace brx

@@ -9,53 +9,26 @@ Item {
     required property PanelViewModel panel
 
     // The main area, replaced when the panel's pages and list area come
-    // (PanelMainArea with its list area and list sections): until then the
-    // cards that need the user, one row each, in the list's order.
-    ListView {
+    // (PanelMainArea with its list area around these sections): until then
+    // the list's parts in a plain scrolled column.
+    Flickable {
         id: mainArea
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         height: root.height - notices.height - askBar.height - bottomCard.height
         clip: true
-        spacing: 6
-        topMargin: 4
-        bottomMargin: 8
-        model: root.panel.cards
+        contentWidth: width
+        contentHeight: sections.implicitHeight + 12
         boundsBehavior: Flickable.StopAtBounds
-        delegate: Item {
-            id: row
-            required property int index
-            required property var model
-            width: mainArea.width
-            height: card.implicitHeight
-            readonly property bool focusedRow: row.model.focused
-            // The focused card stays in sight, once the rows are laid out.
-            onFocusedRowChanged: if (focusedRow) Qt.callLater(mainArea.positionViewAtIndex, row.index, ListView.Contain)
 
-            LoopCard {
-                id: card
-                x: root.panel.cardInset
-                width: row.width - 2 * root.panel.cardInset
-                height: implicitHeight
-                layout: "card"
-                loopId: row.model.id
-                title: row.model.title
-                counterpart: row.model.counterpart
-                isFocused: row.focusedRow
-                finalList: root.panel.finalList
-                glassSea: root.panel.glassSea
-                card: root.panel.card(row.model.id)
-            }
-        }
-
-        Text {
-            anchors.centerIn: parent
-            visible: mainArea.count === 0
-            text: root.panel.emptyText
-            textFormat: Text.PlainText
-            color: Theme.inkSecondary
-            font.pointSize: Theme.bodySize * Theme.pointScale
+        PanelListSections {
+            id: sections
+            x: root.panel.cardInset
+            y: 4
+            width: mainArea.width - 2 * root.panel.cardInset
+            sections: root.panel.sections
+            finalList: root.panel.finalList
         }
     }
 

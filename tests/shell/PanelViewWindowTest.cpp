@@ -1,9 +1,10 @@
-// The list panel in the real main window: it draws a card for each item
-// that needs the user and has the keyboard (the menus offer the list's
+// The list panel in the real main window: it hands its list's parts the
+// items that need the user and has the keyboard (the menus offer the list's
 // keys); Escape closes a page over the list and the keys come back to it;
 // a list key chosen from the menu acts once, in the active window only.
 #include "shell/WindowRegistry.h"
 
+#include "list/PanelListSections.h"
 #include "list/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -80,7 +81,8 @@ TEST_F(PanelViewWindow, ShowsTheCardsAndHasTheKeys) {
     QQuickItem* view = panelView();
     ASSERT_TRUE(view);
     EXPECT_TRUE(state->listPanel()->inWindow());
-    EXPECT_EQ(state->listPanel()->cards()->rowCount(), 2);
+    EXPECT_EQ(test::ids(state->listPanel()->inputs().needsYou), (std::vector<QString>{kFirst, kSecond}));
+    EXPECT_GT(state->listPanel()->sections()->rowCount(), 0);
     EXPECT_GE(view->width(), state->listPanel()->minimumWidth());
     EXPECT_TRUE(view->hasActiveFocus());
     EXPECT_TRUE(model.list().menu().listHasKeys);
