@@ -53,7 +53,7 @@ TEST_F(WindowKeysX11, CtrlQInEveryKindOfWindowQuitsAndWritesTheState) {
          [&panel](shell::WindowRegistry&, AppModel& model) -> QWindow* {
              panel = std::make_unique<shell::DropDownPanel>(model);
              panel->showBeside(QRect(20, 20, 1, 1));
-             return panel->windowHandle();
+             return panel.get();
          }},
     };
     for (const Case& c : cases) {

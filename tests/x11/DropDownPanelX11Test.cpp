@@ -1,0 +1,59 @@
+// The tray's drop-down on a real X server: shown, it is the active window
+// and its list has the keyboard, so a J typed on the display moves the
+// focus down the list; leaving it for another window counts as a look at
+// the list, and the panel goes.
+#include "list/PanelView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "shell/DropDownPanel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ServedModel.h"
+#include "tests/x11/AppWindowsX11.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace brx {
+namespace {
+
+using DropDownPanelX11 = test::AppWindowsX11;
+
+TEST_F(DropDownPanelX11, TakesTheKeyboardWhenShownAndLeavingItIsALook) {
+    test::ServedModel served(&secrets, home() + QStringLiteral("/data"));
+    AppModel& model = *served.model;
+    model.addLoop(test::rankedReply(QStringLiteral("gmail:1"), 0.9));
+    model.addLoop(test::rankedReply(QStringLiteral("gmail:2"), 0.5));
+    model.markPlanStarted();
+    model.core().setFocusedLoopID(QStringLiteral("gmail:1"));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::DropDownPanel panel(model, &engine);
+
+    panel.showBeside(QRect(20, 20, 1, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel.rootObject());
+    EXPECT_TRUE(panel.rootObject()->hasActiveFocus());
+    EXPECT_TRUE(panel.panel().windowActive());
+
+    press(XK_j, true);
+    press(XK_j, false);
+    QTRY_COMPARE(model.core().focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:2")));
+
+    QWindow other;
+    other.resize(200, 100);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!panel.isVisible());
+    EXPECT_EQ(model.day().lastLookedAt(), model.core().exactNow);
+}
+
+} // namespace
+} // namespace brx
