@@ -34,11 +34,7 @@ const QString kReply = QStringLiteral("gmail:1");
 class ItemPanelWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.core().mutatePrefs([&](Preferences& p) {
-            p.glassSea = true;
-            p.hasOnboarded = true;
-            p.demoMode = false;
-        });
+        test::useFullLook(model);
         // An amount in the reply is something to look at before it goes.
         Loop reply = test::gmailReply(kReply, QStringLiteral("The total is $4,200 as agreed."));
         reply.rank = 0.9;

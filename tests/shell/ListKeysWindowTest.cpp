@@ -35,12 +35,7 @@ const QString kSecond = QStringLiteral("gmail:2");
 class ListKeysWindow : public ::testing::Test {
   protected:
     void open(bool previousItemView) {
-        model.core().mutatePrefs([&](Preferences& p) {
-            p.glassSea = true;
-            p.hasOnboarded = true;
-            p.demoMode = false;
-            if (previousItemView) p.previousItemViewChoice = true;
-        });
+        test::useFullLook(model, previousItemView);
         // A reply from no one the list can name: its toast names no one.
         Loop first = test::rankedReply(kFirst, 0.9);
         first.counterpart.clear();

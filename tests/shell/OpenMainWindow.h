@@ -5,6 +5,9 @@
 
 #include "shell/MainWindowState.h"
 #include "shell/WindowRegistry.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "state/Preferences.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -18,6 +21,19 @@ namespace brx::test {
 inline void settleWindow() {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// The full look for a user past the first run, out of demo mode, in the
+// glass look; `previousItemView`: the user chose the previous item view, so
+// no item panel shows beside the list.
+inline void useFullLook(AppModel& model, bool previousItemView = false) {
+    model.core().mutatePrefs([&](Preferences& p) {
+        p.glassSea = true;
+        p.hasOnboarded = true;
+        p.demoMode = false;
+        if (previousItemView)
+            p.previousItemViewChoice = true;
+    });
 }
 
 // The opened window and its state; both null when it did not open or never

@@ -33,12 +33,7 @@ const QString kSecond = QStringLiteral("gmail:2");
 class PanelViewWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.core().mutatePrefs([&](Preferences& p) {
-            p.glassSea = true;
-            p.hasOnboarded = true;
-            p.demoMode = false;
-            p.previousItemViewChoice = true;
-        });
+        test::useFullLook(model, /*previousItemView=*/true);
         model.addLoop(test::rankedReply(kFirst, 0.9));
         model.addLoop(test::rankedReply(kSecond, 0.5));
         model.markPlanStarted();
