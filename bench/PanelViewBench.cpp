@@ -5,6 +5,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PanelViewBench
 
 #include "bench/ViewBench.h"
+#include "list/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "shell/DropDownPanel.h"
@@ -67,6 +68,17 @@ void BM_OpenTheTraysPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTheTraysPanel)->Unit(benchmark::kMillisecond);
 
+// The panel's own work for opening, without a window: its inputs, header
+// and the list's parts.
+void BM_WorkOutThePanel(benchmark::State& state) {
+    Bench bench;
+    for (auto _ : state) {
+        PanelViewModel panel(bench.model, false);
+        benchmark::DoNotOptimize(panel.inputs().needsYou.size());
+    }
+}
+BENCHMARK(BM_WorkOutThePanel)->Unit(benchmark::kMillisecond);
+
 void BM_MoveTheFocusWithJ(benchmark::State& state) {
     Bench bench;
     shell::DropDownPanel panel(bench.model, &bench.engine);
@@ -74,8 +86,9 @@ void BM_MoveTheFocusWithJ(benchmark::State& state) {
     waitForFrame(panel);
     int moves = 0;
     for (auto _ : state) {
-        // Down the 200 cards and up again.
-        const bool down = (moves++ / 199) % 2 == 0;
+        // Down the first cards the list shows and up again: each step
+        // redraws two of them.
+        const bool down = (moves++ / 5) % 2 == 0;
         QTest::sendKeyEvent(QTest::Click, &panel, down ? Qt::Key_J : Qt::Key_K, down ? QStringLiteral("j") : QStringLiteral("k"),
                             Qt::NoModifier);
         waitForFrame(panel);
