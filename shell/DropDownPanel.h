@@ -6,6 +6,8 @@
 // keyboard when it shows; leaving it (the panel stops being the active
 // window) counts as a look at the list, and the panel goes away.
 
+#include "list/PanelView.h"
+
 #include <QPoint>
 #include <QQuickView>
 #include <QRect>
@@ -15,14 +17,13 @@ class QQmlEngine;
 
 namespace brx {
 class AppModel;
-class PanelViewModel;
 } // namespace brx
 
 namespace brx::shell {
 
 // The panel's size (the list panel's width in the tray), and its gap to the
 // icon.
-inline constexpr QSize kPanelSize{392, 560};
+inline constexpr QSize kPanelSize{int(list::kTrayPanelWidth), 560};
 inline constexpr int kPanelGap = 4;
 
 // Where the panel's top-left corner goes for an `anchor` (the tray icon's

@@ -1,6 +1,7 @@
 // The list panel in the real main window: it hands its list's parts the
 // items that need the user and has the keyboard (the menus offer the list's
-// keys); Escape closes a page over the list and the keys come back to it;
+// keys); Escape and Return close what lies over the list and the keys come
+// back to it;
 // a list key chosen from the menu acts once, in the active window only.
 #include "shell/WindowRegistry.h"
 
@@ -20,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -85,16 +87,39 @@ TEST_F(PanelViewWindow, ShowsTheCardsAndHasTheKeys) {
     EXPECT_EQ(focused(), kSecond);
 }
 
-TEST_F(PanelViewWindow, EscapeClosesThePageAndTheKeysComeBack) {
-    model.list().setHistoryOpen(true);
-    test::settleWindow();
-    key(Qt::Key_J);
-    EXPECT_EQ(focused(), kFirst) << "a page over the list keeps the list's keys";
-    key(Qt::Key_Escape);
-    EXPECT_FALSE(model.list().historyOpen());
-    EXPECT_TRUE(panelView()->hasActiveFocus());
-    key(Qt::Key_J);
-    EXPECT_EQ(focused(), kSecond);
+TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBack) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        std::function<void(bool)> open;
+        std::function<bool()> isOpen;
+    };
+    ListState& list = model.list();
+    const Case cases[] = {
+        {"Escape, History", Qt::Key_Escape, [&](bool on) { list.setHistoryOpen(on); }, [&] { return list.historyOpen(); }},
+        {"Escape, the palette", Qt::Key_Escape, [&](bool on) { list.setPaletteOpen(on); },
+         [&] { return list.paletteOpen(); }},
+        {"Escape, the shortcuts", Qt::Key_Escape, [&](bool on) { list.setShortcutsOpen(on); },
+         [&] { return list.shortcutsOpen(); }},
+        {"Return, the shortcuts", Qt::Key_Return, [&](bool on) { list.setShortcutsOpen(on); },
+         [&] { return list.shortcutsOpen(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.core().setFocusedLoopID(kFirst);
+        c.open(true);
+        test::settleWindow();
+        key(Qt::Key_J);
+        EXPECT_EQ(focused(), kFirst) << "what lies over the list keeps the list's keys";
+        key(c.key);
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_TRUE(panelView()->hasActiveFocus());
+        key(Qt::Key_J);
+        EXPECT_EQ(focused(), kSecond);
+        c.open(false);
+    }
+    // With nothing over the list, Escape is not the list's.
+    EXPECT_FALSE(state->listKeyPressed(Qt::Key_Escape, QString(), 0));
 }
 
 TEST_F(PanelViewWindow, AMenuPressActsOnceAndOnlyInTheActiveWindow) {
