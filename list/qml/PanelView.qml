@@ -42,6 +42,12 @@ FocusScope {
         visible: root.panel.paper
         color: Paper.listOpaqueSurface
     }
+    // The drop-down's own window surface: the panel itself is clear there.
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.panel.inWindow
+        color: Paper.panelOpaqueSurface
+    }
     // Still missing: the glass glance sky behind the menu-glass panel.
     Item {
         anchors.fill: parent
