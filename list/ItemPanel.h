@@ -10,8 +10,8 @@
 //
 // Still missing, each drawn as nothing until it is built: the agent's
 // questions and the next-prompt composer, the hand-off picker and note, the
-// in-hand notes, the hold and move previews, the hand-off steps, the item's
-// context sections and the before/after tray.
+// in-hand notes, the hold and move previews, the hand-off steps and the
+// item's context sections.
 
 #include "ui/GlassActions.h"
 
@@ -43,6 +43,8 @@ Q_MOC_INCLUDE("list/PanelRecipients.h")
 class ReplyComposerView;
 Q_MOC_INCLUDE("list/ReplyComposer.h")
 Q_MOC_INCLUDE("list/PanelMessage.h")
+class ThenTrayView;
+Q_MOC_INCLUDE("list/ThenTray.h")
 struct Loop;
 struct PanelButtons;
 
@@ -156,6 +158,7 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(brx::PanelActionRowView* actionRow READ actionRow CONSTANT)
     Q_PROPERTY(brx::ReplyComposerView* composer READ composer CONSTANT)
     Q_PROPERTY(brx::PanelRecipientsView* recipients READ recipients CONSTANT)
+    Q_PROPERTY(brx::ThenTrayView* thenTray READ thenTray CONSTANT)
 
     Q_PROPERTY(double columnSpacing READ columnSpacing CONSTANT)
     Q_PROPERTY(double padX READ padX CONSTANT)
@@ -213,6 +216,7 @@ class ItemPanelModel : public QObject {
     PanelActionRowView* actionRow() const { return actionRow_; }
     ReplyComposerView* composer() const { return composer_; }
     PanelRecipientsView* recipients() const { return recipients_; }
+    ThenTrayView* thenTray() const { return thenTray_; }
 
     static double columnSpacing() { return list::ItemPanelLayout::columnSpacing; }
     static double padX() { return list::ItemPanelLayout::padX; }
@@ -269,6 +273,7 @@ class ItemPanelModel : public QObject {
     PanelActionRowView* actionRow_;
     ReplyComposerView* composer_;
     PanelRecipientsView* recipients_;
+    ThenTrayView* thenTray_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;
