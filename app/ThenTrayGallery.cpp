@@ -144,15 +144,15 @@ ComponentCase trayCase(const char* state, Setup setup, QSize size) {
 
 const GalleryCases thenTrayCases{[] {
     std::vector<ComponentCase> cases;
-    cases.push_back(trayCase("open", {danasPast(), danasSteps(), false, true, true}, QSize(720, 420)));
+    cases.push_back(trayCase("open", {danasPast(), danasSteps(), false, true, true}, QSize()));
     cases.push_back(trayCase("line", {danasPast(), [] {
                                           std::vector<NextStep> steps = danasSteps();
                                           steps.push_back(step("prep", "Thu 10:00", "Budget review", "", State::running(now() - 600), ""));
                                           return steps;
                                       }(),
                                       false, true, false},
-                             QSize(720, 50)));
-    cases.push_back(trayCase("states", {{}, everyState(), true, false, false}, QSize(720, 520)));
+                             QSize()));
+    cases.push_back(trayCase("states", {{}, everyState(), true, false, false}, QSize()));
     return cases;
 }};
 

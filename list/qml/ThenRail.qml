@@ -6,14 +6,14 @@ import Brenvix
 // connector below it down to the foot of the row. A connector that is off
 // keeps its room, clear. The dot is a ring (past), a larger filled circle
 // (now), a dashed ring (ahead) or a filled circle in the state's colour.
-//   ThenRail { view: tray.view; dot: "past"; top: false; bottom: true; height: row.height }
+//   ThenRail { view: tray.view; dot: "past"; above: false; below: true; height: row.height }
 Item {
     id: root
 
     required property ThenTrayView view
     property string dot: "past"
-    property bool top: false
-    property bool bottom: false
+    property bool above: false
+    property bool below: false
 
     readonly property real dotSize: dot === "now" ? view.nowDotSize : view.dotSize
     readonly property color connectorColor: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, view.connectorOpacity)
@@ -27,7 +27,7 @@ Item {
         x: (root.width - width) / 2
         width: root.view.connectorWidth
         height: root.view.connectorTop
-        color: root.top ? root.connectorColor : "transparent"
+        color: root.above ? root.connectorColor : "transparent"
     }
 
     Item {
@@ -86,6 +86,6 @@ Item {
         y: dotCell.y + dotCell.height
         width: root.view.connectorWidth
         height: Math.max(0, root.height - y)
-        color: root.bottom ? root.connectorColor : "transparent"
+        color: root.below ? root.connectorColor : "transparent"
     }
 }

@@ -120,7 +120,7 @@ Item {
                         horizontalAlignment: Text.AlignRight
                         text: row.entry.label
                         textFormat: Text.PlainText
-                        elide: Text.ElideLeft
+                        wrapMode: Text.Wrap
                         color: root.tone(row.entry.labelTone)
                         font.pointSize: root.textSize(row.entry.kind === "now" ? root.view.nowType : root.view.labelType)
                         font.weight: row.entry.kind === "now" ? Font.DemiBold : Font.Normal
@@ -133,8 +133,8 @@ Item {
                     id: rail
                     view: root.view
                     dot: row.entry.dot
-                    top: row.entry.top
-                    bottom: row.entry.bottom
+                    above: row.entry.top
+                    below: row.entry.bottom
                     height: row.height
                 }
 
