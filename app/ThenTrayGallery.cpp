@@ -2,14 +2,17 @@
 // the tray unfolded although it does not fit (with its fold button), two
 // things from before and four steps after; the same timeline folded into
 // its one line, two steps at work; and a step in each state on the glass
-// look's tinted tray.
+// look's tinted tray; and the panel itself with Dana's other open card
+// below its column.
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
 #include "app/KitGallery.h"
 
 #include "agents/NextSteps.h"
+#include "list/ItemPanel.h"
 #include "list/ThenTray.h"
+#include "model/ListState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
@@ -142,6 +145,23 @@ ComponentCase trayCase(const char* state, Setup setup, QSize size) {
 })")};
 }
 
+// The whole panel for Dana's reply, with her earlier promise under it.
+brx::ItemPanelModel* panelWithPast(QObject& owner) {
+    auto* model = newStillModel();
+    Loop card = galleryMailReply(QStringLiteral("then:reply"), now() - 2 * 3600);
+    card.message = QStringLiteral("Could you send the travel rates and the print estimate before Friday?");
+    card.draft = QStringLiteral("Hi Dana,\n\nI'll send both by Thursday.\n\nSam");
+    Loop promise = galleryMailReply(QStringLiteral("then:promise"), now() - 3 * 86400);
+    promise.kind = Loop::Kind::promise;
+    promise.title = QStringLiteral("Send Dana the venue shortlist");
+    model->core().setLoops({card, promise});
+    model->list().setShownLoopID(card.id);
+    auto* made = new brx::ItemPanelModel(*model, &owner);
+    model->setParent(made);
+    made->setLoopId(card.id);
+    return made;
+}
+
 const GalleryCases thenTrayCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back(trayCase("open", {danasPast(), danasSteps(), false, true, true}, QSize()));
@@ -153,6 +173,17 @@ const GalleryCases thenTrayCases{[] {
                                       false, true, false},
                              QSize()));
     cases.push_back(trayCase("states", {{}, everyState(), true, false, false}, QSize()));
+    cases.push_back({QStringLiteral("ThenTray"), QStringLiteral("in-panel"), {},
+                     [](QObject& owner) {
+                         return QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(panelWithPast(owner))}};
+                     },
+                     QSize(), galleryQml(R"(Item {
+    id: root
+    width: 680
+    height: 560
+    property var panel
+    ItemPanel { anchors.fill: parent; panel: root.panel }
+})")});
     return cases;
 }};
 
