@@ -79,10 +79,7 @@ Item {
                 ItemSkyHeader {
                     width: parent.width
                     height: 108
-                    loopId: root.view.paneItemId
-                    title: root.view.paneItemTitle
-                    counterpart: root.view.paneItemCounterpart
-                    glassSeaHeader: true
+                    view: root.view.skyHeader
                 }
                 Item {
                     width: parent.width
@@ -172,12 +169,11 @@ Item {
                 ColumnSky {
                     anchors.fill: parent
                     clear: root.overSky
+                    moment: root.view.skyHeader.skyMoment
                 }
                 ItemSkyHeader {
                     anchors.fill: parent
-                    loopId: root.view.paneItemId
-                    title: root.view.paneItemTitle
-                    counterpart: root.view.paneItemCounterpart
+                    view: root.view.skyHeader
                 }
             }
             Item {
