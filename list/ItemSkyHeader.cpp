@@ -53,8 +53,12 @@ TextWidth systemTextWidth() {
 SkyHeaderColors skyHeaderColors(bool glassSea, const Paper::Look& look, SkyPhase phase) {
     if (glassSea)
         return {Paper::resolve(Paper::Role::ink, look), Paper::resolve(Paper::Role::seaWash, look)};
-    return {Paper::seaGradient(look.dark, look.highContrast, phase).strong,
-            Paper::waterline(look.dark, look.highContrast, phase)};
+    // The pale ink of dusk reads too faintly on the light dusk sky washed
+    // lighter still: there the pill is washed darker.
+    const Paper::RGBA pill = !look.dark && !look.highContrast && phase == SkyPhase::dusk
+                                 ? Paper::RGBA{0, 0, 0, 0.16}
+                                 : Paper::waterline(look.dark, look.highContrast, phase);
+    return {Paper::seaGradient(look.dark, look.highContrast, phase).strong, pill};
 }
 
 QString skyHeaderName(const Loop& loop, const TextMap<QString>& namesByAddress) {

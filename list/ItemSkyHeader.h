@@ -42,7 +42,8 @@ TextWidth systemTextWidth();
 
 // The header's ink and the fill of its pills: in the glass look the
 // palette's ink and sea wash; else the strong ink and the waterline of the
-// sky phase.
+// sky phase, but for black at 16% at dusk in the light appearance (without
+// more contrast), where the waterline's white would fade the pale ink.
 struct SkyHeaderColors {
     Paper::RGBA ink;
     Paper::RGBA pill;

@@ -166,9 +166,12 @@ Item {
             Item {
                 width: parent.width
                 height: 108
+                // The header's ink follows the time of day, and so does the
+                // band under it.
+                // Still missing: the window's own sky, which does not follow
+                // the time of day yet; until it does the band is painted.
                 ColumnSky {
                     anchors.fill: parent
-                    clear: root.overSky
                     moment: root.view.skyHeader.skyMoment
                 }
                 ItemSkyHeader {

@@ -40,7 +40,9 @@ TEST(ItemSkyHeader, InkAndPillFollowTheSkyPhase) {
     } cases[] = {
         {"morning, light", false, false, SkyPhase::morning, navy, {1, 1, 1, 0.60}},
         {"afternoon, light", false, false, SkyPhase::afternoon, navy, {1, 1, 1, 0.60}},
-        {"dusk, light", false, false, SkyPhase::dusk, pale, {1, 1, 1, 0.16}},
+        // Not the waterline's white: the pale ink would not read on it.
+        {"dusk, light", false, false, SkyPhase::dusk, pale, {0, 0, 0, 0.16}},
+        {"dusk, dark", true, false, SkyPhase::dusk, pale, {1, 1, 1, 0.16}},
         {"night, light", false, false, SkyPhase::night, RGBA::bytes(232, 237, 248), {1, 1, 1, 0.16}},
         {"morning, dark", true, false, SkyPhase::morning, pale, {1, 1, 1, 0.16}},
         {"morning, light, more contrast", false, true, SkyPhase::morning, RGBA::bytes(5, 10, 16), {1, 1, 1, 0.85}},
