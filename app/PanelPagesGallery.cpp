@@ -78,7 +78,9 @@ ComponentCase pagesCase(const char* state, QSize size,
             [change = std::move(change), menuGlass](QObject& owner) {
                 Holder* h = world(owner, change);
                 auto* pages = keep(h, new brx::PanelPagesModel(*h->model, *h->state));
-                pages->setMenuGlass(menuGlass);
+                brx::list::PanelListInputs inputs;
+                inputs.menuGlass = menuGlass;
+                pages->setInputs(inputs);
                 auto* area = keep(h, new brx::PanelListAreaModel(*h->model, *h->state));
                 return QVariantMap{{QStringLiteral("pages"), QVariant::fromValue(pages)},
                                    {QStringLiteral("area"), QVariant::fromValue(area)}};

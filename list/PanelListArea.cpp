@@ -169,6 +169,7 @@ PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, Q
     connect(&core, &CoreState::loopsChanged, this, &PanelListAreaModel::refreshFocus);
     connect(&state, &PanelViewState::changed, this, &PanelListAreaModel::refresh);
     refresh();
+    refreshFocus();
 }
 
 void PanelListAreaModel::setInputs(const list::PanelListInputs& inputs) {
@@ -267,10 +268,14 @@ void PanelListAreaModel::scrollMoved(double offset, double viewWidth, double vie
 }
 
 void PanelListAreaModel::rowRectReported(const QString& id, double x, double y, double width, double height) {
+    rowRect(id, QRectF(x, y, width, height));
+}
+
+void PanelListAreaModel::rowRect(const QString& id, const QRectF& given) {
     // The sections sit inside the margins and the padding of the content.
-    const QRectF rect(x + frame_.padding, y + frame_.topMargin + frame_.padding, std::max(width, 0.0), height);
+    const QRectF rect = given.translated(frame_.padding, frame_.topMargin + frame_.padding);
     const auto row = std::find_if(rows_.begin(), rows_.end(), [&id](const list::RowRect& r) { return r.id == id; });
-    if (height <= 0) {
+    if (rect.height() <= 0) {
         if (row != rows_.end())
             rows_.erase(row);
     } else if (row != rows_.end()) {

@@ -125,9 +125,10 @@ bool toastOnList(bool twoPanes, bool glassSea, const std::optional<Toast>& toast
 
 // The list area for QML:
 //   PanelListArea { area: <PanelListAreaModel>; PanelListSections { ... } }
-// The sections report their card rows' rectangles (in their own
-// coordinates) to `rowRectReported`; the list keeps the panel's scroll
-// flags, content height and visible cards in the panel's state.
+// The sections' card rows report their rectangles (in the sections' own
+// coordinates) to `rowRect`, the slot for the sections model's
+// `rowRectReported`; the list keeps the panel's scroll flags, content
+// height and visible cards in the panel's state.
 class PanelListAreaModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -203,6 +204,7 @@ class PanelListAreaModel : public QObject {
     // A card row's rectangle in the sections' coordinates; an empty one
     // when the row is gone.
     Q_INVOKABLE void rowRectReported(const QString& id, double x, double y, double width, double height);
+    void rowRect(const QString& id, const QRectF& rect);
     // The list is first shown: the focused card is revealed without motion.
     Q_INVOKABLE void listShown();
     // The toast's Undo and its offer's button.

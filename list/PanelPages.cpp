@@ -150,16 +150,10 @@ PanelPagesModel::PanelPagesModel(AppModel& model, PanelViewState& state, QObject
 }
 
 void PanelPagesModel::setInputs(const list::PanelListInputs& inputs) {
-    if (inputs.plan.has_value() == hasPlan_)
+    if (inputs.plan.has_value() == hasPlan_ && inputs.menuGlass == menuGlass_)
         return;
     hasPlan_ = inputs.plan.has_value();
-    refresh();
-}
-
-void PanelPagesModel::setMenuGlass(bool menuGlass) {
-    if (menuGlass == menuGlass_)
-        return;
-    menuGlass_ = menuGlass;
+    menuGlass_ = inputs.menuGlass;
     refresh();
 }
 
@@ -181,12 +175,19 @@ void PanelPagesModel::refresh() {
     const list::MainAreaChoice choice = list::mainArea(in);
 
     std::vector<ShortcutRow> rows = list::panelShortcutRows(in.usesGlassSea, in.menuGlass);
-    if (rows != rows_) {
+    const bool rowsChanged = rows != rows_;
+    if (rowsChanged) {
         rows_ = std::move(rows);
         sheet_.setRows(rows_);
     }
-    // The page's title may change with the person or meeting it shows.
+    const bool same = choice == choice_ && state_.glassSea == glassSea_ && !rowsChanged;
     choice_ = choice;
+    glassSea_ = state_.glassSea;
+    // The title changes with the person or the meeting the page shows.
+    const QString title = pageTitle();
+    if (same && title == title_)
+        return;
+    title_ = title;
     emit changed();
 }
 

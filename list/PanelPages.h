@@ -93,8 +93,7 @@ std::vector<ShortcutRow> panelShortcutRows(bool usesGlassSea, bool menuGlass);
 
 // The main area of the list panel for QML:
 //   PanelMainArea { pages: <PanelPagesModel>; area: <PanelListAreaModel> }
-// The panel root hands it the inputs and the tray's menu-glass flag each
-// time they change.
+// The panel root hands it the inputs each time they change.
 class PanelPagesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -122,8 +121,6 @@ class PanelPagesModel : public QObject {
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
 
     void setInputs(const list::PanelListInputs& inputs);
-    // The root's flag: the tray's panel in the glass or simple look.
-    void setMenuGlass(bool menuGlass);
 
     const list::MainAreaChoice& choice() const { return choice_; }
     QString page() const;
@@ -131,8 +128,8 @@ class PanelPagesModel : public QObject {
     bool pageCard() const { return choice_.pageCard; }
     QString transition() const;
     QString pageTitle() const;
-    bool glassSea() const { return state_.glassSea; }
-    bool cardLook() const { return choice_.pageCard && state_.glassSea; }
+    bool glassSea() const { return glassSea_; }
+    bool cardLook() const { return choice_.pageCard && glassSea_; }
     double pageCardRadius() const { return 16; }
     double pageCardPadding() const { return 8; }
     double enterShift() const { return 16; }
@@ -153,6 +150,8 @@ class PanelPagesModel : public QObject {
     bool hasPlan_ = false;
     bool menuGlass_ = false;
     list::MainAreaChoice choice_;
+    QString title_;
+    bool glassSea_ = false;
     ShortcutsSheet sheet_;
     std::vector<ShortcutRow> rows_;
 };

@@ -155,7 +155,9 @@ TEST(PanelPagesTest, TheModelFollowsThePagesAndClosesTheShortcuts) {
     EXPECT_EQ(pages.shortcuts()->rows().size(), 19);
 
     w.model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
-    pages.setMenuGlass(true);
+    list::PanelListInputs inputs;
+    inputs.menuGlass = true;
+    pages.setInputs(inputs);
     EXPECT_EQ(pages.shortcuts()->rows().size(), 9);
 
     pages.closeShortcuts();
@@ -164,7 +166,8 @@ TEST(PanelPagesTest, TheModelFollowsThePagesAndClosesTheShortcuts) {
 
     w.model.list().setHistoryOpen(true);
     EXPECT_EQ(pages.page(), u"list") << "the tray's glass panel shows no history page";
-    pages.setMenuGlass(false);
+    inputs.menuGlass = false;
+    pages.setInputs(inputs);
     EXPECT_EQ(pages.page(), u"history");
     EXPECT_EQ(pages.pageTitle(), u"Zozazo");
     EXPECT_EQ(pages.transition(), u"top");
