@@ -15,6 +15,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/LookFirst.h"
+#include "ui/RowMenus.h"
 #include "model/ListState.h"
 #include "model/LoopAsk.h"
 #include "model/SourcesState.h"
@@ -427,6 +428,15 @@ void LoopCardView::open() {
     chooseMotion();
     list::focusLoop(model_, loopId_);
     emit opened();
+}
+
+QObject* LoopCardView::contextMenu() {
+    if (!loop_)
+        return nullptr;
+    if (contextMenu_)
+        contextMenu_->deleteLater();
+    contextMenu_ = new ItemContextMenu(model_, *loop_, [this] { open(); }, this);
+    return contextMenu_;
 }
 
 void LoopCardView::rest(const QString& action) {

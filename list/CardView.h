@@ -21,6 +21,7 @@
 #include "model/Loop.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -284,6 +285,10 @@ class LoopCardView : public QObject {
     Q_INVOKABLE void showWhole();
     // Opens the item where it lives.
     Q_INVOKABLE void openInSource();
+    // The card's context menu (an ItemContextMenu), made afresh for each
+    // right click from the card as it is now; its Open opens the card. The
+    // card keeps the last one; none for a card whose item is gone.
+    Q_INVOKABLE QObject* contextMenu();
     // Chooses the motion of an action, as the desktop's motion setting is now.
     void chooseMotion();
 
@@ -325,6 +330,7 @@ class LoopCardView : public QObject {
     QString loopId_;
     CardContext context_;
     std::optional<Loop> loop_;
+    QPointer<QObject> contextMenu_;
     list::CardAvatar avatar_;
     QString name_;
     QString askLine_;

@@ -1,5 +1,6 @@
 #include "list/ItemMenu.h"
 
+#include "list/ItemPanelButtons.h"
 #include "list/SimpleActions.h"
 #include "model/records/FirstName.h"
 #include "model/records/GoogleAccount.h"
@@ -9,14 +10,43 @@
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "people/LoopPerson.h"
+#include "sending/LaterChoices.h"
 
 namespace brx {
 
-ItemMenu ItemMenu::build(const Loop& loop, const AppModel&) {
+namespace {
+
+bool finishes(const SimpleAction& action) {
+    using C = SimpleAction::Case;
+    const C c = action.which();
+    return c == C::done || c == C::stopWaiting || c == C::gotIt || c == C::nextStep;
+}
+
+} // namespace
+
+ItemMenu ItemMenu::build(const Loop& loop, const AppModel& model) {
     ItemMenu menu;
     menu.source = list::openInPlace(loop);
     if (const std::optional<Person> p = personOfLoop(loop))
         menu.person = p->domain ? p->name : firstName(p->name, p->email.value_or(QString()));
+    if (loop.status != Loop::Status::open)
+        return menu;
+    const PanelButtons buttons = list::shownPanelButtons(model, loop);
+    std::vector<SimpleAction> candidates;
+    if (buttons.primary && finishes(*buttons.primary))
+        candidates.push_back(*buttons.primary);
+    bool later = false;
+    for (const PanelButton& b : buttons.closing) {
+        if (b.which() == PanelButton::Case::act && b.action())
+            candidates.push_back(*b.action());
+        later = later || b.which() == PanelButton::Case::later;
+    }
+    for (SimpleAction& action : candidates)
+        (finishes(action) ? menu.finish : menu.letGo).push_back(std::move(action));
+    if (later) {
+        for (sending::LaterChoiceEntry& entry : sending::laterChoices(model, loop))
+            menu.later.push_back({std::move(entry.title), std::move(entry.choice)});
+    }
     return menu;
 }
 
@@ -45,9 +75,8 @@ QString toastSpokenText(const Toast& toast, AppModel& model) {
     for (const Loop& l : model.listLoops()) {
         if (l.id != *focused)
             continue;
-        const std::optional<Person> person = personOfLoop(l);
-        return text + QStringLiteral(". Next: ") + (person ? person->name : l.counterpart) + QStringLiteral(", ") +
-               l.displayTitle();
+        return text + QStringLiteral(". Next: ") + personDisplayName(l, model.namesByAddress()).value_or(l.counterpart) +
+               QStringLiteral(", ") + l.displayTitle();
     }
     return text;
 }

@@ -27,9 +27,11 @@ struct ItemMenu {
     std::optional<QString> source;    // the place the item opens in
     std::optional<QString> person;    // the item's person: a company's name, else a first name
 
-    // Still missing: the item panel's buttons, which the actions and put-off
-    // choices come from; until then an item offers none of them, only the
-    // place it opens in and its person.
+    // What the item panel's buttons offer, in their order: the main action
+    // (when it finishes the item) and the closing actions, parted into those
+    // that finish the item (done, stop waiting, got it, next step) and those
+    // that let it go; the put-off choices while the closing buttons hold
+    // Later. Only an open item offers them; any item its place and person.
     static ItemMenu build(const Loop& loop, const AppModel& model);
 };
 

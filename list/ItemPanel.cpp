@@ -11,6 +11,7 @@
 #include "list/PanelRecipients.h"
 #include "list/ReplyComposer.h"
 #include "list/SendNotice.h"
+#include "list/ThenTray.h"
 #include "meetings/MeetingNotesFetch.h"
 #include "list/PanelTouch.h"
 #include "model/AppModel.h"
@@ -86,7 +87,8 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
       headline_(new PanelHeadlineView(*body_, this)), message_(new PanelMessageView(*body_, this)),
       keyFacts_(new KeyFactsView(*body_, this)), handOffRows_(new HandOffRowsView(*body_, this)),
       actionRow_(new PanelActionRowView(*body_, this)), composer_(new ReplyComposerView(*body_, this)),
-      recipients_(new PanelRecipientsView(*body_, this)), context_(new ItemContextSectionsView(*body_, this)) {
+      recipients_(new PanelRecipientsView(*body_, this)), context_(new ItemContextSectionsView(*body_, this)),
+      thenTray_(new ThenTrayView(*body_, this)) {
     connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
     // The send notice names what to look at in the reply as it is typed.
     connect(body_, &windows::ItemBody::draftChanged, this, [this] {
@@ -110,7 +112,8 @@ ItemPanelModel::~ItemPanelModel() {
     // What was typed is kept while every view still stands; the views go
     // before the body they read.
     body_->saveTypedDraft();
-    for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_, actionRow_, composer_, recipients_, context_})
+    for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_, actionRow_,
+                                                         composer_, recipients_, context_, thenTray_})
         delete view;
 }
 

@@ -10,8 +10,7 @@
 //
 // Still missing, each drawn as nothing until it is built: the agent's
 // questions and the next-prompt composer, the hand-off picker and note, the
-// in-hand notes, the hold and move previews, the hand-off steps and the
-// before/after tray.
+// in-hand notes, the hold and move previews and the hand-off steps.
 
 #include "ui/GlassActions.h"
 
@@ -45,6 +44,8 @@ Q_MOC_INCLUDE("list/PanelRecipients.h")
 class ReplyComposerView;
 Q_MOC_INCLUDE("list/ReplyComposer.h")
 Q_MOC_INCLUDE("list/PanelMessage.h")
+class ThenTrayView;
+Q_MOC_INCLUDE("list/ThenTray.h")
 struct Loop;
 struct PanelButtons;
 
@@ -160,6 +161,7 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(brx::PanelRecipientsView* recipients READ recipients CONSTANT)
     Q_PROPERTY(bool showsContext READ showsContext NOTIFY changed)
     Q_PROPERTY(brx::ItemContextSectionsView* context READ context CONSTANT)
+    Q_PROPERTY(brx::ThenTrayView* thenTray READ thenTray CONSTANT)
 
     Q_PROPERTY(double columnSpacing READ columnSpacing CONSTANT)
     Q_PROPERTY(double padX READ padX CONSTANT)
@@ -219,6 +221,7 @@ class ItemPanelModel : public QObject {
     PanelRecipientsView* recipients() const { return recipients_; }
     bool showsContext() const { return shown_.context; }
     ItemContextSectionsView* context() const { return context_; }
+    ThenTrayView* thenTray() const { return thenTray_; }
 
     static double columnSpacing() { return list::ItemPanelLayout::columnSpacing; }
     static double padX() { return list::ItemPanelLayout::padX; }
@@ -276,6 +279,7 @@ class ItemPanelModel : public QObject {
     ReplyComposerView* composer_;
     PanelRecipientsView* recipients_;
     ItemContextSectionsView* context_;
+    ThenTrayView* thenTray_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;

@@ -7,19 +7,11 @@ namespace brx {
 
 namespace {
 
-list::ListSection part(list::ListPart kind, list::PartMotion motion = list::PartMotion::fade) {
-    list::ListSection s;
-    s.part = kind;
-    s.id = list::listPartName(kind);
-    s.motion = motion;
-    return s;
-}
-
 // Still missing: the state cards' own views (the logo, "Try with sample
 // data", the notification check of the reading state, the streak pill);
 // until they are built each state shows its title and its line.
 list::ListSection setupState() {
-    list::ListSection s = part(list::ListPart::setupState);
+    list::ListSection s = list::listPart(list::ListPart::setupState);
     s.title = QStringLiteral("Nothing connected yet");
     s.detail = QStringLiteral(
         "Connect Gmail, Slack or GitHub, or set up a coding agent. What needs you will show up here.");
@@ -29,14 +21,14 @@ list::ListSection setupState() {
 }
 
 list::ListSection readingState() {
-    list::ListSection s = part(list::ListPart::readingState);
+    list::ListSection s = list::listPart(list::ListPart::readingState);
     s.title = QStringLiteral("Reading your inbox");
     s.detail = QStringLiteral("The first look takes a minute or two. Anything that needs you will appear here.");
     return s;
 }
 
 list::ListSection calmState(bool glassSea) {
-    list::ListSection s = part(list::ListPart::calmState);
+    list::ListSection s = list::listPart(list::ListPart::calmState);
     if (glassSea) {
         s.detail = QStringLiteral("Anything new that needs you shows up here.");
     } else {
@@ -47,14 +39,14 @@ list::ListSection calmState(bool glassSea) {
 }
 
 list::ListSection checkedLine(const list::PanelListFacts& facts) {
-    list::ListSection s = part(list::ListPart::checkedLine);
+    list::ListSection s = list::listPart(list::ListPart::checkedLine);
     s.title = facts.checkedText;
     return s;
 }
 
 list::ListSection celebration(const list::PanelListFacts& facts, const PanelViewState& state,
                               const list::PanelListInputs& inputs) {
-    list::ListSection s = part(list::ListPart::celebration, list::PartMotion::shrinkCentre);
+    list::ListSection s = list::listPart(list::ListPart::celebration, list::PartMotion::shrinkCentre);
     const bool somethingLater = !facts.snoozed.empty() || !inputs.followUps.empty();
     s.title = QStringLiteral("You're clear");
     if (somethingLater)
@@ -72,21 +64,21 @@ std::vector<list::ListSection> list::endOfDayParts(const PanelListFacts& facts, 
     std::vector<ListSection> parts{celebration(facts, state, inputs)};
     if (state.glassSea) {
         if (!state.twoPanes)
-            parts.push_back(part(ListPart::bookOffer));
+            parts.push_back(list::listPart(ListPart::bookOffer));
         return parts;
     }
     if (inputs.menuGlass)
         return parts;
-    parts.push_back(part(ListPart::shareClear, PartMotion::none));
+    parts.push_back(list::listPart(ListPart::shareClear, PartMotion::none));
     if (facts.allClear)
         parts.push_back(checkedLine(facts));
     if (facts.weekReview)
-        parts.push_back(part(ListPart::weekReview));
+        parts.push_back(list::listPart(ListPart::weekReview));
     if (facts.dayReview) {
         if (state.showsDayReview) {
-            parts.push_back(part(ListPart::dayReview));
+            parts.push_back(list::listPart(ListPart::dayReview));
         } else {
-            ListSection button = part(ListPart::yourDay);
+            ListSection button = list::listPart(ListPart::yourDay);
             button.button = QStringLiteral("Your day");
             button.symbol = QStringLiteral("chevron.down");
             button.help = QStringLiteral("What came in, what went out, and what closed today");

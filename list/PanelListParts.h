@@ -117,4 +117,7 @@ struct ListSection {
     friend bool operator==(const ListSection&, const ListSection&) = default;
 };
 
+// A part of `kind` with its name as its id, coming in with `motion`.
+ListSection listPart(ListPart kind, PartMotion motion = PartMotion::fade);
+
 } // namespace brx::list

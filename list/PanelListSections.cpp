@@ -19,6 +19,14 @@
 
 namespace brx {
 
+list::ListSection list::listPart(ListPart kind, PartMotion motion) {
+    ListSection s;
+    s.part = kind;
+    s.id = listPartName(kind);
+    s.motion = motion;
+    return s;
+}
+
 QString list::listPartName(ListPart part) {
     switch (part) {
     case ListPart::meeting: return QStringLiteral("meeting");
@@ -90,14 +98,6 @@ using list::ListPart;
 using list::ListSection;
 using list::PartMotion;
 
-ListSection part(ListPart kind, PartMotion motion = PartMotion::fade) {
-    ListSection s;
-    s.part = kind;
-    s.id = list::listPartName(kind);
-    s.motion = motion;
-    return s;
-}
-
 QString groupTitle(PromiseLens::Direction direction) {
     switch (direction) {
     case PromiseLens::Direction::youOwe: return QStringLiteral("You owe");
@@ -110,7 +110,7 @@ QString groupTitle(PromiseLens::Direction direction) {
 // Still missing: the heading's buttons ("Go through them", "Leave for
 // tomorrow", the "more" menu); it shows its title and count.
 ListSection listHeader(const list::PanelListFacts& facts, const list::PanelListInputs& in) {
-    ListSection s = part(ListPart::listHeader, PartMotion::none);
+    ListSection s = list::listPart(ListPart::listHeader, PartMotion::none);
     const auto group = std::find_if(in.groups.begin(), in.groups.end(), [](const PromiseLens::Group& g) {
         return g.direction != PromiseLens::Direction::owedToYou;
     });
@@ -127,7 +127,7 @@ ListSection listHeader(const list::PanelListFacts& facts, const list::PanelListI
 void addMoreToggle(std::vector<ListSection>& out, std::size_t count, bool showAll) {
     if (count <= list::kFoldedRows)
         return;
-    ListSection s = part(ListPart::moreToggle, PartMotion::none);
+    ListSection s = list::listPart(ListPart::moreToggle, PartMotion::none);
     if (showAll) {
         s.button = QStringLiteral("Show fewer");
         s.help = QStringLiteral("Show only the first %1").arg(list::kFoldedRows);
@@ -141,7 +141,7 @@ void addMoreToggle(std::vector<ListSection>& out, std::size_t count, bool showAl
 
 // Still missing: the team-inbox section's heading, toggle and cards.
 ListSection teamInbox(const list::PanelListInputs& in, bool above) {
-    ListSection s = part(ListPart::teamInbox, PartMotion::none);
+    ListSection s = list::listPart(ListPart::teamInbox, PartMotion::none);
     s.count = qint64(in.teamInbox.size());
     s.topPadding = above ? 4 : 0;
     return s;
@@ -154,7 +154,7 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
         return;
     }
     if (in.menuGlass) {
-        ListSection s = part(ListPart::cards, PartMotion::none);
+        ListSection s = list::listPart(ListPart::cards, PartMotion::none);
         const std::vector<Loop> rows = list::simpleFirstRows(in.needsYou);
         const bool glass = state.glassSea;
         s.stack = glass ? list::StackKind::glass : list::StackKind::simple;
@@ -163,7 +163,7 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
         return;
     }
     if (!state.glassSea && facts.weekReview)
-        out.push_back(part(ListPart::weekReview));
+        out.push_back(list::listPart(ListPart::weekReview));
     if (!state.twoPanes)
         out.push_back(listHeader(facts, in));
     if (in.groupsOn) {
@@ -172,7 +172,7 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
         for (const PromiseLens::Group& group : in.groups) {
             if (group.direction == PromiseLens::Direction::owedToYou)
                 continue;
-            ListSection s = part(ListPart::promiseGroup, PartMotion::none);
+            ListSection s = list::listPart(ListPart::promiseGroup, PartMotion::none);
             const QString title = groupTitle(group.direction);
             s.id = QStringLiteral("group:") + title;
             // In one pane the heading above carries the first group's title.
@@ -186,7 +186,7 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
         }
         return;
     }
-    ListSection cards = part(ListPart::cards, PartMotion::none);
+    ListSection cards = list::listPart(ListPart::cards, PartMotion::none);
     cards.rows = list::cardStack(list::foldedRows(in.needsYou, state.showAll), in.planDueHere, facts.focusedId);
     out.push_back(cards);
     addMoreToggle(out, in.needsYou.size(), state.showAll);
@@ -202,12 +202,12 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
     // missing: the plan's sections (the plan is empty), so no plan covers it.
     if (facts.meetingNow) {
         if (!state.twoPanes) {
-            ListSection s = part(ListPart::meeting, PartMotion::dropIn);
+            ListSection s = list::listPart(ListPart::meeting, PartMotion::dropIn);
             s.id = QStringLiteral("meeting:") + facts.meetingNow->id;
             out.push_back(s);
         }
         if (!in.planHasList && !facts.prepItems.empty()) {
-            ListSection s = part(ListPart::prepCards, PartMotion::none);
+            ListSection s = list::listPart(ListPart::prepCards, PartMotion::none);
             s.rows = cardStack(facts.prepItems, in.planDueHere, facts.focusedId);
             out.push_back(s);
         }
@@ -215,28 +215,28 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
 
     // 2.-4. The notices of a new version and of the policy.
     if (facts.readyVersion) {
-        ListSection s = part(ListPart::updateReady);
+        ListSection s = list::listPart(ListPart::updateReady);
         s.title = *facts.readyVersion;
         out.push_back(s);
     }
     if (facts.justUpdatedTo && !facts.showsPolicyNotice) {
-        ListSection s = part(ListPart::updatedNote);
+        ListSection s = list::listPart(ListPart::updatedNote);
         s.title = *facts.justUpdatedTo;
         out.push_back(s);
     }
     if (facts.showsPolicyNotice)
-        out.push_back(part(ListPart::policyNotice));
+        out.push_back(list::listPart(ListPart::policyNotice));
 
     // 5. The feed, or the day and its list.
     if (in.workstreamsHere) {
-        out.push_back(part(ListPart::workstreams));
+        out.push_back(list::listPart(ListPart::workstreams));
     } else if (in.planHasList && in.plan) {
-        out.push_back(part(ListPart::gamePlan));
+        out.push_back(list::listPart(ListPart::gamePlan));
     } else {
         if (in.planDueHere)
-            out.push_back(part(ListPart::dayPlan, PartMotion::shrinkTop));
+            out.push_back(list::listPart(ListPart::dayPlan, PartMotion::shrinkTop));
         else if (!state.dayBeside && !in.menuGlass && !(state.twoPanes && state.glassSea) && facts.restOfToday)
-            out.push_back(part(ListPart::restOfToday));
+            out.push_back(list::listPart(ListPart::restOfToday));
         addList(out, facts, state, in);
     }
 
@@ -252,26 +252,26 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
     // 9. The day's review after hours, beside a list that still has cards.
     if (facts.dayOver && !in.needsYou.empty() && !in.anythingToShow && !in.menuGlass && !state.glassSea &&
         facts.dayReview) {
-        ListSection s = part(ListPart::dayReview);
+        ListSection s = list::listPart(ListPart::dayReview);
         s.topPadding = 4;
         out.push_back(s);
     }
 
     // 10.-12. The closing lines.
     if (!facts.recentlyLetGo.empty() && !in.menuGlass) {
-        ListSection s = part(ListPart::letGoLine);
+        ListSection s = list::listPart(ListPart::letGoLine);
         s.count = qint64(facts.recentlyLetGo.size());
         s.topPadding = 2;
         out.push_back(s);
     }
     if (!facts.snoozed.empty() && !in.workstreamsHere && !in.menuGlass) {
-        ListSection s = part(ListPart::snoozedLine, PartMotion::none);
+        ListSection s = list::listPart(ListPart::snoozedLine, PartMotion::none);
         s.count = qint64(facts.snoozed.size());
         s.topPadding = 2;
         out.push_back(s);
     }
     if (state.twoPanes) {
-        ListSection s = part(ListPart::finalNotes, PartMotion::none);
+        ListSection s = list::listPart(ListPart::finalNotes, PartMotion::none);
         s.topPadding = 4;
         out.push_back(s);
     }

@@ -4,7 +4,9 @@
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
 #include "foundation/Observation.h"
+#include "list/PanelListArea.h"
 #include "list/PanelListSections.h"
+#include "list/PanelPages.h"
 #include "list/ListNotices.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -193,6 +195,7 @@ bool list::showsDayReviewAtStart(const UserDefaults* defaults) {
 
 PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     : QObject(parent), model_(model), state_(new PanelViewState(this)),
+      pages_(new PanelPagesModel(model, *state_, this)), area_(new PanelListAreaModel(model, *state_, this)),
       sections_(new PanelListSectionsModel(model, *state_, this)) {
     // The state takes its first values when the panel takes its place, and
     // the day review's from the user defaults, read this once.
@@ -200,6 +203,8 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     state_->showsDayReview = list::showsDayReviewAtStart(model_.env().defaults);
     connect(state_, &PanelViewState::changed, this, &PanelViewModel::changed);
     sections_->setOpenSettings([] { openKeptWindow(QStringLiteral("settings")); });
+    // The list area keeps the card rows' places for its scrolling.
+    connect(sections_, &PanelListSectionsModel::rowRectReported, area_, &PanelListAreaModel::rowRect);
     pageWasOpen_ = list::pageIsOpen(model_);
     recompute();
 }
@@ -241,6 +246,8 @@ void PanelViewModel::recompute() {
                     noticeLines_.push_back(list::problemNoticeLook(notice.text, model_.sources().lastSync()).line);
         },
         [this] { recomputeSoon(); });
+    pages_->setInputs(inputs_);
+    area_->setInputs(inputs_);
     sections_->setInputs(inputs_);
     emit changed();
 

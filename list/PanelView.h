@@ -27,8 +27,12 @@ namespace brx {
 
 class AppModel;
 class ChangeHandler;
+class PanelListAreaModel;
+Q_MOC_INCLUDE("list/PanelListArea.h")
 class PanelListSectionsModel;
 Q_MOC_INCLUDE("list/PanelListSections.h")
+class PanelPagesModel;
+Q_MOC_INCLUDE("list/PanelPages.h")
 class UserDefaults;
 
 namespace list {
@@ -110,8 +114,6 @@ class PanelViewModel : public QObject {
     // The header's text sizes, in pixels.
     Q_PROPERTY(double titleSize READ titleSize CONSTANT)
     Q_PROPERTY(double subtitleSize READ subtitleSize CONSTANT)
-    // The cards' inset from the column's sides.
-    Q_PROPERTY(double cardInset READ cardInset CONSTANT)
     // The header's corner button that opens the main window.
     Q_PROPERTY(bool windowButton READ windowButton NOTIFY changed)
     Q_PROPERTY(QString windowButtonHelp READ windowButtonHelp CONSTANT)
@@ -127,7 +129,9 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(bool listPaneOn READ listPaneOn NOTIFY changed)
     // The notice lines under the main area.
     Q_PROPERTY(QStringList noticeLines READ noticeLines NOTIFY changed)
-    // The list's parts.
+    // The main area's pages, the list area and the list's parts.
+    Q_PROPERTY(brx::PanelPagesModel* pages READ pages CONSTANT)
+    Q_PROPERTY(brx::PanelListAreaModel* area READ area CONSTANT)
     Q_PROPERTY(brx::PanelListSectionsModel* sections READ sections CONSTANT)
     // Raised each time the list is to take the keyboard.
     Q_PROPERTY(int focusAsked READ focusAsked NOTIFY focusAskedChanged)
@@ -171,7 +175,6 @@ class PanelViewModel : public QObject {
     double headerTopInset() const { return state_->inWindow ? 24 : 0; }
     double titleSize() const { return 20; }
     double subtitleSize() const { return 12.5; }
-    double cardInset() const { return 12; }
     bool windowButton() const { return !state_->inWindow && !menuGlass_; }
     QString windowButtonHelp() const { return QStringLiteral("Open the Brenvix window"); }
     bool sky() const { return menuGlassSea_; }
@@ -187,6 +190,8 @@ class PanelViewModel : public QObject {
     bool planAskBar() const;
     bool listPaneOn() const { return inputs_.listPaneOn; }
     QStringList noticeLines() const { return noticeLines_; }
+    PanelPagesModel* pages() const { return pages_; }
+    PanelListAreaModel* area() const { return area_; }
     PanelListSectionsModel* sections() const { return sections_; }
     int focusAsked() const { return focusAsked_; }
 
@@ -217,6 +222,8 @@ class PanelViewModel : public QObject {
 
     AppModel& model_;
     PanelViewState* state_;
+    PanelPagesModel* pages_;
+    PanelListAreaModel* area_;
     PanelListSectionsModel* sections_;
     KeyHandler keys_;
     std::shared_ptr<ChangeHandler> tracking_;

@@ -24,6 +24,12 @@ struct GamePlan {
     QString headline;
     // The one-line glance of the plan, shown under the header's title.
     QString glance;
+    // A section of the plan; one that prepares a meeting names it.
+    struct Section {
+        std::optional<QString> meetingID;
+        friend bool operator==(const Section&, const Section&) = default;
+    };
+    std::vector<Section> sections;
     friend bool operator==(const GamePlan&, const GamePlan&) = default;
 };
 

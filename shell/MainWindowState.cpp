@@ -39,6 +39,7 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
+      skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
@@ -174,6 +175,7 @@ void MainWindowState::recompute() {
     itemBody_->setGlassSea(layout_.glass);
     itemBody_->setGlassActions(pane_.shows == SidePaneShows::glassItem ? GlassActions::onPage : GlassActions::bar);
     itemBody_->setLoopId(itemShown ? paneItemId() : QString());
+    skyHeader_->setGlassSeaHeader(pane_.shows == SidePaneShows::glassItem);
     // The pane shows the focused item: it is the one in front (focusing an
     // item leaves no item shown apart from the list, so the shown item could
     // never name it).

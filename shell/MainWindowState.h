@@ -11,6 +11,7 @@
 
 #include "list/CardView.h"
 #include "list/ItemPanel.h"
+#include "list/ItemSkyHeader.h"
 #include "shell/HeldSend.h"
 #include "shell/MainLayout.h"
 #include "model/records/MenuPress.h"
@@ -133,6 +134,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::SignInHandoffPrompt* signInPrompt READ signInPrompt CONSTANT)
     // The item panel of the pane: its item, look and states.
     Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
+    // The band over the pane's item panel.
+    Q_PROPERTY(brx::ItemSkyHeaderView* skyHeader READ skyHeader CONSTANT)
     // The to-do window's state while the to-do look shows; null otherwise.
     Q_PROPERTY(brx::list::TodoWindowModel* todoWindow READ todoWindow NOTIFY changed)
 
@@ -207,6 +210,7 @@ class MainWindowState : public QObject {
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
+    ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     list::TodoWindowModel* todoWindow() const { return todoWindow_; }
 
     // The window shows: the list counts as opened in the window.
@@ -245,6 +249,7 @@ class MainWindowState : public QObject {
     SignInHandoffPrompt* signInPrompt_;
     ItemPanelModel* itemBody_;
     PanelViewModel* listPanel_;
+    ItemSkyHeaderView* skyHeader_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;
 

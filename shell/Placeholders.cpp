@@ -13,7 +13,6 @@ QString placeholderTitle(const QString& view) {
         {QStringLiteral("ProductPage"), QStringLiteral("Page")},
         {QStringLiteral("DoneForTodayHost"), QStringLiteral("Done for today")},
         {QStringLiteral("SurveyHost"), QStringLiteral("Survey")},
-        {QStringLiteral("ItemSkyHeader"), QStringLiteral("Item header")},
         {QStringLiteral("SimpleItemBody"), QStringLiteral("Draft and actions")},
         {QStringLiteral("BookPageBeside"), QStringLiteral("Zozazo")},
         {QStringLiteral("PersonPage"), QStringLiteral("Person")},

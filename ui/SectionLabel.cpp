@@ -35,10 +35,13 @@ SectionLabelLook sectionLabelLook(bool glassSea, double inset, TypeSize typeSize
             .padTop = 4};
 }
 
+ScrollEdges scrollEdges(double offset, double contentHeight, double viewHeight) {
+    return {.above = offset > 1, .below = viewHeight + offset < contentHeight - 1};
+}
+
 ScrollFades scrollEdgeFades(double offset, double contentHeight, double viewHeight) {
-    const bool above = offset > 1;
-    const bool below = contentHeight - 1 > offset + viewHeight;
-    return {.top = above ? 20.0 : 0.0, .bottom = below ? 14.0 : 0.0};
+    const ScrollEdges edges = scrollEdges(offset, contentHeight, viewHeight);
+    return {.top = edges.above ? 20.0 : 0.0, .bottom = edges.below ? 14.0 : 0.0};
 }
 
 SectionLabelLayout::SectionLabelLayout(QObject* parent) : QObject(parent) {

@@ -34,6 +34,16 @@ struct SectionLabelLook {
 // and 4 above.
 SectionLabelLook sectionLabelLook(bool glassSea, double inset, TypeSize typeSize = TypeSize::large);
 
+// Where a scroll view's content lies beyond what shows, at one scroll
+// position: above when it is scrolled down by more than 1 point, below when
+// the end of the content lies more than 1 point under the view's bottom.
+struct ScrollEdges {
+    bool above = false;
+    bool below = false;
+    friend bool operator==(const ScrollEdges&, const ScrollEdges&) = default;
+};
+ScrollEdges scrollEdges(double offset, double contentHeight, double viewHeight);
+
 // The fades of a scroll view at one scroll position.
 struct ScrollFades {
     double top = 0;    // height of the fade at the top: 20 while content lies above

@@ -65,6 +65,14 @@ bool trayOverflows(const ThenFit& fit, bool hasThen) {
     return hasThen && fit.content + fit.tray > fit.pane + 1;
 }
 
+ThenForm thenForm(const ThenFit& fit, bool hasThen) {
+    if (!hasThen)
+        return ThenForm::none;
+    if (!trayOverflows(fit, hasThen))
+        return ThenForm::tray;
+    return fit.open ? ThenForm::foldableTray : ThenForm::line;
+}
+
 ItemBody::ItemBody(AppModel& model, QObject* parent) : QObject(parent), model_(model), alive_(&model) {
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, [this] {

@@ -75,6 +75,13 @@ struct ThenFit {
 // point taller than the panel.
 bool trayOverflows(const ThenFit& fit, bool hasThen);
 
+// The form of the before/after area: nothing without steps or past; the
+// folded line while the tray does not fit and the user has not unfolded
+// it; else the tray, with the button that folds it back while it does not
+// fit.
+enum class ThenForm { none, line, tray, foldableTray };
+ThenForm thenForm(const ThenFit& fit, bool hasThen);
+
 class ItemBody : public QObject {
     Q_OBJECT
   public:

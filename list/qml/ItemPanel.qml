@@ -41,7 +41,7 @@ Item {
     // The scrolled column, faded at its foot while more lies below.
     Item {
         id: scrolled
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: thenArea.top }
 
         Flickable {
             id: scroll
@@ -149,10 +149,18 @@ Item {
         }
     }
 
+    // What came before the item and what comes after it, under the column.
+    ThenArea {
+        id: thenArea
+        anchors.bottom: parent.bottom
+        width: root.width
+        view: root.panel.thenTray
+    }
+
     // The column's last points fade into the backdrop while more lies below.
     Rectangle {
         visible: root.panel.fadeHeight > 0
-        y: root.height - height
+        y: scrolled.height - height
         width: root.width
         height: root.panel.fadeHeight
         gradient: Gradient {

@@ -8,25 +8,19 @@ Item {
     id: root
     required property PanelViewModel panel
 
-    // The main area, replaced when the panel's pages and list area come
-    // (PanelMainArea with its list area around these sections): until then
-    // the list's parts in a plain scrolled column.
-    Flickable {
+    // The main area: a page over the list, or the list area with the
+    // list's parts.
+    PanelMainArea {
         id: mainArea
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         height: root.height - notices.height - askBar.height - bottomCard.height
-        clip: true
-        contentWidth: width
-        contentHeight: sections.implicitHeight + 12
-        boundsBehavior: Flickable.StopAtBounds
+        pages: root.panel.pages
+        area: root.panel.area
 
         PanelListSections {
-            id: sections
-            x: root.panel.cardInset
-            y: 4
-            width: mainArea.width - 2 * root.panel.cardInset
+            width: parent ? parent.width : 0
             sections: root.panel.sections
             finalList: root.panel.finalList
         }

@@ -58,6 +58,22 @@ Item {
                     target: root
                     function onMoved() { cardRow.report() }
                 }
+
+                // The item's menu, from a right click on its row.
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: (point) => {
+                        const menu = cardRow.card ? cardRow.card.contextMenu() : null
+                        if (menu)
+                            rowMenu.createObject(cardRow, { menu: menu }).popup(point.position.x, point.position.y)
+                    }
+                }
+                Component {
+                    id: rowMenu
+                    RowMenu {
+                        onClosed: destroy()
+                    }
+                }
             }
         }
     }

@@ -291,39 +291,19 @@ Item {
     }
 
     // The toast at the foot, while its time lasts.
-    Rectangle {
+    ToastView {
         id: toast
         anchors.horizontalCenter: parent.horizontalCenter
         y: shown ? parent.height - height - 40 : parent.height
         readonly property bool shown: root.todo !== null && root.todo.toastShown
         opacity: shown ? 1 : 0
         visible: opacity > 0
-        width: Math.min(toastRow.implicitWidth + 32, parent.width - 48)
-        height: toastRow.implicitHeight + 16
-        radius: height / 2
-        color: Theme.raisedFill
-        border.color: Theme.hairline
+        maxWidth: parent.width - 48
+        text: root.todo ? root.todo.toastText : ""
+        undoable: root.todo !== null && root.todo.toastUndoable
+        undoTitle: TodoWords.undo
+        onUndo: root.todo.undo()
         Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
         Behavior on opacity { NumberAnimation { duration: 250 } }
-        Row {
-            id: toastRow
-            anchors.centerIn: parent
-            spacing: 12
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, root.width - 200)
-                text: root.todo ? root.todo.toastText : ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: Paper.ink
-                font.pointSize: 13 * Theme.pointScale
-            }
-            QuietButton {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.todo !== null && root.todo.toastUndoable
-                text: TodoWords.undo
-                onClicked: root.todo.undo()
-            }
-        }
     }
 }

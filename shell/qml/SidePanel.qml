@@ -79,10 +79,7 @@ Item {
                 ItemSkyHeader {
                     width: parent.width
                     height: 108
-                    loopId: root.view.paneItemId
-                    title: root.view.paneItemTitle
-                    counterpart: root.view.paneItemCounterpart
-                    glassSeaHeader: true
+                    view: root.view.skyHeader
                 }
                 Item {
                     width: parent.width
@@ -169,15 +166,17 @@ Item {
             Item {
                 width: parent.width
                 height: 108
+                // The header's ink follows the time of day, and so does the
+                // band under it.
+                // Still missing: the window's own sky, which does not follow
+                // the time of day yet; until it does the band is painted.
                 ColumnSky {
                     anchors.fill: parent
-                    clear: root.overSky
+                    moment: root.view.skyHeader.skyMoment
                 }
                 ItemSkyHeader {
                     anchors.fill: parent
-                    loopId: root.view.paneItemId
-                    title: root.view.paneItemTitle
-                    counterpart: root.view.paneItemCounterpart
+                    view: root.view.skyHeader
                 }
             }
             Item {

@@ -7,12 +7,14 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "ui/RowMenus.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <memory>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -195,6 +197,31 @@ TEST_F(CardViewTest, OpeningFocusesARestingCardOnce) {
     view.open();
     EXPECT_EQ(opened.count(), 1);
     EXPECT_FALSE(model.core().focusedLoopID());
+}
+
+// A right click's menu is the item's own: its Open opens the card, and a
+// finishing entry closes the item.
+TEST_F(CardViewTest, TheContextMenuOpensAndFinishesTheCardsItem) {
+    LoopCardView view(model, QStringLiteral("gmail:1"));
+    QSignalSpy opened(&view, &LoopCardView::opened);
+    auto* menu = qobject_cast<ItemContextMenu*>(view.contextMenu());
+    ASSERT_TRUE(menu);
+    menu->choose(ItemMenuActions::open);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(model.core().focusedLoopID(), "gmail:1");
+
+    menu = qobject_cast<ItemContextMenu*>(view.contextMenu());
+    ASSERT_TRUE(menu);
+    const QVariantList entries = menu->entries();
+    const auto done = std::find_if(entries.begin(), entries.end(), [](const QVariant& e) {
+        return e.toMap().value(QStringLiteral("title")).toString() == QStringLiteral("Done");
+    });
+    ASSERT_NE(done, entries.end());
+    menu->choose(done->toMap().value(QStringLiteral("action")).toInt());
+    EXPECT_NE(model.findLoop(QStringLiteral("gmail:1"))->status, Loop::Status::open);
+
+    LoopCardView gone(model, QStringLiteral("gmail:none"));
+    EXPECT_FALSE(gone.contextMenu());
 }
 
 TEST_F(CardViewTest, AMailCardAsksForItsBriefAfterASecondOfFocus) {

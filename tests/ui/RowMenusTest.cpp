@@ -142,7 +142,12 @@ TEST(RowMenus, AnItemRowOpensItsOriginalItsPersonAndCopies) {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         EXPECT_EQ(app->clipboard()->text(), QStringLiteral("Lunch on Friday?\nhttps://example.com/thread/9"));
     }
-    EXPECT_EQ(entries.size(), 5); // Open, divider, Open in …, Everything with Ana, Copy
+    // Open, divider, Done, Later, Not for me, divider, Open in …, Everything
+    // with Ana, Copy.
+    EXPECT_EQ(entries.size(), 9);
+    // A finishing entry acts on the item through the panel's dispatch.
+    menu.choose(ItemMenuActions::finish);
+    EXPECT_EQ(model.findLoop(l.id)->status, Loop::Status::done);
 }
 
 TEST(RowMenus, PersonMenuByWhatThePersonHas) {

@@ -13,6 +13,9 @@ Item {
 
     property Flickable flickable
     property color backdrop: Theme.windowPaper
+    // The fades' heights; a view with fades of its own sets them.
+    property real topFade: fades.top
+    property real bottomFade: fades.bottom
     default property alias content: body.data
 
     readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software
@@ -27,7 +30,7 @@ Item {
     Item {
         id: body
         anchors.fill: parent
-        layer.enabled: root.masked && (fades.top > 0 || fades.bottom > 0)
+        layer.enabled: root.masked && (root.topFade > 0 || root.bottomFade > 0)
         layer.effect: OpacityMask { maskSource: mask }
     }
 
@@ -39,7 +42,7 @@ Item {
         height: root.height
         Rectangle {
             width: parent.width
-            height: fades.top
+            height: root.topFade
             gradient: Gradient {
                 GradientStop { position: 0; color: "transparent" }
                 GradientStop { position: 1; color: "black" }
@@ -47,12 +50,12 @@ Item {
         }
         Rectangle {
             width: parent.width
-            height: Math.max(0, root.height - fades.top - fades.bottom)
+            height: Math.max(0, root.height - root.topFade - root.bottomFade)
             color: "black"
         }
         Rectangle {
             width: parent.width
-            height: fades.bottom
+            height: root.bottomFade
             gradient: Gradient {
                 GradientStop { position: 0; color: "black" }
                 GradientStop { position: 1; color: "transparent" }
@@ -62,19 +65,19 @@ Item {
 
     // The same fades laid over the content in the backdrop's colour.
     Rectangle {
-        visible: !root.masked && fades.top > 0
+        visible: !root.masked && root.topFade > 0
         width: root.width
-        height: fades.top
+        height: root.topFade
         gradient: Gradient {
             GradientStop { position: 0; color: root.backdrop }
             GradientStop { position: 1; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
         }
     }
     Rectangle {
-        visible: !root.masked && fades.bottom > 0
+        visible: !root.masked && root.bottomFade > 0
         y: root.height - height
         width: root.width
-        height: fades.bottom
+        height: root.bottomFade
         gradient: Gradient {
             GradientStop { position: 0; color: Qt.rgba(root.backdrop.r, root.backdrop.g, root.backdrop.b, 0) }
             GradientStop { position: 1; color: root.backdrop }

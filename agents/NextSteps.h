@@ -1,0 +1,102 @@
+#pragma once
+
+// What happens after a card and what came before it with the same person:
+// the card's next steps (each with where it stands and what the user can do
+// about it) and the lines of its past, newest first. Both are worked out
+// afresh when asked for; nothing of them is stored.
+//
+// Still missing: most of the next steps (the invitation after the reply, the
+// promise a reply makes, agent work on the user's other promises to the same
+// person, the go-ahead, the meeting prep and the nudge) and, of the card's
+// own agent work, the session that is at work now or stopped on failing
+// tests and the offer to start one. Until they exist a card's steps are only
+// what the card itself carries: the message its agent wrote ("Ready to
+// send"), else the agent run or hand-over it was given ("Started … ago").
+// The past holds the person's open cards only: their recent history is
+// still missing too.
+
+#include "foundation/Timestamp.h"
+#include "list/PanelTouch.h"
+#include "model/LoopEnums.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+class AppModel;
+struct Loop;
+
+// The whole minutes from `from` to `to` (cut, at least 1): "12 min" up to
+// 59 minutes, then "1 h 5 min".
+QString elapsedText(Timestamp from, Timestamp to);
+
+struct NextStep {
+    // Where the step stands: an offer (a button `text` sending `touch`, which
+    // can be pressed now only when `ready`), at work since `since`, done or
+    // happening by itself (with its short `text`), started at `since` with
+    // nothing heard since, or stopped (its `text`, and a `touch` that tries
+    // again when there is one).
+    struct State {
+        enum class Case { offer, running, done, automatic, started, failed };
+        Case which = Case::automatic;
+        QString text;
+        std::optional<PanelTouch> touch;
+        bool ready = false;
+        Timestamp since;
+
+        static State offer(QString title, PanelTouch touch, bool ready) {
+            return {Case::offer, std::move(title), std::move(touch), ready, {}};
+        }
+        static State running(Timestamp since) { return {Case::running, {}, std::nullopt, false, since}; }
+        static State done(QString text) { return {Case::done, std::move(text), std::nullopt, false, {}}; }
+        static State automatic(QString text) { return {Case::automatic, std::move(text), std::nullopt, false, {}}; }
+        static State started(Timestamp since) { return {Case::started, {}, std::nullopt, false, since}; }
+        static State failed(QString text, std::optional<PanelTouch> retry) {
+            return {Case::failed, std::move(text), std::move(retry), false, {}};
+        }
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    QString id;
+    QString itemID;
+    // The short time or condition word beside the step.
+    QString when;
+    // Due today or overdue: its `when` stands out.
+    bool pressing = false;
+    QString title;
+    QString line;
+    // The coding agent that carries the step out; none: the app itself.
+    std::optional<LoopSource> actor;
+    State state;
+    QString help;
+    // Takes effect only once the card's reply is sent.
+    bool afterSend = false;
+    friend bool operator==(const NextStep&, const NextStep&) = default;
+};
+
+// One line of a card's past: about another card (which it `opens`) or
+// something that happened.
+struct PastEntry {
+    QString id;
+    Timestamp at;
+    QString text;
+    std::optional<QString> opens;
+    friend bool operator==(const PastEntry&, const PastEntry&) = default;
+};
+
+namespace agents {
+
+// The card's next steps in the order they are shown; none for a done card.
+std::vector<NextStep> nextSteps(const AppModel& model, const Loop& card);
+
+// At most `limit` lines of what is open between the user and the card's
+// person, newest first: not the card itself, not a card a next step names,
+// none received after now. None for a card from a coding agent or without
+// a person.
+std::vector<PastEntry> pastEntries(const AppModel& model, const Loop& card, qsizetype limit);
+
+} // namespace agents
+
+} // namespace brx

@@ -1,0 +1,112 @@
+// The gallery's pictures of the band over the item panel: Dana's mail over
+// the sky in the morning, at dusk and at night (the ink turns pale), the
+// glass-sea
+// header, where the name leads to Dana's page, and a sender known only by a
+// long address in a narrow pane, cut in its middle with the pill shrunk to
+// its symbol.
+
+#include "app/GalleryMailReply.h"
+#include "app/KitGallery.h"
+
+#include "list/ItemSkyHeader.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "ui/Sky.h"
+#include "ui/SkyPhase.h"
+#include "windows/ItemBody.h"
+
+#include <QDateTime>
+#include <functional>
+
+namespace {
+
+using brx::Loop;
+using brx::SkyPhase;
+
+// A moment of 10 June 2026 in `phase` at the place the sky is drawn for:
+// the middle of the hours that fall in it.
+brx::Timestamp momentIn(SkyPhase phase) {
+    const brx::Sky::Place place = brx::Sky::place();
+    std::vector<brx::Timestamp> hours;
+    for (int h = 0; h < 24; ++h) {
+        const QDateTime local(QDate(2026, 6, 10), QTime(h, 0));
+        const brx::Timestamp at = brx::Timestamp::fromUnixSeconds(double(local.toSecsSinceEpoch()));
+        if (brx::skyPhaseAt(at, place.latitude, place.longitude) == phase)
+            hours.push_back(at);
+    }
+    return hours.empty() ? brx::Timestamp::fromUnixSeconds(1781000000) : hours[hours.size() / 2];
+}
+
+struct Setup {
+    SkyPhase phase = SkyPhase::morning;
+    bool glassSeaHeader = false;
+    std::function<void(Loop&)> change;
+};
+
+brx::ItemSkyHeaderView* header(QObject& owner, const Setup& setup) {
+    // The body keeps the typed reply in the model when it goes, so the model
+    // goes after it, as the body's child.
+    auto* model = new brx::AppModel;
+    const brx::Timestamp now = momentIn(setup.phase);
+    model->core().exactNow = now;
+    model->core().setShownNow(now);
+    Loop card = galleryMailReply(QStringLiteral("header:dana"), now - 2 * 3600);
+    card.link = brx::Url(QStringLiteral("https://mail.google.com/mail/u/0/#inbox/t1"));
+    if (setup.change)
+        setup.change(card);
+    model->core().setLoops({card});
+    auto* body = new brx::windows::ItemBody(*model, &owner);
+    model->setParent(body);
+    body->setGlassSea(setup.glassSeaHeader);
+    body->setLoopId(card.id);
+    auto* view = new brx::ItemSkyHeaderView(*body, &owner);
+    view->setGlassSeaHeader(setup.glassSeaHeader);
+    return view;
+}
+
+ComponentCase headerCase(const char* state, Setup setup, int width = 640) {
+    // The glass-sea header lies over the sea's wash; the plain one over the
+    // band of sky of its moment, as the pane beside the list paints it.
+    const char* plain = R"(Item {
+    id: root
+    width: %1
+    height: 108
+    property var view
+    ColumnSky { anchors.fill: parent; moment: root.view.skyMoment }
+    ItemSkyHeader { anchors.fill: parent; view: root.view }
+})";
+    const char* glass = R"(Item {
+    id: root
+    width: %1
+    height: 108
+    property var view
+    ColumnSky { anchors.fill: parent }
+    ItemSkyHeader { anchors.fill: parent; view: root.view }
+})";
+    const QString source =
+        galleryQml(setup.glassSeaHeader ? glass : plain).arg(width);
+    return {QStringLiteral("ItemSkyHeader"), QString::fromLatin1(state), {},
+            [setup](QObject& owner) {
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(header(owner, setup))}};
+            },
+            {}, source};
+}
+
+const GalleryCases itemSkyHeaderCases{[] {
+    std::vector<ComponentCase> cases;
+    cases.push_back(headerCase("morning", {SkyPhase::morning, false, {}}));
+    cases.push_back(headerCase("dusk", {SkyPhase::dusk, false, {}}));
+    cases.push_back(headerCase("night", {SkyPhase::night, false, {}}));
+    cases.push_back(headerCase("glass", {SkyPhase::afternoon, true, {}}));
+    cases.push_back(headerCase("long-address", {SkyPhase::morning, false,
+                                                [](Loop& l) {
+                                                    l.counterpart =
+                                                        QStringLiteral("zq7.x2@accounts-payable.northwind-traders.example.com");
+                                                    l.counterpartEmail = l.counterpart;
+                                                }},
+                               420));
+    return cases;
+}};
+
+} // namespace

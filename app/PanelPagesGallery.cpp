@@ -1,0 +1,223 @@
+// The gallery's pictures of the list panel's main area and the line above
+// its list: the shortcuts page with the card table and with the tray's menu
+// table, the history page's place, the list area in the tray with a toast
+// that offers Undo, the list area of two panes with the next meeting on top,
+// and the note after an update.
+
+#include "app/KitGallery.h"
+
+#include "list/PanelListArea.h"
+#include "list/PanelPages.h"
+#include "list/PanelViewState.h"
+#include "list/UpdatedNote.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/Meeting.h"
+
+#include <QDateTime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A Wednesday at 10 in the morning, wherever the gallery runs.
+brx::Timestamp pagesNow() {
+    const QDateTime morning(QDate(2026, 6, 10), QTime(10, 0));
+    return brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
+}
+
+// Keeps the model, the panel's state and the views of one picture, and lets
+// them go views first: the views read the model until they are gone.
+class Holder final : public QObject {
+  public:
+    using QObject::QObject;
+    ~Holder() override {
+        views.clear();
+        state.reset();
+        model.reset();
+    }
+    std::unique_ptr<brx::AppModel> model;
+    std::unique_ptr<brx::PanelViewState> state;
+    std::vector<std::unique_ptr<QObject>> views;
+};
+
+Holder* world(QObject& owner, const std::function<void(brx::AppModel&, brx::PanelViewState&)>& change) {
+    auto* holder = new Holder(&owner);
+    holder->model = std::make_unique<brx::AppModel>();
+    holder->state = std::make_unique<brx::PanelViewState>();
+    brx::AppModel& model = *holder->model;
+    model.core().exactNow = pagesNow();
+    model.core().setShownNow(pagesNow());
+    model.core().mutatePrefs([](brx::Preferences& p) {
+        p.demoMode = false;
+        p.glassSea = false;
+    });
+    if (change)
+        change(model, *holder->state);
+    return holder;
+}
+
+// The picture's QML, its root as large as the picture less the margins.
+QString sized(const char* body, QSize size) {
+    return galleryQml(body).arg(size.width() - 32).arg(size.height() - 32);
+}
+
+template <class View> View* keep(Holder* holder, View* view) {
+    holder->views.emplace_back(view);
+    return view;
+}
+
+ComponentCase pagesCase(const char* state, QSize size,
+                        std::function<void(brx::AppModel&, brx::PanelViewState&)> change, bool menuGlass = false) {
+    return {QStringLiteral("PanelPages"), QString::fromLatin1(state), {},
+            [change = std::move(change), menuGlass](QObject& owner) {
+                Holder* h = world(owner, change);
+                auto* pages = keep(h, new brx::PanelPagesModel(*h->model, *h->state));
+                brx::list::PanelListInputs inputs;
+                inputs.menuGlass = menuGlass;
+                pages->setInputs(inputs);
+                auto* area = keep(h, new brx::PanelListAreaModel(*h->model, *h->state));
+                return QVariantMap{{QStringLiteral("pages"), QVariant::fromValue(pages)},
+                                   {QStringLiteral("area"), QVariant::fromValue(area)}};
+            },
+            size, sized(R"(Item {
+    id: root
+    width: %1; height: %2
+    required property PanelPagesModel pages
+    required property PanelListAreaModel area
+    PanelMainArea { width: root.width; pages: root.pages; area: root.area }
+})", size)};
+}
+
+brx::Loop card(const char* id, const char* title) {
+    brx::Loop l;
+    l.id = QString::fromLatin1(id);
+    l.source = brx::Loop::Source::gmail;
+    l.kind = brx::Loop::Kind::reply;
+    l.status = brx::Loop::Status::open;
+    l.title = QString::fromUtf8(title);
+    l.counterpart = QStringLiteral("Dana Whitfield");
+    l.receivedAt = pagesNow() - 3600;
+    return l;
+}
+
+// Stand-ins for the card rows the panel places in the list: each a title on
+// a card, reporting its place as the sections do.
+const char* kListQml = R"(Item {
+    id: root
+    width: %1; height: %2
+    required property PanelListAreaModel area
+    property var titles
+    PanelListArea {
+        id: list
+        width: root.width
+        height: root.area.fillsHeight ? root.height : implicitHeight
+        area: root.area
+        Repeater {
+            model: root.titles
+            delegate: Rectangle {
+                id: row
+                required property string modelData
+                required property int index
+                width: parent ? parent.width : 0
+                height: 56
+                radius: 10
+                color: Theme.cardFill
+                border.color: Theme.hairline
+                onYChanged: root.area.rowRectReported("card" + index, x, y, width, height)
+                Component.onCompleted: root.area.rowRectReported("card" + index, x, y, width, height)
+                Text {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 28
+                    text: row.modelData
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Paper.ink
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                }
+            }
+        }
+    }
+})";
+
+ComponentCase listCase(const char* state, QSize size, QStringList titles,
+                       std::function<void(brx::AppModel&, brx::PanelViewState&)> change,
+                       std::function<brx::list::PanelListInputs(brx::AppModel&)> inputs = {}) {
+    return {QStringLiteral("PanelListArea"), QString::fromLatin1(state), {},
+            [change = std::move(change), inputs = std::move(inputs), titles](QObject& owner) {
+                Holder* h = world(owner, change);
+                auto* area = keep(h, new brx::PanelListAreaModel(*h->model, *h->state));
+                if (inputs)
+                    area->setInputs(inputs(*h->model));
+                return QVariantMap{{QStringLiteral("area"), QVariant::fromValue(area)},
+                                   {QStringLiteral("titles"), titles}};
+            },
+            size, sized(kListQml, size)};
+}
+
+const GalleryCases panelPagesCases{[] {
+    std::vector<ComponentCase> cases;
+    cases.push_back(pagesCase("shortcuts", QSize(560, 900),
+                              [](brx::AppModel& m, brx::PanelViewState&) { m.list().setShortcutsOpen(true); }));
+    cases.push_back(pagesCase(
+        "shortcuts-menu", QSize(420, 500),
+        [](brx::AppModel& m, brx::PanelViewState&) {
+            m.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
+            m.list().setShortcutsOpen(true);
+        },
+        true));
+    cases.push_back(pagesCase("history", QSize(420, 200),
+                              [](brx::AppModel& m, brx::PanelViewState&) { m.list().setHistoryOpen(true); }));
+
+    cases.push_back(listCase("tray-toast", QSize(420, 600),
+                             {QStringLiteral("Budget for the <b>spring</b> launch"),
+                              QStringLiteral("Signed contract for the Zürich office"),
+                              QStringLiteral("Can you look at the Q3 numbers?"),
+                              QStringLiteral("Hiring plan for the design team"),
+                              QStringLiteral("Lunch on Thursday?"), QStringLiteral("Invoice 2291 is overdue"),
+                              QStringLiteral("Board deck, second draft"), QStringLiteral("Offsite venue options"),
+                              QStringLiteral("Travel for the customer visit"), QStringLiteral("Quarterly review")},
+                             [](brx::AppModel& m, brx::PanelViewState&) {
+                                 brx::Toast toast = brx::Toast::plain(QStringLiteral("Done · <i>Budget</i>"), pagesNow());
+                                 toast.undo = brx::Box<brx::Loop>(card("gmail:1", "Budget for the spring launch"));
+                                 m.core().setToast(toast);
+                             }));
+    cases.push_back(listCase(
+        "two-panes-meeting", QSize(420, 320),
+        {QStringLiteral("Budget for the spring launch"), QStringLiteral("Signed contract")},
+        [](brx::AppModel& m, brx::PanelViewState& s) {
+            s.inWindow = true;
+            s.twoPanes = true;
+            brx::Meeting meeting;
+            meeting.id = QStringLiteral("m1");
+            meeting.title = QStringLiteral("Quarterly planning <b>with</b> finance");
+            meeting.start = pagesNow() + 600;
+            meeting.end = meeting.start + 3600;
+            m.core().setMeetings({meeting});
+        }));
+
+    cases.push_back({QStringLiteral("UpdatedNote"), QStringLiteral("shown"), {},
+                     [](QObject& owner) {
+                         Holder* h = world(owner, [](brx::AppModel& m, brx::PanelViewState&) {
+                             m.sources().brenvixServer.base = brx::Url(QStringLiteral("https://api.brenvix.app"));
+                             m.list().setJustUpdatedTo(QStringLiteral("2.14.0"));
+                         });
+                         auto* note = keep(h, new brx::UpdatedNoteModel(*h->model));
+                         return QVariantMap{{QStringLiteral("note"), QVariant::fromValue(note)}};
+                     },
+                     QSize(420, 70), sized(R"(Item {
+    id: root
+    width: %1; height: %2
+    required property UpdatedNoteModel note
+    UpdatedNote { x: 8; y: 5; width: root.width - 16; note: root.note }
+})", QSize(420, 70))});
+    return cases;
+}};
+
+} // namespace

@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The list area of the panel: the day row on top (two panes only), then the
+// scrolling list whose content is what the panel places here (its list
+// sections), faded at the edges while more lies beyond them, and the toast
+// at its foot. In the tray the list grows with its content up to its cap;
+// in the window it fills its place.
+//   PanelListArea { area: <PanelListAreaModel>; PanelListSections { ... } }
+Item {
+    id: root
+
+    required property PanelListAreaModel area
+    default property alias content: sections.data
+    // The colour behind the list, where the edges fade into it.
+    property color backdrop: Theme.windowPaper
+
+    implicitWidth: 392
+    implicitHeight: dayRow.height + (area.fillsHeight ? 0 : area.listHeight)
+
+    // Still missing: the glass day card and the next-meeting row of the day
+    // views; until they come, the pinned meeting shows as its title, and the
+    // glass day card takes no room.
+    Item {
+        id: dayRow
+        readonly property bool shown: root.area.dayRow === "nextMeeting"
+        width: parent.width
+        height: shown ? meetingTitle.implicitHeight + root.area.dayRowTop + root.area.dayRowBottom : 0
+        opacity: shown ? 1 : 0
+        visible: shown
+        Text {
+            id: meetingTitle
+            x: root.area.dayRowSide
+            y: root.area.dayRowTop
+            width: parent.width - 2 * root.area.dayRowSide
+            text: root.area.pinnedTitle
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: Theme.secondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+    }
+
+    ScrollEdgeFades {
+        id: fades
+        y: dayRow.height
+        width: parent.width
+        height: root.area.fillsHeight ? Math.max(0, root.height - dayRow.height) : root.area.listHeight
+        flickable: flick
+        topFade: root.area.topFade
+        bottomFade: root.area.bottomFade
+        backdrop: root.backdrop
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: root.area.topMargin + scrolled.height + root.area.bottomMargin
+            // Bounces only when there is something to scroll.
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            C.ScrollBar.vertical: C.ScrollBar {
+                policy: root.area.indicators ? C.ScrollBar.AsNeeded : C.ScrollBar.AlwaysOff
+            }
+
+            // Reported after the layout settles: what the model makes of it
+            // feeds back into the layout.
+            function report() {
+                root.area.scrollMoved(contentY - originY, width, height, contentHeight)
+            }
+            onContentYChanged: Qt.callLater(report)
+            onHeightChanged: Qt.callLater(report)
+            onContentHeightChanged: Qt.callLater(report)
+
+            NumberAnimation {
+                id: scrollMotion
+                target: flick
+                property: "contentY"
+                duration: Theme.changeDuration
+                easing.type: Theme.changeEasing
+            }
+
+            Item {
+                id: scrolled
+                y: root.area.topMargin
+                width: root.area.widthLimit > 0 ? Math.min(flick.width, root.area.widthLimit) : flick.width
+                x: (flick.width - width) / 2
+                height: sections.implicitHeight + 2 * root.area.padding
+                function report() {
+                    root.area.setContentHeight(height)
+                }
+                onHeightChanged: Qt.callLater(report)
+
+                Column {
+                    id: sections
+                    x: root.area.padding
+                    y: root.area.padding
+                    width: parent.width - 2 * root.area.padding
+                    spacing: root.area.spacing
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: root.area
+        function onScrollRequested(offset, animated) {
+            scrollMotion.stop()
+            if (animated) {
+                scrollMotion.to = offset
+                scrollMotion.start()
+            } else {
+                flick.contentY = offset
+            }
+        }
+    }
+
+    ToastView {
+        id: toast
+        // Slides in from under the list's foot and out again; its place
+        // follows the list's height without motion.
+        property real slide: root.area.toastShown ? 0 : height + 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: fades.y + fades.height - height - 12 + slide
+        maxWidth: Math.max(0, root.width - 24)
+        opacity: root.area.toastShown ? 1 : 0
+        visible: opacity > 0
+        text: root.area.toastText
+        undoable: root.area.toastUndoable
+        undoTitle: root.area.undoTitle
+        offerTitle: root.area.offerTitle
+        offerHelp: root.area.offerHelp
+        onUndo: root.area.undo()
+        onAccept: root.area.acceptOffer()
+        Behavior on slide {
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
+        Behavior on opacity {
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
+    }
+
+    Component.onCompleted: {
+        scrolled.report()
+        flick.report()
+        root.area.listShown()
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import Brenvix
+
+// The item panel's foot: the before/after tray, or its folded line while
+// the tray does not fit under the content and the user has not unfolded
+// it; an unfolded tray that does not fit has a button that folds it back.
+// A hidden copy of the tray, at its natural height, tells the panel how
+// tall the tray would be.
+//   ThenArea { width: parent.width; view: panel.thenTray }
+Item {
+    id: root
+
+    required property ThenTrayView view
+    readonly property bool showsTray: view.form === "tray" || view.form === "foldableTray"
+
+    implicitHeight: view.form === "line" ? line.implicitHeight : showsTray ? tray.implicitHeight : 0
+    height: implicitHeight
+    visible: view.form !== ""
+
+    // Measures the tray at its natural height; never drawn or spoken.
+    ThenTray {
+        id: measure
+        view: root.view
+        width: root.width
+        opacity: 0
+        enabled: false
+        Accessible.ignored: true
+        onImplicitHeightChanged: root.view.setTrayHeight(implicitHeight)
+        Component.onCompleted: root.view.setTrayHeight(implicitHeight)
+    }
+
+    ThenLine {
+        id: line
+        view: root.view
+        width: root.width
+        visible: opacity > 0
+        opacity: root.view.form === "line" ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+    }
+
+    ThenTray {
+        id: tray
+        view: root.view
+        width: root.width
+        visible: opacity > 0
+        opacity: root.showsTray ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+
+        IconButton {
+            visible: root.view.form === "foldableTray"
+            x: parent.width - width - root.view.foldTrailing - tray.inset
+            y: root.view.foldTop
+            symbol: root.view.foldSymbol
+            help: root.view.foldHelp
+            onClicked: root.view.fold()
+        }
+    }
+}
