@@ -17,7 +17,6 @@ std::optional<QString> notBuiltYet(Unbuilt what) {
     case Unbuilt::people: return notInThisVersion("The People page");
     case Unbuilt::ask: return notInThisVersion("Ask");
     case Unbuilt::find: return notInThisVersion("Find");
-    case Unbuilt::shortcuts: return notInThisVersion("The list of keyboard shortcuts");
     case Unbuilt::todayChat: return notInThisVersion("Asking about today");
     case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");
     case Unbuilt::connectSlack: return notInThisVersion("Connecting Slack here");

@@ -24,7 +24,6 @@ enum class Unbuilt {
     people,         // the People page (Go → People, Ctrl+2)
     ask,            // the Ask palette (Go → Ask Brenvix, Ctrl+K)
     find,           // Find in People, in the book or through Ask (Ctrl+F)
-    shortcuts,      // the keyboard-shortcuts sheet (Help → Brenvix Help, Ctrl+?, ?)
     todayChat,      // the chat about today over the beach ("Ask about today")
     policyReview,   // reading and agreeing to the changed Privacy Policy ("Review…")
     connectSlack,   // connecting here what another computer keeps ("Connect here")

@@ -158,12 +158,8 @@ bool MenuBar::undo() {
     return true;
 }
 
-bool MenuBar::helpEnabled() const { return !shell::notBuiltYet(shell::Unbuilt::shortcuts); }
-
-QString MenuBar::helpReason() const { return shell::notBuiltYet(shell::Unbuilt::shortcuts).value_or(QString()); }
-
 void MenuBar::showHelp() {
-    if (!model() || !helpEnabled())
+    if (!model())
         return;
     shell::showShortcuts(*model());
     showMainWindow();

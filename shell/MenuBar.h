@@ -36,8 +36,6 @@ class MenuBar : public QObject {
     Q_PROPERTY(QStringList helpSequences READ helpSequences CONSTANT)
     Q_PROPERTY(QString helpShortcutText READ helpShortcutText CONSTANT)
     Q_PROPERTY(QString helpPlainSequence READ helpPlainSequence CONSTANT)
-    Q_PROPERTY(bool helpEnabled READ helpEnabled CONSTANT)
-    Q_PROPERTY(QString helpReason READ helpReason CONSTANT)
     Q_PROPERTY(QString undoSequence READ undoSequence CONSTANT)
     Q_PROPERTY(QString appMenuTitle READ appMenuTitle CONSTANT)
     Q_PROPERTY(QString settingsTitle READ settingsTitle CONSTANT)
@@ -80,8 +78,6 @@ class MenuBar : public QObject {
     // "Brenvix Help": the keyboard-shortcuts sheet, in the main window; off
     // (with its reason) until the sheet is built.
     Q_INVOKABLE void showHelp();
-    bool helpEnabled() const;
-    QString helpReason() const;
     // "Settings…" (Ctrl+,) in the app's own menu, first on the bar: the
     // desktop has no application menu to hold it. Opens the settings window
     // on the tab last shown.

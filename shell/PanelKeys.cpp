@@ -6,7 +6,6 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/Moment.h"
-#include "shell/Built.h"
 #include "windows/ReopenIfShown.h"
 
 #include <algorithm>
@@ -95,7 +94,7 @@ bool cardKey(AppModel& model, const ListPanel& panel, const ListKey& key) {
 // "?": the shortcuts sheet shows or goes, unless a card is being edited or
 // the list is typed in.
 bool toggleShortcuts(AppModel& model) {
-    if (notBuiltYet(Unbuilt::shortcuts) || model.core().editingLoopID() || model.list().typingInList())
+    if (model.core().editingLoopID() || model.list().typingInList())
         return false;
     model.list().setShortcutsOpen(!model.list().shortcutsOpen());
     return true;

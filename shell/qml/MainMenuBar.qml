@@ -108,8 +108,6 @@ Item {
             BarMenuItem {
                 text: AppMenus.helpTitle
                 keysText: AppMenus.helpShortcutText
-                enabled: AppMenus.helpEnabled
-                Accessible.description: AppMenus.helpReason
                 onTriggered: AppMenus.showHelp()
             }
         }
@@ -194,13 +192,12 @@ Item {
     Shortcut {
         context: Qt.WindowShortcut
         sequences: AppMenus.helpSequences
-        enabled: AppMenus.helpEnabled
         onActivated: AppMenus.showHelp()
     }
     Shortcut {
         context: Qt.WindowShortcut
         sequence: AppMenus.helpPlainSequence
-        enabled: AppMenus.helpEnabled && (!guard.typing || guard.allows(sequence))
+        enabled: !guard.typing || guard.allows(sequence)
         onActivated: AppMenus.showHelp()
     }
 }

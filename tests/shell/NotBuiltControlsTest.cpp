@@ -92,8 +92,6 @@ TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlon
         {"Ctrl+2", Qt::Key_2, Qt::ControlModifier},  // People
         {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},  // Ask
         {"Ctrl+F", Qt::Key_F, Qt::ControlModifier},  // Find
-        {"Ctrl+?", Qt::Key_Question, Qt::ControlModifier}, // Brenvix Help
-        {"?", Qt::Key_Question, Qt::NoModifier},
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(k.sequence);
@@ -121,7 +119,7 @@ TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReaso
     for (QObject* o : window->findChildren<QObject*>())
         if (o->inherits("QQuickMenuItem"))
             entries[o->property("text").toString()] = o;
-    for (const char* title : {"People", "Ask Brenvix", "Find", "Brenvix Help"}) {
+    for (const char* title : {"People", "Ask Brenvix", "Find"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(entries.contains(QString::fromUtf8(title)));
         QObject* entry = entries[QString::fromUtf8(title)];

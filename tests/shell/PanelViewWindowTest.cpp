@@ -1,11 +1,12 @@
 // The list panel in the real main window: it hands its list's parts the
 // items that need the user and has the keyboard (the menus offer the list's
 // keys); Escape and Return close what lies over the list and the keys come
-// back to it;
+// back to it; "?" shows the shortcuts sheet;
 // a list key chosen from the menu acts once, in the active window only.
 #include "shell/WindowRegistry.h"
 
 #include "list/PanelListSections.h"
+#include "list/PanelPages.h"
 #include "list/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -13,6 +14,7 @@
 #include "model/records/MenuPress.h"
 #include "shell/MainWindowState.h"
 #include "state/Preferences.h"
+#include "ui/ShortcutsSheet.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
@@ -120,6 +122,20 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
     }
     // With nothing over the list, Escape is not the list's.
     EXPECT_FALSE(state->listKeyPressed(Qt::Key_Escape, QString(), 0));
+}
+
+TEST_F(PanelViewWindow, QuestionMarkShowsTheShortcutsSheet) {
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Question, QStringLiteral("?"), Qt::NoModifier);
+    test::settleWindow();
+    ASSERT_TRUE(model.list().shortcutsOpen());
+    EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("shortcuts"));
+    // The full look's table, not the simple look's.
+    EXPECT_EQ(state->listPanel()->pages()->shortcuts()->rows().size(), qsizetype(fullLookShortcuts().size()));
+    // While a draft is being edited "?" is the editor's.
+    model.list().setShortcutsOpen(false);
+    model.core().setEditingLoopID(kFirst);
+    EXPECT_FALSE(state->listKeyPressed(Qt::Key_Question, QStringLiteral("?"), 0));
+    EXPECT_FALSE(model.list().shortcutsOpen());
 }
 
 TEST_F(PanelViewWindow, AMenuPressActsOnceAndOnlyInTheActiveWindow) {
