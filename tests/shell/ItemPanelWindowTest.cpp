@@ -31,7 +31,7 @@ namespace {
 
 const QString kReply = QStringLiteral("gmail:1");
 
-class ItemPanelWindow : public ::testing::Test {
+class ItemPanelWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         test::useFullLook(model);
@@ -42,10 +42,7 @@ class ItemPanelWindow : public ::testing::Test {
         model.addLoop(reply);
         model.markPlanStarted();
         model.core().setFocusedLoopID(kReply);
-        const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
-        window = opened.window;
-        state = opened.state;
-        ASSERT_TRUE(window && state);
+        ASSERT_TRUE(open());
         ASSERT_EQ(state->itemBody()->loopId(), kReply) << "the pane shows the focused reply";
     }
     void TearDown() override { sending::sendChannels() = sending::defaultSendChannels(); }
@@ -72,13 +69,6 @@ class ItemPanelWindow : public ::testing::Test {
         }
         return nullptr;
     }
-
-    test::ServedModelWithSecrets served;
-    AppModel& model = *served.model;
-    QQmlEngine engine;
-    shell::WindowRegistry windows{engine, model};
-    QQuickWindow* window = nullptr;
-    shell::MainWindowState* state = nullptr;
 };
 
 TEST_F(ItemPanelWindow, AReplyIsEditedLookedAtSentTakenBackAndSentOnce) {

@@ -32,7 +32,7 @@ const QString kSecond = QStringLiteral("gmail:2");
 // The main window over two open replies, the first focused, with the day's
 // plan begun. `previousItemView`: the user chose the previous item view, so
 // no item panel shows beside the list; a new user's wide window has one.
-class ListKeysWindow : public ::testing::Test {
+class ListKeysWindow : public test::MainWindowTest {
   protected:
     void open(bool previousItemView) {
         test::useFullLook(model, previousItemView);
@@ -44,10 +44,7 @@ class ListKeysWindow : public ::testing::Test {
         model.addLoop(test::rankedReply(kSecond, 0.5));
         model.markPlanStarted();
         model.core().setFocusedLoopID(kFirst);
-        const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
-        window = opened.window;
-        state = opened.state;
-        ASSERT_TRUE(window && state);
+        ASSERT_TRUE(MainWindowTest::open());
         ASSERT_EQ(state->itemPanel(), !previousItemView);
         ASSERT_EQ(shown(), (std::vector<QString>{kFirst, kSecond}));
     }
@@ -71,13 +68,6 @@ class ListKeysWindow : public ::testing::Test {
     std::vector<QString> shown() { return test::ids(model.listLoops()); }
     QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
     std::vector<Loop> loops() const { return model.core().loops(); }
-
-    test::ServedModelWithSecrets served;
-    AppModel& model = *served.model;
-    QQmlEngine engine;
-    shell::WindowRegistry windows{engine, model};
-    QQuickWindow* window = nullptr;
-    shell::MainWindowState* state = nullptr;
 };
 
 TEST_F(ListKeysWindow, SPutsTheFocusedCardOffAndCtrlZBringsItBack) {

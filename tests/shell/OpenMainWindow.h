@@ -8,11 +8,13 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
+#include "tests/support/ServedModel.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace brx::test {
 
@@ -54,5 +56,25 @@ inline OpenedMainWindow openMainWindow(QQmlEngine& engine, shell::WindowRegistry
     settleWindow();
     return {window, qvariant_cast<shell::MainWindowState*>(window->property("view"))};
 }
+
+// A test of the main window over a served model with secrets: `open()`
+// opens the window as the app does and fills in `window` and `state`.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    // Whether the window opened and became active.
+    bool open() {
+        const OpenedMainWindow opened = openMainWindow(engine, windows);
+        window = opened.window;
+        state = opened.state;
+        return window && state;
+    }
+
+    ServedModelWithSecrets served;
+    AppModel& model = *served.model;
+    QQmlEngine engine;
+    shell::WindowRegistry windows{engine, model};
+    QQuickWindow* window = nullptr;
+    shell::MainWindowState* state = nullptr;
+};
 
 } // namespace brx::test

@@ -34,7 +34,7 @@ const QString kSecond = QStringLiteral("gmail:2");
 
 // The main window without an item panel beside the list, over two replies,
 // the first focused, with the day's plan begun.
-class PanelViewWindow : public ::testing::Test {
+class PanelViewWindow : public test::MainWindowTest {
   protected:
     void SetUp() override {
         test::useFullLook(model, /*previousItemView=*/true);
@@ -42,10 +42,7 @@ class PanelViewWindow : public ::testing::Test {
         model.addLoop(test::rankedReply(kSecond, 0.5));
         model.markPlanStarted();
         model.core().setFocusedLoopID(kFirst);
-        const test::OpenedMainWindow opened = test::openMainWindow(engine, windows);
-        window = opened.window;
-        state = opened.state;
-        ASSERT_TRUE(window && state);
+        ASSERT_TRUE(open());
         ASSERT_FALSE(state->itemPanel());
     }
     void key(Qt::Key k) {
@@ -67,13 +64,6 @@ class PanelViewWindow : public ::testing::Test {
         test::settleWindow();
     }
     QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
-
-    test::ServedModelWithSecrets served;
-    AppModel& model = *served.model;
-    QQmlEngine engine;
-    shell::WindowRegistry windows{engine, model};
-    QQuickWindow* window = nullptr;
-    shell::MainWindowState* state = nullptr;
 };
 
 TEST_F(PanelViewWindow, ShowsTheCardsAndHasTheKeys) {
