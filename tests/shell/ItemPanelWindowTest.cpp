@@ -17,10 +17,8 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/shell/OpenMainWindow.h"
-#include "tests/support/ServedModel.h"
 #include "windows/ItemBody.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>

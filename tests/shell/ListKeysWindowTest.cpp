@@ -12,10 +12,8 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/shell/OpenMainWindow.h"
-#include "tests/support/ServedModel.h"
 
 #include <QKeySequence>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>

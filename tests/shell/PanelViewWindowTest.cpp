@@ -17,9 +17,7 @@
 #include "ui/ShortcutsSheet.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
-#include "tests/support/ServedModel.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
