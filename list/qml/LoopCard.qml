@@ -122,47 +122,58 @@ Item {
                 }
                 // A resting card that is being sent: the note of a newer
                 // copy held back meanwhile, then its sending row.
-                Column {
-                    visible: !root.isFocused && root.card.sending
+                Loader {
+                    active: !root.isFocused && root.card.sending
+                    visible: active
                     width: parent.width
-                    spacing: stack.spacing
-                    // Comes and goes with a fade.
-                    LoopCardNewerCopy {
-                        width: parent.width
-                        entry: root.card.newerNote
-                        opacity: entry.shown ? 1 : 0
-                        visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: 200 } }
-                    }
-                    LoopCardActionRow {
-                        visible: parent.visible
-                        width: parent.width
-                        card: root.card
-                    }
-                }
-                Column {
-                    visible: root.isFocused
-                    width: parent.width
-                    spacing: stack.spacing
-                    opacity: visible ? 1 : 0
-                    Behavior on opacity {
-                        NumberAnimation {
-                            duration: root.card.motionMs
-                            easing.type: root.card.motionEasing
+                    sourceComponent: Column {
+                        width: parent ? parent.width : 0
+                        spacing: stack.spacing
+                        // Comes and goes with a fade.
+                        LoopCardNewerCopy {
+                            width: parent.width
+                            entry: root.card.newerNote
+                            opacity: entry.shown ? 1 : 0
+                            visible: opacity > 0
+                            Behavior on opacity { NumberAnimation { duration: 200 } }
+                        }
+                        LoopCardActionRow {
+                            width: parent.width
+                            card: root.card
                         }
                     }
-                    LoopCardReasons {
-                        width: parent.width
-                        card: root.card
-                    }
-                    LoopCardDetail {
-                        width: parent.width
+                }
+                // What only a focused card shows. A resting card makes it
+                // ahead, a little at a time after the list has shown, so
+                // that the list's first frame waits only for what it shows;
+                // a card taking the focus finishes it at once.
+                Loader {
+                    width: parent.width
+                    visible: root.isFocused
+                    asynchronous: !root.isFocused
+                    sourceComponent: Column {
+                        width: parent ? parent.width : 0
                         spacing: stack.spacing
-                        card: root.card
-                    }
-                    LoopCardActionRow {
-                        width: parent.width
-                        card: root.card
+                        opacity: root.isFocused ? 1 : 0
+                        Behavior on opacity {
+                            NumberAnimation {
+                                duration: root.card.motionMs
+                                easing.type: root.card.motionEasing
+                            }
+                        }
+                        LoopCardReasons {
+                            width: parent.width
+                            card: root.card
+                        }
+                        LoopCardDetail {
+                            width: parent.width
+                            spacing: stack.spacing
+                            card: root.card
+                        }
+                        LoopCardActionRow {
+                            width: parent.width
+                            card: root.card
+                        }
                     }
                 }
             }

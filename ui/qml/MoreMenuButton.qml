@@ -62,10 +62,16 @@ T.AbstractButton {
                     }
                 }
             }
-            onObjectAdded: (index, object) => object.hasChoices ? menu.insertMenu(index, object.submenu)
-                                                                : menu.insertItem(index, object.item)
-            onObjectRemoved: (index, object) => object.hasChoices ? menu.removeMenu(object.submenu)
-                                                                  : menu.removeItem(object.item)
+            // An entry whose making was cut short (its view went first) comes
+            // and goes as nothing.
+            onObjectAdded: (index, object) => {
+                if (object)
+                    object.hasChoices ? menu.insertMenu(index, object.submenu) : menu.insertItem(index, object.item)
+            }
+            onObjectRemoved: (index, object) => {
+                if (object)
+                    object.hasChoices ? menu.removeMenu(object.submenu) : menu.removeItem(object.item)
+            }
         }
     }
 }
