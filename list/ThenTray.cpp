@@ -183,43 +183,6 @@ std::vector<PastEntry> shownPast(const AppModel& model, const Loop& card, bool g
 
 } // namespace list
 
-namespace {
-
-QString indicatorKind(list::StepIndicator::Kind kind) {
-    switch (kind) {
-    case list::StepIndicator::Kind::offer: return QStringLiteral("offer");
-    case list::StepIndicator::Kind::running: return QStringLiteral("running");
-    case list::StepIndicator::Kind::done: return QStringLiteral("done");
-    case list::StepIndicator::Kind::automatic: return QStringLiteral("automatic");
-    case list::StepIndicator::Kind::started: return QStringLiteral("started");
-    case list::StepIndicator::Kind::failed: break;
-    }
-    return QStringLiteral("failed");
-}
-
-QString dotName(list::ThenRail::Dot dot) {
-    switch (dot) {
-    case list::ThenRail::Dot::past: return QStringLiteral("past");
-    case list::ThenRail::Dot::now: return QStringLiteral("now");
-    case list::ThenRail::Dot::ahead: return QStringLiteral("ahead");
-    case list::ThenRail::Dot::running: return QStringLiteral("running");
-    case list::ThenRail::Dot::done: return QStringLiteral("done");
-    case list::ThenRail::Dot::failed: break;
-    }
-    return QStringLiteral("failed");
-}
-
-QString rowKind(list::ThenRow::Kind kind) {
-    switch (kind) {
-    case list::ThenRow::Kind::past: return QStringLiteral("past");
-    case list::ThenRow::Kind::now: return QStringLiteral("now");
-    case list::ThenRow::Kind::step: break;
-    }
-    return QStringLiteral("step");
-}
-
-} // namespace
-
 ThenTrayView::ThenTrayView(windows::ItemBody& body, QObject* parent, list::ThenSources sources)
     : QObject(parent), body_(body), sources_(std::move(sources)) {
     const auto again = [this] { refresh(); };
@@ -248,11 +211,11 @@ QVariantList ThenTrayView::rows() const {
     for (const list::ThenRow& row : rows_) {
         const list::StepIndicator& shown = row.indicator;
         out.append(QVariantMap{
-            {QStringLiteral("kind"), rowKind(row.kind)},
+            {QStringLiteral("kind"), enumText(row.kind)},
             {QStringLiteral("id"), row.id},
             {QStringLiteral("label"), row.label},
             {QStringLiteral("labelTone"), row.labelTone},
-            {QStringLiteral("dot"), dotName(row.rail.dot)},
+            {QStringLiteral("dot"), enumText(row.rail.dot)},
             {QStringLiteral("top"), row.rail.top},
             {QStringLiteral("bottom"), row.rail.bottom},
             {QStringLiteral("text"), row.text},
@@ -260,7 +223,7 @@ QVariantList ThenTrayView::rows() const {
             {QStringLiteral("soft"), row.soft},
             {QStringLiteral("help"), row.help},
             {QStringLiteral("opens"), row.opens.has_value()},
-            {QStringLiteral("indicator"), indicatorKind(shown.kind)},
+            {QStringLiteral("indicator"), enumText(shown.kind)},
             {QStringLiteral("indicatorText"), shown.text},
             {QStringLiteral("indicatorSymbol"), shown.symbol},
             {QStringLiteral("indicatorTone"), shown.tone},

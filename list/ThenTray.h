@@ -9,6 +9,7 @@
 // QML: ThenArea, ThenTray and ThenLine (list/qml).
 
 #include "agents/NextSteps.h"
+#include "foundation/Enum.h"
 #include "ui/Theme.h"
 #include "windows/ItemBody.h"
 
@@ -170,6 +171,10 @@ struct ThenSources {
 };
 
 } // namespace list
+
+BRX_ENUM(list::ThenRail::Dot, "past", "now", "ahead", "running", "done", "failed")
+BRX_ENUM(list::StepIndicator::Kind, "offer", "running", "done", "automatic", "started", "failed")
+BRX_ENUM(list::ThenRow::Kind, "past", "now", "step")
 
 class ThenTrayView : public QObject {
     Q_OBJECT
