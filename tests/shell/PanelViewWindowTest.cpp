@@ -119,6 +119,15 @@ TEST_F(PanelViewWindow, QuestionMarkShowsTheShortcutsSheet) {
     EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("shortcuts"));
     // The full look's table, not the simple look's.
     EXPECT_EQ(state->listPanel()->pages()->shortcuts()->rows().size(), qsizetype(fullLookShortcuts().size()));
+    // Without the glass look the sheet is the card table, of nineteen rows.
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(model.list().shortcutsOpen());
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    test::settleWindow();
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Question, QStringLiteral("?"), Qt::NoModifier);
+    test::settleWindow();
+    ASSERT_TRUE(model.list().shortcutsOpen());
+    EXPECT_EQ(state->listPanel()->pages()->shortcuts()->rows().size(), 19);
     // While a draft is being edited "?" is the editor's.
     model.list().setShortcutsOpen(false);
     model.core().setEditingLoopID(kFirst);
