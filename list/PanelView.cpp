@@ -4,6 +4,7 @@
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
 #include "foundation/Observation.h"
+#include "list/ItemMenu.h"
 #include "list/PanelListArea.h"
 #include "list/PanelListSections.h"
 #include "list/PanelPages.h"
@@ -19,6 +20,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/ShowMainWindow.h"
 #include "state/Preferences.h"
+#include "ui/RowMenus.h"
 
 #include <algorithm>
 
@@ -196,7 +198,9 @@ bool list::showsDayReviewAtStart(const UserDefaults* defaults) {
 PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     : QObject(parent), model_(model), state_(new PanelViewState(this)),
       pages_(new PanelPagesModel(model, *state_, this)), area_(new PanelListAreaModel(model, *state_, this)),
-      sections_(new PanelListSectionsModel(model, *state_, this)) {
+      sections_(new PanelListSectionsModel(model, *state_, this)),
+      announcer_(new ToastAnnouncer(
+          model, [&model](const Toast& toast) { return toastSpokenText(toast, model); }, this)) {
     // The state takes its first values when the panel takes its place, and
     // the day review's from the user defaults, read this once.
     state_->inWindow = inWindow;

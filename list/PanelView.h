@@ -33,6 +33,8 @@ class PanelListSectionsModel;
 Q_MOC_INCLUDE("list/PanelListSections.h")
 class PanelPagesModel;
 Q_MOC_INCLUDE("list/PanelPages.h")
+class ToastAnnouncer;
+Q_MOC_INCLUDE("ui/RowMenus.h")
 class UserDefaults;
 
 namespace list {
@@ -133,6 +135,8 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(brx::PanelPagesModel* pages READ pages CONSTANT)
     Q_PROPERTY(brx::PanelListAreaModel* area READ area CONSTANT)
     Q_PROPERTY(brx::PanelListSectionsModel* sections READ sections CONSTANT)
+    // Reads each new notice aloud while the panel's window is the active one.
+    Q_PROPERTY(brx::ToastAnnouncer* announcer READ announcer CONSTANT)
     // Raised each time the list is to take the keyboard.
     Q_PROPERTY(int focusAsked READ focusAsked NOTIFY focusAskedChanged)
 
@@ -193,6 +197,7 @@ class PanelViewModel : public QObject {
     PanelPagesModel* pages() const { return pages_; }
     PanelListAreaModel* area() const { return area_; }
     PanelListSectionsModel* sections() const { return sections_; }
+    ToastAnnouncer* announcer() const { return announcer_; }
     int focusAsked() const { return focusAsked_; }
 
     // The panel took its place and shows: it takes the keyboard, and in the
@@ -225,6 +230,7 @@ class PanelViewModel : public QObject {
     PanelPagesModel* pages_;
     PanelListAreaModel* area_;
     PanelListSectionsModel* sections_;
+    ToastAnnouncer* announcer_;
     KeyHandler keys_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;

@@ -27,6 +27,19 @@ FocusScope {
         value: root.activeFocus
     }
 
+    // Each new notice, read aloud while this window is the one in front.
+    Binding {
+        target: root.panel.announcer
+        property: "windowIsKey"
+        value: root.Window.active
+    }
+    Item {
+        id: alert
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.panel.announcer.text
+        Component.onCompleted: root.panel.announcer.target = alert
+    }
+
     Keys.onPressed: (event) => {
         event.accepted = root.panel.keyPressed(event.key, event.text, event.modifiers)
     }

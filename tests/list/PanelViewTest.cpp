@@ -10,11 +10,13 @@
 #include "model/ListState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Deck.h"
+#include "model/Toast.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "ui/RowMenus.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -299,6 +301,23 @@ TEST_F(PanelRoot, TheModelWritesTheListsKeysInTheWindowAndALookWhenTheWindowIsLe
     EXPECT_NE(model.day().lastLookedAt(), later);
     inTray.setWindowActive(false);
     EXPECT_EQ(model.day().lastLookedAt(), later);
+}
+
+// The panel reads each new notice aloud, but only while its window is the
+// active one.
+TEST_F(PanelRoot, ThePanelReadsNewNoticesAloudWhileItsWindowIsInFront) {
+    PanelViewModel panel(model, true);
+    ToastAnnouncer& announcer = *panel.announcer();
+    Toast toast;
+    toast.id = QStringLiteral("t1");
+    toast.text = QStringLiteral("Sent \u00b7 to Dana");
+    model.showToast(toast);
+    EXPECT_TRUE(announcer.text().isEmpty()) << "the window is not in front";
+
+    announcer.setWindowIsKey(true);
+    toast.id = QStringLiteral("t2");
+    model.showToast(toast);
+    EXPECT_EQ(announcer.text(), QStringLiteral("Sent, to Dana"));
 }
 
 TEST_F(PanelRoot, TheDayReviewStartsFromTheUserDefaults) {
