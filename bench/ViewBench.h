@@ -31,6 +31,12 @@ inline bool waitForFrame(QQuickWindow& window) {
 inline int runViewBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt holds each window's update request for 5 ms of idle time, to gather
+    // the changes of one turn into one frame; a display's own frame clock
+    // does that job on a desktop. The figures are the work to the frame, so
+    // the hold is off unless the caller set one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -195,11 +195,16 @@ void LoopCardView::refresh() {
             newerNote_ = slotMap(*note);
             newerNote_.insert(QStringLiteral("shown"), true);
         }
-        slots_ = list::detailContent(loop, model_, context_.layout, context_.isFocused);
         spoken_ = list::cardText(list::spokenSummary(loop, names), 2000);
         row_ = list::kindActionRow(loop, model_);
         sendKeyHint_ = list::sendKeyHint(loop, model_);
     }
+    refreshSlots();
+}
+
+void LoopCardView::refreshSlots() {
+    if (loop_)
+        slots_ = list::detailContent(*loop_, model_, context_.layout, context_.isFocused);
     QVariantList maps;
     for (const list::DetailEntry& entry : slots_)
         maps.append(slotMap(entry));
@@ -221,7 +226,8 @@ void LoopCardView::refresh() {
 bool LoopCardView::classicLook() const { return model_.core().prefs().classicLook; }
 
 void LoopCardView::contextChanged(bool focusChanged) {
-    refresh();
+    // Of what the card shows, only its detail content reads how it is shown.
+    refreshSlots();
     if (focusChanged && context_.isFocused)
         emit meetingNotesDue(loopId_);
 }

@@ -319,6 +319,9 @@ class LoopCardView : public QObject {
 
   private:
     void refresh();
+    // The detail content, the one part that reads how the card is shown
+    // (focused, its layout), and the signals of a change.
+    void refreshSlots();
     void contextChanged(bool focusChanged);
     // The key of the brief's wait: the message id while the card is shown in
     // the panel or focused; empty for none.

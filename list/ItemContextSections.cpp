@@ -1,6 +1,7 @@
 #include "list/ItemContextSections.h"
 
 #include "foundation/ZonedDateText.h"
+#include "list/CardDetail.h"
 #include "list/PanelHeadline.h"
 #include "list/PanelHelp.h"
 #include "list/PanelMessage.h"
@@ -52,13 +53,19 @@ std::optional<ContextSource> contextSource(const AppModel& model, const Loop& ca
     return shown;
 }
 
+namespace {
+constexpr qsizetype kContextSnippetLimit = 300;
+} // namespace
+
 ContextRow contextRow(const AppModel& model, const Loop& card, const EarlierExchange& exchange,
                       const QLocale& locale, const QTimeZone& zone) {
     ContextRow row;
     row.id = exchange.id;
     row.logo = logoAsset(exchange.source);
     row.title = exchange.title;
-    row.snippet = exchange.snippet;
+    // One line, cut at its end: more than a row can show, and never a whole
+    // long message to lay out.
+    row.snippet = cardText(exchange.snippet, kContextSnippetLimit);
     row.when = exchange.openWhen ? *exchange.openWhen
                                  : shortStamp(exchange.at, model.core().exactNow, Calendar{zone}, locale);
     row.tooltip = exchange.opens ? touchHelp(model, *exchange.opens, card)

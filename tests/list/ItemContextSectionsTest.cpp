@@ -198,7 +198,17 @@ TEST_F(ItemContextSections, RowsTellWhenAndWhatAClickDoesOrTheFullDate) {
         EXPECT_EQ(str(row.when), c.when);
         EXPECT_EQ(str(row.tooltip), c.tooltip);
         EXPECT_EQ(row.opens, c.opens);
+        EXPECT_EQ(str(row.snippet), "You: Here it is");
     }
+
+    // A long message is one line of a row: it is cut, never laid out whole.
+    list::EarlierExchange longOne;
+    longOne.at = now - 7200;
+    longOne.snippet = q("You: ") + QString(20000, u'x');
+    const list::ContextRow row = list::contextRow(model, shown, longOne, us, utc);
+    EXPECT_TRUE(row.snippet.startsWith(q("You: xxx")));
+    EXPECT_LE(row.snippet.size(), 301);
+    EXPECT_TRUE(row.snippet.endsWith(u'\u2026'));
 }
 
 // --- Sections --------------------------------------------------------------
