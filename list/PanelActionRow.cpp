@@ -15,6 +15,7 @@
 
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace brx {
@@ -34,14 +35,27 @@ bool keepsOffReturn(const SimpleAction& action) {
     }
 }
 
-bool returnSends(const AppModel& model, const Loop& card, const std::optional<SimpleAction>& primary) {
+namespace {
+
+bool returnSendsWith(const Loop& card, const std::optional<SimpleAction>& primary,
+                     const std::function<bool()>& nothingToLookAt) {
     if (!primary || card.proposal || keepsOffReturn(*primary))
         return false;
     using C = SimpleAction::Case;
     const C which = primary->which();
     if (which == C::send || which == C::nudge || which == C::allow)
-        return LookFirst::reasons(card, std::nullopt, model).empty();
+        return nothingToLookAt();
     return true;
+}
+
+} // namespace
+
+bool returnSends(const AppModel& model, const Loop& card, const std::optional<SimpleAction>& primary) {
+    return returnSendsWith(card, primary, [&] { return LookFirst::reasons(card, std::nullopt, model).empty(); });
+}
+
+bool returnSends(const Loop& card, const std::optional<SimpleAction>& primary, const TextList& lookFirstReasons) {
+    return returnSendsWith(card, primary, [&] { return lookFirstReasons.empty(); });
 }
 
 bool primaryEnabled(const AppModel& model, const Loop& card) {
@@ -235,7 +249,7 @@ void PanelActionRowView::refresh() {
         next.isFront = body_.isFront();
         next.onPage = body_.glassActions() == GlassActions::onPage;
         next.primary = buttons.primary;
-        next.returnSends = list::returnSends(model, *loop, buttons.primary);
+        next.returnSends = list::returnSends(*loop, buttons.primary, body_.lookFirstReasons(false));
         next.primaryEnabled = list::primaryEnabled(model, *loop);
         if (buttons.primary) {
             next.primaryLabel = list::sendTitle(*buttons.primary, *loop, model);
@@ -418,7 +432,7 @@ bool PanelActionRowView::sendKeyPressed() {
     const PanelButtons buttons = list::shownPanelButtons(model, *loop);
     const bool front = body_.isFront();
     const list::SendKey key =
-        list::sendKeyFor(body_.glassSea(), list::returnSends(model, *loop, buttons.primary),
+        list::sendKeyFor(body_.glassSea(), list::returnSends(*loop, buttons.primary, body_.lookFirstReasons(false)),
                          list::primaryEnabled(model, *loop), front, buttons.primary, loop->status);
     switch (key) {
     case list::SendKey::none: return false;
@@ -437,7 +451,7 @@ void PanelActionRowView::takeMenuSend() {
     const PanelButtons buttons = list::shownPanelButtons(model, *loop);
     const bool front = body_.isFront();
     const list::SendKey key =
-        list::menuSendFor(list::returnSends(model, *loop, buttons.primary),
+        list::menuSendFor(list::returnSends(*loop, buttons.primary, body_.lookFirstReasons(false)),
                           list::primaryEnabled(model, *loop), front, buttons.primary, loop->status);
     switch (key) {
     case list::SendKey::none: break;

@@ -68,6 +68,9 @@ bool keepsOffReturn(const SimpleAction& action);
 // and allow only while nothing needs a look first; for any other action
 // yes. False without a primary action.
 bool returnSends(const AppModel& model, const Loop& card, const std::optional<SimpleAction>& primary);
+// The same with the card's look-first reasons (for its stored draft) at
+// hand, as the item body keeps them.
+bool returnSends(const Loop& card, const std::optional<SimpleAction>& primary, const TextList& lookFirstReasons);
 
 // The primary button takes presses: the item is open, its draft is not
 // being written again and no draft for it is being written.

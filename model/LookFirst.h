@@ -90,6 +90,8 @@ struct EntryCheck {
     bool marksDates = false;
 };
 EntryCheck entryCheck(const Loop& loop, const AppModel& model);
+// The same from the entry's reasons already worked out.
+EntryCheck entryCheck(const Loop& loop, const AppModel& model, const EntryReasons& reasons);
 // The marks of `entry` in `text`, sorted by start.
 std::vector<TextRange> marks(const EntryCheck& entry, QStringView text);
 

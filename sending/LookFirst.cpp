@@ -276,9 +276,14 @@ std::vector<TextRange> marks(const EntryCheck& entry, QStringView text) {
 }
 
 EntryCheck entryCheck(const Loop& loop, const AppModel& model) {
+    if (!isReplyOrFollowUp(loop) || loop.agentDraft) return {};
+    return entryCheck(loop, model, entryReasons(loop, model));
+}
+
+EntryCheck entryCheck(const Loop& loop, const AppModel& model, const EntryReasons& reasonsOfEntry) {
     EntryCheck entry;
     if (!isReplyOrFollowUp(loop) || loop.agentDraft) return entry;
-    const TextList found = reasons(loop, std::nullopt, model);
+    const TextList found = reasons(reasonsOfEntry, loop.draft);
     if (found.empty()) return entry;
     Check& out = entry.check;
 

@@ -151,7 +151,7 @@ const LookFirst::EntryReasons& ItemBody::entryReasons() const {
 const LookFirst::EntryCheck& ItemBody::entryCheck() const {
     if (!entryCheck_) {
         const Loop* item = loop();
-        entryCheck_ = item ? LookFirst::entryCheck(*item, model_) : LookFirst::EntryCheck{};
+        entryCheck_ = item ? LookFirst::entryCheck(*item, model_, entryReasons()) : LookFirst::EntryCheck{};
     }
     return *entryCheck_;
 }

@@ -11,9 +11,11 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QStyleHints>
 
 #include <memory>
 #include <string>
@@ -435,7 +437,11 @@ TEST_F(LaterPickerViewTest, KeysAndAClickChooseRowsAndAnIgnoredReturnGoesOn) {
 
     // A click in the middle of the second row, away from its text.
     const QPoint second(int(view->x() + view->width() / 2), int(view->y() + 5 + 36 + 1 + 18));
-    QTest::mouseClick(window.window, Qt::LeftButton, {}, second);
+    // The pointer comes to the row first, as a hand's would; the click waits
+    // out the double-click time of the presses of the tests before.
+    QTest::mouseMove(window.window, second);
+    QTest::mouseClick(window.window, Qt::LeftButton, {}, second,
+                      QGuiApplication::styleHints()->mouseDoubleClickInterval() + 10);
     ASSERT_EQ(calls.chosen.size(), 2u);
     EXPECT_EQ(calls.chosen[1], picker->rowList()[1].choice);
     EXPECT_EQ(window.number("passed"), 1);
