@@ -63,6 +63,19 @@ void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QS
         problems << QStringLiteral("%1: %2").arg(category, text);
 }
 
+// The windows' pictures are taken at ten in the morning of today: the item
+// header's sky, and so the ink on it, follows the hour, and a picture must
+// not change with the hour it is taken at.
+brx::Timestamp galleryMorning() {
+    const QDateTime morning(QDate::currentDate(), QTime(10, 0));
+    return brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
+}
+
+void atGalleryMorning(brx::AppModel& model) {
+    model.core().exactNow = galleryMorning();
+    model.core().setShownNow(galleryMorning());
+}
+
 brx::Loop item(const QString& id, const QString& title, const QString& counterpart, double rank) {
     brx::Loop l;
     l.id = id;
@@ -73,11 +86,12 @@ brx::Loop item(const QString& id, const QString& title, const QString& counterpa
     l.counterpart = counterpart;
     l.why = galleryMailWhy(counterpart, QString());
     l.rank = rank;
-    l.receivedAt = brx::Timestamp::now();
+    l.receivedAt = galleryMorning() - 3600;
     return l;
 }
 
 void withItems(brx::AppModel& model) {
+    atGalleryMorning(model);
     model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     model.addLoop(item(QStringLiteral("gmail:1"), QStringLiteral("Lunch on Friday?"), QStringLiteral("Ana"), 0.9));
     model.addLoop(item(QStringLiteral("gmail:2"), QStringLiteral("Contract draft for the Zürich office"),
@@ -87,17 +101,20 @@ void withItems(brx::AppModel& model) {
 }
 
 void empty(brx::AppModel& model) {
+    atGalleryMorning(model);
     model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
 }
 
 // The sample day of a fresh start, in the glass look.
 void demo(brx::AppModel& model) {
     model.loadDemoData();
+    atGalleryMorning(model);
 }
 
 // The sample day with its first item open.
 void demoFocused(brx::AppModel& model) {
     model.loadDemoData();
+    atGalleryMorning(model);
     const std::vector<brx::Loop> shown = model.listLoops();
     if (!shown.empty())
         model.core().setFocusedLoopID(shown.front().id);

@@ -31,6 +31,7 @@ struct PanelListFacts {
     bool dayIsDone = false;         // the day is over and nothing needs the user
     bool allClear = false;
     QString checkedText;            // the "Checked …" line of a clear list
+    QString today;                  // today's weekday and date, for the day plan card
     std::optional<Meeting> meetingNow;
     std::vector<Loop> prepItems;    // the open items prepared for the meeting of the moment
     std::optional<QString> readyVersion;

@@ -1,6 +1,7 @@
 #include "list/PanelListSections.h"
 
 #include "data/DataSharing.h"
+#include "foundation/ZonedDateText.h"
 #include "list/CardView.h"
 #include "list/MeetingStrip.h"
 #include "list/PanelEmptyState.h"
@@ -14,7 +15,9 @@
 #include "model/records/PrepItems.h"
 #include "triage/DayWindow.h"
 
+#include <QLocale>
 #include <QMetaObject>
+#include <QTimeZone>
 #include <algorithm>
 
 namespace brx {
@@ -64,6 +67,22 @@ QString list::listPartName(ListPart part) {
     return {};
 }
 
+namespace {
+
+// Still missing: the day plan card itself (sunrise and sunset, what today
+// holds, the timeline of the day's meetings and free time, whom the user
+// waits on); until it is built the card is today's date and the button that
+// starts the day, so that the list is never blank while the plan is due.
+list::ListSection dayPlanCard(const list::PanelListFacts& facts) {
+    list::ListSection s = list::listPart(list::ListPart::dayPlan, list::PartMotion::shrinkTop);
+    s.title = facts.today;
+    s.button = QStringLiteral("Start my day");
+    s.help = QStringLiteral("Start today's plan and put this card away");
+    return s;
+}
+
+} // namespace
+
 list::PanelListFacts list::panelListFacts(AppModel& model) {
     PanelListFacts f;
     const Preferences& prefs = model.core().prefs();
@@ -77,6 +96,8 @@ list::PanelListFacts list::panelListFacts(AppModel& model) {
     f.dayIsDone = f.dayOver && model.needsYouPointers().empty();
     f.allClear = triage::isAllClear(model);
     f.checkedText = triage::checkedText(model);
+    f.today = zonedSkeletonText(model.core().exactNow, QStringLiteral("EEEEMMMMd"), QLocale::system(),
+                                QTimeZone::systemTimeZone());
     f.meetingNow = meetingNow(model);
     if (f.meetingNow)
         f.prepItems = sending::prepItems(model, f.meetingNow->id);
@@ -234,7 +255,7 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
         out.push_back(list::listPart(ListPart::gamePlan));
     } else {
         if (in.planDueHere)
-            out.push_back(list::listPart(ListPart::dayPlan, PartMotion::shrinkTop));
+            out.push_back(dayPlanCard(facts));
         else if (!state.dayBeside && !in.menuGlass && !(state.twoPanes && state.glassSea) && facts.restOfToday)
             out.push_back(list::listPart(ListPart::restOfToday));
         addList(out, facts, state, in);
@@ -453,6 +474,7 @@ QString delegateOf(ListPart part) {
     case ListPart::promiseGroup:
     case ListPart::cards:
     case ListPart::waitingCards: return QStringLiteral("cards");
+    case ListPart::dayPlan:
     case ListPart::setupState:
     case ListPart::readingState:
     case ListPart::celebration:
@@ -542,6 +564,7 @@ void PanelListSectionsModel::press(const QString& key) {
     case ListPart::waitingToggle: state_.set(&PanelViewState::showAllWaiting, !state_.showAllWaiting); break;
     case ListPart::yourDay: state_.set(&PanelViewState::showsDayReview, true); break;
     case ListPart::setupState: list::openAccountSettings(model_, openSettings_); break;
+    case ListPart::dayPlan: model_.markPlanStarted(); break;
     default: break;
     }
 }

@@ -14,6 +14,8 @@
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QStringList>
 #include <functional>
@@ -436,6 +438,34 @@ TEST(PanelListSectionsModel, RowsFollowWithoutResetAndTogglesFlipTheState) {
     sections.reportRowRect(q("c0"), 0, 10, 300, 60);
     EXPECT_EQ(rects.count(), 1);
     EXPECT_EQ(sections.rowRects().value(q("c0")), QRectF(0, 10, 300, 60));
+}
+
+// While the plan is due the list opens with the day's card: today's date
+// and the button that starts the day, which puts the card away.
+TEST(PanelListSectionsModel, TheDayPlanCardStartsTheDay) {
+    AppModel model;
+    PanelViewState state;
+    PanelListSectionsModel sections(model, state);
+    PanelListInputs in;
+    in.planDueHere = true;
+    sections.setInputs(in);
+    ASSERT_GT(sections.rowCount(), 0);
+    const QModelIndex first = sections.index(0);
+    const QHash<int, QByteArray> roles = sections.roleNames();
+    const auto value = [&](const char* name) {
+        return sections.data(first, roles.key(name)).toString();
+    };
+    EXPECT_EQ(value("key"), q("dayPlan"));
+    EXPECT_EQ(value("delegate"), q("state"));
+    // The weekday and the date, in words.
+    const QString today = value("title");
+    EXPECT_TRUE(today.contains(QLocale::system().standaloneDayName(QDate::currentDate().dayOfWeek())) ||
+                today.contains(QLocale::system().dayName(QDate::currentDate().dayOfWeek())))
+        << today.toStdString();
+    EXPECT_EQ(value("button"), q("Start my day"));
+    EXPECT_FALSE(model.day().planStartedDay());
+    sections.press(q("dayPlan"));
+    EXPECT_TRUE(model.day().planStartedDay());
 }
 
 } // namespace
