@@ -66,14 +66,15 @@ void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QS
 // The windows' pictures are taken at ten in the morning of today: the item
 // header's sky, and so the ink on it, follows the hour, and a picture must
 // not change with the hour it is taken at.
-brx::Timestamp galleryMorning() {
-    const QDateTime morning(QDate::currentDate(), QTime(10, 0));
-    return brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
+brx::Timestamp galleryAt(int hour) {
+    const QDateTime at(QDate::currentDate(), QTime(hour, 0));
+    return brx::Timestamp::fromUnixSeconds(double(at.toSecsSinceEpoch()));
 }
+brx::Timestamp galleryMorning() { return galleryAt(10); }
 
-void atGalleryMorning(brx::AppModel& model) {
-    model.core().exactNow = galleryMorning();
-    model.core().setShownNow(galleryMorning());
+void atGalleryHour(brx::AppModel& model, int hour = 10) {
+    model.core().exactNow = galleryAt(hour);
+    model.core().setShownNow(galleryAt(hour));
 }
 
 brx::Loop item(const QString& id, const QString& title, const QString& counterpart, double rank) {
@@ -91,7 +92,7 @@ brx::Loop item(const QString& id, const QString& title, const QString& counterpa
 }
 
 void withItems(brx::AppModel& model) {
-    atGalleryMorning(model);
+    atGalleryHour(model);
     model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
     model.addLoop(item(QStringLiteral("gmail:1"), QStringLiteral("Lunch on Friday?"), QStringLiteral("Ana"), 0.9));
     model.addLoop(item(QStringLiteral("gmail:2"), QStringLiteral("Contract draft for the Zürich office"),
@@ -101,20 +102,20 @@ void withItems(brx::AppModel& model) {
 }
 
 void empty(brx::AppModel& model) {
-    atGalleryMorning(model);
+    atGalleryHour(model);
     model.core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
 }
 
 // The sample day of a fresh start, in the glass look.
 void demo(brx::AppModel& model) {
     model.loadDemoData();
-    atGalleryMorning(model);
+    atGalleryHour(model);
 }
 
 // The sample day with its first item open.
 void demoFocused(brx::AppModel& model) {
     model.loadDemoData();
-    atGalleryMorning(model);
+    atGalleryHour(model);
     const std::vector<brx::Loop> shown = model.listLoops();
     if (!shown.empty())
         model.core().setFocusedLoopID(shown.front().id);
@@ -141,10 +142,7 @@ std::function<void(brx::AppModel&)> welcomeAt(qint64 page, std::function<void(br
         });
         model.loadDemoData();
         // A morning unless the picture asks for another hour.
-        const QDateTime morning(QDate::currentDate(), QTime(hour, 0));
-        const brx::Timestamp at = brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
-        model.core().exactNow = at;
-        model.core().setShownNow(at);
+        atGalleryHour(model, hour);
     };
 }
 

@@ -1,14 +1,15 @@
 #include "list/ItemSkyHeader.h"
 
 #include "agents/AgentGlance.h"
+#include "foundation/ZonedDateText.h"
 #include "list/CardOffers.h"
 #include "list/PanelHelp.h"
 #include "list/PanelTouch.h"
 #include "list/SimpleActions.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayTextFormat.h"
 #include "model/Loop.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
 #include "people/LoopPerson.h"
@@ -87,12 +88,6 @@ std::optional<QString> secondaryWords(const AppModel& model, const Loop& loop) {
 QString shortWhenWords(const QString& when) {
     const qsizetype cut = when.lastIndexOf(QStringLiteral(", "));
     return cut < 0 ? when : when.left(cut);
-}
-
-QString completeDateAndTime(Timestamp at) {
-    const QDateTime local =
-        QDateTime::fromMSecsSinceEpoch(qint64(at.unixSeconds() * 1000), QTimeZone::systemTimeZone());
-    return QLocale().toString(local.date(), QLocale::LongFormat) + QStringLiteral(" at ") + shortTimeText(at);
 }
 
 SkyHeaderFace skyHeaderFace(const AppModel& model, const Loop& loop, bool glassSeaHeader) {
@@ -216,8 +211,8 @@ ItemSkyHeaderView::ItemSkyHeaderView(windows::ItemBody& body, QObject* parent, l
     connect(&body, &windows::ItemBody::loopIdChanged, this, again);
     connect(&model.core(), &CoreState::loopsChanged, this, again);
     connect(&model.core(), &CoreState::prefsChanged, this, again);
+    // The shown time moves on each new minute, and the sky with it.
     connect(&model.core(), &CoreState::shownNowChanged, this, again);
-    connect(&model.core(), &CoreState::nowMinuteChanged, this, again);
     connect(&Appearance::shared(), &Appearance::changed, this, again);
     refresh();
 }
@@ -268,7 +263,7 @@ void ItemSkyHeaderView::refresh() {
         next.placeTip = list::touchHelp(model, PanelTouch(PanelTouch::Case::openOriginal), *loop);
         next.everythingTip = list::touchHelp(model, PanelTouch(PanelTouch::Case::everythingWith), *loop);
         next.sourceGlyph = symbolGlyph(loop->sourceSymbol());
-        next.whenTip = list::completeDateAndTime(loop->receivedAt);
+        next.whenTip = fullDateShortTimeText(loop->receivedAt, QLocale(), Calendar::current().timeZone);
     }
     if (next == values_)
         return;

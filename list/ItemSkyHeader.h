@@ -63,9 +63,6 @@ std::optional<QString> secondaryWords(const AppModel& model, const Loop& loop);
 // The when words cut just before their last ", " ("Today, 9:41 AM" gives
 // "Today"); all of them when there is none.
 QString shortWhenWords(const QString& when);
-// The moment as the complete date and the time ("Tuesday, March 4, 2025 at
-// 9:41 AM"), in the user's locale and time zone.
-QString completeDateAndTime(Timestamp at);
 
 // The round face: a source's logo, or an avatar with a name, a symbol and a
 // photo.

@@ -16,6 +16,7 @@
 #include "model/SourcesState.h"
 #include "model/records/LastLooked.h"
 #include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 #include "model/records/TeamInbox.h"
 #include "platform/UserDefaults.h"
 #include "shell/ShowMainWindow.h"
@@ -51,11 +52,6 @@ QString dayHeadline(const AppModel& model) { return day::needsYouSummary(model);
 // The plan's headline as the header shows it. Still missing: the plan's
 // own rewording; until it comes the headline stands as it is.
 QString planHeadline(const QString& headline) { return headline; }
-
-bool windDownNow(const AppModel& model) {
-    const std::optional<bool> override = list::shutdownOverrideForToday(model);
-    return override ? *override : model.core().exactNow >= list::shutdownToday(model);
-}
 
 // A page other than the shortcuts sheet covers the list.
 bool otherPageOpen(const AppModel& model) {
@@ -153,7 +149,7 @@ list::HeaderWords list::headerWords(AppModel& model, const PanelViewState& place
         words.title = dayHeadline(model);
     else if (day::isBrenvixNow(model))
         words.title = QStringLiteral("Brenvix");
-    else if (windDownNow(model))
+    else if (list::dayHasWoundDown(model))
         words.title = QStringLiteral("Wind-down");
     else
         words.title = day::greeting(model);

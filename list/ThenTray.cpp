@@ -17,17 +17,6 @@ namespace brx {
 
 namespace list {
 
-namespace {
-
-QString fullDateTime(Timestamp at) {
-    const QLocale locale;
-    const QTimeZone zone = Calendar::current().timeZone;
-    return zonedSkeletonText(at, QStringLiteral("yMMMMEEEEd"), locale, zone) + QStringLiteral(" at ") +
-           timeOfDayText(at, locale, zone);
-}
-
-} // namespace
-
 ThenRail::Dot stepDot(const NextStep::State& state) {
     switch (state.which) {
     case NextStep::State::Case::running: return ThenRail::Dot::running;
@@ -103,7 +92,7 @@ std::vector<ThenRow> thenRows(const AppModel& model, const Loop& card, const std
         row.rail = {ThenRail::Dot::past, i > 0, true};
         row.text = entry.text;
         row.opens = entry.opens;
-        row.help = entry.opens ? touchHelp(model, PanelTouch::openItem(*entry.opens), card) : fullDateTime(entry.at);
+        row.help = entry.opens ? touchHelp(model, PanelTouch::openItem(*entry.opens), card) : fullDateShortTimeText(entry.at, QLocale(), Calendar::current().timeZone);
         rows.push_back(std::move(row));
     }
     if (steps.empty())

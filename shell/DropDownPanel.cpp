@@ -52,8 +52,8 @@ shell::DropDownPanel::DropDownPanel(AppModel& model, QQmlEngine* engine)
     panel_->setKeyHandler([this](int key, const QString& text, int modifiers) {
         return listPanelKey(model_, {}, key, text, modifiers);
     });
+    // The panel's views are made when it first shows, not at start-up.
     setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(panel_)}});
-    setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/list/qml/PanelView.qml")));
     // The user left the panel: that was a look at the list (the panel's
     // model records it), and the panel goes.
     connect(this, &QWindow::activeChanged, this, [this] {
@@ -68,10 +68,16 @@ void shell::DropDownPanel::showBeside(const QRect& anchor) {
     const QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) setPosition(panelPosition(anchor, size(), screen->availableGeometry()));
+    // Each opening is one: the views say so as they are made the first time,
+    // the panel's model each time after.
+    const bool made = rootObject() != nullptr;
+    if (!made)
+        setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/list/qml/PanelView.qml")));
     show();
     raise();
     requestActivate();
-    panel_->askFocus();
+    if (made)
+        panel_->appeared();
 }
 
 void shell::DropDownPanel::leave() {

@@ -6,6 +6,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
 #include "list/PanelView.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -19,6 +20,7 @@
 #include <QWindow>
 #include <QEvent>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brx {
 namespace {
@@ -84,9 +86,17 @@ TEST_F(TrayTest, AClickOpensThePanelAndLeavingItIsALook) {
     setItems(2);
     shell::Tray tray(model, {});
     ASSERT_TRUE(model.core().pill().hasNew);
+    const auto opened = [&]() -> std::optional<Timestamp> {
+        const auto& at = model.list().listOpenedAt;
+        const auto it = at.find(UsageEvent::Surface::panel);
+        return it == at.end() ? std::nullopt : std::optional<Timestamp>(it->second);
+    };
+    // Starting with a tray is no opening of the list.
+    EXPECT_FALSE(opened());
 
     tray.togglePanel();
     shell::DropDownPanel& panel = tray.panel();
+    EXPECT_EQ(opened(), now);
     ASSERT_TRUE(panel.isVisible());
     EXPECT_TRUE(panel.flags().testFlag(Qt::FramelessWindowHint));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
@@ -113,6 +123,14 @@ TEST_F(TrayTest, AClickOpensThePanelAndLeavingItIsALook) {
     // it again.
     tray.togglePanel();
     EXPECT_FALSE(panel.isVisible());
+
+    // Opened again later, the list counts as opened again.
+    const Timestamp later = now + 3600;
+    test::setNow(model, later);
+    QTest::qWait(400);
+    tray.togglePanel();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(opened(), later);
 }
 
 TEST(DropDownPanel, OpensBesideTheIconInsideTheScreen) {
