@@ -12,6 +12,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/LeftOut.h"
+#include "triage/AsksSettled.h"
 #include "triage/LeftOutStore.h"
 
 #include <algorithm>
@@ -36,8 +37,6 @@ std::vector<EmailMessage> oldestFirst(std::vector<EmailMessage> messages) {
 // ---- What the passes after the last message ask of neighbours that are not
 // built yet. Each does nothing.
 
-// Still missing: whether incoming mail settles an ask of the user's.
-QCoro::Task<void> settleAsksBy(AppModel&, EmailMessage) { co_return; }
 // Still missing: whether a message delivers on a promise its writer owed the
 // user.
 QCoro::Task<void> checkDelivered(AppModel&, QString, QString, QString, Timestamp, QString) { co_return; }
@@ -168,7 +167,7 @@ QCoro::Task<bool> google::finishInboxRead(AppModel& model, InboxRead& read) {
     for (const EmailMessage& message : oldestFirst(read.settleList)) {
         if (gone())
             co_return false;
-        co_await settleAsksBy(model, message);
+        co_await triage::checkAsksSettledByMail(model, message);
     }
     for (const EmailMessage& message : oldestFirst(read.fromPeople)) {
         if (gone())

@@ -26,6 +26,7 @@
 #include "service/SessionCheck.h"
 #include "service/ServiceSession.h"
 #include "slack/SlackRetry.h"
+#include "slack/SlackLease.h"
 #include "slack/SlackSyncSteps.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearSync.h"

@@ -14,7 +14,7 @@
 #include "model/SourcesState.h"
 #include "shell/HiddenIconNotice.h"
 #include "shell/SyncCycles.h"
-#include "slack/SlackSocket.h"
+#include "slack/SlackConnection.h"
 
 #include "agents/LocalHTTPServer.h"
 #include "foundation/Keychain.h"
@@ -170,7 +170,7 @@ void shell::restartSlack(AppModel& appModel, bool afterLease) {
     appModel.sources().slackTask = handle;
     [](QPointer<AppModel> model, TaskHandle h, QString userToken, QString appToken, bool lease) -> QCoro::Task<> {
         if (model)
-            co_await slack::runSlackSocket(*model, std::move(userToken), std::move(appToken), lease,
+            co_await slack::runSlackConnection(*model, std::move(userToken), std::move(appToken), lease,
                                            h.token());
         h.markFinished();
     }(QPointer<AppModel>(&appModel), handle, userToken, appToken, afterLease);

@@ -21,6 +21,7 @@
 #include "service/LeaseTick.h"
 #include "shell/Notifier.h"
 #include "shell/Tasks.h"
+#include "slack/SlackLease.h"
 #include "slack/SlackTicks.h"
 
 #include "model/records/SlotStartText.h"

@@ -6,7 +6,7 @@
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
 #include "slack/SlackCatchUp.h"
-#include "slack/SlackMessageHandling.h"
+#include "slack/SlackConnection.h"
 #include "slack/SlackText.h"
 
 #include <QLoggingCategory>
@@ -218,7 +218,7 @@ QCoro::Task<> slack::takeInCatchUpMessages(AppModel& model, std::vector<SlackMes
         if (hand)
             co_await hand(model, std::move(m));
         else
-            co_await handleSlackMessage(model, std::move(m));
+            co_await takeSlackEvent(model, std::move(m));
         if (!self)
             co_return;
     }

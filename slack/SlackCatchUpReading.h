@@ -62,7 +62,7 @@ bool catchUpKeepsMessage(const SlackMessageEvent& message, const SlackCatchUpCon
 // Whether a card already covers `message` (received or closed at or after it).
 bool catchUpCardCovers(const AppModel& model, const SlackMessageEvent& message);
 
-// What takes one message in: handleSlackMessage, unless a test says
+// What takes one message in: takeSlackEvent, unless a test says
 // otherwise.
 using SlackMessageHandler = std::function<QCoro::Task<>(AppModel&, SlackMessageEvent)>;
 

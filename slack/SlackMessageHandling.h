@@ -1,14 +1,15 @@
 #pragma once
 
-// The app model's handling of one Slack message event: the live events of
-// the socket and the messages the catch-up reads alike.
+// The handling of one Slack message written by somebody else: the gates
+// that drop what never concerns the user (before any Slack read), the Slack
+// people and place directories, the outside flag, the reminders and promise
+// checks of a direct message, then the judgment (slack/SlackJudging.h).
 
 #include "model/records/SlackMessageEvent.h"
+#include "slack/SlackMentionContext.h"
 #include "slack/SlackRetry.h"
 
-#include <QString>
-#include <optional>
-#include <qcoro/qcorotask.h>
+#include <QCoro/QCoroTask>
 
 namespace brx {
 class AppModel;
@@ -16,32 +17,9 @@ class AppModel;
 
 namespace brx::slack {
 
-// Handles `event` on the main thread and tells whether it is done with it,
-// or it is to be tried again (soon, or from a given time on); never fails.
-// Nothing happens unless a Slack identity and the Slack user token are there;
-// a message (channel and time) is handled once. The user's own top-level
-// channel messages and direct messages are looked at for the cards they
-// answer elsewhere (google/AnsweredElsewhere.h).
-QCoro::Task<SlackHandling> handleSlackMessage(AppModel& model, SlackMessageEvent event);
-
-// What a caller knows of a message beyond its event: the text as it has it,
-// the sender's display name and address, the place it was written, whether
-// the sender is outside the workspace, and whether the message is taken in
-// even when its judgement falls below the sender's bar (a message the user
-// brought back).
-struct SlackMessageContext {
-    QString text;
-    QString fromName;
-    std::optional<QString> fromEmail;
-    QString place;
-    bool outside = false;
-    bool takeIn = false;
-};
-// Handles `event` as above, with what the caller knows of it.
-QCoro::Task<SlackHandling> handleSlackMessage(AppModel& model, SlackMessageEvent event, SlackMessageContext context);
-
-// Whether the user's last reply kept for the event's conversation (or
-// thread) is later than the event.
-bool userRepliedAfter(const AppModel& model, const SlackMessageEvent& event);
+// `context` is the message's mention context (slack/SlackMentionContext.h).
+// A failed Slack read is reported and answers `retry` when it may pass,
+// else `done`.
+QCoro::Task<SlackHandling> handleSlackMessage(AppModel& model, SlackMessageEvent event, SlackMentionContext context);
 
 } // namespace brx::slack

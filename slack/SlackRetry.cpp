@@ -5,7 +5,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "slack/SlackMessageHandling.h"
+#include "slack/SlackConnection.h"
 
 #include <QPointer>
 #include <cmath>
@@ -63,7 +63,7 @@ QCoro::Task<void> slack::retrySlackMessages(AppModel& model, SlackRetryHandler h
         }
         // The handling is started apart from its wait: no temporary of the
         // call lives inside the co_await.
-        QCoro::Task<SlackHandling> handling = hand ? hand(model, entry.event) : handleSlackMessage(model, entry.event);
+        QCoro::Task<SlackHandling> handling = hand ? hand(model, entry.event) : handleSlackEvent(model, entry.event);
         const SlackHandling answer = co_await std::move(handling);
         if (!self)
             co_return;

@@ -31,7 +31,7 @@ struct SlackHandling {
 
 namespace slack {
 
-// What handles one event again: handleSlackMessage, unless a test says
+// What handles one event again: handleSlackEvent, unless a test says
 // otherwise.
 using SlackRetryHandler = std::function<QCoro::Task<SlackHandling>(AppModel&, SlackMessageEvent)>;
 

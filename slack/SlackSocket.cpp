@@ -284,11 +284,4 @@ QCoro::Task<std::optional<QString>> SlackSocket::receiveFrames(QUrl url, const N
     co_return conn->failure;
 }
 
-// Still missing: the Slack socket session (reading events with the user
-// token, the lease and the catch-up). Until it exists the task only waits to
-// be cancelled.
-QCoro::Task<> slack::runSlackSocket(AppModel& model, QString, QString, bool, CancelToken token) {
-    co_await sleepFor(*model.env().clock, 1e9, token);
-}
-
 } // namespace brx

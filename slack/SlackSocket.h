@@ -91,10 +91,3 @@ private:
 };
 
 } // namespace brx
-
-namespace brx::slack {
-
-QCoro::Task<> runSlackSocket(AppModel& model, QString userToken, QString appToken, bool afterLease,
-                             CancelToken token);
-
-} // namespace brx::slack

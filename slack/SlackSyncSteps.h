@@ -8,8 +8,7 @@ class AppModel;
 
 namespace brx::slack {
 
-// Slack (slack/SlackSyncSteps.cpp).
-QCoro::Task<void> checkSlackLease(AppModel& model);
+// Slack (slack/SlackSyncSteps.cpp); the lease check is slack/SlackLease.h.
 QCoro::Task<void> readSlackFollowUps(AppModel& model);
 
 } // namespace brx::slack

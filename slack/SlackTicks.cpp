@@ -1,5 +1,4 @@
-// Slack's turns in the one-second tick: the Slack lease and a paused
-// catch-up.
+// Slack's turn in the one-second tick: a paused catch-up.
 
 #include "slack/SlackTicks.h"
 
@@ -7,28 +6,8 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "slack/SlackCatchUp.h"
-#include "slack/SlackSyncSteps.h"
-
-#include "foundation/Keychain.h"
-#include "model/TickGate.h"
 
 namespace brx {
-
-namespace {
-
-constexpr double kSlackLeaseEvery = 60; // seconds
-
-} // namespace
-
-// The check keeps `slackLeaseCheckedAt` itself.
-void slack::slackLeaseTick(AppModel& model) {
-    if (!model.sources().slackIdentity || model.core().prefs().demoMode ||
-        !intervalHasPassed(model.sources().slackLeaseCheckedAt, model.core().exactNow, kSlackLeaseEvery))
-        return;
-    if (!model.hasSecret(Keychain::brenvixRenewal))
-        return;
-    handOff(slack::checkSlackLease(model), "Slack lease");
-}
 
 void slack::slackCatchUpRetryTick(AppModel& model) {
     if (!model.sources().slackHolding || model.sources().slackCatchingUp ||

@@ -6,9 +6,8 @@ class AppModel;
 
 namespace brx::slack {
 
-// Slack (slack/SlackTicks.cpp): the Slack lease check every 60 s,
-// and a paused catch-up whose retry time has come.
-void slackLeaseTick(AppModel& model);
+// Slack (slack/SlackTicks.cpp): a paused catch-up whose retry time has
+// come. The lease's turn is slack/SlackLease.h.
 void slackCatchUpRetryTick(AppModel& model);
 
 } // namespace brx::slack

@@ -11,6 +11,7 @@
 #include "model/Toast.h"
 #include "model/records/Person.h"
 #include "shell/SyncCycles.h"
+#include "slack/SlackReplyMarks.h"
 #include "state/Preferences.h"
 #include "triage/Learn.h"
 #include "triage/NeverFrom.h"
@@ -118,25 +119,26 @@ QCoro::Task<void> triage::bringInSlack(AppModel& model, LeftOut item, SlackTakeI
         co_return;
     }
     const SlackMessageEvent event = triage::broughtInEvent(item);
-    slack::SlackMessageContext context;
-    context.text = event.text;
-    context.fromName = item.from;
+    slack::SlackJudging message;
+    message.event = event;
+    message.text = event.text;
+    message.name = item.from;
     if (!item.email.isEmpty())
-        context.fromEmail = item.email;
-    context.place = item.slack->place;
-    context.outside = item.slack->outside.value_or(false);
-    context.takeIn = true;
+        message.email = item.email;
+    message.place = item.slack->place;
+    message.outside = item.slack->outside.value_or(false);
+    message.broughtIn = true;
 
     QPointer<AppModel> self(&model);
     QCoro::Task<SlackHandling> handling =
-        takeIn ? takeIn(model, event, std::move(context)) : slack::handleSlackMessage(model, event, std::move(context));
+        takeIn ? takeIn(model, std::move(message)) : slack::judgeSlackMessage(model, std::move(message));
     const SlackHandling handled = co_await std::move(handling);
     if (!self)
         co_return;
 
     const Loop* card = model.findLoop(slackConversationKey(event));
     const bool cameIn = (card && card->status == Loop::Status::open) ||
-                        (handled.kind == SlackHandling::Case::done && slack::userRepliedAfter(model, event));
+                        (handled.kind == SlackHandling::Case::done && slack::slackRepliedSince(model, event));
     if (cameIn) {
         dropLeftOut(model, item.id);
         model.scheduleSave();

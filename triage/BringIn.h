@@ -7,7 +7,7 @@
 // message handed straight back to the Slack handling. Main thread.
 
 #include "model/records/SlackMessageEvent.h"
-#include "slack/SlackMessageHandling.h"
+#include "slack/SlackJudging.h"
 #include "slack/SlackRetry.h"
 #include "model/records/LeftOut.h"
 
@@ -21,10 +21,9 @@ class AppModel;
 
 namespace brx::triage {
 
-// What takes a brought-back Slack message in: the Slack handling, unless a
+// What takes a brought-back Slack message in: the Slack judgment, unless a
 // test says otherwise.
-using SlackTakeIn =
-    std::function<QCoro::Task<SlackHandling>(AppModel&, SlackMessageEvent, slack::SlackMessageContext)>;
+using SlackTakeIn = std::function<QCoro::Task<SlackHandling>(AppModel&, slack::SlackJudging)>;
 
 // Brings `item` back: holds it in broughtIn (the left-out line stops
 // showing it), drops the personal never-from rule that muted its sender,

@@ -221,10 +221,10 @@ TEST(BringIn, ASlackMessageComesInByACardOrAnAnswerElseShowsAgain) {
     for (const Case& c : cases) {
         BringInWorld w;
         w.leaveOut(c.item);
-        std::vector<std::pair<SlackMessageEvent, slack::SlackMessageContext>> handed;
-        const triage::SlackTakeIn takeIn = [&](AppModel& model, SlackMessageEvent event,
-                                               slack::SlackMessageContext context) -> QCoro::Task<SlackHandling> {
-            handed.emplace_back(event, context);
+        std::vector<slack::SlackJudging> handed;
+        const triage::SlackTakeIn takeIn = [&](AppModel& model, slack::SlackJudging message) -> QCoro::Task<SlackHandling> {
+            handed.push_back(message);
+            const SlackMessageEvent& event = message.event;
             const QString key = QStringLiteral("slack:") + event.channel + u':' +
                                 (event.channelType == u"im" ? QString() : event.threadTs.value_or(event.ts));
             if (c.then == Then::openCard || c.then == Then::doneCard) {
@@ -242,11 +242,11 @@ TEST(BringIn, ASlackMessageComesInByACardOrAnAnswerElseShowsAgain) {
         test::spinUntil([&] { return w.model.sources().broughtIn().empty(); });
 
         ASSERT_EQ(handed.size(), 1u) << c.what;
-        const slack::SlackMessageContext& context = handed.front().second;
-        EXPECT_TRUE(context.takeIn) << c.what;
+        const slack::SlackJudging& context = handed.front();
+        EXPECT_TRUE(context.broughtIn) << c.what;
         EXPECT_EQ(context.text, *c.item.text) << c.what;
-        EXPECT_EQ(context.fromName, QStringLiteral("Priya")) << c.what;
-        EXPECT_EQ(context.fromEmail, QStringLiteral("priya@firm.example")) << c.what;
+        EXPECT_EQ(context.name, QStringLiteral("Priya")) << c.what;
+        EXPECT_EQ(context.email, QStringLiteral("priya@firm.example")) << c.what;
         EXPECT_EQ(context.place, QStringLiteral("in #ops")) << c.what;
         EXPECT_TRUE(context.outside) << c.what;
         EXPECT_EQ(w.passes, 0) << c.what; // no mail pass for Slack
@@ -268,8 +268,7 @@ TEST(BringIn, ASlackEntryWithoutItsReferenceEndsQuietly) {
     w.model.sources().setBroughtIn({{item.id, item}});
     bool handed = false;
     test::finish(triage::bringInSlack(w.model, item,
-                                      [&](AppModel&, SlackMessageEvent, slack::SlackMessageContext)
-                                          -> QCoro::Task<SlackHandling> {
+                                      [&](AppModel&, slack::SlackJudging) -> QCoro::Task<SlackHandling> {
                                           handed = true;
                                           co_return SlackHandling::done();
                                       }));

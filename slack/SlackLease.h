@@ -1,0 +1,29 @@
+#pragma once
+
+// Which of the user's computers holds the Slack connection: the lease is
+// asked of the system's service (through the shared list's leases, or its
+// own Slack lease call); only the holder runs the socket, the others show
+// "Connected on " and the holder's name.
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::slack {
+
+// The lease check of the sync pass and the tick: at most once a minute,
+// with a Slack identity, a service session and demo mode off; starts the
+// connection when this computer got the lease, stops it when it lost it.
+QCoro::Task<void> checkSlackLease(AppModel& model);
+// The tick's turn: starts checkSlackLease when it is due.
+void slackLeaseTick(AppModel& model);
+// Asks the lease for `teamId` and sets `slackHeldBy`; true without a
+// service session or in demo mode.
+QCoro::Task<bool> holdsSlackLease(AppModel& model, QString teamId);
+// Stops the connection on this computer and says who holds Slack.
+void stopSlackSocket(AppModel& model);
+
+} // namespace brx::slack
