@@ -15,11 +15,7 @@ namespace brx {
 
 namespace {
 
-icu::Locale icuLocaleOf(const QLocale& locale) {
-    return icu::Locale(locale.language() == QLocale::C ? "en_US" : locale.name().toLatin1().constData());
-}
-
-// The name a locale's formats are kept under.
+// The name a locale's formats are kept under, and ICU's name for it.
 QString localeKey(const QLocale& locale) {
     return locale.language() == QLocale::C ? QStringLiteral("en_US") : locale.name();
 }
@@ -28,9 +24,8 @@ icu::UnicodeString icuTextOf(const QString& text) {
     return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
 }
 
-} // namespace
-
-QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& locale, const QTimeZone& zone) {
+// The moment in `pattern` in the ICU locale named `localeName` and `zone`.
+QString patternText(Timestamp at, const QString& pattern, const QString& localeName, const QTimeZone& zone) {
     if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
         return {};
     const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
@@ -39,12 +34,13 @@ QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& local
     // under the lock: they are not safe to share between threads).
     static QMutex lock;
     static QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formats;
-    const QString key = localeKey(locale) + u'|' + QString::fromLatin1(zoneId) + u'|' + pattern;
+    const QString key = localeName + u'|' + QString::fromLatin1(zoneId) + u'|' + pattern;
     const QMutexLocker locked(&lock);
     std::shared_ptr<icu::SimpleDateFormat> format = formats.value(key);
     if (!format) {
         UErrorCode status = U_ZERO_ERROR;
-        format = std::make_shared<icu::SimpleDateFormat>(icuTextOf(pattern), icuLocaleOf(locale), status);
+        format = std::make_shared<icu::SimpleDateFormat>(icuTextOf(pattern), icu::Locale(localeName.toLatin1().constData()),
+                                                          status);
         if (U_FAILURE(status))
             return {};
         const icu::UnicodeString icuZoneId = icu::UnicodeString::fromUTF8(zoneId.constData());
@@ -68,6 +64,36 @@ QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& local
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
+} // namespace
+
+QString zonedDateText(Timestamp at, const QString& pattern, const QLocale& locale, const QTimeZone& zone) {
+    return patternText(at, pattern, localeKey(locale), zone);
+}
+
+QString PosixDateFormatter::text(Timestamp at) const {
+    return patternText(at, pattern, QStringLiteral("en_US_POSIX"), zone);
+}
+
+PosixDateFormatter posixDateFormatter(const QString& pattern, const QTimeZone& zone) {
+    return PosixDateFormatter{pattern, zone};
+}
+
+QString shortZoneName(const QTimeZone& zone, Timestamp at) {
+    if (!zone.isValid() || !std::isfinite(at.seconds))
+        return {};
+    const std::unique_ptr<icu::TimeZone> icuZone(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().constData())));
+    if (*icuZone == icu::TimeZone::getUnknown())
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const bool daylight = icuZone->inDaylightTime(UDate(at.unixSeconds() * 1000.0), status);
+    if (U_FAILURE(status))
+        return {};
+    icu::UnicodeString name;
+    icuZone->getDisplayName(daylight, icu::TimeZone::SHORT, icu::Locale("en_US"), name);
+    return QString(reinterpret_cast<const QChar*>(name.getBuffer()), name.length());
+}
+
 QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& locale, const QTimeZone& zone) {
     // Making a pattern generator reads the locale's data; the best pattern of
     // each locale and skeleton is kept once found.
@@ -82,7 +108,7 @@ QString zonedSkeletonText(Timestamp at, const QString& skeleton, const QLocale& 
     if (pattern.isEmpty()) {
         UErrorCode status = U_ZERO_ERROR;
         const std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(icuLocaleOf(locale), status));
+            icu::DateTimePatternGenerator::createInstance(icu::Locale(localeKey(locale).toLatin1().constData()), status));
         if (U_FAILURE(status))
             return {};
         const icu::UnicodeString best = generator->getBestPattern(icuTextOf(skeleton), status);
@@ -113,7 +139,7 @@ QString fullDateShortTimeText(Timestamp at, const QLocale& locale, const QTimeZo
     if (pattern.isEmpty()) {
         const std::unique_ptr<icu::DateFormat> format(
             icu::DateFormat::createDateTimeInstance(icu::DateFormat::kFull, icu::DateFormat::kShort,
-                                                    icuLocaleOf(locale)));
+                                                    icu::Locale(key.toLatin1().constData())));
         const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format.get());
         if (!simple)
             return {};

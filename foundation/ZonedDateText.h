@@ -1,7 +1,9 @@
 #pragma once
 
 // A moment written out by ICU in a given time zone: by a fixed pattern, or by
-// a skeleton that the locale turns into its own pattern ("EEEE" → "Monday").
+// a skeleton that the locale turns into its own pattern ("EEEE" → "Monday");
+// and by a fixed pattern in the fixed English of "en_US_POSIX", for words
+// that must not follow the user's locale.
 
 #include "foundation/Timestamp.h"
 
@@ -27,5 +29,21 @@ QString timeOfDayText(Timestamp at, const QLocale& locale, const QTimeZone& zone
 // March 5, 2024 at 3:04 PM" in US English); the C locale reads as US
 // English.
 QString fullDateShortTimeText(Timestamp at, const QLocale& locale, const QTimeZone& zone);
+
+// One fixed pattern in one zone, in the locale "en_US_POSIX": English day and
+// month names and AM and PM whatever the user's locale.
+struct PosixDateFormatter {
+    QString pattern;
+    QTimeZone zone;
+
+    // Empty for a moment that is not a real date.
+    QString text(Timestamp at) const;
+};
+PosixDateFormatter posixDateFormatter(const QString& pattern, const QTimeZone& zone);
+
+// The zone's short name at the moment in US English, standard or daylight as
+// the zone is then ("PST", "PDT", "GMT+9" for a zone without a common
+// abbreviation); empty for a zone ICU does not know.
+QString shortZoneName(const QTimeZone& zone, Timestamp at);
 
 } // namespace brx

@@ -63,14 +63,21 @@ int weekdayNumber(Timestamp t, const Calendar& calendar) {
     return day.dayOfWeek() % 7 + 1; // Qt counts Monday 1 to Sunday 7
 }
 
-bool isWorkDay(Timestamp now, const std::vector<qint64>& workDays, const Calendar& calendar) {
-    std::set<qint64> days;
+const std::set<int>& defaultWorkDays() {
+    static const std::set<int> days{2, 3, 4, 5, 6};
+    return days;
+}
+
+std::set<int> workDaysOrDefault(const std::vector<qint64>& workDays) {
+    std::set<int> days;
     for (qint64 d : workDays)
         if (d >= 1 && d <= 7)
-            days.insert(d);
-    if (days.empty())
-        days = {2, 3, 4, 5, 6};
-    return days.contains(weekdayNumber(now, calendar));
+            days.insert(int(d));
+    return days.empty() ? defaultWorkDays() : days;
+}
+
+bool isWorkDay(Timestamp now, const std::vector<qint64>& workDays, const Calendar& calendar) {
+    return workDaysOrDefault(workDays).contains(weekdayNumber(now, calendar));
 }
 
 std::optional<Meeting> nextMeetingOnDay(const std::vector<Meeting>& meetings, Timestamp now,

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace brx {
@@ -35,8 +36,14 @@ std::optional<QString> dueWordsFor(std::optional<Timestamp> date, Timestamp now,
 // when the calendar cannot place the moment.
 int weekdayNumber(Timestamp t, const Calendar& calendar);
 
-// Whether the day of `now` is a work day: one of `workDays` (weekday numbers;
-// values outside 1 to 7 are ignored), or Monday to Friday when none is left.
+// The work days when the setting names none: Monday to Friday, as weekday
+// numbers counted from Sunday (2 to 6).
+const std::set<int>& defaultWorkDays();
+// The weekday numbers of `workDays` from 1 to 7, or defaultWorkDays when it
+// holds none.
+std::set<int> workDaysOrDefault(const std::vector<qint64>& workDays);
+
+// Whether the day of `now` is a work day: one of workDaysOrDefault.
 bool isWorkDay(Timestamp now, const std::vector<qint64>& workDays, const Calendar& calendar);
 
 // The first meeting, in the order given, that starts after `now` on the same

@@ -7,6 +7,7 @@
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/MomentDay.h"
 #include "model/DayState.h"
 #include "model/PromiseRef.h"
 #include "people/LoopPerson.h"
@@ -49,16 +50,6 @@ std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model
     return std::nullopt;
 }
 
-std::set<int> choiceWorkDays(const AppModel& model) {
-    std::set<int> days;
-    for (const qint64 d : model.core().prefs().workDays)
-        if (d >= 1 && d <= 7)
-            days.insert(int(d));
-    if (days.empty())
-        days = {2, 3, 4, 5, 6};
-    return days;
-}
-
 } // namespace
 
 sending::SnoozeSetting sending::snoozeSetting(const AppModel& model) {
@@ -70,7 +61,7 @@ sending::SnoozeSetting sending::snoozeSetting(const AppModel& model) {
     in.morningMinute = int(prefs.morningMinute);
     in.nextMeetingToday = day::nextMeetingToday(model);
     in.freeAt = nextFreeStart(model);
-    in.workDays = choiceWorkDays(model);
+    in.workDays = workDaysOrDefault(prefs.workDays);
     in.calendar = Calendar::current();
     return {SnoozeOption::withMornings(std::move(in))};
 }

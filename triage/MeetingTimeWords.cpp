@@ -1,38 +1,42 @@
 #include "triage/MeetingTimes.h"
 
-#include "model/records/LocalTime.h"
 #include "foundation/ZonedDateText.h"
 
-#include <QLocale>
+#include <QDateTime>
+#include <cmath>
 
 namespace brx {
 
 namespace {
 
-// The moment in the fixed English pattern `pattern` (the words of a draft are
-// English whatever the user's locale), in `zone`.
-QString meetingPatternText(Timestamp at, const char* pattern, const QTimeZone& zone) {
-    return zonedDateText(at, QString::fromLatin1(pattern), QLocale(QLocale::English, QLocale::UnitedStates), zone);
+QString meetingText(Timestamp at, const char* pattern, const QTimeZone& zone) {
+    return posixDateFormatter(QString::fromLatin1(pattern), zone).text(at);
 }
 
-QString rangeWords(const DateInterval& range, const QTimeZone& zone, const char* startPattern) {
-    const bool sameDay = localDate(range.start, zone) == localDate(range.end(), zone);
-    return meetingPatternText(range.start, startPattern, zone) + QStringLiteral(" – ") +
-           meetingPatternText(range.end(), sameDay ? "h:mm a" : "EEE, MMM d, h:mm a", zone);
+// The zone's abbreviation at `at`, or its identifier when it has none.
+QString meetingZoneLabel(const QTimeZone& zone, Timestamp at) {
+    const QString name = shortZoneName(zone, at);
+    return name.isEmpty() ? QString::fromLatin1(zone.id()) : name;
+}
+
+// The range from `startPattern` to the end's time of day, and the zone.
+QString meetingRangeText(const DateInterval& range, const QTimeZone& zone, const char* startPattern) {
+    return meetingText(range.start, startPattern, zone) + QStringLiteral(" – ") +
+           meetingText(range.end(), "h:mm a", zone) + u' ' + meetingZoneLabel(zone, range.start);
 }
 
 } // namespace
 
 QString triage::meetingTimeWords(const DateInterval& range, const QTimeZone& zone,
                                  const std::optional<QTimeZone>& theirZone) {
-    QString words = rangeWords(range, zone, "EEE, MMM d, h:mm a");
-    if (!theirZone || !theirZone->isValid())
+    const QString words = meetingRangeText(range, zone, "EEE, MMM d, h:mm a");
+    if (!theirZone || !theirZone->isValid() || !(std::abs(range.start.seconds) <= 1e13))
         return words;
-    const QDateTime start = QDateTime::fromSecsSinceEpoch(qint64(range.start.unixSeconds()));
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(qint64(std::floor(range.start.unixSeconds())), Qt::UTC);
     if (theirZone->offsetFromUtc(start) == zone.offsetFromUtc(start))
         return words;
-    const bool sameDay = localDate(range.start, zone) == localDate(range.start, *theirZone);
-    return words + QStringLiteral(" (") + rangeWords(range, *theirZone, sameDay ? "h:mm a" : "EEE h:mm a") +
+    const bool sameDay = meetingText(range.start, "yyyyMMdd", zone) == meetingText(range.start, "yyyyMMdd", *theirZone);
+    return words + QStringLiteral(" (") + meetingRangeText(range, *theirZone, sameDay ? "h:mm a" : "EEE h:mm a") +
            QStringLiteral(" for them)");
 }
 

@@ -26,10 +26,11 @@ QCoro::Task<std::optional<Drafter::ProposedTime>> proposedTimesNote(AppModel& mo
                                                                     std::optional<QTimeZone> theirZone,
                                                                     std::optional<Judgment> judgment);
 
-// The range in words in `zone` ("Thu, Jun 13, 3:00 PM – 3:30 PM", the end's
-// date only when its day differs), followed, when `theirZone` is given and
-// shows other times, by their local times in brackets: " (9:00 AM – 9:30 AM
-// for them)", their start's weekday added when their day differs from ours.
+// The range in words in `zone`, in fixed English, with the zone's short name
+// ("Thu, Mar 5, 5:00 PM – 5:30 PM PST"; the end never carries a date),
+// followed, when `theirZone` is given and is at another offset from UTC at
+// the start, by their local times: " (Fri 10:00 AM – 10:30 AM GMT+9 for
+// them)", their start's weekday shown only when their day differs from ours.
 QString meetingTimeWords(const DateInterval& range, const QTimeZone& zone, const std::optional<QTimeZone>& theirZone);
 
 } // namespace brx::triage

@@ -41,25 +41,32 @@ TEST(SenderTimeZone, TheZoneOfTheirLatestMessageOrNone) {
     EXPECT_EQ(day::senderTimeZone(badDate, ann), std::nullopt);
 }
 
-TEST(TimeZoneForOffset, OwnZoneThenTheCountryDomainThenACommonZone) {
+TEST(TimeZoneForOffset, OwnZoneThenTheCountryDomainThenTheFirstCommonZone) {
     const QTimeZone berlin("Europe/Berlin");
+    const Timestamp july = test::utc(2026, 7, 14, 15, 0);
     const struct {
         int offset;
+        Timestamp at;
         const char* address;
         const char* zone; // none: no zone
     } cases[] = {
-        {3600, "ann@example.fr", "Europe/Berlin"},        // ours shows it
-        {0, "ann@example.ie", "Europe/Dublin"},           // the domain's zone shows it
-        {0, "ann@example.jp", "Europe/London"},           // the domain's does not: a common one
-        {32400, "ann@example.com", "Asia/Tokyo"},
-        {-18000, "ann@example.com", "America/New_York"},
-        {19800, "ann@example.com", "Asia/Kolkata"},
-        {13 * 3600 + 60, "ann@example.com", nullptr},
+        {3600, kJanuary, "ann@example.jp", "Europe/Berlin"}, // ours shows it, whatever the domain
+        {0, kJanuary, "ann@firm.co.uk", nullptr},            // no offset tells nothing, London's neither
+        {3600, july, "ann@firm.co.uk", "Europe/London"},     // the domain's zone shows it
+        {-18000, kJanuary, "ann@firm.co.uk", "America/New_York"}, // it does not: the first common zone
+        {32400, kJanuary, "ann@example.kr", "Asia/Seoul"},   // the domain's before the common Tokyo
+        {32400, kJanuary, "ann@example.com", "Asia/Tokyo"},
+        {-18000, july, "ann@example.com", "America/Chicago"}, // daylight-saving time decides
+        {36000, kJanuary, "ann@example.au", "Australia/Brisbane"}, // Sydney is at +11 then
+        {19800, kJanuary, "", "Asia/Kolkata"},
+        {13 * 3600 + 60, kJanuary, "ann@example.com", nullptr},
     };
     for (const auto& c : cases) {
-        const auto zone = triage::timeZoneForOffset(c.offset, kJanuary, berlin, QString::fromLatin1(c.address));
+        const auto zone = triage::timeZoneForOffset(c.offset, c.at, berlin, QString::fromLatin1(c.address));
         EXPECT_EQ(zone, c.zone ? std::optional(QTimeZone(c.zone)) : std::nullopt) << c.offset << " " << c.address;
     }
+    EXPECT_EQ(triage::topLevelDomain(QStringLiteral("Ann@Firm.CO.UK.")), QStringLiteral("uk"));
+    EXPECT_EQ(triage::topLevelDomain(QStringLiteral("..")), std::nullopt);
 }
 
 } // namespace
