@@ -51,23 +51,9 @@ qint64 answerUnixSeconds(Timestamp t) {
     return qint64(std::clamp(s, -kFar, kFar));
 }
 
-// The checks run only with the user's consent, while AI requests are not
-// paused, and with a decisions client to ask.
-bool answerGatesOpen(const AppModel& model) {
-    return data::dataSharingAgreed(model) && !ai::modelPaused(model) && ai::decisionsClient(model).has_value();
-}
-
-// The card `card` as the check started from it, still open in the list.
-const Loop* answerSameOpenCard(const AppModel& model, const Loop& card) {
-    const Loop* now = model.findLoop(card.id);
-    if (!now || now->status != Loop::Status::open || now->receivedAt != card.receivedAt)
-        return nullptr;
-    return now;
-}
-
-// The probability the model gave for "answers_it", if it gave one.
-std::optional<double> answersItProbability(const DecisionsClient::Outcome& outcome) {
-    const auto it = outcome.answers.find(kAnswersIt);
+// The probability the model gave for the predicate `name`, if it gave one.
+std::optional<double> predicateProbability(const DecisionsClient::Outcome& outcome, const QString& name) {
+    const auto it = outcome.answers.find(name);
     if (it == outcome.answers.end())
         return std::nullopt;
     return it->second.probability;
@@ -112,6 +98,28 @@ DecisionsClient::Question google::answersItQuestion() {
 }
 
 QString google::answerCheckInput(const Loop& card, const QString& later, const QString& channelWord) {
+    return laterMessageInput(card, QStringLiteral("The user's later ") + channelWord + QStringLiteral(" message to ") +
+                                       card.counterpart + u':',
+                             later);
+}
+
+bool google::answerChecksMayRun(const AppModel& model) {
+    return data::dataSharingAgreed(model) && !ai::modelPaused(model) && ai::decisionsClient(model).has_value();
+}
+
+bool google::isClearYes(const DecisionsClient::Outcome& outcome, const QString& name) {
+    const std::optional<double> probability = predicateProbability(outcome, name);
+    return probability && *probability >= kClosingYes;
+}
+
+const Loop* google::sameOpenCard(const AppModel& model, const Loop& card) {
+    const Loop* now = model.findLoop(card.id);
+    if (!now || now->status != Loop::Status::open || now->receivedAt != card.receivedAt)
+        return nullptr;
+    return now;
+}
+
+QString google::laterMessageInput(const Loop& card, const QString& laterHeading, const QString& later) {
     const QString text = card.message ? *card.message : card.preview ? *card.preview : card.title;
     const QString cardText = card.gmail ? std::as_const(card).gmail->subject + QStringLiteral("\n\n") + text : text;
     const QStringList lines{
@@ -121,12 +129,25 @@ QString google::answerCheckInput(const Loop& card, const QString& later, const Q
         cutText(cardText, kCardTextLimit),
         QStringLiteral("---"),
         QString(),
-        QStringLiteral("The user's later ") + channelWord + QStringLiteral(" message to ") + card.counterpart + u':',
+        laterHeading,
         QStringLiteral("---"),
         cutText(later, kLaterTextLimit),
         QStringLiteral("---"),
     };
     return lines.join(u'\n');
+}
+
+void google::closeAsJudged(AppModel& model, const Loop& card, const QString& text,
+                           std::optional<Interaction::Outcome> outcome) {
+    model.closeLoop(card.id, text, /*undoable=*/true, /*toast=*/true, outcome, /*byJudgment=*/true);
+    if (card.isFromCodingAgent())
+        return;
+    ActivityDetails details;
+    details.judged = true;
+    const std::optional<QString> entry = data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, text, details);
+    const std::optional<Toast>& toast = model.core().toast();
+    if (entry && toast && toast->undo && toast->undo->id == card.id)
+        model.core().mutateToast([&](std::optional<Toast>& t) { t->logged = TextList{*entry}; });
 }
 
 bool google::mayBeAnsweredBy(const Loop& card, const SlackMessageEvent& event, const TextSet& mentioned) {
@@ -151,22 +172,11 @@ QCoro::Task<google::AnswerCheckOutcome> google::closeIfAnswered(AppModel& model,
     const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
     if (!self || !outcome)
         co_return AnswerCheckOutcome::noAnswer;
-    const std::optional<double> yes = answersItProbability(*outcome);
-    if (!yes || *yes < kClosingYes || !answerSameOpenCard(model, card))
+    if (!google::isClearYes(*outcome, kAnswersIt) || !google::sameOpenCard(model, card))
         co_return AnswerCheckOutcome::notAnswered;
     if (!google::mayCloseOnItsOwn(model, card.id, std::nullopt))
         co_return AnswerCheckOutcome::closed;
-    model.closeLoop(card.id, closeText, /*undoable=*/true, /*toast=*/true, Interaction::Outcome::answered,
-                    /*byJudgment=*/true);
-    if (card.isFromCodingAgent())
-        co_return AnswerCheckOutcome::closed;
-    ActivityDetails details;
-    details.judged = true;
-    const std::optional<QString> entry =
-        data::recordActivity(model, Activity::Kind::closedOnItsOwn, card, closeText, details);
-    const std::optional<Toast>& toast = model.core().toast();
-    if (entry && toast && toast->undo && toast->undo->id == card.id)
-        model.core().mutateToast([&](std::optional<Toast>& t) { t->logged = TextList{*entry}; });
+    google::closeAsJudged(model, card, closeText, Interaction::Outcome::answered);
     co_return AnswerCheckOutcome::closed;
 }
 
@@ -176,7 +186,7 @@ QCoro::Task<bool> google::partlyAnswered(AppModel& model, Loop card, EmailMessag
     const QString key = QStringLiteral("part:") + versionKey(card) + u'|' + reply.id;
     if (model.sync().answerMailChecked.contains(key))
         co_return true;
-    if (!answerGatesOpen(model))
+    if (!google::answerChecksMayRun(model))
         co_return false;
     if (!card.judgment || std::as_const(card).judgment->directAsk < kDirectAskAtLeast)
         co_return false;
@@ -200,9 +210,9 @@ QCoro::Task<bool> google::partlyAnswered(AppModel& model, Loop card, EmailMessag
     const std::optional<DecisionsClient::Outcome> outcome = co_await std::move(asking);
     if (!self || !outcome)
         co_return false;
-    if (!answerSameOpenCard(model, card))
+    if (!google::sameOpenCard(model, card))
         co_return true;
-    const std::optional<double> yes = answersItProbability(*outcome);
+    const std::optional<double> yes = predicateProbability(*outcome, kAnswersIt);
     if (!yes || *yes >= kPartlyBelow)
         co_return false;
     model.sync().answerMailChecked.insert(key);
@@ -214,7 +224,7 @@ QCoro::Task<bool> google::partlyAnswered(AppModel& model, Loop card, EmailMessag
 QCoro::Task<void> google::checkChannelAnswers(AppModel& model, SlackMessageEvent event) {
     if (event.channelType == u"im" || event.channelType == u"mpim" || event.threadTs || !answerKeptSubtype(event))
         co_return;
-    if (!answerGatesOpen(model))
+    if (!google::answerChecksMayRun(model))
         co_return;
     QPointer<AppModel> self(&model);
     const TextList mentionedIDs = slack::mentionedUserIDs(event.text);
@@ -242,7 +252,7 @@ QCoro::Task<void> google::checkChannelAnswers(AppModel& model, SlackMessageEvent
 QCoro::Task<void> google::checkDirectMessageAnswers(AppModel& model, SlackMessageEvent event) {
     if (event.channelType != u"im" || !answerKeptSubtype(event))
         co_return;
-    if (!answerGatesOpen(model))
+    if (!google::answerChecksMayRun(model))
         co_return;
     QPointer<AppModel> self(&model);
     const Timestamp at = Timestamp::fromUnixSeconds(slackTimeValue(event.ts));
@@ -275,7 +285,7 @@ QCoro::Task<void> google::checkDirectMessageAnswers(AppModel& model, SlackMessag
 }
 
 QCoro::Task<void> google::checkSentMailAnswers(AppModel& model, GmailClient client, QString address) {
-    if (!answerGatesOpen(model))
+    if (!google::answerChecksMayRun(model))
         co_return;
     std::vector<Loop> candidates;
     for (const Loop& card : model.core().loops())

@@ -12,6 +12,7 @@
 #include "model/records/EmailMessage.h"
 #include "google/GmailClient.h"
 #include "model/Loop.h"
+#include "model/records/Interaction.h"
 #include "model/records/SlackMessageEvent.h"
 
 #include <QCoro/QCoroTask>
@@ -40,6 +41,29 @@ DecisionsClient::Question answersItQuestion();
 // the channel `channelWord` ("email" or "Slack"): the card's text cut at
 // 2000 characters, the message at 3000.
 QString answerCheckInput(const Loop& card, const QString& later, const QString& channelWord);
+
+// ---- What every check that puts a card and a later message to the
+// decisions model shares.
+
+// The checks run only with the user's consent, while AI requests are not
+// paused, and with a decisions client to ask.
+bool answerChecksMayRun(const AppModel& model);
+// The model's probability for the predicate `name` is 0.8 or more; none, or
+// not a number, is a no.
+bool isClearYes(const DecisionsClient::Outcome& outcome, const QString& name);
+// The card of the list that is still the check's `card`: same id, open and
+// the same `receivedAt`; none when it was closed or raised again meanwhile.
+const Loop* sameOpenCard(const AppModel& model, const Loop& card);
+// The input about `card` and a later message: who asked and how, the ask
+// (the Gmail subject and the card's message, preview or title) cut at 2000
+// characters, then `laterHeading` and the later text cut at 3000, each
+// between "---" lines.
+QString laterMessageInput(const Loop& card, const QString& laterHeading, const QString& later);
+// Closes `card` on the model's judgment with an undo toast showing `text`,
+// records `outcome` for the person, and, unless it is a coding agent's,
+// writes a judged "closed on its own" entry that an undo takes back too.
+void closeAsJudged(AppModel& model, const Loop& card, const QString& text,
+                   std::optional<Interaction::Outcome> outcome);
 
 // Whether the top-level channel message `event`, mentioning the users
 // `mentioned`, may answer the Slack card `card`: an open reply of the same
