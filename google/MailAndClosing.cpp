@@ -71,8 +71,8 @@ bool google::mayCloseOnItsOwn(const AppModel& model, const QString& id, std::opt
     return *evidence > *loop->broughtBackAt;
 }
 
-void google::closeOnItsOwn(AppModel& model, const QString& id, const QString& text, Timestamp evidence,
-                           std::optional<Interaction::Outcome> outcome) {
+void google::closeOnItsOwn(AppModel& model, const QString& id, const QString& text,
+                           std::optional<Timestamp> evidence, std::optional<Interaction::Outcome> outcome) {
     if (!google::mayCloseOnItsOwn(model, id, evidence))
         return;
     // A parked incoming copy must not bring the card back once it is closed.

@@ -35,9 +35,10 @@ inline constexpr Timestamp kDistantPast{-63114076800.0};
 bool mayCloseOnItsOwn(const AppModel& model, const QString& id, std::optional<Timestamp> evidence);
 // Closes the card `id` quietly because something outside settled it at
 // `evidence` (a reply or an archive in Gmail), unless the user brought it
-// back after that; its parked incoming copy is dropped and the history gets
-// a "closed on its own" entry with `text`.
-void closeOnItsOwn(AppModel& model, const QString& id, const QString& text, Timestamp evidence,
+// back after that (without an evidence time it closes all the same); its
+// parked incoming copy is dropped and the history gets a "closed on its own"
+// entry with `text` (none for a coding agent's card).
+void closeOnItsOwn(AppModel& model, const QString& id, const QString& text, std::optional<Timestamp> evidence,
                    std::optional<Interaction::Outcome> outcome);
 
 // Switches demo mode on or off: the sample cards and all meetings go, and

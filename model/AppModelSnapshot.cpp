@@ -75,10 +75,6 @@ void dropUntouchedNoReplyDraft(Loop& loop) {
     loop.offeredSlots.reset();
 }
 
-QString questionKey(const SlackQuestion& q) {
-    return q.thread ? q.channel + QLatin1Char(':') + *q.thread : q.channel;
-}
-
 } // namespace
 
 bool AppModel::keepsLoopInSnapshot(const Loop& loop, Timestamp doneCutoff) const {
@@ -243,7 +239,7 @@ void AppModel::applySnapshot(Snapshot snapshot) {
     day().promiseChecks = snapshot.promiseChecks.value_or(PromiseCheckMap{});
     sources().slackQuestions.clear();
     for (SlackQuestion& q : snapshot.slackQuestions.value_or(SlackQuestionList{}))
-        sources().slackQuestions.insert_or_assign(questionKey(q), std::move(q));
+        sources().slackQuestions.insert_or_assign(q.key(), std::move(q));
     sync().promiseMailChecked =
         RecentIDs(snapshot.promiseMailChecked.value_or(TextList{}), kPromiseMailCheckedLimit);
     sources().ruleJudged.clear();

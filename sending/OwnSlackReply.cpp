@@ -7,6 +7,7 @@
 
 #include "google/MailReads.h"
 #include "model/ProblemTexts.h"
+#include "slack/SlackReplyMarks.h"
 
 namespace brx {
 
@@ -19,14 +20,6 @@ double timeOf(const std::optional<QString>& ts) {
 
 bool isDirectConversation(const QString& channelType) {
     return channelType == QLatin1String("im") || channelType == QLatin1String("mpim");
-}
-
-// Keeps the message as the user's latest reply in its conversation or thread.
-void noteLastSlackReply(AppModel& model, const SlackMessageEvent& event) {
-    TextMap<QString>& last = model.sources().slackLastReply;
-    const QString key = slackReplyKey(event);
-    const auto it = last.find(key);
-    if (it == last.end() || slackTimeValue(it->second) < slackTimeValue(event.ts)) last[key] = event.ts;
 }
 
 // The open card of a direct conversation's thread the message answers: the
@@ -49,7 +42,7 @@ void sending::closeAnsweredInSlack(AppModel& model, const SlackMessageEvent& eve
         model.sources().slackRepliesDuringSend[key].push_back(event);
         return;
     }
-    noteLastSlackReply(model, event);
+    slack::noteSlackReply(model, event);
 
     const double at = slackTimeValue(event.ts);
     const Loop* card = nullptr;

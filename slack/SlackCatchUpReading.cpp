@@ -7,6 +7,7 @@
 #include "model/SourcesState.h"
 #include "slack/SlackCatchUp.h"
 #include "slack/SlackConnection.h"
+#include "slack/SlackReplyMarks.h"
 #include "slack/SlackText.h"
 
 #include <QLoggingCategory>
@@ -199,14 +200,9 @@ bool slack::catchUpCardCovers(const AppModel& model, const SlackMessageEvent& me
 QCoro::Task<> slack::takeInCatchUpMessages(AppModel& model, std::vector<SlackMessageEvent> messages, QString me,
                                            QString team, SlackMessageHandler hand) {
     const QPointer<AppModel> self(&model);
-    auto& lastReply = model.sources().slackLastReply;
     for (const SlackMessageEvent& m : messages) {
-        if (m.user != me || (m.subtype && !slackKeptSubtypes().contains(*m.subtype)))
-            continue;
-        const QString key = slackReplyKey(m);
-        const auto it = lastReply.find(key);
-        if (slackTimeValue(it == lastReply.end() ? QString() : it->second) < slackTimeValue(m.ts))
-            lastReply[key] = m.ts;
+        if (m.user == me && (!m.subtype || slackKeptSubtypes().contains(*m.subtype)))
+            noteSlackReply(model, m);
     }
     std::ranges::stable_sort(messages, {}, [](const SlackMessageEvent& m) { return slackTimeValue(m.ts); });
     for (SlackMessageEvent& m : messages) {

@@ -1,26 +1,59 @@
 #include "slack/SlackReplyMarks.h"
 
-#include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
 
 namespace brx {
 
-// Still missing: the rest of the reply marks and pending edits.
-QString slack::slackCardTitle(QStringView text) { return cutText(text, kSlackTitleLength); }
-QString slack::slackCardPreview(QStringView text) { return cutText(text, kSlackPreviewLength); }
+// Every card made from a Slack message cuts its texts the way a card's
+// message text is cut.
+QString slack::slackCardTitle(QStringView text) { return LoopChanges::titleFromText(text); }
+QString slack::slackCardPreview(QStringView text) { return LoopChanges::previewFromText(text); }
 
 bool slack::slackRepliedSince(const AppModel& model, const SlackMessageEvent& event) {
     const TextMap<QString>& last = model.sources().slackLastReply;
     const auto it = last.find(slackReplyKey(event));
     return it != last.end() && slackTimeValue(it->second) > slackTimeValue(event.ts);
 }
-void slack::noteSlackReply(AppModel&, const SlackMessageEvent&) {}
-void slack::rememberSlackChange(AppModel&, const QString&, const QString&, std::optional<QString>) {}
-bool slack::isOpenSlackReply(const Loop&, const QString&, const QString&) { return false; }
-bool slack::isOpenSlackMessageCard(const Loop&, const QString&, const QString&) { return false; }
-void slack::applySlackEdit(Loop&, const QString&, const std::optional<QString>&, bool) {}
-Timestamp slack::followUpMorning(const Deadline& deadline) { return deadline.due; }
+
+void slack::noteSlackReply(AppModel& model, const SlackMessageEvent& event) {
+    TextMap<QString>& last = model.sources().slackLastReply;
+    const QString key = slackReplyKey(event);
+    const auto it = last.find(key);
+    const double mark = it == last.end() ? 0.0 : slackTimeValue(it->second);
+    // A ts that is no number counts as 0 and so never moves a mark.
+    if (mark < slackTimeValue(event.ts))
+        last.insert_or_assign(key, event.ts);
+}
+
+void slack::rememberSlackChange(AppModel& model, const QString& channel, const QString& ts,
+                                std::optional<QString> text) {
+    TextMap<SlackPendingChange> kept = model.freshSlackPendingChanges();
+    kept.insert_or_assign(channel + QLatin1Char(':') + ts, SlackPendingChange{std::move(text), model.core().exactNow});
+    model.sources().slackPendingChanges = std::move(kept);
+}
+
+bool slack::isOpenSlackReply(const Loop& loop, const QString& channel, const QString& ts) {
+    return loop.status == Loop::Status::open && loop.source == Loop::Source::slack &&
+           loop.kind == Loop::Kind::reply && loop.slack && loop.slack->channel == channel && loop.slack->ts == ts;
+}
+
+bool slack::isOpenSlackMessageCard(const Loop& loop, const QString& channel, const QString& ts) {
+    return loop.status == Loop::Status::open &&
+           loop.id == QLatin1String(LoopIdPrefix::slack) + channel + QLatin1Char(':') + ts;
+}
+
+void slack::applySlackEdit(Loop& loop, const QString& newText, const std::optional<QString>& previousText,
+                           bool dropDraft) {
+    // The change stamps no time on the card.
+    LoopChanges::refreshSlackLoopText(loop, Timestamp{}, newText, previousText.value_or(QString()), dropDraft);
+}
+
+Timestamp slack::followUpMorning(const Deadline& deadline) {
+    return nextMorningAtNine(deadline.due, Calendar::current());
+}
 
 } // namespace brx

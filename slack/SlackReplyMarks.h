@@ -7,6 +7,7 @@
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
+#include "model/LoopChanges.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/SlackMessageEvent.h"
 
@@ -21,8 +22,8 @@ namespace brx::slack {
 
 // A title cut to 140 user-perceived characters and a preview cut to 3,000
 // (trimmed, with "…" when cut).
-inline constexpr qsizetype kSlackTitleLength = 140;
-inline constexpr qsizetype kSlackPreviewLength = 3000;
+inline constexpr qsizetype kSlackTitleLength = LoopChanges::kTitleCharacters;
+inline constexpr qsizetype kSlackPreviewLength = LoopChanges::kPreviewCharacters;
 
 // The first non-empty line of `text` (the whole text when it has no line),
 // cut to kSlackTitleLength.

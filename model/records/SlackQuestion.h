@@ -23,6 +23,12 @@ struct SlackQuestion {
     F(std::optional<QString>, thread)                                                                        \
     F(std::optional<QString>, place)
     BRX_FIELDS(BRX_SLACKQUESTION_FIELDS)
+
+    // Where the question is kept: its channel, and ":" + its thread when it
+    // has one.
+    QString key() const;
+    // The id of its follow-up card: "slack:followup:" + key().
+    QString followUpID() const;
 };
 BRX_RECORD(SlackQuestion)
 
