@@ -4,21 +4,51 @@
 // whole thread, writing samples, background, open times, time zones and a
 // proposed time) and the drafter call.
 
+#include "ai/Drafter.h"
 #include "foundation/APIError.h"
 #include "model/Loop.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QTimeZone>
 #include <expected>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
 struct DraftResult;
-struct Drafter;
 } // namespace brx
 
 namespace brx::sending {
+
+// One Slack message to draft a reply to: its plain text, who wrote it and
+// where, its judgment, the moment its proposed times are read from, the
+// writer's zone when known, background for the draft and whether the draft
+// ends with the user's to-do line.
+struct SlackReplyAsk {
+    QString text;
+    QString sender;
+    QString place;
+    std::optional<Judgment> judgment;
+    Timestamp sent;
+    std::optional<QTimeZone> theirZone;
+    std::optional<QString> context;
+    bool wantTodo = false;
+};
+
+// The draft and the open times it offers.
+struct SlackReplyDraft {
+    Drafted drafted;
+    std::vector<DateInterval> offered;
+};
+
+// The reply to a Slack message written with `drafter`: the user's open
+// times (worded in this computer's zone and the writer's) and the time the
+// message proposes go with it. None when the model went away meanwhile;
+// fails as the drafter fails.
+QCoro::Task<std::optional<std::expected<SlackReplyDraft, RequestError>>>
+draftSlackMessageReply(AppModel& model, Drafter drafter, SlackReplyAsk ask);
 
 // The draft of `card` written with `drafter`: a nudge for a follow-up (no
 // gist, stance or times), else a reply with the open times it offers. None
