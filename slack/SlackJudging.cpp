@@ -130,7 +130,9 @@ QCoro::Task<bool> tookPendingChange(AppModel& model, Loop card) {
 // stored or a deletion waits; else the list (with an edit that waits), by
 // way of the customer-fix intake unless the user brought it in.
 QCoro::Task<SlackHandling> placeSlackCard(AppModel& model, Loop card, SlackMessageEvent event, bool broughtIn) {
-    if (newerCardStored(model, card) || co_await tookPendingChange(model, card))
+    if (newerCardStored(model, card))
+        co_return SlackHandling::done();
+    if (const bool changed = co_await tookPendingChange(model, card); changed)
         co_return SlackHandling::done();
     if (broughtIn) {
         model.takeIncomingLoop(std::move(card));
@@ -141,8 +143,9 @@ QCoro::Task<SlackHandling> placeSlackCard(AppModel& model, Loop card, SlackMessa
     if (!self || joined)
         co_return SlackHandling::done();
     // What came while the intake was asked wins as well.
-    if (slack::slackRepliedSince(model, event) || newerCardStored(model, card) ||
-        co_await tookPendingChange(model, card))
+    if (slack::slackRepliedSince(model, event) || newerCardStored(model, card))
+        co_return SlackHandling::done();
+    if (const bool changed = co_await tookPendingChange(model, card); changed)
         co_return SlackHandling::done();
     const QString id = card.id;
     model.takeIncomingLoop(std::move(card));

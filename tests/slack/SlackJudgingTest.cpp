@@ -132,6 +132,15 @@ TEST_F(SlackJudgingTest, TheSendersBarDecidesAndATieRaises) {
             EXPECT_EQ(w.server.count(test::kResponses), 1) << c.what;
         }
     }
+
+    // A sender whose profile shows no address is known by name: brought in
+    // before, their bar is lower.
+    model->core().mutatePrefs([](Preferences& p) { p.broughtInFrom = {QStringLiteral("name:ana diaz")}; });
+    judgeWith(judgmentAnswer(0.5));
+    slack::SlackJudging nameless = judging(slackMessage("D1", "im", tsAgo(60), QStringLiteral("the deck")));
+    nameless.email.reset();
+    judge(nameless);
+    EXPECT_TRUE(card(QStringLiteral("slack:D1:")));
 }
 
 TEST_F(SlackJudgingTest, TitlePreviewAndLeftOutTextAreCutInWhatTheReaderSees) {

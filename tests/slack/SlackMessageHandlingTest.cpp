@@ -60,70 +60,44 @@ struct HandlingWorld : test::SlackMessageWorld {
 };
 
 TEST(SlackMessageHandling, GatesDropWhatNeverConcernsTheUserBeforeAnyRead) {
+    using Change = std::function<void(SlackMessageEvent&)>;
     struct Case {
         const char* what;
-        std::function<void(SlackMessageEvent&)> change;
+        const char* type; // "im", "mpim" or "channel"
+        QString text;
+        Change change;
         SlackMentionContext context;
         bool judged;
         int userReads;
         int placeReads;
     };
     const std::optional<TextList> sam = TextList{QStringLiteral("Sam")};
+    const auto subtype = [](const char* name) -> Change {
+        return [name](SlackMessageEvent& e) { e.subtype = QString::fromLatin1(name); };
+    };
+    const Change inThread = [](SlackMessageEvent& e) { e.threadTs = QStringLiteral("1700000000.000100"); };
+    const QString lunch = QStringLiteral("lunch today?");
     const Case cases[] = {
-        {"no sender", [](SlackMessageEvent& e) { e.user.reset(); }, {}, false, 0, 0},
-        {"the user's own", [](SlackMessageEvent& e) { e.user = QStringLiteral("U1"); }, {}, false, 0, 0},
-        {"a bot, even in a direct message", [](SlackMessageEvent& e) { e.botId = QStringLiteral("B1"); }, {}, false, 0,
-         0},
-        {"a join notice that mentions the user",
-         [](SlackMessageEvent& e) {
-             e.channel = QStringLiteral("C1");
-             e.channelType = QStringLiteral("channel");
-             e.subtype = QStringLiteral("channel_join");
-             e.text = QStringLiteral("<@U1> joined?");
-         },
-         {}, false, 0, 0},
-        {"a shared file is read", [](SlackMessageEvent& e) { e.subtype = QStringLiteral("file_share"); }, {}, true, 1,
-         0},
-        {"a teammate asks someone else",
-         [](SlackMessageEvent& e) {
-             e.channel = QStringLiteral("C1");
-             e.channelType = QStringLiteral("channel");
-             e.text = QStringLiteral("<@U3> can you check?");
-         },
-         {sam, false}, false, 0, 0},
-        {"the user mentioned in a channel",
-         [](SlackMessageEvent& e) {
-             e.channel = QStringLiteral("C1");
-             e.channelType = QStringLiteral("channel");
-             e.text = QStringLiteral("<@U1> can you check?");
-         },
-         {}, true, 2, 1},
-        {"the user named in a channel",
-         [](SlackMessageEvent& e) {
-             e.channel = QStringLiteral("C1");
-             e.channelType = QStringLiteral("channel");
-             e.text = QStringLiteral("Sam, can you check?");
-         },
-         {sam, false}, true, 1, 1},
-        {"a reply in the user's thread",
-         [](SlackMessageEvent& e) {
-             e.channel = QStringLiteral("C1");
-             e.channelType = QStringLiteral("channel");
-             e.threadTs = QStringLiteral("1700000000.000100");
-             e.text = QStringLiteral("done, ok?");
-         },
-         {sam, true}, true, 1, 1},
-        {"a group message mentions nobody",
-         [](SlackMessageEvent& e) {
-             e.channel = QStringLiteral("G1");
-             e.channelType = QStringLiteral("mpim");
-         },
-         {}, true, 1, 0},
+        {"no sender", "im", lunch, [](SlackMessageEvent& e) { e.user.reset(); }, {}, false, 0, 0},
+        {"the user's own", "im", lunch, [](SlackMessageEvent& e) { e.user = QStringLiteral("U1"); }, {}, false, 0, 0},
+        {"a bot, even in a direct message", "im", lunch,
+         [](SlackMessageEvent& e) { e.botId = QStringLiteral("B1"); }, {}, false, 0, 0},
+        {"a join notice that mentions the user", "channel", "<@U1> joined?", subtype("channel_join"), {}, false, 0, 0},
+        {"a shared file is read", "im", lunch, subtype("file_share"), {}, true, 1, 0},
+        {"a teammate asks someone else", "channel", "<@U3> can you check?", {}, {sam, false}, false, 0, 0},
+        {"the user mentioned in a channel", "channel", "<@U1> can you check?", {}, {}, true, 2, 1},
+        {"the user named in a channel", "channel", "Sam, can you check?", {}, {sam, false}, true, 1, 1},
+        {"a reply in the user's thread", "channel", "done, ok?", inThread, {sam, true}, true, 1, 1},
+        {"a group message mentions nobody", "mpim", lunch, {}, {}, true, 1, 0},
     };
     for (const Case& c : cases) {
         HandlingWorld w;
-        SlackMessageEvent event = slackMessage("D1", "im", w.tsAgo(60), QStringLiteral("lunch today?"));
-        c.change(event);
+        const QString type = QString::fromLatin1(c.type);
+        const QString channel = type == u"im" ? QStringLiteral("D1") : type == u"mpim" ? QStringLiteral("G1")
+                                                                                      : QStringLiteral("C1");
+        SlackMessageEvent event = slackMessage(channel, type, w.tsAgo(60), c.text);
+        if (c.change)
+            c.change(event);
         EXPECT_EQ(w.handle(event, c.context), SlackHandling::done()) << c.what;
         EXPECT_EQ(w.judged(), c.judged) << c.what;
         EXPECT_EQ(w.server.count(kUsersInfo), c.userReads) << c.what;
