@@ -87,18 +87,16 @@ QCoro::Task<DraftOutcome> draftSlack(AppModel& model, Loop card, Drafter drafter
 
     // Each read may outlive the model: then nothing is drafted.
     const QPointer<AppModel> alive(&model);
-    sending::SlackReplyAsk ask;
-    ask.theirZone = co_await slack::slackTimeZone(model, card.slack->sender);
+    const std::optional<QTimeZone> theirZone = co_await slack::slackTimeZone(model, card.slack->sender);
     if (!alive)
         co_return std::nullopt;
-    ask.text = text;
-    ask.sender = card.counterpart;
-    ask.place = card.slack->place;
-    ask.judgment = judgmentOf(card);
-    ask.sent = card.receivedAt;
-    ask.context = std::move(background);
-    std::optional<std::expected<sending::SlackReplyDraft, RequestError>> written =
-        co_await sending::draftSlackMessageReply(model, std::move(drafter), std::move(ask));
+    Drafter::SlackReply reply;
+    reply.text = text;
+    reply.sender = card.counterpart;
+    reply.place = card.slack->place;
+    reply.context = std::move(background);
+    std::optional<std::expected<sending::SlackReplyDraft, RequestError>> written = co_await sending::draftSlackMessageReply(
+        model, std::move(drafter), std::move(reply), judgmentOf(card), card.receivedAt, theirZone);
     if (!written)
         co_return std::nullopt;
     if (!*written)
@@ -186,25 +184,17 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
 } // namespace
 
 QCoro::Task<std::optional<std::expected<sending::SlackReplyDraft, RequestError>>>
-sending::draftSlackMessageReply(AppModel& model, Drafter drafter, SlackReplyAsk ask) {
+sending::draftSlackMessageReply(AppModel& model, Drafter drafter, Drafter::SlackReply reply,
+                                std::optional<Judgment> judgment, Timestamp sent, std::optional<QTimeZone> theirZone) {
     const QPointer<AppModel> alive(&model);
-    std::vector<DateInterval> open = co_await day::openTimes(model, ask.judgment, false);
+    std::vector<DateInterval> open = co_await day::openTimes(model, judgment, false);
     if (!alive)
         co_return std::nullopt;
-    const std::optional<Drafter::ProposedTime> proposed =
-        co_await triage::proposedTimesNote(model, ask.text, ask.sent, ask.theirZone, ask.judgment);
+    reply.proposedTime = co_await triage::proposedTimesNote(model, reply.text, sent, theirZone, judgment);
     if (!alive)
         co_return std::nullopt;
-
-    Drafter::SlackReply reply;
-    reply.text = ask.text;
-    reply.sender = ask.sender;
-    reply.place = ask.place;
     reply.userName = model.core().prefs().firstName;
-    reply.context = std::move(ask.context);
-    reply.openTimes = openTimeWords(open, ask.theirZone);
-    reply.proposedTime = proposed;
-    reply.wantTodo = ask.wantTodo;
+    reply.openTimes = openTimeWords(open, theirZone);
     const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
     std::expected<Drafted, RequestError> drafted =
         co_await drafter.draftSlackReply(*model.env().http, std::move(reply), setting);

@@ -22,33 +22,21 @@ struct DraftResult;
 
 namespace brx::sending {
 
-// One Slack message to draft a reply to: its plain text, who wrote it and
-// where, its judgment, the moment its proposed times are read from, the
-// writer's zone when known, background for the draft and whether the draft
-// ends with the user's to-do line.
-struct SlackReplyAsk {
-    QString text;
-    QString sender;
-    QString place;
-    std::optional<Judgment> judgment;
-    Timestamp sent;
-    std::optional<QTimeZone> theirZone;
-    std::optional<QString> context;
-    bool wantTodo = false;
-};
-
 // The draft and the open times it offers.
 struct SlackReplyDraft {
     Drafted drafted;
     std::vector<DateInterval> offered;
 };
 
-// The reply to a Slack message written with `drafter`: the user's open
-// times (worded in this computer's zone and the writer's) and the time the
-// message proposes go with it. None when the model went away meanwhile;
-// fails as the drafter fails.
+// The reply to a Slack message written with `drafter`. `reply` holds the
+// message, its writer, its place, background and whether the to-do line is
+// wanted; the user's first name, the user's open times for a message judged
+// `judgment` (worded in this computer's zone and the writer's `theirZone`)
+// and the time the message proposes (read from `sent`) are added here. None
+// when the model went away meanwhile; fails as the drafter fails.
 QCoro::Task<std::optional<std::expected<SlackReplyDraft, RequestError>>>
-draftSlackMessageReply(AppModel& model, Drafter drafter, SlackReplyAsk ask);
+draftSlackMessageReply(AppModel& model, Drafter drafter, Drafter::SlackReply reply, std::optional<Judgment> judgment,
+                       Timestamp sent, std::optional<QTimeZone> theirZone);
 
 // The draft of `card` written with `drafter`: a nudge for a follow-up (no
 // gist, stance or times), else a reply with the open times it offers. None

@@ -161,16 +161,14 @@ QCoro::Task<SlackHandling> raiseSlackCard(AppModel& model, slack::SlackJudging m
     std::optional<sending::SlackReplyDraft> draft;
     if (std::optional<Drafter> drafter = ai::drafter(model);
         drafter && !ai::isStillPaused(model, model.sync().draftsPausedUntil)) {
-        sending::SlackReplyAsk ask;
-        ask.text = m.text;
-        ask.sender = m.name;
-        ask.place = m.place;
-        ask.judgment = judgment;
-        ask.sent = model.core().exactNow;
-        ask.theirZone = m.timeZone;
-        ask.wantTodo = wantsTodo;
+        Drafter::SlackReply reply;
+        reply.text = m.text;
+        reply.sender = m.name;
+        reply.place = m.place;
+        reply.wantTodo = wantsTodo;
         std::optional<std::expected<sending::SlackReplyDraft, RequestError>> written =
-            co_await sending::draftSlackMessageReply(model, std::move(*drafter), std::move(ask));
+            co_await sending::draftSlackMessageReply(model, std::move(*drafter), std::move(reply), judgment,
+                                                     model.core().exactNow, m.timeZone);
         if (!self || !written)
             co_return SlackHandling::done();
         if (*written)
