@@ -39,8 +39,12 @@ constexpr double kBulkFrom = 0.3;
 constexpr double kTodoFrom = 0.5;
 constexpr double kSettlesBelow = 0.05;
 
+// A sender without an address (a Slack person whose profile shows none) is
+// known by name.
 QString senderKey(const EmailAddress& sender) {
-    return Person{sender.name.trimmed(), lowercased(sender.email), std::nullopt}.key();
+    const std::optional<QString> email =
+        sender.email.isEmpty() ? std::nullopt : std::optional<QString>(lowercased(sender.email));
+    return Person{sender.name.trimmed(), email, std::nullopt}.key();
 }
 
 bool isPrioritySender(const AppModel& model, const EmailAddress& sender) {

@@ -17,7 +17,9 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "people/SameTask.h"
 #include "service/CrossMacSync.h"
+#include "trackers/CustomerReportIntake.h"
 #include "triage/ThreadCards.h"
 #include "triage/Triage.h"
 
@@ -35,18 +37,6 @@ constexpr qsizetype kMailJudgedLimit = 1000;
 
 // ---- What the card step asks of neighbours that are not built yet. Each
 // gives the answer that changes nothing.
-
-// Still missing: the AI's same-task check; until it exists no card is the
-// same task as another.
-QCoro::Task<std::optional<QString>> sameTaskAs(AppModel&, Loop) { co_return std::nullopt; }
-
-// Still missing: joining a customer's report into an open fix; until it
-// exists no mail joins one.
-QCoro::Task<bool> joinsCustomerFix(AppModel&, Loop) { co_return false; }
-
-// Still missing: starting a fix on its own for a reported problem; until it
-// exists nothing starts.
-QCoro::Task<void> startFixOnItsOwn(AppModel&, QString) { co_return; }
 
 // Still missing: counting how often a thread asked the user; until it exists
 // a card carries no count.
@@ -236,12 +226,12 @@ QCoro::Task<std::optional<Loop>> google::buildMailCard(AppModel& model, MailCard
 
 QCoro::Task<bool> google::placeMailCard(AppModel& model, Loop card, bool wanted, MailJudged judged, QString listedId,
                                         QString account, bool isLookBack) {
-    card.sameAs = co_await sameTaskAs(model, card);
+    card.sameAs = co_await people::findSameTask(model, card);
     const QString messageId = card.gmail ? card.gmail->messageId : QString();
     const TextList ids{listedId, messageId};
     judged.outcome = MailJudged::Outcome::card;
     judged.rule.reset();
-    if (!wanted && co_await joinsCustomerFix(model, card)) {
+    if (!wanted && co_await trackers::joinCustomerReport(model, card)) {
         judged.rule = QStringLiteral("on a fix's card");
         recordMailJudged(model, judged, ids);
         model.sources().readingNow.erase(listedId);
@@ -253,7 +243,7 @@ QCoro::Task<bool> google::placeMailCard(AppModel& model, Loop card, bool wanted,
     model.takeIncomingLoop(std::move(card));
     recordMailJudged(model, judged, ids);
     if (!wanted)
-        co_await startFixOnItsOwn(model, id);
+        co_await trackers::autoStartFixFor(model, id);
     model.sources().readingNow.erase(listedId);
     co_return true;
 }

@@ -78,42 +78,30 @@ std::optional<DraftIntroduction> introductionOf(const Loop& card, const AppModel
 }
 
 QCoro::Task<DraftOutcome> draftSlack(AppModel& model, Loop card, Drafter drafter, std::optional<QString> background) {
-    HttpClient& http = *model.env().http;
-    const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
-    const QString userName = model.core().prefs().firstName;
     // The message as kept on the card (its whole text, else its preview),
     // else the title.
     const QString text = card.snippet().value_or(card.title);
     if (card.kind == LoopKind::followUp)
-        co_return nudgeResult(co_await drafter.draftSlackNudge(http, text, card.counterpart, userName, std::nullopt));
+        co_return nudgeResult(co_await drafter.draftSlackNudge(*model.env().http, text, card.counterpart,
+                                                               model.core().prefs().firstName, std::nullopt));
 
     // Each read may outlive the model: then nothing is drafted.
     const QPointer<AppModel> alive(&model);
-    const std::vector<DateInterval> open = co_await day::openTimes(model, judgmentOf(card), false);
+    const std::optional<QTimeZone> theirZone = co_await slack::slackTimeZone(model, card.slack->sender);
     if (!alive)
         co_return std::nullopt;
-    std::optional<QTimeZone> wordingZone;
-    if (!open.empty())
-        wordingZone = co_await slack::slackTimeZone(model, card.slack->sender);
-    if (!alive)
-        co_return std::nullopt;
-    const std::optional<QTimeZone> readingZone = co_await slack::slackTimeZone(model, card.slack->sender);
-    if (!alive)
-        co_return std::nullopt;
-    const std::optional<Drafter::ProposedTime> proposed =
-        co_await triage::proposedTimesNote(model, text, card.receivedAt, readingZone, judgmentOf(card));
-    if (!alive)
-        co_return std::nullopt;
-
     Drafter::SlackReply reply;
     reply.text = text;
     reply.sender = card.counterpart;
     reply.place = card.slack->place;
-    reply.userName = userName;
     reply.context = std::move(background);
-    reply.openTimes = openTimeWords(open, wordingZone);
-    reply.proposedTime = proposed;
-    co_return draftedResult(co_await drafter.draftSlackReply(http, std::move(reply), setting), open);
+    std::optional<std::expected<sending::SlackReplyDraft, RequestError>> written = co_await sending::draftSlackMessageReply(
+        model, std::move(drafter), std::move(reply), judgmentOf(card), card.receivedAt, theirZone);
+    if (!written)
+        co_return std::nullopt;
+    if (!*written)
+        co_return std::unexpected(written->error());
+    co_return draftedResult((*written)->drafted, std::move((*written)->offered));
 }
 
 QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter, std::optional<QString> background) {
@@ -194,6 +182,26 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
 }
 
 } // namespace
+
+QCoro::Task<std::optional<std::expected<sending::SlackReplyDraft, RequestError>>>
+sending::draftSlackMessageReply(AppModel& model, Drafter drafter, Drafter::SlackReply reply,
+                                std::optional<Judgment> judgment, Timestamp sent, std::optional<QTimeZone> theirZone) {
+    const QPointer<AppModel> alive(&model);
+    std::vector<DateInterval> open = co_await day::openTimes(model, judgment, false);
+    if (!alive)
+        co_return std::nullopt;
+    reply.proposedTime = co_await triage::proposedTimesNote(model, reply.text, sent, theirZone, judgment);
+    if (!alive)
+        co_return std::nullopt;
+    reply.userName = model.core().prefs().firstName;
+    reply.openTimes = openTimeWords(open, theirZone);
+    const PromptSetting setting{model.core().exactNow, QTimeZone::systemTimeZone(), QLocale()};
+    std::expected<Drafted, RequestError> drafted =
+        co_await drafter.draftSlackReply(*model.env().http, std::move(reply), setting);
+    if (!drafted)
+        co_return std::unexpected(drafted.error());
+    co_return SlackReplyDraft{std::move(*drafted), std::move(open)};
+}
 
 QCoro::Task<DraftOutcome> sending::draftReply(AppModel& model, Loop card, Drafter drafter) {
     if (card.repliesToNoReply() || (!card.slack && !card.gmail))

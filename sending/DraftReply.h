@@ -4,21 +4,39 @@
 // whole thread, writing samples, background, open times, time zones and a
 // proposed time) and the drafter call.
 
+#include "ai/Drafter.h"
 #include "foundation/APIError.h"
 #include "model/Loop.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QTimeZone>
 #include <expected>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
 struct DraftResult;
-struct Drafter;
 } // namespace brx
 
 namespace brx::sending {
+
+// The draft and the open times it offers.
+struct SlackReplyDraft {
+    Drafted drafted;
+    std::vector<DateInterval> offered;
+};
+
+// The reply to a Slack message written with `drafter`. `reply` holds the
+// message, its writer, its place, background and whether the to-do line is
+// wanted; the user's first name, the user's open times for a message judged
+// `judgment` (worded in this computer's zone and the writer's `theirZone`)
+// and the time the message proposes (read from `sent`) are added here. None
+// when the model went away meanwhile; fails as the drafter fails.
+QCoro::Task<std::optional<std::expected<SlackReplyDraft, RequestError>>>
+draftSlackMessageReply(AppModel& model, Drafter drafter, Drafter::SlackReply reply, std::optional<Judgment> judgment,
+                       Timestamp sent, std::optional<QTimeZone> theirZone);
 
 // The draft of `card` written with `drafter`: a nudge for a follow-up (no
 // gist, stance or times), else a reply with the open times it offers. None

@@ -31,16 +31,22 @@ template <class T> void store(TextMap<T>& map, const QString& key, const std::op
         map.erase(key);
 }
 
-// Keeps what a profile read gave for `id` in the Slack caches: the name
-// always; e-mail, zone and photo when the profile has them, else none.
-void rememberPerson(AppModel& model, const QString& id, const SlackClient::Person& person) {
+} // namespace
+
+void slack::rememberSlackPerson(AppModel& model, const QString& id, const SlackClient::Person& person) {
     model.sources().slackNames[id] = person.name;
     store(model.sources().slackEmails, id, person.email);
     store(model.sources().slackZones, id, person.timeZone);
     store(model.sources().slackPhotos, id, person.photo);
 }
 
-} // namespace
+std::optional<QTimeZone> slack::knownSlackTimeZone(const AppModel& model, const QString& id) {
+    const std::optional<QString> name = entry(model.sources().slackZones, id);
+    if (!name)
+        return std::nullopt;
+    const QTimeZone zone(name->toUtf8());
+    return zone.isValid() ? std::optional(zone) : std::nullopt;
+}
 
 QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QString channel) {
     const std::optional<QString> token = list::slackUserToken(model);
@@ -65,7 +71,7 @@ QCoro::Task<slack::SlackDMPartner> slack::slackDMPartner(AppModel& model, QStrin
         if (!self)
             co_return slack::SlackDMPartner{};
         if (person)
-            rememberPerson(model, *partner, *person);
+            rememberSlackPerson(model, *partner, *person);
     }
 
     slack::SlackDMPartner result;
@@ -86,14 +92,10 @@ QCoro::Task<std::optional<QTimeZone>> slack::slackTimeZone(AppModel& model, std:
             if (!self)
                 co_return std::nullopt;
             if (person)
-                rememberPerson(model, *userID, *person);
+                rememberSlackPerson(model, *userID, *person);
         }
     }
-    const std::optional<QString> name = entry(model.sources().slackZones, *userID);
-    if (!name)
-        co_return std::nullopt;
-    const QTimeZone zone(name->toUtf8());
-    co_return zone.isValid() ? std::optional(zone) : std::nullopt;
+    co_return knownSlackTimeZone(model, *userID);
 }
 
 } // namespace brx

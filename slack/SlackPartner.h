@@ -1,5 +1,7 @@
 #pragma once
 
+#include "slack/SlackClient.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QTimeZone>
@@ -32,5 +34,14 @@ QCoro::Task<SlackDMPartner> slackDMPartner(AppModel& model, QString channel);
 // when the profile names no zone or one this system does not know; a failed
 // read is tried again on the next ask.
 QCoro::Task<std::optional<QTimeZone>> slackTimeZone(AppModel& model, std::optional<QString> userID);
+
+// ---- The Slack people directory (slackNames, slackEmails, slackZones,
+// slackPhotos by user id).
+// Keeps what a profile read gave for `id`: the name always; e-mail, zone and
+// photo when the profile has them, else their entries go.
+void rememberSlackPerson(AppModel& model, const QString& id, const SlackClient::Person& person);
+// The zone the directory names for `id`; none without an entry or when this
+// system knows no such zone.
+std::optional<QTimeZone> knownSlackTimeZone(const AppModel& model, const QString& id);
 
 } // namespace brx::slack

@@ -6,18 +6,17 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/records/SlackMessageEvent.h"
+#include "slack/SlackJudging.h"
+#include "slack/SlackReplyMarks.h"
 #include "triage/DayWindow.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace brx {
 
 namespace {
 
 constexpr size_t kLeftOutHeld = 300;
-constexpr qsizetype kLeftOutSubjectLimit = 140;
-constexpr qsizetype kLeftOutTextLimit = 3000;
 
 bool isLeftOut(const AppModel& model, const QString& id) {
     const std::vector<LeftOut>& all = model.sources().leftOut();
@@ -31,20 +30,6 @@ std::optional<QString> categoryPhrase(const TextList& labels) {
     if (std::find(labels.begin(), labels.end(), QStringLiteral("CATEGORY_FORUMS")) != labels.end())
         return QStringLiteral("Gmail filed it under Forums");
     return std::nullopt;
-}
-
-// The first non-empty line of a Slack text (the whole text when it has
-// none), cut to 140 characters.
-QString slackSubject(const QString& text) {
-    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
-    return cutText(lines.isEmpty() ? text : lines.front(), kLeftOutSubjectLimit);
-}
-
-// A Slack ts read as seconds since 1970; 1970 itself when it does not read.
-Timestamp slackTime(const QString& ts) {
-    bool ok = false;
-    const double seconds = ts.toDouble(&ok);
-    return Timestamp::fromUnixSeconds(ok && std::isfinite(seconds) ? seconds : 0);
 }
 
 } // namespace
@@ -78,27 +63,18 @@ void triage::leaveOutSlack(AppModel& model, const SlackMessageEvent& event, cons
     const QString id = QStringLiteral("slack:") + event.channel + u':' + event.ts;
     if (isLeftOut(model, id))
         return;
-    const bool direct = event.channelType == QStringLiteral("im") || event.channelType == QStringLiteral("mpim");
-    SlackRef slack;
-    slack.channel = event.channel;
-    slack.ts = event.ts;
-    slack.replyThread = event.threadTs ? event.threadTs : direct ? std::nullopt : std::optional<QString>(event.ts);
-    slack.place = place;
-    slack.sender = event.user;
-    if (outside)
-        slack.outside = true;
     LeftOut entry;
     entry.id = id;
     entry.threadId = id;
     entry.account = QStringLiteral("slack");
     entry.from = fromName;
     entry.email = fromEmail ? lowercased(*fromEmail) : QString();
-    entry.subject = slackSubject(text);
-    entry.at = slackTime(event.ts);
+    entry.subject = slack::slackCardTitle(text);
+    entry.at = Timestamp::fromUnixSeconds(slackTimeValue(event.ts));
     entry.reason = LeftOut::Reason::noReply;
     entry.detail = place;
-    entry.slack = std::move(slack);
-    entry.text = cutText(text, kLeftOutTextLimit);
+    entry.slack = slack::slackMessageRef(event, place, outside);
+    entry.text = slack::slackCardPreview(text);
     entry.slackChannelType = event.channelType;
     triage::recordLeftOut(model, std::move(entry));
 }

@@ -91,10 +91,12 @@ std::optional<SlackMessageEvent> SlackMessageEvent::fromHistoryMessage(const JSO
 std::optional<QString> SlackMessageEvent::threadRoot() const {
     if (threadTs)
         return threadTs;
-    if (channelType == u"im" || channelType == u"mpim")
+    if (isDirect())
         return std::nullopt;
     return ts;
 }
+
+bool SlackMessageEvent::isDirect() const { return channelType == u"im" || channelType == u"mpim"; }
 
 const QSet<QString>& slackKeptSubtypes() {
     static const QSet<QString> kept{QStringLiteral("file_share"), QStringLiteral("thread_broadcast")};

@@ -49,6 +49,9 @@ struct SlackMessageEvent {
     // top-level message starts its own; a direct or group message that is no
     // reply has none.
     std::optional<QString> threadRoot() const;
+
+    // A direct ("im") or group ("mpim") conversation rather than a channel.
+    bool isDirect() const;
 };
 BRX_RECORD(SlackMessageEvent)
 
