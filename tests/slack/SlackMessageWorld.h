@@ -14,6 +14,8 @@
 #include "slack/SlackClient.h"
 #include "slack/SlackRetry.h"
 #include "tests/support/Async.h"
+
+#include <utility>
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ServedModel.h"
 
@@ -84,19 +86,21 @@ struct SlackMessageWorld : ServedModel {
     // A Slack ts `seconds` before now.
     QString tsAgo(double seconds) const { return QString::number(now().unixSeconds() - seconds, 'f', 6); }
 
-    // The AI's judgment; `meanwhile` runs while it is asked, before it answers.
+    // The AI's judgment; `meanwhile` runs while it is first asked, before it
+    // answers (a later request, such as the redraft after an edit, finds the
+    // world as it is).
     void judgeWith(FakeHttpServer::Reply answer, std::function<void()> meanwhile = {}) {
-        server.on("POST", kDecisions, [answer, meanwhile](const FakeHttpServer::Request&) {
+        server.on("POST", kDecisions, [answer, meanwhile](const FakeHttpServer::Request&) mutable {
             if (meanwhile)
-                meanwhile();
+                std::exchange(meanwhile, {})();
             return answer;
         });
     }
     void draftWith(const QString& text, std::function<void()> meanwhile = {}) {
         const FakeHttpServer::Reply answer = draftAnswer(text);
-        server.on("POST", kResponses, [answer, meanwhile](const FakeHttpServer::Request&) {
+        server.on("POST", kResponses, [answer, meanwhile](const FakeHttpServer::Request&) mutable {
             if (meanwhile)
-                meanwhile();
+                std::exchange(meanwhile, {})();
             return answer;
         });
     }
