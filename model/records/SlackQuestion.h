@@ -5,6 +5,8 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace brx {
@@ -23,6 +25,11 @@ struct SlackQuestion {
     F(std::optional<QString>, thread)                                                                        \
     F(std::optional<QString>, place)
     BRX_FIELDS(BRX_SLACKQUESTION_FIELDS)
+
+    // The id of the follow-up card of a question asked in `channel`, in
+    // `thread` when it was asked in one: "slack:followup:" + channel, then
+    // ":" + thread.
+    static QString followUpID(const QString& channel, const std::optional<QString>& thread);
 };
 BRX_RECORD(SlackQuestion)
 
