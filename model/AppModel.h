@@ -241,7 +241,7 @@ class AppModel : public QObject, private StateHooks {
     std::shared_ptr<const TextMap<QString>> displayNamesByAddressTable() const;
     // True while an agent's question relayed to Slack is unsettled and was
     // asked under six minutes ago (slack/AppModelAgentRelays.cpp).
-    bool hasFreshAgentRelay() const;
+    bool hasOpenAgentRelay() const;
 
     // Keeping the machine awake while agents work (model/AppModelKeepAwake.cpp).
     void updateKeepAwake();

@@ -35,7 +35,7 @@ bool AppModel::wantsKeepAwake() const {
     if (core().prefs().demoMode) return false;
     for (const auto& [key, work] : core().agentsWorking())
         if (core().exactNow - work.since < kAgentWorkCounts) return true;
-    return hasFreshAgentRelay();
+    return hasOpenAgentRelay();
 }
 
 bool AppModel::batteryAllowsKeepAwake() const {

@@ -54,7 +54,7 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
     HttpClient& http = service::serviceHttp(*self);
     const Timestamp now = self->core().exactNow;
     const bool active = (self->agents().secondsIdle && self->agents().secondsIdle() < kActiveInput) ||
-                        self->hasFreshAgentRelay();
+                        self->hasOpenAgentRelay();
     std::map<QString, BrenvixServer::SourceLease> leases;
     if (!scopes.empty()) {
         BrenvixServer::Result<std::map<QString, BrenvixServer::SourceLease>> answer =
@@ -101,6 +101,13 @@ bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
         return true;
     const BrenvixServer::SourceLease& lease = it->second;
     return lease.mine || !(lease.expiresAt > model.core().exactNow);
+}
+
+std::optional<QString> service::leaseHolderName(const AppModel& model, const QString& sourceKey) {
+    if (service::mayReadSource(model, sourceKey))
+        return std::nullopt;
+    const std::optional<QString>& holder = model.sync().sourceLeases().at(sourceKey).holder;
+    return holder && !holder->isEmpty() ? *holder : QStringLiteral("another Mac");
 }
 
 std::vector<QString> service::leaseScopes(const AppModel& model) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -19,6 +20,9 @@ bool sharesListWithService(const AppModel& model);
 // True unless the list is shared and another Mac holds an unexpired lease
 // of `sourceKey` ("google:" + address, "github", "linear", "granola").
 bool mayReadSource(const AppModel& model, const QString& sourceKey);
+// None when this computer may read `sourceKey`; else the name of the
+// computer whose lease holds it, or "another Mac" when the lease names none.
+std::optional<QString> leaseHolderName(const AppModel& model, const QString& sourceKey);
 // The scopes this computer asks leases for, in order: "google:" plus each
 // connected Google address (lower-case), "slack:" plus the workspace,
 // "github", "linear", "granola", and "holds" with a Google account.

@@ -5,11 +5,11 @@
 
 namespace brx {
 
-bool AppModel::hasFreshAgentRelay() const {
-    constexpr double kFreshFor = 360; // seconds
+bool AppModel::hasOpenAgentRelay() const {
+    constexpr double kOpenFor = 360; // seconds
     return std::any_of(core().agentRelays.begin(), core().agentRelays.end(), [this](const auto& entry) {
         const AgentRelay& relay = entry.second;
-        return !relay.settled && core().exactNow - relay.askedAt < kFreshFor;
+        return !relay.settled && core().exactNow - relay.askedAt < kOpenFor;
     });
 }
 

@@ -1,37 +1,149 @@
 #include "slack/SlackLease.h"
 
-#include "foundation/Keychain.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "model/TickGate.h"
+#include "model/records/BrenvixSession.h"
+#include "service/BrenvixServer.h"
+#include "service/CrossMacSync.h"
+#include "service/ServiceSession.h"
+#include "shell/Tasks.h"
+#include "slack/SlackCatchUp.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
 
 namespace brx {
+
+Q_LOGGING_CATEGORY(lcSlackLease, "brenvix.slack.lease")
 
 namespace {
 
 constexpr double kSlackLeaseEvery = 60; // seconds
+// How long the service's last answer stands in for one it could not give.
+constexpr double kKeepLastAnswer = 300;
+// The user counts as at this computer when the last input was this recent.
+constexpr double kActiveInput = 90;
+
+bool hasServiceSession(const AppModel& model) { return BrenvixSession::Renewal::loadStored(model).has_value(); }
+
+// The gates the check and the tick share: a Slack identity, no demo mode, a
+// minute since the last ask and a service session.
+bool leaseCheckDue(const AppModel& model) {
+    return model.sources().slackIdentity && !model.core().prefs().demoMode &&
+           intervalHasPassed(model.sources().slackLeaseCheckedAt, model.core().exactNow, kSlackLeaseEvery) &&
+           hasServiceSession(model);
+}
+
+// The user is at this computer, or an agent's question relayed to Slack
+// waits on an answer.
+bool isActive(const AppModel& model) {
+    const auto& idle = model.agents().secondsIdle;
+    return (idle && idle() < kActiveInput) || model.hasOpenAgentRelay();
+}
+
+// Sets `slackHeldBy` from an answer about `teamId`, unless the Slack
+// identity names another workspace by now.
+void noteHolder(AppModel& model, const QString& teamId, std::optional<QString> holder) {
+    const auto& identity = model.sources().slackIdentity;
+    if (identity && identity->teamId == teamId)
+        model.sources().setSlackHeldBy(std::move(holder));
+}
 
 } // namespace
 
-// Still missing: asking the service which computer holds the Slack
-// connection. Until then the check only stamps its time, so that the tick
-// asks again a minute later and not every second.
 QCoro::Task<void> slack::checkSlackLease(AppModel& model) {
-    model.sources().slackLeaseCheckedAt = model.core().exactNow;
-    co_return;
+    if (!leaseCheckDue(model))
+        co_return;
+    QPointer<AppModel> self(&model);
+    const QString teamId = model.sources().slackIdentity->teamId;
+    QCoro::Task<bool> asking = holdsSlackLease(model, teamId);
+    const bool held = co_await std::move(asking);
+    if (!self)
+        co_return;
+    const auto& identity = model.sources().slackIdentity;
+    if (!identity || identity->teamId != teamId)
+        co_return;
+    if (held) {
+        if (!model.sources().slackHolding)
+            shell::restartSlack(model, true);
+        co_return;
+    }
+    if (model.sources().slackHolding)
+        stopSlackSocket(model);
+    noteSlackHeard(model, std::nullopt, false);
 }
 
 void slack::slackLeaseTick(AppModel& model) {
-    if (!model.sources().slackIdentity || model.core().prefs().demoMode ||
-        !intervalHasPassed(model.sources().slackLeaseCheckedAt, model.core().exactNow, kSlackLeaseEvery))
-        return;
-    if (!model.hasSecret(Keychain::brenvixRenewal))
-        return;
-    handOff(slack::checkSlackLease(model), "Slack lease");
+    if (leaseCheckDue(model))
+        handOff(slack::checkSlackLease(model), "Slack lease");
 }
 
-QCoro::Task<bool> slack::holdsSlackLease(AppModel&, QString) { co_return true; }
-void slack::stopSlackSocket(AppModel&) {}
+QCoro::Task<bool> slack::holdsSlackLease(AppModel& model, QString teamId) {
+    if (!hasServiceSession(model) || model.core().prefs().demoMode) {
+        model.sources().setSlackHeldBy(std::nullopt);
+        co_return true;
+    }
+    // Taken before the call: the cycle and the tick never ask twice a minute.
+    model.sources().slackLeaseCheckedAt = model.core().exactNow;
+    QPointer<AppModel> self(&model);
+
+    if (service::sharesListWithService(model)) {
+        const QString key = QStringLiteral("slack:") + teamId;
+        QCoro::Task<void> refresh = service::refreshSourceLeases(model, !model.sync().sourceLeases().contains(key));
+        co_await std::move(refresh);
+        if (!self)
+            co_return false;
+        noteHolder(model, teamId, service::leaseHolderName(model, key));
+        co_return service::mayReadSource(model, key);
+    }
+
+    QCoro::Task<void> renewal = service::renewBrenvixSession(model);
+    co_await std::move(renewal);
+    if (!self)
+        co_return false;
+    const bool active = isActive(model);
+    const BrenvixServer server = model.sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<BrenvixServer::SlackLease>> call =
+        server.slackLease(service::serviceHttp(model), teamId, active, service::storedSessionToken(model));
+    const BrenvixServer::Result<BrenvixServer::SlackLease> answer = co_await std::move(call);
+    if (!self)
+        co_return false;
+    const Timestamp now = model.core().exactNow;
+    TextMap<SourceLease>& kept = model.sources().slackLeaseKept;
+    if (answer) {
+        kept[teamId] = SourceLease{answer->mine, answer->holder, now + kKeepLastAnswer, false};
+        noteHolder(model, teamId, answer->mine ? std::nullopt : std::optional<QString>(answer->holder));
+        co_return answer->mine;
+    }
+    qCInfo(lcSlackLease).noquote() << "couldn't ask the Slack lease:" << describeForLog(answer.error());
+    const auto last = kept.find(teamId);
+    if (last != kept.end() && last->second.expiresAt > now) {
+        noteHolder(model, teamId, last->second.mine ? std::nullopt : last->second.holder);
+        co_return last->second.mine;
+    }
+    if (last != kept.end())
+        kept.erase(last);
+    noteHolder(model, teamId, std::nullopt);
+    co_return true;
+}
+
+void slack::stopSlackSocket(AppModel& model) {
+    auto& sources = model.sources();
+    if (sources.slackTask)
+        sources.slackTask->cancel();
+    sources.slackTask.reset();
+    sources.slackHolding = false;
+    sources.slackCatchUpRetryAt.reset();
+    sources.slackCatchUpTries = 0;
+    sources.setSlackStatus(slackHeldElsewhereStatus(model));
+}
+
+QString slack::slackHeldElsewhereStatus(const AppModel& model) {
+    return QStringLiteral("Connected on ") + model.sources().slackHeldBy().value_or(QStringLiteral("another Mac"));
+}
 
 } // namespace brx

@@ -21,9 +21,14 @@ QCoro::Task<void> checkSlackLease(AppModel& model);
 // The tick's turn: starts checkSlackLease when it is due.
 void slackLeaseTick(AppModel& model);
 // Asks the lease for `teamId` and sets `slackHeldBy`; true without a
-// service session or in demo mode.
+// service session or in demo mode. A failed call keeps the last answer the
+// service gave for the team while it is under five minutes old (two
+// computers that both held would each miss a share of the events), and
+// holds only when there is none.
 QCoro::Task<bool> holdsSlackLease(AppModel& model, QString teamId);
 // Stops the connection on this computer and says who holds Slack.
 void stopSlackSocket(AppModel& model);
+// "Connected on " and the holder's name, or "another Mac" when none is known.
+QString slackHeldElsewhereStatus(const AppModel& model);
 
 } // namespace brx::slack

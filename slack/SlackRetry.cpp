@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace brx {
@@ -27,6 +28,30 @@ bool aiIsBack(const AppModel& model) {
     if (ai::isStillPaused(model, sync.modelPausedUntil))
         return false;
     return sync.modelAnsweredAt && (!sync.modelPausedAt || *sync.modelAnsweredAt > *sync.modelPausedAt);
+}
+
+// A time stamp that is no number counts as the epoch: far too old.
+bool isTooOld(const SlackRetry& entry, Timestamp now) {
+    return now.unixSeconds() - slackTimeValue(entry.event.ts) >= kTooOld;
+}
+
+// Once a pause is over, nothing but a judgment stamps the AI's answer: with
+// a quiet inbox the waiting events would run out their two days unjudged.
+// So while no pause holds and the AI has not answered since, the oldest due
+// waiting event goes as the probe, one a pass.
+std::optional<std::size_t> aiProbe(const AppModel& model, const std::vector<SlackRetry>& queue) {
+    if (ai::isStillPaused(model, model.sync().modelPausedUntil))
+        return std::nullopt;
+    const Timestamp now = model.core().exactNow;
+    std::optional<std::size_t> oldest;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const SlackRetry& entry = queue[i];
+        if (entry.attempts != 0 || entry.after > now || isTooOld(entry, now))
+            continue;
+        if (!oldest || slackTimeValue(entry.event.ts) < slackTimeValue(queue[*oldest].event.ts))
+            oldest = i;
+    }
+    return oldest;
 }
 
 } // namespace
@@ -51,13 +76,14 @@ QCoro::Task<void> slack::retrySlackMessages(AppModel& model, SlackRetryHandler h
     QPointer<AppModel> self(&model);
     const bool back = aiIsBack(model);
     std::vector<SlackRetry> taken = std::exchange(model.sources().slackToRetry, {});
+    const std::optional<std::size_t> probe = back ? std::nullopt : aiProbe(model, taken);
     std::vector<SlackRetry> kept;
-    for (const SlackRetry& entry : taken) {
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const SlackRetry& entry = taken[i];
         const Timestamp now = model.core().exactNow;
-        // A time stamp that is no number counts as the epoch: far too old.
-        if (now.unixSeconds() - slackTimeValue(entry.event.ts) >= kTooOld)
+        if (isTooOld(entry, now))
             continue;
-        if (entry.after > now || (entry.attempts == 0 && !back)) {
+        if (entry.after > now || (entry.attempts == 0 && !back && i != probe)) {
             kept.push_back(entry);
             continue;
         }

@@ -43,7 +43,9 @@ void queueSlackRetry(AppModel& model, const SlackMessageEvent& event, const Slac
 // One pass over `slackToRetry` (once per sync cycle). The queue is taken
 // whole before the first wait; events two days old or older go; an entry
 // whose time has not come, or that waits for the AI while the AI has not
-// answered since its last pause, stays as it is; the others are handled
+// answered since its last pause, stays as it is (but for one probe: once
+// no pause holds, the oldest due waiting event is handled, so that a quiet
+// inbox cannot keep the AI's answer from ever coming); the others are handled
 // again: `retry` backs off 60 · 2^attempts seconds (dropped once attempts
 // is above 5), `later` waits again with attempts 0, `done` drops it. The
 // kept entries go back in front of those queued meanwhile.

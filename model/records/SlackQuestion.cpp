@@ -1,6 +1,7 @@
 #include "model/records/SlackQuestion.h"
 
 #include "foundation/CodecImpl.h"
+#include "model/Loop.h"
 
 namespace brx {
 
@@ -8,6 +9,11 @@ BRX_RECORD_IMPL(SlackQuestion, BRX_SLACKQUESTION_FIELDS)
 
 QString SlackQuestion::key() const { return thread ? channel + QLatin1Char(':') + *thread : channel; }
 
-QString SlackQuestion::followUpID() const { return QStringLiteral("slack:followup:") + key(); }
+QString SlackQuestion::followUpID(const QString& channel, const std::optional<QString>& thread) {
+    QString id = QLatin1String(LoopIdPrefix::slackFollowUp) + channel;
+    if (thread)
+        id += u':' + *thread;
+    return id;
+}
 
 } // namespace brx

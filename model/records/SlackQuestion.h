@@ -5,6 +5,8 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace brx {
@@ -27,8 +29,12 @@ struct SlackQuestion {
     // Where the question is kept: its channel, and ":" + its thread when it
     // has one.
     QString key() const;
-    // The id of its follow-up card: "slack:followup:" + key().
-    QString followUpID() const;
+    // The id of the follow-up card of a question asked in `channel`, in
+    // `thread` when it was asked in one: "slack:followup:" + channel, then
+    // ":" + thread.
+    static QString followUpID(const QString& channel, const std::optional<QString>& thread);
+    // The id of this question's follow-up card.
+    QString followUpID() const { return followUpID(channel, thread); }
 };
 BRX_RECORD(SlackQuestion)
 

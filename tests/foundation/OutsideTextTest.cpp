@@ -39,6 +39,7 @@ TEST(TemporaryFailure, SortsTransportAndServerErrors) {
     } cases[] = {
         {HttpError{HttpError::Kind::cannotConnect, {}}, true},
         {HttpError{HttpError::Kind::timedOut, {}}, true},
+        {HttpError{HttpError::Kind::connectionLost, {}}, true},
         {APIError::http("Slack", 429, "x"), true},
         {APIError::http("Slack", 500, "channel_not_found"), true},
         {APIError::http("Slack", 200, "ratelimited"), true},

@@ -432,22 +432,22 @@ TEST(RecipientName, NamesFromTheNameThenTheBookThenTheAddress) {
     EXPECT_EQ(nameFromAddress(q("no-reply@x")), std::nullopt);
 }
 
-TEST(AppModelAgentRelays, FreshWhileUnsettledAndUnderSixMinutesOld) {
+TEST(AppModelAgentRelays, OpenWhileUnsettledAndUnderSixMinutesOld) {
     AppModel model;
     model.core().exactNow = Timestamp{10000};
-    EXPECT_FALSE(model.hasFreshAgentRelay());
+    EXPECT_FALSE(model.hasOpenAgentRelay());
     AgentRelay relay;
     relay.channel = QStringLiteral("D1");
     relay.askedAt = Timestamp{10000 - 360};
     model.core().agentRelays[q("a")] = relay;
-    EXPECT_FALSE(model.hasFreshAgentRelay());
+    EXPECT_FALSE(model.hasOpenAgentRelay());
     relay.askedAt = Timestamp{10000 - 359};
     relay.settled = QStringLiteral("answered");
     model.core().agentRelays[q("b")] = relay;
-    EXPECT_FALSE(model.hasFreshAgentRelay());
+    EXPECT_FALSE(model.hasOpenAgentRelay());
     relay.settled.reset();
     model.core().agentRelays[q("c")] = relay;
-    EXPECT_TRUE(model.hasFreshAgentRelay());
+    EXPECT_TRUE(model.hasOpenAgentRelay());
 }
 
 } // namespace

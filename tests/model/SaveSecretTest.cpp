@@ -1,3 +1,4 @@
+#include "foundation/Endpoints.h"
 #include "foundation/TaskHandle.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -31,6 +32,9 @@ struct SecretsWorld {
             store.put(name, value);
         AppModel::Env env = world.env();
         env.secrets = &store;
+        // A Slack connection started here asks Slack who the user is:
+        // nothing listens there.
+        env.endpoints = Endpoints::under(QUrl(QStringLiteral("http://127.0.0.1:9")));
         store.setUnavailable(lockedAtLaunch);
         model = std::make_unique<AppModel>(env);
         store.setUnavailable(false);

@@ -6,10 +6,12 @@
 #include "model/SourcesState.h"
 #include "shell/Tasks.h"
 
+#include "foundation/Endpoints.h"
 #include "foundation/Keychain.h"
 #include "foundation/TaskHandle.h"
 #include "slack/SlackClient.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QTcpServer>
@@ -136,7 +138,13 @@ TEST(TasksTest, TheHookServerListensOnItsPortOrSaysWhyNot) {
 
 TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {
     test::ModelWorld world;
-    AppModel model(world.env());
+    // The connection task asks Slack who the user is, and waits for the
+    // answer.
+    test::FakeHttpServer slack;
+    slack.on("GET", QStringLiteral("/slack/api/auth.test"), test::FakeHttpServer::Reply::hang());
+    AppModel::Env env = world.env();
+    env.endpoints = Endpoints::under(slack.baseUrl());
+    AppModel model(env);
     const QString user = QString(Keychain::slackUserToken);
     const QString app = QString(Keychain::slackAppToken);
 
@@ -159,8 +167,7 @@ TEST(TasksTest, SlackRestartsWithBothTokensAndNeverRunsTwoSockets) {
     EXPECT_TRUE(first.isCancelled());
     ASSERT_TRUE(model.sources().slackTask.has_value());
     EXPECT_FALSE(model.sources().slackTask->isCancelled());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(first.isRunning()) << "the cancelled socket task has ended";
+    EXPECT_TRUE(test::spinUntil([&] { return !first.isRunning(); })) << "the cancelled socket task has ended";
     EXPECT_TRUE(model.sources().slackTask->isRunning());
 
     // A keychain that could not be read is no reason to drop the connection.

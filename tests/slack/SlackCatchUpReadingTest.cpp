@@ -182,7 +182,7 @@ TEST_F(CatchUpReading, ThreadsOfInterestAreWaitingAndAllTheirRepliesKept) {
     EXPECT_TRUE(conversation().threads[0].done);
     EXPECT_EQ(server.count(kHistory), 0); // the waiting thread went first
     EXPECT_EQ(server.requests()[0].query.queryItemValue("ts"), "1699999990.000100");
-    EXPECT_EQ(model->sources().slackSeen, (TextSet{"C1:1700000000.000001"}));
+    EXPECT_EQ(model->sources().slackSeen.order(), (TextList{"C1:1700000000.000001"}));
 }
 
 TEST_F(CatchUpReading, KeptMessagesOfAChannel) {

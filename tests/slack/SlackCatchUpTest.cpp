@@ -188,7 +188,7 @@ TEST_F(SlackCatchUp, AThreeMinuteGapReadsEveryConversationOnceAndKeepsWhatMatter
     for (const auto& [c, seconds] : std::vector<std::pair<QString, double>>{
              {"D1", 5}, {"D1", 10}, {"D2", 20}, {"C1", 40}, {"C2", 60}, {"C1", 50}})
         EXPECT_TRUE(seen(c, ts(since, seconds))) << c.toStdString() << " " << seconds;
-    EXPECT_EQ(model->sources().slackSeen.size(), 6u);
+    EXPECT_EQ(model->sources().slackSeen.count(), 6);
     EXPECT_EQ(model->sources().slackLastReply.at("slack:D1:"), ts(since, 5));
     EXPECT_EQ(model->sources().slackLastReply.at("slack:C1:" + ts(since, 1)), ts(since, 50));
     EXPECT_EQ(model->sources().slackDMPartners, (TextMap<QString>{{"D1", "U2"}, {"D2", "U3"}}));
@@ -433,7 +433,7 @@ TEST_F(SlackCatchUp, DisconnectingLosingTheLeaseOrReconnectingStopsThePass) {
         model->sources().slackHolding = true;
         model->sources().slackTask = TaskHandle();
         model->sources().slackCatchUp.clear();
-        model->sources().slackSeen.clear();
+        model->sources().slackSeen = RecentIDs(model->sources().slackSeen.limit());
         heardAgo(600);
         server.clearRequests();
         server.on("GET", kList, [](const Request& r) {
@@ -453,7 +453,7 @@ TEST_F(SlackCatchUp, DisconnectingLosingTheLeaseOrReconnectingStopsThePass) {
         EXPECT_EQ(historyChannels(), std::vector<QString>{"D1"});
         // Nothing of the page that came after the stop is handed on, and
         // nothing of the pass is kept.
-        EXPECT_TRUE(model->sources().slackSeen.empty());
+        EXPECT_EQ(model->sources().slackSeen.count(), 0);
         EXPECT_FALSE(saved());
         EXPECT_FALSE(model->sources().slackCatchUpRetryAt);
         if (stop == Stop::disconnect)

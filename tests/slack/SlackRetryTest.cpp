@@ -92,11 +92,9 @@ TEST(SlackRetryPass, AnEventWaitingForTheAIWaitsUntilItAnswersAgain) {
     const SlackMessageEvent event = eventAt(kNow.unixSeconds() - 100);
     const SlackRetry waiting{event, 0, kNow - 1};
     w.model.sources().slackToRetry = {waiting};
-    // Paused now; then the pause is over but the AI has not answered since.
+    // Paused now: nothing waiting for the AI is handled.
     w.model.sync().modelPausedUntil = kNow + 60;
     w.model.sync().modelPausedAt = kNow - 30;
-    w.pass(SlackHandling::done());
-    w.model.sync().modelPausedUntil = kNow - 1;
     w.pass(SlackHandling::done());
     EXPECT_TRUE(w.handled.empty());
     EXPECT_EQ(w.queue(), std::vector<SlackRetry>{waiting});
@@ -104,12 +102,45 @@ TEST(SlackRetryPass, AnEventWaitingForTheAIWaitsUntilItAnswersAgain) {
     w.model.sources().slackToRetry.push_back(SlackRetry{eventAt(kNow.unixSeconds() - 50), 1, kNow - 1});
     w.pass(SlackHandling::done());
     EXPECT_EQ(w.handled.size(), 1u);
+    EXPECT_EQ(w.queue(), std::vector<SlackRetry>{waiting});
 
     w.model.sync().modelAnsweredAt = kNow - 10;
+    w.model.sync().modelPausedUntil = kNow - 1;
     w.pass(SlackHandling::done());
     ASSERT_EQ(w.handled.size(), 2u);
     EXPECT_EQ(w.handled.back(), event);
     EXPECT_TRUE(w.queue().empty());
+}
+
+// With the pause over and no answer of the AI since, nothing would ever
+// stamp one on a quiet day: the oldest due waiting event goes as the probe,
+// one a pass.
+TEST(SlackRetryPass, OnceThePauseIsOverTheOldestWaitingEventProbesTheAI) {
+    RetryWorld w;
+    const SlackMessageEvent newer = eventAt(kNow.unixSeconds() - 100, QStringLiteral("C-newer"));
+    const SlackMessageEvent older = eventAt(kNow.unixSeconds() - 200, QStringLiteral("C-older"));
+    const SlackMessageEvent notDue = eventAt(kNow.unixSeconds() - 300, QStringLiteral("C-not-due"));
+    w.model.sync().modelPausedUntil = kNow - 1;
+    w.model.sync().modelPausedAt = kNow - 600;
+    w.model.sync().modelAnsweredAt = kNow - 700;
+    w.model.sources().slackToRetry = {SlackRetry{newer, 0, kNow - 1}, SlackRetry{notDue, 0, kNow + 60},
+                                      SlackRetry{older, 0, kNow - 1}};
+    // Still paused for the day: the probe waits again.
+    w.pass(SlackHandling::later(kNow + 3600));
+    ASSERT_EQ(w.handled.size(), 1u);
+    EXPECT_EQ(w.handled[0], older);
+    ASSERT_EQ(w.queue().size(), 3u);
+    EXPECT_EQ(w.queue()[2], (SlackRetry{older, 0, kNow + 3600}));
+    // The next pass probes with the next oldest due one.
+    w.pass(SlackHandling::done());
+    ASSERT_EQ(w.handled.size(), 2u);
+    EXPECT_EQ(w.handled[1], newer);
+    EXPECT_EQ(w.queue().size(), 2u);
+    // While a pause holds, no probe.
+    w.model.sync().modelPausedUntil = kNow + 60;
+    w.model.sources().slackToRetry.push_back(SlackRetry{newer, 0, kNow - 1});
+    w.pass(SlackHandling::done());
+    EXPECT_EQ(w.handled.size(), 2u);
 }
 
 TEST(SlackRetryPass, UnreadableTimeStampIsDroppedAtOnce) {

@@ -1,0 +1,251 @@
+// Which computer holds Slack: the service's answers (its own Slack lease
+// call and the shared list's leases), what a failed call keeps, the check
+// that starts and stops the connection, and its once-a-minute rhythm.
+
+#include "foundation/Keychain.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/BrenvixSession.h"
+#include "service/ServiceSession.h"
+#include "slack/SlackLease.h"
+
+#include "tests/support/Async.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ServedModel.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace brx::slack_lease {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+
+const QString kLease = QStringLiteral("/brenvix/api/slack/lease");
+const QString kLeases = QStringLiteral("/brenvix/api/leases");
+const QString kSession = QStringLiteral("session-5ecret");
+
+class SlackLease : public ::testing::Test {
+protected:
+    SlackLease() {
+        model.sources().setSecrets({{QStringLiteral("slack_user_token"), QStringLiteral("xoxp-lease")},
+                                    {QStringLiteral("slack_app_token"), QStringLiteral("xapp-lease")}});
+        const BrenvixSession::Renewal renewal{QStringLiteral("R"), w.world.clock.now() + 3600, QStringLiteral("acc"),
+                                              {}};
+        service::saveBrenvixRenewal(model, renewal);
+        model.saveSecret(kSession, Keychain::brenvixSession);
+        model.sources().slackIdentity = SlackIdentity{"U1", "T1", "https://t1.slack.com/"};
+        model.agents().secondsIdle = [this] { return idle; };
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    }
+    ~SlackLease() override {
+        for (const std::string& line : log.lines)
+            EXPECT_EQ(line.find(kSession.toStdString()), std::string::npos) << line;
+    }
+
+    void share() {
+        model.core().mutatePrefs([](Preferences& p) {
+            p.dataSharingAgreedAt = Timestamp{1};
+            p.dataSharingVersion = 4;
+        });
+    }
+    bool ask() { return test::finish(slack::holdsSlackLease(model, QStringLiteral("T1"))); }
+    void check() { test::finish(slack::checkSlackLease(model)); }
+    void advance(double seconds) {
+        w.world.clock.advance(seconds);
+        test::setNow(model, w.world.clock.now());
+    }
+    int asked() const { return w.server.count(kLease) + w.server.count(kLeases); }
+    // The "active" of every lease request, in order.
+    std::vector<bool> actives() const {
+        std::vector<bool> out;
+        for (const FakeHttpServer::Request& r : w.server.requests())
+            if (r.path == kLease || r.path == kLeases)
+                out.push_back(r.json().value("active").toBool());
+        return out;
+    }
+    void relayAsked(double secondsAgo, bool settled) {
+        AgentRelay relay;
+        relay.channel = QStringLiteral("D1");
+        relay.askedAt = model.core().exactNow - secondsAgo;
+        if (settled)
+            relay.settled = QStringLiteral("answered");
+        model.core().agentRelays[QStringLiteral("r")] = relay;
+    }
+
+    test::LogCapture log;
+    test::ServedModelWithSecrets w;
+    AppModel& model = *w.model;
+    double idle = 10;
+};
+
+// The service's answers, with the "active" each request carried.
+TEST_F(SlackLease, WhatEachAnswerOfTheServiceMeans) {
+    enum class Path { own, shared, closedPort };
+    enum class Relay { none, fourMinutesOpen, settledAMinuteAgo };
+    struct Row {
+        const char* name;
+        Path path;
+        Reply reply;
+        double idle;
+        Relay relay;
+        bool held;
+        std::optional<QString> heldBy;
+        std::optional<bool> active; // none: no request reached the service
+    } const rows[] = {
+        {"mine", Path::own, Reply::json(200, R"({"mine":true})"), 10, Relay::none, true, {}, true},
+        {"held with a name", Path::own, Reply::json(200, R"({"mine":false,"holder":"Work Mac"})"), 120, Relay::none,
+         false, QStringLiteral("Work Mac"), false},
+        {"held without a name", Path::own, Reply::json(200, R"({"mine":false})"), 120, Relay::fourMinutesOpen, false,
+         QStringLiteral("another Mac"), true},
+        {"mine as a string", Path::own, Reply::json(200, R"({"mine":"true","holder":"Work Mac"})"), 120,
+         Relay::settledAMinuteAgo, true, {}, false},
+        {"session refused", Path::own, Reply::json(401, R"({"error":"unauthorized"})"), 89, Relay::none, true, {}, true},
+        {"service failing", Path::own, Reply::json(500, "{}"), 90, Relay::none, true, {}, false},
+        {"closed port", Path::closedPort, Reply::json(200, R"({"mine":false})"), 10, Relay::none, true, {}, {}},
+        {"shared, held elsewhere", Path::shared,
+         Reply::json(200, R"({"leases":[{"scope":"slack:T1","mine":false,"holder":"Work Mac"}]})"), 120,
+         Relay::fourMinutesOpen, false, QStringLiteral("Work Mac"), true},
+        {"shared, held elsewhere unnamed", Path::shared,
+         Reply::json(200, R"({"leases":[{"scope":"slack:T1","mine":false}]})"), 10, Relay::none, false,
+         QStringLiteral("another Mac"), true},
+        {"shared, lease run out", Path::shared,
+         Reply::json(200, R"({"leases":[{"scope":"slack:T1","mine":false,"holder":"Work Mac","expiresIn":0}]})"), 120,
+         Relay::none, true, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        w.server.clearRequests();
+        model.sources().slackLeaseKept.clear();
+        model.sync().setSourceLeases({});
+        model.sync().leasesCheckedAt.reset();
+        model.core().agentRelays.clear();
+        model.sources().setSlackHeldBy(QStringLiteral("stale"));
+        model.core().mutatePrefs([](Preferences& p) { p.dataSharingVersion.reset(); });
+        if (row.path == Path::shared)
+            share();
+        w.server.on("POST", row.path == Path::shared ? kLeases : kLease, row.reply);
+        QTcpServer closed;
+        if (row.path == Path::closedPort) {
+            ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            model.sources().brenvixServer.base = Url(QStringLiteral("http://127.0.0.1:%1/brenvix").arg(port));
+        } else {
+            model.sources().brenvixServer.base = Url(w.server.url(QStringLiteral("/brenvix")).toString());
+        }
+        idle = row.idle;
+        if (row.relay != Relay::none)
+            relayAsked(row.relay == Relay::fourMinutesOpen ? 240 : 60, row.relay == Relay::settledAMinuteAgo);
+
+        EXPECT_EQ(ask(), row.held);
+        EXPECT_EQ(model.sources().slackHeldBy(), row.heldBy);
+        EXPECT_EQ(model.sources().slackLeaseCheckedAt, model.core().exactNow);
+        if (row.active)
+            EXPECT_EQ(actives(), std::vector<bool>{*row.active});
+        else
+            EXPECT_TRUE(actives().empty());
+        if (row.path == Path::own && row.active) {
+            EXPECT_EQ(w.server.requests().back().header("Authorization"), "Bearer " + kSession.toUtf8());
+        }
+    }
+}
+
+TEST_F(SlackLease, WithoutTheServiceOrInDemoModeThisComputerHoldsWithoutAsking) {
+    model.sources().setSlackHeldBy(QStringLiteral("Work Mac"));
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    EXPECT_TRUE(ask());
+    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.saveSecret(QString(), Keychain::brenvixRenewal);
+    model.sources().setSlackHeldBy(QStringLiteral("Work Mac"));
+    EXPECT_TRUE(ask());
+    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
+    EXPECT_EQ(asked(), 0);
+    EXPECT_FALSE(model.sources().slackLeaseCheckedAt);
+}
+
+// One failed call must not start a second socket beside the holder's: the
+// last answer stands for five minutes; with none, this computer holds.
+TEST_F(SlackLease, AFailedCallKeepsTheLastAnswerForFiveMinutes) {
+    w.server.on("POST", kLease, Reply::json(200, R"({"mine":false,"holder":"Work Mac"})"));
+    EXPECT_FALSE(ask());
+    w.server.on("POST", kLease, Reply::json(500, "{}"));
+    advance(299);
+    EXPECT_FALSE(ask());
+    EXPECT_EQ(model.sources().slackHeldBy(), QStringLiteral("Work Mac"));
+    // Another workspace never had an answer.
+    EXPECT_TRUE(test::finish(slack::holdsSlackLease(model, QStringLiteral("T2"))));
+    advance(1);
+    EXPECT_TRUE(ask());
+    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
+    EXPECT_EQ(w.server.count(kLease), 4);
+    EXPECT_TRUE(log.all().contains(QStringLiteral("couldn't ask the Slack lease: Brenvix answered 500")))
+        << log.all().toStdString();
+}
+
+TEST_F(SlackLease, LosingTheLeaseStopsTheSocketAndGettingItStartsOne) {
+    w.server.on("POST", kLease, Reply::json(200, R"({"mine":false,"holder":"Work laptop"})"));
+    model.sources().slackHolding = true;
+    const TaskHandle socket;
+    model.sources().slackTask = socket;
+    model.sources().slackCatchUpRetryAt = model.core().exactNow + 60;
+    model.sources().slackCatchUpTries = 2;
+    check();
+    EXPECT_TRUE(socket.isCancelled());
+    EXPECT_FALSE(model.sources().slackTask);
+    EXPECT_FALSE(model.sources().slackHolding);
+    EXPECT_FALSE(model.sources().slackCatchUpRetryAt);
+    EXPECT_EQ(model.sources().slackCatchUpTries, 0);
+    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Connected on Work laptop"));
+    EXPECT_EQ(model.sources().slackHeard.at("T1"), model.core().exactNow);
+
+    // Within the minute the check asks nothing, from the cycle or the tick.
+    w.server.on("POST", kLease, Reply::json(200, R"({"mine":true})"));
+    advance(59);
+    check();
+    slack::slackLeaseTick(model);
+    test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(asked(), 1);
+    // An agent's question relayed to Slack clears the throttle.
+    w.server.on("GET", QStringLiteral("/slack/api/auth.test"),
+                Reply::json(200, R"({"ok":true,"user_id":"U1","team_id":"T1"})"));
+    model.sources().slackLeaseCheckedAt.reset();
+    check();
+    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Connecting\u2026"));
+    EXPECT_TRUE(model.sources().slackTask);
+    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
+
+    // A minute on, once the new connection knows who the user is, the tick
+    // asks again by itself.
+    ASSERT_TRUE(test::spinUntil([&] { return model.sources().slackIdentity.has_value(); }));
+    advance(60);
+    slack::slackLeaseTick(model);
+    ASSERT_TRUE(test::spinUntil([&] { return asked() == 3; }));
+}
+
+TEST_F(SlackLease, AnAnswerThatComesAfterTheWorkspaceChangedIsIgnored) {
+    model.sources().slackHolding = true;
+    const TaskHandle socket;
+    model.sources().slackTask = socket;
+    model.sources().setSlackStatus(QStringLiteral("Connected"));
+    w.server.on("POST", kLease, [this](const FakeHttpServer::Request&) {
+        model.sources().slackIdentity = SlackIdentity{"U9", "T2", "https://t2.slack.com/"};
+        return Reply::json(200, R"({"mine":false,"holder":"Work Mac"})");
+    });
+    check();
+    EXPECT_EQ(asked(), 1);
+    EXPECT_FALSE(socket.isCancelled());
+    EXPECT_TRUE(model.sources().slackHolding);
+    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
+    EXPECT_EQ(model.sources().slackStatus(), QStringLiteral("Connected"));
+}
+
+} // namespace
+} // namespace brx::slack_lease
