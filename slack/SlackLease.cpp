@@ -23,8 +23,6 @@ Q_LOGGING_CATEGORY(lcSlackLease, "brenvix.slack.lease")
 namespace {
 
 constexpr double kSlackLeaseEvery = 60; // seconds
-// How long the service's last answer stands in for one it could not give.
-constexpr double kKeepLastAnswer = 300;
 // The user counts as at this computer when the last input was this recent.
 constexpr double kActiveInput = 90;
 
@@ -115,18 +113,21 @@ QCoro::Task<bool> slack::holdsSlackLease(AppModel& model, QString teamId) {
     const Timestamp now = model.core().exactNow;
     TextMap<SourceLease>& kept = model.sources().slackLeaseKept;
     if (answer) {
-        kept[teamId] = SourceLease{answer->mine, answer->holder, now + kKeepLastAnswer, false};
+        // Kept with the time it was given.
+        kept[teamId] = SourceLease{answer->mine, answer->holder, now, false};
         noteHolder(model, teamId, answer->mine ? std::nullopt : std::optional<QString>(answer->holder));
         co_return answer->mine;
     }
     qCInfo(lcSlackLease).noquote() << "couldn't ask the Slack lease:" << describeForLog(answer.error());
+    // The last answer stands while the service cannot give one: failing open
+    // beside a holder would open a second socket, and Slack hands each event
+    // to one socket only, so each computer would miss part of them. Only a
+    // workspace never answered for counts as held here.
     const auto last = kept.find(teamId);
-    if (last != kept.end() && last->second.expiresAt > now) {
+    if (last != kept.end()) {
         noteHolder(model, teamId, last->second.mine ? std::nullopt : last->second.holder);
         co_return last->second.mine;
     }
-    if (last != kept.end())
-        kept.erase(last);
     noteHolder(model, teamId, std::nullopt);
     co_return true;
 }

@@ -170,9 +170,9 @@ TEST_F(SlackLease, WithoutTheServiceOrInDemoModeThisComputerHoldsWithoutAsking) 
     EXPECT_FALSE(model.sources().slackLeaseCheckedAt);
 }
 
-// One failed call must not start a second socket beside the holder's: the
-// last answer stands for five minutes; with none, this computer holds.
-TEST_F(SlackLease, AFailedCallKeepsTheLastAnswerForFiveMinutes) {
+// A failed call must not start a second socket beside the holder's: the
+// last answer stands, however old; with none, this computer holds.
+TEST_F(SlackLease, AFailedCallKeepsTheLastAnswer) {
     w.server.on("POST", kLease, Reply::json(200, R"({"mine":false,"holder":"Work Mac"})"));
     EXPECT_FALSE(ask());
     w.server.on("POST", kLease, Reply::json(500, "{}"));
@@ -181,9 +181,9 @@ TEST_F(SlackLease, AFailedCallKeepsTheLastAnswerForFiveMinutes) {
     EXPECT_EQ(model.sources().slackHeldBy(), QStringLiteral("Work Mac"));
     // Another workspace never had an answer.
     EXPECT_TRUE(test::finish(slack::holdsSlackLease(model, QStringLiteral("T2"))));
-    advance(1);
-    EXPECT_TRUE(ask());
-    EXPECT_EQ(model.sources().slackHeldBy(), std::nullopt);
+    advance(3600);
+    EXPECT_FALSE(ask());
+    EXPECT_EQ(model.sources().slackHeldBy(), QStringLiteral("Work Mac"));
     EXPECT_EQ(w.server.count(kLease), 4);
     EXPECT_TRUE(log.all().contains(QStringLiteral("couldn't ask the Slack lease: Brenvix answered 500")))
         << log.all().toStdString();
