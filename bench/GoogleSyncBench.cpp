@@ -4,8 +4,6 @@
 // it makes and the longest the main thread went without returning to its
 // event loop. A second benchmark reads inboxes of 100 to 2,000 messages with
 // no cap on how many are read, to show the cost per message stays flat.
-#include "foundation/Endpoints.h"
-#include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "google/GoogleConnect.h"
 #include "google/GoogleSync.h"
@@ -18,14 +16,12 @@
 #include "shell/Notifier.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
-#include "tests/support/ModelEnv.h"
+#include "tests/support/ServerThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <memory>
 
 namespace brx {
@@ -35,27 +31,19 @@ const QString kOwner = QStringLiteral("me@firm.example");
 constexpr qint64 kNowUnix = 1778307200; // the fake clock's start
 constexpr int kPassMessages = 500;
 
-double cpuSeconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+using test::cpuSeconds;
 
 // The fake Gmail and decisions server, made, filled and run on its own
 // thread.
-struct ServerThread {
-    QThread thread;
-    QObject anchor;
-    test::FakeHttpServer* server = nullptr;
+struct MailServer : test::ServerThread {
     test::FakeMailbox* mailbox = nullptr;
 
-    explicit ServerThread(int messages) {
-        thread.start();
-        anchor.moveToThread(&thread);
+    explicit MailServer(int messages)
+        : ServerThread([](test::FakeHttpServer& s) {
+              test::serveDecisions(s, QStringLiteral("/openai/v1/decisions"));
+          }) {
         run([this, messages] {
-            server = new test::FakeHttpServer;
             mailbox = new test::FakeMailbox(*server, kOwner);
-            test::serveDecisions(*server, QStringLiteral("/openai/v1/decisions"));
             for (int i = 0; i < messages; ++i) {
                 const QString id = QStringLiteral("m%1").arg(i);
                 mailbox->add(test::FakeMail{id, QStringLiteral("t%1").arg(i / 2),
@@ -68,46 +56,17 @@ struct ServerThread {
             }
         });
     }
-    ~ServerThread() {
-        run([this] {
-            delete mailbox;
-            delete server;
-        });
-        thread.quit();
-        thread.wait();
-    }
-    void run(std::function<void()> work) {
-        QMetaObject::invokeMethod(&anchor, std::move(work), Qt::BlockingQueuedConnection);
-    }
-    double cpu() {
-        double seconds = 0;
-        run([&] { seconds = cpuSeconds(CLOCK_THREAD_CPUTIME_ID); });
-        return seconds;
-    }
-    double requests() {
-        std::size_t count = 0;
-        run([&] { count = server->requests().size(); });
-        return double(count);
+    ~MailServer() {
+        run([this] { delete mailbox; });
     }
 };
 
 // The app of one connected account reading from the fake server.
-struct SyncWorld {
-    test::ModelWorld world;
-    HttpClient http{world.clock};
-    std::unique_ptr<AppModel> model;
+struct SyncWorld : test::ModelOfServer {
     std::shared_ptr<GoogleAuth> auth;
 
-    explicit SyncWorld(const ServerThread& served) {
-        AppModel::Env env = world.env();
-        env.endpoints = Endpoints::under(served.server->baseUrl());
-        env.http = &http;
-        model = std::make_unique<AppModel>(env);
-        model->core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.dataSharingAgreedAt = Timestamp{1};
-            p.googleAccounts = {kOwner};
-        });
+    explicit SyncWorld(const MailServer& served) : ModelOfServer(served) {
+        model->core().mutatePrefs([](Preferences& p) { p.googleAccounts = {kOwner}; });
         model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
         model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
         model->list().notifier->deliver = [](const Notifier::Notification&) {};
@@ -123,7 +82,6 @@ struct SyncWorld {
         account.aliasesReadAt = model->core().exactNow;
         model->sources().setGoogleAccounts({account});
     }
-    ~SyncWorld() { model->core().savingStopped = true; }
 };
 
 // The app's CPU, the requests and the messages read of one measured stretch.
@@ -139,7 +97,7 @@ struct Measured {
     }
 };
 
-template <class Work> Measured measure(ServerThread& served, SyncWorld& app, Work work) {
+template <class Work> Measured measure(MailServer& served, SyncWorld& app, Work work) {
     const double serverStart = served.cpu();
     const double requestsStart = served.requests();
     const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -154,7 +112,7 @@ template <class Work> Measured measure(ServerThread& served, SyncWorld& app, Wor
 void BM_SyncPassOverNewMail(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        ServerThread served(kPassMessages);
+        MailServer served(kPassMessages);
         SyncWorld app(served);
         AppModel& model = *app.model;
 
@@ -199,7 +157,7 @@ void BM_InboxReadUncapped(benchmark::State& state) {
     const int messages = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        ServerThread served(messages);
+        MailServer served(messages);
         SyncWorld app(served);
         MailScan scan = google::mailScan(std::nullopt, app.model->core().exactNow);
         scan.inboxMax = messages;

@@ -2,6 +2,7 @@
 
 #include "foundation/OfflineText.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QIODevice>
 #include <QLoggingCategory>
@@ -9,10 +10,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
+#include <QTimer>
 
 #include <algorithm>
+#include <coroutine>
 #include <cstring>
+#include <deque>
+#include <functional>
 
 namespace brx {
 
@@ -23,6 +27,8 @@ Q_LOGGING_CATEGORY(lcHttp, "brenvix.http", QtInfoMsg)
 namespace {
 
 constexpr int kMostRedirects = 5;
+// How long one turn of the event loop goes on after ended exchanges.
+constexpr qint64 kTurnMs = 5;
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
@@ -270,7 +276,105 @@ std::unique_ptr<QNetworkAccessManager> newManager() {
 
 } // namespace
 
-HttpClient::HttpClient(Clock& clock) : clock_(clock), manager_(newManager()) {}
+// What follows the end of an exchange, done a few pieces to a turn of the
+// event loop: the code awaiting the answer, and letting a POST's manager go
+// (which waits for its network thread to end, a quarter of a millisecond or
+// more). A burst of answers ends many exchanges in one turn; done there and
+// then, the loop would not turn again before all of them had gone on. Here
+// each turn goes on with as many as its time allows (one at least), in the
+// order the answers came.
+class AnswerTurns : public std::enable_shared_from_this<AnswerTurns> {
+  public:
+    AnswerTurns() {
+        turns_.setInterval(0);
+        QObject::connect(&turns_, &QTimer::timeout, [this] { work(); });
+    }
+    void add(std::function<void()> piece) {
+        pieces_.push_back(std::move(piece));
+        if (!turns_.isActive())
+            turns_.start();
+    }
+
+  private:
+    void work() {
+        // A piece may end the client itself.
+        const std::shared_ptr<AnswerTurns> keep = shared_from_this();
+        QElapsedTimer turn;
+        turn.start();
+        while (!pieces_.empty()) {
+            const std::function<void()> piece = std::move(pieces_.front());
+            pieces_.pop_front();
+            piece();
+            if (turn.elapsed() >= kTurnMs)
+                break;
+        }
+        if (pieces_.empty())
+            turns_.stop();
+    }
+    std::deque<std::function<void()>> pieces_;
+    QTimer turns_;
+};
+
+namespace {
+
+// Waits for the reply to finish; the awaiting code goes on in a turn of the
+// answers (at once when the client has gone meanwhile).
+class Answered {
+  public:
+    Answered(QNetworkReply* reply, std::weak_ptr<AnswerTurns> turns) : reply_(reply), turns_(std::move(turns)) {}
+    bool await_ready() const { return reply_->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        QObject::connect(
+            reply_, &QNetworkReply::finished, reply_,
+            [waiting, turns = turns_] {
+                if (const std::shared_ptr<AnswerTurns> later = turns.lock())
+                    later->add([waiting] { waiting.resume(); });
+                else
+                    waiting.resume();
+            },
+            Qt::SingleShotConnection);
+    }
+    void await_resume() const {}
+
+  private:
+    QNetworkReply* reply_;
+    std::weak_ptr<AnswerTurns> turns_;
+};
+
+// A POST's own manager, let go in a turn of the answers when the exchange
+// ends or a redirect needs a new one (at once when the client has gone
+// meanwhile).
+class OwnManager {
+  public:
+    explicit OwnManager(std::weak_ptr<AnswerTurns> turns) : turns_(std::move(turns)) {}
+    ~OwnManager() { letGo(); }
+    OwnManager(const OwnManager&) = delete;
+    OwnManager& operator=(const OwnManager&) = delete;
+
+    QNetworkAccessManager& fresh() {
+        letGo();
+        manager_ = newManager();
+        return *manager_;
+    }
+
+  private:
+    void letGo() {
+        if (!manager_)
+            return;
+        if (const std::shared_ptr<AnswerTurns> later = turns_.lock()) {
+            std::shared_ptr<QNetworkAccessManager> spent(std::move(manager_));
+            later->add([spent]() mutable { spent.reset(); });
+        }
+        manager_.reset();
+    }
+    std::weak_ptr<AnswerTurns> turns_;
+    std::unique_ptr<QNetworkAccessManager> manager_;
+};
+
+} // namespace
+
+HttpClient::HttpClient(Clock& clock)
+    : clock_(clock), manager_(newManager()), turns_(std::make_shared<AnswerTurns>()) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -306,7 +410,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
     // carries it, and its body cannot be sent twice (OnceBody). A connection
     // lost after it went is "may have gone" (connectionLost); one lost before
     // any of it left is "nothing was sent" (cannotConnect).
-    std::unique_ptr<QNetworkAccessManager> ownManager;
+    OwnManager ownManager(turns_);
     const bool once = request.method.compare("POST", Qt::CaseInsensitive) == 0;
     for (int hop = 0;; ++hop) {
         QNetworkRequest nr(url);
@@ -317,7 +421,6 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
         QNetworkReply* reply = nullptr;
         OnceBody* onceBody = nullptr;
         if (once) {
-            ownManager = newManager();
             // HTTP/1.1 only, the length known up front so that the body is
             // streamed from OnceBody rather than copied into a buffer the
             // network layer could send again.
@@ -326,7 +429,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
             nr.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
             nr.setRawHeader("Connection", "close");
             onceBody = new OnceBody(body);
-            reply = ownManager->sendCustomRequest(nr, method, onceBody);
+            reply = ownManager.fresh().sendCustomRequest(nr, method, onceBody);
             onceBody->setParent(reply);
         } else {
             reply = manager_->sendCustomRequest(nr, method, body);
@@ -334,8 +437,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply,
                                                                      [](QNetworkReply* r) { r->deleteLater(); });
         stop.watch(reply);
-        if (!reply->isFinished())
-            co_await qCoro(reply, &QNetworkReply::finished);
+        co_await Answered(reply, turns_);
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();

@@ -29,6 +29,9 @@ namespace brx {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// What follows the end of an exchange, done a few pieces to a turn.
+class AnswerTurns;
+
 struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;
@@ -83,6 +86,8 @@ public:
     // the request with `cancelled`; a request whose token is already cancelled
     // is not sent. Dropping the task does not stop the exchange: the token
     // does. An answer that came in before the cancel is still the answer.
+    // The awaiting code goes on in a later turn of the event loop; when many
+    // answers come at once, a few go on in each turn, in the order they came.
     QCoro::Task<HttpResult> send(HttpRequest request, CancelToken cancel = CancelToken());
 
     // The process's client on the system clock.
@@ -91,6 +96,7 @@ public:
 private:
     Clock& clock_;
     std::unique_ptr<QNetworkAccessManager> manager_;
+    std::shared_ptr<AnswerTurns> turns_;
 };
 
 // The failure of a request its caller's time ran out for before it went.

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <algorithm>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -154,6 +155,36 @@ TEST(HttpClientTest, ARequestThatCreatesSomethingReachesTheServerAtMostOnce) {
             }
         }
     }
+}
+
+// Every POST has a connection of its own, even when the server would keep
+// it open and many POSTs end at once; each is closed soon after its answer,
+// and one that goes later opens a new one.
+TEST(HttpClientTest, EachPostHasAConnectionOfItsOwnClosedAfterItsAnswer) {
+    FakeHttpServer server;
+    test::FakeClock clock;
+    HttpClient client(clock);
+    server.on("POST", "/create", FakeHttpServer::Reply::json(200, "{}"));
+    auto post = [&] {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = server.url("/create");
+        request.body = "{}";
+        return client.send(request);
+    };
+    constexpr int kAtOnce = 12;
+    std::vector<QCoro::Task<HttpResult>> sending;
+    for (int i = 0; i < kAtOnce; ++i)
+        sending.push_back(post());
+    for (QCoro::Task<HttpResult>& task : sending)
+        ASSERT_TRUE(test::finish(std::move(task)).has_value());
+    EXPECT_EQ(server.count("/create"), kAtOnce);
+    EXPECT_EQ(server.connectionsMade(), kAtOnce);
+    EXPECT_TRUE(test::spinUntil([&] { return server.openConnections() == 0; }));
+
+    ASSERT_TRUE(test::finish(post()).has_value());
+    EXPECT_EQ(server.connectionsMade(), kAtOnce + 1);
+    EXPECT_TRUE(test::spinUntil([&] { return server.openConnections() == 0; }));
 }
 
 TEST(HttpClientTest, KeysGoOnlyOverHttpsOrToThisMachineAndNeverFollowARedirectElsewhere) {
