@@ -13,6 +13,7 @@
 #include "slack/SlackColleagues.h"
 #include "slack/SlackJudging.h"
 #include "slack/SlackPartner.h"
+#include "slack/SlackPersonReads.h"
 #include "slack/SlackText.h"
 #include "triage/PromiseToUser.h"
 
@@ -77,14 +78,18 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     for (const QString& id : ids) {
-        if (model.sources().slackNames.contains(id))
-            continue;
-        const auto person = co_await client.person(id);
-        if (!self)
-            co_return SlackHandling::done();
-        if (!person)
-            co_return slackReadFailed(model, person.error());
-        rememberSlackPerson(model, id, *person);
+        while (!model.sources().slackNames.contains(id)) {
+            // Another handling's read of the same person is waited for, not
+            // made twice; when it failed, this one reads.
+            const auto person = co_await readSlackPersonOnce(model, client, id);
+            if (!self)
+                co_return SlackHandling::done();
+            if (!person)
+                continue;
+            if (!*person)
+                co_return slackReadFailed(model, person->error());
+            rememberSlackPerson(model, id, **person);
+        }
     }
 
     // The place directory.

@@ -150,6 +150,32 @@ TEST(SlackMessageHandling, ThePeopleAndPlacesMetOnceCostNoReadAgain) {
     EXPECT_TRUE(w.card(QStringLiteral("slack:C1:") + inChannel.ts)->why.startsWith("Mentioned in #ops"));
 }
 
+// Handlings that overlap (a burst on the socket) read a person not yet in
+// the directory once between them; when that read fails, the next one reads
+// again for itself.
+TEST(SlackMessageHandling, OverlappingHandlingsReadAPersonOnce) {
+    for (const bool firstFails : {false, true}) {
+        SCOPED_TRACE(firstFails);
+        HandlingWorld w;
+        int reads = 0;
+        w.server.on("GET", kUsersInfo, [&](const FakeHttpServer::Request&) {
+            ++reads;
+            return firstFails && reads == 1 ? Reply::json(200, R"({"ok":false,"error":"user_not_found"})")
+                                            : test::slackPerson("U2", "Ana");
+        });
+        std::vector<QCoro::Task<SlackHandling>> handlings;
+        for (int i = 0; i < 3; ++i)
+            handlings.push_back(slack::handleSlackMessage(
+                *w.model, slackMessage("D1", "im", w.tsAgo(60 - i), QStringLiteral("thanks")), {}));
+        std::vector<SlackHandling> ends;
+        for (QCoro::Task<SlackHandling>& handling : handlings)
+            ends.push_back(w.run(std::move(handling)));
+        EXPECT_EQ(reads, firstFails ? 2 : 1);
+        EXPECT_EQ(w.model->sources().slackNames.at("U2"), "Ana");
+        EXPECT_EQ(w.leftOut().size(), firstFails ? 2u : 3u);
+    }
+}
+
 TEST(SlackMessageHandling, AFailedLookUpEndsTheHandlingAndComesBackOnlyWhenItMayPass) {
     Reply limited = Reply::json(429, R"({"ok":false,"error":"ratelimited"})");
     limited.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("0")));
