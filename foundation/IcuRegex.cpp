@@ -127,24 +127,48 @@ bool IcuRegex::search(QStringView text) const {
     return withMatcher(d_, text, false, [](icu::RegexMatcher& m, UErrorCode& status) { return bool(m.find(status)); });
 }
 
+namespace {
+
+// The matcher's current match with its capture groups.
+IcuRegex::Match currentMatch(const icu::RegexMatcher& m, UErrorCode& status) {
+    IcuRegex::Match match;
+    match.range = rangeOf(m, 0, status);
+    const int32_t groups = m.groupCount();
+    match.groups.reserve(size_t(groups));
+    for (int32_t g = 1; g <= groups; ++g) {
+        const TextRange r = rangeOf(m, g, status);
+        if (r.start < 0)
+            match.groups.push_back(std::nullopt); // the group took no part in the match
+        else
+            match.groups.push_back(r);
+    }
+    return match;
+}
+
+} // namespace
+
 std::optional<IcuRegex::Match> IcuRegex::firstMatch(QStringView text) const {
     return withMatcher(d_, text, std::optional<Match>(),
                        [](icu::RegexMatcher& m, UErrorCode& status) -> std::optional<Match> {
                            if (!m.find(status) || U_FAILURE(status))
                                return std::nullopt;
-                           Match match;
-                           match.range = rangeOf(m, 0, status);
-                           const int32_t groups = m.groupCount();
-                           match.groups.reserve(size_t(groups));
-                           for (int32_t g = 1; g <= groups; ++g) {
-                               const TextRange r = rangeOf(m, g, status);
-                               if (r.start < 0)
-                                   match.groups.push_back(std::nullopt); // the group took no part in the match
-                               else
-                                   match.groups.push_back(r);
-                           }
-                           return match;
+                           return currentMatch(m, status);
                        });
+}
+
+std::vector<IcuRegex::Match> IcuRegex::allMatches(QStringView text) const {
+    // As matches(): a run cut short counts as no match at all.
+    return withMatcher(d_, text, std::vector<Match>(), [](icu::RegexMatcher& m, UErrorCode& status) {
+        std::vector<Match> out;
+        while (m.find(status)) {
+            Match match = currentMatch(m, status);
+            if (U_FAILURE(status))
+                break;
+            if (match.range.end > match.range.start)
+                out.push_back(std::move(match));
+        }
+        return out;
+    });
 }
 
 std::vector<TextRange> IcuRegex::matches(QStringView text) const {

@@ -42,6 +42,8 @@ public:
     std::optional<Match> firstMatch(QStringView text) const;
     // Every match in order, leaving out empty matches.
     std::vector<TextRange> matches(QStringView text) const;
+    // Every match in order with its capture groups, leaving out empty matches.
+    std::vector<Match> allMatches(QStringView text) const;
     // True when the whole text matches.
     bool matchesWhole(QStringView text) const;
 

@@ -1,0 +1,255 @@
+#include "platform/DateDetector.h"
+
+#include "foundation/IcuRegex.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brx {
+
+namespace {
+
+// Month names in full or short ("sept" too), with an optional full stop.
+#define BRX_MONTH                                                                                            \
+    "(jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|"     \
+    "oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\\b\\.?"
+// An optional year after a day: "March 3, 2027", "3 March 2027".
+#define BRX_YEAR_AFTER "(?:,?\\s+([0-9]{4})(?![0-9]))?"
+
+// Every pattern is anchored on a word boundary or on a digit boundary and
+// holds only bounded repeats, so a scan stays linear in the text.
+const IcuRegex& isoPattern() {
+    static const IcuRegex r(QStringLiteral("(?<![0-9]|[0-9][\\-/.])([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})"
+                                           "(?![0-9]|-[0-9])"));
+    return r;
+}
+
+const IcuRegex& numericPattern() {
+    static const IcuRegex r(QStringLiteral("(?<![0-9]|[0-9][\\-/.])([0-9]{1,2})([/.\\-])([0-9]{1,2})"
+                                           "(?:\\2([0-9]{4}|[0-9]{2}))?(?![0-9]|[/.\\-][0-9])"));
+    return r;
+}
+
+const IcuRegex& monthFirstPattern() {
+    static const IcuRegex r(QStringLiteral("\\b" BRX_MONTH "\\s+([0-9]{1,2})(?:st|nd|rd|th)?(?![0-9])\\b"
+                                           BRX_YEAR_AFTER),
+                            IcuRegex::CaseInsensitive);
+    return r;
+}
+
+const IcuRegex& dayFirstPattern() {
+    static const IcuRegex r(QStringLiteral("\\b([0-9]{1,2})(?:st|nd|rd|th)?\\s+(?:of\\s+)?" BRX_MONTH
+                                           BRX_YEAR_AFTER),
+                            IcuRegex::CaseInsensitive);
+    return r;
+}
+
+const IcuRegex& weekdayPattern() {
+    static const IcuRegex r(
+        QStringLiteral("\\b(?:(this|next)\\s+)?(monday|tuesday|wednesday|thursday|friday|saturday|sunday)\\b"),
+        IcuRegex::CaseInsensitive);
+    return r;
+}
+
+const IcuRegex& dayWordPattern() {
+    static const IcuRegex r(QStringLiteral("\\b(today|tonight|tomorrow)\\b"), IcuRegex::CaseInsensitive);
+    return r;
+}
+
+const IcuRegex& relativePattern() {
+    static const IcuRegex r(
+        QStringLiteral("\\b(?:in\\s+([0-9]{1,3}|a|one)\\s+(day|week)s?|next\\s+(week|month))\\b"),
+        IcuRegex::CaseInsensitive);
+    return r;
+}
+
+#undef BRX_MONTH
+#undef BRX_YEAR_AFTER
+
+QStringView groupText(QStringView text, const IcuRegex::Match& m, size_t group) {
+    if (group >= m.groups.size() || !m.groups[group])
+        return {};
+    const TextRange r = *m.groups[group];
+    return text.mid(r.start, r.end - r.start);
+}
+
+int numberIn(QStringView digits) {
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    return ok ? n : -1;
+}
+
+// 1 to 12 for a month name by its first three letters; 0 otherwise.
+int monthNumber(QStringView name) {
+    static const char* const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QString head = name.left(3).toString().toLower();
+    for (int i = 0; i < 12; ++i)
+        if (head == QLatin1String(names[i]))
+            return i + 1;
+    return 0;
+}
+
+// 1 (Monday) to 7 (Sunday), Qt's count, for a weekday name.
+int weekdayNumber(QStringView name) {
+    static const char* const names[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+    const QString head = name.left(3).toString().toLower();
+    for (int i = 0; i < 7; ++i)
+        if (head == QLatin1String(names[i]))
+            return i + 1;
+    return 0;
+}
+
+// The year a two-digit year stands for.
+int fullYear(QStringView digits) {
+    const int y = numberIn(digits);
+    return digits.size() == 2 && y >= 0 ? 2000 + y : y;
+}
+
+// How the locale writes a short numeric date: day before month or month
+// before day, and the character between them. The C locale reads as US
+// English.
+struct NumericOrder {
+    bool dayFirst = false;
+    QChar separator = u'/';
+};
+
+NumericOrder numericOrder(const QLocale& locale) {
+    const QLocale l = locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+    const QString format = l.dateFormat(QLocale::ShortFormat);
+    NumericOrder order;
+    const qsizetype d = format.indexOf(u'd');
+    const qsizetype m = format.indexOf(u'M');
+    order.dayFirst = d >= 0 && m >= 0 && d < m;
+    for (const QChar c : format)
+        if (!c.isLetter() && !c.isSpace()) {
+            order.separator = c;
+            break;
+        }
+    return order;
+}
+
+struct Reader {
+    QStringView text;
+    QDate today;
+    NumericOrder order;
+    std::vector<std::pair<TextRange, QDate>> found;
+
+    void add(const IcuRegex::Match& m, QDate date) {
+        if (date.isValid())
+            found.emplace_back(m.range, date);
+    }
+
+    void readIso() {
+        for (const auto& m : isoPattern().allMatches(text))
+            add(m, QDate(numberIn(groupText(text, m, 0)), numberIn(groupText(text, m, 1)),
+                         numberIn(groupText(text, m, 2))));
+    }
+
+    void readNumeric() {
+        for (const auto& m : numericPattern().allMatches(text)) {
+            const QStringView separator = groupText(text, m, 1);
+            const QStringView yearDigits = groupText(text, m, 3);
+            // "/" always; the locale's own separator ("." or "-") only with a
+            // year, so that "1.5" and "3-4" stay numbers.
+            if (separator != QStringView(u"/") && (yearDigits.isEmpty() || separator[0] != order.separator))
+                continue;
+            const int first = numberIn(groupText(text, m, 0));
+            const int second = numberIn(groupText(text, m, 2));
+            const int year = yearDigits.isEmpty() ? today.year() : fullYear(yearDigits);
+            add(m, order.dayFirst ? QDate(year, second, first) : QDate(year, first, second));
+        }
+    }
+
+    void readMonthNames() {
+        for (const auto& m : monthFirstPattern().allMatches(text)) {
+            const QStringView year = groupText(text, m, 2);
+            add(m, QDate(year.isEmpty() ? today.year() : numberIn(year), monthNumber(groupText(text, m, 0)),
+                         numberIn(groupText(text, m, 1))));
+        }
+        for (const auto& m : dayFirstPattern().allMatches(text)) {
+            const QStringView year = groupText(text, m, 2);
+            add(m, QDate(year.isEmpty() ? today.year() : numberIn(year), monthNumber(groupText(text, m, 1)),
+                         numberIn(groupText(text, m, 0))));
+        }
+    }
+
+    void readWords() {
+        for (const auto& m : weekdayPattern().allMatches(text)) {
+            const int target = weekdayNumber(groupText(text, m, 1));
+            if (target == 0)
+                continue;
+            int days = (target - today.dayOfWeek() + 7) % 7;
+            if (groupText(text, m, 0).compare(u"next", Qt::CaseInsensitive) == 0)
+                days += 7;
+            add(m, today.addDays(days));
+        }
+        for (const auto& m : dayWordPattern().allMatches(text))
+            add(m, groupText(text, m, 0).compare(u"tomorrow", Qt::CaseInsensitive) == 0 ? today.addDays(1) : today);
+        for (const auto& m : relativePattern().allMatches(text)) {
+            const QStringView next = groupText(text, m, 2);
+            if (!next.isEmpty()) {
+                add(m, next.compare(u"month", Qt::CaseInsensitive) == 0 ? today.addMonths(1) : today.addDays(7));
+                continue;
+            }
+            const QStringView count = groupText(text, m, 0);
+            const int n = count.front().isDigit() ? numberIn(count) : 1;
+            const bool weeks = groupText(text, m, 1).compare(u"week", Qt::CaseInsensitive) == 0;
+            add(m, today.addDays(qint64(n) * (weeks ? 7 : 1)));
+        }
+    }
+};
+
+Timestamp startOf(QDate day, const QTimeZone& zone) {
+    return Timestamp::fromUnixSeconds(double(day.startOfDay(zone).toMSecsSinceEpoch()) / 1000.0);
+}
+
+} // namespace
+
+std::vector<DetectedDate> detectDates(QStringView text, Timestamp now, const QTimeZone& zone,
+                                      const QLocale& locale) {
+    if (!std::isfinite(now.seconds))
+        return {};
+    Reader reader{text, QDateTime::fromMSecsSinceEpoch(qint64(std::llround(now.unixSeconds() * 1000)), zone).date(),
+                  numericOrder(locale), {}};
+    if (!reader.today.isValid())
+        return {};
+    reader.readIso();
+    reader.readNumeric();
+    reader.readMonthNames();
+    reader.readWords();
+
+    // The earliest reading wins, the longer of two that start together; a
+    // reading inside one already taken is dropped.
+    auto& found = reader.found;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first.start != b.first.start)
+            return a.first.start < b.first.start;
+        return a.first.end > b.first.end;
+    });
+    std::vector<DetectedDate> out;
+    qsizetype taken = 0;
+    for (const auto& [range, day] : found) {
+        if (range.start < taken)
+            continue;
+        const Timestamp start = startOf(day, zone);
+        out.push_back(DetectedDate{range.start, range.end - range.start, start});
+        taken = range.end;
+    }
+    return out;
+}
+
+std::optional<Timestamp> firstDetectedDate(QStringView text, Timestamp now, const QTimeZone& zone,
+                                           const QLocale& locale) {
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    const auto dates = detectDates(text, now, zone, locale);
+    if (dates.empty())
+        return std::nullopt;
+    return dates.front().date;
+}
+
+} // namespace brx
