@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace brx {
 
@@ -82,25 +83,27 @@ int numberIn(QStringView digits) {
     return ok ? n : -1;
 }
 
-// 1 to 12 for a month name by its first three letters; 0 otherwise.
-int monthNumber(QStringView name) {
-    static const char* const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                        "jul", "aug", "sep", "oct", "nov", "dec"};
+// The 1-based place in `heads` of the name's first three letters in any
+// case; 0 when none is.
+int numberByHead(QStringView name, std::initializer_list<const char*> heads) {
     const QString head = name.left(3).toString().toLower();
-    for (int i = 0; i < 12; ++i)
-        if (head == QLatin1String(names[i]))
-            return i + 1;
+    int n = 1;
+    for (const char* h : heads) {
+        if (head == QLatin1String(h))
+            return n;
+        ++n;
+    }
     return 0;
+}
+
+// 1 to 12 for a month name.
+int monthNumber(QStringView name) {
+    return numberByHead(name, {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"});
 }
 
 // 1 (Monday) to 7 (Sunday), Qt's count, for a weekday name.
 int weekdayNumber(QStringView name) {
-    static const char* const names[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-    const QString head = name.left(3).toString().toLower();
-    for (int i = 0; i < 7; ++i)
-        if (head == QLatin1String(names[i]))
-            return i + 1;
-    return 0;
+    return numberByHead(name, {"mon", "tue", "wed", "thu", "fri", "sat", "sun"});
 }
 
 // The year a two-digit year stands for.

@@ -76,6 +76,16 @@ TEST(IcuRegex, MatchesLeavesOutEmptyMatches) {
     const std::vector<TextRange> w{{0, 4}, {5, 9}};
     EXPECT_EQ(words.matches(u"caf\u00e9 na\u00eff"), w);
     EXPECT_TRUE(words.matches(u"").empty());
+
+    // Every match with its groups, a group that took no part absent.
+    const IcuRegex pairs(QStringLiteral("(\\d)(x)?"));
+    const auto all = pairs.allMatches(u"1x \U0001F600 2");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].range, (TextRange{0, 2}));
+    EXPECT_EQ(all[0].groups[1], (TextRange{1, 2}));
+    EXPECT_EQ(all[1].range, (TextRange{6, 7}));
+    EXPECT_EQ(all[1].groups[0], (TextRange{6, 7}));
+    EXPECT_FALSE(all[1].groups[1]);
 }
 
 TEST(IcuRegex, MatchesWholeNeedsTheWholeText) {
@@ -119,10 +129,11 @@ TEST(IcuRegex, RunawayBacktrackingCountsAsNoMatch) {
     EXPECT_FALSE(rx.search(text));
     EXPECT_FALSE(rx.firstMatch(text));
     EXPECT_TRUE(rx.matches(text).empty());
+    EXPECT_TRUE(rx.allMatches(text).empty());
     EXPECT_FALSE(rx.matchesWhole(text + u'b' + text));
     EXPECT_LT(timer.elapsed(), 8000);
     // One line per call, naming the pattern and never the text.
-    EXPECT_EQ(log.take(), QStringList(4, logged));
+    EXPECT_EQ(log.take(), QStringList(5, logged));
 
     // The same pattern on a short text still works.
     EXPECT_TRUE(rx.search(u"aaab"));
