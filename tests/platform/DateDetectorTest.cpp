@@ -132,8 +132,10 @@ TEST(DateDetectorTest, FirstDetectedDateNeedsADigit) {
     }
 }
 
-// A long mail of prose with numbers and near-dates is read quickly, never
-// reaching the regular expressions' time limit.
+// A long mail of prose with numbers and near-dates is read in one pass,
+// never reaching the regular expressions' time limit. The bound is loose: it
+// catches a pattern that backtracks over the text, not a busy machine (the
+// reading takes 20–35 ms there).
 TEST(DateDetectorTest, LongTextIsQuick) {
     QString text;
     while (text.size() < 100 * 1024)
@@ -143,7 +145,7 @@ TEST(DateDetectorTest, LongTextIsQuick) {
     QElapsedTimer timer;
     timer.start();
     const auto dates = detectDates(text, at(kWednesday, 10), kBerlin, kGB);
-    EXPECT_LT(timer.elapsed(), 50);
+    EXPECT_LT(timer.elapsed(), 1000);
     ASSERT_EQ(dates.size(), 1u);
     EXPECT_EQ(dates[0].start, text.size() - 8);
 }
