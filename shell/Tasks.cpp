@@ -15,6 +15,7 @@
 #include "shell/HiddenIconNotice.h"
 #include "shell/SyncCycles.h"
 #include "slack/SlackConnection.h"
+#include "slack/SlackLease.h"
 
 #include "agents/LocalHTTPServer.h"
 #include "foundation/Keychain.h"
@@ -151,12 +152,7 @@ void shell::restartSlack(AppModel& appModel, bool afterLease) {
         qCWarning(lcTasks) << "Slack left as it is: the keychain could not be read";
         return;
     }
-    if (appModel.sources().slackTask)
-        appModel.sources().slackTask->cancel();
-    appModel.sources().slackTask.reset();
-    appModel.sources().slackHolding = false;
-    appModel.sources().slackCatchUpRetryAt.reset();
-    appModel.sources().slackCatchUpTries = 0;
+    slack::endSlackConnection(appModel);
     appModel.sources().slackIdentity.reset();
     appModel.sources().slackOwnNames.reset();
 

@@ -110,11 +110,10 @@ QCoro::Task<bool> slack::holdsSlackLease(AppModel& model, QString teamId) {
     const BrenvixServer::Result<BrenvixServer::SlackLease> answer = co_await std::move(call);
     if (!self)
         co_return false;
-    const Timestamp now = model.core().exactNow;
     TextMap<SourceLease>& kept = model.sources().slackLeaseKept;
     if (answer) {
-        // Kept with the time it was given.
-        kept[teamId] = SourceLease{answer->mine, answer->holder, now, false};
+        // Only who holds it is read again: the answer stands until the next.
+        kept[teamId] = SourceLease{answer->mine, answer->holder, {}, false};
         noteHolder(model, teamId, answer->mine ? std::nullopt : std::optional<QString>(answer->holder));
         co_return answer->mine;
     }
@@ -132,7 +131,7 @@ QCoro::Task<bool> slack::holdsSlackLease(AppModel& model, QString teamId) {
     co_return true;
 }
 
-void slack::stopSlackSocket(AppModel& model) {
+void slack::endSlackConnection(AppModel& model) {
     auto& sources = model.sources();
     if (sources.slackTask)
         sources.slackTask->cancel();
@@ -140,7 +139,11 @@ void slack::stopSlackSocket(AppModel& model) {
     sources.slackHolding = false;
     sources.slackCatchUpRetryAt.reset();
     sources.slackCatchUpTries = 0;
-    sources.setSlackStatus(slackHeldElsewhereStatus(model));
+}
+
+void slack::stopSlackSocket(AppModel& model) {
+    endSlackConnection(model);
+    model.sources().setSlackStatus(slackHeldElsewhereStatus(model));
 }
 
 QString slack::slackHeldElsewhereStatus(const AppModel& model) {

@@ -26,6 +26,9 @@ void slackLeaseTick(AppModel& model);
 // computers that both held would each miss a share of the events), and
 // holds only when there is none.
 QCoro::Task<bool> holdsSlackLease(AppModel& model, QString teamId);
+// Ends the connection task on this computer: the task is cancelled,
+// `slackHolding` goes false and the catch-up's retry state is reset.
+void endSlackConnection(AppModel& model);
 // Stops the connection on this computer and says who holds Slack.
 void stopSlackSocket(AppModel& model);
 // "Connected on " and the holder's name, or "another Mac" when none is known.
