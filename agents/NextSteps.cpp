@@ -1,6 +1,7 @@
 // A card's next steps and its past.
 
 #include "agents/NextSteps.h"
+#include "model/records/DueDates.h"
 
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
@@ -40,7 +41,7 @@ namespace {
 QString whenText(const AppModel& model, std::optional<Timestamp> due) {
     if (!due)
         return QStringLiteral("Today");
-    if (const std::optional<QString> words = list::dueWords(model, due))
+    if (const std::optional<QString> words = dueWords(model, due))
         return *words == QLatin1String("Due tomorrow") ? QStringLiteral("Tomorrow") : *words;
     const Calendar calendar = Calendar::current();
     const qint64 today = calendar.dayNumber(model.core().exactNow);
@@ -68,7 +69,7 @@ std::optional<NextStep> ownAgentStep(const AppModel& model, const Loop& card) {
     step.itemID = card.id;
     const std::optional<Timestamp> due = card.promise ? card.promise->dueDate : std::nullopt;
     step.when = whenText(model, due);
-    const std::optional<QString> words = list::dueWords(model, due);
+    const std::optional<QString> words = dueWords(model, due);
     step.pressing = words && (*words == QLatin1String("Due today") || *words == QLatin1String("Overdue"));
     step.title = card.displayTitle();
     step.line = name + QStringLiteral(" \u00B7 back here for you to send");

@@ -1,4 +1,5 @@
 #include "day/DaySummary.h"
+#include "model/records/DueDates.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -135,7 +136,7 @@ QString day::daySummary(AppModel& model) {
     for (const Loop& loop : needs) {
         if (loop.kind != Loop::Kind::reply)
             continue;
-        const std::optional<QString> words = list::dueWords(model, loop.askedBy);
+        const std::optional<QString> words = dueWords(model, loop.askedBy);
         if (words == QStringLiteral("Due today") || words == QStringLiteral("Overdue"))
             collectOnce(names, firstName(loop.counterpart, QString()));
     }
@@ -186,7 +187,7 @@ QString day::daySummary(AppModel& model) {
     qsizetype overdue = 0;
     for (const Loop& loop : list::promisesNeedingYou(model)) {
         const std::optional<QString> words =
-            list::dueWords(model, loop.promise ? loop.promise->dueDate : std::nullopt);
+            dueWords(model, loop.promise ? loop.promise->dueDate : std::nullopt);
         if (words == QStringLiteral("Due today"))
             ++dueToday;
         else if (words == QStringLiteral("Overdue"))
@@ -230,7 +231,7 @@ std::optional<QString> day::dueToYouTodayLine(const AppModel& model) {
     for (const Loop& loop : model.core().loops()) {
         if (!loop.isBareFollowUp() || loop.status != Loop::Status::open || loop.isDemo)
             continue;
-        if (list::dueWords(model, loop.promise ? loop.promise->dueDate : std::nullopt) !=
+        if (dueWords(model, loop.promise ? loop.promise->dueDate : std::nullopt) !=
             QStringLiteral("Due today"))
             continue;
         collectOnce(entries, firstName(loop.counterpart, QString()) + QStringLiteral(" to ") + lowerFirst(loop.title));

@@ -1,4 +1,5 @@
 #include "list/CardHead.h"
+#include "model/records/DueDates.h"
 
 #include "foundation/Text.h"
 #include "google/AccountTag.h"

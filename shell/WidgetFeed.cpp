@@ -1,4 +1,5 @@
 #include "shell/WidgetFeed.h"
+#include "model/records/DueDates.h"
 
 #include "day/DaySummary.h"
 #include "day/DaySummaryText.h"
@@ -37,7 +38,7 @@ WidgetSnapshot::Item itemOf(const AppModel& model, const Loop& loop) {
         dueDate = loop.askedBy;
     else if (loop.kind == Loop::Kind::promise && loop.promise)
         dueDate = loop.promise->dueDate;
-    if (dueDate) item.due = list::dueWords(model, dueDate);
+    if (dueDate) item.due = dueWords(model, dueDate);
     if (const std::optional<LogoAsset> logo = logoAsset(loop)) {
         item.logo = logo->asset;
         item.logoInk = logo->ink;

@@ -1,4 +1,5 @@
 #include "triage/MoreTime.h"
+#include "model/records/DueDates.h"
 
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
@@ -16,7 +17,7 @@ bool triage::offersMoreTime(const AppModel& model, const Loop& loop) {
         return false;
     if (!loop.counterpartEmail || loop.connector || !loop.promise || loop.promise->repeats)
         return false;
-    const std::optional<QString> words = list::dueWords(model, loop.promise->dueDate);
+    const std::optional<QString> words = dueWords(model, loop.promise->dueDate);
     return words == QStringLiteral("Due today") || words == QStringLiteral("Overdue");
 }
 

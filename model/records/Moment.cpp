@@ -1,4 +1,5 @@
 #include "model/records/Moment.h"
+#include "model/records/DueDates.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -73,7 +74,7 @@ std::optional<QString> list::dueNotice(AppModel& model, bool withLinks) {
             date = loop.promise ? loop.promise->dueDate : std::nullopt;
         else
             continue;
-        const std::optional<QString> words = list::dueWords(model, date);
+        const std::optional<QString> words = dueWords(model, date);
         if (words == dueToday)
             addToDueGroup(dueItemLabel(loop), loop.id, today);
         else if (words == overdue)
@@ -180,10 +181,6 @@ std::optional<Loop> list::deferredLoop(const AppModel& model, const QString& id)
 }
 
 // ---- Services of other areas
-
-std::optional<QString> list::dueWords(const AppModel& model, std::optional<Timestamp> date) {
-    return dueWordsFor(date, model.core().exactNow, Calendar::current());
-}
 
 // Still missing: the meeting cards put an open promise with the recap card
 // of its meeting. Until they exist no promise belongs with a recap card.

@@ -59,9 +59,6 @@ std::optional<Loop> deferredLoop(const AppModel& model, const QString& id);
 
 // ---- Services of other areas the views of the moment call
 // (model/records/Moment.cpp until their areas take them over).
-// "Overdue", "Due today" or "Due tomorrow" for a due date, by calendar days
-// from today; none otherwise.
-std::optional<QString> dueWords(const AppModel& model, std::optional<Timestamp> date);
 // The meeting recap card an open promise card belongs with, or none.
 std::optional<Loop> recapCard(const AppModel& model, const Loop& promise);
 // The attendees a pre-meeting brief covers: lowercased outside addresses,

@@ -1,0 +1,72 @@
+#pragma once
+
+// Due days of promises and the words shown for them: reading a due day out
+// of free text ("by Friday", "3rd of March", "EOD"), the short due words of
+// lists and cards, the due label of a promise, the day words of past and
+// coming dates, and the next work day. Everything is a pure function of its
+// inputs; the operations that take the model read only its clock
+// (`exactNow`).
+
+#include "foundation/Timestamp.h"
+#include "model/PromiseRef.h"
+#include "model/records/CalendarDayNumber.h"
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace brx {
+
+class AppModel;
+
+// The due day the text names, counted from the day of `now` in `calendar`:
+// the start (midnight) of that day, never a time of day; none when the text
+// names none.
+std::optional<Timestamp> parseDueDate(std::optional<QStringView> text, Timestamp now, const Calendar& calendar);
+
+// "Overdue", "Due today" or "Due tomorrow" for a due day, by calendar days
+// from the day of the model's now; none for a day further on or no date.
+std::optional<QString> dueWords(const AppModel& model, std::optional<Timestamp> date);
+
+// The due label of a promise ("Due by Friday", "Due today", "Was due
+// Monday", "Promised yesterday", "By Friday"); none without a promise or
+// without anything to say.
+std::optional<QString> promiseDueLabel(const AppModel& model, const std::optional<PromiseRef>& promise);
+
+// The due label with the promise's repetition (" · every week"), the
+// repetition alone ("Every month"), or none.
+std::optional<QString> repeatsLabel(const AppModel& model, const std::optional<PromiseRef>& promise);
+
+// How long ago a date was, in words: "today" (also for any date not yet
+// past a day), "yesterday", a weekday name up to six days back, else the
+// short month and the day ("Mar 3").
+QString dayWord(Timestamp date, Timestamp now, const Calendar& calendar = Calendar::current());
+
+// The full weekday name of a date under six whole days before the model's
+// now (every future date among them), else the short month and the day.
+QString weekdayLabel(const AppModel& model, Timestamp date);
+
+// The start of the first day after the date's day that is not on the
+// locale's weekend.
+Timestamp nextWorkDay(Timestamp date, const Calendar& calendar);
+
+// True when the text names a near deadline: "today", "tonight", "tomorrow",
+// "eod", "end of day", "asap", "this morning" or "this afternoon", in any
+// case, anywhere in it.
+bool mentionsSoonDeadline(QStringView text);
+
+// The first date the date detector finds in the text, read against `now` in
+// the calendar's zone and the user's locale; none when the text holds no
+// number at all (the detector is then not asked).
+std::optional<Timestamp> detectedDate(QStringView text, Timestamp now, const Calendar& calendar);
+
+// The text with every day-month form ("3rd of march", "15 sept") written
+// month first ("march 3", "sept 15"); the text is expected lower-cased.
+QString reorderDayMonth(QStringView text);
+
+// "Tomorrow", a short weekday (two to six days ahead) or the short month and
+// day (a week or more ahead) for a coming date, by calendar days from the
+// model's now; none for today, a past date or no date.
+std::optional<QString> comingDayLabel(const AppModel& model, std::optional<Timestamp> date);
+
+} // namespace brx
