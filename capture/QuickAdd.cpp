@@ -1,10 +1,8 @@
 #include "capture/QuickAdd.h"
 
 #include "foundation/Text.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
+#include "model/records/RecipientName.h"
 
-#include <QUuid>
 #include <algorithm>
 
 namespace brx::capture {
@@ -21,22 +19,12 @@ QCoro::Task<QuietRun> runQuietly(AppModel& model, PaletteCommand command) {
     if (command.kind != PaletteCommand::Kind::remember)
         co_return QuietRun{};
     const Owed& owed = command.owed;
-    Loop loop;
-    loop.id = QStringLiteral("added:") + uppercased(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    loop.source = Loop::Source::added;
-    loop.kind = Loop::Kind::promise;
-    loop.status = Loop::Status::open;
-    loop.title = owed.what;
-    loop.counterpart = owed.person.value_or(QString());
-    loop.receivedAt = model.core().exactNow;
-    model.addLoop(std::move(loop));
-    model.scheduleSave();
-    QString answer = owed.person ? QStringLiteral("Added: you owe ") + *owed.person
+    addOwed(model, owed, true);
+    QString answer = owed.person ? QStringLiteral("Added: you owe ") + calledName(*owed.person)
                                  : QStringLiteral("Added to your list");
-    if (owed.repeats == QLatin1String("weekly"))
-        answer += QStringLiteral(", every week");
-    else if (owed.repeats == QLatin1String("monthly"))
-        answer += QStringLiteral(", every month");
+    if (owed.repeats)
+        answer += owed.repeats->startsWith(u"monthly") ? QStringLiteral(", every month")
+                                                       : QStringLiteral(", every week");
     co_return QuietRun{true, answer};
 }
 

@@ -4,8 +4,10 @@
 // running it quietly.
 //
 // Still missing: the command palette's own remember and remind items, the
-// reading of a person, due words and repeats out of a line (every line is
-// read as a plain thing the user owes), and reminders.
+// reading of a typed line with the people the user knows (every line is read
+// as a plain thing the user owes), and reminders.
+
+#include "capture/OwedLines.h"
 
 #include <QString>
 #include <QCoro/QCoroTask>
@@ -16,16 +18,6 @@ class AppModel;
 } // namespace brx
 
 namespace brx::capture {
-
-// A thing the user owes, as read out of a line.
-struct Owed {
-    // The person's name, when the line names one.
-    std::optional<QString> person;
-    QString what;
-    // The due words as written.
-    std::optional<QString> due;
-    std::optional<QString> repeats;
-};
 
 // What a quick-add line does.
 struct PaletteCommand {
@@ -45,10 +37,11 @@ struct QuietRun {
 // upper-cased). Reads the model; changes nothing.
 std::optional<PaletteCommand> quickAddCommand(const AppModel& model, const QString& line);
 
-// Runs `command` without a window: remember adds a new open promise card
-// ("added:" and a new id), schedules a save, and answers "Added to your
-// list" (or "Added: you owe <name>"), with ", every week" or ", every
-// month" when it repeats. Never throws.
+// Runs `command` without a window: remember adds the thing owed quietly
+// (addOwed) and answers "Added to your list" (or "Added: you owe <name>",
+// a company's whole name or the person's first name), with ", every month"
+// when it repeats monthly and ", every week" for any other repeat. Never
+// throws.
 QCoro::Task<QuietRun> runQuietly(AppModel& model, PaletteCommand command);
 
 } // namespace brx::capture

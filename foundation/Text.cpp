@@ -58,6 +58,23 @@ QString uppercased(QStringView s) {
 
 bool equalsIgnoringCase(QStringView a, QStringView b) { return textEquals(lowercased(a), lowercased(b)); }
 
+bool containsCaseBlind(QStringView text, QLatin1StringView word) {
+    const auto folded = [](char16_t c) -> char16_t {
+        if (c >= u'A' && c <= u'Z')
+            return char16_t(c + (u'a' - u'A'));
+        return c == 0x212A ? u'k' : c == 0x017F ? u's' : c;
+    };
+    const qsizetype n = word.size();
+    for (qsizetype at = 0; at + n <= text.size(); ++at) {
+        qsizetype k = 0;
+        while (k < n && folded(text[at + k].unicode()) == char16_t(word[k].unicode()))
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
 QString cutText(QStringView text, qsizetype limit) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype characters = 0;

@@ -61,6 +61,13 @@ QString uppercased(QStringView s);
 // Equal after full lowercasing, by canonical equivalence.
 bool equalsIgnoringCase(QStringView a, QStringView b);
 
+// Whether `text` holds `word` (ASCII, lower case) in any case, as a
+// case-blind pattern finds it: each letter also upper-cased, "k" also as the
+// Kelvin sign and "s" also as the long s. A quick test before a case-blind
+// pattern that needs the word; exact for words without "ss", "st", "ff", "fi"
+// or "fl" (which full case folding also makes of single letters).
+bool containsCaseBlind(QStringView text, QLatin1StringView word);
+
 // The text with its first user-perceived character upper-cased (full
 // mapping), the rest unchanged.
 QString upperFirst(QStringView s);

@@ -49,10 +49,7 @@ std::vector<Person> list::knownPeople(const AppModel& model) {
     static const QString org = QStringLiteral("org:");
     std::vector<Person> out;
     TextSet seen;
-    const auto add = [&](const Person& person) {
-        if (seen.insert(person.key()).second)
-            out.push_back(person);
-    };
+    const auto add = [&](const Person& person) { addKnownPerson(person, out, seen); };
     for (const Loop* loop : activePointers(model))
         if (const std::optional<Person> person = personOfLoop(*loop))
             add(*person);
@@ -62,9 +59,25 @@ std::vector<Person> list::knownPeople(const AppModel& model) {
         if (i.person.startsWith(org))
             add(Person{i.name, std::nullopt, i.person.mid(org.size())});
         else
-            add(Person{i.name.isEmpty() ? i.person : i.name, i.person, std::nullopt});
+            add(Person{i.name, i.person, std::nullopt});
     }
     return out;
+}
+
+void list::addKnownPerson(const Person& candidate, std::vector<Person>& people, TextSet& keys) {
+    if (trimmedText(candidate.name).isEmpty() || candidate.name.contains(u'@'))
+        return;
+    for (Person& entry : people) {
+        if (!equalsIgnoringCase(entry.name, candidate.name) || entry.email.has_value() == candidate.email.has_value())
+            continue;
+        if (candidate.email) {
+            entry = candidate;
+            keys.insert(candidate.key());
+        }
+        return;
+    }
+    if (keys.insert(candidate.key()).second)
+        people.push_back(candidate);
 }
 
 } // namespace brx

@@ -1,16 +1,18 @@
 #include "triage/PromiseSentences.h"
 
+#include "capture/OwedLines.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace brx {
 
 namespace {
 
-bool isSentenceBreak(char16_t c) {
+bool isSentenceBreak(char32_t c) {
     return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
@@ -37,6 +39,15 @@ bool isOneOf(const QString& word, std::initializer_list<const char16_t*> words) 
     return std::ranges::any_of(words, [&](const char16_t* w) { return word == QStringView(w); });
 }
 
+// The number of words of the text split at spaces.
+qsizetype spaceWordCount(QStringView text) {
+    qsizetype words = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] != u' ' && (i == 0 || text[i - 1] == u' '))
+            ++words;
+    return words;
+}
+
 struct Found {
     int order = 2;
     triage::PromiseSentence promise;
@@ -53,13 +64,18 @@ std::optional<Found> clausePromise(QStringView clause) {
     static const IcuRegex atOnce(QStringLiteral("[\\s,]*\\b(?:asap|as soon as (?:possible|i can|we can)|right away)\\b"),
                                  IcuRegex::CaseInsensitive);
 
+    // Every subject begins with "i", "w" or "l".
+    if (clause.isEmpty() || !QStringView(u"iwlIWL").contains(clause.front()))
+        return std::nullopt;
     const std::optional<IcuRegex::Match> m = lead.firstMatch(clause);
     if (!m || !m->groups[0] || !m->groups[1] || !m->groups[2])
         return std::nullopt;
     const auto part = [&](int i) { return clause.mid(m->groups[i]->start, m->groups[i]->end - m->groups[i]->start); };
     const QString subject = lowercased(part(0));
     const QString verb = lowercased(part(1));
-    const QString rest = lowercased(part(2));
+    // The rest is read only after a few verbs and subjects.
+    const bool restMatters = verb == u"talk" || verb == u"have" || subject.startsWith(u"let");
+    const QString rest = restMatters ? lowercased(part(2)) : QString();
     if (verb == u"talk") {
         if (rest.startsWith(u" to you") || rest.startsWith(u" soon") || rest.startsWith(u" later"))
             return std::nullopt;
@@ -79,14 +95,24 @@ std::optional<Found> clausePromise(QStringView clause) {
          rest.startsWith(u" you")))
         return std::nullopt;
 
-    QString what = upperFirst(trimmedOfMarks(part(1).toString() + part(2).toString()));
-    what = replacingMatches(what, andAgain, u"and ");
-    std::optional<QString> due;
-    if (const QString shorter = trimmedText(replacingMatches(what, atOnce, {})); shorter != what) {
-        what = shorter;
-        due = QStringLiteral("ASAP");
+    // The action and its due words, read as a thing owed.
+    const std::vector<capture::Owed> owed =
+        capture::Owed::parse(trimmedOfMarks(QStringLiteral("I'll ") + part(1).toString() + part(2).toString()), {}, true);
+    if (owed.empty())
+        return std::nullopt;
+    QString what = owed.front().what;
+    if (containsCaseBlind(what, QLatin1StringView("and ")))
+        what = replacingMatches(what, andAgain, u"and ");
+    std::optional<QString> due = owed.front().due;
+    if (!due && (containsCaseBlind(what, QLatin1StringView("asap")) ||
+                 containsCaseBlind(what, QLatin1StringView("as soon as ")) ||
+                 containsCaseBlind(what, QLatin1StringView("right away")))) {
+        if (const QString shorter = trimmedText(replacingMatches(what, atOnce, {})); shorter != what) {
+            what = shorter;
+            due = QStringLiteral("ASAP");
+        }
     }
-    if (what.split(u' ', Qt::SkipEmptyParts).size() < 2)
+    if (spaceWordCount(what) < 2)
         return std::nullopt;
     Found found;
     found.order = isOneOf(subject, {u"i'll", u"i will", u"i'm going to", u"i am going to"})
@@ -101,28 +127,85 @@ std::optional<Found> clausePromise(QStringView clause) {
 
 std::vector<QString> triage::splitSentences(QStringView text) {
     std::vector<QString> out;
-    QString current;
-    const auto end = [&] {
-        if (QString s = trimmedText(current); !s.isEmpty())
+    // A sentence is the stretch from `from` to the end mark or the break
+    // that ends it (breaks themselves are dropped).
+    qsizetype from = 0;
+    const auto end = [&](qsizetype at) {
+        if (QString s = trimmedText(text.sliced(from, at - from)); !s.isEmpty())
             out.push_back(std::move(s));
-        current.clear();
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (isSentenceBreak(c)) {
-            end();
+    // The text walked one user-perceived character at a time, so that a
+    // carriage return and line feed together are one break.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype start = 0, width = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0; start = next, next = finder.toNextBoundary()) {
+        if (isSentenceBreak(codePointAt(text, start, &width))) {
+            end(start);
+            from = next;
             continue;
         }
-        current.append(QChar(c));
-        if ((c == u'.' || c == u'!' || c == u'?' || c == u';') && (i + 1 == text.size() || text[i + 1].isSpace()))
-            end();
+        const char16_t c = next - start == 1 ? text[start].unicode() : 0;
+        if ((c == u'.' || c == u'!' || c == u'?' || c == u';') && (next == text.size() || text[next].isSpace())) {
+            end(next);
+            from = next;
+        }
     }
-    end();
+    end(text.size());
     return out;
 }
 
+QString triage::refineVaguePromise(const QString& action, QStringView before) {
+    static const IcuRegex vague(QStringLiteral("(?:get|come|circle) back to (?:you|them)|follow up|let you know"));
+    static const IcuRegex needs(QStringLiteral("\\b(?:(?:i need|i want|i have|i'd need|i would need|i'll need|"
+                                               "i'd like|i would like) to|let me)\\s+(.+)$"),
+                                IcuRegex::CaseInsensitive);
+    const QString lower = lowercased(action);
+    if ((!lower.contains(u"back to") && !lower.contains(u"follow up") && !lower.contains(u"let you know")) ||
+        !vague.matchesWhole(lower))
+        return action;
+    const std::vector<QString> sentences = splitSentences(before);
+    if (sentences.empty())
+        return action;
+    const QString& last = sentences.back();
+    const std::optional<IcuRegex::Match> m = needs.firstMatch(last);
+    if (!m || !m->groups[0])
+        return action;
+    const auto drop = [](char32_t c) {
+        return c == U'.' || c == U'!' || c == U';' || c == U',' || QChar::isSpace(c);
+    };
+    const TextRange& said = *m->groups[0];
+    const QString named = trimmedWhere(QStringView(last).sliced(said.start, said.end - said.start), drop).toString();
+    if (spaceWordCount(named) < 2)
+        return action;
+    return upperFirst(named);
+}
+
+namespace {
+
+// Whether a clause of the sentence may begin with one of the subjects a
+// commitment begins with ("i will" and "we will" hold "will").
+bool namesASubject(QStringView sentence) {
+    return std::ranges::any_of(std::initializer_list<const char*>{"i'll", "will", "we'll", "i can", "let me", "let us",
+                                                                  "going to"},
+                               [&](const char* s) { return containsCaseBlind(sentence, QLatin1StringView(s)); });
+}
+
+// The ends of the runs of a comma, colon, em dash, en dash or hyphen and the
+// white space after it.
+void addPunctuationCuts(QStringView sentence, std::vector<qsizetype>& cuts) {
+    for (qsizetype i = 0; i < sentence.size(); ++i) {
+        if (!QStringView(u",:\u2014\u2013-").contains(sentence[i]))
+            continue;
+        qsizetype end = i + 1;
+        while (end < sentence.size() && sentence[end].isSpace())
+            ++end;
+        cuts.push_back(end);
+    }
+}
+
+} // namespace
+
 std::vector<triage::PromiseSentence> triage::findPromiseSentences(QStringView text) {
-    static const IcuRegex punctuation(QString::fromUtf8("[,:—–-]\\s*"));
     static const IcuRegex conjunction(
         QStringLiteral("\\b(?:and|but|so)\\s+(?=(?:i'll|i will|i'm going to|i am going to|we'll|we will|i can)\\b)"),
         IcuRegex::CaseInsensitive);
@@ -133,24 +216,29 @@ std::vector<triage::PromiseSentence> triage::findPromiseSentences(QStringView te
     std::vector<Found> found;
     for (size_t i = 0; i < sentences.size(); ++i) {
         const QString& sentence = sentences[i];
-        if (sentence.contains(u'?'))
+        if (sentence.contains(u'?') || !namesASubject(sentence))
             continue;
-        std::vector<qsizetype> cuts{0};
-        for (const IcuRegex* pattern : {&punctuation, &conjunction})
-            for (const TextRange& r : pattern->matches(sentence))
+        // The start is the first cut; the others are needed only when it
+        // gives nothing.
+        std::optional<Found> f = clausePromise(sentence);
+        if (!f) {
+            std::vector<qsizetype> cuts;
+            addPunctuationCuts(sentence, cuts);
+            for (const TextRange& r : conjunction.matches(sentence))
                 cuts.push_back(r.end);
-        std::ranges::sort(cuts);
-        for (const qsizetype cut : cuts) {
-            std::optional<Found> f = clausePromise(QStringView(sentence).mid(cut));
-            if (!f)
-                continue;
+            std::ranges::sort(cuts);
+            for (const qsizetype cut : cuts)
+                if ((f = clausePromise(QStringView(sentence).mid(cut))))
+                    break;
+        }
+        if (f) {
             f->promise.sentence = sentence;
             QStringList before;
             for (size_t back = std::min<size_t>(i, 2); back > 0; --back)
                 before.push_back(sentences[i - back]);
             f->promise.before = before.join(u' ');
+            f->promise.what = refineVaguePromise(f->promise.what, f->promise.before);
             found.push_back(std::move(*f));
-            break;
         }
     }
     std::ranges::stable_sort(found, [](const Found& a, const Found& b) {

@@ -21,16 +21,20 @@ struct PromiseSentence {
 };
 
 // The sentences of a text, trimmed, in order, none empty: a line break ends
-// one, and so does ".", "!", "?" or ";" before white space or the end.
+// one (a carriage return and line feed together end one), and so does ".",
+// "!", "?" or ";" before white space or the end.
 std::vector<QString> splitSentences(QStringView text);
 
 // At most one commitment per sentence, "I'll …" before "we'll …" before
-// "let me …", and within one of these those with due words first.
-//
-// Still missing: reading the action and its due words with the parser of
-// owed items, and making a vague "get back to you" concrete from the
-// sentence before. Until then the action is the clause as written (without
-// its subject) and the only due words read are "ASAP".
+// "let me …", and within one of these those with due words first. The
+// action and its due words are read as a thing owed (capture/OwedLines.h);
+// a vague "get back to you" is made concrete by the sentence before.
 std::vector<PromiseSentence> findPromiseSentences(QStringView text);
+
+// The action with a vague "get back to you", "follow up" or "let you know"
+// replaced by what the last sentence of `before` says the writer needs,
+// wants or would like to do ("I need to check the numbers with finance."
+// gives "Check the numbers with finance"); otherwise the action unchanged.
+QString refineVaguePromise(const QString& action, QStringView before);
 
 } // namespace brx::triage

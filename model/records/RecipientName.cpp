@@ -41,7 +41,11 @@ TextMap<QString> namesByAddress(const std::vector<Person>& people) {
 }
 
 TextMap<QString> displayNamesByAddress(const std::vector<Person>& people) {
-    return byAddress(people, [](const Person& p) { return p.domain ? p.name : firstName(p.name, *p.email); });
+    return byAddress(people, calledName);
+}
+
+QString calledName(const Person& person) {
+    return person.domain ? person.name : firstName(person.name, person.email.value_or(QString()));
 }
 
 std::optional<QString> nameFromAddress(QStringView address) {

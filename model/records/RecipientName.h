@@ -22,10 +22,13 @@ struct Activity;
 // keeps an address that several share (in any case).
 TextMap<QString> namesByAddress(const std::vector<Person>& people);
 
-// The same people and keys; the value is the whole name of a company entry
-// (a person with a domain), else the first name of the name with the
-// address as the fallback.
+// The same people and keys, valued by calledName.
 TextMap<QString> displayNamesByAddress(const std::vector<Person>& people);
+
+// The name a person is called by: a company's whole name (a person with a
+// domain), else the first name of the name with the address (or nothing) as
+// the fallback.
+QString calledName(const Person& person);
 
 // A person's name guessed from an address alone: "first.last", "first-last",
 // "first_last" and "FirstLast" give "First Last"; none when the local part

@@ -5,9 +5,21 @@
 namespace brx {
 
 QSet<QString> textWordSet(const QString& text) {
+    const QString lower = lowercased(text);
     QSet<QString> words;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
-        words.insert(lowercased(word));
+    qsizetype start = 0, width = 0;
+    const auto end = [&](qsizetype at) {
+        if (at > start)
+            words.insert(lower.sliced(start, at - start));
+    };
+    for (qsizetype i = 0; i < lower.size(); i += width) {
+        const char32_t c = codePointAt(lower, i, &width);
+        if (c == U'\'' || QChar::isLetter(c))
+            continue;
+        end(i);
+        start = i + width;
+    }
+    end(lower.size());
     return words;
 }
 

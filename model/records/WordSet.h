@@ -10,8 +10,9 @@
 
 namespace brx {
 
-// The lower-cased words of `text`, split at spaces; a word keeps what
-// stands next to it ("crashes," is not "crashes").
+// The lower-cased words of `text`: the longest runs of letters and straight
+// apostrophes; every other character (white space, digits, punctuation, the
+// curly apostrophe) separates words.
 QSet<QString> textWordSet(const QString& text);
 
 // The set of `words`, each a UTF-16 literal (u"…").

@@ -82,7 +82,8 @@ TEST(AgentEntries, TheStartVerbAndTheHomeFolderAsATilde) {
         {"The app crashes on launch", "", "Fix"},
         {"Tidy the settings page", "It fails on Safari", "Fix"},
         {"Tidy the settings page", "", "Start"},
-        {"Crashes, now and then", "", "Start"},
+        // Punctuation parts words: "crashes," is "crashes".
+        {"Crashes, now and then", "", "Fix"},
         {"Fixture for the demo", "", "Start"},
         {"BUG in the export", "", "Fix"},
     };
