@@ -29,6 +29,7 @@
 #include "sending/ReplyRecipients.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -204,7 +205,12 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
             setAside(MailJudged::Outcome::answered, QStringLiteral("an introduction's answer"));
             co_return true;
         }
-        if (co_await triage::checkReplyToWrittenPromise(model, message, /*quiet=*/false)) {
+        QPointer<AppModel> self(&model);
+        QCoro::Task<bool> promised = triage::checkReplyToWrittenPromise(model, message, /*quiet=*/false);
+        const bool taken = co_await std::move(promised);
+        if (!self)
+            co_return false;
+        if (taken) {
             setAside(MailJudged::Outcome::answered, QStringLiteral("with your promise"));
             co_return true;
         }
