@@ -6,14 +6,14 @@
 // loop (a timer every 5 ms records the longest gap between its ticks), the
 // app's CPU, the requests and the cards made.
 #include "foundation/Keychain.h"
-#include "google/GoogleConnect.h"
+#include "google/GmailClient.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/ListState.h"
 #include "model/SourcesState.h"
-#include "shell/Notifier.h"
+#include "model/records/GoogleAccount.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/ServerThread.h"
 #include "triage/WrittenPromises.h"
 
@@ -76,24 +76,15 @@ struct SentServer : test::ServerThread {
     }
 };
 
-// The app of one connected account reading from the fake server.
+// The app of one connected account reading from the fake server, its
+// requests unpaced.
 struct SentWorld : test::ModelOfServer {
-    std::shared_ptr<GoogleAuth> auth;
+    GoogleAccount account;
 
     explicit SentWorld(const SentServer& served) : ModelOfServer(served) {
-        model->core().mutatePrefs([](Preferences& p) { p.googleAccounts = {kOwner}; });
         model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-own")}});
         model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
-        model->list().notifier->deliver = [](const Notifier::Notification&) {};
-        auth = google::makeGoogleAuth(*model);
-        // Pacing waits on the clock, which is fake here and never moves.
-        auth->paced = false;
-        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh"),
-                                           Timestamp::fromUnixSeconds(double(kNowUnix) + 3600)});
-        GoogleAccount account;
-        account.auth = auth;
-        account.email = kOwner;
-        account.aliasesReadAt = model->core().exactNow;
+        account = test::googleAccount(*model, kOwner, true);
         model->sources().setGoogleAccounts({account});
     }
 };
@@ -103,7 +94,7 @@ void BM_ScanOfFiftySentMessages(benchmark::State& state) {
         state.PauseTiming();
         SentServer served;
         SentWorld app(served);
-        const GmailClient gmail(app.auth, app.model->env().endpoints.gmail);
+        const GmailClient gmail(app.account.auth, app.model->env().endpoints.gmail);
         QElapsedTimer sinceTick;
         qint64 longestMs = 0;
         QTimer probe;
