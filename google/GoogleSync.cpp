@@ -19,6 +19,7 @@
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
 #include "shell/Notifier.h"
+#include "triage/PaidAlready.h"
 #include "triage/WrittenPromises.h"
 
 #include <QPointer>
@@ -67,11 +68,11 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // Still missing, in the pass's order: releasing the calendar holds waiting to
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
 // blocks per account, moving clashing holds, invitations and calendar
-// details) and the Gmail-based checks of promises kept, paid bills, investor
-// updates, mail to oneself, meeting notes and sent recaps. Until they exist
-// the pass goes straight from the aliases to the mail: the inbox, the sent
-// mail, the recheck of the open mail cards, the answers to Slack cards and
-// the promises written in sent mail.
+// details) and the Gmail-based checks of promises kept, investor updates,
+// mail to oneself, meeting notes and sent recaps. Until they exist the pass
+// goes straight from the aliases to the mail: the inbox, the sent mail, the
+// recheck of the open mail cards, the answers to Slack cards, the bills paid
+// already and the promises written in sent mail.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -138,6 +139,9 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
     co_await std::move(answers);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await triage::checkPaidAlready(model, gmail, *address);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
     QCoro::Task<void> written = triage::readWrittenPromises(model, gmail, *address);

@@ -15,6 +15,7 @@
 #include "model/LoopAsk.h"
 #include "model/LoopProperties.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/DueDates.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
 #include "people/LoopPerson.h"
@@ -151,12 +152,12 @@ std::vector<Activity> recentWithPerson(const AppModel&, const Person&) {
 }
 
 // The short word of an open item: "Today" or "Overdue" when a reply or
-// promise is due, else how long it has been open.
-//
-// Still missing: the coming-day word of a promise's spoken due words; until
-// it exists such a promise shows its age.
+// promise is due, the coming day of a promise given with due words
+// ("Tomorrow", "Thu", "Mar 12"), else how long it has been open.
 std::optional<QString> openItemDueChip(const AppModel& model, const Loop& item) {
     if (std::optional<QString> due = dueWord(item, model)) return due;
+    if (item.kind == Loop::Kind::promise && item.promise && item.promise->due)
+        if (std::optional<QString> coming = comingDayLabel(model, item.promise->dueDate)) return coming;
     return ageWords(item, model.core().exactNow);
 }
 
