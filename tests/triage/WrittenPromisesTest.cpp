@@ -124,6 +124,8 @@ FakeMail sent(const QString& id, const QString& thread, const QString& to, const
 }
 
 TEST(WrittenPromises, DueDaysRanksAndSharedWords) {
+    const test::ScopedTimeZone zone("America/New_York");
+    const test::ScopedLocale locale;
     // Written on Friday, 8 May 2026, in the afternoon.
     const Timestamp friday = newYork(2026, 5, 8, 15);
     const struct {
@@ -310,37 +312,6 @@ TEST(WrittenPromises, AnOutageNeverCountsAndThreeLackingAnswersGiveUp) {
     EXPECT_TRUE(w.card(QStringLiteral("promise:wrote:m2")));
 }
 
-TEST(WrittenPromises, TheSamePromiseAgainInItsThreadMovesTheDueWords) {
-    Written w;
-    w.mailbox.add(sent("m1", "t1", kAnaFrom, "I'll send you the contract ASAP.", 5));
-    w.scan();
-    const QString id = QStringLiteral("promise:wrote:m1");
-    ASSERT_TRUE(w.card(id));
-    EXPECT_EQ(w.card(id)->promise->due, QStringLiteral("ASAP"));
-    EXPECT_EQ(w.card(id)->rank, 3.2);
-
-    w.mailbox.add(sent("m2", "t1", kAnaFrom, "Sorry, I'll send you the contract by Monday.", 3));
-    w.mailbox.add(sent("m3", "t1", kAnaFrom, "And I'll send you the contract.", 2)); // no new words
-    w.mailbox.add(sent("m4", "t1", kAnaFrom, "I'll review the budget too.", 1));   // another promise
-    w.later(900);
-    w.scan();
-    const Loop* card = w.card(id);
-    ASSERT_TRUE(card);
-    EXPECT_EQ(card->promise->movedFrom, QStringLiteral("ASAP"));
-    EXPECT_EQ(card->promise->due, QStringLiteral("by Monday"));
-    EXPECT_EQ(card->promise->dueDate, newYork(2026, 5, 11));
-    EXPECT_EQ(card->rank, 2.4);
-    EXPECT_FALSE(w.card(QStringLiteral("promise:wrote:m2")));
-    EXPECT_FALSE(w.card(QStringLiteral("promise:wrote:m3")));
-    EXPECT_TRUE(w.card(QStringLiteral("promise:wrote:m4")));
-
-    // Read again: nothing changes.
-    const std::vector<Loop> before = w.model->core().loops();
-    w.model->day().writtenPromisesLookedAt.clear();
-    w.scan();
-    EXPECT_EQ(w.model->core().loops(), before);
-}
-
 // ---- Replies
 
 Loop promiseCard(Timestamp received) {
@@ -370,6 +341,35 @@ EmailMessage anasReply(Timestamp at, const QString& body = QStringLiteral("No ne
     m.body = body;
     m.authenticationResults = {kVouched};
     return m;
+}
+
+TEST(WrittenPromises, TheSamePromiseAgainInItsThreadMovesTheDueWords) {
+    Written w;
+    Loop first = promiseCard(w.hoursAgo(5));
+    first.title = QStringLiteral("Send Ana the contract");
+    first.promise->due = QStringLiteral("by Monday");
+    first.promise->dueDate = newYork(2026, 5, 11);
+    first.rank = 2.4;
+    w.model->addLoop(first);
+    w.mailbox.add(sent("m2", "t1", kAnaFrom, "Sorry, I'll send you the contract ASAP.", 3));
+    w.mailbox.add(sent("m3", "t1", kAnaFrom, "And I'll send you the contract.", 2)); // no new words
+    w.mailbox.add(sent("m4", "t1", kAnaFrom, "I'll review the budget too.", 1));   // another promise
+    w.scan();
+    const Loop* card = w.card(first.id);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->promise->movedFrom, QStringLiteral("by Monday"));
+    EXPECT_EQ(card->promise->due, QStringLiteral("ASAP"));
+    EXPECT_EQ(card->promise->dueDate, newYork(2026, 5, 11)); // written late on Friday
+    EXPECT_EQ(card->rank, 3.2);
+    EXPECT_FALSE(w.card(QStringLiteral("promise:wrote:m2")));
+    EXPECT_FALSE(w.card(QStringLiteral("promise:wrote:m3")));
+    EXPECT_TRUE(w.card(QStringLiteral("promise:wrote:m4")));
+
+    // Read again: nothing changes.
+    const std::vector<Loop> before = w.model->core().loops();
+    w.model->day().writtenPromisesLookedAt.clear();
+    w.scan();
+    EXPECT_EQ(w.model->core().loops(), before);
 }
 
 TEST(WrittenPromises, AReplyClosesNotesOrLeavesTheCard) {
