@@ -19,6 +19,7 @@
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
 #include "shell/Notifier.h"
+#include "triage/PaidAlready.h"
 
 #include <QPointer>
 #include <memory>
@@ -136,6 +137,9 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
     co_await std::move(answers);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await triage::checkPaidAlready(model, gmail, *address);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
 
