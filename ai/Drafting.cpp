@@ -14,6 +14,7 @@
 #include "model/TickGate.h"
 #include "sending/DraftReply.h"
 #include "triage/CheckPromise.h"
+#include "triage/PromiseAccount.h"
 
 #include "ai/Drafter.h"
 #include "foundation/Text.h"
@@ -103,7 +104,7 @@ QCoro::Task<> ai::requestDraft(AppModel& model, QString id) {
                           {QStringLiteral("kind"), enumText(card.kind)},
                           {QStringLiteral("has_draft"), card.draft && !trimmedText(*card.draft).isEmpty()}});
     }
-    sending::finishDrafting(model, id);
+    triage::endDrafting(model, id);
 }
 
 void ai::draftCard(AppModel& model, const QString& id) {

@@ -8,6 +8,7 @@
 
 #include "model/records/CalendarDayNumber.h"
 #include "day/DaySummaryText.h"
+#include "day/WhileAway.h"
 #include "model/records/FirstThing.h"
 #include "model/records/MorningLead.h"
 #include "model/records/Moment.h"
@@ -325,12 +326,6 @@ std::optional<QString> day::movedMeetingsLine(const AppModel& model) {
 
 std::optional<day::PlannedStretch> day::nextPlannedStretch(const AppModel&) {
     // Still missing: the day's free-time plan; without it no stretch is planned.
-    return std::nullopt;
-}
-
-std::optional<QString> day::closedWhileAwayLine(const AppModel&) {
-    // Still missing: the record of what closed on its own while the user was
-    // away; until it is kept there is nothing to say.
     return std::nullopt;
 }
 

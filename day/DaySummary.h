@@ -68,8 +68,6 @@ struct PlannedStretch {
     std::vector<Loop> cards;
 };
 std::optional<PlannedStretch> nextPlannedStretch(const AppModel& model);
-// What closed on its own while the user was away.
-std::optional<QString> closedWhileAwayLine(const AppModel& model);
 // The texts of the current connection problems; none in demo mode.
 std::optional<QString> connectionTroubleLine(const AppModel& model);
 // The assigned Linear issues that are due.

@@ -120,11 +120,19 @@ const Loop* google::sameOpenCard(const AppModel& model, const Loop& card) {
 }
 
 QString google::laterMessageInput(const Loop& card, const QString& laterHeading, const QString& later) {
+    return laterMessageInput(card.counterpart + QStringLiteral(" asked the user ") +
+                                 (card.source == Loop::Source::slack ? QStringLiteral("on Slack")
+                                                                     : QStringLiteral("by email")) +
+                                 u':',
+                             card, laterHeading, later);
+}
+
+QString google::laterMessageInput(const QString& askedHeading, const Loop& card, const QString& laterHeading,
+                                  const QString& later) {
     const QString text = card.message ? *card.message : card.preview ? *card.preview : card.title;
     const QString cardText = card.gmail ? std::as_const(card).gmail->subject + QStringLiteral("\n\n") + text : text;
     const QStringList lines{
-        card.counterpart + QStringLiteral(" asked the user ") +
-            (card.source == Loop::Source::slack ? QStringLiteral("on Slack") : QStringLiteral("by email")) + u':',
+        askedHeading,
         QStringLiteral("---"),
         cutText(cardText, kCardTextLimit),
         QStringLiteral("---"),

@@ -59,6 +59,9 @@ const Loop* sameOpenCard(const AppModel& model, const Loop& card);
 // characters, then `laterHeading` and the later text cut at 3000, each
 // between "---" lines.
 QString laterMessageInput(const Loop& card, const QString& laterHeading, const QString& later);
+// The same input with `askedHeading` as its first line.
+QString laterMessageInput(const QString& askedHeading, const Loop& card, const QString& laterHeading,
+                          const QString& later);
 // Closes `card` on the model's judgment with an undo toast showing `text`,
 // records `outcome` for the person, and, unless it is a coding agent's,
 // writes a judged "closed on its own" entry that an undo takes back too.

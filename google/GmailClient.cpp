@@ -133,10 +133,17 @@ const QString kGoogle = QStringLiteral("Google");
 // A GET or a send waits at most this long.
 constexpr double kTimeoutSeconds = 30;
 
-// The metadata reads ask for these headers only.
-const QString kSentHeaderQuery = QStringLiteral(
-    "format=metadata&metadataHeaders=Subject&metadataHeaders=To&metadataHeaders=Cc&metadataHeaders=Bcc"
-    "&metadataHeaders=Message-ID&metadataHeaders=References");
+// The query of a metadata read that asks for the headers `names` only.
+QString metadataQuery(const TextList& names) {
+    QString query = QStringLiteral("format=metadata");
+    for (const QString& name : names)
+        query += QStringLiteral("&metadataHeaders=") + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    return query;
+}
+// The headers the sent-mail reads ask for.
+const QString kSentHeaderQuery = metadataQuery({QStringLiteral("Subject"), QStringLiteral("To"), QStringLiteral("Cc"),
+                                                QStringLiteral("Bcc"), QStringLiteral("Message-ID"),
+                                                QStringLiteral("References")});
 // The headers a thread's headers-only read asks for.
 const TextList& threadHeaderNames() {
     static const TextList names{QStringLiteral("From"),           QStringLiteral("To"),
@@ -146,12 +153,7 @@ const TextList& threadHeaderNames() {
                                 QStringLiteral("Precedence")};
     return names;
 }
-const QString kThreadHeaderQuery = [] {
-    QString query = QStringLiteral("format=metadata");
-    for (const QString& name : threadHeaderNames())
-        query += QStringLiteral("&metadataHeaders=") + name;
-    return query;
-}();
+const QString kThreadHeaderQuery = metadataQuery(threadHeaderNames());
 const QString kFullQuery = QStringLiteral("format=full");
 
 RequestError refused(const QString& why) { return HttpError{HttpError::Kind::refused, why}; }
@@ -207,6 +209,15 @@ QCoro::Task<std::expected<T, RequestError>> get(std::shared_ptr<GoogleAuth> auth
     if (!decoded)
         co_return Out(std::unexpected(badAnswer(decoded.error())));
     co_return Out(std::move(*decoded));
+}
+
+// A GET of one message resource, made into the message.
+QCoro::Task<std::expected<EmailMessage, RequestError>> getMessage(std::shared_ptr<GoogleAuth> auth,
+                                                                  std::expected<QUrl, RequestError> url) {
+    std::expected<GmailMessageResource, RequestError> resource = co_await get<GmailMessageResource>(std::move(auth), std::move(url));
+    if (!resource)
+        co_return std::expected<EmailMessage, RequestError>(std::unexpected(std::move(resource.error())));
+    co_return emailMessage(*resource);
 }
 
 // The messages of a thread that are not drafts, in Gmail's order.
@@ -301,18 +312,18 @@ GmailClient::GmailClient(std::shared_ptr<GoogleAuth> auth, QUrl base)
 
 GmailClient::Call<EmailMessage> GmailClient::message(const QString& id) const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("messages"), id}, gmailcall::kFullQuery);
-    Result<GmailMessageResource> resource = co_await gmailcall::get<GmailMessageResource>(auth_, url);
-    if (!resource)
-        co_return Result<EmailMessage>(std::unexpected(std::move(resource.error())));
-    co_return emailMessage(*resource);
+    return gmailcall::getMessage(auth_, url);
 }
 
 GmailClient::Call<EmailMessage> GmailClient::sentHeaders(const QString& id) const {
     const std::expected<QUrl, RequestError> url = gmailcall::address(base_, {QStringLiteral("messages"), id}, gmailcall::kSentHeaderQuery);
-    Result<GmailMessageResource> resource = co_await gmailcall::get<GmailMessageResource>(auth_, url);
-    if (!resource)
-        co_return Result<EmailMessage>(std::unexpected(std::move(resource.error())));
-    co_return emailMessage(*resource);
+    return gmailcall::getMessage(auth_, url);
+}
+
+GmailClient::Call<EmailMessage> GmailClient::messageHeaders(const QString& id, const TextList& headerNames) const {
+    const std::expected<QUrl, RequestError> url =
+        gmailcall::address(base_, {QStringLiteral("messages"), id}, gmailcall::metadataQuery(headerNames));
+    return gmailcall::getMessage(auth_, url);
 }
 
 GmailClient::Call<std::vector<EmailMessage>> GmailClient::thread(const QString& id) const {

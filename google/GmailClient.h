@@ -85,6 +85,8 @@ public:
     // and thread checks need (no body); drafts are left out of threads.
     Call<EmailMessage> message(const QString& id) const;
     Call<EmailMessage> sentHeaders(const QString& id) const;
+    // A message with only the headers named (no body, no parts).
+    Call<EmailMessage> messageHeaders(const QString& id, const TextList& headerNames) const;
     Call<std::vector<EmailMessage>> thread(const QString& id) const;
     Call<std::vector<EmailMessage>> threadHeaders(const QString& id) const;
     // What threadHeaders gives, made from the thread read in full.

@@ -19,6 +19,8 @@
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
 #include "shell/Notifier.h"
+#include "triage/PaidAlready.h"
+#include "triage/WrittenPromises.h"
 
 #include <QPointer>
 #include <memory>
@@ -66,10 +68,11 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // Still missing, in the pass's order: releasing the calendar holds waiting to
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
 // blocks per account, moving clashing holds, invitations and calendar
-// details) and the Gmail-based finders of promises, paid bills, investor
-// updates, mail to oneself, meeting notes and sent recaps. Until they exist
-// the pass goes straight from the aliases to the mail: the inbox, the sent
-// mail, the recheck of the open mail cards and the answers to Slack cards.
+// details) and the Gmail-based checks of promises kept, investor updates,
+// mail to oneself, meeting notes and sent recaps. Until they exist the pass
+// goes straight from the aliases to the mail: the inbox, the sent mail, the
+// recheck of the open mail cards, the answers to Slack cards, the bills paid
+// already and the promises written in sent mail.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -136,6 +139,13 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
     co_await std::move(answers);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    co_await triage::checkPaidAlready(model, gmail, *address);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> written = triage::readWrittenPromises(model, gmail, *address);
+    co_await std::move(written);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
 

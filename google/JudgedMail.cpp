@@ -17,6 +17,7 @@
 #include "model/records/Relationship.h"
 #include "model/records/LeftOut.h"
 #include "triage/LeftOutStore.h"
+#include "triage/WrittenPromises.h"
 #include "model/records/TeamInbox.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -28,6 +29,7 @@
 #include "sending/ReplyRecipients.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -85,8 +87,6 @@ bool senderStands(const AppModel& model, const EmailAddress& sender) {
 
 // Still missing: the answer to an introduction question of the user's.
 QCoro::Task<bool> answersIntroduction(AppModel&, EmailMessage) { co_return false; }
-// Still missing: a reply to a promise the user owes the sender.
-QCoro::Task<bool> takenUpByPromise(AppModel&, EmailMessage) { co_return false; }
 // Still missing: telling an introduction from other mail.
 bool isIntroductionMail(const AppModel&, const EmailMessage&) { return false; }
 // The user's own sent mail to the sender as writing samples, read through
@@ -205,7 +205,12 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
             setAside(MailJudged::Outcome::answered, QStringLiteral("an introduction's answer"));
             co_return true;
         }
-        if (co_await takenUpByPromise(model, message)) {
+        QPointer<AppModel> self(&model);
+        QCoro::Task<bool> promised = triage::checkReplyToWrittenPromise(model, message, /*quiet=*/false);
+        const bool taken = co_await std::move(promised);
+        if (!self)
+            co_return false;
+        if (taken) {
             setAside(MailJudged::Outcome::answered, QStringLiteral("with your promise"));
             co_return true;
         }

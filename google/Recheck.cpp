@@ -180,7 +180,7 @@ QCoro::Task<void> RecheckRun::recheckFollowUp(Loop card, const std::vector<Email
             answers.push_back(m);
 
     if (!answers.empty()) {
-        const triage::WaitCheck check = co_await triage::checkWaitEnded(model, card, answers, client);
+        const triage::WaitCheck check = co_await triage::checkWait(model, card, answers, client);
         if (!alive)
             co_return;
         if (check.result == triage::WaitCheck::Result::answered && check.message) {

@@ -121,7 +121,7 @@ QCoro::Task<Went> SentRun::decide(QString key, QString threadId, std::vector<Ema
     question.draft.reset();
     question.gmail = std::nullopt;
     const std::vector<EmailMessage> answers = candidate->repliesSince;
-    const triage::WaitCheck check = co_await triage::checkWaitEnded(model, question, answers, client);
+    const triage::WaitCheck check = co_await triage::checkWait(model, question, answers, client);
     if (!alive)
         co_return Went::stop;
     if (!connected()) {

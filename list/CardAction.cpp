@@ -2,7 +2,6 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
-#include "foundation/ZonedDateText.h"
 #include "list/Answers.h"
 #include "list/ReplyRow.h"
 #include "list/SimpleActions.h"
@@ -11,6 +10,7 @@
 #include "model/ListState.h"
 #include "model/LookFirst.h"
 #include "model/LookFirstConfirm.h"
+#include "model/records/DueDates.h"
 #include "model/records/Moment.h"
 #include "sending/PutAway.h"
 #include "sending/PutOff.h"
@@ -186,11 +186,9 @@ void actOnClick(AppModel& model, const Loop& loop) {
 QString wasDueWords(Timestamp due, Timestamp now, const Calendar& calendar, const QLocale& locale) {
     const qint64 dueDay = calendar.dayNumber(due);
     const qint64 today = calendar.dayNumber(now);
-    const qint64 days = dueDay == 0 || today == 0 ? 0 : today - dueDay;
-    if (days < 2)
+    if (dueDay == 0 || today == 0 || today - dueDay < 2)
         return QStringLiteral("Was due yesterday");
-    const QString skeleton = days > 6 ? QStringLiteral("MMMd") : QStringLiteral("EEEE");
-    return QStringLiteral("Was due ") + zonedSkeletonText(due, skeleton, locale, calendar.timeZone);
+    return QStringLiteral("Was due ") + dayWord(due, now, calendar, locale);
 }
 
 } // namespace brx::list

@@ -20,7 +20,7 @@
 #include "sending/OpenInSource.h"
 #include "trackers/FixCards.h"
 #include "trackers/LinearCards.h"
-#include "triage/MoreTime.h"
+#include "triage/DueChip.h"
 #include "triage/NeverFrom.h"
 
 #include <QLoggingCategory>
@@ -246,14 +246,14 @@ std::optional<CardExtra> list::linearExtra(AppModel& model, const Loop& loop) {
 }
 
 std::optional<CardExtra> list::moreTimeExtra(AppModel& model, const Loop& loop) {
-    if (!triage::offersMoreTime(model, loop))
+    if (!triage::canMoveDue(model, loop))
         return std::nullopt;
     return plainExtra(QStringLiteral("Ask for more time"), QStringLiteral("calendar.badge.clock"),
                       QStringLiteral("Open a short note to ") + cardFirstName(loop, model) +
                           QStringLiteral(" in Gmail asking for the next weekday, and move this to that day, with Undo"),
                       [&model, id = loop.id] {
-                          if (const std::optional<QUrl> note = triage::moreTimeNote(model, id))
-                              openCardWebAddress(model, note->toString());
+                          if (const std::optional<Url> note = triage::moveDue(model, id))
+                              openCardWebAddress(model, note->text);
                       });
 }
 

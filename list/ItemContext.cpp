@@ -5,7 +5,6 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "list/CardActionHelpers.h"
-#include "list/CardHead.h"
 #include "list/SimpleActions.h"
 #include "model/Activity.h"
 #include "model/AppModel.h"
@@ -20,6 +19,7 @@
 #include "people/LoopPerson.h"
 #include "people/PersonLedger.h"
 #include "sending/OpenInSource.h"
+#include "triage/DueChip.h"
 #include "ui/MessageQuote.h"
 
 #include <QObject>
@@ -148,16 +148,6 @@ std::vector<Loop> openItemsWithPerson(const AppModel& model, const Person& perso
 // exists no past activity is listed beside the open items.
 std::vector<Activity> recentWithPerson(const AppModel&, const Person&) {
     return {};
-}
-
-// The short word of an open item: "Today" or "Overdue" when a reply or
-// promise is due, else how long it has been open.
-//
-// Still missing: the coming-day word of a promise's spoken due words; until
-// it exists such a promise shows its age.
-std::optional<QString> openItemDueChip(const AppModel& model, const Loop& item) {
-    if (std::optional<QString> due = dueWord(item, model)) return due;
-    return ageWords(item, model.core().exactNow);
 }
 
 void sortExchangesNewestFirst(std::vector<EarlierExchange>& exchanges) {
@@ -298,7 +288,7 @@ std::vector<EarlierExchange> earlierExchanges(const AppModel& model, const Loop&
     if (!person) return {};
     return earlierExchanges(openItemsWithPerson(model, *person), recentWithPerson(model, *person), item.id,
                             model.core().exactNow, limit,
-                            [&model](const Loop& open) { return openItemDueChip(model, open); });
+                            [&model](const Loop& open) { return triage::dueChip(model, open); });
 }
 
 qsizetype otherOpenCount(const AppModel& model, const Loop& item) {

@@ -6,7 +6,6 @@
 #include "agents/AgentLaunch.h"
 #include "day/HoldTime.h"
 #include "day/OpenSlots.h"
-#include "foundation/HttpClient.h"
 #include "list/Focus.h"
 #include "list/ItemContext.h"
 #include "list/LoopChanges.h"
@@ -16,7 +15,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/EmailAddress.h"
+#include "model/records/GmailCompose.h"
 #include "model/Loop.h"
 #include "model/records/FirstName.h"
 #include "people/LoopPerson.h"
@@ -206,15 +205,7 @@ std::optional<Url> list::handOffComposeLink(const QString& title, const HandOffN
     const QString subject = title.startsWith(QStringLiteral("Fwd: "), Qt::CaseInsensitive)
                                 ? title
                                 : QStringLiteral("Fwd: ") + title;
-    const QString text = QStringLiteral("https://") + QLatin1String(kGmailWebHost) + QStringLiteral("/mail/?") +
-                         percentEncodedQuery({{QStringLiteral("view"), QStringLiteral("cm")},
-                                              {QStringLiteral("fs"), QStringLiteral("1")},
-                                              {QStringLiteral("to"), *note.person.email},
-                                              {QStringLiteral("su"), subject},
-                                              {QStringLiteral("body"), note.text}});
-    if (!Url::isValidText(text))
-        return std::nullopt;
-    return Url(text);
+    return gmailComposeURL(*note.person.email, subject, note.text, std::nullopt);
 }
 
 void list::handlePanelTouch(AppModel& model, const PanelTouch& touch, const QString& loopId) {

@@ -119,15 +119,6 @@ using list::ListPart;
 using list::ListSection;
 using list::PartMotion;
 
-QString groupTitle(PromiseLens::Direction direction) {
-    switch (direction) {
-    case PromiseLens::Direction::youOwe: return QStringLiteral("You owe");
-    case PromiseLens::Direction::owedToYou: return QStringLiteral("Owed to you");
-    case PromiseLens::Direction::handedOff: return QStringLiteral("Handed off");
-    }
-    return {};
-}
-
 // Still missing: the heading's buttons ("Go through them", "Leave for
 // tomorrow", the "more" menu); it shows its title and count.
 ListSection listHeader(const list::PanelListFacts& facts, const list::PanelListInputs& in) {
@@ -136,7 +127,7 @@ ListSection listHeader(const list::PanelListFacts& facts, const list::PanelListI
         return g.direction != PromiseLens::Direction::owedToYou;
     });
     if (group != in.groups.end()) {
-        s.title = groupTitle(group->direction);
+        s.title = PromiseLens::title(group->direction);
         s.count = qint64(group->loops.size());
     } else {
         s.title = facts.dayOver ? QStringLiteral("Still open") : QStringLiteral("Up next");
@@ -194,7 +185,7 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
             if (group.direction == PromiseLens::Direction::owedToYou)
                 continue;
             ListSection s = list::listPart(ListPart::promiseGroup, PartMotion::none);
-            const QString title = groupTitle(group.direction);
+            const QString title = group.id();
             s.id = QStringLiteral("group:") + title;
             // In one pane the heading above carries the first group's title.
             if (place > 0 || state.twoPanes) {

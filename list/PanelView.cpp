@@ -45,8 +45,9 @@ int glassBesidePage(const AppModel&) { return 0; }
 list::HeaderWords glassHeaderWords(AppModel& model) { return {day::greeting(model), day::statusLine(model)}; }
 
 // The day's one-line headline over the needs-you list. Still missing: the
-// promise view's headline of the day; until it comes, the count of what
-// needs the user.
+// glass look's counts of the day (what is late, won't fit, needs the user
+// today, which agents ask) that PromiseLens::dayHeadline words; until they
+// come, the count of what needs the user.
 QString dayHeadline(const AppModel& model) { return day::needsYouSummary(model); }
 
 // The plan's headline as the header shows it. Still missing: the plan's

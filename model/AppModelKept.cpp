@@ -53,12 +53,9 @@ const HistoryByPerson& AppModel::historyByPerson() {
 }
 
 std::vector<PromiseLens::Group> AppModel::computePromiseGroups() {
-    std::vector<Loop> loops = list::copiesOf(needsYouPointers());
-    if (!list::isDoneForToday(*this)) {
-        std::vector<Loop> more = list::followUpsNeedingYou(*this);
-        loops.insert(loops.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-    }
-    return PromiseLens::groups(loops);
+    const std::vector<Loop> followUps =
+        list::isDoneForToday(*this) ? std::vector<Loop>{} : list::followUpsNeedingYou(*this);
+    return PromiseLens::groups(needsYou(), followUps, *this);
 }
 
 } // namespace brx

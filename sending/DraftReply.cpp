@@ -13,7 +13,6 @@
 #include "meetings/MeetingBackground.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "sending/DraftResult.h"
 #include "sending/ReplyRecipients.h"
@@ -213,10 +212,6 @@ QCoro::Task<DraftOutcome> sending::draftReply(AppModel& model, Loop card, Drafte
     if (card.slack)
         co_return co_await draftSlack(model, std::move(card), std::move(drafter), std::move(background));
     co_return co_await draftMail(model, std::move(card), std::move(drafter), std::move(background));
-}
-
-void sending::finishDrafting(AppModel& model, const QString& id) {
-    model.list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
 }
 
 } // namespace brx

@@ -47,7 +47,4 @@ draftSlackMessageReply(AppModel& model, Drafter drafter, Drafter::SlackReply rep
 QCoro::Task<std::expected<std::optional<DraftResult>, RequestError>> draftReply(AppModel& model, Loop card,
                                                                                 Drafter drafter);
 
-// Ends the drafting mark of the card `id` (its drafting indicator goes).
-void finishDrafting(AppModel& model, const QString& id);
-
 } // namespace brx::sending

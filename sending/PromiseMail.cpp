@@ -3,6 +3,7 @@
 #include "sending/PromiseMail.h"
 
 #include "foundation/Text.h"
+#include "model/records/EmailPromise.h"
 #include "model/records/FirstName.h"
 #include "sending/GmailReply.h"
 
@@ -36,17 +37,6 @@ TextList sending::promiseMailRecipients(const std::optional<IntroAsk>& intro, bo
     return {counterpartEmail, intro->email};
 }
 
-QString sending::promiseSubject(const Loop& card) {
-    const PromiseRef* promise = card.promise ? &*card.promise : nullptr;
-    if (promise && promise->fixes && promise->subject && !promise->subject->isEmpty())
-        return replySubject(*promise->subject);
-    if (hasIdPrefix(card.id, "candidate:"))
-        return QStringLiteral("Following up");
-    if (promise && promise->meeting && !promise->meeting->isEmpty())
-        return *promise->meeting;
-    return card.title;
-}
-
 QString sending::promiseMailSubject(const std::optional<IntroAsk>& intro, bool ask, const Loop& card, bool declined,
                                     const QString& counterpartFirstName) {
     if (intro && ask)
@@ -61,7 +51,7 @@ QString sending::promiseMailSubject(const std::optional<IntroAsk>& intro, bool a
     const std::optional<QString> subject = card.promise ? card.promise->subject : std::nullopt;
     if (subject && !subject->isEmpty())
         return QStringLiteral("Re: ") + *subject;
-    return promiseSubject(card);
+    return followUpSubject(card);
 }
 
 MIME::Checked<sending::PromiseMail> sending::promiseMail(const Loop& card, const QString& from, const QString& body) {

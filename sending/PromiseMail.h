@@ -33,13 +33,10 @@ TextList promiseMailRecipients(const std::optional<IntroAsk>& intro, bool ask, b
 // The subject of a new mail: "Intro to <requester>?" for an ask; the
 // promise's meeting (else the card's title) for a refusal; "Intro: <first
 // name> ↔ <first name>" for an introduction; "Re: " and the promise's
-// subject, else the promise's own subject rule, for a promise.
+// subject, else the promise's follow-up subject (model/records/EmailPromise.h),
+// for a promise.
 QString promiseMailSubject(const std::optional<IntroAsk>& intro, bool ask, const Loop& card, bool declined,
                            const QString& counterpartFirstName);
-// What a promise is about as a subject: "Re: " and the subject of a
-// customer-fix promise (no second "Re: "), "Following up" for a candidate
-// card, else the meeting the promise was made in, else the card's title.
-QString promiseSubject(const Loop& card);
 
 // A promise mail built to go from `from`.
 struct PromiseMail {

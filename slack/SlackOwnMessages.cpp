@@ -39,7 +39,8 @@ QCoro::Task<void> slack::afterOwnSlackMessage(AppModel& model, SlackMessageEvent
     co_await std::move(elsewhere);
     if (!self)
         co_return;
-    QCoro::Task<void> written = triage::notePromisesWrittenInSlack(model, std::move(event));
+    const QString me = model.sources().slackIdentity ? model.sources().slackIdentity->userId : QString();
+    QCoro::Task<void> written = triage::promiseFromSlackMessage(model, std::move(event), me);
     co_await std::move(written);
 }
 

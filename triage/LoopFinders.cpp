@@ -4,6 +4,7 @@
 
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
 
 namespace brx {
 
@@ -17,5 +18,11 @@ QCoro::Task<void> triage::checkCandidates(AppModel&) { co_return; }
 
 // Still missing: letting go of waits that stayed quiet for weeks.
 void triage::letGoQuietWaits(AppModel&) {}
+
+std::optional<IntroAsk> triage::introAsk(const AppModel&, const Loop& card) {
+    if (card.kind != Loop::Kind::promise || card.promiseForMe() || hasIdPrefix(card.id, LoopIdPrefix::noNotes))
+        return std::nullopt;
+    return card.promise ? card.promise->introTo : std::nullopt;
+}
 
 } // namespace brx

@@ -29,8 +29,21 @@ struct WaitCheck {
     static WaitCheck unsure() { return {Result::unsure, std::nullopt}; }
 };
 
-// Reads `answers` (in thread order) against the wait of `card`.
-QCoro::Task<WaitCheck> checkWaitEnded(AppModel& model, Loop card, std::vector<EmailMessage> answers,
-                                      GmailClient client);
+// Reads `answers` (the replies since the card's message that are not the
+// user's, oldest first) against the wait of `card`.
+//
+// With the user's consent to share data and a decisions client, each reply
+// not judged for this card yet is put to the model, newest first, as
+// "answers_you": a yes of 0.5 settles it for a reply from the card's person,
+// 0.8 for anyone else. A reply of the person's that is neither short nor a
+// question settles it without asking. Judged replies are remembered per card
+// (`answerMailChecked`); a reply without text is read in full through
+// `client`. Unsure when a reply cannot be read or the model gives no
+// answers: nothing is remembered for it, and a later check starts over.
+//
+// Without the AI any reply ends the wait: the latest of the person's, else
+// the latest.
+QCoro::Task<WaitCheck> checkWait(AppModel& model, Loop card, std::vector<EmailMessage> answers,
+                                 std::optional<GmailClient> client);
 
 } // namespace brx::triage

@@ -1,11 +1,10 @@
 #include "ui/RowMenus.h"
 
-#include "foundation/HttpClient.h"
 #include "list/PanelDispatch.h"
 #include "model/records/FirstName.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/EmailAddress.h"
+#include "model/records/GmailCompose.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
 
@@ -90,14 +89,7 @@ void ItemContextMenu::choose(int action) {
 }
 
 std::optional<Url> gmailComposeLink(const QString& address) {
-    const QString text = QStringLiteral("https://") + QLatin1String(kGmailWebHost) + QStringLiteral("/mail/?") +
-                         percentEncodedQuery({{QStringLiteral("view"), QStringLiteral("cm")},
-                                              {QStringLiteral("fs"), QStringLiteral("1")},
-                                              {QStringLiteral("to"), address},
-                                              {QStringLiteral("su"), QString()}});
-    if (!Url::isValidText(text))
-        return std::nullopt;
-    return Url(text);
+    return gmailComposeURL(address, QString(), QString(), std::nullopt);
 }
 
 PersonMenu personMenu(const Person& person) {

@@ -79,10 +79,9 @@ class ItemContextMenu : public QObject {
     ItemMenu menu_;
 };
 
-// Gmail's web compose page addressed to `address`, with an empty subject:
-// https://mail.google.com/mail/?view=cm&fs=1&to=…&su= where the address is
-// percent-encoded but for letters, digits and "-._~". None when that is no
-// valid link.
+// Gmail's web compose page addressed to `address`, with an empty subject
+// (gmailComposeURL): https://mail.google.com/mail/?view=cm&fs=1&to=…&su=.
+// None when that is no valid link.
 std::optional<Url> gmailComposeLink(const QString& address);
 
 // The person menu. A company (a person with a domain): "Open " and its name,

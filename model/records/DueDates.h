@@ -11,6 +11,7 @@
 #include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -21,7 +22,14 @@ class AppModel;
 
 // The due day the text names, counted from the day of `now` in `calendar`:
 // the start (midnight) of that day, never a time of day; none when the text
-// names none.
+// names none. Read in this order, the first that names a day winning: a
+// date with a month name or in numbers ("3rd of March", "3/4",
+// "2024-03-03"; without a year the coming such day, and none for one up to
+// 60 days past), a day of the month ("the 31st", the next month that has
+// it), a weekday ("next" a week later; "end of week", "eow" a Friday), the
+// end of this or next month ("eom"), "tomorrow", a word for today ("EOD",
+// "tonight", "close of business", "this afternoon"...), "next week" (a
+// week on), and last what else the date detector reads ("in 3 days").
 std::optional<Timestamp> parseDueDate(std::optional<QStringView> text, Timestamp now, const Calendar& calendar);
 
 // "Overdue", "Due today" or "Due tomorrow" for a due day, by calendar days
@@ -37,13 +45,15 @@ std::optional<QString> promiseDueLabel(const AppModel& model, const std::optiona
 // repetition alone ("Every month"), or none.
 std::optional<QString> repeatsLabel(const AppModel& model, const std::optional<PromiseRef>& promise);
 
-// How long ago a date was, in words: "today" (also for any date not yet
-// past a day), "yesterday", a weekday name up to six days back, else the
-// short month and the day ("Mar 3").
-QString dayWord(Timestamp date, Timestamp now, const Calendar& calendar = Calendar::current());
+// How long ago a date was, in calendar days, in words: "today" (also for
+// any later date), "yesterday", the full weekday name two to six days back,
+// else the short month and the day ("Mar 3"), in `locale`.
+QString dayWord(Timestamp date, Timestamp now, const Calendar& calendar = Calendar::current(),
+                const QLocale& locale = QLocale());
 
-// The full weekday name of a date under six whole days before the model's
-// now (every future date among them), else the short month and the day.
+// The full weekday name of a date under six whole days (of 24 hours on the
+// wall clock, not calendar days) before the model's now, every future date
+// among them; else the short month and the day.
 QString weekdayLabel(const AppModel& model, Timestamp date);
 
 // The start of the first day after the date's day that is not on the
@@ -61,7 +71,8 @@ bool mentionsSoonDeadline(QStringView text);
 std::optional<Timestamp> detectedDate(QStringView text, Timestamp now, const Calendar& calendar);
 
 // The text with every day-month form ("3rd of march", "15 sept") written
-// month first ("march 3", "sept 15"); the text is expected lower-cased.
+// month first ("march 3", "sept 15"), the ordinal ending and "of" dropped;
+// the text is expected lower-cased.
 QString reorderDayMonth(QStringView text);
 
 // "Tomorrow", a short weekday (two to six days ahead) or the short month and

@@ -143,7 +143,7 @@ TEST(SentMailCheck, SettledThreadsGetNoCardAndAnUnsureAnswerIsLookedAtAgainIn15M
     w.mailbox.add(binned);
     w.mailbox.add(toAna(QStringLiteral("asked"), QStringLiteral("answered")));
     FakeMail answer = sentMail(QStringLiteral("answer"), QStringLiteral("answered"), QStringLiteral("me@firm.example"),
-                               60, QStringLiteral("Let me check and get back to you."));
+                               60, QStringLiteral("Let me check."));
     answer.from = QStringLiteral("Ana Lima <ana@acme.example>");
     answer.labels = {QStringLiteral("INBOX")};
     w.mailbox.add(answer);
@@ -152,7 +152,8 @@ TEST(SentMailCheck, SettledThreadsGetNoCardAndAnUnsureAnswerIsLookedAtAgainIn15M
 
     EXPECT_TRUE(w.model->core().loops().empty());
     EXPECT_TRUE(w.model->sources().processedIDs.contains(QStringLiteral("sent:bin")));
-    // Whether Ana's answer answered is not known: back in 900 s, unsettled.
+    // Ana's short answer goes to the model, which gives no answers: whether
+    // it answered is not known, so it is back in 900 s, unsettled.
     EXPECT_FALSE(w.model->sources().processedIDs.contains(QStringLiteral("sent:asked")));
     const auto wait = w.model->sync().followUpWaits.find(QStringLiteral("sent:asked"));
     ASSERT_NE(wait, w.model->sync().followUpWaits.end());

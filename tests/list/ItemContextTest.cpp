@@ -300,6 +300,12 @@ TEST_F(ItemContextTest, OpenItemRowsOpenTheItemAndTellWhenItIsDue) {
         EXPECT_EQ(otherOpenCount(model, l), 0);
     }
     EXPECT_EQ(itemSource(model, codex), std::nullopt);
+
+    // A promise given with due words tells its coming day instead.
+    promised.promise->due = q("tomorrow");
+    promised.promise->dueDate = now + 86400;
+    model.core().setLoops({shown, promised});
+    EXPECT_EQ(earlierExchanges(model, shown, 5).at(0).openWhen, q("Tomorrow"));
 }
 
 TEST_F(ItemContextTest, OpenItemsComeFirstAndPastRepliesFillTheRest) {

@@ -10,6 +10,7 @@
 #include "model/ListState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Deck.h"
+#include "model/records/PromiseLens.h"
 #include "model/Toast.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
@@ -115,10 +116,19 @@ TEST_F(PanelRoot, WaitingComesFromTheOwedGroupInTheGlassLookAndFromFollowUpsOthe
     list::PanelListInputs in = list::computeListInputs(model, window);
     EXPECT_FALSE(in.groupsOn);
     EXPECT_EQ(test::ids(in.waiting), std::vector<QString>{QStringLiteral("slack:f")});
-    // Glass with no group owed to the user: nothing is waited on.
+    // Glass: the follow-up is owed to the user, and its group is what is
+    // waited on.
     prefs([](Preferences& p) { p.glassSea = true; });
     in = list::computeListInputs(model, window);
     EXPECT_TRUE(in.groupsOn);
+    ASSERT_EQ(in.groups.size(), 1u);
+    EXPECT_EQ(in.groups[0].direction, PromiseLens::Direction::owedToYou);
+    EXPECT_EQ(test::ids(in.waiting), std::vector<QString>{QStringLiteral("slack:f")});
+    // Glass with no group owed to the user: nothing is waited on.
+    model.core().setLoops({test::loop(QStringLiteral("gmail:r"))});
+    in = list::computeListInputs(model, window);
+    ASSERT_EQ(in.groups.size(), 1u);
+    EXPECT_EQ(in.groups[0].direction, PromiseLens::Direction::youOwe);
     EXPECT_TRUE(in.waiting.empty());
     // The tray's panel in the glass look draws no groups.
     EXPECT_FALSE(list::computeListInputs(model, tray).groupsOn);

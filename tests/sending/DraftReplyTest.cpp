@@ -12,6 +12,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/RecordingTextModel.h"
 #include "tests/support/ServedModel.h"
+#include "triage/PromiseAccount.h"
 
 #include <QJsonArray>
 #include <functional>
@@ -192,7 +193,7 @@ TEST(DraftReply, SlackCardsAreDraftedFromTheMessageAndTheSenderZoneIsReadOnce) {
 TEST(DraftReply, FinishingRemovesTheDraftingMark) {
     test::ServedModel w;
     w.model->list().mutateDraftingLoopIDs([](TextSet& ids) { ids = {QStringLiteral("a"), QStringLiteral("b")}; });
-    sending::finishDrafting(*w.model, QStringLiteral("a"));
+    triage::endDrafting(*w.model, QStringLiteral("a"));
     EXPECT_EQ(w.model->list().draftingLoopIDs(), TextSet{QStringLiteral("b")});
 }
 

@@ -3,6 +3,7 @@
 // Gmail, how sending it ends the card.
 
 #include "sending/PromiseMail.h"
+#include "model/records/EmailPromise.h"
 
 #include "google/MessageDecoding.h"
 #include "google/RawMessage.h"
@@ -125,12 +126,12 @@ TEST(PromiseMail, SubjectRulesOfTheirOwn) {
     Loop fix = promiseCard();
     fix.promise->fixes = CustomerReport::bug;
     fix.promise->subject = QStringLiteral("re: login fails");
-    EXPECT_EQ(sending::promiseSubject(fix), QStringLiteral("re: login fails"));
+    EXPECT_EQ(followUpSubject(fix), QStringLiteral("re: login fails"));
     fix.promise->subject = QStringLiteral("Login fails");
-    EXPECT_EQ(sending::promiseSubject(fix), QStringLiteral("Re: Login fails"));
+    EXPECT_EQ(followUpSubject(fix), QStringLiteral("Re: Login fails"));
     Loop candidate = promiseCard();
     candidate.id = QStringLiteral("candidate:7");
-    EXPECT_EQ(sending::promiseSubject(candidate), QStringLiteral("Following up"));
+    EXPECT_EQ(followUpSubject(candidate), QStringLiteral("Following up"));
     // The introduced person's first name falls back to their address.
     Loop intro = promiseCard();
     IntroAsk ask = introToBo();
