@@ -220,9 +220,13 @@ std::vector<DetectedDate> detectDates(QStringView text, Timestamp now, const QTi
                   numericOrder(locale), {}};
     if (!reader.today.isValid())
         return {};
-    reader.readIso();
-    reader.readNumeric();
-    reader.readMonthNames();
+    // ISO, numeric and month-name dates all hold a digit: without one their
+    // patterns are not run.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        reader.readIso();
+        reader.readNumeric();
+        reader.readMonthNames();
+    }
     reader.readWords();
 
     // The earliest reading wins, the longer of two that start together; a

@@ -12,6 +12,19 @@ namespace brx {
 
 namespace {
 
+// Whether a user-perceived character begins at `at`, where an end mark
+// (".", "!", "?", ";") stands: it does unless the code point before joins
+// it (a prepended mark such as U+0600; no ASCII one does).
+bool startsCharacter(QStringView text, qsizetype at) {
+    if (at == 0 || text[at - 1].unicode() < 0x80)
+        return true;
+    qsizetype width = 0;
+    codePointBefore(text, at, &width);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.sliced(at - width, width + 1));
+    finder.setPosition(width);
+    return finder.isAtBoundary();
+}
+
 bool isSentenceBreak(char32_t c) {
     return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
@@ -127,30 +140,25 @@ std::optional<Found> clausePromise(QStringView clause) {
 
 std::vector<QString> triage::splitSentences(QStringView text) {
     std::vector<QString> out;
-    // A sentence is the stretch from `from` to the end mark or the break
-    // that ends it (breaks themselves are dropped).
+    // The sentence runs from `from` to the end mark or the line break that
+    // ends it; a break itself is dropped. Breaks (a carriage return and line
+    // feed together too) are characters of their own, so the text is walked
+    // by its code units.
     qsizetype from = 0;
-    const auto end = [&](qsizetype at) {
+    const auto end = [&](qsizetype at, qsizetype next) {
         if (QString s = trimmedText(text.sliced(from, at - from)); !s.isEmpty())
             out.push_back(std::move(s));
+        from = next;
     };
-    // The text walked one user-perceived character at a time, so that a
-    // carriage return and line feed together are one break.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype start = 0, width = 0;
-    for (qsizetype next = finder.toNextBoundary(); next > 0; start = next, next = finder.toNextBoundary()) {
-        if (isSentenceBreak(codePointAt(text, start, &width))) {
-            end(start);
-            from = next;
-            continue;
-        }
-        const char16_t c = next - start == 1 ? text[start].unicode() : 0;
-        if ((c == u'.' || c == u'!' || c == u'?' || c == u';') && (next == text.size() || text[next].isSpace())) {
-            end(next);
-            from = next;
-        }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (isSentenceBreak(c))
+            end(i, i + 1);
+        else if ((c == u'.' || c == u'!' || c == u'?' || c == u';') &&
+                 (i + 1 == text.size() || text[i + 1].isSpace()) && startsCharacter(text, i))
+            end(i + 1, i + 1);
     }
-    end(text.size());
+    end(text.size(), text.size());
     return out;
 }
 
@@ -183,11 +191,24 @@ QString triage::refineVaguePromise(const QString& action, QStringView before) {
 namespace {
 
 // Whether a clause of the sentence may begin with one of the subjects a
-// commitment begins with ("i will" and "we will" hold "will").
+// commitment begins with ("i will" and "we will" hold "will"); read in one
+// pass, as containsCaseBlind reads each.
 bool namesASubject(QStringView sentence) {
-    return std::ranges::any_of(std::initializer_list<const char*>{"i'll", "will", "we'll", "i can", "let me", "let us",
-                                                                  "going to"},
-                               [&](const char* s) { return containsCaseBlind(sentence, QLatin1StringView(s)); });
+    static const QLatin1StringView subjects[] = {
+        QLatin1StringView("i'll"),   QLatin1StringView("i can"),  QLatin1StringView("will"),
+        QLatin1StringView("we'll"),  QLatin1StringView("let me"), QLatin1StringView("let us"),
+        QLatin1StringView("going to")};
+    for (qsizetype at = 0; at < sentence.size(); ++at) {
+        const char16_t first = sentence[at].unicode() | 0x20;
+        if (first != u'i' && first != u'w' && first != u'l' && first != u'g')
+            continue;
+        const QStringView rest = sentence.sliced(at);
+        for (const QLatin1StringView subject : subjects)
+            if (subject.front() == QLatin1Char(char(first)) &&
+                containsCaseBlind(rest.first(std::min(rest.size(), subject.size())), subject))
+                return true;
+    }
+    return false;
 }
 
 // The ends of the runs of a comma, colon, em dash, en dash or hyphen and the

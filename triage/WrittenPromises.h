@@ -70,9 +70,9 @@ QString writtenPromiseText(const PromiseSentence& sentence);
 bool isSameWrittenPromise(const Loop& card, const EmailMessage& message, const PromiseSentence& sentence);
 
 // True when the second text has no content words, or the two texts share
-// one; the content words of a text are its lower-cased words (split at
-// spaces) of three characters or more that say something of what was
-// promised ("send", "the", "friday" and the like say nothing).
+// one; the content words of a text are its lower-cased words (textWordSet)
+// of three characters or more that say something of what was promised
+// ("send", "the", "friday" and the like say nothing).
 bool textsShareContentWord(const QString& first, const QString& second);
 
 // Reads the received `message` against the open promise card waiting for

@@ -1,5 +1,7 @@
 #include "foundation/IcuRegex.h"
 
+#include "foundation/Text.h"
+
 #include <QElapsedTimer>
 #include <QStringList>
 #include "tests/support/LogCapture.h"
@@ -164,6 +166,21 @@ TEST(IcuRegex, ConcurrentUseOfOneExpression) {
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(failures, 0);
+}
+
+// The quick word test before a case-blind pattern finds a word exactly
+// where the pattern does.
+TEST(IcuRegex, CaseBlindWordTestAgreesWithTheCaseBlindPattern) {
+    const char* words[] = {"week", "asap", "told", "i'll", "let us", "day"};
+    const char16_t* texts[] = {u"every WEEK",      u"a wee\u212A off", u"send it a\u017Fap", u"I ToLd her",
+                               u"\u0130'll go",    u"LET US know",     u"let  us",          u"Fri-DAY",
+                               u"t o l d",          u"",                u"wee",              u"\u00C0sap"};
+    for (const char* word : words) {
+        const IcuRegex pattern(QString::fromLatin1(word), IcuRegex::CaseInsensitive);
+        for (const char16_t* text : texts)
+            EXPECT_EQ(containsCaseBlind(QStringView(text), QLatin1StringView(word)), pattern.search(QStringView(text)))
+                << word << " in " << QString::fromUtf16(text).toStdString();
+    }
 }
 
 } // namespace

@@ -87,6 +87,10 @@ TEST(PromiseSentences, SplitsAtLineBreaksAndAtEndMarksBeforeSpace) {
         {"a\r\nb\rc\nd\x0B" "e\x0C" "f\xC2\x85g\xE2\x80\xA8h\xE2\x80\xA9i", "a | b | c | d | e | f | g | h | i"},
         {"  Spaced out .  \t", "Spaced out ."},
         {"Done.\xC2\xA0Next", "Done. | Next"},
+        // A full stop is an end mark only as a character of its own: after a
+        // combining accent it is; joined to a prepended mark it is not.
+        {"Caf" "e\xCC\x81. Next", "Cafe\xCC\x81. | Next"},
+        {"Sum \xD8\x80. Next", "Sum \xD8\x80. Next"},
         {"\r\n\r\n", ""},
     };
     for (const Case& c : cases) {

@@ -153,7 +153,7 @@ TEST(WrittenPromises, DueDaysRanksAndSharedWords) {
         {"Send Ana the contract", "send it Monday", true}, // nothing left to compare: the same
         {"Send Ana the contract", "review the budget", false},
         {"Send Ana the Deck", "share the deck", true},
-        {"Send Ana the deck.", "send the deck", false}, // words are split at spaces only
+        {"Send Ana the deck.", "send the deck", true}, // punctuation parts words: "deck." is "deck"
     };
     for (const auto& w : words)
         EXPECT_EQ(triage::textsShareContentWord(QString::fromUtf8(w.title), QString::fromUtf8(w.what)), w.same)
