@@ -3,7 +3,7 @@
 #include "google/AnsweredElsewhere.h"
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
-#include "triage/PromisesKeptInSlack.h"
+#include "triage/PromiseKeeping.h"
 #include "triage/PromisesWrittenInSlack.h"
 
 #include <QPointer>
@@ -27,7 +27,8 @@ QCoro::Task<bool> slack::slackDMIsWith(AppModel& model, QString channel, QString
 
 QCoro::Task<void> slack::afterOwnSlackMessage(AppModel& model, SlackMessageEvent event) {
     QPointer<AppModel> self(&model);
-    QCoro::Task<void> kept = triage::checkPromisesKeptInSlack(model, event);
+    const std::optional<SlackIdentity>& me = model.sources().slackIdentity;
+    QCoro::Task<void> kept = triage::checkKeptOnSlack(model, event, me ? me->userId : QString());
     co_await std::move(kept);
     if (!self)
         co_return;
