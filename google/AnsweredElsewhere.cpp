@@ -81,6 +81,13 @@ qint64 google::wholeUnixSeconds(Timestamp t) {
     return qint64(std::clamp(s, -kFar, kFar));
 }
 
+bool google::takeAccountTurn(TextMap<Timestamp>& passes, const QString& account, Timestamp now, double every) {
+    if (const auto it = passes.find(account); it != passes.end() && now - it->second < every)
+        return false;
+    passes[account] = now;
+    return true;
+}
+
 QString google::versionKey(const Loop& card) {
     return card.id + u'@' + QString::number(wholeUnixSeconds(card.receivedAt));
 }
@@ -401,11 +408,8 @@ QCoro::Task<void> google::checkSentMailAnswers(AppModel& model, GmailClient clie
             walk.cards.push_back(card);
     if (walk.cards.empty())
         co_return;
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& checkedAt = model.sync().answersCheckedAt;
-    if (const auto it = checkedAt.find(address); it != checkedAt.end() && now - it->second < kSentCheckEvery)
+    if (!takeAccountTurn(model.sync().answersCheckedAt, address, model.core().exactNow, kSentCheckEvery))
         co_return;
-    checkedAt[address] = now;
 
     walk.since = [](const Loop& card) { return card.receivedAt; };
     walk.read = &SyncState::answerMailRead;

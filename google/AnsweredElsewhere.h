@@ -73,6 +73,10 @@ void closeAsJudged(AppModel& model, const Loop& card, const QString& text,
 // Whole seconds since 1970 for a search's "after:", the fraction dropped
 // (toward zero).
 qint64 wholeUnixSeconds(Timestamp t);
+// A pass over the account `account` that runs at most every `every`
+// seconds: true, with `passes[account]` set to `now`, when the last pass
+// began `every` seconds before `now` or earlier (or never); false leaves it.
+bool takeAccountTurn(TextMap<Timestamp>& passes, const QString& account, Timestamp now, double every);
 
 // ---- The user's sent mail to the people of a check's cards.
 

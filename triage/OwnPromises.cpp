@@ -138,11 +138,8 @@ QCoro::Task<void> triage::checkOwnTodosByMail(AppModel& model, GmailClient clien
     Timestamp start = startOf(todos.front());
     for (const Loop& todo : todos)
         start = std::min(start, startOf(todo));
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& lookedAt = model.sync().ownMailLookedAt;
-    if (const auto it = lookedAt.find(account); it != lookedAt.end() && now - it->second < kSearchEvery)
+    if (!google::takeAccountTurn(model.sync().ownMailLookedAt, account, model.core().exactNow, kSearchEvery))
         co_return;
-    lookedAt[account] = now;
 
     QPointer<AppModel> self(&model);
     auto found = co_await client.listMessages(ownTodoConfirmationQuery(start), kMostMails);

@@ -204,11 +204,10 @@ QCoro::Task<void> triage::checkKeptByMail(AppModel& model, GmailClient client, Q
             walk.cards.push_back(card);
     if (walk.cards.empty())
         co_return;
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& lookedAt = model.sync().promiseMailLookedAt;
-    if (const auto it = lookedAt.find(account); it != lookedAt.end() && now - it->second < kMailCheckEvery)
+    // Set before the first search: a second pass within the time does
+    // nothing, even while this one runs.
+    if (!google::takeAccountTurn(model.sync().promiseMailLookedAt, account, model.core().exactNow, kMailCheckEvery))
         co_return;
-    lookedAt[account] = now;
 
     walk.since = [](const Loop& card) { return std::as_const(card).promise->meetingEnd; };
     walk.read = &SyncState::promiseMailRead;

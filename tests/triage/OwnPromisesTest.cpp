@@ -4,87 +4,47 @@
 
 #include "triage/OwnPromises.h"
 
-#include "foundation/Keychain.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "tests/support/Async.h"
-#include "tests/support/FakeMailbox.h"
-#include "tests/support/LoopFixtures.h"
-#include "tests/support/ServedModel.h"
+#include "tests/support/DecisionsMailWorld.h"
 #include "tests/support/Undone.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace brx::own_promises_test {
 namespace {
 
-using Reply = test::FakeHttpServer::Reply;
-
-const QString kDecisions = QStringLiteral("/openai/v1/decisions");
-const QString kListing = QStringLiteral("/gmail/v1/users/me/messages");
 const QString kMe = QStringLiteral("me@firm.example");
 const Timestamp kNow = Timestamp::fromUnixSeconds(1'800'000'000);
 const QString kVouched = QStringLiteral("mx.google.com; dkim=pass header.i=@air.example; dmarc=pass header.from=air.example");
 
 // An own to-do made `made`.
 Loop todo(const QString& id, const QString& title, Timestamp made) {
-    Loop card = test::loop(id, Loop::Kind::promise, Loop::Source::added);
-    card.title = title;
-    card.receivedAt = made;
-    PromiseRef ref;
-    ref.meetingEnd = made;
-    ref.forMe = true;
-    card.promise = ref;
+    Loop card = test::promiseMadeAt(id, title, made);
+    card.source = Loop::Source::added;
+    card.promise->forMe = true;
     return card;
 }
 
-struct OwnWorld : test::ServedModel {
-    test::FakeMailbox mailbox{server, kMe};
-    GoogleAccount account = test::googleAccount(*model, kMe, true);
+struct OwnWorld : test::DecisionsMailWorld {
     // The "done_todo" answer: its choice and confidence (none: left out);
     // without it the model answers another question.
     std::optional<QString> choice = QStringLiteral("none");
     std::optional<double> confidence = 0.9;
     bool withoutTheAnswer = false;
-    int status = 200;
-    std::function<void()> whileAnswering;
-    std::vector<QJsonObject> asked;
-    std::vector<QString> queries;
     QStringList listed;
 
-    OwnWorld() {
-        agree(true);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->core().exactNow = kNow;
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")}});
-        model->sources().setGoogleAccounts({account});
-        server.on("POST", kDecisions, [this](const test::FakeHttpServer::Request& r) {
-            asked.push_back(r.json());
-            if (whileAnswering)
-                whileAnswering();
-            if (status != 200)
-                return Reply::json(status, "{}");
+    OwnWorld() : DecisionsMailWorld(kMe, kNow) {
+        answers = [this] {
             QJsonObject answer{{"type", "choice"}, {"name", withoutTheAnswer ? "other" : "done_todo"}};
             if (choice)
                 answer.insert("choice", *choice);
             if (confidence)
                 answer.insert("confidence", *confidence);
-            return Reply::json(200, QJsonDocument(QJsonObject{{"answers", QJsonArray{answer}}}).toJson());
-        });
-        server.on("GET", kListing, [this](const test::FakeHttpServer::Request& r) {
-            queries.push_back(r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded) + QStringLiteral(" #") +
-                              r.query.queryItemValue(QStringLiteral("maxResults")));
-            QJsonArray refs;
-            for (const QString& id : listed)
-                refs.append(QJsonObject{{"id", id}, {"threadId", QStringLiteral("t-") + id}});
-            return Reply::json(200, QJsonDocument(QJsonObject{{"messages", refs}}).toJson());
-        });
+            return QJsonArray{answer};
+        };
+        found = [this](const QString&) { return listed; };
     }
 
     // A confirmation received `at`, vouched for by Gmail unless told.
@@ -97,12 +57,7 @@ struct OwnWorld : test::ServedModel {
         mailbox.add(mail);
         listed.push_back(id);
     }
-    void check() {
-        test::finish(triage::checkOwnTodosByMail(*model, GmailClient(account.auth, model->env().endpoints.gmail), kMe));
-    }
-    QString input(std::size_t i) const { return asked.at(i).value("input").toString(); }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
-    bool closed(const QString& id) const { return card(id).status == Loop::Status::done; }
+    void check() { test::finish(triage::checkOwnTodosByMail(*model, gmail(), kMe)); }
 };
 
 TEST(OwnPromises, QueryInputAndQuestion) {

@@ -4,20 +4,11 @@
 
 #include "triage/PromiseKeeping.h"
 
-#include "foundation/Keychain.h"
-#include "model/AppModel.h"
-#include "model/CoreState.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
 #include "model/SyncState.h"
-#include "tests/support/Async.h"
-#include "tests/support/FakeMailbox.h"
-#include "tests/support/LoopFixtures.h"
-#include "tests/support/ServedModel.h"
+#include "tests/support/DecisionsMailWorld.h"
 #include "tests/support/Undone.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
@@ -25,75 +16,40 @@
 namespace brx::promise_keeping_test {
 namespace {
 
-using Reply = test::FakeHttpServer::Reply;
 using triage::KeepingResult;
 
-const QString kDecisions = QStringLiteral("/openai/v1/decisions");
-const QString kListing = QStringLiteral("/gmail/v1/users/me/messages");
 const QString kMe = QStringLiteral("me@firm.example");
 const Timestamp kNow = Timestamp::fromUnixSeconds(1'800'000'000);
 // When the promises were made.
 const Timestamp kMade = Timestamp::fromUnixSeconds(1'799'990'000);
 
 Loop promiseCard(const QString& id, const QString& person, std::optional<QString> email, Timestamp made = kMade) {
-    Loop card = test::loop(id, Loop::Kind::promise, Loop::Source::granola);
+    Loop card = test::promiseMadeAt(id, QStringLiteral("Send the deck"), made);
     card.counterpart = person;
     card.counterpartEmail = std::move(email);
-    card.title = QStringLiteral("Send the deck");
-    card.receivedAt = made;
-    PromiseRef ref;
-    ref.meetingEnd = made;
-    card.promise = ref;
     return card;
 }
 
-struct KeepingWorld : test::ServedModel {
-    test::FakeMailbox mailbox{server, kMe};
-    GoogleAccount account = test::googleAccount(*model, kMe, true);
+struct KeepingWorld : test::DecisionsMailWorld {
     // The model's "keeps_promise" probability; none: the answer has none.
     std::optional<double> probability = 0.9;
     // The model answers without "keeps_promise".
     bool withoutTheAnswer = false;
-    int status = 200;
-    // Runs while the model is answering.
-    std::function<void()> whileAnswering;
-    std::vector<QString> inputs;
-    // Every Gmail search: its decoded query, " #" and its result limit.
-    std::vector<QString> queries;
     // What the searches find: the look-back of an address (as the query
     // writes it), and the common search.
     std::map<QString, QStringList> lookBack;
     QStringList common;
 
-    KeepingWorld() {
-        agree(true);
-        model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
-        model->core().exactNow = kNow;
-        model->sources().setSecrets({{QString(Keychain::openaiApiKey), QStringLiteral("sk-test")},
-                                     {QString(Keychain::slackUserToken), QStringLiteral("xoxp-test")}});
-        model->sources().setGoogleAccounts({account});
-        server.on("POST", kDecisions, [this](const test::FakeHttpServer::Request& r) {
-            inputs.push_back(r.json().value("input").toString());
-            if (whileAnswering)
-                whileAnswering();
-            if (status != 200)
-                return Reply::json(status, "{}");
+    KeepingWorld() : DecisionsMailWorld(kMe, kNow) {
+        answers = [this] {
             QJsonObject answer{{"type", "predicate"}, {"name", withoutTheAnswer ? "other" : "keeps_promise"}};
             if (probability)
                 answer.insert("probability", *probability);
-            return Reply::json(200, QJsonDocument(QJsonObject{{"answers", QJsonArray{answer}}}).toJson());
-        });
-        server.on("GET", kListing, [this](const test::FakeHttpServer::Request& r) {
-            const QString q = r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
-            queries.push_back(q + QStringLiteral(" #") + r.query.queryItemValue(QStringLiteral("maxResults")));
-            const QStringList ids = q.startsWith(QStringLiteral("in:sent to:"))
-                                        ? lookBack[q.mid(11).section(u' ', 0, 0)]
-                                        : common;
-            QJsonArray refs;
-            for (const QString& id : ids)
-                refs.append(QJsonObject{{"id", id}, {"threadId", QStringLiteral("t-") + id}});
-            return Reply::json(200, QJsonDocument(QJsonObject{{"messages", refs}}).toJson());
-        });
+            return QJsonArray{answer};
+        };
+        found = [this](const QString& q) {
+            return q.startsWith(QStringLiteral("in:sent to:")) ? lookBack[q.mid(11).section(u' ', 0, 0)] : common;
+        };
     }
 
     // A sent message `at`, to `to` (and Cc `cc`).
@@ -105,14 +61,10 @@ struct KeepingWorld : test::ServedModel {
             mail.headers.append({QStringLiteral("Cc"), cc});
         mailbox.add(mail);
     }
-    void checkMail(const QString& address = kMe) {
-        test::finish(triage::checkKeptByMail(*model, GmailClient(account.auth, model->env().endpoints.gmail), address));
-    }
+    void checkMail(const QString& address = kMe) { test::finish(triage::checkKeptByMail(*model, gmail(), address)); }
     void slackMessage(SlackMessageEvent event) {
         test::finish(triage::checkKeptOnSlack(*model, std::move(event), QStringLiteral("UME")));
     }
-    const Loop& card(const QString& id) const { return *model->findLoop(id); }
-    bool closed(const QString& id) const { return card(id).status == Loop::Status::done; }
     qsizetype entries() const { return qsizetype(model->list().activity().size()); }
 };
 
@@ -187,7 +139,7 @@ TEST(PromiseKeeping, ConfirmClosesOnlyAtSevenTenthsAndOnlyAnOpenCard) {
         const KeepingResult result = test::finish(triage::confirmKept(
             *w.model, card, QStringLiteral("Sent it."), QStringLiteral("Slack"), QStringLiteral("Kept on Slack")));
         EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(w.inputs.size(), 1u) << c.name;
+        EXPECT_EQ(w.asked.size(), 1u) << c.name;
         const Loop* now = w.model->findLoop(card.id);
         if (c.result != KeepingResult::kept) {
             // Nothing more was done to it: a card the user closed keeps
@@ -275,9 +227,9 @@ TEST(PromiseKeeping, SlackMessagesJudgeThePromisesToTheirPartner) {
             c.change(card);
         w.model->addLoop(card);
         w.slackMessage(c.event);
-        ASSERT_EQ(qsizetype(w.inputs.size()), c.asked) << c.name;
+        ASSERT_EQ(qsizetype(w.asked.size()), c.asked) << c.name;
         if (c.asked) {
-            EXPECT_TRUE(w.inputs.front().contains(QStringLiteral("The user's later Slack message to ") +
+            EXPECT_TRUE(w.input(0).contains(QStringLiteral("The user's later Slack message to ") +
                                                   card.counterpart + QStringLiteral(":\n---\nHere's the deck\n---")))
                 << c.name;
         }
@@ -295,11 +247,11 @@ TEST(PromiseKeeping, OneSlackMessageJudgesEveryPromiseToThePersonOnItsOwn) {
     // The user closes the second while the first is judged: it is not
     // asked about, nor closed again.
     w.whileAnswering = [&] {
-        if (w.inputs.size() == 1)
+        if (w.asked.size() == 1)
             w.model->closeLoop(QStringLiteral("promise:2"), QStringLiteral("Done"), false, false);
     };
     w.slackMessage(directMessage("Both are done"));
-    EXPECT_EQ(w.inputs.size(), 2u);
+    EXPECT_EQ(w.asked.size(), 2u);
     EXPECT_EQ(w.card(QStringLiteral("promise:1")).resolution, QStringLiteral("Kept on Slack"));
     EXPECT_EQ(w.card(QStringLiteral("promise:2")).resolution, QStringLiteral("Done"));
     EXPECT_FALSE(w.closed(QStringLiteral("promise:3")));
@@ -378,9 +330,9 @@ TEST(PromiseKeeping, SentMailSearchesOnceEveryFiveMinutesWithPlainAddressesOnly)
     // s1, found twice, is read once and asked about for each of Dana's cards;
     // s2 for Jane's.
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("s1")), 1);
-    EXPECT_EQ(w.inputs.size(), 3u);
-    for (const QString& input : w.inputs)
-        EXPECT_FALSE(input.contains(QStringLiteral("Eve")) || input.contains(QStringLiteral("Max")));
+    EXPECT_EQ(w.asked.size(), 3u);
+    for (std::size_t i = 0; i < w.asked.size(); ++i)
+        EXPECT_FALSE(w.input(i).contains(QStringLiteral("Eve")) || w.input(i).contains(QStringLiteral("Max")));
     EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(QStringLiteral("promise:a|s1")));
     EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(QStringLiteral("promise:c|s2")));
 
@@ -400,7 +352,7 @@ TEST(PromiseKeeping, SentMailSearchesOnceEveryFiveMinutesWithPlainAddressesOnly)
     EXPECT_EQ(w.queries, (std::vector<QString>{
                              "in:sent after:1799990000 {to:dana@acme.example to:jane+work@x.com} #25"}));
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("s1")), 1);
-    EXPECT_EQ(w.inputs.size(), 3u);
+    EXPECT_EQ(w.asked.size(), 3u);
 }
 
 TEST(PromiseKeeping, SentMailPairsByRecipientAndTime) {
@@ -424,9 +376,9 @@ TEST(PromiseKeeping, SentMailPairsByRecipientAndTime) {
     w.model->sync().mailLookedBack.insert(QStringLiteral("promise:a@1799990000"));
 
     w.checkMail();
-    ASSERT_EQ(w.inputs.size(), 2u);
-    EXPECT_TRUE(w.inputs[0].contains(QStringLiteral("---\nIn Cc.\n---")));
-    EXPECT_TRUE(w.inputs[1].endsWith(QStringLiteral("---\nDeck is in the folder.\n---")));
+    ASSERT_EQ(w.asked.size(), 2u);
+    EXPECT_TRUE(w.input(0).contains(QStringLiteral("---\nIn Cc.\n---")));
+    EXPECT_TRUE(w.input(1).endsWith(QStringLiteral("---\nDeck is in the folder.\n---")));
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("read")), 0);
     EXPECT_TRUE(w.model->sync().promiseMailRead.contains(QStringLiteral("early")));
 
@@ -436,8 +388,8 @@ TEST(PromiseKeeping, SentMailPairsByRecipientAndTime) {
     w.model->core().exactNow = kNow + 300;
     w.checkMail();
     EXPECT_EQ(w.mailbox.fetches(QStringLiteral("read")), 1);
-    ASSERT_EQ(w.inputs.size(), 3u);
-    EXPECT_TRUE(w.inputs[2].contains(QStringLiteral("Read before.")));
+    ASSERT_EQ(w.asked.size(), 3u);
+    EXPECT_TRUE(w.input(2).contains(QStringLiteral("Read before.")));
 }
 
 TEST(PromiseKeeping, SentMailKeepsThePromise) {
@@ -448,8 +400,8 @@ TEST(PromiseKeeping, SentMailKeepsThePromise) {
     const std::vector<Loop> before = test::cardsAsStored(*w.model);
     w.checkMail();
     EXPECT_EQ(w.card(QStringLiteral("promise:a")).resolution, QStringLiteral("Kept by email"));
-    ASSERT_EQ(w.inputs.size(), 1u);
-    EXPECT_TRUE(w.inputs[0].contains(QStringLiteral("The user's later email message to Dana:\n---\nDeck attached.")));
+    ASSERT_EQ(w.asked.size(), 1u);
+    EXPECT_TRUE(w.input(0).contains(QStringLiteral("The user's later email message to Dana:\n---\nDeck attached.")));
     EXPECT_EQ(w.entries(), 1);
     EXPECT_TRUE(test::undoPutsBack(*w.model, before));
     EXPECT_EQ(w.entries(), 0);
@@ -474,14 +426,14 @@ TEST(PromiseKeeping, SentMailGivesAPairUpAfterItsThirdMissingAnswer) {
     // The message's look-back waits for the pass that reads it to its end.
     EXPECT_EQ(w.model->sync().mailLookedBack.count(), 0);
     pass(899);
-    EXPECT_EQ(w.inputs.size(), 1u);
+    EXPECT_EQ(w.asked.size(), 1u);
     pass(900);
     EXPECT_EQ(w.model->sync().promiseMailFailures[key], 2);
     EXPECT_FALSE(w.model->sync().promiseMailChecked.contains(key));
     pass(1800);
     EXPECT_TRUE(w.model->sync().promiseMailChecked.contains(key));
     pass(2700);
-    EXPECT_EQ(w.inputs.size(), 3u);
+    EXPECT_EQ(w.asked.size(), 3u);
 
     // A failed request is no answer at all: it holds the checks but never
     // counts; an answer after it clears the count.
@@ -498,7 +450,7 @@ TEST(PromiseKeeping, SentMailGivesAPairUpAfterItsThirdMissingAnswer) {
         out.checkMail();
         EXPECT_EQ(out.model->sync().promiseChecksRetryAt, kNow + at + 900);
     }
-    EXPECT_EQ(out.inputs.size(), 4u);
+    EXPECT_EQ(out.asked.size(), 4u);
     EXPECT_EQ(out.model->sync().promiseMailFailures[key], 1);
     EXPECT_FALSE(out.model->sync().promiseMailChecked.contains(key));
     out.status = 200;
@@ -519,7 +471,7 @@ TEST(PromiseKeeping, SentMailLooksBackAgainAfterAFailedRead) {
     w.sent(QStringLiteral("s1"), QStringLiteral("dana@acme.example"), kMade + 10);
     w.mailbox.failing.insert(QStringLiteral("s1"));
     w.checkMail();
-    EXPECT_TRUE(w.inputs.empty());
+    EXPECT_TRUE(w.asked.empty());
     EXPECT_EQ(w.model->sync().mailLookedBack.count(), 0);
 
     w.mailbox.failing.clear();
@@ -527,7 +479,7 @@ TEST(PromiseKeeping, SentMailLooksBackAgainAfterAFailedRead) {
     w.model->core().exactNow = kNow + 300;
     w.checkMail();
     EXPECT_EQ(w.queries.front(), QStringLiteral("in:sent to:dana@acme.example after:1799990000 #5"));
-    EXPECT_EQ(w.inputs.size(), 1u);
+    EXPECT_EQ(w.asked.size(), 1u);
     EXPECT_TRUE(w.model->sync().mailLookedBack.contains(QStringLiteral("promise:a@1799990000")));
 }
 
