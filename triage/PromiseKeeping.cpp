@@ -130,8 +130,11 @@ QCoro::Task<void> triage::checkKeptOnSlack(AppModel& model, SlackMessageEvent ev
         co_return;
     const Timestamp now = model.core().exactNow;
     std::vector<Loop> candidates;
+    // The card this very message made (an event handed in again) is no
+    // proof that its own promise was kept.
+    const QString madeHere = QLatin1String(LoopIdPrefix::promiseSlack) + event.channel + u':' + event.ts;
     for (const Loop& card : model.core().loops())
-        if (isOpenPromise(card) && !isRepeatPutOff(card, now))
+        if (isOpenPromise(card) && !isRepeatPutOff(card, now) && card.id != madeHere)
             candidates.push_back(card);
     if (candidates.empty())
         co_return;

@@ -7,6 +7,7 @@
 // decoded query, " #" and its result limit, and finds the ids `found` gives.
 
 #include "foundation/Keychain.h"
+#include "google/GmailClient.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
