@@ -42,15 +42,6 @@ constexpr double kSentCheckEvery = 300;
 constexpr qint64 kLookBackResults = 5;
 constexpr qint64 kCommonResults = 25;
 
-// Whole seconds since 1970, truncated toward zero.
-qint64 answerUnixSeconds(Timestamp t) {
-    constexpr double kFar = 1e15; // far beyond any real date, well inside qint64
-    const double s = std::trunc(t.unixSeconds());
-    if (!std::isfinite(s))
-        return 0;
-    return qint64(std::clamp(s, -kFar, kFar));
-}
-
 // The probability the model gave for the predicate `name`, if it gave one.
 std::optional<double> predicateProbability(const DecisionsClient::Outcome& outcome, const QString& name) {
     const auto it = outcome.answers.find(name);
@@ -82,8 +73,23 @@ QCoro::Task<std::optional<DecisionsClient::Outcome>> askAnswersIt(AppModel& mode
 
 } // namespace
 
+qint64 google::wholeUnixSeconds(Timestamp t) {
+    constexpr double kFar = 1e15; // far beyond any real date, well inside qint64
+    const double s = std::trunc(t.unixSeconds());
+    if (!std::isfinite(s))
+        return 0;
+    return qint64(std::clamp(s, -kFar, kFar));
+}
+
+bool google::takeAccountTurn(TextMap<Timestamp>& passes, const QString& account, Timestamp now, double every) {
+    if (const auto it = passes.find(account); it != passes.end() && now - it->second < every)
+        return false;
+    passes[account] = now;
+    return true;
+}
+
 QString google::versionKey(const Loop& card) {
-    return card.id + u'@' + QString::number(answerUnixSeconds(card.receivedAt));
+    return card.id + u'@' + QString::number(wholeUnixSeconds(card.receivedAt));
 }
 
 DecisionsClient::Question google::answersItQuestion() {
@@ -146,8 +152,10 @@ QString google::laterMessageInput(const QString& askedHeading, const Loop& card,
 }
 
 void google::closeAsJudged(AppModel& model, const Loop& card, const QString& text,
-                           std::optional<Interaction::Outcome> outcome) {
-    model.closeLoop(card.id, text, /*undoable=*/true, /*toast=*/true, outcome, /*byJudgment=*/true);
+                           std::optional<Interaction::Outcome> outcome, bool quiet,
+                           std::optional<QString> toastText) {
+    model.closeLoop(card.id, text, /*undoable=*/true, /*toast=*/true, outcome, /*byJudgment=*/true, quiet,
+                    std::move(toastText));
     if (card.isFromCodingAgent())
         return;
     ActivityDetails details;
@@ -292,107 +300,131 @@ QCoro::Task<void> google::checkDirectMessageAnswers(AppModel& model, SlackMessag
     }
 }
 
-QCoro::Task<void> google::checkSentMailAnswers(AppModel& model, GmailClient client, QString address) {
-    if (!google::answerChecksMayRun(model))
+QCoro::Task<void> google::walkSentMail(AppModel& model, GmailClient client, QString address, SentMailWalk walk) {
+    if (walk.cards.empty())
         co_return;
-    std::vector<Loop> candidates;
-    for (const Loop& card : model.core().loops())
-        if (isOpenReplyFrom(card, Loop::Source::slack) && card.counterpartEmail && !card.counterpartEmail->isEmpty())
-            candidates.push_back(card);
-    if (candidates.empty())
-        co_return;
-    const Timestamp now = model.core().exactNow;
-    TextMap<Timestamp>& checkedAt = model.sync().answersCheckedAt;
-    if (const auto it = checkedAt.find(address); it != checkedAt.end() && now - it->second < kSentCheckEvery)
-        co_return;
-    checkedAt[address] = now;
-
     QPointer<AppModel> self(&model);
     std::vector<Loop> lookBack;
-    for (const Loop& card : candidates)
+    for (const Loop& card : walk.cards)
         if (!model.sync().mailLookedBack.contains(versionKey(card)))
             lookBack.push_back(card);
 
-    // Addresses go into a search only as plain addresses: anything else
-    // could add Gmail search operators.
-    TextSet lookedBackIds;
+    // The messages in the order found, and the look-back cards that found
+    // each one.
     std::vector<GmailClient::MessageRef> refs;
+    TextMap<TextSet> foundBy;
     for (const Loop& card : lookBack) {
-        const std::optional<QString> term = gmailAddressTerm(*card.counterpartEmail);
-        if (!term)
-            continue;
-        const QString query = QStringLiteral("in:sent to:") + *term + QStringLiteral(" after:") +
-                              QString::number(answerUnixSeconds(card.receivedAt));
+        const QString query = QStringLiteral("in:sent to:") + *card.counterpartEmail + QStringLiteral(" after:") +
+                              QString::number(wholeUnixSeconds(walk.since(card)));
         auto found = co_await client.listMessages(query, kLookBackResults);
         if (!self || !found || !hasGoogleAccount(model, address))
             co_return;
         for (const GmailClient::MessageRef& ref : *found) {
-            lookedBackIds.insert(ref.id);
+            foundBy[ref.id].insert(card.id);
             refs.push_back(ref);
         }
     }
 
-    Timestamp since = candidates.front().receivedAt;
+    Timestamp since = walk.since(walk.cards.front());
     QSet<QString> unique;
-    for (const Loop& card : candidates) {
-        since = std::min(since, card.receivedAt);
-        if (const std::optional<QString> term = gmailAddressTerm(card.counterpartEmail->toLower()))
-            unique.insert(*term);
+    for (const Loop& card : walk.cards) {
+        since = std::min(since, walk.since(card));
+        unique.insert(lowercased(*card.counterpartEmail));
     }
-    if (!unique.isEmpty()) {
-        QStringList addresses(unique.begin(), unique.end());
-        std::ranges::sort(addresses);
-        for (QString& a : addresses)
-            a.prepend(QStringLiteral("to:"));
-        const QString query = QStringLiteral("in:sent after:") + QString::number(answerUnixSeconds(since)) +
-                              QStringLiteral(" {") + addresses.join(u' ') + u'}';
-        auto found = co_await client.listMessages(query, kCommonResults);
-        if (!self || !found || !hasGoogleAccount(model, address))
-            co_return;
-        refs.insert(refs.end(), found->begin(), found->end());
-    }
+    QStringList addresses(unique.begin(), unique.end());
+    std::ranges::sort(addresses);
+    for (QString& a : addresses)
+        a.prepend(QStringLiteral("to:"));
+    const QString query = QStringLiteral("in:sent after:") + QString::number(wholeUnixSeconds(since)) +
+                          QStringLiteral(" {") + addresses.join(u' ') + u'}';
+    auto common = co_await client.listMessages(query, kCommonResults);
+    if (!self || !common || !hasGoogleAccount(model, address))
+        co_return;
+    refs.insert(refs.end(), common->begin(), common->end());
 
-    const QString channelWord = QStringLiteral("email");
-    const QString closeText = QStringLiteral("Answered by email");
+    // Look-back cards with a message that could not be read look back again.
+    TextSet unread;
     TextSet seen;
     for (const GmailClient::MessageRef& ref : refs) {
         if (!seen.insert(ref.id).second)
             continue;
-        if (!lookedBackIds.contains(ref.id) && model.sync().answerMailRead.contains(ref.id))
+        const auto lookedBack = foundBy.find(ref.id);
+        if (lookedBack == foundBy.end() && (model.sync().*walk.read).contains(ref.id))
             continue;
         auto message = co_await client.message(ref.id);
         if (!self || !hasGoogleAccount(model, address))
             co_return;
-        if (!message)
+        if (!message) {
+            if (lookedBack != foundBy.end())
+                unread.insert(lookedBack->second.begin(), lookedBack->second.end());
             continue;
+        }
         TextSet recipients;
         for (const EmailAddress& to : message->to)
-            recipients.insert(to.email.toLower());
+            recipients.insert(lowercased(to.email));
         for (const EmailAddress& cc : message->cc)
-            recipients.insert(cc.email.toLower());
+            recipients.insert(lowercased(cc.email));
         const QString text = message->body.isEmpty() ? message->snippet : message->body;
-        for (const Loop& card : candidates) {
-            if (!recipients.contains(card.counterpartEmail->toLower()) || !(message->date > card.receivedAt))
+        for (const Loop& card : walk.cards) {
+            if (!recipients.contains(lowercased(*card.counterpartEmail)) || !(message->date > walk.since(card)))
                 continue;
             const Loop* now = model.findLoop(card.id);
             if (!now || now->status != Loop::Status::open)
                 continue;
-            const QString key = versionKey(card) + u'|' + message->id;
-            if (model.sync().answerMailChecked.contains(key) ||
-                model.sync().answerMailChecked.contains(card.id + u'|' + message->id))
-                continue;
-            QCoro::Task<AnswerCheckOutcome> asking = closeIfAnswered(model, card, text, channelWord, closeText);
-            const AnswerCheckOutcome outcome = co_await std::move(asking);
-            if (!self || outcome == AnswerCheckOutcome::noAnswer)
+            QCoro::Task<bool> asking = walk.judge(card, message->id, text);
+            const bool goOn = co_await std::move(asking);
+            if (!self || !goOn)
                 co_return;
-            model.sync().answerMailChecked.insert(key);
-            model.scheduleSave();
         }
-        model.sync().answerMailRead.insert(ref.id);
+        (model.sync().*walk.read).insert(ref.id);
     }
     for (const Loop& card : lookBack)
-        model.sync().mailLookedBack.insert(versionKey(card));
+        if (!unread.contains(card.id))
+            model.sync().mailLookedBack.insert(versionKey(card));
     model.scheduleSave();
+}
+
+namespace {
+
+// The answered-elsewhere question about one Slack card and a sent message.
+QCoro::Task<bool> judgeSentAnswer(AppModel& model, Loop card, QString messageId, QString text) {
+    QPointer<AppModel> self(&model);
+    const QString key = google::versionKey(card) + u'|' + messageId;
+    if (model.sync().answerMailChecked.contains(key) || model.sync().answerMailChecked.contains(card.id + u'|' + messageId))
+        co_return true;
+    QCoro::Task<google::AnswerCheckOutcome> asking = google::closeIfAnswered(
+        model, std::move(card), std::move(text), QStringLiteral("email"), QStringLiteral("Answered by email"));
+    const google::AnswerCheckOutcome outcome = co_await std::move(asking);
+    if (!self || outcome == google::AnswerCheckOutcome::noAnswer)
+        co_return false;
+    model.sync().answerMailChecked.insert(key);
+    model.scheduleSave();
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<void> google::checkSentMailAnswers(AppModel& model, GmailClient client, QString address) {
+    if (!google::answerChecksMayRun(model))
+        co_return;
+    // Addresses go into a search only as plain addresses: anything else
+    // could add Gmail search operators.
+    SentMailWalk walk;
+    for (const Loop& card : model.core().loops())
+        if (isOpenReplyFrom(card, Loop::Source::slack) && card.counterpartEmail &&
+            gmailAddressTerm(*card.counterpartEmail))
+            walk.cards.push_back(card);
+    if (walk.cards.empty())
+        co_return;
+    if (!takeAccountTurn(model.sync().answersCheckedAt, address, model.core().exactNow, kSentCheckEvery))
+        co_return;
+
+    walk.since = [](const Loop& card) { return card.receivedAt; };
+    walk.read = &SyncState::answerMailRead;
+    walk.judge = [&model](Loop card, QString messageId, QString text) {
+        return judgeSentAnswer(model, std::move(card), std::move(messageId), std::move(text));
+    };
+    co_await walkSentMail(model, std::move(client), std::move(address), std::move(walk));
 }
 
 } // namespace brx

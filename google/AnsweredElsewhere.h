@@ -13,14 +13,18 @@
 #include "google/GmailClient.h"
 #include "model/Loop.h"
 #include "model/records/Interaction.h"
+#include "model/records/RecentIds.h"
 #include "model/records/SlackMessageEvent.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
+class SyncState;
 } // namespace brx
 
 namespace brx::google {
@@ -62,11 +66,52 @@ QString laterMessageInput(const Loop& card, const QString& laterHeading, const Q
 // The same input with `askedHeading` as its first line.
 QString laterMessageInput(const QString& askedHeading, const Loop& card, const QString& laterHeading,
                           const QString& later);
-// Closes `card` on the model's judgment with an undo toast showing `text`,
-// records `outcome` for the person, and, unless it is a coding agent's,
-// writes a judged "closed on its own" entry that an undo takes back too.
+// Closes `card` on the model's judgment with an undo toast showing `text`
+// (or `toastText`), records `outcome` for the person, and, unless it is a
+// coding agent's, writes a judged "closed on its own" entry that an undo
+// takes back too. `quiet` plays no closing sound.
 void closeAsJudged(AppModel& model, const Loop& card, const QString& text,
-                   std::optional<Interaction::Outcome> outcome);
+                   std::optional<Interaction::Outcome> outcome, bool quiet = false,
+                   std::optional<QString> toastText = std::nullopt);
+// Whole seconds since 1970 for a search's "after:", the fraction dropped
+// (toward zero).
+qint64 wholeUnixSeconds(Timestamp t);
+// A pass over the account `account` that runs at most every `every`
+// seconds: true, with `passes[account]` set to `now`, when the last pass
+// began `every` seconds before `now` or earlier (or never); false leaves it.
+bool takeAccountTurn(TextMap<Timestamp>& passes, const QString& account, Timestamp now, double every);
+
+// ---- The user's sent mail to the people of a check's cards.
+
+// What one pass over an account's Sent folder takes from its check.
+struct SentMailWalk {
+    // The pass's cards in list order, each with a counterpart address that
+    // may stand in a search.
+    std::vector<Loop> cards;
+    // Where a card's mail begins: its look-back search reaches back to it,
+    // and only a message sent later is asked about for it.
+    std::function<Timestamp(const Loop&)> since;
+    // The ids of the messages earlier passes read to the end.
+    RecentIDs SyncState::*read = nullptr;
+    // Asks about one card, still open, and one message sent to its person
+    // after its start; false ends the pass at that message.
+    std::function<QCoro::Task<bool>(Loop card, QString messageId, QString text)> judge;
+};
+
+// One pass over the Sent folder of the account `address`:
+// - for each card whose version (versionKey) is not in `mailLookedBack`, in
+//   order, the search "in:sent to:" + its address + " after:" + its start
+//   (at most 5 results);
+// - then "in:sent after:" + the earliest start + " {to:a to:b …}", the
+//   addresses lower-cased, each once, sorted (at most 25 results).
+// Each message found is fetched once; one that only the common search found
+// is passed over when `read` holds it. Its To and Cc recipients, lower-
+// cased, pick the cards it is asked about, its text is the body (else the
+// snippet). A failed search, a disconnected account or a false `judge` ends
+// the pass; a failed fetch skips the message. A message whose every pair was
+// asked joins `read`; at the end the versions of the cards looked back join
+// `mailLookedBack`, except those whose found messages were not all fetched.
+QCoro::Task<void> walkSentMail(AppModel& model, GmailClient client, QString address, SentMailWalk walk);
 
 // Whether the top-level channel message `event`, mentioning the users
 // `mentioned`, may answer the Slack card `card`: an open reply of the same

@@ -158,6 +158,9 @@ Snapshot AppModel::makeSnapshot() const {
     s.slackHeard = unlessEmpty(sources().slackHeard);
     s.slackCatchUp = unlessEmpty(sources().slackCatchUp);
     s.holdsToRelease = unlessEmpty(day().holdsToRelease());
+    s.writtenPromisesLookedAt = unlessEmpty(day().writtenPromisesLookedAt);
+    s.writtenPromisesReadAt = unlessEmpty(day().writtenPromisesReadAt);
+    s.writtenPromiseFailures = unlessEmpty(day().writtenPromiseFailures);
 
     // Lists made from maps are sorted so that equal states give equal
     // snapshots (ties keep the maps' key order).
@@ -237,6 +240,9 @@ void AppModel::applySnapshot(Snapshot snapshot) {
     }
 
     day().promiseChecks = snapshot.promiseChecks.value_or(PromiseCheckMap{});
+    day().writtenPromisesLookedAt = snapshot.writtenPromisesLookedAt.value_or(TimestampMap{});
+    day().writtenPromisesReadAt = snapshot.writtenPromisesReadAt.value_or(TimestampMap{});
+    day().writtenPromiseFailures = snapshot.writtenPromiseFailures.value_or(CountMap{});
     sources().slackQuestions.clear();
     for (SlackQuestion& q : snapshot.slackQuestions.value_or(SlackQuestionList{}))
         sources().slackQuestions.insert_or_assign(q.key(), std::move(q));

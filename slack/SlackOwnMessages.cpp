@@ -3,7 +3,7 @@
 #include "google/AnsweredElsewhere.h"
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
-#include "triage/PromisesKeptInSlack.h"
+#include "triage/PromiseKeeping.h"
 #include "triage/PromisesWrittenInSlack.h"
 
 #include <QPointer>
@@ -27,7 +27,10 @@ QCoro::Task<bool> slack::slackDMIsWith(AppModel& model, QString channel, QString
 
 QCoro::Task<void> slack::afterOwnSlackMessage(AppModel& model, SlackMessageEvent event) {
     QPointer<AppModel> self(&model);
-    QCoro::Task<void> kept = triage::checkPromisesKeptInSlack(model, event);
+    // The user's own Slack id, taken once: the checks act only on what the
+    // user wrote.
+    const QString me = model.sources().slackIdentity ? model.sources().slackIdentity->userId : QString();
+    QCoro::Task<void> kept = triage::checkKeptOnSlack(model, event, me);
     co_await std::move(kept);
     if (!self)
         co_return;
@@ -39,7 +42,6 @@ QCoro::Task<void> slack::afterOwnSlackMessage(AppModel& model, SlackMessageEvent
     co_await std::move(elsewhere);
     if (!self)
         co_return;
-    const QString me = model.sources().slackIdentity ? model.sources().slackIdentity->userId : QString();
     QCoro::Task<void> written = triage::promiseFromSlackMessage(model, std::move(event), me);
     co_await std::move(written);
 }

@@ -37,6 +37,7 @@ using TextListMap = TextMap<TextList>;
 using MeetingMoveMap = TextMap<MeetingMove>;
 using SlackCatchUpMap = TextMap<SlackCatchUpWork>;
 using HoldStillOutList = std::vector<HoldStillOut>;
+using CountMap = TextMap<qint64>;
 
 // Reading: `processedMessageIDs` is required; `loops` and `leftOut` read a
 // missing key or null as empty and drop elements that fail to decode;
@@ -74,7 +75,10 @@ struct Snapshot {
     F(LossyList<LeftOut>, leftOut)                                                                           \
     F(std::optional<WorkstreamMap>, workstreams)                                                             \
     F(std::optional<ThreadBriefs>, threadBriefs)                                                             \
-    F(std::optional<HoldStillOutList>, holdsToRelease)
+    F(std::optional<HoldStillOutList>, holdsToRelease)                                                       \
+    F(std::optional<TimestampMap>, writtenPromisesLookedAt)                                                  \
+    F(std::optional<TimestampMap>, writtenPromisesReadAt)                                                    \
+    F(std::optional<CountMap>, writtenPromiseFailures)
     BRX_FIELDS(BRX_SNAPSHOT_FIELDS)
 
     // Empty `loops`, `processedMessageIDs` and `leftOut`; every other field absent.
@@ -83,6 +87,6 @@ struct Snapshot {
     }
 };
 BRX_RECORD(Snapshot)
-static_assert(Snapshot::kFieldCount == 30);
+static_assert(Snapshot::kFieldCount == 33);
 
 } // namespace brx

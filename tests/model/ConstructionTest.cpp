@@ -519,6 +519,24 @@ TEST_F(SnapshotTest, OneAccountTakesTheOldReadThroughDateTwoDoNot) {
     EXPECT_FALSE(model.sources().googleAccounts()[1].readThrough);
 }
 
+// The written-promise scan's times and failure counts survive a restart, so
+// that a restart neither widens the look back nor forgets a failing message.
+TEST_F(SnapshotTest, WrittenPromiseBookkeepingComesBack) {
+    const QString me = QStringLiteral("me@x.com");
+    model.day().writtenPromisesLookedAt = {{me, Timestamp{100}}};
+    model.day().writtenPromisesReadAt = {{me, Timestamp{90}}};
+    model.day().writtenPromiseFailures = {{QStringLiteral("m1"), 2}};
+    const Snapshot s = model.makeSnapshot();
+    model.day().writtenPromisesLookedAt.clear();
+    model.day().writtenPromisesReadAt.clear();
+    model.day().writtenPromiseFailures.clear();
+    model.applySnapshot(s);
+    EXPECT_EQ(model.day().writtenPromisesLookedAt, (TextMap<Timestamp>{{me, Timestamp{100}}}));
+    EXPECT_EQ(model.day().writtenPromisesReadAt, (TextMap<Timestamp>{{me, Timestamp{90}}}));
+    EXPECT_EQ(model.day().writtenPromiseFailures, (TextMap<qint64>{{QStringLiteral("m1"), 2}}));
+    EXPECT_FALSE(Snapshot{}.writtenPromiseFailures); // nothing to keep writes no key
+}
+
 TEST_F(SnapshotTest, AfterSavingStoppedNothingIsWritten) {
     QTemporaryDir dir;
     model.core().stateFile.url = dir.path() + QStringLiteral("/state.json");

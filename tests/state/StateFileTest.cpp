@@ -130,6 +130,9 @@ Snapshot fullSnapshot() {
                                          .title = t("Hold"),
                                          .end = Timestamp{18},
                                          .gaveUpAt = std::nullopt}};
+    s.writtenPromisesLookedAt = TimestampMap{{t("me@example.com"), Timestamp{19}}};
+    s.writtenPromisesReadAt = TimestampMap{{t("me@example.com"), Timestamp{20}}};
+    s.writtenPromiseFailures = CountMap{{t("m1"), 2}};
     return s;
 }
 
@@ -210,7 +213,7 @@ TEST_F(StateFileTest, EveryFieldRoundTripsSealed) {
     const Snapshot full = fullSnapshot();
     const auto plain = encodeJson(full);
     ASSERT_TRUE(plain) << plain.error().message.toStdString();
-    EXPECT_EQ(QJsonDocument::fromJson(*plain).object().size(), 30);
+    EXPECT_EQ(QJsonDocument::fromJson(*plain).object().size(), qsizetype(Snapshot::kFieldCount));
 
     file_.save(full);
     EXPECT_EQ(file_.writes, 1);
