@@ -21,6 +21,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
+#include "triage/PromiseKeeping.h"
 #include "triage/PromisesWrittenInSlack.h"
 
 #include <QDateTime>
@@ -569,6 +570,51 @@ TEST(WrittenPromises, TheSyncPassReadsSentMailAndHandsRepliesToTheCard) {
     EXPECT_EQ(card.promise->waitingSince, Timestamp::fromUnixSeconds(double(thanks.unixSeconds)));
     EXPECT_EQ(card.rank, 3.2);
     EXPECT_FALSE(w.card(QStringLiteral("gmail:t1")));
+}
+
+// ---- From the sent mail to the kept promise
+
+// The road of a written promise: the sync pass reads the user's sent mail,
+// the promise becomes a card due on the day it names, and the user's later
+// mail to the person that keeps it closes the card, with undo.
+TEST(WrittenPromises, ASentPromiseBecomesACardAndALaterMailKeepsIt) {
+    Written w;
+    w.model->list().notifier->deliver = [](const Notifier::Notification&) {};
+    w.probability = [](const QString& name, const QString& input) -> std::optional<double> {
+        if (name == QStringLiteral("promised_in_writing"))
+            return 0.9;
+        if (name == QStringLiteral("keeps_promise"))
+            return input.contains(QStringLiteral("Here is the deck")) ? 0.9 : 0.1;
+        return 0.1;
+    };
+    const std::shared_ptr<GoogleAuth> auth = w.model->sources().googleAccounts().front().auth;
+    // Written on Wednesday 6 May 2026 in the afternoon; now is early Saturday.
+    FakeMail promise = sent("m1", "t1", kAnaFrom, "Good talk today. I'll send the deck by Friday.", 60);
+    w.mailbox.add(promise);
+    test::finish(google::syncGoogleAccount(*w.model, auth));
+
+    const Loop* card = w.card(QStringLiteral("promise:wrote:m1"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->status, Loop::Status::open);
+    EXPECT_EQ(card->counterpartEmail, kAna);
+    EXPECT_EQ(card->rank, 2.4);
+    ASSERT_TRUE(card->promise);
+    EXPECT_EQ(card->promise->due, QStringLiteral("Friday"));
+    EXPECT_EQ(card->promise->dueDate, newYork(2026, 5, 8));
+    EXPECT_TRUE(w.processed(QStringLiteral("m1")));
+
+    // Friday evening the user sends Ana the deck.
+    w.mailbox.add(sent("m2", "t1", kAnaFrom, "Here is the deck, as promised.", 8));
+    const std::vector<Loop> before = test::cardsAsStored(*w.model);
+    test::finish(triage::checkKeptByMail(*w.model, w.gmail(), w.owner));
+    const Loop& kept = *w.card(QStringLiteral("promise:wrote:m1"));
+    EXPECT_EQ(kept.status, Loop::Status::done);
+    EXPECT_EQ(kept.resolution, QStringLiteral("Kept by email"));
+    ASSERT_TRUE(w.model->core().toast());
+    ASSERT_EQ(w.model->list().activity().size(), 1u);
+    EXPECT_EQ(w.model->core().toast()->logged, TextList{w.model->list().activity().back().id});
+    EXPECT_TRUE(test::undoPutsBack(*w.model, before));
+    EXPECT_TRUE(w.model->list().activity().empty());
 }
 
 // ---- Slack
