@@ -169,12 +169,12 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
         {"awaitedReviews"_L1,
          [](AppModel& m, QString token) -> QCoro::Task<std::optional<RequestError>> {
              QPointer<AppModel> self(&m);
-             auto read = co_await trackers::gitHubAwaitedReviews(m, trackers::awaitedReviewKeys(m),
+             auto read = co_await trackers::gitHubAwaitedReviews(m, trackers::awaitedReviewIDs(m),
                                                               m.agents().awaitedChecked, token);
              if (!read)
                  co_return read.error();
              if (self)
-                 trackers::applyAwaitedReviews(m, *read);
+                 trackers::updateAwaitedReviews(m, *read);
              co_return std::nullopt;
          }},
         {"changesRequested"_L1,

@@ -4,7 +4,14 @@
 
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/Loop.h"
+#include "list/LoopChanges.h"
+#include "triage/AwaitedCards.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace brx {
 
@@ -18,9 +25,9 @@ trackers::gitHubReviewRequests(AppModel&, QString token) {
 }
 
 QCoro::Task<std::expected<trackers::GitHubAwaitedReviews, RequestError>>
-trackers::gitHubAwaitedReviews(AppModel&, std::vector<AwaitedReview> awaited,
-                            std::map<qint64, Timestamp> checked, QString token) {
-    Q_UNUSED(awaited);
+trackers::gitHubAwaitedReviews(AppModel&, std::set<qint64> known, std::map<qint64, Timestamp> checked,
+                               QString token) {
+    Q_UNUSED(known);
     Q_UNUSED(checked);
     Q_UNUSED(token);
     co_return trackers::GitHubAwaitedReviews{};
@@ -37,19 +44,105 @@ void trackers::applyReviewRequests(AppModel& model, const trackers::GitHubReview
     takeReviewRequests(model, requests.requests, requests.complete);
 }
 
-// Still missing: the pull requests of the open "github-wait:" cards besides
-// those not yet reviewed.
-std::vector<AwaitedReview> trackers::awaitedReviewKeys(const AppModel& model) {
-    std::vector<AwaitedReview> keys;
-    for (const auto& [id, review] : model.agents().awaitedNotYet)
-        keys.push_back(review);
-    return keys;
+namespace {
+
+// A card closed with this reopens when its pull request is unreviewed again.
+constexpr char kReviewedOrClosed[] = "Reviewed, or closed";
+
+// A review asked this long ago or more is not watched.
+constexpr double kWatchedFor = 14 * Timestamp::kDaySeconds;
+
+// The pull request id after "github-wait:": all decimal digits, no sign,
+// within 64 bits; none for anything else.
+std::optional<qint64> awaitedReviewID(const QString& cardId) {
+    if (!hasIdPrefix(cardId, LoopIdPrefix::githubWait))
+        return std::nullopt;
+    const QStringView rest = QStringView(cardId).mid(qsizetype(std::strlen(LoopIdPrefix::githubWait)));
+    if (rest.isEmpty() || !std::ranges::all_of(rest, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = rest.toLongLong(&ok);
+    return ok ? std::optional(id) : std::nullopt;
 }
 
-// Still missing: applying the review events to the "github-wait:" cards and
-// `awaitedChecked`.
-void trackers::applyAwaitedReviews(AppModel&, const trackers::GitHubAwaitedReviews& reviews) {
-    Q_UNUSED(reviews);
+QString awaitedReviewCardID(qint64 id) { return QLatin1String(LoopIdPrefix::githubWait) + QString::number(id); }
+
+Loop awaitedReviewCard(const AwaitedReview& review) {
+    Loop card;
+    card.id = awaitedReviewCardID(review.id);
+    card.source = Loop::Source::github;
+    card.kind = Loop::Kind::followUp;
+    card.status = Loop::Status::open;
+    card.title = QStringLiteral("Review of #") + QString::number(review.number) + QStringLiteral(": ") + review.title;
+    card.counterpart = triage::awaitedNames(review.reviewers);
+    card.why = QStringLiteral("Review requested · #") + QString::number(review.number);
+    card.rank = 1;
+    card.receivedAt = review.askedAt;
+    card.link = triage::httpsPage(review.url);
+    card.isDemo = false;
+    return card;
+}
+
+} // namespace
+
+std::set<qint64> trackers::awaitedReviewIDs(const AppModel& model) {
+    std::set<qint64> ids;
+    for (const Loop& card : model.core().loops())
+        if (const std::optional<qint64> id = awaitedReviewID(card.id))
+            ids.insert(*id);
+    for (const auto& [id, review] : model.agents().awaitedNotYet)
+        ids.insert(id);
+    return ids;
+}
+
+void trackers::updateAwaitedReviews(AppModel& model, const trackers::GitHubAwaitedReviews& read) {
+    AgentsState& agents = model.agents();
+    const double now = model.core().exactNow.seconds;
+    const auto gone = [&](qint64 id) { return !read.stillOpen.contains(id); };
+
+    for (const auto& [id, at] : read.checked)
+        agents.awaitedChecked[id] = at;
+    if (read.complete)
+        std::erase_if(agents.awaitedChecked, [&](const auto& entry) { return gone(entry.first); });
+
+    for (const AwaitedReview& review : read.reviews)
+        if (now - review.askedAt.seconds < kWatchedFor)
+            agents.awaitedNotYet[review.id] = review;
+    if (read.complete)
+        std::erase_if(agents.awaitedNotYet, [&](const auto& entry) { return gone(entry.first); });
+
+    std::vector<AwaitedReview> due;
+    for (const auto& [id, review] : agents.awaitedNotYet)
+        if (now - review.askedAt.seconds >= Timestamp::kDaySeconds && !gone(id))
+            due.push_back(review);
+    std::ranges::stable_sort(due, {}, [](const AwaitedReview& r) { return r.askedAt.seconds; });
+    bool added = false;
+    for (const AwaitedReview& review : due) {
+        agents.awaitedNotYet.erase(review.id);
+        if (model.findLoop(awaitedReviewCardID(review.id)))
+            continue;
+        model.addLoop(awaitedReviewCard(review));
+        added = true;
+    }
+    if (added)
+        model.scheduleSave();
+
+    std::vector<QString> back;
+    for (const Loop& card : model.core().loops())
+        if (card.status == Loop::Status::done && card.resolution == QLatin1String(kReviewedOrClosed))
+            if (const std::optional<qint64> id = awaitedReviewID(card.id); id && !gone(*id))
+                back.push_back(card.id);
+    for (const QString& id : back)
+        list::reopenLoop(model, id);
+
+    if (!read.complete)
+        return;
+    std::set<QString> current;
+    for (const qint64 id : read.stillOpen)
+        current.insert(awaitedReviewCardID(id));
+    triage::closeAndPruneMissing(
+        model, [](const Loop& card) { return hasIdPrefix(card.id, LoopIdPrefix::githubWait); }, current,
+        QLatin1String(kReviewedOrClosed));
 }
 
 // Still missing: applying the change requests to the "github-changes:" cards

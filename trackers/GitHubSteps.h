@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <expected>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace brx {
@@ -24,20 +25,38 @@ struct GitHubReviewRequests {
     std::vector<ReviewRequest> requests;
     bool complete = false;
 };
-// Still missing: the contents of the two other answers.
-struct GitHubAwaitedReviews {};
+// A read of the user's open pull requests that nobody reviewed yet:
+// `reviews` those whose details were read this time, `stillOpen` the ids of
+// every one the search found, `complete` whether the search gave every match,
+// and `checked` each read one's update time.
+struct GitHubAwaitedReviews {
+    std::vector<AwaitedReview> reviews;
+    std::set<qint64> stillOpen;
+    bool complete = false;
+    std::map<qint64, Timestamp> checked;
+};
+// Still missing: the contents of the change requests' answer.
 struct GitHubChangesRequested {};
 QCoro::Task<std::expected<GitHubReviewRequests, RequestError>> gitHubReviewRequests(AppModel& model,
                                                                                     QString token);
 QCoro::Task<std::expected<GitHubAwaitedReviews, RequestError>>
-gitHubAwaitedReviews(AppModel& model, std::vector<AwaitedReview> awaited, std::map<qint64, Timestamp> checked,
+gitHubAwaitedReviews(AppModel& model, std::set<qint64> known, std::map<qint64, Timestamp> checked,
                      QString token);
 QCoro::Task<std::expected<GitHubChangesRequested, RequestError>>
 gitHubChangesRequested(AppModel& model, std::map<qint64, Timestamp> checked, QString token);
 
 void applyReviewRequests(AppModel& model, const GitHubReviewRequests& requests);
-std::vector<AwaitedReview> awaitedReviewKeys(const AppModel& model);
-void applyAwaitedReviews(AppModel& model, const GitHubAwaitedReviews& reviews);
+// The pull requests the awaited-review read skips: the id of every
+// "github-wait:" card whatever its status (an id that is not all digits is
+// left out), and those held back until a day has passed.
+std::set<qint64> awaitedReviewIDs(const AppModel& model);
+// Takes an awaited-review read: keeps its checked marks, holds back the
+// reviews asked under 14 days ago, raises a card for each asked a day ago or
+// more and still unreviewed, and reopens the cards that closed on their own
+// whose pull request is unreviewed again. Only after a complete read does it
+// drop what the read no longer found, close those cards and remove the ones
+// closed more than two days ago.
+void updateAwaitedReviews(AppModel& model, const GitHubAwaitedReviews& read);
 void applyChangesRequested(AppModel& model, const GitHubChangesRequested& changes);
 QCoro::Task<void> refreshPullDetails(AppModel& model, QString token);
 QCoro::Task<void> refreshPullRequests(AppModel& model, QString token);

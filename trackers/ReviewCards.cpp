@@ -1,10 +1,10 @@
 #include "trackers/ReviewCards.h"
 
 #include "data/ActivityLog.h"
-#include "google/MailReads.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "triage/AwaitedCards.h"
 
 #include <algorithm>
 #include <array>
@@ -17,12 +17,6 @@ namespace {
 // How the user settles a review card; a card settled so stays done until the
 // pull request changes.
 constexpr std::array<const char*, 3> kSettlingResolutions = {"Marked done", "Dismissed", "Started in Claude Code"};
-
-// 0001-01-01 00:00:00 UTC: earlier than anything that happened.
-constexpr Timestamp kDistantPast{-63114076800.0};
-
-// A closed review card leaves the list this long after it closed.
-constexpr double kReviewCardKeptSeconds = 2 * Timestamp::kDaySeconds;
 
 bool settledByUser(const Loop& card) {
     return card.resolution && std::ranges::any_of(kSettlingResolutions, [&](const char* r) {
@@ -78,25 +72,7 @@ void trackers::takeReviewRequests(AppModel& model, const std::vector<ReviewReque
     for (const ReviewRequest& request : requests)
         listed.insert(reviewCardId(request));
 
-    // Close pass: the list may change under each close, so the ids are
-    // gathered first. A card the user brought back stays open (no evidence
-    // is newer than that).
-    std::vector<QString> gone;
-    for (const Loop& card : model.core().loops())
-        if (isReviewCard(card) && card.status == Loop::Status::open && !listed.contains(card.id))
-            gone.push_back(card.id);
-    for (const QString& id : gone)
-        google::closeOnItsOwn(model, id, QLatin1String(kNoLongerRequested), kDistantPast, std::nullopt);
-
-    // Prune pass: one change of the list, which refreshes the pill and the
-    // widget (unless held); it schedules no save of its own.
-    const double cutoff = model.core().exactNow.seconds - kReviewCardKeptSeconds;
-    const auto expired = [&](const Loop& card) {
-        return isReviewCard(card) && card.status == Loop::Status::done && !listed.contains(card.id) &&
-               card.closedAt.value_or(kDistantPast).seconds < cutoff;
-    };
-    if (std::ranges::any_of(model.core().loops(), expired))
-        model.core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, expired); });
+    triage::closeAndPruneMissing(model, isReviewCard, listed, QLatin1String(kNoLongerRequested));
 }
 
 } // namespace brx

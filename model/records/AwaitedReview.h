@@ -12,8 +12,8 @@ namespace brx {
 // ("owner/name"); `reviewers` are the logins asked; `askedAt` when the review
 // was asked for.
 //
-// Still missing: the awaited-review watch reads these from GitHub and closes
-// the waits they stand for.
+// Still missing: GitHub's client, which reads these for the awaited-review
+// watch (trackers/GitHubSteps.h).
 struct AwaitedReview {
 #define BRX_AWAITEDREVIEW_FIELDS(F)                                                                          \
     F(qint64, id)                                                                                            \

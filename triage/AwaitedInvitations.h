@@ -1,0 +1,55 @@
+#pragma once
+
+// The invitations the user sent that guests have not answered: one card per
+// meeting, naming who has not answered and when the meeting is; it follows
+// the answers while open and closes on its own once nobody is left to answer
+// or the meeting has started.
+
+#include "foundation/Timestamp.h"
+#include "foundation/Url.h"
+#include "model/records/Meeting.h"
+
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::triage {
+
+// A meeting the user organises whose invitation went out at `sentAt` and
+// that `pending` guests have not answered yet; `id` is the calendar event's
+// id, `link` its page.
+//
+// Still missing: the calendar read that gives these (the account's primary
+// calendar for the coming week) and the invitation check that runs the pass
+// below after each of its reads.
+struct AwaitedRSVP {
+    QString id;
+    QString title;
+    Timestamp start;
+    Timestamp sentAt;
+    std::optional<Url> link;
+    Meeting::AttendeeList pending;
+};
+
+// The resolution of a card whose meeting is no longer awaited.
+inline constexpr char kAwaitedRSVPResolution[] = "Answered, or it's started";
+
+// The meeting's start as weekday, hour with AM/PM and minutes in `locale`
+// and `zone` ("Thu 3:00 PM" in US English), with no date.
+QString awaitedRSVPWhenWords(Timestamp start, const QLocale& locale, const QTimeZone& zone);
+
+// One pass over what a calendar read of `account` found: raises a card for
+// each meeting still awaited, changes the open ones in place, and leaves the
+// done ones alone. Only after a `complete` read does it close the cards of
+// meetings no longer awaited and remove those closed more than two days ago.
+// The user's own addresses are never counted as pending guests.
+void updateAwaitedRSVPs(AppModel& model, const std::vector<AwaitedRSVP>& awaited, const QString& account,
+                        bool complete, const QLocale& locale, const QTimeZone& zone);
+
+} // namespace brx::triage
