@@ -27,7 +27,7 @@
 #include "service/ServiceSession.h"
 #include "slack/SlackRetry.h"
 #include "slack/SlackLease.h"
-#include "slack/SlackSyncSteps.h"
+#include "slack/SlackFollowUps.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearSync.h"
 #include "triage/LoopFinders.h"
@@ -140,7 +140,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
              return capture::readPendingMeetingNotes(m);
          })},
         {"planPromises"_L1, {}, runsAwaited([](AppModel& m) { return triage::planPromises(m); })},
-        {"readSlackFollowUps"_L1, {}, runsAwaited([](AppModel& m) { return slack::readSlackFollowUps(m); })},
+        {"followUpSlackQuestions"_L1, {}, runsAwaited([](AppModel& m) { return slack::followUpSlackQuestions(m); })},
         {"retrySlackEvents"_L1, {}, runsAwaited([](AppModel& m) { return slack::retrySlackMessages(m); })},
         {"pushGraph"_L1, {}, runsAwaited([](AppModel& m) { return service::pushGraph(m); })},
         {"scheduleSave"_L1, {}, runsAtOnce([](AppModel& m) { m.scheduleSave(); })},

@@ -35,7 +35,7 @@ const Names kPassOrder = {
     "readSharedSlackText",    "syncGoogleAccounts",  "mergeAccountMeetings", "findGoneQuiet",
     "checkCandidates",        "readConnectors",      "applyMeetingMoves",    "stampGoogleSynced",
     "checkUnsubscribeFooters", "letGoQuietWaits",    "findMeetingPromises",  "readPendingMeetingNotes",
-    "planPromises",           "readSlackFollowUps",  "retrySlackEvents",     "pushGraph",
+    "planPromises",           "followUpSlackQuestions",  "retrySlackEvents",     "pushGraph",
     "scheduleSave",           "endSyncPass"};
 
 const Names kGitHubOrder = {"reviewRequests",      "refreshPullDetails", "awaitedReviews", "changesRequested",
