@@ -131,10 +131,8 @@ void AppModel::forgetSlack() {
     core().agentRelays.clear();
     day().slackPlan = std::nullopt;
     recordHealth(ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
+    // The settings' change runs their follow-ups (afterPrefsChange).
     core().mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
-    runStep(appWiring().applyManagedSettings, *this);
-    refreshPill();
-    applyContextIndexGate();
     savePrefs();
     scheduleSave();
 }
