@@ -6,6 +6,7 @@
 
 #include "model/ActivityFile.h"
 #include "model/LoopProperties.h"
+#include "triage/LeftOutStore.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -61,6 +62,13 @@ void data::replaceActivity(AppModel& model, std::vector<Activity> entries) {
     model.list().setActivity(std::move(entries));
     if (const std::optional<QString> location = data::activityFileLocation(model))
         ActivityFile::save(model.list().activity(), *location);
+}
+
+void data::forgetSlackHistory(AppModel& model) {
+    std::vector<Activity> entries = model.list().activity();
+    if (std::erase_if(entries, [](const Activity& a) { return a.source == LoopSource::slack; }) > 0)
+        replaceActivity(model, std::move(entries));
+    triage::forgetLeftOut(model, QStringLiteral("slack"), true);
 }
 
 std::optional<QString> data::recordActivity(AppModel& model, Activity::Kind kind, const Loop& card,

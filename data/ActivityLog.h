@@ -31,6 +31,9 @@ QString appendActivity(AppModel& model, Activity entry);
 // Replaces the whole log (undo, bringing an item back, taking a rule back)
 // and writes the file.
 void replaceActivity(AppModel& model, std::vector<Activity> entries);
+// Forgets what the history holds of Slack: every entry about a Slack item
+// (the file written only when one went) and every left-out Slack message.
+void forgetSlackHistory(AppModel& model);
 // Records one action on one card: a new entry with the card's source,
 // counterpart, title, place and references, and a kept copy of the card
 // (none for coding agents). Nothing and no id for a demo card.

@@ -19,6 +19,7 @@
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
 #include "shell/Notifier.h"
+#include "slack/WaitingSummary.h"
 #include "triage/PaidAlready.h"
 #include "triage/WrittenPromises.h"
 
@@ -55,9 +56,9 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
     }
     const QString title = model.sources().googleAccounts().size() < 2 ? QStringLiteral("Your inbox is read")
                                                                        : address + QStringLiteral(" is read");
-    // Still missing: the summary of what the user waits on joins the body
-    // once the waiting list is built.
-    const QString body = list::needsYouSentence(qint64(model.needsYou().size()));
+    QString body = list::needsYouSentence(qint64(model.needsYou().size()));
+    if (const std::optional<QString> waiting = slack::waitingSummary(model))
+        body += u' ' + *waiting;
     if (model.list().notifier)
         model.list().notifier->post(QStringLiteral("first-sync:") + address, {}, title, body,
                                     Notifier::Weight::needsYou, std::nullopt, std::nullopt);

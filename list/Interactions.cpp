@@ -27,4 +27,14 @@ void list::forgetInteractions(AppModel& model, const TextList& ids, Timestamp si
     storeInteractions(model, std::move(entries));
 }
 
+void list::forgetAccountInteractions(AppModel& model, const QString& account) {
+    std::vector<Interaction> entries = model.list().interactions();
+    const auto through = [&](const Interaction& i) {
+        return i.account && i.account->compare(account, Qt::CaseInsensitive) == 0;
+    };
+    if (std::erase_if(entries, through) == 0)
+        return;
+    storeInteractions(model, std::move(entries));
+}
+
 } // namespace brx

@@ -7,6 +7,7 @@
 #include "foundation/Timestamp.h"
 #include "model/records/Interaction.h"
 
+#include <QString>
 #include <vector>
 
 namespace brx {
@@ -21,5 +22,8 @@ void storeInteractions(AppModel& model, std::vector<Interaction> entries);
 // Removes every interaction of one of the cards `ids` that closed at or
 // after `since`; nothing is changed or saved when none does.
 void forgetInteractions(AppModel& model, const TextList& ids, Timestamp since);
+// Removes every interaction that came through the account `account`
+// (compared without regard to case); nothing is saved when none did.
+void forgetAccountInteractions(AppModel& model, const QString& account);
 
 } // namespace brx::list

@@ -116,8 +116,10 @@ void AppModel::noteConnectionRemoved(const QString& kind, const QString& id) {
 }
 
 void AppModel::forgetSlack() {
-    // Still missing: forgetting the interactions, writing samples and history
-    // entries of source "slack" and the context index's Slack items.
+    // The areas' own records first: interactions, writing edits, history.
+    // Still missing: the context index's Slack items and the indexing pass
+    // after them.
+    runStep(appWiring().forgetSlackLearned, *this);
     sources().slackQuestions.clear();
     sources().slackDMPartners.clear();
     sync().slackThreadsJoined = RecentIDs(1000);
@@ -128,12 +130,10 @@ void AppModel::forgetSlack() {
     sources().ownDMChannel = std::nullopt;
     core().agentRelays.clear();
     day().slackPlan = std::nullopt;
-    runStep(appWiring().forgetSlackLeftOut, *this);
     recordHealth(ErrorSource{ErrorSource::Kind::slack, {}}, kDistantFuture);
-    if (core().prefs().slackWorkspace) {
-        core().mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
-        savePrefs();
-    }
+    // The settings' change runs their follow-ups (afterPrefsChange).
+    core().mutatePrefs([](Preferences& p) { p.slackWorkspace = std::nullopt; });
+    savePrefs();
     scheduleSave();
 }
 

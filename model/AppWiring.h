@@ -58,8 +58,10 @@ struct AppWiring {
     Step restartSlack;
     Step readGitHub;
     Step readLinear;
-    // The left-out Slack messages dropped as Slack is forgotten.
-    Step forgetSlackLeftOut;
+    // What the areas learned from Slack, dropped as Slack is forgotten: the
+    // interactions, the writing memory's edits and the history, left-out
+    // messages included.
+    Step forgetSlackLearned;
 
     // ---- What the model reads of the areas above it.
     // The people the system knows, first met first (the names by address

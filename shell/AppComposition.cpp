@@ -7,10 +7,12 @@
 #include "model/TickGate.h"
 
 #include "agents/AgentAsks.h"
+#include "ai/WritingMemoryActions.h"
 #include "agents/HookToken.h"
 #include "data/ActivityLog.h"
 #include "model/records/Today.h"
 #include "list/Closing.h"
+#include "list/Interactions.h"
 #include "list/PersonStanding.h"
 #include "people/AboutYou.h"
 #include "sending/SendReports.h"
@@ -26,7 +28,6 @@
 #include "shell/SyncCycles.h"
 #include "shell/Tasks.h"
 #include "trackers/LinearSync.h"
-#include "triage/LeftOutStore.h"
 
 #include <QPointer>
 
@@ -133,8 +134,11 @@ AppWiring shell::composedAppWiring() {
     w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
     w.readGitHub = [](AppModel& model) { handOff(shell::syncGitHub(model), "GitHub step"); };
     w.readLinear = [](AppModel& model) { handOff(trackers::syncLinear(model), "Linear read"); };
-    w.forgetSlackLeftOut = [](AppModel& model) {
-        triage::forgetLeftOut(model, QStringLiteral("slack"), true);
+    w.forgetSlackLearned = [](AppModel& model) {
+        const QString slack = QStringLiteral("slack");
+        list::forgetAccountInteractions(model, slack);
+        ai::forgetWritingEdits(model, slack);
+        data::forgetSlackHistory(model);
     };
 
     // What the model reads.

@@ -153,6 +153,17 @@ TEST(InboxRead, NewMailBecomesCardsAndSetAsideRecordsOnce) {
     EXPECT_EQ(w.posted.size(), 1u);
 }
 
+// On the day of the first read the notice also says what has waited
+// longest.
+TEST(InboxRead, TheFirstReadNoticeTellsWhatHasWaitedLongest) {
+    MailWorld w;
+    w.mailbox.add(inboxMail("ask", "Ana Lima <ana@acme.example>", "Deck", "Can you send the deck by Friday?", 50));
+    w.sync();
+    ASSERT_EQ(w.cards(), 1);
+    ASSERT_EQ(w.posted.size(), 1u);
+    EXPECT_EQ(w.posted[0].body, QStringLiteral("1 thing needs you. Ana Lima has waited 2 days for your reply."));
+}
+
 // Gmail answers 500 for one message (after its own retries) over more
 // passes than a message may fail for a fault of its own: an outage is not
 // the message's fault, so it stays unprocessed and is read once Gmail is
