@@ -42,8 +42,6 @@ std::optional<DayNote> middayCheckInNote(AppModel& model);
 std::optional<DayNote> lastCallNote(AppModel& model);
 // Sends the morning summary by the channel the user chose; true when it went.
 QCoro::Task<bool> sendMorningSummary(AppModel& model);
-// Posts the morning plan to the user's Slack; true when it was posted.
-QCoro::Task<bool> postMorningPlanToSlack(AppModel& model);
 
 // What follows a posted morning note, by look and summary channel: the
 // summary, and the Slack plan when no summary went; the Slack plan alone.

@@ -227,12 +227,6 @@ QCoro::Task<bool> day::sendMorningSummary(AppModel&) {
     co_return false;
 }
 
-// Still missing: the morning plan posted to the user's Slack; until the
-// Slack client can post, nothing is posted.
-QCoro::Task<bool> day::postMorningPlanToSlack(AppModel&) {
-    co_return false;
-}
-
 QCoro::Task<> day::morningSummaryAfterNote(AppModel& model) {
     const QPointer<AppModel> self(&model);
     QCoro::Task<bool> summary = model.tickHandOffs.sendMorningSummary(model);

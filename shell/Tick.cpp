@@ -22,6 +22,7 @@
 #include "shell/Notifier.h"
 #include "shell/Tasks.h"
 #include "slack/SlackLease.h"
+#include "slack/SlackPlanPost.h"
 #include "slack/SlackTicks.h"
 
 #include "model/records/SlotStartText.h"
@@ -48,7 +49,7 @@ shell::TickHandOffs shell::defaultTickHandOffs() {
         },
         [](AppModel& m) { return capture::takePhoneCaptures(m); },
         [](AppModel& m) { return day::sendMorningSummary(m); },
-        [](AppModel& m) { return day::postMorningPlanToSlack(m); },
+        [](AppModel& m) { return slack::postSlackPlan(m); },
         [](AppModel& m) { return service::takeAgentStarts(m); }};
 }
 

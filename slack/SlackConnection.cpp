@@ -43,8 +43,6 @@ constexpr double kLongestIdentityWait = 300; // seconds
 constexpr qint64 kReportedFailure = 3;
 // This computer's clock counts as ahead of Slack's only beyond this.
 constexpr double kClockSlack = 60; // seconds
-// What the system signs the messages it posts for the user with.
-const QString kSignature = QStringLiteral("_\u2014 Brenvix_");
 
 // Slack refused the user token itself: trying again cannot help.
 bool isTokenRefusal(const RequestError& error) {
@@ -291,7 +289,7 @@ QCoro::Task<SlackHandling> slack::handleSlackEvent(AppModel& model, SlackMessage
     }
 
     // The user's own message from here on.
-    if (event.text.endsWith(kSignature))
+    if (event.text.endsWith(slack::kSlackSignature))
         co_return SlackHandling::done();
 
     QCoro::Task<bool> relay = h.takeAgentRelayAnswer(model, event);

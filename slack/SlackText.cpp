@@ -255,4 +255,12 @@ std::optional<SlackMessageEvent> slack::newlyAddressedEdit(const SlackMessageEve
     return std::nullopt;
 }
 
+QString slack::slackEscaped(QStringView text) {
+    QString out = text.toString();
+    out.replace(u'&', QStringLiteral("&amp;"));
+    out.replace(u'<', QStringLiteral("&lt;"));
+    out.replace(u'>', QStringLiteral("&gt;"));
+    return out;
+}
+
 } // namespace brx

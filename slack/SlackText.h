@@ -13,6 +13,13 @@
 
 namespace brx::slack {
 
+// What the system signs the messages it posts for the user with.
+inline const QString kSlackSignature = QStringLiteral("_\u2014 Brenvix_");
+
+// The text safe inside a Slack message: "&", then "<", then ">" written as
+// their entities (in that order, so the entities made are not escaped again).
+QString slackEscaped(QStringView text);
+
 // The Slack user ids `text` mentions, in order: after every "<@", the run of
 // letters and digits that follows, when there is one.
 TextList mentionedUserIDs(QStringView text);
