@@ -20,6 +20,7 @@
 #include "service/CrossMacSync.h"
 #include "shell/Notifier.h"
 #include "slack/WaitingSummary.h"
+#include "triage/CaptureToSelf.h"
 #include "triage/PaidAlready.h"
 #include "triage/WrittenPromises.h"
 
@@ -70,10 +71,10 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
 // blocks per account, moving clashing holds, invitations and calendar
 // details) and the Gmail-based checks of promises kept, investor updates,
-// mail to oneself, meeting notes and sent recaps. Until they exist the pass
-// goes straight from the aliases to the mail: the inbox, the sent mail, the
-// recheck of the open mail cards, the answers to Slack cards, the bills paid
-// already and the promises written in sent mail.
+// meeting notes and sent recaps. Until they exist the pass goes straight
+// from the aliases to the mail: the inbox, the sent mail, the recheck of the
+// open mail cards, the answers to Slack cards, the bills paid already, the
+// promises written in sent mail and the notes mailed to oneself.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -147,6 +148,10 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     QCoro::Task<void> written = triage::readWrittenPromises(model, gmail, *address);
     co_await std::move(written);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> notes = triage::readCaptureMail(model, gmail, *address);
+    co_await std::move(notes);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
 

@@ -117,7 +117,7 @@ slack::SlackHandlers completed(slack::SlackHandlers h) {
         };
     if (!h.isCaptureText)
         h.isCaptureText = [](AppModel& m, const QString& text) {
-            return triage::isCaptureText(text, list::knownPeople(m));
+            return triage::isCaptureText(text, list::knownPeople(m), m.core().exactNow);
         };
     if (!h.takeCapture)
         h.takeCapture = triage::takeCapture;

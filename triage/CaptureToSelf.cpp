@@ -1,11 +1,216 @@
 #include "triage/CaptureToSelf.h"
 
+#include "ai/WritingMemoryActions.h"
+#include "ai/WritingRules.h"
+#include "capture/OwedLines.h"
+#include "foundation/IcuRegex.h"
+#include "foundation/Text.h"
+#include "google/GoogleAccounts.h"
+#include "list/PersonStanding.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
+
+#include <QPointer>
+#include <algorithm>
+
 namespace brx {
 
-// Still missing: the rules that tell a note to self from other words, and
-// turning a note into a to-do, a reminder or a writing rule. Until then no
-// message counts as a note and nothing is taken.
-bool triage::isCaptureText(const QString&, const std::vector<Person>&) { return false; }
-QCoro::Task<void> triage::takeCapture(AppModel&, QString) { co_return; }
+namespace {
+
+const QString kCaptureKey = QStringLiteral("capture:");
+const QString kCaptureQuery = QStringLiteral("in:sent from:me to:me subject:brenvix newer_than:2d");
+const QString kSentLabel = QStringLiteral("SENT");
+constexpr qint64 kCaptureResults = 10;
+constexpr double kSearchEvery = 300;
+constexpr int kFewestLetters = 3;
+
+const IcuRegex& subjectPattern() {
+    static const IcuRegex re(QStringLiteral("^(?i)\\s*brenvix\\s*(?:[:\\-\u2013]\\s*(.*)|$)"));
+    return re;
+}
+const IcuRegex& leadWordPattern() {
+    static const IcuRegex re(QStringLiteral("^(?i)(brenvix|todo|to do|remind me|remember to)\\b"));
+    return re;
+}
+const IcuRegex& productWordPattern() {
+    static const IcuRegex re(QStringLiteral("^(?i)brenvix\\b\\s*[:,\\-\u2013]?\\s*"));
+    return re;
+}
+const IcuRegex& spacesPattern() {
+    static const IcuRegex re(QStringLiteral("\\s+"));
+    return re;
+}
+
+bool isLineBreak(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// The text with the ranges of `ranges` replaced by `by`.
+QString replaced(QStringView text, const std::vector<TextRange>& ranges, QStringView by) {
+    QString out;
+    qsizetype at = 0;
+    for (const TextRange& r : ranges) {
+        out += text.sliced(at, r.start - at);
+        out += by;
+        at = r.end;
+    }
+    out += text.sliced(at);
+    return out;
+}
+
+qsizetype letterCount(QStringView text) {
+    qsizetype letters = 0;
+    for (const char32_t c : text.toUcs4())
+        letters += QChar::isLetter(c);
+    return letters;
+}
+
+// Every line taken here is the user's own: the mail read lets through only
+// mail in the user's Sent label from one of their addresses, the Slack
+// handling only the user's messages in the conversation with themself, the
+// phone only lines the user captured.
+const ai::OwnMailProof kOwnLine{.inSentLabel = true, .authenticationPassed = false};
+
+// Still missing: reading a reminder tied to a person out of a line and
+// adding it as a card, and reading time to place on the calendar out of a
+// line and placing it. Until then no line reads as either, and such a line
+// becomes a to-do card.
+triage::CaptureReaders withStandIns(triage::CaptureReaders readers) {
+    if (!readers.readsAsReminder)
+        readers.readsAsReminder = [](const QString&, const std::vector<Person>&) { return false; };
+    if (!readers.addReminder)
+        readers.addReminder = [](AppModel&, const QString&, const std::vector<Person>&) {};
+    if (!readers.readsAsPlan)
+        readers.readsAsPlan = [](const QString&, Timestamp) { return false; };
+    if (!readers.placePlan)
+        readers.placePlan = [](AppModel&, QString) -> QCoro::Task<void> { co_return; };
+    return readers;
+}
+
+// The line a captured text stands for: trimmed, runs of white space made one
+// space, a leading product word and its separator taken off.
+QString captureLine(QStringView text) {
+    const QString trimmed = trimmedText(text);
+    const QString single = replaced(trimmed, spacesPattern().matches(trimmed), u" ");
+    if (const std::optional<IcuRegex::Match> m = productWordPattern().firstMatch(single))
+        return single.sliced(m->range.end);
+    return single;
+}
+
+bool isOwnSentMail(const AppModel& model, const EmailMessage& message) {
+    if (std::ranges::find(message.labelIds, kSentLabel) == message.labelIds.end())
+        return false;
+    const TextList own = model.ownAddresses();
+    return std::ranges::find(own, lowercased(trimmedText(message.from.email))) != own.end();
+}
+
+} // namespace
+
+std::optional<QString> triage::captureText(const QString& subject, const QString& body) {
+    const std::optional<IcuRegex::Match> m = subjectPattern().firstMatch(subject);
+    if (!m)
+        return std::nullopt;
+    if (m->groups.front()) {
+        const TextRange g = *m->groups.front();
+        const QString after = trimmedText(QStringView(subject).sliced(g.start, g.end - g.start));
+        if (!after.isEmpty())
+            return after;
+    }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= body.size(); ++i) {
+        if (i < body.size() && !isLineBreak(body[i]))
+            continue;
+        const QString line = trimmedText(QStringView(body).sliced(start, i - start));
+        if (!line.isEmpty())
+            return line;
+        start = i + 1;
+    }
+    return std::nullopt;
+}
+
+bool triage::isCaptureText(const QString& text, const std::vector<Person>& people, Timestamp now,
+                           const CaptureReaders& given) {
+    const QString trimmed = trimmedText(text);
+    const CaptureReaders readers = withStandIns(given);
+    return leadWordPattern().search(trimmed) || ruleFromInstruction(trimmed) ||
+           readers.readsAsReminder(trimmed, people) || readers.readsAsPlan(trimmed, now) ||
+           !capture::Owed::parse(trimmed, people, false).empty();
+}
+
+QCoro::Task<void> triage::takeCapture(AppModel& model, QString text) {
+    return takeCaptureWith(model, std::move(text), {});
+}
+
+QCoro::Task<void> triage::takeCaptureWith(AppModel& model, QString text, CaptureReaders given) {
+    const QString line = captureLine(text);
+    if (letterCount(line) < kFewestLetters)
+        co_return;
+    const CaptureReaders readers = withStandIns(std::move(given));
+    const std::vector<Person> people = list::knownPeople(model);
+    if (ai::teachRuleFromOwnNote(model, line, kOwnLine))
+        co_return;
+    if (readers.readsAsReminder(line, people)) {
+        readers.addReminder(model, line, people);
+        co_return;
+    }
+    if (readers.readsAsPlan(line, model.core().exactNow)) {
+        QCoro::Task<void> placing = readers.placePlan(model, line);
+        co_await std::move(placing);
+        co_return;
+    }
+    const std::vector<capture::Owed> items = capture::Owed::parse(line, people, true);
+    if (items.size() == 1) {
+        capture::addOwed(model, items.front(), true);
+        co_return;
+    }
+    capture::Owed made;
+    made.what = upperFirst(items.empty() ? line : items.front().what);
+    if (!items.empty())
+        made.due = items.front().due;
+    capture::addOwed(model, made, true);
+}
+
+QCoro::Task<void> triage::readCaptureMail(AppModel& model, GmailClient gmail, QString address) {
+    const Timestamp now = model.core().exactNow;
+    TextMap<Timestamp>& lookedAt = model.day().captureMailLookedAt;
+    if (const auto it = lookedAt.find(address); it != lookedAt.end() && now - it->second < kSearchEvery)
+        co_return;
+    lookedAt[address] = now;
+
+    QPointer<AppModel> self(&model);
+    QCoro::Task<GmailClient::Result<std::vector<GmailClient::MessageRef>>> listing =
+        gmail.listMessages(kCaptureQuery, kCaptureResults);
+    const GmailClient::Result<std::vector<GmailClient::MessageRef>> refs = co_await std::move(listing);
+    if (!self || !refs)
+        co_return;
+
+    for (const GmailClient::MessageRef& ref : *refs) {
+        const QString key = kCaptureKey + ref.id;
+        if (model.sources().processedIDs.contains(key))
+            continue;
+        QCoro::Task<GmailClient::Result<EmailMessage>> fetching = gmail.message(ref.id);
+        const GmailClient::Result<EmailMessage> message = co_await std::move(fetching);
+        if (!self)
+            co_return;
+        if (!message)
+            continue;
+        if (google::hasGoogleAccount(model, address))
+            model.sources().processedIDs.insert(key);
+        // A From of the user's own address alone can be forged by anyone;
+        // only the user's own Sent mail may teach rules or place time.
+        if (!isOwnSentMail(model, *message))
+            continue;
+        if (const std::optional<QString> note = captureText(message->subject, message->body)) {
+            QCoro::Task<void> taking = takeCapture(model, *note);
+            co_await std::move(taking);
+            if (!self)
+                co_return;
+        }
+    }
+    model.scheduleSave();
+}
 
 } // namespace brx

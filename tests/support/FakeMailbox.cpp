@@ -34,10 +34,13 @@ FakeMailbox::FakeMailbox(FakeHttpServer& server, QString owner) : server_(server
         const bool snoozed = q == QStringLiteral("is:snoozed");
         const qsizetype toAt = q.indexOf(QStringLiteral("to:"));
         const QString to = toAt < 0 ? QString() : q.mid(toAt + 3).section(u' ', 0, 0);
+        const qsizetype subjectAt = q.indexOf(QStringLiteral("subject:"));
+        const QString subject = subjectAt < 0 ? QString() : q.mid(subjectAt + 8).section(u' ', 0, 0);
         for (const FakeMail& mail : mails_) {
             if (sent || snoozed) {
                 const QString label = sent ? QStringLiteral("SENT") : QStringLiteral("SNOOZED");
-                if (mail.labels.contains(label) && (to.isEmpty() || mail.to.contains(to, Qt::CaseInsensitive)))
+                if (mail.labels.contains(label) && (to.isEmpty() || mail.to.contains(to, Qt::CaseInsensitive)) &&
+                    (subject.isEmpty() || mail.subject.contains(subject, Qt::CaseInsensitive)))
                     found.push_back(&mail);
                 continue;
             }

@@ -39,7 +39,9 @@ public:
     FakeMailbox(FakeHttpServer& server, QString owner);
 
     // Adds a message to its thread (threads keep date order); inbox mail
-    // not from the owner is listed by the inbox search.
+    // not from the owner is listed by the inbox search, sent mail by a
+    // search "in:sent" (only the mail whose To holds the word after "to:"
+    // and whose subject holds the word after "subject:", when given).
     void add(FakeMail mail);
     // Messages whose fetch answers 500.
     QSet<QString> failing;

@@ -16,6 +16,8 @@
 #include "tests/support/ServedModel.h"
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <vector>
 
 namespace brx::test {
@@ -66,6 +68,17 @@ struct MailboxModel : ServedModelWithSecrets {
 
     // Seconds since 1970 of a moment `hours` before the start.
     static qint64 hoursAgo(double hours) { return kNowUnix - qint64(hours * 3600); }
+
+    // The decoded query and the size ("q|maxResults") of every search of
+    // the mailbox, in order.
+    QStringList listings() const {
+        QStringList out;
+        for (const FakeHttpServer::Request& r : server.requests())
+            if (r.path == QStringLiteral("/gmail/v1/users/me/messages"))
+                out.push_back(r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded) + u'|' +
+                              r.query.queryItemValue(QStringLiteral("maxResults")));
+        return out;
+    }
 
     QString owner;
     FakeMailbox mailbox;

@@ -95,15 +95,6 @@ struct Written : MailboxModel {
     }
 
     void scan() { test::finish(triage::readWrittenPromises(*model, gmail(), owner)); }
-    // The decoded query and the size of every listing, in order.
-    QStringList listings() const {
-        QStringList out;
-        for (const FakeHttpServer::Request& r : server.requests())
-            if (r.path == kListing)
-                out.push_back(r.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded) + u'|' +
-                              r.query.queryItemValue(QStringLiteral("maxResults")));
-        return out;
-    }
     const Loop* card(const QString& id) const { return model->findLoop(id); }
     bool processed(const QString& id) const { return model->sources().processedIDs.contains(QStringLiteral("wrote:") + id); }
     Timestamp hoursAgo(double hours) const { return model->core().exactNow - hours * 3600; }
