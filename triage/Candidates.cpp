@@ -31,8 +31,8 @@ namespace brx {
 
 namespace {
 
-constexpr double kScanEvery = 4 * 3600;
-constexpr double kEndedWithin = 4 * Timestamp::kDaySeconds;
+constexpr double kCandidateScanEvery = 4 * 3600;
+constexpr double kCandidateLookBack = 4 * Timestamp::kDaySeconds;
 constexpr int kWorkingDaysUntilCheck = 3;
 constexpr double kCandidateRank = 1.5;
 
@@ -45,7 +45,7 @@ constexpr std::array<std::string_view, 7> kRecruitingDomains{
 static_assert(std::ranges::is_sorted(kRecruitingDomains));
 
 // Rooms and equipment booked on a Google calendar have addresses here.
-constexpr char kResourceDomain[] = "resource.calendar.google.com";
+constexpr char kRoomAddressDomain[] = "resource.calendar.google.com";
 
 bool isRecruitingAddress(QStringView address) {
     const QByteArray domain = addressDomain(address).toUtf8();
@@ -65,7 +65,7 @@ const IcuRegex& notHiringTitle() {
     return re;
 }
 
-QSet<QString> lowercasedOwnAddresses(const AppModel& model) {
+QSet<QString> candidateOwnAddresses(const AppModel& model) {
     QSet<QString> own;
     for (const QString& address : model.ownAddresses())
         own.insert(lowercased(address));
@@ -74,7 +74,7 @@ QSet<QString> lowercasedOwnAddresses(const AppModel& model) {
 
 // True when a meeting of the week's and then the day's meetings starts after
 // now with an attendee at `address` (lowercased).
-bool laterMeetingWith(const AppModel& model, const QString& address) {
+bool nextRoundBooked(const AppModel& model, const QString& address) {
     const Timestamp now = model.core().exactNow;
     for (const std::vector<Meeting>* list : {&model.day().weekMeetings(), &model.core().meetings()})
         for (const Meeting& meeting : *list)
@@ -117,7 +117,7 @@ Loop newCandidateCard(const AppModel& model, const Meeting& meeting, const Meeti
 
 // Whether the user wrote to `address` after `since` from any account, by a
 // search of each account's sent mail in turn; a failed search finds nothing.
-QCoro::Task<bool> wroteSince(AppModel& model, QString address, Timestamp since) {
+QCoro::Task<bool> wroteToCandidateSince(AppModel& model, QString address, Timestamp since) {
     QPointer<AppModel> self(&model);
     const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
     const QUrl base = model.env().endpoints.gmail;
@@ -162,7 +162,7 @@ std::optional<Meeting::Attendee> triage::candidateAttendee(const AppModel& model
                         });
     if (!hiring || notHiringTitle().search(meeting.title))
         return std::nullopt;
-    const QSet<QString> own = lowercasedOwnAddresses(model);
+    const QSet<QString> own = candidateOwnAddresses(model);
     if (!meeting.organizedByMe && std::ranges::none_of(meeting.attendees, [&](const Meeting::Attendee& a) {
             const QString address = lowercased(a.email);
             return !own.contains(address) && slack::isColleagueAddress(model, address);
@@ -172,7 +172,7 @@ std::optional<Meeting::Attendee> triage::candidateAttendee(const AppModel& model
     for (const Meeting::Attendee& a : meeting.attendees) {
         const QString address = lowercased(a.email);
         if (own.contains(address) || slack::isColleagueAddress(model, address) || isRecruitingAddress(address) ||
-            address.endsWith(QLatin1String(kResourceDomain)) || isNoReplyAddress(address))
+            address.endsWith(QLatin1String(kRoomAddressDomain)) || isNoReplyAddress(address))
             continue;
         if (candidate)
             return std::nullopt;
@@ -217,7 +217,7 @@ void triage::raiseCandidateCard(AppModel& model, const Meeting& meeting, const Q
         return;
     processed.insert(id);
     model.scheduleSave();
-    if (laterMeetingWith(model, address))
+    if (nextRoundBooked(model, address))
         return;
     const QString why = interviewedWhy(meeting.end);
     for (const Loop& card : model.core().loops()) {
@@ -232,9 +232,9 @@ void triage::raiseCandidateCard(AppModel& model, const Meeting& meeting, const Q
 }
 
 QCoro::Task<void> triage::checkCandidates(AppModel& model) {
-    QPointer<AppModel> self(&model);
-    co_await checkCandidates(model, [self](const GoogleAccount& account, Timestamp after, Timestamp until) {
-        return meetingsEnded(*self, account, after, until);
+    // The check calls the read only while the model is there.
+    return checkCandidates(model, [&model](const GoogleAccount& account, Timestamp after, Timestamp until) {
+        return meetingsEnded(model, account, after, until);
     });
 }
 
@@ -245,14 +245,14 @@ QCoro::Task<void> triage::checkCandidates(AppModel& model, EndedMeetingsRead rea
 
     const Timestamp scanAt = model.core().exactNow;
     const Timestamp lookedAt = model.day().candidatesLookedAt.value_or(google::kDistantPast);
-    if (scanAt - lookedAt >= kScanEvery) {
+    if (scanAt - lookedAt >= kCandidateScanEvery) {
         model.day().candidatesLookedAt = scanAt;
         const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
         for (const GoogleAccount& account : accounts) {
             if (!account.email)
                 continue;
             const Timestamp now = model.core().exactNow;
-            std::optional<std::vector<Meeting>> ended = co_await readEnded(account, now - kEndedWithin, now);
+            std::optional<std::vector<Meeting>> ended = co_await readEnded(account, now - kCandidateLookBack, now);
             if (!self)
                 co_return;
             if (!ended)
@@ -278,7 +278,7 @@ QCoro::Task<void> triage::checkCandidates(AppModel& model, EndedMeetingsRead rea
             continue;
         const QString address = lowercased(*card.counterpartEmail);
         const QString first = firstName(card.counterpart, QString());
-        if (laterMeetingWith(model, address)) {
+        if (nextRoundBooked(model, address)) {
             google::closeOnItsOwn(model, card.id, first + QStringLiteral("'s next round is booked"), std::nullopt,
                                   std::nullopt);
             continue;
@@ -287,7 +287,7 @@ QCoro::Task<void> triage::checkCandidates(AppModel& model, EndedMeetingsRead rea
         // close the card over mail to someone else: such a card stays open.
         if (!google::isPlainAddress(address))
             continue;
-        const bool wrote = co_await wroteSince(model, address, card.promise->meetingEnd);
+        const bool wrote = co_await wroteToCandidateSince(model, address, card.promise->meetingEnd);
         if (!self)
             co_return;
         if (wrote)
