@@ -30,6 +30,7 @@
 #include "slack/SlackFollowUps.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearSync.h"
+#include "triage/Candidates.h"
 #include "triage/LoopFinders.h"
 #include "triage/PromiseSteps.h"
 

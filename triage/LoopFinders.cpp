@@ -12,10 +12,6 @@ namespace brx {
 // cards).
 QCoro::Task<void> triage::findGoneQuiet(AppModel&) { co_return; }
 
-// Still missing: recruiting candidates waiting on a next step ("candidate:"
-// cards).
-QCoro::Task<void> triage::checkCandidates(AppModel&) { co_return; }
-
 // Still missing: letting go of waits that stayed quiet for weeks.
 void triage::letGoQuietWaits(AppModel&) {}
 
