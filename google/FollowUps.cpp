@@ -107,7 +107,7 @@ namespace FollowUps {
 std::optional<Candidate> findCandidate(const std::vector<EmailMessage>& messages, const QString& accountAddress,
                                        const TextSet& ownAddresses, Timestamp now, const QStringList& skipOpenings) {
     const TextSet mine = mineOf(accountAddress, ownAddresses);
-    const std::vector<EmailMessage> thread = dropTrailingAutoReplies(messages, mine);
+    const std::vector<EmailMessage> thread = droppingTrailingAutomatic(messages, mine);
     const auto sentAt =
         std::find_if(thread.rbegin(), thread.rend(), [&](const EmailMessage& m) { return isFromMine(m, mine); });
     if (sentAt == thread.rend())

@@ -8,7 +8,6 @@
 #include "model/records/GoogleAccount.h"
 #include "google/GoogleAccounts.h"
 #include "google/MailReads.h"
-#include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Problems.h"
@@ -153,14 +152,14 @@ QCoro::Task<void> RecheckRun::recheckReply(Loop card, const EmailMessage* mine, 
     if (card.snoozedUntil && *card.snoozedUntil > model.core().exactNow)
         co_return;
     if (!snoozed) {
-        std::optional<TextSet> read = co_await triage::snoozedThreadIDs(client);
+        std::optional<TextSet> read = co_await triage::snoozedInGmail(client);
         if (!alive)
             co_return;
         snoozed = std::move(read);
     }
     if (!*snoozed || (*snoozed)->contains(card.gmail->threadId))
         co_return;
-    triage::handleArchivedInGmail(model, card.id);
+    triage::noteArchivedInGmail(model, card.id);
 }
 
 QCoro::Task<void> RecheckRun::recheckFollowUp(Loop card, const std::vector<EmailMessage>& thread) {
@@ -205,7 +204,7 @@ QCoro::Task<void> RecheckRun::recheckFollowUp(Loop card, const std::vector<Email
         }
     }
 
-    const TextSet sentTo = triage::sentToAddresses(card);
+    const TextSet sentTo = triage::waitedOnAddresses(card);
     const auto failure =
         std::ranges::find_if(later.rbegin(), later.rend(), [](const EmailMessage& m) { return m.isDeliveryFailure(); });
     if (failure != later.rend()) {
@@ -213,9 +212,7 @@ QCoro::Task<void> RecheckRun::recheckFollowUp(Loop card, const std::vector<Email
         if (!bounced && sentTo.size() == 1)
             bounced = *sentTo.begin();
         if (bounced && sentTo.contains(*bounced)) {
-            const Loop* current = model.findLoop(card.id);
-            if (current && !current->bouncedFrom)
-                list::markBounced(model, card.id, *bounced);
+            triage::noteBounce(model, card.id, *bounced);
             co_return;
         }
     }
@@ -223,7 +220,7 @@ QCoro::Task<void> RecheckRun::recheckFollowUp(Loop card, const std::vector<Email
         return m.isAutoReply() && sentTo.contains(lowercased(m.from.email));
     });
     if (away != later.rend())
-        triage::recordAutoReply(model, card.id, *away);
+        triage::noteAutoReply(model, card.id, *away);
 }
 
 QCoro::Task<void> RecheckRun::threadFailed(QString id, QString threadId, RequestError error) {

@@ -78,7 +78,7 @@ struct SentRun {
 };
 
 QCoro::Task<Went> SentRun::judge(QString key, QString threadId, std::vector<EmailMessage> thread) {
-    std::vector<EmailMessage> trimmed = dropTrailingAutoReplies(std::move(thread), own);
+    std::vector<EmailMessage> trimmed = droppingTrailingAutomatic(std::move(thread), own);
     if (!connected())
         co_return Went::stop;
     if (trimmed.empty() || lastIsDeleted(trimmed)) {

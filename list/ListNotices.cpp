@@ -12,7 +12,7 @@
 #include "model/ListState.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
-#include "triage/ArchiveQuestion.h"
+#include "triage/GmailClosers.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -175,7 +175,7 @@ std::vector<list::ListNotice> list::listNotices(const AppModel& model, const std
     }
     if (data::showsPolicyNotice(model)) notices.push_back(ListNotice::of(ListNotice::Kind::policy));
     if (fixable && dismissed) notices.push_back(ListNotice::problem(*problem));
-    if (triage::archiveQuestion(model)) notices.push_back(ListNotice::of(ListNotice::Kind::archived));
+    if (triage::archivedAskText(model)) notices.push_back(ListNotice::of(ListNotice::Kind::archived));
     const std::optional<QString>& hidden = model.list().updateNoticeHidden();
     if (update && (!hidden || !textEquals(*hidden, *update))) notices.push_back(ListNotice::update(*update));
     if (problem && !fixable) notices.push_back(ListNotice::passing(*problem));

@@ -7,10 +7,9 @@
 
 namespace brx {
 
-// `id`: the card id; `messageId`: the card's Gmail message id.
-//
-// Still missing: the archive check of the loop closers adds these and the
-// list's question line answers them.
+// `id`: the card id; `messageId`: the card's Gmail message id when the
+// archive was seen. Kept in memory only: a restart forgets the question and
+// the next read queues the cards again.
 struct ArchivedAsk {
 #define BRX_ARCHIVEDASK_FIELDS(F) F(QString, id) F(QString, messageId)
     BRX_FIELDS(BRX_ARCHIVEDASK_FIELDS)

@@ -166,7 +166,7 @@ bool EmailMessage::isDeliveryFailure() const {
     return false;
 }
 
-std::vector<EmailMessage> dropTrailingAutoReplies(std::vector<EmailMessage> thread, const TextSet& ownAddresses) {
+std::vector<EmailMessage> droppingTrailingAutomatic(std::vector<EmailMessage> thread, const TextSet& ownAddresses) {
     while (!thread.empty()) {
         const EmailMessage& last = thread.back();
         if (ownAddresses.contains(lowercased(last.from.email)) || (!last.isAutoReply() && !last.isDeliveryFailure()))

@@ -85,6 +85,6 @@ BRX_RECORD(EmailMessage)
 // The thread without its trailing automatic replies and delivery failures
 // from others: the walk back from the end stops at a message whose sender is
 // one of `ownAddresses` (lowercased) or that is neither.
-std::vector<EmailMessage> dropTrailingAutoReplies(std::vector<EmailMessage> thread, const TextSet& ownAddresses);
+std::vector<EmailMessage> droppingTrailingAutomatic(std::vector<EmailMessage> thread, const TextSet& ownAddresses);
 
 } // namespace brx

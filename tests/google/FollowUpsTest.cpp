@@ -318,10 +318,10 @@ TEST(AutomaticMail, AutoRepliesBouncesAndTheTrailingRun) {
     const EmailMessage away = message("b@x.com", "Out of office");
     const EmailMessage bounce = message("mailer-daemon@x.com", "failure notice");
     const TextSet own{q("me@x.com")};
-    EXPECT_EQ(dropTrailingAutoReplies({theirs, away, bounce}, own), std::vector<EmailMessage>{theirs});
-    EXPECT_EQ(dropTrailingAutoReplies({away, mine, away}, own), (std::vector<EmailMessage>{away, mine}));
-    EXPECT_TRUE(dropTrailingAutoReplies({away, bounce}, own).empty());
-    EXPECT_TRUE(dropTrailingAutoReplies({}, own).empty());
+    EXPECT_EQ(droppingTrailingAutomatic({theirs, away, bounce}, own), std::vector<EmailMessage>{theirs});
+    EXPECT_EQ(droppingTrailingAutomatic({away, mine, away}, own), (std::vector<EmailMessage>{away, mine}));
+    EXPECT_TRUE(droppingTrailingAutomatic({away, bounce}, own).empty());
+    EXPECT_TRUE(droppingTrailingAutomatic({}, own).empty());
 }
 
 } // namespace
