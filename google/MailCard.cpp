@@ -20,6 +20,7 @@
 #include "people/SameTask.h"
 #include "service/CrossMacSync.h"
 #include "trackers/CustomerReportIntake.h"
+#include "triage/AskCount.h"
 #include "triage/ThreadCards.h"
 #include "triage/Triage.h"
 
@@ -34,13 +35,6 @@ namespace {
 constexpr qsizetype kPreviewLength = 140;
 constexpr double kProposedLength = 1800;
 constexpr qsizetype kMailJudgedLimit = 1000;
-
-// ---- What the card step asks of neighbours that are not built yet. Each
-// gives the answer that changes nothing.
-
-// Still missing: counting how often a thread asked the user; until it exists
-// a card carries no count.
-std::optional<qint64> timesThreadAsked(const std::vector<EmailMessage>&, const TextSet&) { return std::nullopt; }
 
 // The first deadline the thread's latest messages from others ask for:
 // walking back from the newest, stopping at one of the user's own messages
@@ -172,7 +166,7 @@ Loop google::mailCardFields(const AppModel& model, const MailCardInputs& in, con
         card.askedByWords = deadline->words;
         card.askedBy = deadline->due;
     }
-    card.timesAsked = timesThreadAsked(considered, own);
+    card.timesAsked = triage::threadAskCount(considered, own);
 
     if (in.wanted && !model.sources().broughtIn().contains(in.listedId))
         card.starred = true;

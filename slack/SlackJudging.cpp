@@ -97,7 +97,7 @@ void addAsks(const AppModel& model, Loop& card, const QString& text) {
     }
     const TextMap<Loop>& parked = model.core().deferredIncoming();
     const auto it = parked.find(card.id);
-    card.timesAsked = triage::askCount(it != parked.end() ? &it->second : stored, card.counterpart, card.receivedAt);
+    card.timesAsked = triage::slackAskCount(it != parked.end() ? &it->second : stored, card.counterpart, card.receivedAt);
 }
 
 // The stored card of the conversation came from a later message.

@@ -170,6 +170,11 @@ TEST(MailCard, Fields) {
              in.newToYou = true;
          },
          [](const Loop& l) { return l.bccSender == true && l.newToYou == true; }},
+        {"a thread that asked two hours apart carries two asks",
+         [](google::MailCardInputs& in, AppModel&) { in.thread = {cardMail("m0", "ana@x.example", 180), in.message}; },
+         [](const Loop& l) { return l.timesAsked == 2; }},
+        {"a single ask carries no count", [](google::MailCardInputs&, AppModel&) {},
+         [](const Loop& l) { return !l.timesAsked; }},
     };
     for (const Case& c : cases) {
         CardModel w;
