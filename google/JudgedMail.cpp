@@ -16,7 +16,9 @@
 #include "google/WritingSamples.h"
 #include "model/records/Relationship.h"
 #include "model/records/LeftOut.h"
+#include "day/SenderTimeZone.h"
 #include "triage/LeftOutStore.h"
+#include "triage/MeetingTimes.h"
 #include "triage/WrittenPromises.h"
 #include "model/records/TeamInbox.h"
 #include "model/AppModel.h"
@@ -276,8 +278,14 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
         reply.samples = samples;
         reply.neverWritten = samples.empty() && newSender;
         reply.wantTodo = todo;
-        // Still missing: the open times and the time the mail proposes, which
-        // the day planning gives; until then the draft offers none.
+        // Still missing: the open times, which the day planning gives; until
+        // then the draft offers none.
+        const QPointer<AppModel> alive(&model);
+        reply.proposedTime = co_await triage::proposedTimesNote(
+            model, message.body.isEmpty() ? message.snippet : message.body, message.date,
+            day::senderTimeZone(mail.thread, lowercased(trimmedText(message.from.email))), verdict);
+        if (!alive)
+            co_return false;
         in.newToYou = newSender && samples.empty();
         const PromptSetting setting{model.core().exactNow, read.calendar->timeZone, QLocale()};
         in.draft = co_await drafter->draftReply(*model.env().http, std::move(reply), setting);

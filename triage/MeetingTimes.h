@@ -20,8 +20,9 @@ namespace brx::triage {
 
 // The time `text` (sent at `sent`, in the writer's zone `theirZone` when
 // known) proposes, with its words and whether the user's calendar is free
-// then; none when it proposes none (triage/StandIns.cpp until the reading of
-// proposed times is built).
+// then; none unless the message is judged a scheduling one and the user
+// agreed to share data, and none when the text proposes no single time or the
+// calendars cannot be read (triage/ProposedTimeLine.cpp).
 QCoro::Task<std::optional<Drafter::ProposedTime>> proposedTimesNote(AppModel& model, QString text, Timestamp sent,
                                                                     std::optional<QTimeZone> theirZone,
                                                                     std::optional<Judgment> judgment);

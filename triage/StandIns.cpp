@@ -32,20 +32,6 @@ std::optional<Url> triage::updateComposeLink(AppModel&, const QString&) { return
 
 } // namespace brx
 
-#include "triage/MeetingTimes.h"
-
-namespace brx {
-
-// Still missing: reading the time a message proposes and checking it against
-// the calendars. Until it exists no proposed time is given to a draft.
-QCoro::Task<std::optional<Drafter::ProposedTime>> triage::proposedTimesNote(AppModel&, QString, Timestamp,
-                                                                            std::optional<QTimeZone>,
-                                                                            std::optional<Judgment>) {
-    co_return std::nullopt;
-}
-
-} // namespace brx
-
 #include "triage/LoopFinders.h"
 
 namespace brx {
