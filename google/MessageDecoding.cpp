@@ -6,6 +6,7 @@
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "model/records/AddressList.h"
+#include "model/records/MessageFolding.h"
 #include "google/RawMessage.h"
 
 #include <cmath>
@@ -121,13 +122,6 @@ bool looksLikeHtml(QStringView s) {
     return false;
 }
 
-bool isLineBreak(QChar c) {
-    const char16_t u = c.unicode();
-    if (u > 0x0D && u < 0x85)
-        return false;
-    return u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 // Decimal text as a number: an optional sign, digits, an optional fraction
 // and exponent; nothing else, no white space.
 std::optional<double> decimalNumber(const QString& text) {
@@ -215,46 +209,7 @@ QString richBodyText(const Part* payload) {
 }
 
 QString stripQuotedReply(QStringView text) {
-    // The lines, a carriage return and line feed counting as one break.
-    std::vector<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text[i]))
-            continue;
-        lines.push_back(text.sliced(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.push_back(text.sliced(start));
-
-    QString kept;
-    kept.reserve(text.size());
-    bool first = true;
-    auto keep = [&](QStringView line) {
-        if (!first)
-            kept.append(u'\n');
-        kept.append(line);
-        first = false;
-    };
-    auto trimmedLine = [](QStringView line) { return line.trimmed(); };
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const QStringView trimmed = trimmedLine(lines[i]);
-        if (trimmed.startsWith(u"-----Original Message-----"))
-            break;
-        if (trimmed.startsWith(u"On ") && trimmed.endsWith(u"wrote:")) {
-            size_t next = i + 1;
-            while (next < lines.size() && trimmedLine(lines[next]).isEmpty())
-                ++next;
-            if (next < lines.size() && trimmedLine(lines[next]).startsWith(u'>'))
-                continue;
-            break;
-        }
-        if (trimmed.startsWith(u'>'))
-            continue;
-        keep(lines[i]);
-    }
-    return trimmedText(kept);
+    return trimmedText(cutQuotedReply(messageLines(text.toString())).join(u'\n'));
 }
 
 bool containsCalendarPart(const Part* part, const TextSet& types) {

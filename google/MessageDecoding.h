@@ -34,7 +34,7 @@ QString plainBodyText(const GmailMessageResource::Part* payload);
 // its text/plain part escaped.
 QString richBodyText(const GmailMessageResource::Part* payload);
 // What the sender wrote, without the mail they answered (quoted lines, an
-// "On … wrote:" attribution, an "-----Original Message-----" block).
+// "On … wrote:" attribution, a forwarded header block), trimmed.
 QString stripQuotedReply(QStringView text);
 // Whether some part, to any depth, has one of `types` (lowercased).
 bool containsCalendarPart(const GmailMessageResource::Part* part, const TextSet& types);

@@ -4,8 +4,8 @@
 #include "foundation/Text.h"
 #include "foundation/Url.h"
 #include "list/CardDetail.h"
+#include "model/records/MessageFolding.h"
 #include "platform/LinkOpener.h"
-#include "triage/MailOwnWords.h"
 #include "ui/InlineMarkdown.h"
 #include "ui/MessageQuote.h"
 #include "ui/Theme.h"
@@ -67,7 +67,7 @@ MessageTextInputs messageTextInputs(const QString& text, LoopSource source) {
     inputs.whole = strippingGreeting(shown);
     inputs.markdown = source == LoopSource::gmail;
     if (inputs.markdown)
-        inputs.cleaned = strippingGreeting(mailWithoutQuotes(shown));
+        inputs.cleaned = strippingGreeting(foldedMessageText(shown));
     inputs.more = source == LoopSource::slack ? QStringLiteral("Show the whole message")
                                               : QStringLiteral("Show the whole email");
     return inputs;
