@@ -1,12 +1,12 @@
 #include "model/records/TitleVoice.h"
 
 #include "model/Loop.h"
-#include "tests/support/Text.h"
 #include "model/records/PersonFirstName.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
-namespace brx {
+namespace brx::title_voice_test {
 namespace {
 
 using test::q;
@@ -129,6 +129,8 @@ TEST(TitleVoice, RewritePronouns) {
         {jane, "Send you your deck", "Send Jane their deck"},
         {jane, "Send your deck to you", "Send Jane's deck to them"},
         {jane, "Let me know if you need more", "Let you know if they need more"},
+        {jane, "Hope you can join", "Hope they can join"}, // a verb after "you"
+        {jane, "Great to see you", "Great to see Jane"},   // nothing after "you": an object
         {jane, "Thank you", "Thank you"},
         {jane, "See you guys Monday", "See them Monday"},
         {jane, "you both should come", "They should come"},
@@ -232,6 +234,8 @@ TEST(PersonFirstName, FromNamesAndAddresses) {
         {"Newsletter Desk", "Newsletter Desk", false},
         {"J. Smith", "J. Smith", false},
         {"Smith, Dr.", "Smith, Dr.", false},
+        {"Dr. Jane", "Dr. Jane", false}, // the last token after a title is a surname
+        {"Doe, Jane Ann", "Jane", true},
         {"\"Jane\" Doe", "Jane", true},
     };
     for (const Row& row : rows) {
@@ -270,4 +274,4 @@ TEST(PersonFirstName, WordHelpers) {
 }
 
 } // namespace
-} // namespace brx
+} // namespace brx::title_voice_test
