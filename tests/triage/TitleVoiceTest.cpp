@@ -162,6 +162,7 @@ TEST(TitleVoice, SplitWordSegmentsGivesBackTheText) {
          {{q("I\u2019ll"), true}, {q(" "), false}, {q("go"), true}, {q("-"), false}, {q("now"), true}}},
         {"rock'n'roll'", {{q("rock'n'roll"), true}, {q("'"), false}}},
         {" Zoë3x", {{q(" "), false}, {q("Zoë"), true}, {q("3"), false}, {q("x"), true}}},
+        {"a\U0001D400b'\u2019c", {{q("a\U0001D400b"), true}, {q("'\u2019"), false}, {q("c"), true}}},
     };
     for (const Row& row : rows) {
         const auto segments = splitWordSegments(q(row.in));
