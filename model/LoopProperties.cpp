@@ -250,7 +250,17 @@ QString stripReplyPrefixes(QStringView text) {
     static const IcuRegex prefixes(
         QStringLiteral("^\\s*(?:\\[[^\\]]*\\]\\s*|(?:re|fwd?|aw|sv|wg)\\s*:\\s*)+"),
         IcuRegex::CaseInsensitive);
+    // Most titles begin with a letter or a digit that starts no prefix: no
+    // need to run the pattern for them.
+    qsizetype first = 0;
+    while (first < text.size() && QStringView(u" \t\n\f\r").contains(text[first]))
+        ++first;
+    const char16_t c = first < text.size() ? text[first].unicode() : 0;
+    const bool startsNoPrefix =
+        ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) &&
+        !QStringView(u"rRfFaAsSwW").contains(QChar(c));
     QStringView rest = text;
+    if (startsNoPrefix) return trimmedText(rest);
     if (const auto match = prefixes.firstMatch(text); match && match->range.start == 0)
         rest = text.mid(match->range.end);
     return trimmedText(rest);

@@ -1,6 +1,5 @@
 #include "model/records/PersonFirstName.h"
 
-#include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "model/records/WordSet.h"
 
@@ -149,12 +148,20 @@ PersonFirstName personFirstName(QStringView text) {
 }
 
 bool isNameWord(QStringView text) {
-    static const IcuRegex pattern(QStringLiteral("\\p{L}+(?:['\u2019-]\\p{L}+)*"));
-    if (!pattern.matchesWhole(text)) return false;
+    // "\p{L}+(?:['’-]\p{L}+)*" over the whole text, read in one pass.
     int letters = 0;
-    for (qsizetype i = 0, w = 0; i < text.size() && letters < 2; i += w)
-        if (isLetter(codePointAt(text, i, &w))) ++letters;
-    return letters >= 2;
+    qsizetype w = 0;
+    for (qsizetype i = 0;;) {
+        // A run of letters must start here.
+        if (i >= text.size() || !isLetter(codePointAt(text, i, &w))) return false;
+        while (i < text.size() && isLetter(codePointAt(text, i, &w))) {
+            ++letters;
+            i += w;
+        }
+        if (i == text.size()) return letters >= 2;
+        if (text[i] != u'\'' && text[i] != u'’' && text[i] != u'-') return false;
+        ++i;
+    }
 }
 
 QString capitalizeName(QStringView text) {

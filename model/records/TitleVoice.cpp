@@ -1,6 +1,5 @@
 #include "model/records/TitleVoice.h"
 
-#include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "model/Loop.h"
 #include "model/records/PersonFirstName.h"
@@ -101,6 +100,13 @@ constexpr QChar kTypographicApostrophe = u'\u2019';
 
 // A word lower-cased, with typographic apostrophes made straight.
 QString wordKey(QStringView word) {
+    if (isAscii(word)) { // most words: one copy, lower-cased as it is made
+        QString key(word.size(), Qt::Uninitialized);
+        QChar* to = key.data();
+        for (const QChar c : word)
+            *to++ = (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + (u'a' - u'A')) : c;
+        return key;
+    }
     QString key = lowercased(word);
     key.replace(kTypographicApostrophe, u'\'');
     return key;
@@ -123,27 +129,68 @@ std::optional<TitleVoice> titleVoice(const Loop& loop) {
     return std::nullopt;
 }
 
-std::vector<WordSegment> splitWordSegments(QStringView text) {
-    static const IcuRegex wordPattern(QStringLiteral("\\p{L}+(?:['\u2019]\\p{L}+)*"));
-    std::vector<WordSegment> segments;
-    qsizetype at = 0;
-    for (const TextRange& r : wordPattern.matches(text)) {
-        if (r.start > at) segments.push_back({text.mid(at, r.start - at).toString(), false});
-        segments.push_back({text.mid(r.start, r.end - r.start).toString(), true});
-        at = r.end;
+namespace {
+
+struct SegmentView {
+    QStringView text;
+    bool isWord = false;
+};
+
+// The segments of splitWordSegments, as views into the text.
+std::vector<SegmentView> segmentViews(QStringView text) {
+    // Words are runs of letters, joined inside by a straight or a typographic
+    // apostrophe: "\p{L}+(?:['’]\p{L}+)*", read in one pass (the text
+    // of every card title goes through here).
+    const auto letterAt = [&](qsizetype i, qsizetype* width) {
+        return i < text.size() && (U_GET_GC_MASK(UChar32(codePointAt(text, i, width))) & U_GC_L_MASK) != 0;
+    };
+    std::vector<SegmentView> segments;
+    qsizetype at = 0; // end of the previous word
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!letterAt(i, &w)) {
+            i += w;
+            continue;
+        }
+        const qsizetype start = i;
+        i += w;
+        for (;;) {
+            if (letterAt(i, &w)) {
+                i += w;
+            } else if (i < text.size() && (text[i] == u'\'' || text[i] == kTypographicApostrophe) &&
+                       letterAt(i + 1, &w)) {
+                i += 1 + w;
+            } else {
+                break;
+            }
+        }
+        if (start > at) segments.push_back({text.mid(at, start - at), false});
+        segments.push_back({text.mid(start, i - start), true});
+        at = i;
     }
-    if (at < text.size()) segments.push_back({text.mid(at).toString(), false});
+    if (at < text.size()) segments.push_back({text.mid(at), false});
+    return segments;
+}
+
+} // namespace
+
+std::vector<WordSegment> splitWordSegments(QStringView text) {
+    std::vector<WordSegment> segments;
+    for (const SegmentView& seg : segmentViews(text))
+        segments.push_back({seg.text.toString(), seg.isWord});
     return segments;
 }
 
 QString rewritePronouns(QStringView text, const TitleVoice& voice) {
-    const std::vector<WordSegment> segments = splitWordSegments(text);
-    std::vector<QString> out;
-    out.reserve(segments.size());
+    const std::vector<SegmentView> segments = segmentViews(text);
+    // The replacement of a segment, when it has one.
+    std::vector<std::optional<QString>> replaced(segments.size());
+    const auto outAt = [&](std::size_t s) -> QStringView {
+        return replaced[s] ? QStringView(*replaced[s]) : segments[s].text;
+    };
     std::vector<std::size_t> wordAt; // segment index of each word
     std::vector<QString> keys;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        out.push_back(segments[i].text);
         if (segments[i].isWord) {
             wordAt.push_back(i);
             keys.push_back(wordKey(segments[i].text));
@@ -172,14 +219,14 @@ QString rewritePronouns(QStringView text, const TitleVoice& voice) {
     // Blanks the text between word j and the next word, and that word.
     auto swallowNext = [&](std::size_t j) {
         for (std::size_t s = wordAt[j] + 1; s <= wordAt[j + 1]; ++s)
-            out[s].clear();
+            replaced[s] = QString();
         dealt[j + 1] = true;
     };
     // True when the output before segment s is empty or ends a sentence,
     // spaces and tabs aside.
     auto startsSentence = [&](std::size_t s) {
         for (std::size_t k = s; k-- > 0;) {
-            const QString& t = out[k];
+            const QStringView t = outAt(k);
             for (qsizetype i = t.size(); i-- > 0;) {
                 if (isSpaceOrTab(t[i].unicode())) continue;
                 return t[i] == u'.' || t[i] == u'!' || t[i] == u'?';
@@ -191,8 +238,17 @@ QString rewritePronouns(QStringView text, const TitleVoice& voice) {
         const std::size_t s = wordAt[j];
         if (segments[s].text.contains(kTypographicApostrophe))
             replacement.replace(u'\'', kTypographicApostrophe);
-        if (startsSentence(s)) replacement = upperFirst(replacement);
-        out[s] = std::move(replacement);
+        if (startsSentence(s)) {
+            // A lower-case ASCII letter before an ASCII character (or none)
+            // is a whole grapheme: upper-case it in place.
+            const char16_t first = replacement.isEmpty() ? 0 : replacement[0].unicode();
+            if (first >= u'a' && first <= u'z' &&
+                (replacement.size() == 1 || replacement[1].unicode() < 0x80))
+                replacement[0] = QChar(first - (u'a' - u'A'));
+            else
+                replacement = upperFirst(replacement);
+        }
+        replaced[s] = std::move(replacement);
     };
 
     for (std::size_t j = 0; j < count; ++j) {
@@ -207,7 +263,7 @@ QString rewritePronouns(QStringView text, const TitleVoice& voice) {
             if (voice.kind == TitleVoice::Kind::they && beforeHyphen) continue; // "I-95"
             if (!beforeHyphen) {
                 if (key == u"i" && next && (*next == u"am" || *next == u"was")) {
-                    out[wordAt[j + 1]] = *next == u"am" ? QStringLiteral("are") : QStringLiteral("were");
+                    replaced[wordAt[j + 1]] = *next == u"am" ? QStringLiteral("are") : QStringLiteral("were");
                     dealt[j + 1] = true;
                 }
                 write(j, found.value());
@@ -223,7 +279,7 @@ QString rewritePronouns(QStringView text, const TitleVoice& voice) {
                 if (!possessive && j + 2 < count) {
                     const auto verb = userVerbAgreement().constFind(keys[j + 2]);
                     if (verb != userVerbAgreement().cend()) {
-                        out[wordAt[j + 2]] = verb.value();
+                        replaced[wordAt[j + 2]] = verb.value();
                         dealt[j + 2] = true;
                     }
                 }
@@ -273,8 +329,9 @@ QString rewritePronouns(QStringView text, const TitleVoice& voice) {
     }
 
     QString result;
-    for (const QString& t : out)
-        result += t;
+    result.reserve(text.size() + 16);
+    for (std::size_t s = 0; s < segments.size(); ++s)
+        result += outAt(s);
     return result;
 }
 
@@ -307,7 +364,7 @@ bool speaksToYou(QStringView text) {
         wordSet({u"yourself", u"yourselves", u"you're", u"you've", u"you'll", u"you'd", u"y'all"});
     QString previous;
     bool first = true;
-    for (const WordSegment& segment : splitWordSegments(text)) {
+    for (const SegmentView& segment : segmentViews(text)) {
         if (!segment.isWord) continue;
         const QString key = wordKey(segment.text);
         if (key == u"you" && (first || previous != u"thank")) return true;

@@ -20,7 +20,7 @@ std::string s(const std::optional<QString>& t) {
 }
 
 Loop budgetLoop(LoopSource source = LoopSource::gmail, LoopKind kind = LoopKind::reply,
-           const char* id = "gmail:1") {
+                const char* id = "gmail:1") {
     Loop loop;
     loop.id = q(id);
     loop.source = source;
@@ -212,6 +212,8 @@ TEST(LoopProperties, StripReplyPrefixes) {
         {"Fwdx: Budget", "Fwdx: Budget"},
         {"\n\tRe:\u00a0Budget\n", "Budget"},
         {"[unclosed Budget", "[unclosed Budget"},
+        {"\u00a0Sv: Budget", "Budget"},       // a space outside ASCII before the prefix
+        {" \t2026 Budget \n", "2026 Budget"}, // no prefix can start with a digit
         {"", ""},
     };
     for (const auto& [in, out] : rows)

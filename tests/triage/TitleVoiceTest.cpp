@@ -1,12 +1,12 @@
 #include "model/records/TitleVoice.h"
 
 #include "model/Loop.h"
-#include "tests/support/Text.h"
 #include "model/records/PersonFirstName.h"
+#include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
 
-namespace brx {
+namespace brx::title_voice_test {
 namespace {
 
 using test::q;
@@ -129,6 +129,8 @@ TEST(TitleVoice, RewritePronouns) {
         {jane, "Send you your deck", "Send Jane their deck"},
         {jane, "Send your deck to you", "Send Jane's deck to them"},
         {jane, "Let me know if you need more", "Let you know if they need more"},
+        {jane, "Hope you can join", "Hope they can join"}, // a verb after "you"
+        {jane, "Great to see you", "Great to see Jane"},   // nothing after "you": an object
         {jane, "Thank you", "Thank you"},
         {jane, "See you guys Monday", "See them Monday"},
         {jane, "you both should come", "They should come"},
@@ -160,6 +162,7 @@ TEST(TitleVoice, SplitWordSegmentsGivesBackTheText) {
          {{q("I\u2019ll"), true}, {q(" "), false}, {q("go"), true}, {q("-"), false}, {q("now"), true}}},
         {"rock'n'roll'", {{q("rock'n'roll"), true}, {q("'"), false}}},
         {" Zoë3x", {{q(" "), false}, {q("Zoë"), true}, {q("3"), false}, {q("x"), true}}},
+        {"a\U0001D400b'\u2019c", {{q("a\U0001D400b"), true}, {q("'\u2019"), false}, {q("c"), true}}},
     };
     for (const Row& row : rows) {
         const auto segments = splitWordSegments(q(row.in));
@@ -232,6 +235,8 @@ TEST(PersonFirstName, FromNamesAndAddresses) {
         {"Newsletter Desk", "Newsletter Desk", false},
         {"J. Smith", "J. Smith", false},
         {"Smith, Dr.", "Smith, Dr.", false},
+        {"Dr. Jane", "Dr. Jane", false}, // the last token after a title is a surname
+        {"Doe, Jane Ann", "Jane", true},
         {"\"Jane\" Doe", "Jane", true},
     };
     for (const Row& row : rows) {
@@ -270,4 +275,4 @@ TEST(PersonFirstName, WordHelpers) {
 }
 
 } // namespace
-} // namespace brx
+} // namespace brx::title_voice_test
