@@ -115,19 +115,7 @@ QString ageWords(const Loop& loop, Timestamp now) {
 std::optional<QString> dueWord(const Loop& loop, const AppModel& model) {
     if (loop.status != Loop::Status::open)
         return std::nullopt;
-    std::optional<Timestamp> date;
-    if (loop.kind == Loop::Kind::promise)
-        date = loop.promise ? loop.promise->dueDate : std::nullopt;
-    else if (loop.kind == Loop::Kind::reply)
-        date = loop.askedBy;
-    else
-        return std::nullopt;
-    const std::optional<QString> words = dueWords(model, date);
-    if (words == QLatin1String("Due today"))
-        return QStringLiteral("Today");
-    if (words == QLatin1String("Overdue"))
-        return QStringLiteral("Overdue");
-    return std::nullopt;
+    return dueDayWord(model, loop);
 }
 
 QString dueHelp(const QString& word, const QString& age) {

@@ -37,18 +37,11 @@ QString moreTimeNote(const std::optional<QString>& greetingName, const QString& 
 
 QString triage::dueChip(const AppModel& model, const Loop& card) {
     const Timestamp now = model.core().exactNow;
-    if (card.kind == Loop::Kind::promise || card.kind == Loop::Kind::reply) {
-        const std::optional<Timestamp> due =
-            card.kind == Loop::Kind::reply ? card.askedBy : card.promise ? card.promise->dueDate : std::nullopt;
-        const std::optional<QString> words = dueWords(model, due);
-        if (words == kDueToday)
-            return QStringLiteral("Today");
-        if (words == kOverdue)
-            return kOverdue;
-        if (card.kind == Loop::Kind::promise && card.promise && card.promise->due)
-            if (const std::optional<QString> coming = comingDayLabel(model, due))
-                return *coming;
-    }
+    if (const std::optional<QString> word = dueDayWord(model, card))
+        return *word;
+    if (card.kind == Loop::Kind::promise && card.promise && card.promise->due)
+        if (const std::optional<QString> coming = comingDayLabel(model, card.promise->dueDate))
+            return *coming;
     // A follow-up's waited days; the age of anything else.
     return list::ageWords(card, now);
 }

@@ -257,6 +257,22 @@ std::optional<QString> dueWords(const AppModel& model, std::optional<Timestamp> 
     return dueWordsFor(date, model.core().exactNow, Calendar::current());
 }
 
+std::optional<QString> dueDayWord(const AppModel& model, const Loop& card) {
+    std::optional<Timestamp> due;
+    if (card.kind == Loop::Kind::promise)
+        due = card.promise ? card.promise->dueDate : std::nullopt;
+    else if (card.kind == Loop::Kind::reply)
+        due = card.askedBy;
+    else
+        return std::nullopt;
+    const std::optional<QString> words = dueWords(model, due);
+    if (words == QLatin1String("Due today"))
+        return QStringLiteral("Today");
+    if (words == QLatin1String("Overdue"))
+        return QStringLiteral("Overdue");
+    return std::nullopt;
+}
+
 std::optional<QString> promiseDueLabel(const AppModel& model, const std::optional<PromiseRef>& promise) {
     if (!promise)
         return std::nullopt;

@@ -8,6 +8,7 @@
 // (`exactNow`).
 
 #include "foundation/Timestamp.h"
+#include "model/Loop.h"
 #include "model/PromiseRef.h"
 #include "model/records/CalendarDayNumber.h"
 
@@ -35,6 +36,11 @@ std::optional<Timestamp> parseDueDate(std::optional<QStringView> text, Timestamp
 // "Overdue", "Due today" or "Due tomorrow" for a due day, by calendar days
 // from the day of the model's now; none for a day further on or no date.
 std::optional<QString> dueWords(const AppModel& model, std::optional<Timestamp> date);
+
+// "Today" or "Overdue" for a card whose due day (a reply's askedBy, a
+// promise's dueDate) is today or already past; none for a later day, no
+// due day, or a card of another kind.
+std::optional<QString> dueDayWord(const AppModel& model, const Loop& card);
 
 // The due label of a promise ("Due by Friday", "Due today", "Was due
 // Monday", "Promised yesterday", "By Friday"); none without a promise or
