@@ -48,6 +48,11 @@ struct Meeting {
     // whole, longer ones shortened (MeetingShortTitle.cpp).
     QString shortTitle() const;
 };
+
+// The key naming a meeting in the promise and settled checks: its `uid` (its
+// `id` when it has none), "@", and its start in whole seconds since 1970.
+// A meeting moved to a new start gets a new key.
+QString meetingCheckKey(const Meeting& meeting);
 BRX_ENUM(Meeting::Answer, "accepted", "tentative", "declined", "needsAction")
 BRX_RECORD(Meeting::Attendee)
 BRX_RECORD(Meeting)
