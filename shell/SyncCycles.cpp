@@ -31,6 +31,7 @@
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearSync.h"
 #include "triage/Candidates.h"
+#include "triage/GoneQuiet.h"
 #include "triage/LoopFinders.h"
 #include "triage/PromiseSteps.h"
 
@@ -107,7 +108,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
                  google::mergedMeetings(m.day().meetingsByAccount, m.ownAddresses()));
          })},
         {"findGoneQuiet"_L1, [](AppModel& m) { return connectors::mayReadGoogle(m); },
-         runsAwaited([](AppModel& m) { return triage::findGoneQuiet(m); })},
+         runsAwaited([](AppModel& m) { return triage::checkGoneQuiet(m); })},
         {"checkCandidates"_L1, [](AppModel& m) { return connectors::mayReadGoogle(m); },
          runsAwaited([](AppModel& m) { return triage::checkCandidates(m); })},
         {"readConnectors"_L1, {}, runsAwaited([](AppModel& m) { return connectors::readConnectors(m); })},

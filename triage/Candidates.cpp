@@ -72,19 +72,6 @@ QSet<QString> candidateOwnAddresses(const AppModel& model) {
     return own;
 }
 
-// True when a meeting of the week's and then the day's meetings starts after
-// now with an attendee at `address` (lowercased).
-bool nextRoundBooked(const AppModel& model, const QString& address) {
-    const Timestamp now = model.core().exactNow;
-    for (const std::vector<Meeting>* list : {&model.day().weekMeetings(), &model.core().meetings()})
-        for (const Meeting& meeting : *list)
-            if (meeting.start > now && std::ranges::any_of(meeting.attendees, [&](const Meeting::Attendee& a) {
-                    return lowercased(a.email) == address;
-                }))
-                return true;
-    return false;
-}
-
 QString interviewedWhy(Timestamp end) {
     return QStringLiteral("Interviewed ") +
            zonedSkeletonText(end, QStringLiteral("EEEMMMd"), QLocale(), Calendar::current().timeZone) +
@@ -139,6 +126,17 @@ bool isOpenCandidateCard(const Loop& card) {
 }
 
 } // namespace
+
+bool triage::hasMeetingAheadWith(const AppModel& model, const QString& address) {
+    const Timestamp now = model.core().exactNow;
+    for (const std::vector<Meeting>* list : {&model.day().weekMeetings(), &model.core().meetings()})
+        for (const Meeting& meeting : *list)
+            if (meeting.start > now && std::ranges::any_of(meeting.attendees, [&](const Meeting::Attendee& a) {
+                    return lowercased(a.email) == address;
+                }))
+                return true;
+    return false;
+}
 
 // Still missing: the calendar client's read of the meetings that ended.
 // Until it exists the read fails, and no interview raises a card.
@@ -217,7 +215,7 @@ void triage::raiseCandidateCard(AppModel& model, const Meeting& meeting, const Q
         return;
     processed.insert(id);
     model.scheduleSave();
-    if (nextRoundBooked(model, address))
+    if (triage::hasMeetingAheadWith(model, address))
         return;
     const QString why = interviewedWhy(meeting.end);
     for (const Loop& card : model.core().loops()) {
@@ -278,7 +276,7 @@ QCoro::Task<void> triage::checkCandidates(AppModel& model, EndedMeetingsRead rea
             continue;
         const QString address = lowercased(*card.counterpartEmail);
         const QString first = firstName(card.counterpart, QString());
-        if (nextRoundBooked(model, address)) {
+        if (triage::hasMeetingAheadWith(model, address)) {
             google::closeOnItsOwn(model, card.id, first + QStringLiteral("'s next round is booked"), std::nullopt,
                                   std::nullopt);
             continue;

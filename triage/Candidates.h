@@ -25,6 +25,10 @@ struct Loop;
 
 namespace brx::triage {
 
+// True when a meeting of the week's and then the day's meetings starts after
+// now with an attendee at `address` (lowercased), in any case.
+bool hasMeetingAheadWith(const AppModel& model, const QString& address);
+
 // One account's read of its primary calendar: the meetings (at most 250)
 // that ended after `after` and not later than `until`, in the calendar's
 // order; none when the read failed.

@@ -8,10 +8,6 @@
 
 namespace brx {
 
-// Still missing: the gone-quiet finder over the user's sent mail ("quiet:"
-// cards).
-QCoro::Task<void> triage::findGoneQuiet(AppModel&) { co_return; }
-
 // Still missing: letting go of waits that stayed quiet for weeks.
 void triage::letGoQuietWaits(AppModel&) {}
 
