@@ -44,9 +44,7 @@ struct MailboxModel : ServedModelWithSecrets {
     // signed with the access token "access:" + address); gives its
     // authorisation.
     std::shared_ptr<GoogleAuth> connect(const QString& address) {
-        GoogleAccount account = googleAccount(*model, address, false);
-        account.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access:") + address, QStringLiteral("refresh"),
-                                                   std::nullopt, std::nullopt});
+        GoogleAccount account = signedInGoogleAccount(*model, address);
         account.aliasesReadAt = model->core().exactNow;
         std::vector<GoogleAccount> all = model->sources().googleAccounts();
         all.push_back(account);

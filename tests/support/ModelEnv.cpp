@@ -63,4 +63,11 @@ GoogleAccount googleAccount(const AppModel& model, const QString& email, bool wi
     return a;
 }
 
+GoogleAccount signedInGoogleAccount(const AppModel& model, const QString& email) {
+    GoogleAccount a = googleAccount(model, email, false);
+    a.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access:") + email, QStringLiteral("refresh"), std::nullopt,
+                                         std::nullopt});
+    return a;
+}
+
 } // namespace brx::test

@@ -35,5 +35,8 @@ GoogleAccount googleAccount(const QString& email, bool withTokens = false);
 // The same, with an authorisation wired to `model`'s HTTP client, clock and
 // Google addresses (so its requests reach the fake Google), unpaced.
 GoogleAccount googleAccount(const AppModel& model, const QString& email, bool withTokens = false);
+// The same, signed in with the access token "access:" + email, so that a
+// fake server tells the accounts apart by their Authorization header.
+GoogleAccount signedInGoogleAccount(const AppModel& model, const QString& email);
 
 } // namespace brx::test

@@ -4,7 +4,6 @@
 
 #include "triage/Candidates.h"
 
-#include "google/GoogleAuth.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -75,7 +74,8 @@ struct CandidateWorld : test::ServedModel {
     CandidateWorld() {
         model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
         model->core().exactNow = test::local(QDate(2026, 6, 15), 10, 0);
-        model->sources().setGoogleAccounts({account(kMe), account(kMeToo)});
+        model->sources().setGoogleAccounts(
+            {test::signedInGoogleAccount(*model, kMe), test::signedInGoogleAccount(*model, kMeToo)});
         model->connectedAddresses = {QStringLiteral("mo@gmail.com")};
         server.on("GET", kListing, [this](const test::FakeHttpServer::Request& r) {
             const QString who = QString::fromUtf8(r.header("Authorization")).section(u':', 1);
@@ -93,12 +93,6 @@ struct CandidateWorld : test::ServedModel {
                     refs.append(QJsonObject{{"id", "s" + QString::number(refs.size())}, {"threadId", "t"}});
             return Reply::json(200, QJsonDocument(QJsonObject{{"messages", refs}}).toJson(QJsonDocument::Compact));
         });
-    }
-    GoogleAccount account(const QString& address) {
-        GoogleAccount a = test::googleAccount(*model, address);
-        a.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access:") + address, QStringLiteral("refresh"),
-                                             std::nullopt, std::nullopt});
-        return a;
     }
     std::vector<Loop> candidateCards() const {
         std::vector<Loop> out;

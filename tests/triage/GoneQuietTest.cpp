@@ -4,7 +4,6 @@
 
 #include "triage/GoneQuiet.h"
 
-#include "google/GoogleAuth.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -70,7 +69,8 @@ struct QuietWorld : test::ServedModel {
     QuietWorld() {
         model->core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
         model->core().exactNow = test::local(QDate(2026, 6, 15), 10, 0);
-        model->sources().setGoogleAccounts({account(kMe), account(kMeToo)});
+        model->sources().setGoogleAccounts(
+            {test::signedInGoogleAccount(*model, kMe), test::signedInGoogleAccount(*model, kMeToo)});
         server.on("GET", kListing, [this](const test::FakeHttpServer::Request& r) {
             markerHeld.push_back(model->sources().processedIDs.contains(marker()));
             const QString who = QString::fromUtf8(r.header("Authorization")).section(u':', 1);
@@ -89,12 +89,6 @@ struct QuietWorld : test::ServedModel {
                     refs.append(QJsonObject{{"id", mail.id}, {"threadId", "t-" + mail.id}});
             return Reply::json(200, QJsonDocument(QJsonObject{{"messages", refs}}).toJson(QJsonDocument::Compact));
         });
-    }
-    GoogleAccount account(const QString& address) {
-        GoogleAccount a = test::googleAccount(*model, address);
-        a.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access:") + address, QStringLiteral("refresh"),
-                                             std::nullopt, std::nullopt});
-        return a;
     }
     QString marker() const {
         return QStringLiteral("quietcheck:") + QString::number(Calendar::current().dayNumber(model->core().exactNow));
