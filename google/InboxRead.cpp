@@ -20,6 +20,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "triage/BringIn.h"
+#include "triage/CircleBack.h"
 #include "triage/LeftOutStore.h"
 #include "triage/NeverFrom.h"
 #include "triage/ThreadCards.h"
@@ -212,8 +213,10 @@ struct InboxReader {
         if (starred && !thread->empty() && thread->back().id != message.id &&
             !own.contains(lowercased(thread->back().from.email)))
             message = thread->back();
-        // Still missing: a request to come back to something later raises its
-        // card once those cards are built.
+        // A request to come back later raises its snoozed card, for mail from
+        // someone the user knows or outside Gmail's update and forum tabs.
+        if (knows || plain)
+            triage::checkCircleBack(model, message, account);
 
         if (!triage::stillStands(message, *thread, own)) {
             // Still missing: the thread's exchanges go into the relationship

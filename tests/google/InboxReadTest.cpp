@@ -381,6 +381,25 @@ TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
     EXPECT_EQ(muted->reason, LeftOut::Reason::muted);
 }
 
+TEST(InboxRead, ARequestToComeBackLaterRaisesItsSnoozedCard) {
+    MailWorld w;
+    FakeMail m = inboxMail("later", "Ana Lima <ana@acme.example>", "Re: Pilot",
+                           "Thanks for the call. Feel free to circle back in two weeks.", 5);
+    m.headers = {{QStringLiteral("Message-ID"), QStringLiteral("<later@acme.example>")}};
+    w.mailbox.add(m);
+
+    w.sync();
+
+    const Loop* card = w.card(QStringLiteral("circleback:<later@acme.example>"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->title, QStringLiteral("Circle back about \u201cPilot\u201d"));
+    EXPECT_EQ(card->why, QStringLiteral("Ana asked you to circle back in two weeks"));
+    ASSERT_TRUE(card->snoozedUntil);
+    EXPECT_GT(*card->snoozedUntil, w.model->core().exactNow + 13 * Timestamp::kDaySeconds);
+    ASSERT_TRUE(card->promise);
+    EXPECT_EQ(card->promise->account, kMe);
+}
+
 TEST(InboxRead, FilteredMailAndItsLeftOutEntry) {
     struct Case {
         const char* reason;
