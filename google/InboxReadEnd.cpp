@@ -14,6 +14,7 @@
 #include "model/records/LeftOut.h"
 #include "triage/AsksSettled.h"
 #include "triage/LeftOutStore.h"
+#include "triage/PromisesToYou.h"
 
 #include <algorithm>
 
@@ -40,8 +41,6 @@ std::vector<EmailMessage> oldestFirst(std::vector<EmailMessage> messages) {
 // Still missing: whether a message delivers on a promise its writer owed the
 // user.
 QCoro::Task<void> checkDelivered(AppModel&, QString, QString, QString, Timestamp, QString) { co_return; }
-// Still missing: the promises a writer made to the user in a message.
-QCoro::Task<void> findPromisesMadeToYou(AppModel&, EmailMessage, QString) { co_return; }
 
 // A failure of the message itself, which every later pass would meet
 // again: the answer about it cannot be read, the model declines it, or the
@@ -175,7 +174,7 @@ QCoro::Task<bool> google::finishInboxRead(AppModel& model, InboxRead& read) {
         const QString name = message.from.name.isEmpty() ? message.from.email : message.from.name;
         co_await checkDelivered(model, name, message.from.email.toLower(),
                                 message.body.isEmpty() ? message.snippet : message.body, message.date, message.id);
-        co_await findPromisesMadeToYou(model, message, read.account);
+        co_await triage::owedLoopFromEmail(model, message, read.account);
     }
 
     const bool connected = hasGoogleAccount(model, read.account);

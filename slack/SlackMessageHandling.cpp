@@ -15,7 +15,7 @@
 #include "slack/SlackPartner.h"
 #include "slack/SlackPersonReads.h"
 #include "slack/SlackText.h"
-#include "triage/PromiseToUser.h"
+#include "triage/PromisesToYou.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -138,7 +138,7 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
                 co_return SlackHandling::done();
         }
         if (const std::optional<Person> person = knownSender(model, sender)) {
-            co_await triage::notePromiseToUser(model, event, person->name, person->email);
+            co_await triage::owedLoopFromSlack(model, event, person->name, person->email);
             if (!self)
                 co_return SlackHandling::done();
         }

@@ -5,7 +5,6 @@
 #include "data/ActivityLog.h"
 #include "data/DataSharing.h"
 #include "foundation/Text.h"
-#include "foundation/TextCharacters.h"
 #include "google/AnsweredElsewhere.h"
 #include "google/FollowUps.h"
 #include "google/GoogleAccounts.h"
@@ -20,7 +19,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/LeftOut.h"
 #include "model/records/TitleVoice.h"
-#include "model/records/WordSet.h"
+#include "triage/PromisesToYou.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -180,30 +179,13 @@ QString triage::writtenPromiseText(const PromiseSentence& sentence) {
     return sentence.before.isEmpty() ? sentence.sentence : sentence.before + u' ' + sentence.sentence;
 }
 
-bool triage::textsShareContentWord(const QString& first, const QString& second) {
-    static const QSet<QString> sayNothing = wordSet(
-        {u"send",     u"sent",      u"get",     u"give",      u"share",   u"over",    u"you",      u"your",
-         u"the",      u"and",       u"for",     u"with",      u"back",    u"them",    u"this",     u"that",
-         u"it's",     u"i'll",      u"will",    u"can",       u"also",    u"again",   u"instead",  u"later",
-         u"today",    u"tomorrow",  u"monday",  u"tuesday",   u"wednesday", u"thursday", u"friday", u"saturday",
-         u"sunday",   u"week",      u"end",     u"next",      u"out",     u"along",   u"across",   u"too",
-         u"day",      u"morning",   u"afternoon", u"evening", u"tonight", u"noon",    u"eod"});
-    const auto contentWords = [](const QString& text) {
-        QSet<QString> words = textWordSet(text);
-        erase_if(words, [](const QString& w) { return characterCount(w) < 3 || sayNothing.contains(w); });
-        return words;
-    };
-    const QSet<QString> theirs = contentWords(second);
-    return theirs.isEmpty() || contentWords(first).intersects(theirs);
-}
-
 bool triage::isSameWrittenPromise(const Loop& card, const EmailMessage& message, const PromiseSentence& sentence) {
     if (card.kind != Loop::Kind::promise || card.status != Loop::Status::open || !card.promise)
         return false;
     const PromiseRef& ref = *card.promise;
     if (!ref.threadId || *ref.threadId != message.threadId || !(card.receivedAt < message.date))
         return false;
-    return ref.fixes.has_value() || textsShareContentWord(card.title, sentence.what);
+    return ref.fixes.has_value() || samePromise(card.title, sentence.what);
 }
 
 QCoro::Task<triage::SentMessageOutcome> triage::promiseFromSentMessage(AppModel& model, EmailMessage message,

@@ -66,14 +66,8 @@ QString writtenPromiseText(const PromiseSentence& sentence);
 
 // The open promise card `card` is the promise `sentence` of the later sent
 // `message` in its thread: the same thread, the card older, and the card is
-// a fix's or its title shares a content word with what is promised.
+// a fix's or its title speaks of the same promise (samePromise).
 bool isSameWrittenPromise(const Loop& card, const EmailMessage& message, const PromiseSentence& sentence);
-
-// True when the second text has no content words, or the two texts share
-// one; the content words of a text are its lower-cased words (textWordSet)
-// of three characters or more that say something of what was promised
-// ("send", "the", "friday" and the like say nothing).
-bool textsShareContentWord(const QString& first, const QString& second);
 
 // Reads the received `message` against the open promise card waiting for
 // its sender's reply in its thread. True when a card took the message up

@@ -22,6 +22,7 @@
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
 #include "triage/PromiseKeeping.h"
+#include "triage/PromisesToYou.h"
 #include "triage/PromisesWrittenInSlack.h"
 
 #include <QDateTime>
@@ -148,7 +149,7 @@ TEST(WrittenPromises, DueDaysRanksAndSharedWords) {
         {"Send Ana the deck.", "send the deck", true}, // punctuation parts words: "deck." is "deck"
     };
     for (const auto& w : words)
-        EXPECT_EQ(triage::textsShareContentWord(QString::fromUtf8(w.title), QString::fromUtf8(w.what)), w.same)
+        EXPECT_EQ(triage::samePromise(QString::fromUtf8(w.title), QString::fromUtf8(w.what)), w.same)
             << w.what;
 }
 
