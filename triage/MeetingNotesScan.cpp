@@ -21,6 +21,9 @@ namespace {
 constexpr double kLookBack = 266'400;
 // How old a check may grow before it is forgotten: 98 hours.
 constexpr double kForgetAfter = 352'800;
+// A pass that has run this long takes no further meeting, so the sync
+// cycle it runs in goes on; the meetings left wait for the next pass.
+constexpr double kPassDeadline = 120;
 
 template <class Map, class DateOf> void dropOlderThan(Map& map, Timestamp oldest, DateOf dateOf) {
     std::erase_if(map, [&](const auto& entry) { return dateOf(entry.second) <= oldest; });
@@ -66,6 +69,7 @@ QCoro::Task<void> triage::scanMeetingNotes(AppModel& model, EndedMeetingsRead re
         co_return;
     QPointer<AppModel> self(&model);
     const Running running(model);
+    const Timestamp deadline = model.core().exactNow + kPassDeadline;
 
     std::vector<Meeting> meetings;
     QSet<QString> seen;
@@ -91,6 +95,8 @@ QCoro::Task<void> triage::scanMeetingNotes(AppModel& model, EndedMeetingsRead re
     // settled check.
     for (const Meeting& meeting : meetings) {
         const QString key = meetingCheckKey(meeting);
+        if (model.core().exactNow >= deadline)
+            break;
         if (!settled.question || !shouldAskSettled(model, meeting, key))
             continue;
         const std::shared_ptr<GranolaNotes> notes = model.day().granola;

@@ -34,7 +34,8 @@ SettledQuestion granolaSettledQuestion();
 // passed over; a meeting on two calendars is taken once, by its check key),
 // each asked what it settled when that is worth asking, the answer handed on
 // while the service is still connected. A failed question is a problem of
-// the meeting-notes source (while connected) and ends the pass. Every pass
+// the meeting-notes source (while connected) and ends the pass, as do 120
+// seconds gone (the meetings left wait for the next pass). Every pass
 // ends by forgetting the checks and findings of meetings 98 hours old or
 // older and asking for a save.
 QCoro::Task<void> scanMeetingNotes(AppModel& model);

@@ -180,16 +180,20 @@ TEST(SettledInMeetings, TheServersCardsAreAskedAboutButNotJudgedHere) {
     struct Case {
         const char* name;
         std::optional<qint64> consent;
+        bool lease;
         bool onServer;
     } const cases[] = {
-        {"consent 8: the server reads the mail", 8, true},
-        {"consent 7", 7, false},
-        {"no consent version", std::nullopt, false},
+        {"consent 8: the server reads the mail", 8, true, true},
+        {"consent 7", 7, true, false},
+        {"no consent version", std::nullopt, true, false},
+        {"consent 9, the lease this Mac's", 9, false, false},
     };
     for (const Case& c : cases) {
         SettledWorld w;
         w.serverReadsMail();
         w.consentVersion(c.consent);
+        if (!c.lease)
+            w.model->sync().setSourceLeases({});
         w.model->addLoop(replyFrom("mail", "dana@acme.example"));
         EXPECT_EQ(w.candidateIDs().empty(), c.onServer) << c.name;
         EXPECT_EQ(triage::serverHasSettleCandidates(*w.model, budgetReview()), c.onServer) << c.name;
@@ -209,6 +213,17 @@ TEST(SettledInMeetings, TheServersCardsAreAskedAboutButNotJudgedHere) {
         expected.settled = {MeetingFindings::Outcome{QStringLiteral("Dana"), QStringLiteral("The May budget is approved.")}};
         EXPECT_EQ(found->second, expected) << c.name;
     }
+}
+
+TEST(SettledInMeetings, AMeetingIsKeyedByItsUidOrIdAndItsStart) {
+    Meeting m = budgetReview();
+    EXPECT_EQ(meetingCheckKey(m), QStringLiteral("uid-1@1799998200"));
+    m.start = m.start + 0.75;
+    EXPECT_EQ(meetingCheckKey(m), QStringLiteral("uid-1@1799998200"));
+    m.start = m.start + 3600;
+    EXPECT_EQ(meetingCheckKey(m), QStringLiteral("uid-1@1800001800"));
+    m.uid.reset();
+    EXPECT_EQ(meetingCheckKey(m), QStringLiteral("Budget review@1800001800"));
 }
 
 TEST(SettledInMeetings, AskingNeedsTheAIAndACandidate) {
@@ -494,6 +509,20 @@ TEST(MeetingNotesPass, AFailedQuestionIsAProblemAndEndsThePass) {
     EXPECT_TRUE(w.model->list().lastError());
     EXPECT_EQ(w.model->list().lastErrorSource, (ErrorSource{ErrorSource::Kind::granola, {}}));
     EXPECT_FALSE(w.model->day().findingPromises);
+}
+
+TEST(MeetingNotesPass, TwoMinutesGoneTheMeetingsLeftWaitForTheNextPass) {
+    for (const double taken : {119.0, 120.0}) {
+        PassWorld w(kEnd + 20 * kMinute);
+        Meeting second = budgetReview();
+        second.uid = QStringLiteral("uid-2");
+        w.meetings.push_back(second);
+        const Timestamp began = w.model->core().exactNow;
+        w.whileAsked = [&] { w.at(began + taken); };
+        w.pass();
+        EXPECT_EQ(w.questions.size(), taken < 120 ? 2u : 1u) << taken;
+        EXPECT_FALSE(w.model->day().findingPromises) << taken;
+    }
 }
 
 TEST(MeetingNotesPass, RunsOnlyConnectedWithConsentOutOfDemoAndTakesAMeetingOnce) {
