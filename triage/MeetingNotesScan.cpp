@@ -63,6 +63,9 @@ QCoro::Task<void> triage::scanMeetingNotes(AppModel& model) {
         granolaSettledQuestion());
 }
 
+// Still missing: the pacing of the promise finder (how often a pass may read
+// the calendars); until it exists every sync cycle that may read the notes
+// runs a pass.
 QCoro::Task<void> triage::scanMeetingNotes(AppModel& model, EndedMeetingsRead readEnded, SettledQuestion settled) {
     if (!model.day().granolaConnected() || !data::dataSharingAgreed(model) || model.core().prefs().demoMode ||
         model.day().findingPromises)
