@@ -132,6 +132,8 @@ struct Loop {
     bool hasDraft() const;
     bool promiseForMe() const;
     bool reminderPending() const;
+    // A reminder to raise something in a meeting whose moment has come.
+    bool isDueMeetingReminder() const;
     bool isBareFollowUp() const;
     bool isUpdate() const;
     bool isCircleBack() const;

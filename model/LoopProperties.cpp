@@ -227,6 +227,11 @@ bool Loop::reminderPending() const {
     return kind == LoopKind::reminder && (!reminder || !reminder->cameAt);
 }
 
+bool Loop::isDueMeetingReminder() const {
+    return kind == LoopKind::reminder && reminder && reminder->moment == ReminderRef::Moment::meeting &&
+           reminder->cameAt.has_value();
+}
+
 bool Loop::isBareFollowUp() const {
     return kind == LoopKind::followUp && promise && !gmail && !slack;
 }

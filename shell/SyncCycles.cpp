@@ -33,6 +33,7 @@
 #include "triage/Candidates.h"
 #include "triage/GoneQuiet.h"
 #include "triage/LoopFinders.h"
+#include "triage/MeetingNotesScan.h"
 #include "triage/PromiseSteps.h"
 
 #include <QPointer>
@@ -137,7 +138,7 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
         {"letGoQuietWaits"_L1, {}, runsAtOnce([](AppModel& m) { triage::letGoQuietWaits(m); })},
         {"findMeetingPromises"_L1,
          [](AppModel& m) { return service::mayReadSource(m, QStringLiteral("granola")); },
-         runsAwaited([](AppModel& m) { return triage::findMeetingPromises(m); })},
+         runsAwaited([](AppModel& m) { return triage::scanMeetingNotes(m); })},
         {"readPendingMeetingNotes"_L1, {}, runsAwaited([](AppModel& m) {
              return capture::readPendingMeetingNotes(m);
          })},

@@ -9,7 +9,6 @@ class AppModel;
 namespace brx::triage {
 
 // Promises (triage/StandIns.cpp).
-QCoro::Task<void> findMeetingPromises(AppModel& model);
 QCoro::Task<void> planPromises(AppModel& model);
 
 } // namespace brx::triage
