@@ -40,7 +40,8 @@ QCoro::Task<TextList> google::loadVoiceSamples(AppModel& model, QString address,
     const QString generalKey = account + u'|';
     const QString personKey = generalKey + lowercased(trimmedText(address));
     if (const auto kept = model.sources().voiceSamples.find(personKey); kept != model.sources().voiceSamples.end())
-        co_return kept->second;
+        // A copy: the task would move out of an lvalue it is handed.
+        co_return TextList(kept->second);
 
     const std::optional<QString> to = address;
     std::optional<TextList> personal = co_await readSentTexts(model, client, account, to);

@@ -76,6 +76,8 @@ TEST(WritingSamples, ThePersonsOwnTextsComeFirstAndAreToppedUpWhenFew) {
         // Kept, in any case of the address: nothing is read again.
         w.server.clearRequests();
         EXPECT_EQ(samplesFor(w, QStringLiteral("ana@acme.example")), c.expected);
+        // Handing out the kept texts leaves them kept.
+        EXPECT_EQ(samplesFor(w, QStringLiteral("ana@acme.example")), c.expected);
         EXPECT_TRUE(w.server.requests().empty());
     }
 }
