@@ -166,6 +166,10 @@ TEST(GranolaNotes, CleaningAnAnswer) {
                   c.usable ? std::optional<std::string>(*c.usable) : std::nullopt)
             << c.raw;
     }
+    // Unclosed elements make the element pattern run out of time: it finds
+    // nothing, and the lone tags still go.
+    EXPECT_EQ(GranolaNotes::usableAnswer(QStringLiteral("<a>x").repeated(20000)), QString(20000, u'x'));
+
     EXPECT_EQ(GranolaNotes::firstEmail(q("Ask Ann (ann.lee+deals@firm.example) or bo@x.io")),
               QStringLiteral("ann.lee+deals@firm.example"));
     EXPECT_EQ(GranolaNotes::firstEmail(q("no address@here")), std::nullopt);
