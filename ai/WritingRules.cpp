@@ -73,24 +73,6 @@ int letterCount(QStringView text) {
 }
 
 
-// The lines of a text, split at every kind of line break, empty ones left out.
-QList<QStringView> nonEmptyLines(QStringView text) {
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size();
-        const char16_t c = end ? 0 : text[i].unicode();
-        if (!end && c != u'\n' && c != 0x0B && c != 0x0C && c != u'\r' && c != 0x85 && c != 0x2028 && c != 0x2029)
-            continue;
-        if (i > start)
-            lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    return lines;
-}
-
 // A line that says there are no rules: the word NONE, in any case, alone or
 // followed by punctuation ("NONE.", "None, no clear pattern", "none - no
 // pattern"), but not followed by another word ("None of the ...").

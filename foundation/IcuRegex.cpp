@@ -191,4 +191,20 @@ bool IcuRegex::matchesWhole(QStringView text) const {
     return withMatcher(d_, text, false, [](icu::RegexMatcher& m, UErrorCode& status) { return bool(m.matches(status)); });
 }
 
+QString IcuRegex::replacingMatches(QStringView text, QStringView with) const {
+    const std::vector<TextRange> found = matches(text);
+    if (found.empty())
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (const TextRange& r : found) {
+        out.append(text.sliced(from, r.start - from));
+        out.append(with);
+        from = r.end;
+    }
+    out.append(text.sliced(from));
+    return out;
+}
+
 } // namespace brx

@@ -46,6 +46,9 @@ public:
     std::vector<Match> allMatches(QStringView text) const;
     // True when the whole text matches.
     bool matchesWhole(QStringView text) const;
+    // The text with every match (matches()) replaced by `with`; a run cut
+    // short finds no match, so the text comes back unchanged.
+    QString replacingMatches(QStringView text, QStringView with) const;
 
     struct Impl; // the compiled pattern; opaque outside the source
 

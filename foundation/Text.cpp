@@ -75,6 +75,23 @@ bool containsCaseBlind(QStringView text, QLatin1StringView word) {
     return false;
 }
 
+QList<QStringView> nonEmptyLines(QStringView text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const char16_t c = end ? 0 : text[i].unicode();
+        if (!end && !isLineBreak(c))
+            continue;
+        if (i > start)
+            lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
 QString cutText(QStringView text, qsizetype limit) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype characters = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <cstring>
 #include <optional>
@@ -31,6 +32,16 @@ QString canonicalText(const QString& s);
 inline bool isSpaceOrTab(char16_t c) {
     return c == u'\t' || c == u' ' || (c >= 0x80 && QChar::category(c) == QChar::Separator_Space);
 }
+
+// A line break: line feed, vertical tab, form feed, carriage return, next
+// line (U+0085), line separator (U+2028) or paragraph separator (U+2029).
+constexpr bool isLineBreak(char32_t c) {
+    return c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// The lines of a text, split at every line break (a carriage return and line
+// feed together are one), the empty ones left out.
+QList<QStringView> nonEmptyLines(QStringView text);
 
 // Spaces and tabs (isSpaceOrTab) removed from both ends; line breaks stay.
 QStringView trimSpacesAndTabs(QStringView s);

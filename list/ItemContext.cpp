@@ -52,11 +52,6 @@ const TextSet& noteLabelsNotSpeakers() {
     return labels;
 }
 
-bool isNoteLineBreak(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 // White space, line breaks, quotation marks and apostrophes off both ends.
 QString trimmedNoteText(QStringView text) {
     return trimmedWhere(text,
@@ -173,7 +168,7 @@ std::vector<SourceLine> speakerLines(const QString& text, const TextList& ownNam
     std::vector<SourceLine> out;
     qsizetype begin = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isNoteLineBreak(text[i])) continue;
+        if (i < text.size() && !isLineBreak(text[i].unicode())) continue;
         const QString line = trimmedText(QStringView(text).sliced(begin, i - begin));
         begin = i + 1;
         if (line.isEmpty()) continue;

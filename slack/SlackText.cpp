@@ -14,23 +14,6 @@ namespace brx {
 
 namespace {
 
-// The text with every match of `pattern` replaced by `with`.
-QString replacingMatches(QStringView text, const IcuRegex& pattern, QStringView with) {
-    const std::vector<TextRange> found = pattern.matches(text);
-    if (found.empty())
-        return text.toString();
-    QString out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    for (const TextRange& r : found) {
-        out.append(text.sliced(from, r.start - from));
-        out.append(with);
-        from = r.end;
-    }
-    out.append(text.sliced(from));
-    return out;
-}
-
 bool isDirectType(const QString& channelType) {
     return channelType == u"im" || channelType == u"mpim";
 }
@@ -159,8 +142,8 @@ QString slack::slackPlainText(QStringView text, const TextMap<QString>& director
 QString slack::slackTextWithoutLinks(QStringView text, const TextMap<QString>& directory) {
     static const IcuRegex linkSpans(QStringLiteral("<(https?|mailto):[^>]*>"));
     static const IcuRegex bareLinks(QStringLiteral("https?://\\S+"));
-    const QString plain = slackPlainText(replacingMatches(text, linkSpans, {}), directory);
-    return replacingMatches(plain, bareLinks, {});
+    const QString plain = slackPlainText(linkSpans.replacingMatches(text, {}), directory);
+    return bareLinks.replacingMatches(plain, {});
 }
 
 TextList slack::slackNameHandles(const TextList& names) {
@@ -175,9 +158,9 @@ TextList slack::slackNameHandles(const TextList& names) {
             handles.push_back(handle);
     };
     for (const QString& name : names) {
-        QString cleaned = replacingMatches(lowercased(name), asides, space);
-        cleaned = replacingMatches(cleaned, otherCharacters, space);
-        cleaned = replacingMatches(cleaned, spaces, space);
+        QString cleaned = asides.replacingMatches(lowercased(name), space);
+        cleaned = otherCharacters.replacingMatches(cleaned, space);
+        cleaned = spaces.replacingMatches(cleaned, space);
         while (cleaned.startsWith(u' '))
             cleaned.remove(0, 1);
         while (cleaned.endsWith(u' '))

@@ -43,11 +43,6 @@ const IcuRegex& spacesPattern() {
     return re;
 }
 
-bool isLineBreak(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 // The text with the ranges of `ranges` replaced by `by`.
 QString replaced(QStringView text, const std::vector<TextRange>& ranges, QStringView by) {
     QString out;
@@ -121,7 +116,7 @@ std::optional<QString> triage::captureText(const QString& subject, const QString
     }
     qsizetype start = 0;
     for (qsizetype i = 0; i <= body.size(); ++i) {
-        if (i < body.size() && !isLineBreak(body[i]))
+        if (i < body.size() && !isLineBreak(body[i].unicode()))
             continue;
         const QString line = trimmedText(QStringView(body).sliced(start, i - start));
         if (!line.isEmpty())

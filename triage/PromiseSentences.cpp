@@ -25,27 +25,10 @@ bool startsCharacter(QStringView text, qsizetype at) {
     return finder.isAtBoundary();
 }
 
-bool isSentenceBreak(char32_t c) {
-    return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
 // Trims ".", "!", ";" and white space from both ends.
 QString trimmedOfMarks(QStringView text) {
     const auto drop = [](char32_t c) { return c == U'.' || c == U'!' || c == U';' || QChar::isSpace(c); };
     return trimmedWhere(text, drop).toString();
-}
-
-// The text with every match of `pattern` replaced by `with`.
-QString replacingMatches(const QString& text, const IcuRegex& pattern, QStringView with) {
-    QString out;
-    qsizetype from = 0;
-    for (const TextRange& r : pattern.matches(text)) {
-        out += QStringView(text).mid(from, r.start - from);
-        out += with;
-        from = r.end;
-    }
-    out += QStringView(text).mid(from);
-    return out;
 }
 
 bool isOneOf(const QString& word, std::initializer_list<const char16_t*> words) {
@@ -115,12 +98,12 @@ std::optional<Found> clausePromise(QStringView clause) {
         return std::nullopt;
     QString what = owed.front().what;
     if (containsCaseBlind(what, QLatin1StringView("and ")))
-        what = replacingMatches(what, andAgain, u"and ");
+        what = andAgain.replacingMatches(what, u"and ");
     std::optional<QString> due = owed.front().due;
     if (!due && (containsCaseBlind(what, QLatin1StringView("asap")) ||
                  containsCaseBlind(what, QLatin1StringView("as soon as ")) ||
                  containsCaseBlind(what, QLatin1StringView("right away")))) {
-        if (const QString shorter = trimmedText(replacingMatches(what, atOnce, {})); shorter != what) {
+        if (const QString shorter = trimmedText(atOnce.replacingMatches(what, {})); shorter != what) {
             what = shorter;
             due = QStringLiteral("ASAP");
         }
@@ -152,7 +135,7 @@ std::vector<QString> triage::splitSentences(QStringView text) {
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (isSentenceBreak(c))
+        if (isLineBreak(c))
             end(i, i + 1);
         else if ((c == u'.' || c == u'!' || c == u'?' || c == u';') &&
                  (i + 1 == text.size() || text[i + 1].isSpace()) && startsCharacter(text, i))

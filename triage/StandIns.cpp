@@ -1,6 +1,8 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
+#include "connectors/MCPClient.h"
+#include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "triage/CheckPromise.h"
@@ -11,9 +13,14 @@
 
 namespace brx {
 
-// Still missing: the meeting-notes connector's client; until then the model
-// holds one connector that asks nothing.
-std::shared_ptr<GranolaNotes> AppModel::firstGranola() { return std::make_shared<GranolaNotes>(); }
+// The meeting-notes connector over its service's MCP client, which signs in
+// with the credentials kept under "granola_tokens". Still missing: that
+// client's connection (connectors/MCPClient.cpp); until it exists every
+// question fails as not connected.
+std::shared_ptr<GranolaNotes> AppModel::firstGranola() {
+    return std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+        MCPAuth{GranolaNotes::endpoint(), QStringLiteral("Granola"), QString(Keychain::granolaTokens)}));
+}
 
 // Still missing: looking in the sent mail and the messages for the proof
 // that the promise was kept; until it exists no proof is found.
