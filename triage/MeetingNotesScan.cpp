@@ -59,14 +59,13 @@ QCoro::Task<void> triage::scanMeetingNotes(AppModel& model) {
         model,
         [&model](const GoogleAccount& account, Timestamp after, Timestamp until) {
             return meetingsEnded(model, account, after, until);
-        },
-        granolaSettledQuestion());
+        });
 }
 
 // Still missing: the pacing of the promise finder (how often a pass may read
 // the calendars); until it exists every sync cycle that may read the notes
 // runs a pass.
-QCoro::Task<void> triage::scanMeetingNotes(AppModel& model, EndedMeetingsRead readEnded, SettledQuestion settled) {
+QCoro::Task<void> triage::scanMeetingNotes(AppModel& model, EndedMeetingsRead readEnded) {
     if (!model.day().granolaConnected() || !data::dataSharingAgreed(model) || model.core().prefs().demoMode ||
         model.day().findingPromises)
         co_return;
@@ -100,12 +99,12 @@ QCoro::Task<void> triage::scanMeetingNotes(AppModel& model, EndedMeetingsRead re
         const QString key = meetingCheckKey(meeting);
         if (model.core().exactNow >= deadline)
             break;
-        if (!settled.question || !shouldAskSettled(model, meeting, key))
+        if (!shouldAskSettled(model, meeting, key))
             continue;
         const std::shared_ptr<GranolaNotes> notes = model.day().granola;
         if (!notes)
             break;
-        auto answer = co_await notes->ask(settled.question(meeting));
+        auto answer = co_await notes->ask(GranolaNotes::settledQuestion(meeting.title, meeting.start, meeting.attendees));
         if (!self)
             co_return;
         if (!answer) {
@@ -113,7 +112,7 @@ QCoro::Task<void> triage::scanMeetingNotes(AppModel& model, EndedMeetingsRead re
                 model.recordProblem(describe(answer.error()), ErrorSource{ErrorSource::Kind::granola, {}});
             break;
         }
-        SettledList outcomes = answer->has_value() ? settled.parse(**answer) : SettledList{};
+        SettledList outcomes = answer->has_value() ? GranolaNotes::parseSettled(**answer) : SettledList{};
         if (!model.day().granolaConnected())
             continue;
         co_await applySettled(model, std::move(outcomes), meeting, key);

@@ -19,15 +19,6 @@ class AppModel;
 
 namespace brx::triage {
 
-// How the pass puts the SETTLED question of a meeting and reads its answer;
-// without a question the settled checks are passed over.
-struct SettledQuestion {
-    std::function<QString(const Meeting&)> question;
-    std::function<std::vector<GranolaNotes::Settled>(const QString& answer)> parse;
-};
-// The meeting-notes connector's own question and reading.
-SettledQuestion granolaSettledQuestion();
-
 // The pass, while the meeting-notes service is connected, the user agreed
 // to share data and demo mode is off, never two at once: the meetings that
 // ended in the last 74 hours on each account's calendar (a failed read is
@@ -39,8 +30,8 @@ SettledQuestion granolaSettledQuestion();
 // ends by forgetting the checks and findings of meetings 98 hours old or
 // older and asking for a save.
 QCoro::Task<void> scanMeetingNotes(AppModel& model);
-// The same with the calendar read and the question given.
-QCoro::Task<void> scanMeetingNotes(AppModel& model, EndedMeetingsRead readEnded, SettledQuestion settled);
+// The same with the calendar read given.
+QCoro::Task<void> scanMeetingNotes(AppModel& model, EndedMeetingsRead readEnded);
 
 // Forgets the promise and settled checks dated 98 hours before now or
 // earlier and the findings of meetings that ended then.

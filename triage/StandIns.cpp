@@ -8,7 +8,6 @@
 #include "triage/CheckPromise.h"
 #include "triage/ComposeLink.h"
 #include "triage/GranolaNotes.h"
-#include "triage/MeetingNotesScan.h"
 #include "triage/PromiseSteps.h"
 
 namespace brx {
@@ -25,11 +24,6 @@ std::shared_ptr<GranolaNotes> AppModel::firstGranola() {
 // Still missing: looking in the sent mail and the messages for the proof
 // that the promise was kept; until it exists no proof is found.
 QCoro::Task<std::optional<QUrl>> triage::checkPromise(AppModel&, QString, bool) { co_return std::nullopt; }
-
-// Still missing: the meeting-notes connector's SETTLED question and the
-// reading of its answer; until they exist the meeting-notes pass asks no
-// meeting what it settled.
-triage::SettledQuestion triage::granolaSettledQuestion() { return {}; }
 
 // Still missing: making the plans of promise cards.
 QCoro::Task<void> triage::planPromises(AppModel&) { co_return; }

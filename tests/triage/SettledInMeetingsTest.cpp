@@ -421,7 +421,6 @@ struct PassWorld : SettledWorld {
     };
     std::function<void()> whileAsked;
     std::vector<QString> questions;
-    SettledList parsed = kBudgetApproved;
 
     explicit PassWorld(Timestamp now) : SettledWorld(now) {
         model->day().setGranolaConnected(true);
@@ -435,15 +434,12 @@ struct PassWorld : SettledWorld {
         model->addLoop(replyFrom("mail", "dana@acme.example"));
     }
     void pass() {
-        triage::SettledQuestion seam{[](const Meeting& m) { return QStringLiteral("SETTLED? ") + m.title; },
-                                     [this](const QString&) { return parsed; }};
         test::finish(triage::scanMeetingNotes(
             *model,
             [this](const GoogleAccount&, Timestamp, Timestamp) -> QCoro::Task<std::optional<std::vector<Meeting>>> {
                 // A copy: the task would move a member given as it is.
                 co_return std::optional<std::vector<Meeting>>(meetings);
-            },
-            seam));
+            }));
     }
     std::optional<Timestamp> done() const {
         const auto it = model->sync().settledChecks.find(meetingCheckKey(budgetReview()));
@@ -458,7 +454,8 @@ TEST(MeetingNotesPass, AMeetingIsAskedAfter15MinutesAndOnceMoreAfterTwoHours) {
     w.at(kEnd + 15 * kMinute);
     w.pass();
     ASSERT_EQ(w.questions.size(), 1u) << "15 minutes after the end";
-    EXPECT_EQ(w.questions[0], QStringLiteral("SETTLED? Budget review"));
+    const Meeting meeting = budgetReview();
+    EXPECT_EQ(w.questions[0], GranolaNotes::settledQuestion(meeting.title, meeting.start, meeting.attendees));
     EXPECT_EQ(w.model->sync().settledRetryAt.at(meetingCheckKey(budgetReview())), kEnd + 120 * kMinute);
     EXPECT_FALSE(w.done());
     w.at(kEnd + 119 * kMinute);
