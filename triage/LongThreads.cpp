@@ -18,7 +18,6 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "model/TickGate.h"
-#include "platform/LinkOpener.h"
 #include "triage/ThreadFacts.h"
 #include "triage/ThreadFiles.h"
 
@@ -64,6 +63,17 @@ struct ReadingMark {
         if (model) ThreadBriefReads::of(*model).reading.erase(id);
     }
 };
+
+// Whether a file's stored link may go to the browser: an https address of a
+// Google Docs or Drive page, as the thread's files are read. Briefs come
+// back from the state file, so the link is checked again when it opens.
+bool isGoogleFileLink(const Url& link) {
+    const QUrl url(link.text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || !url.userInfo().isEmpty() || url.port(443) != 443)
+        return false;
+    const QString host = lowercased(url.host());
+    return host == u"docs.google.com" || host == u"drive.google.com";
+}
 
 void keepBrief(AppModel& model, const QString& id, ThreadBrief brief) {
     model.sources().mutateThreadBriefs([&](ThreadBriefs& b) { b.briefs[id] = std::move(brief); });
@@ -172,7 +182,7 @@ QCoro::Task<> briefLongThread(AppModel& model, QString id) {
         b.written += 1;
     });
 
-    QString input = threadFactsText(messages, address, google::otherOwnAddresses(model, address),
+    QString input = threadFactsInput(messages, address, google::otherOwnAddresses(model, address),
                                     model.core().prefs().firstName, QTimeZone::systemTimeZone(), QLocale());
     QString instructions = threadFactsInstructions();
     const QString sent = input;
@@ -183,7 +193,7 @@ QCoro::Task<> briefLongThread(AppModel& model, QString id) {
     if (!alive) co_return;
     std::optional<TextList> facts;
     if (answer) {
-        facts = threadFacts(*answer, sent);
+        facts = parseThreadFacts(*answer, sent);
     } else {
         qCInfo(lcThreadBriefs) << "no key facts for a thread:" << describeForLog(answer.error());
         if (ai::isDailyLimitAnswer(answer.error())) ai::aiErrorNote(model, answer.error());
@@ -204,20 +214,17 @@ void openThreadFile(AppModel& model, const ThreadFile& file, const Loop& loop) {
                                            model.core().exactNow));
         return;
     }
-    std::optional<Url> link = file.link;
-    if (!link) {
+    std::optional<Url> link;
+    if (file.link && isGoogleFileLink(*file.link)) {
+        link = file.link;
+    } else {
+        if (file.link)
+            qCWarning(lcThreadBriefs) << "a thread file's link is no Docs or Drive page; opening its message";
         const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
         link = gmailWebURL(file.messageId, account ? account->email : std::nullopt);
     }
     if (!link) return;
-    // A file's link was read from a message: only the link opener's schemes
-    // go to the desktop.
-    const QUrl url(link->text, QUrl::StrictMode);
-    if (!isOpenableLink(url)) {
-        qCWarning(lcThreadBriefs) << "refused to open a thread file with scheme" << url.scheme().left(32);
-        return;
-    }
-    (void)model.openWebLink(url);
+    (void)model.openWebLink(QUrl(link->text, QUrl::StrictMode));
 }
 
 } // namespace brx::triage

@@ -44,8 +44,10 @@ bool canWriteThreadFacts(const AppModel& model);
 // Whether the entry `id` is still open on the message `messageId`.
 bool isBriefStillWanted(const AppModel& model, const QString& id, const QString& messageId);
 
-// Opens a file of an entry's thread: a linked file in the browser, an
-// attachment through the Gmail page of its message in the entry's account.
+// Opens a file of an entry's thread: a Docs or Drive file (an https link to
+// one of their pages) in the browser; an attachment, or a file whose stored
+// link is anything else, through the Gmail page of its message in the
+// entry's account.
 // A sample entry only shows a notice that there is nothing real to open.
 void openThreadFile(AppModel& model, const ThreadFile& file, const Loop& loop);
 

@@ -21,7 +21,8 @@ constexpr std::size_t kMostOtherAttendees = 3;
 } // namespace
 
 std::optional<Meeting> triage::toRaiseInMeeting(const AppModel& model, const Loop& loop) {
-    if (loop.isFromCodingAgent() || !loop.counterpartEmail)
+    // An empty address is no address: it would match an attendee without one.
+    if (loop.isFromCodingAgent() || !loop.counterpartEmail || loop.counterpartEmail->isEmpty())
         return std::nullopt;
     if (loop.kind != Loop::Kind::reply && loop.kind != Loop::Kind::followUp && loop.kind != Loop::Kind::promise)
         return std::nullopt;

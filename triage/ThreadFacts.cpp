@@ -9,7 +9,6 @@
 #include "foundation/TextCharacters.h"
 #include "model/records/EmailMessage.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -57,7 +56,7 @@ qsizetype spaceWords(const QString& line) {
 
 } // namespace
 
-QString threadFactsText(const std::vector<EmailMessage>& messages, const QString& accountAddress,
+QString threadFactsInput(const std::vector<EmailMessage>& messages, const QString& accountAddress,
                         const TextList& otherAddresses, const QString& firstName, const QTimeZone& zone,
                         const QLocale& locale) {
     TextSet own{lowercased(accountAddress)};
@@ -96,10 +95,16 @@ QString threadFactsText(const std::vector<EmailMessage>& messages, const QString
     return lines.join(u'\n');
 }
 
-TextList threadFacts(const QString& answer, const QString& sent) {
+TextList parseThreadFacts(const QString& answer, const QString& sent) {
+    static const IcuRegex lineBreak(QStringLiteral(R"(\r\n|[\r\n\x{2028}\x{2029}])"));
     TextList kept;
-    const QStringList lines = answer.split(
-        QRegularExpression(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]")), Qt::SkipEmptyParts);
+    QStringList lines;
+    qsizetype from = 0;
+    for (const TextRange& range : lineBreak.matches(answer)) {
+        lines << answer.sliced(from, range.start - from);
+        from = range.end;
+    }
+    lines << answer.sliced(from);
     for (const QString& line : lines) {
         const std::optional<QString> fact = checkedFact(line, sent);
         if (!fact || std::ranges::find(kept, *fact) != kept.end()) continue;

@@ -22,13 +22,13 @@ namespace triage {
 // The thread (oldest first) as the model reads it: who the user is, then the
 // last 15 messages with their sender ("the user" for the user's own), date,
 // attachments and text (cut at 1500 characters), then the ask.
-QString threadFactsText(const std::vector<EmailMessage>& messages, const QString& accountAddress,
+QString threadFactsInput(const std::vector<EmailMessage>& messages, const QString& accountAddress,
                         const TextList& otherAddresses, const QString& firstName, const QTimeZone& zone,
                         const QLocale& locale);
 
 // The fact lines of the model's answer to `sent`: each checked, repeats left
 // out, at most five.
-TextList threadFacts(const QString& answer, const QString& sent);
+TextList parseThreadFacts(const QString& answer, const QString& sent);
 
 // One line of the answer cleaned of bullets and stray emphasis, ending in a
 // full stop; none when it is empty, NONE, too long, quotes, speaks of "the

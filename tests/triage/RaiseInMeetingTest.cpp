@@ -80,6 +80,18 @@ TEST_F(RaiseInMeetingTest, TheNextSmallMeetingWithThePersonWithinAWeek) {
     Loop noAddress = card();
     noAddress.counterpartEmail.reset();
     EXPECT_FALSE(raised(noAddress));
+    model.core().setMeetings({test::halfHourMeeting(q("nameless"), now + 3600, {"", "me@acme.com"})});
+    noAddress.counterpartEmail = QString();
+    EXPECT_FALSE(raised(noAddress));
+
+    // The user's own addresses leave the count in any letter case; with no
+    // meeting ahead there is none.
+    model.core().setMeetings(
+        {test::halfHourMeeting(q("own"), now + 3600, {"ME@Acme.com", "ana@acme.com", "b@x.com", "c@x.com"})});
+    EXPECT_EQ(raised(card()), q("own"));
+    model.core().setMeetings({});
+    model.day().setWeekMeetings({});
+    EXPECT_FALSE(raised(card()));
 }
 
 } // namespace

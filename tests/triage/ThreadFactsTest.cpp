@@ -33,7 +33,7 @@ TEST(ThreadFacts, TextOfAThread) {
     mine.snippet = q("Sure, the 14th works.");
     const EmailMessage bare = mailAt("m3", "bo@acme.example", 60, "  Thanks!  ");
 
-    const QString text = triage::threadFactsText({fromDana, mine, bare}, kMe, {q("me@alias.example")},
+    const QString text = triage::threadFactsInput({fromDana, mine, bare}, kMe, {q("me@alias.example")},
                                                  q("Sam"), kFactsZone, kFactsLocale);
     const QStringList expected{
         q("The user is Sam <me@firm.example>, who also writes as me@alias.example."),
@@ -78,7 +78,7 @@ TEST(ThreadFacts, TextKeepsTheLastFifteenMessagesAndCutsLongOnes) {
             const std::string body = "Body number " + std::to_string(i) + " here.";
             thread.push_back(mailAt("m", "dana@acme.example", i, body.c_str()));
         }
-        const QString text = triage::threadFactsText(thread, kMe, {}, {}, kFactsZone, kFactsLocale);
+        const QString text = triage::threadFactsInput(thread, kMe, {}, {}, kFactsZone, kFactsLocale);
         EXPECT_TRUE(text.startsWith(q("The user is me@firm.example.\n"))) << c.name;
         EXPECT_EQ(text.count(q("\n---\n")), qsizetype(std::min(c.count, 15) + 1)) << c.name;
         EXPECT_TRUE(text.contains(q("Body number %1 here.").arg(c.firstKept))) << c.name;
@@ -89,7 +89,7 @@ TEST(ThreadFacts, TextKeepsTheLastFifteenMessagesAndCutsLongOnes) {
     const QString head = QString(1490, u'a') + QString(10, u' ');
     const EmailMessage longOne =
         mailAt("m", "dana@acme.example", 0, (head + QString(500, u'b')).toUtf8().constData());
-    const QString text = triage::threadFactsText({longOne}, kMe, {}, {}, kFactsZone, kFactsLocale);
+    const QString text = triage::threadFactsInput({longOne}, kMe, {}, {}, kFactsZone, kFactsLocale);
     EXPECT_TRUE(text.contains(u'\n' + QString(1490, u'a') + q("…\n---\n"))) << "cut and trimmed";
     EXPECT_FALSE(text.contains(u'b'));
 }
@@ -168,7 +168,7 @@ TEST(ThreadFacts, FactsOfAnAnswer) {
          {q("Fact 1."), q("Fact 2."), q("Fact 3."), q("Fact 4."), q("Fact 5.")}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(triage::threadFacts(c.answer, sent), c.facts) << c.name;
+        EXPECT_EQ(triage::parseThreadFacts(c.answer, sent), c.facts) << c.name;
 }
 
 } // namespace
