@@ -37,9 +37,6 @@ struct DayNote {
 };
 // The midday check-in's title and body when one is due now; none otherwise.
 std::optional<DayNote> middayCheckInNote(AppModel& model);
-// The last call before the end of the day: what is due today or overdue, in
-// the hour before the end-of-day time of a work day; none otherwise.
-std::optional<DayNote> lastCallNote(AppModel& model);
 // Sends the morning summary by the channel the user chose; true when it went.
 QCoro::Task<bool> sendMorningSummary(AppModel& model);
 

@@ -21,6 +21,7 @@
 #include "model/ModelDefaults.h"
 #include "model/TickGate.h"
 #include "shell/Notifier.h"
+#include "triage/LastCall.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -73,7 +74,7 @@ void day::postDayNotifications(AppModel& model) {
     if (!model.day().notified.contains(lastCall) &&
         intervalHasPassed(model.day().lastCallCheckedAt, model.core().exactNow, kLastCallLookEvery)) {
         model.day().lastCallCheckedAt = model.core().exactNow;
-        if (const std::optional<day::DayNote> note = day::lastCallNote(model)) {
+        if (const std::optional<Notifier::Text> note = triage::lastCallNotice(model)) {
             postDayNote(model, lastCall, note->title, note->body);
             day::markDayNotePosted(model, lastCall);
         }
@@ -212,12 +213,6 @@ bool day::isTodaysDayNote(const QString& identifier, const QString& suffix) {
 // Still missing: the day rhythm's midday check-in (due when a free stretch of
 // the day begins, with its own wording); until it exists none is due.
 std::optional<day::DayNote> day::middayCheckInNote(AppModel&) {
-    return std::nullopt;
-}
-
-// Still missing: the loop finders' last call (due in the last hour before
-// the end of the day, with its own wording); until it exists none is due.
-std::optional<day::DayNote> day::lastCallNote(AppModel&) {
     return std::nullopt;
 }
 

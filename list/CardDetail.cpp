@@ -87,11 +87,6 @@ std::optional<QString> openInName(const Loop& loop) {
     return std::nullopt;
 }
 
-bool dueForStillWaiting(const Loop& loop, Timestamp now) {
-    return loop.kind == Loop::Kind::followUp && !loop.promise && loop.status == Loop::Status::open &&
-           loop.waitAnyway != true && now - loop.receivedAt >= 1209600;
-}
-
 std::optional<QString> meetingNotesKey(const Loop& loop) {
     if (loop.isDemo)
         return std::nullopt;

@@ -117,10 +117,6 @@ std::optional<QString> openInName(const Loop& loop);
 // short month and day.
 QString whenShort(Timestamp date, Timestamp now);
 
-// True for an open follow-up without a promise, not kept waiting, that came
-// two weeks or more before `now`.
-bool dueForStillWaiting(const Loop& loop, Timestamp now);
-
 // The key of the meeting notes about the card's person: "person:" and the
 // lowercased address (or counterpart) for a non-sample reply, follow-up or
 // promise from mail, Slack, meeting notes or added by hand.

@@ -6,6 +6,7 @@
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
+#include "triage/QuietDay.h"
 
 namespace brx::list {
 
@@ -14,7 +15,7 @@ constexpr double kWeek = 604800;
 } // namespace
 
 std::optional<StillWaitingPrompt> stillWaitingPrompt(const Loop& loop, Timestamp now) {
-    if (!dueForStillWaiting(loop, now))
+    if (!triage::isQuietWait(loop, now))
         return std::nullopt;
     const QString name = cardText(firstName(loop.counterpart, QString()), 200);
     StillWaitingPrompt prompt;

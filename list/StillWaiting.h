@@ -26,7 +26,7 @@ struct StillWaitingPrompt {
     NoteButton letGo;
 };
 
-// The box while the follow-up is due for the question (dueForStillWaiting);
+// The box while the follow-up is due for the question (a quiet wait);
 // none otherwise. The person is the stored counterpart's first name.
 std::optional<StillWaitingPrompt> stillWaitingPrompt(const Loop& loop, Timestamp now);
 

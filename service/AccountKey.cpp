@@ -1,6 +1,10 @@
 #include "service/AccountKey.h"
 
+#include "foundation/Text.h"
+#include "model/AppModel.h"
 #include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "service/CrossMacSync.h"
 
 namespace brx {
 
@@ -39,6 +43,28 @@ std::optional<QString> service::accountKey(const Loop& card) {
         return promiseAccount(card);
     }
     return std::nullopt;
+}
+
+bool service::readsLoopHere(const AppModel& model, const Loop& card) {
+    std::optional<QString> key;
+    switch (card.source) {
+    case LoopSource::gmail:
+        if (const std::optional<QString> account = accountKey(card))
+            key = QStringLiteral("google:") + lowercased(*account);
+        break;
+    case LoopSource::slack:
+        if (const std::optional<SlackIdentity>& identity = model.sources().slackIdentity)
+            key = QStringLiteral("slack:") + identity->teamId;
+        break;
+    case LoopSource::github:
+    case LoopSource::granola:
+    case LoopSource::linear:
+        key = accountKey(card);
+        break;
+    default:
+        break;
+    }
+    return !key || mayReadSource(model, *key);
 }
 
 } // namespace brx

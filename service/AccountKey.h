@@ -6,6 +6,7 @@
 #include <optional>
 
 namespace brx {
+class AppModel;
 struct Loop;
 } // namespace brx
 
@@ -17,5 +18,11 @@ namespace brx::service {
 // ":"-separated parts); for the coding agents and added cards, its promise's
 // account. None otherwise.
 std::optional<QString> accountKey(const Loop& card);
+
+// Whether this computer reads the card's source, by that source's lease:
+// "google:" and the account (lower-cased) for mail, "slack:" and the
+// workspace, "github", "granola", "linear". True when the list is not
+// shared, and for a card whose source has no lease.
+bool readsLoopHere(const AppModel& model, const Loop& card);
 
 } // namespace brx::service

@@ -32,9 +32,9 @@
 #include "trackers/LinearSync.h"
 #include "triage/Candidates.h"
 #include "triage/GoneQuiet.h"
-#include "triage/LoopFinders.h"
 #include "triage/MeetingNotesScan.h"
 #include "triage/PromiseSteps.h"
+#include "triage/QuietDay.h"
 
 #include <QPointer>
 #include <QScopeGuard>

@@ -27,7 +27,8 @@ bool triage::isOpenForTodo(const Loop& card) {
 
 triage::NotificationTarget triage::notificationTarget(const QString& id, const std::vector<Loop>& loops) {
     static const QLatin1String rhythm[] = {QLatin1String("morning:"), QLatin1String("midday:"),
-                                           QLatin1String("shutdown:"), QLatin1String("first-sync:")};
+                                           QLatin1String("lastcall:"), QLatin1String("shutdown:"),
+                                           QLatin1String("first-sync:")};
     if (std::any_of(std::begin(rhythm), std::end(rhythm), [&](QLatin1String p) { return id.startsWith(p); }))
         return NotificationTarget::dayRhythm;
     const bool open = std::any_of(loops.begin(), loops.end(), [&](const Loop& l) {

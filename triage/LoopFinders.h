@@ -14,7 +14,6 @@ struct Loop;
 namespace brx::triage {
 
 // Finders and closers (triage/LoopFinders.cpp).
-void letGoQuietWaits(AppModel& model);
 // Runs the invitation-clash check for the item `id`: what on the calendar
 // the invitation's time clashes with goes into the model's clashes.
 QCoro::Task<void> checkInviteClash(AppModel& model, QString id);

@@ -54,13 +54,16 @@ std::vector<Meeting> list::meetingsLeftToday(const AppModel& model) {
     return leftOnDay(model.core().meetings(), model.core().exactNow, Calendar::current());
 }
 
-std::optional<QString> list::dueNotice(AppModel& model, bool withLinks) {
-    // The needs-you list, then the open promises folded under a recap card
-    // there (they would be missed otherwise).
+std::vector<const Loop*> list::needsYouWithRecapPromises(AppModel& model) {
     std::vector<const Loop*> candidates = model.needsYouPointers();
     for (const Loop* loop : list::activePointers(model))
         if (loop->kind == Loop::Kind::promise && list::recapCard(model, *loop))
             candidates.push_back(loop);
+    return candidates;
+}
+
+std::optional<QString> list::dueNotice(AppModel& model, bool withLinks) {
+    const std::vector<const Loop*> candidates = list::needsYouWithRecapPromises(model);
 
     const QString dueToday = QStringLiteral("Due today");
     const QString overdue = QStringLiteral("Overdue");

@@ -28,6 +28,9 @@ std::vector<Loop> snoozedLoops(const AppModel& model);
 Timestamp shutdownToday(const AppModel& model);
 // The meetings that start today and have not ended, in stored order.
 std::vector<Meeting> meetingsLeftToday(const AppModel& model);
+// The needs-you list, then the open promises folded under a recap card
+// there (which that list leaves out), in list order; a card may come twice.
+std::vector<const Loop*> needsYouWithRecapPromises(AppModel& model);
 // One sentence of what is due today and what is overdue, or none. With
 // links each phrase carries "[[card:<id>]]" references for the agents.
 std::optional<QString> dueNotice(AppModel& model, bool withLinks);

@@ -298,15 +298,19 @@ TEST(DayNotes, TheWindDownNoteFollowsTheLookTheOverrideAndItsLimits) {
     }
 }
 
-// The last call has no wording of its own yet: in the last hour of the day,
-// with an item due today, no last-call note goes.
-TEST(DayNotes, NoLastCallGoesUntilItHasItsOwnWording) {
+// In the last hour of the day, with an item due today, the last call goes
+// once, at the first look of that hour.
+TEST(DayNotes, TheLastCallGoesOnceInTheLastHour) {
     Day d;
     Loop due = test::loop(QStringLiteral("gmail:due"));
     due.askedBy = local(kWednesday, 12, 0);
     d.model.core().setLoops({due});
-    d.runMinutes(local(kWednesday, 16, 0), local(kWednesday, 16, 59));
-    EXPECT_EQ(d.count(QStringLiteral("lastcall:")), 0);
+    d.runMinutes(local(kWednesday, 15, 0), local(kWednesday, 16, 59));
+    ASSERT_EQ(d.count(QStringLiteral("lastcall:")), 1);
+    const auto lastCall = std::find_if(d.posted.begin(), d.posted.end(), [](const Notifier::Notification& n) {
+        return n.identifier.startsWith(QStringLiteral("lastcall:"));
+    });
+    EXPECT_EQ(lastCall->title, "1 due today");
 }
 
 TEST(DayNotes, NothingGoesOnADayOffAndANoteWaitingAtMidnightIsDropped) {

@@ -261,7 +261,7 @@ TEST(CardTexts, WhatANotificationOpens) {
                                                 {"midday:9", T::dayRhythm},
                                                 {"shutdown:9", T::dayRhythm},
                                                 {"first-sync:me@work.example", T::dayRhythm},
-                                                {"lastcall:9", T::gone}})
+                                                {"lastcall:9", T::dayRhythm}})
         EXPECT_EQ(triage::notificationTarget(q(id), loops), target) << id;
 }
 

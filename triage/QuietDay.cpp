@@ -1,0 +1,197 @@
+// The quiet day's lines and meeting look-ups, and letting go of quiet waits.
+
+#include "triage/QuietDay.h"
+
+#include "foundation/Text.h"
+#include "google/MailReads.h"
+#include "list/LoopChanges.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/DayTextFormat.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Interaction.h"
+#include "model/records/Moment.h"
+#include "model/records/Today.h"
+#include "service/AccountKey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace brx {
+
+namespace {
+
+// A wait counts as quiet this long after it began...
+constexpr double kQuietAfter = 1209600; // 14 days
+// ...and is let go this long after the user was asked about it.
+constexpr double kLetGoAfterAsking = 604800; // 7 days
+const QString kLetGoText = QStringLiteral("Let go after three quiet weeks");
+const QString kJoin = QStringLiteral(" \u00b7 ");
+
+std::vector<Meeting> todayThenWeek(const AppModel& model) {
+    std::vector<Meeting> all = model.core().meetings();
+    const std::vector<Meeting>& week = model.day().weekMeetings();
+    all.insert(all.end(), week.begin(), week.end());
+    return all;
+}
+
+bool attends(const Meeting& m, const std::optional<QString>& address, const std::optional<QString>& domain) {
+    if (!domain && !address)
+        return false;
+    const QString suffix = domain ? QStringLiteral("@") + *domain : QString();
+    return std::any_of(m.attendees.begin(), m.attendees.end(), [&](const Meeting::Attendee& a) {
+        const QString email = lowercased(a.email);
+        return domain ? email.endsWith(suffix) : email == *address;
+    });
+}
+
+} // namespace
+
+QString triage::lengthText(double seconds) {
+    const qint64 minutes = std::isfinite(seconds) ? qint64(seconds / 60) : 0;
+    if (minutes < 60)
+        return QString::number(minutes) + QStringLiteral(" min");
+    const qint64 hours = minutes / 60;
+    const qint64 rest = minutes % 60;
+    if (rest <= 4)
+        return QString::number(hours) + QStringLiteral(" h");
+    return QString::number(hours) + QStringLiteral(" h ") + QString::number(rest / 5 * 5) + QStringLiteral(" min");
+}
+
+std::optional<QString> triage::quietDayLine(const AppModel& model) {
+    const Timestamp morning = day::morningTimeToday(model);
+    const Timestamp end = list::shutdownToday(model);
+    const Timestamp now = model.core().exactNow;
+    if (now < morning || !(now < end))
+        return std::nullopt;
+    const std::size_t left = list::meetingsLeftToday(model).size();
+    const Calendar calendar = Calendar::current();
+    const qint64 today = calendar.dayNumber(now);
+    const std::vector<Meeting>& meetings = model.core().meetings();
+    const bool over = std::any_of(meetings.begin(), meetings.end(), [&](const Meeting& m) {
+        return calendar.dayNumber(m.start) == today && m.end <= now;
+    });
+    QString text = lengthText(end - now) + QStringLiteral(" left");
+    if (left == 0) {
+        if (!knowsTheCalendar(model))
+            return text;
+        return text + kJoin + (over ? QStringLiteral("no more meetings") : QStringLiteral("no meetings today"));
+    }
+    return text + kJoin + (left == 1 ? QStringLiteral("1 meeting") : QString::number(left) + QStringLiteral(" meetings"));
+}
+
+bool triage::knowsTheCalendar(const AppModel& model) {
+    if (model.core().prefs().demoMode)
+        return true;
+    if (model.sources().googleAccounts().empty())
+        return false;
+    return model.day().calendarRead();
+}
+
+std::optional<Meeting> triage::nextMeetingAhead(const AppModel& model) {
+    return earliestMeetingAfter(todayThenWeek(model), model.core().exactNow);
+}
+
+std::optional<QString> triage::glanceSummaryLine(const std::optional<Meeting>& next,
+                                                 const std::vector<QString>& waitingOn, Timestamp now,
+                                                 bool calendarKnown) {
+    QStringList parts;
+    if (next)
+        parts << QStringLiteral("Next: ") + next->title + kJoin + meetingDayWords(next->start, now);
+    TextList names;
+    std::set<QString> seen;
+    for (const QString& name : waitingOn)
+        if (!name.isEmpty() && seen.insert(name).second)
+            names.push_back(name);
+    if (names.size() >= 3)
+        parts << QStringLiteral("waiting on ") + QString::number(names.size()) + QStringLiteral(" people");
+    else if (!names.empty())
+        parts << QStringLiteral("waiting on ") + localeAndList(names);
+    if (!parts.isEmpty())
+        return upperFirst(parts.join(kJoin));
+    if (calendarKnown)
+        return QStringLiteral("No meetings ahead");
+    return std::nullopt;
+}
+
+QString triage::meetingDayWords(Timestamp date, Timestamp now) {
+    const Calendar calendar = Calendar::current();
+    const qint64 day = calendar.dayNumber(date);
+    const qint64 today = calendar.dayNumber(now);
+    if (day == today)
+        return QStringLiteral("today ") + shortTimeText(date);
+    if (day == today + 1)
+        return QStringLiteral("tomorrow ") + shortTimeText(date);
+    return weekdayAndTimeText(date);
+}
+
+std::vector<Meeting> triage::meetingsAheadWith(const std::vector<Meeting>& meetings, Timestamp now,
+                                               const std::optional<QString>& address,
+                                               const std::optional<QString>& domain, qsizetype limit) {
+    std::vector<Meeting> ahead;
+    for (const Meeting& m : meetings)
+        if (m.end > now && attends(m, address, domain))
+            ahead.push_back(m);
+    sortMeetingsByStart(ahead);
+    std::vector<Meeting> out;
+    std::set<QString> events;
+    for (Meeting& m : ahead) {
+        if (qsizetype(out.size()) >= limit)
+            break;
+        if (events.insert(m.uid.value_or(m.id)).second)
+            out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<Meeting> triage::meetingsAheadWith(const AppModel& model, const std::optional<QString>& address,
+                                               const std::optional<QString>& domain, qsizetype limit) {
+    return meetingsAheadWith(todayThenWeek(model), model.core().exactNow, address, domain, limit);
+}
+
+std::optional<Meeting> triage::earliestMeetingAfter(const std::vector<Meeting>& meetings, Timestamp date) {
+    const Meeting* best = nullptr;
+    for (const Meeting& m : meetings)
+        if (m.start > date && (!best || m.start < best->start))
+            best = &m;
+    if (!best)
+        return std::nullopt;
+    return *best;
+}
+
+void triage::sortMeetingsByStart(std::vector<Meeting>& meetings) {
+    std::stable_sort(meetings.begin(), meetings.end(),
+                     [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
+}
+
+bool triage::isQuietWait(const Loop& loop, Timestamp now) {
+    return loop.kind == Loop::Kind::followUp && !loop.promise && loop.status == Loop::Status::open &&
+           loop.waitAnyway != true && now - loop.receivedAt >= kQuietAfter;
+}
+
+bool triage::isQuietWait(const AppModel& model, const Loop& loop) {
+    return isQuietWait(loop, model.core().exactNow);
+}
+
+void triage::letGoQuietWaits(AppModel& model) {
+    for (const Loop& loop : list::followUpsNeedingYou(model)) {
+        if (loop.isDemo)
+            continue;
+        const Timestamp now = model.core().exactNow;
+        if (!isQuietWait(loop, now) || !service::readsLoopHere(model, loop))
+            continue;
+        if (!loop.askedStillWaitingAt) {
+            list::markAskedStillWaiting(model, loop.id);
+            continue;
+        }
+        if (now - *loop.askedStillWaitingAt < kLetGoAfterAsking)
+            continue;
+        google::closeOnItsOwn(model, loop.id, kLetGoText, std::nullopt, Interaction::Outcome::gaveUp);
+    }
+}
+
+} // namespace brx
