@@ -21,6 +21,7 @@
 #include "shell/Notifier.h"
 #include "slack/WaitingSummary.h"
 #include "triage/CaptureToSelf.h"
+#include "triage/InvestorUpdates.h"
 #include "triage/PaidAlready.h"
 #include "triage/WrittenPromises.h"
 
@@ -70,11 +71,11 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // Still missing, in the pass's order: releasing the calendar holds waiting to
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
 // blocks per account, moving clashing holds, invitations and calendar
-// details) and the Gmail-based checks of promises kept, investor updates,
-// meeting notes and sent recaps. Until they exist the pass goes straight
-// from the aliases to the mail: the inbox, the sent mail, the recheck of the
-// open mail cards, the answers to Slack cards, the bills paid already, the
-// promises written in sent mail and the notes mailed to oneself.
+// details) and the Gmail-based checks of promises kept, meeting notes and
+// sent recaps. Until they exist the pass goes straight from the aliases to
+// the mail: the inbox, the sent mail, the recheck of the open mail cards, the
+// answers to Slack cards, the bills paid already, the promises written in
+// sent mail, the notes mailed to oneself and the investor updates due.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -152,6 +153,10 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     QCoro::Task<void> notes = triage::readCaptureMail(model, gmail, *address);
     co_await std::move(notes);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> updates = triage::checkInvestorUpdates(model, gmail, *address);
+    co_await std::move(updates);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
 

@@ -19,6 +19,7 @@
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"
 #include "triage/IntroPromise.h"
+#include "triage/InvestorUpdates.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -183,7 +184,7 @@ void pressPromiseButton(AppModel& model, const QString& id, QStringView button) 
     else if (is(PromiseButton::invite))
         day::book(model, invite->cardId, invite->slot);
     else if (is(PromiseButton::draftUpdate))
-        handOff(triage::draftUpdate(self, id), "update draft");
+        handOff(triage::draftInvestorUpdate(self, id), "update draft");
     else if (is(PromiseButton::fileIssue))
         handOff(trackers::fileFixIssue(self, id, false), "fix filing");
 }

@@ -10,7 +10,7 @@
 #include "model/ListState.h"
 #include "model/SyncState.h"
 #include "trackers/FixNoteProblem.h"
-#include "triage/ComposeLink.h"
+#include "triage/InvestorUpdates.h"
 #include "triage/PromiseAccount.h"
 
 #include "sending/LinearCommentReply.h"
@@ -49,7 +49,7 @@ void sending::sendLoop(AppModel& model, const QString& id) {
 
     // An investor update is sent from Gmail's compose page.
     if (hasIdPrefix(id, LoopIdPrefix::update)) {
-        if (const std::optional<Url> link = triage::updateComposeLink(model, id))
+        if (const std::optional<Url> link = triage::investorUpdateComposeURL(model, id))
             (void)model.openWebLink(QUrl(link->text));
         else
             model.core().setToast(

@@ -4,13 +4,7 @@
 #include "model/StandInCalls.h"
 #include "triage/CheckPromise.h"
 
-#include <QLoggingCategory>
-
 namespace brx {
-
-namespace {
-Q_LOGGING_CATEGORY(lcPromiseSteps, "brenvix.promises")
-} // namespace
 
 QCoro::Task<std::optional<QUrl>> triage::writePromiseNote(QPointer<AppModel> model, QString id) {
     if (!model)
@@ -22,13 +16,5 @@ QCoro::Task<std::optional<QUrl>> triage::writePromiseNote(QPointer<AppModel> mod
 }
 
 std::optional<triage::PromisedInvite> triage::promisedInvite(const AppModel&, const Loop&) { return std::nullopt; }
-
-QCoro::Task<> triage::draftUpdate(QPointer<AppModel> model, QString id) {
-    if (!model)
-        co_return;
-    recordStandInCall(*model, QStringLiteral("draftUpdate"), {id});
-    qCInfo(lcPromiseSteps) << "Brenvix: drafting a recurring update is not built yet:" << id;
-    co_return;
-}
 
 } // namespace brx

@@ -1,8 +1,7 @@
 #pragma once
 
 // The steps a promise card offers that other areas carry out: writing the
-// promised note, the invitation a promise calls for, and drafting the
-// recurring update.
+// promised note and the invitation a promise calls for.
 
 #include "foundation/Timestamp.h"
 
@@ -37,12 +36,6 @@ struct PromisedInvite {
 // Still missing: reading the promise's words for an invitation; until then
 // no promise offers one.
 std::optional<PromisedInvite> promisedInvite(const AppModel& model, const Loop& loop);
-
-// Drafts the next recurring update of the card `id` from the last one sent
-// and what happened since (the id in draftingLoopIDs meanwhile).
-// Still missing: reading the last update and drafting it; until then the ask
-// is only noted and nothing is drafted.
-QCoro::Task<> draftUpdate(QPointer<AppModel> model, QString id);
 
 } // namespace triage
 } // namespace brx

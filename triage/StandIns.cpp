@@ -6,7 +6,6 @@
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 #include "triage/CheckPromise.h"
-#include "triage/ComposeLink.h"
 #include "triage/GranolaNotes.h"
 #include "triage/PromiseSteps.h"
 
@@ -27,12 +26,6 @@ QCoro::Task<std::optional<QUrl>> triage::checkPromise(AppModel&, QString, bool) 
 
 // Still missing: making the plans of promise cards.
 QCoro::Task<void> triage::planPromises(AppModel&) { co_return; }
-
-// Still missing: the investor update's Gmail compose link (its recipients,
-// the subject moved on to this period and the draft as the body, or on the
-// clipboard when too long). Until it exists no update has a link here, and
-// sending one says to open it on the Mac that found it.
-std::optional<Url> triage::updateComposeLink(AppModel&, const QString&) { return std::nullopt; }
 
 } // namespace brx
 

@@ -12,9 +12,9 @@ bool staysAsItIs(char32_t c) {
     return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == u'-' || c == u'.' || c == u'_' || c == u'~';
 }
 
-// The value with every other character as %XX of its UTF-8 bytes; none for
-// text that is not valid Unicode (a lone surrogate).
-std::optional<QString> encoded(const QString& value) {
+} // namespace
+
+std::optional<QString> composeLinkValue(const QString& value) {
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0, width = 1; i < value.size(); i += width) {
@@ -32,8 +32,6 @@ std::optional<QString> encoded(const QString& value) {
     return out;
 }
 
-} // namespace
-
 std::optional<Url> gmailComposeURL(const QString& to, const QString& subject, const QString& body,
                                    const std::optional<QString>& account) {
     QList<QPair<QString, QString>> items;
@@ -48,7 +46,7 @@ std::optional<Url> gmailComposeURL(const QString& to, const QString& subject, co
 
     QStringList query;
     for (const auto& [key, value] : items) {
-        const std::optional<QString> text = encoded(value);
+        const std::optional<QString> text = composeLinkValue(value);
         if (!text)
             return std::nullopt;
         query << key + u'=' + *text;

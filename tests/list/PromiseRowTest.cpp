@@ -330,13 +330,14 @@ TEST_F(PromiseRowTest, DraftingTheUpdateAndFilingTheFixRunOnTheirOwn) {
     list::pressPromiseButton(model(), update.id, u"draftUpdate");
     list::pressPromiseButton(model(), fix.id, u"fileIssue");
     QCoreApplication::processEvents();
-    EXPECT_EQ(standInCalls(model()),
-              (std::vector<StandInCall>{{q("draftUpdate"), {update.id}}, {q("fileFixIssue"), {fix.id}}}));
+    // The update's draft is under way (reading the last update).
+    EXPECT_EQ(standInCalls(model()), (std::vector<StandInCall>{{q("fileFixIssue"), {fix.id}}}));
+    EXPECT_TRUE(model().list().draftingLoopIDs().contains(update.id));
     // While the fix is being filed a second press files nothing more.
     model().agents().setFilingIssues({fix.id});
     list::pressPromiseButton(model(), fix.id, u"fileIssue");
     QCoreApplication::processEvents();
-    EXPECT_EQ(standInCalls(model()).size(), 2u);
+    EXPECT_EQ(standInCalls(model()).size(), 1u);
 }
 
 TEST_F(PromiseRowTest, NotMineClosesAMeetingPromiseWithoutCountingItKept) {
