@@ -31,6 +31,7 @@
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearSync.h"
 #include "triage/Candidates.h"
+#include "triage/ChangesRequested.h"
 #include "triage/GoneQuiet.h"
 #include "triage/MeetingNotesScan.h"
 #include "triage/PromiseSteps.h"
@@ -187,7 +188,7 @@ std::vector<shell::GitHubStep> shell::standardGitHubSteps() {
              if (!read)
                  co_return read.error();
              if (self)
-                 trackers::applyChangesRequested(m, *read);
+                 triage::applyChangeRequests(m, *read);
              co_return std::nullopt;
          }},
         {"refreshPullRequests"_L1,

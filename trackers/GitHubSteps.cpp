@@ -33,11 +33,11 @@ trackers::gitHubAwaitedReviews(AppModel&, std::set<qint64> known, std::map<qint6
     co_return trackers::GitHubAwaitedReviews{};
 }
 
-QCoro::Task<std::expected<trackers::GitHubChangesRequested, RequestError>>
+QCoro::Task<std::expected<ChangeRequestsResult, RequestError>>
 trackers::gitHubChangesRequested(AppModel&, std::map<qint64, Timestamp> checked, QString token) {
     Q_UNUSED(checked);
     Q_UNUSED(token);
-    co_return trackers::GitHubChangesRequested{};
+    co_return ChangeRequestsResult{};
 }
 
 void trackers::applyReviewRequests(AppModel& model, const trackers::GitHubReviewRequests& requests) {
@@ -65,7 +65,7 @@ std::optional<qint64> awaitedReviewID(const QString& cardId) {
     return ok ? std::optional(id) : std::nullopt;
 }
 
-QString awaitedReviewCardID(qint64 id) { return QLatin1String(LoopIdPrefix::githubWait) + QString::number(id); }
+QString awaitedReviewCardID(qint64 id) { return triage::pullRequestCardID(LoopIdPrefix::githubWait, id); }
 
 Loop awaitedReviewCard(const AwaitedReview& review) {
     Loop card;
@@ -143,12 +143,6 @@ void trackers::updateAwaitedReviews(AppModel& model, const trackers::GitHubAwait
     triage::closeAndPruneMissing(
         model, [](const Loop& card) { return hasIdPrefix(card.id, LoopIdPrefix::githubWait); }, current,
         QLatin1String(kReviewedOrClosed));
-}
-
-// Still missing: applying the change requests to the "github-changes:" cards
-// and `changesChecked`.
-void trackers::applyChangesRequested(AppModel&, const trackers::GitHubChangesRequested& changes) {
-    Q_UNUSED(changes);
 }
 
 // Still missing: refreshing the pull-request details of the GitHub cards.

@@ -3,6 +3,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "model/records/AwaitedReview.h"
+#include "model/records/ChangeRequest.h"
 #include "trackers/ReviewCards.h"
 
 #include <QCoro/QCoroTask>
@@ -35,14 +36,14 @@ struct GitHubAwaitedReviews {
     bool complete = false;
     std::map<qint64, Timestamp> checked;
 };
-// Still missing: the contents of the change requests' answer.
-struct GitHubChangesRequested {};
 QCoro::Task<std::expected<GitHubReviewRequests, RequestError>> gitHubReviewRequests(AppModel& model,
                                                                                     QString token);
 QCoro::Task<std::expected<GitHubAwaitedReviews, RequestError>>
 gitHubAwaitedReviews(AppModel& model, std::set<qint64> known, std::map<qint64, Timestamp> checked,
                      QString token);
-QCoro::Task<std::expected<GitHubChangesRequested, RequestError>>
+// The user's open pull requests with changes requested; the reviews are read
+// again only for a pull request whose update time differs from `checked`.
+QCoro::Task<std::expected<ChangeRequestsResult, RequestError>>
 gitHubChangesRequested(AppModel& model, std::map<qint64, Timestamp> checked, QString token);
 
 void applyReviewRequests(AppModel& model, const GitHubReviewRequests& requests);
@@ -57,7 +58,6 @@ std::set<qint64> awaitedReviewIDs(const AppModel& model);
 // drop what the read no longer found, close those cards and remove the ones
 // closed more than two days ago.
 void updateAwaitedReviews(AppModel& model, const GitHubAwaitedReviews& read);
-void applyChangesRequested(AppModel& model, const GitHubChangesRequested& changes);
 QCoro::Task<void> refreshPullDetails(AppModel& model, QString token);
 QCoro::Task<void> refreshPullRequests(AppModel& model, QString token);
 QCoro::Task<void> checkFixRuns(AppModel& model, QString token);

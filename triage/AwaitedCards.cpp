@@ -29,6 +29,10 @@ QString triage::awaitedNames(const TextList& names) {
     return words;
 }
 
+QString triage::pullRequestCardID(const char* prefix, qint64 id) {
+    return QLatin1String(prefix) + QString::number(id);
+}
+
 std::optional<Url> triage::httpsPage(const std::optional<Url>& link) {
     if (!link)
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "foundation/Url.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 #include <set>
@@ -23,6 +24,10 @@ namespace brx::triage {
 // The first two names joined with " and ", and " and <n - 2> more" for three
 // or more: "Ana", "Ana and Ben", "Ana and Ben and 2 more".
 QString awaitedNames(const TextList& names);
+
+// The card id of a pull request's card: `prefix` ("github-wait:",
+// "github-changes:") and GitHub's id of the pull request in decimal.
+QString pullRequestCardID(const char* prefix, qint64 id);
 
 // The link when it is an https page with a host; none for anything else, so
 // the card never opens another scheme taken from outside.
