@@ -21,8 +21,6 @@ QCoro::Task<std::optional<QUrl>> triage::writePromiseNote(QPointer<AppModel> mod
     co_return address;
 }
 
-std::optional<triage::PromisedInvite> triage::promisedInvite(const AppModel&, const Loop&) { return std::nullopt; }
-
 QCoro::Task<> triage::draftUpdate(QPointer<AppModel> model, QString id) {
     if (!model)
         co_return;
