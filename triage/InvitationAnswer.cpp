@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ProblemTexts.h"
 #include "state/Preferences.h"
 #include "ui/Sounds.h"
 
@@ -53,12 +54,9 @@ QString triage::invitationAnswerActivityText(RSVP answer) {
 }
 
 QString triage::inviteAnswerProblemText(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error)) {
-        if (api->kind == APIError::Kind::http && api->status == 403 &&
-            (api->body.contains(u"ACCESS_TOKEN_SCOPE_INSUFFICIENT") || api->body.contains(u"insufficientPermissions")))
-            return QStringLiteral("Brenvix can't answer invitations yet: your Google connection only lets it read your "
-                                  "calendar. Reconnect Google in Settings \u2192 Accounts to allow it.");
-    }
+    if (lacksGooglePermission(error))
+        return QStringLiteral("Brenvix can't answer invitations yet: your Google connection only lets it read your "
+                              "calendar. Reconnect Google in Settings \u2192 Accounts to allow it.");
     return QStringLiteral("Couldn't answer the invitation: ") + describe(error);
 }
 
