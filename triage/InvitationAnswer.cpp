@@ -3,18 +3,12 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/LoopChanges.h"
 #include "model/ProblemTexts.h"
 #include "state/Preferences.h"
 #include "ui/Sounds.h"
 
 namespace brx {
-
-namespace {
-
-// How long an answer can still be taken back.
-constexpr double kAnswerUndoSeconds = 8;
-
-} // namespace
 
 void triage::queueInvitationAnswer(AppModel& model, const QString& id, RSVP answer) {
     const Loop* card = model.findLoop(id);
@@ -23,13 +17,11 @@ void triage::queueInvitationAnswer(AppModel& model, const QString& id, RSVP answ
     if (model.isPlanDue())
         model.markPlanStarted();
     model.focusNextAfter(id);
+    // The answer counts down like a reply: 8 seconds in `sending`.
     const Timestamp now = model.core().exactNow;
     model.changeLoop(id, [&](Loop& l) {
+        LoopChanges::startSendCountdown(l, now);
         l.rsvp = answer;
-        l.status = Loop::Status::sending;
-        l.sendAt = now + kAnswerUndoSeconds;
-        l.sendInterrupted.reset();
-        l.sendStartedAt.reset();
     });
     if (model.core().prefs().softSounds)
         Sounds::shared().play(Sounds::Cue::send, now);
