@@ -1,7 +1,7 @@
 // The gallery's pictures of a card's send rows: the reply row with and
 // without a draft, a nudge and a drafted e-mail; the row counting down to
-// the send and the one sending; the edit bar; the closing rows; and a card
-// that is closed.
+// the send, the one sending and an invitation answer counting down; the
+// edit bar; the closing rows; and a card that is closed.
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryWhy.h"
@@ -40,6 +40,15 @@ Loop sendRowCard(const QString& state) {
         l.status = Loop::Status::sending;
         if (state == u"counting-down")
             l.sendAt = now + 5.5;
+    } else if (state == u"answering") {
+        l.source = Loop::Source::calendar;
+        l.kind = Loop::Kind::review;
+        l.gmail.reset();
+        l.draft.reset();
+        l.title = QStringLiteral("Launch planning");
+        l.status = Loop::Status::sending;
+        l.rsvp = brx::RSVP::tentative;
+        l.sendAt = now + 5.5;
     } else if (state == u"no-reply") {
         l.gmail->replyTo = QStringLiteral("noreply@acme.com");
     } else if (state == u"promise-follow-up") {
@@ -101,6 +110,7 @@ const GalleryCases sendRowCases{[] {
         sendRowCase("LoopCardReplyRow", "drafted-email"),
         sendRowCase("LoopCardCountdownRow", "counting-down"),
         sendRowCase("LoopCardCountdownRow", "sending"),
+        sendRowCase("LoopCardCountdownRow", "answering"),
         sendRowCase("LoopCardEditBar", "editing"),
         sendRowCase("LoopCardClosingRow", "no-reply", true),
         sendRowCase("LoopCardClosingRow", "promise-follow-up"),

@@ -85,7 +85,7 @@ list::KindRow list::reviewActions(AppModel& model, const Loop& loop) {
 list::KindRow list::invitationActions(AppModel& model, const Loop& loop) {
     const QString first = cardFirstName(loop, model);
     const auto answer = [&model, id = loop.id](RSVP rsvp) {
-        return [&model, id, rsvp] { triage::answerInvitation(model, id, rsvp); };
+        return [&model, id, rsvp] { triage::queueInvitationAnswer(model, id, rsvp); };
     };
     const QString undo = QStringLiteral(" know, with 8 seconds to undo");
     KindRow row;

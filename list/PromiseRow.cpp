@@ -20,6 +20,7 @@
 #include "trackers/FixNotes.h"
 #include "triage/IntroPromise.h"
 #include "triage/InvestorUpdates.h"
+#include "triage/PromiseActs.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -132,7 +133,7 @@ ButtonRow promiseActions(const Loop& loop, const AppModel& model, const std::opt
 }
 
 ButtonRow promiseActions(const Loop& loop, const AppModel& model) {
-    return promiseActions(loop, model, triage::promisedInvite(model, loop));
+    return promiseActions(loop, model, triage::inviteSlot(model, loop));
 }
 
 std::vector<CardExtra> promiseRowExtras(AppModel& model, const Loop& loop) {
@@ -165,7 +166,7 @@ void pressPromiseButton(AppModel& model, const QString& id, QStringView button) 
     if (!found)
         return;
     const Loop loop = *found;
-    const std::optional<triage::PromisedInvite> invite = triage::promisedInvite(model, loop);
+    const std::optional<triage::PromisedInvite> invite = triage::inviteSlot(model, loop);
     const ButtonRow row = promiseActions(loop, model, invite);
     if (!std::ranges::any_of(row.lead, [&](const RowButton& b) { return b.id == button && b.enabled; }))
         return;

@@ -8,7 +8,7 @@
 
 #include "list/CardExtraChoices.h"
 #include "list/ReplyRow.h"
-#include "triage/PromiseActs.h"
+#include "triage/InvitePromises.h"
 
 #include <QString>
 #include <optional>

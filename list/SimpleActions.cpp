@@ -254,9 +254,9 @@ void performSimpleAction(AppModel& model, const SimpleAction& action, const QStr
     case C::deny: agents::answerAgentAsk(model, id, AgentDecision::deny()); return;
     case C::answerInTerminal: agents::leaveToTerminal(model, id); return;
     case C::notNow: agents::setAsideReview(model, id); return;
-    case C::accept: triage::answerInvitation(model, id, RSVP::accepted); return;
-    case C::maybe: triage::answerInvitation(model, id, RSVP::tentative); return;
-    case C::decline: triage::answerInvitation(model, id, RSVP::declined); return;
+    case C::accept: triage::queueInvitationAnswer(model, id, RSVP::accepted); return;
+    case C::maybe: triage::queueInvitationAnswer(model, id, RSVP::tentative); return;
+    case C::decline: triage::queueInvitationAnswer(model, id, RSVP::declined); return;
     case C::sendRecap:
     case C::closeLoop: meetings::closeRecapLoop(model, id); return;
     }

@@ -24,12 +24,15 @@ bool isOfflineText(const QString& text) {
     return isOfflineProblem(text);
 }
 
+bool lacksGooglePermission(const RequestError& error) {
+    const auto* api = std::get_if<APIError>(&error);
+    return api && api->kind == APIError::Kind::http && api->status == 403 &&
+           (api->body.contains(u"ACCESS_TOKEN_SCOPE_INSUFFICIENT") || api->body.contains(u"insufficientPermissions"));
+}
+
 std::optional<QString> describeGoogleError(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error)) {
-        if (api->kind == APIError::Kind::http && api->status == 403 &&
-            (api->body.contains(u"ACCESS_TOKEN_SCOPE_INSUFFICIENT") || api->body.contains(u"insufficientPermissions")))
-            return kSendNotTicked;
-    }
+    if (lacksGooglePermission(error))
+        return kSendNotTicked;
     const QString text = describe(error).trimmed();
     // Here a dropped network shows as a lost connection rather than in the
     // error's words.

@@ -18,6 +18,10 @@ struct SlackMessageEvent;
 // test of foundation/OfflineText.h).
 bool isOfflineText(const QString& text);
 
+// Google refused for a permission the connection was not given (403 with
+// "ACCESS_TOKEN_SCOPE_INSUFFICIENT" or "insufficientPermissions").
+bool lacksGooglePermission(const RequestError& error);
+
 // The sentence the user sees when a Google call failed; none when the
 // failure has nothing to say.
 std::optional<QString> describeGoogleError(const RequestError& error);

@@ -1,24 +1,68 @@
 #include "triage/InvitationAnswer.h"
 
-#include "foundation/Enum.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/StandInCalls.h"
-#include "model/Toast.h"
+#include "model/Loop.h"
+#include "model/LoopChanges.h"
+#include "model/ProblemTexts.h"
+#include "state/Preferences.h"
+#include "ui/Sounds.h"
 
 namespace brx {
 
-// Still missing: answering invitations (the answer kept on the card, the
-// card counting down its 8 seconds to undo, then the answer sent to the
-// organiser). Until it exists the card stays as it is, the user is told to
-// answer in Calendar, and the call is noted.
-void triage::answerInvitation(AppModel& model, const QString& id, RSVP answer) {
-    recordStandInCall(model, QStringLiteral("answerInvitation"), {id, enumText(answer)});
-    if (!model.findLoop(id))
+void triage::queueInvitationAnswer(AppModel& model, const QString& id, RSVP answer) {
+    const Loop* card = model.findLoop(id);
+    if (!card || card->source != Loop::Source::calendar || card->status != Loop::Status::open)
         return;
-    model.showToast(Toast::plain(
-        QStringLiteral("Answering invitations from here isn't ready yet: open it in Calendar to answer"),
-        model.core().exactNow));
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    model.focusNextAfter(id);
+    // The answer counts down like a reply: 8 seconds in `sending`.
+    const Timestamp now = model.core().exactNow;
+    model.changeLoop(id, [&](Loop& l) {
+        LoopChanges::startSendCountdown(l, now);
+        l.rsvp = answer;
+    });
+    if (model.core().prefs().softSounds)
+        Sounds::shared().play(Sounds::Cue::send, now);
+}
+
+QString triage::invitationAnsweredText(RSVP answer) {
+    switch (answer) {
+    case RSVP::accepted: return QStringLiteral("Accepted");
+    case RSVP::tentative: return QStringLiteral("Answered maybe");
+    case RSVP::declined: return QStringLiteral("Declined");
+    }
+    return QStringLiteral("Accepted");
+}
+
+QString triage::invitationAnswerActivityText(RSVP answer) {
+    switch (answer) {
+    case RSVP::accepted: return QStringLiteral("Accept");
+    case RSVP::tentative: return QStringLiteral("Maybe");
+    case RSVP::declined: return QStringLiteral("Decline");
+    }
+    return QStringLiteral("Accept");
+}
+
+QString triage::inviteAnswerProblemText(const RequestError& error) {
+    if (lacksGooglePermission(error))
+        return QStringLiteral("Brenvix can't answer invitations yet: your Google connection only lets it read your "
+                              "calendar. Reconnect Google in Settings \u2192 Accounts to allow it.");
+    return QStringLiteral("Couldn't answer the invitation: ") + describe(error);
+}
+
+// Still missing: the invitation cards' own reading of their ids (with the
+// invitation finder); this reads them the same way, cut at the first ":"
+// after the prefix.
+std::optional<std::pair<QString, QString>> triage::invitationIdParts(const QString& id) {
+    if (!hasIdPrefix(id, LoopIdPrefix::invite))
+        return std::nullopt;
+    const QString rest = id.mid(qsizetype(sizeof(LoopIdPrefix::invite) - 1));
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon <= 0 || colon == rest.size() - 1)
+        return std::nullopt;
+    return std::pair{rest.left(colon), rest.mid(colon + 1)};
 }
 
 } // namespace brx

@@ -1,10 +1,15 @@
 #pragma once
 
-// Answering a calendar invitation from its card.
+// Answering a calendar invitation from its card: the answer waits out its
+// undo window on the card, then goes to the organiser through the calendar
+// of the account the invitation came to (sending::answerInvitation).
 
+#include "foundation/APIError.h"
 #include "model/MailRefs.h"
 
 #include <QString>
+#include <optional>
+#include <utility>
 
 namespace brx {
 class AppModel;
@@ -12,9 +17,23 @@ class AppModel;
 
 namespace brx::triage {
 
-// Answers the open invitation card `id` with `answer`: the answer goes out
-// once its undo window has passed; other cards are left alone
-// (triage/InvitationAnswer.cpp).
-void answerInvitation(AppModel& model, const QString& id, RSVP answer);
+// Queues `answer` on the open invitation card `id`: the card counts down its
+// 8 seconds in `sending` with the answer kept in `rsvp`, the focus moves on
+// and the send sound plays. Any other card, or one already answering, is
+// left alone.
+void queueInvitationAnswer(AppModel& model, const QString& id, RSVP answer);
+
+// What the card closes with once `answer` went ("Accepted", ...).
+QString invitationAnsweredText(RSVP answer);
+// How the history names the answer ("Accept", ...).
+QString invitationAnswerActivityText(RSVP answer);
+
+// The problem shown when answering an invitation failed: a missing calendar
+// write permission is explained in plain words.
+QString inviteAnswerProblemText(const RequestError& error);
+
+// The account (as written in the id) and the event id of an invitation
+// card's id; none for any other id.
+std::optional<std::pair<QString, QString>> invitationIdParts(const QString& id);
 
 } // namespace brx::triage

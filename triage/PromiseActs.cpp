@@ -15,6 +15,4 @@ QCoro::Task<std::optional<QUrl>> triage::writePromiseNote(QPointer<AppModel> mod
     co_return address;
 }
 
-std::optional<triage::PromisedInvite> triage::promisedInvite(const AppModel&, const Loop&) { return std::nullopt; }
-
 } // namespace brx

@@ -1,9 +1,7 @@
 #pragma once
 
 // The steps a promise card offers that other areas carry out: writing the
-// promised note and the invitation a promise calls for.
-
-#include "foundation/Timestamp.h"
+// promised note.
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -26,16 +24,6 @@ namespace triage {
 // Still missing: the Slack note and the e-mail drafted on the card; until
 // they exist every card goes the last way.
 QCoro::Task<std::optional<QUrl>> writePromiseNote(QPointer<AppModel> model, QString id);
-
-// The card whose messages picked a time, and that time, for an open promise
-// (not a sample) whose words promise an invitation or setting up a time.
-struct PromisedInvite {
-    QString cardId;
-    DateInterval slot;
-};
-// Still missing: reading the promise's words for an invitation; until then
-// no promise offers one.
-std::optional<PromisedInvite> promisedInvite(const AppModel& model, const Loop& loop);
 
 } // namespace triage
 } // namespace brx

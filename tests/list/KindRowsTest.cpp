@@ -5,6 +5,7 @@
 #include "list/StepsText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "foundation/Enum.h"
 #include "model/StandInCalls.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -229,12 +230,11 @@ TEST_F(KindRowsTest, EachActionCallsItsOperation) {
     };
     const auto answered = [this](const char* rsvp) {
         return [=, this] {
-            // Answering is not built yet: asked once, the card untouched.
-            const std::vector<StandInCall> calls = standInCalls(model);
-            ASSERT_FALSE(calls.empty());
-            EXPECT_EQ(calls.back(), (StandInCall{q("answerInvitation"), {q("invite:e1"), q(rsvp)}}));
-            EXPECT_EQ(stored(q("invite:e1")).status, Loop::Status::open);
-            EXPECT_FALSE(stored(q("invite:e1")).rsvp);
+            // The answer waits out its undo window on the card.
+            const Loop& l = stored(q("invite:e1"));
+            EXPECT_EQ(l.status, Loop::Status::sending);
+            ASSERT_TRUE(l.rsvp);
+            EXPECT_EQ(enumText(*l.rsvp), q(rsvp));
         };
     };
     const struct {

@@ -367,18 +367,22 @@ TEST_F(SimpleActionPress, TheClosingActionsCloseOrDismissTheItem) {
 }
 
 TEST_F(SimpleActionPress, InvitationsRecapsAndHandOffsReachTheirOperations) {
-    added(card(Kind::review, Source::calendar));
-    press(a(A::accept));
-    press(a(A::maybe));
-    press(a(A::decline));
+    Loop invitation = card(Kind::review, Source::calendar);
+    invitation.id = q("invite:me@acme.com:e1");
+    added(invitation);
+    press(a(A::maybe), invitation.id);
+    // The first answer waits out its undo window; later presses change nothing.
+    press(a(A::accept), invitation.id);
+    press(a(A::decline), invitation.id);
+    EXPECT_EQ(model().findLoop(invitation.id)->status, Loop::Status::sending);
+    EXPECT_EQ(model().findLoop(invitation.id)->rsvp, RSVP::tentative);
     Loop recap = card(Kind::recap, Source::granola);
     recap.id = q("r");
     added(recap);
     press(a(A::sendRecap), q("r"));
     press(a(A::closeLoop), q("r"));
     const std::vector<StandInCall> want = {
-        {q("answerInvitation"), {q("c"), q("accepted")}}, {q("answerInvitation"), {q("c"), q("tentative")}},
-        {q("answerInvitation"), {q("c"), q("declined")}}, {q("closeRecapLoop"), {q("r")}},
+        {q("closeRecapLoop"), {q("r")}},
         {q("closeRecapLoop"), {q("r")}},
     };
     EXPECT_EQ(calls(), want);

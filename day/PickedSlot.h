@@ -1,0 +1,35 @@
+#pragma once
+
+// The time a sent reply settled on, and whether a text names that time's day.
+
+#include "foundation/Timestamp.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace brx {
+
+class AppModel;
+struct Loop;
+
+namespace day {
+
+// The time slot the message of the sent reply `reply` settled on, if any.
+// Still missing: reading the slot from the reply's message (the picking of
+// a time from a reply, with the booking); until it exists no reply gives a
+// slot, so no promise offers to send an invite. Tests set a reader.
+std::optional<DateInterval> pickedSlot(const AppModel& model, const Loop& reply);
+using PickedSlotReader = std::function<std::optional<DateInterval>(const AppModel&, const Loop&)>;
+// Replaces the reader (tests); an empty one restores the default.
+void setPickedSlotReader(PickedSlotReader reader);
+
+// True when the lower-cased `text` names the weekday of the slot's start in
+// the local time zone (the locale's full name or its first three letters, as
+// whole words), or names its day of the month (the number, optionally
+// followed by st, nd, rd or th, as a whole word) together with any month
+// abbreviation (jan … dec).
+bool dayOfText(const DateInterval& slot, const QString& text);
+
+} // namespace day
+} // namespace brx
