@@ -10,7 +10,7 @@
 #include "model/MailRefs.h"
 #include "model/PromiseRef.h"
 #include "trackers/FixCards.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
 #include "sending/SendLoop.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 #include "ui/Countdown.h"
 
 #include <algorithm>

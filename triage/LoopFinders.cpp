@@ -11,10 +11,4 @@ namespace brx {
 // Still missing: letting go of waits that stayed quiet for weeks.
 void triage::letGoQuietWaits(AppModel&) {}
 
-std::optional<IntroAsk> triage::introAsk(const AppModel&, const Loop& card) {
-    if (card.kind != Loop::Kind::promise || card.promiseForMe() || hasIdPrefix(card.id, LoopIdPrefix::noNotes))
-        return std::nullopt;
-    return card.promise ? card.promise->introTo : std::nullopt;
-}
-
 } // namespace brx
