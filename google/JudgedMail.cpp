@@ -201,11 +201,14 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     };
 
     if (!mail.starred) {
-        if (co_await triage::noteIntroAnswer(model, message)) {
+        QPointer<AppModel> self(&model);
+        const bool introAnswer = co_await triage::noteIntroAnswer(model, message);
+        if (!self)
+            co_return false;
+        if (introAnswer) {
             setAside(MailJudged::Outcome::answered, QStringLiteral("an introduction's answer"));
             co_return true;
         }
-        QPointer<AppModel> self(&model);
         QCoro::Task<bool> promised = triage::checkReplyToWrittenPromise(model, message, /*quiet=*/false);
         const bool taken = co_await std::move(promised);
         if (!self)
