@@ -1,8 +1,9 @@
 // The gallery's pictures of the rows of a meeting's recap (Send, Close this
 // loop with a Slack post, and a recap whose account is not connected) and
 // of a promise (a plain one to write to someone, one being written, a
-// promise made in a meeting, a recurring update, and a customer fix ready
-// to review or still with its cloud agent).
+// promise made in a meeting, a recurring update, a customer fix ready to
+// review or still with its cloud agent, and an owed introduction before its
+// ask, waiting for the answer and answered).
 
 #include "app/KitGallery.h"
 
@@ -79,6 +80,17 @@ Loop galleryPromise(const QString& state) {
             promise.pullRequest = brx::PullRequestRef{QStringLiteral("acme/app"), 1482,
                                                       brx::Url(QStringLiteral("https://github.com/acme/app/pull/1482"))};
     }
+    if (state.startsWith(u"intro")) {
+        l.title = QStringLiteral("Make an intro to Tamsin Vale");
+        brx::IntroAsk ask;
+        ask.name = QStringLiteral("Tamsin Vale");
+        ask.email = QStringLiteral("tamsin@vale.example");
+        if (state != u"intro-ask")
+            ask.askedAt = kPromiseGalleryNow - 3 * 86400;
+        if (state == u"intro-answered")
+            ask.answeredAt = kPromiseGalleryNow - 3600;
+        promise.introTo = ask;
+    }
     l.promise = promise;
     return l;
 }
@@ -128,6 +140,9 @@ const GalleryCases promiseCases{[] {
         promiseRowCase("LoopCardPromiseRow", "update", galleryPromise, false, 60),
         promiseRowCase("LoopCardPromiseRow", "fix-review", galleryPromise, false, 120),
         promiseRowCase("LoopCardPromiseRow", "fix-running", galleryPromise, false, 120),
+        promiseRowCase("LoopCardPromiseRow", "intro-ask", galleryPromise, false, 90),
+        promiseRowCase("LoopCardPromiseRow", "intro-asked", galleryPromise, false, 90),
+        promiseRowCase("LoopCardPromiseRow", "intro-answered", galleryPromise, false, 90),
     };
 }};
 

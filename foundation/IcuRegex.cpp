@@ -95,6 +95,17 @@ IcuRegex::~IcuRegex() = default;
 IcuRegex::IcuRegex(IcuRegex&&) noexcept = default;
 IcuRegex& IcuRegex::operator=(IcuRegex&&) noexcept = default;
 
+QString IcuRegex::literal(QStringView text) {
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isLetterOrNumber(c))
+            out.append(QString::fromUcs4(&c, 1));
+        else
+            out.append(QStringLiteral("\\x{") + QString::number(uint(c), 16) + u'}');
+    }
+    return out;
+}
+
 bool IcuRegex::isValid() const { return d_ && d_->pattern; }
 
 namespace {

@@ -50,6 +50,10 @@ public:
     // short finds no match, so the text comes back unchanged.
     QString replacingMatches(QStringView text, QStringView with) const;
 
+    // The text written so that, inside a pattern, it matches only itself:
+    // letters and digits as they are, every other code point as \x{…}.
+    static QString literal(QStringView text);
+
     struct Impl; // the compiled pattern; opaque outside the source
 
 private:

@@ -19,17 +19,6 @@ bool isOneOf(const QString& text, std::initializer_list<const char16_t*> items) 
 // The body, or the preview when the body is empty.
 const QString& messageText(const EmailMessage& m) { return m.body.isEmpty() ? m.snippet : m.body; }
 
-// The name written so that a pattern reads every character literally.
-QString escapedForPattern(QStringView name) {
-    QString out;
-    for (QChar c : name) {
-        if (c.unicode() < 0x80 && !c.isLetterOrNumber())
-            out.append(u'\\');
-        out.append(c);
-    }
-    return out;
-}
-
 bool looksLikeListMail(const EmailMessage& m) {
     if (m.headers.contains(QStringLiteral("list-id")) || m.headers.contains(QStringLiteral("list-unsubscribe")))
         return true;
@@ -96,8 +85,8 @@ bool namesUserInGroupMail(const EmailMessage& m, const QString& userFirstName, c
                 if (own.contains(lowercased(a.email)))
                     return false;
     }
-    const QString escaped = escapedForPattern(name);
-    const QString capitalised = escapedForPattern(upperFirst(name));
+    const QString escaped = IcuRegex::literal(name);
+    const QString capitalised = IcuRegex::literal(upperFirst(name));
     const QString& text = messageText(m);
     const IcuRegex mention(QStringLiteral("(?<![\\p{L}\\p{N}])@") + escaped + QStringLiteral("(?![\\p{L}\\p{N}])"),
                            IcuRegex::CaseInsensitive);

@@ -17,6 +17,8 @@
 #include "model/records/Relationship.h"
 #include "model/records/LeftOut.h"
 #include "day/SenderTimeZone.h"
+#include "triage/Intros.h"
+#include "triage/IntrosOwed.h"
 #include "triage/LeftOutStore.h"
 #include "triage/MeetingTimes.h"
 #include "triage/WrittenPromises.h"
@@ -87,10 +89,6 @@ bool senderStands(const AppModel& model, const EmailAddress& sender) {
 // ---- What a kept mail's card asks of neighbours that are not built yet.
 // Each gives the answer that changes nothing.
 
-// Still missing: the answer to an introduction question of the user's.
-QCoro::Task<bool> answersIntroduction(AppModel&, EmailMessage) { co_return false; }
-// Still missing: telling an introduction from other mail.
-bool isIntroductionMail(const AppModel&, const EmailMessage&) { return false; }
 // The user's own sent mail to the sender as writing samples, read through
 // the reading account's authorisation; none when it was removed.
 QCoro::Task<TextList> samplesFromAccount(AppModel& model, QString address, QString account) {
@@ -203,11 +201,14 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     };
 
     if (!mail.starred) {
-        if (co_await answersIntroduction(model, message)) {
+        QPointer<AppModel> self(&model);
+        const bool introAnswer = co_await triage::noteIntroAnswer(model, message);
+        if (!self)
+            co_return false;
+        if (introAnswer) {
             setAside(MailJudged::Outcome::answered, QStringLiteral("an introduction's answer"));
             co_return true;
         }
-        QPointer<AppModel> self(&model);
         QCoro::Task<bool> promised = triage::checkReplyToWrittenPromise(model, message, /*quiet=*/false);
         const bool taken = co_await std::move(promised);
         if (!self)
@@ -239,7 +240,9 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     const bool nowhere = replyGoesNowhere(target.text);
     const ReplyRecipients recipients =
         replyAllRecipients(message, target.text, TextList(own.begin(), own.end()), teamInbox, mail.thread);
-    const bool introduction = !teamInbox && isIntroductionMail(model, message);
+    const bool introduction =
+        !teamInbox && triage::isIntroduction(model, message, mail.thread, own, model.core().prefs().firstName,
+                                             recipients.to, recipients.cc, recipients.lists);
     const bool newSender =
         !teamInbox && !introduction && !senderStands(model, message.from) && !wroteInThread(mail.thread, own);
 
@@ -278,6 +281,13 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
         reply.samples = samples;
         reply.neverWritten = samples.empty() && newSender;
         reply.wantTodo = todo;
+        if (introduction) {
+            const triage::IntroductionContext intro =
+                triage::introductionContext(message.from.name, message.from.email, recipients.to, recipients.cc, true);
+            reply.introducer = intro.introducer;
+            reply.introduced = intro.introduced;
+            reply.moveIntroducerToBcc = intro.movesIntroducerToBcc;
+        }
         // Still missing: the open times, which the day planning gives; until
         // then the draft offers none.
         const QPointer<AppModel> alive(&model);

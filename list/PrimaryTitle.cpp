@@ -10,7 +10,8 @@
 #include "model/MailRefs.h"
 #include "model/PromiseRef.h"
 #include "trackers/FixCards.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
+#include "triage/IntrosOwed.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,20 +21,16 @@ namespace brx {
 
 namespace {
 
-// The send title of a promise card about an introduction the user owes:
-// "Write to" the person once the introduction was declined, "Introduce
-// them" once the ask was answered.
-// Still missing: the introductions' own reading of where an owed
-// introduction stands; until it exists these two states are all it knows.
+// The send title of a promise card about an introduction the user owes,
+// once its ask was answered (or declined): "Introduce them", or "Write to" the person who
+// asked when the introduction was declined.
 std::optional<QString> introTitle(const AppModel& model, const Loop& card) {
     if (card.kind != Loop::Kind::promise || !card.promise || !card.promise->introTo)
         return std::nullopt;
     const IntroAsk& ask = *card.promise->introTo;
-    if (ask.declined == true)
-        return QStringLiteral("Write to ") + cardFirstName(card, model);
-    if (ask.answeredAt)
-        return QStringLiteral("Introduce them");
-    return std::nullopt;
+    if (!ask.answeredAt && ask.declined != true)
+        return std::nullopt;
+    return triage::introActionTitle(card, model);
 }
 
 const FixReporterList& reportersOf(const Loop& card) {

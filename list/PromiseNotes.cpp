@@ -9,7 +9,7 @@
 #include "model/SourcesState.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"
-#include "triage/IntroPromise.h"
+#include "triage/IntrosOwed.h"
 
 namespace brx::list {
 
@@ -21,7 +21,7 @@ std::optional<QString> promiseReadyLine(const Loop& loop) {
 
 PromiseCaptionFacts promiseCaptionFacts(const Loop& loop, const AppModel& model) {
     PromiseCaptionFacts facts;
-    facts.introNote = triage::introStatusNote(loop, model);
+    facts.introNote = triage::introStatusLine(loop, model);
     facts.firstName = cardFirstName(loop, model);
     facts.now = model.core().exactNow;
     facts.receiptsClose = !model.sources().googleAccounts().empty() && data::dataSharingAgreed(model) &&

@@ -18,7 +18,7 @@
 #include "sending/PutAway.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"
-#include "triage/IntroPromise.h"
+#include "triage/IntrosOwed.h"
 #include "triage/InvestorUpdates.h"
 #include "triage/PromiseActs.h"
 
@@ -58,7 +58,7 @@ std::optional<RowButton> writeButton(const Loop& loop, const AppModel& model, bo
         return std::nullopt;
     const QString first = cardFirstName(loop, model);
     const bool unmergedFix = trackers::isUnmergedFix(loop);
-    const std::optional<QString> intro = triage::introWriteTitle(loop, model);
+    const std::optional<QString> intro = triage::introActionTitle(loop, model);
     QString title;
     if (drafting)
         title = QStringLiteral("Writing…");

@@ -12,7 +12,7 @@
 #include "model/records/RecipientName.h"
 #include "sending/RecipientLines.h"
 #include "sending/ReplyRecipients.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 #include "triage/PromiseAccount.h"
 
 #include <QLocale>

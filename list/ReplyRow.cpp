@@ -19,7 +19,7 @@
 #include "sending/ReplyRecipients.h"
 #include "sending/SendLoop.h"
 #include "trackers/FixCards.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 #include "model/records/SimpleAction.h"
 
 namespace brx::list {

@@ -11,7 +11,8 @@
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
 #include "sending/SendLoop.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
+#include "triage/IntrosOwed.h"
 #include "ui/Countdown.h"
 
 #include <algorithm>
@@ -82,6 +83,8 @@ QString sendingWords(const Loop& loop, const AppModel& model) {
         return recapWords(*loop.recap, loop);
     if (const std::optional<QString> introduced = introducedNames(loop, model))
         return QStringLiteral("Sending to ") + *introduced;
+    if (const std::optional<QString> progress = triage::introProgressLine(loop))
+        return *progress;
     const bool followUp = loop.kind == Loop::Kind::followUp;
     if (loop.replyGoesElsewhere() || replyAllApplies(loop))
         return followUp ? QStringLiteral("Nudging") : QStringLiteral("Sending");

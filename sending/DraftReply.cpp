@@ -17,7 +17,7 @@
 #include "sending/DraftResult.h"
 #include "sending/ReplyRecipients.h"
 #include "slack/SlackPartner.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 #include "triage/MeetingTimes.h"
 
 #include <QLocale>
@@ -53,27 +53,6 @@ TextList openTimeWords(const std::vector<DateInterval>& times, const std::option
     for (const DateInterval& time : times)
         words.push_back(triage::meetingTimeWords(time, QTimeZone::systemTimeZone(), theirZone));
     return words;
-}
-
-// The introduction a reply answers: the introducer's first name, the first
-// names of the people introduced (To, else Cc) and whether the introducer
-// moves to Bcc; none when the card answers no introduction.
-struct DraftIntroduction {
-    QString introducer;
-    TextList introduced;
-    bool movesToBcc = false;
-};
-
-std::optional<DraftIntroduction> introductionOf(const Loop& card, const AppModel& model) {
-    if (!card.counterpartEmail || !isIntroReply(card, model))
-        return std::nullopt;
-    const ReplyRecipients r = replyRecipients(card, false, model);
-    DraftIntroduction intro;
-    intro.introducer = firstName(card.counterpart, card.counterpart);
-    for (const EmailAddress& person : r.to.empty() ? r.cc : r.to)
-        intro.introduced.push_back(firstName(person.name.isEmpty() ? person.email : person.name, person.email));
-    intro.movesToBcc = card.bccSender == true;
-    return intro;
 }
 
 QCoro::Task<DraftOutcome> draftSlack(AppModel& model, Loop card, Drafter drafter, std::optional<QString> background) {
@@ -137,7 +116,7 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
     if (card.kind == LoopKind::followUp)
         co_return nudgeResult(co_await drafter.draftNudge(http, Drafter::MailNudge(std::move(reply)), setting));
 
-    const std::optional<DraftIntroduction> intro = introductionOf(card, model);
+    const std::optional<triage::IntroductionContext> intro = triage::introductionContext(card, model);
     const TextList own = model.ownAddresses();
     const bool userWrote = std::ranges::any_of(reply.thread, [&](const EmailMessage& m) {
         return std::ranges::find(own, lowercased(trimmedText(m.from.email))) != own.end();
@@ -173,7 +152,7 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
     if (intro) {
         reply.introducer = intro->introducer;
         reply.introduced = intro->introduced;
-        reply.moveIntroducerToBcc = intro->movesToBcc;
+        reply.moveIntroducerToBcc = intro->movesIntroducerToBcc;
     }
     reply.proposedTime = proposed;
     reply.neverWritten = firstContact;

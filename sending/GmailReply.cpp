@@ -7,7 +7,7 @@
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
 #include "state/Preferences.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "model/records/RecipientName.h"
 #include "sending/ReplyRecipients.h"
 #include "slack/BroadcastNote.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 #include "triage/SharedAddressNames.h"
 
 #include <QChar>

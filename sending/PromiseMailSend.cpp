@@ -18,6 +18,7 @@
 #include "sending/SendOutcome.h"
 #include "sending/SentCheck.h"
 #include "state/Preferences.h"
+#include "triage/IntrosOwed.h"
 #include "triage/PromiseAccount.h"
 
 #include <QPointer>
@@ -46,14 +47,7 @@ QString promiseClosingLine(sending::PromiseMailKind kind, const QString& counter
 // answer in `thread`.
 void markIntroAsked(AppModel& model, const QString& id, const std::optional<QString>& thread) {
     const Timestamp now = model.core().exactNow;
-    model.changeLoop(id, [&](Loop& l) {
-        if (!l.promise || !l.promise->introTo)
-            return;
-        l.promise->introTo->askedAt = now;
-        l.promise->introTo->askThread = thread;
-        l.promise->writingSince.reset();
-        l.draft.reset();
-    });
+    model.changeLoop(id, [&](Loop& l) { triage::markIntroAsked(l, now, thread); });
 }
 
 } // namespace

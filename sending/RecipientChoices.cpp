@@ -3,13 +3,12 @@
 #include "foundation/Text.h"
 #include "model/records/AddressList.h"
 #include "model/records/FirstName.h"
-#include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "sending/RecipientLines.h"
 #include "sending/ReplyRecipients.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 #include "ui/Symbols.h"
 
 #include <QVariantMap>
@@ -204,7 +203,7 @@ void ReplyAllSwitchView::refresh() {
 
 void ReplyAllSwitchView::pressBcc() {
     if (offersBcc())
-        list::setBccSender(model_, loopId_, switches_->bcc->value);
+        triage::setIntroducerOnBcc(model_, loopId_, switches_->bcc->value);
 }
 
 void ReplyAllSwitchView::pressReplyAll() {

@@ -10,7 +10,7 @@
 #include "model/Loop.h"
 #include "model/LoopProperties.h"
 #include "sending/ReplyRecipients.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 
 #include <QLocale>
 #include <QStringList>

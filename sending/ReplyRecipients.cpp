@@ -10,7 +10,7 @@
 #include "model/LoopChanges.h"
 #include "model/LoopProperties.h"
 #include "model/records/PublicMail.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 
 #include <algorithm>
 

@@ -8,10 +8,5 @@
 
 namespace brx {
 
-std::optional<IntroAsk> triage::introAsk(const AppModel&, const Loop& card) {
-    if (card.kind != Loop::Kind::promise || card.promiseForMe() || hasIdPrefix(card.id, LoopIdPrefix::noNotes))
-        return std::nullopt;
-    return card.promise ? card.promise->introTo : std::nullopt;
-}
 
 } // namespace brx

@@ -17,12 +17,5 @@ namespace brx::triage {
 // Runs the invitation-clash check for the item `id`: what on the calendar
 // the invitation's time clashes with goes into the model's clashes.
 QCoro::Task<void> checkInviteClash(AppModel& model, QString id);
-// The introduction the promise card is about: its promise's `introTo`;
-// none for other kinds of card, promises made to the user and "nonotes:"
-// cards.
-// Still missing: the introduction named in the card's title (the person to
-// introduce, when not the card's own person, and their address); until it
-// exists a promise without `introTo` gives none.
-std::optional<IntroAsk> introAsk(const AppModel& model, const Loop& card);
 
 } // namespace brx::triage

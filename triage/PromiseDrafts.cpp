@@ -14,7 +14,7 @@
 #include "model/Problems.h"
 #include "model/records/DriveFile.h"
 #include "model/records/EmailPromise.h"
-#include "triage/LoopFinders.h"
+#include "triage/IntrosOwed.h"
 #include "triage/PromiseAccount.h"
 
 #include <QPointer>

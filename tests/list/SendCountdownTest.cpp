@@ -87,6 +87,18 @@ TEST(SendCountdownTest, WordsOfWhatTheSendDoes) {
              l.recap = RecapRef{};
          },
          q("Sending the recap")},
+        {"owed introduction, answered",
+         [](Loop& l) {
+             l.kind = Loop::Kind::promise;
+             l.gmail.reset();
+             IntroAsk ask;
+             ask.name = q("Tamsin Vale");
+             ask.email = q("tamsin@vale.example");
+             ask.answeredAt = Timestamp{1};
+             l.promise = PromiseRef{};
+             l.promise->introTo = ask;
+         },
+         q("Introducing Ann and Tamsin")},
     };
     for (const auto& c : cases) {
         Loop l = test::gmailReply(q("r1"), q("Sure"));

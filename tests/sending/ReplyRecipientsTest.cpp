@@ -5,7 +5,7 @@
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/records/PublicMail.h"
-#include "triage/IntroReply.h"
+#include "triage/Intros.h"
 
 #include <algorithm>
 
