@@ -2,7 +2,6 @@
 
 #include "model/MailRefs.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
 
@@ -15,9 +14,6 @@ namespace brx::triage {
 
 // Finders and closers (triage/LoopFinders.cpp).
 void letGoQuietWaits(AppModel& model);
-// Runs the invitation-clash check for the item `id`: what on the calendar
-// the invitation's time clashes with goes into the model's clashes.
-QCoro::Task<void> checkInviteClash(AppModel& model, QString id);
 // The introduction the promise card is about: its promise's `introTo`;
 // none for other kinds of card, promises made to the user and "nonotes:"
 // cards.

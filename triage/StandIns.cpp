@@ -35,13 +35,3 @@ QCoro::Task<void> triage::planPromises(AppModel&) { co_return; }
 std::optional<Url> triage::updateComposeLink(AppModel&, const QString&) { return std::nullopt; }
 
 } // namespace brx
-
-#include "triage/LoopFinders.h"
-
-namespace brx {
-
-// Still missing: reading the calendars around an invitation's time. Until it
-// exists no clash is found, and the panel shows none.
-QCoro::Task<void> triage::checkInviteClash(AppModel&, QString) { co_return; }
-
-} // namespace brx
