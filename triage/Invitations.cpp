@@ -1,5 +1,6 @@
 #include "triage/Invitations.h"
 
+#include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
 #include "google/MergedMeetings.h"
 #include "model/AppModel.h"
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace brx {
@@ -21,7 +23,7 @@ namespace brx {
 namespace {
 
 QString invitePrefix(const QString& account) {
-    return QLatin1String(LoopIdPrefix::invite) + account.toLower() + u':';
+    return QLatin1String(LoopIdPrefix::invite) + lowercased(account) + u':';
 }
 
 // The invitation's time, when its end comes after its start.
@@ -162,7 +164,7 @@ QCoro::Task<void> triage::checkInvitations(AppModel& model, std::shared_ptr<Cale
                                            QString account, bool mayRead) {
     // Kept under the lower-cased address, the way the card ids have it, so
     // forgetting the account always clears it.
-    const QString key = account.toLower();
+    const QString key = lowercased(account);
     if (const auto read = model.day().invitationsCheckedAt.find(key);
         read != model.day().invitationsCheckedAt.end() &&
         model.core().exactNow - read->second < kInvitationReadEvery)
@@ -191,7 +193,7 @@ void triage::forgetInvitations(AppModel& model, const QString& account) {
     if (std::ranges::any_of(model.core().loops(), ours))
         model.core().mutateLoops([&](std::vector<Loop>& list) { std::erase_if(list, ours); });
     model.refreshPill();
-    model.day().invitationsCheckedAt.erase(account.toLower());
+    model.day().invitationsCheckedAt.erase(lowercased(account));
     if (std::ranges::any_of(model.day().inviteClashes(), [&](const auto& e) { return e.first.startsWith(prefix); }))
         model.day().mutateInviteClashes([&](TextMap<InviteClash>& all) {
             std::erase_if(all, [&](const auto& e) { return e.first.startsWith(prefix); });
