@@ -2,13 +2,13 @@
 // most every fifteen minutes, through the account's calendar client.
 
 #include "day/CalendarClient.h"
-#include "google/GoogleConnect.h"
 #include "google/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +45,9 @@ struct World : test::ServedModelWithSecrets {
             p.googleAccounts = {kMe};
         });
         model->core().exactNow = Timestamp::fromUnixSeconds(double(kNowUnix));
-        auth = google::makeGoogleAuth(*model);
-        auth->paced = false;
-        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access"), QStringLiteral("refresh"),
-                                           Timestamp::fromUnixSeconds(double(kNowUnix) + 3600)});
-        GoogleAccount account;
-        account.auth = auth;
-        account.email = kMe;
+        GoogleAccount account = test::signedInGoogleAccount(*model, kMe);
         account.aliasesReadAt = model->core().exactNow;
+        auth = account.auth;
         model->sources().setGoogleAccounts({account});
         setCalendarClientMaker([this](const GoogleAccount& a) {
             askedFor.push_back(a.email.value_or(QString()));
