@@ -10,7 +10,7 @@
 #include "model/AgentRefs.h"
 #include "model/Loop.h"
 #include "trackers/ReviewCards.h"
-#include "triage/SnoozeOption.h"
+#include "triage/Invitations.h"
 #include "triage/Triage.h"
 
 #include <QFileInfo>
@@ -60,7 +60,7 @@ inline QString galleryReviewWhy(qint64 number, brx::Timestamp now) {
 
 // An invitation to a meeting at `start` that the user has not answered.
 inline QString galleryInvitationWhy(brx::Timestamp start, brx::Timestamp now) {
-    return QStringLiteral("Asks you to RSVP · ") + brx::whenWords(start, now, brx::Calendar::current());
+    return brx::triage::invitationWhy(start, now, brx::Calendar::current());
 }
 
 // A coding agent's card names the project, the folder it works in.

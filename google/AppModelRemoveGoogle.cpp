@@ -19,6 +19,7 @@
 #include "service/BrenvixServer.h"
 #include "model/records/BrenvixSession.h"
 #include "service/ServiceSession.h"
+#include "triage/Invitations.h"
 #include "triage/LeftOutStore.h"
 
 #include <QDebug>
@@ -185,8 +186,9 @@ void AppModel::forgetGoogleAccount(const QString& address) {
                   [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
 
     // Still missing: the other parts forgetting the address (interactions,
-    // history with the Slack flag off, writing samples, invitations and the
-    // context index's items of the account, in that order).
+    // history with the Slack flag off, writing samples, then after the
+    // invitations the context index's items of the account).
+    triage::forgetInvitations(*this, address);
 
     const auto forgetRead = [this](const Loop& l) {
         if (!l.gmail)

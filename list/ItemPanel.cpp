@@ -20,7 +20,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "trackers/FixCards.h"
-#include "triage/LoopFinders.h"
+#include "triage/InviteClash.h"
 #include "windows/ItemBody.h"
 
 #include <tuple>

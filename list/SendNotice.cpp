@@ -89,7 +89,7 @@ void SendNoticeView::refresh() {
                                                             : Paper::Role::coral));
     } else if (loop && clash_ && loop->status == Loop::Status::open) {
         next.form = Form::clash;
-        next.text = clash_->text();
+        next.text = clash_->line();
         next.tooltip = list::clashTooltip(*clash_);
         next.accessible = next.text;
         next.symbol = QStringLiteral("calendar.badge.exclamationmark");

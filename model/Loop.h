@@ -121,6 +121,10 @@ struct Loop {
     // otherwise the times offered earlier; absent when none starts after now
     // (day/TimesStillOffered.cpp).
     std::optional<DateIntervalList> timesStillOffered(Timestamp now) const;
+    // The reopened copy of a done invitation card whose event moved by a
+    // minute or more to `to`, still ahead of `now`, while the user's proposal
+    // of other times has no answer; none otherwise (triage/Invitations.cpp).
+    std::optional<Loop> reopenedForMove(const std::optional<DateInterval>& to, Timestamp now) const;
 
     // Derived properties, all pure (LoopProperties.cpp).
     QString sourceLabel() const;

@@ -2,25 +2,27 @@
 // answer goes through the calendar of the account the invitation came to.
 
 #include "data/ActivityLog.h"
+#include "foundation/Text.h"
 #include "day/CalendarClient.h"
 #include "model/AppModel.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "sending/PerformSend.h"
 #include "triage/InvitationAnswer.h"
+#include "triage/Invitations.h"
 
 namespace brx {
 
 QCoro::Task<> sending::answerInvitation(AppModel& model, Loop card) {
-    const std::optional<std::pair<QString, QString>> parts = triage::invitationIdParts(card.id);
+    const std::optional<triage::InviteParts> parts = triage::inviteParts(card.id);
     if (!parts || !card.rsvp) {
         model.releaseLoopState(card.id);
         co_return;
     }
-    const QString address = parts->first.toLower();
+    const QString address = lowercased(parts->account);
     std::optional<GoogleAccount> account;
     for (const GoogleAccount& a : model.sources().googleAccounts())
-        if (a.email && a.email->toLower() == address) {
+        if (a.email && lowercased(*a.email) == address) {
             account = a;
             break;
         }
@@ -30,7 +32,7 @@ QCoro::Task<> sending::answerInvitation(AppModel& model, Loop card) {
     }
     const RSVP answer = *card.rsvp;
     const std::shared_ptr<CalendarClient> client = calendarClient(model, *account);
-    const std::expected<void, RequestError> answered = co_await client->respond(parts->second, answer);
+    const std::expected<void, RequestError> answered = co_await client->respond(parts->eventId, answer);
 
     // The card may have gone, or been changed, while the answer was out.
     if (!answered) {

@@ -52,17 +52,4 @@ QString triage::inviteAnswerProblemText(const RequestError& error) {
     return QStringLiteral("Couldn't answer the invitation: ") + describe(error);
 }
 
-// Still missing: the invitation cards' own reading of their ids (with the
-// invitation finder); this reads them the same way, cut at the first ":"
-// after the prefix.
-std::optional<std::pair<QString, QString>> triage::invitationIdParts(const QString& id) {
-    if (!hasIdPrefix(id, LoopIdPrefix::invite))
-        return std::nullopt;
-    const QString rest = id.mid(qsizetype(sizeof(LoopIdPrefix::invite) - 1));
-    const qsizetype colon = rest.indexOf(u':');
-    if (colon <= 0 || colon == rest.size() - 1)
-        return std::nullopt;
-    return std::pair{rest.left(colon), rest.mid(colon + 1)};
-}
-
 } // namespace brx

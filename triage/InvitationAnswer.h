@@ -32,8 +32,4 @@ QString invitationAnswerActivityText(RSVP answer);
 // write permission is explained in plain words.
 QString inviteAnswerProblemText(const RequestError& error);
 
-// The account (as written in the id) and the event id of an invitation
-// card's id; none for any other id.
-std::optional<std::pair<QString, QString>> invitationIdParts(const QString& id);
-
 } // namespace brx::triage

@@ -28,7 +28,7 @@ LocalPart localPartOf(const QString& lowered) {
     return part;
 }
 
-QString addressDomain(const QString& address) {
+QString mailDomainOf(const QString& address) {
     const qsizetype at = address.lastIndexOf(u'@');
     return at < 0 ? QString() : lowercased(address.mid(at + 1));
 }
@@ -141,8 +141,8 @@ AgentDraft triage::applyKnownAddresses(const AppModel& model, AgentDraft draft,
         // A first name alone may belong to someone at another company: the
         // mail is not redirected on that guess. The user sees both addresses
         // in the choice instead.
-        const bool sameDomain = !addressDomain(knownAddress).isEmpty() &&
-                                addressDomain(knownAddress) == addressDomain(recipient.email);
+        const bool sameDomain = !mailDomainOf(knownAddress).isEmpty() &&
+                                mailDomainOf(knownAddress) == mailDomainOf(recipient.email);
         if (!sameDomain && !lastNameMatches(*person, localPartOf(lowercased(recipient.email)))) continue;
         const QString written = recipient.email;
         recipient.name = person->name;

@@ -1,6 +1,7 @@
 #include "triage/ProposedTimeLine.h"
 
 #include "data/DataSharing.h"
+#include "day/BusyTimes.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -120,13 +121,6 @@ std::set<int> namedTimes(QStringView text) {
         if (const auto clock = clockHour(text, m))
             minutes.insert((clock->first <= 7 ? clock->first + 12 : clock->first) * 60 + clock->second);
     return minutes;
-}
-
-// Still missing: the busy intervals of all the user's calendar accounts.
-// Until they are read no fetch succeeds, so no draft is told a time is free
-// on a calendar nobody looked at.
-QCoro::Task<std::optional<std::vector<DateInterval>>> loadBusyTimes(AppModel&) {
-    co_return std::nullopt;
 }
 
 } // namespace

@@ -28,13 +28,3 @@ QCoro::Task<std::optional<QUrl>> triage::checkPromise(AppModel&, QString, bool) 
 QCoro::Task<void> triage::planPromises(AppModel&) { co_return; }
 
 } // namespace brx
-
-#include "triage/LoopFinders.h"
-
-namespace brx {
-
-// Still missing: reading the calendars around an invitation's time. Until it
-// exists no clash is found, and the panel shows none.
-QCoro::Task<void> triage::checkInviteClash(AppModel&, QString) { co_return; }
-
-} // namespace brx

@@ -7,7 +7,7 @@ namespace brx {
 
 BRX_RECORD_IMPL(InviteClash, BRX_INVITECLASH_FIELDS)
 
-QString InviteClash::text() const {
+QString InviteClash::line() const {
     return QStringLiteral("Clashes with ") + title.value_or(QStringLiteral("something on your calendar")) +
            QStringLiteral(", ") + shortTimeText(time.start) + QStringLiteral(" \u2013 ") + shortTimeText(time.end());
 }

@@ -10,10 +10,8 @@
 namespace brx {
 
 // `title`: the clashing entry's title, when it has one; `time`: when it is;
-// `eventID`: its calendar event, when known (an entry the user can move).
-//
-// Still missing: finding the clash of an invitation comes with the
-// invitation finder.
+// `eventID`: its calendar event, when known (an entry the user can move);
+// both absent when only a busy time without a name was found.
 struct InviteClash {
 #define BRX_INVITECLASH_FIELDS(F)                                                                            \
     F(std::optional<QString>, title) F(DateInterval, time) F(std::optional<QString>, eventID)
@@ -21,7 +19,7 @@ struct InviteClash {
 
     // "Clashes with " and the title ("something on your calendar" without
     // one), ", " and the start and end times of day joined by " – ".
-    QString text() const;
+    QString line() const;
 };
 BRX_RECORD(InviteClash)
 

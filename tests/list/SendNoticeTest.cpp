@@ -55,7 +55,7 @@ class SendNoticeTest : public ::testing::Test {
 TEST(InviteClashText, NamesTheEntryAndItsTimes) {
     test::ScopedLocale locale;
     test::ScopedTimeZone zone{"UTC"};
-    EXPECT_EQ(str(clashAtNine(q("Design review")).text()), "Clashes with Design review, 9:00\u202FAM \u2013 10:00\u202FAM")
+    EXPECT_EQ(str(clashAtNine(q("Design review")).line()), "Clashes with Design review, 9:00\u202FAM \u2013 10:00\u202FAM")
         << "or the locale's own spaces";
 }
 

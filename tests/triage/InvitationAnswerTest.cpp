@@ -261,28 +261,5 @@ TEST(InvitationAnswer, NothingGoesForAnUnknownAccountOrAnotherCard) {
     EXPECT_TRUE(w.played.isEmpty());
 }
 
-TEST(InvitationAnswer, InvitationIdsComeApartAtTheFirstColon) {
-    const struct {
-        const char* id;
-        std::optional<std::pair<const char*, const char*>> parts;
-    } rows[] = {
-        {"invite:me@acme.com:ev1", std::pair{"me@acme.com", "ev1"}},
-        {"invite:me@acme.com:ev:1", std::pair{"me@acme.com", "ev:1"}},
-        {"invite:me@acme.com:", std::nullopt},
-        {"invite::ev1", std::nullopt},
-        {"invite:me@acme.com", std::nullopt},
-        {"quiet:me@acme.com:ev1", std::nullopt},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.id);
-        const auto parts = triage::invitationIdParts(q(r.id));
-        ASSERT_EQ(parts.has_value(), r.parts.has_value());
-        if (parts) {
-            EXPECT_EQ(parts->first, q(r.parts->first));
-            EXPECT_EQ(parts->second, q(r.parts->second));
-        }
-    }
-}
-
 } // namespace
 } // namespace brx::invitation_answer

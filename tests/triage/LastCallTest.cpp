@@ -9,6 +9,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/records/CalendarDayNumber.h"
 #include "platform/UserDefaults.h"
 #include "shell/Notifier.h"
 #include "tests/support/LoopFixtures.h"
