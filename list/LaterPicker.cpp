@@ -1,38 +1,24 @@
 #include "list/LaterPicker.h"
 
 #include "foundation/SystemZone.h"
-#include "foundation/ZonedDateText.h"
 #include "list/PanelDispatch.h"
 #include "list/PanelHelp.h"
+#include "triage/SnoozeOption.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "ui/Theme.h"
 
-#include <QDateTime>
 #include <QVariantMap>
 
 #include <algorithm>
-#include <cmath>
 
 namespace brx {
 
 namespace list {
 
 QString laterWhenText(Timestamp date, Timestamp now, const QLocale& locale, const QTimeZone& zone) {
-    const QString time = timeOfDayText(date, locale, zone);
-    const auto day = [&](Timestamp t) {
-        return QDateTime::fromSecsSinceEpoch(qint64(std::floor(t.unixSeconds())), zone).date();
-    };
-    const QDate today = day(now);
-    const QDate that = day(date);
-    if (today.isValid() && that == today)
-        return time;
-    // A count that cannot be made reads as near: the weekday.
-    const qint64 days = today.isValid() && that.isValid() ? today.daysTo(that) : 0;
-    if (days < 7)
-        return zonedDateText(date, QStringLiteral("EEE"), locale, zone) + QLatin1Char(' ') + time;
-    return zonedSkeletonText(date, QStringLiteral("MMMd"), locale, zone) + QStringLiteral(", ") + time;
+    return shortWhenWords(date, now, Calendar{zone}, locale);
 }
 
 QString laterSymbol(LaterChoice::Kind kind) {

@@ -36,11 +36,10 @@ class AppModel;
 
 namespace list {
 
-// When a put-off card comes back, short: the time alone on the same day as
-// `now`; under seven days ahead (also for a moment in the past) the
-// abbreviated weekday and the time ("Fri 9:00 AM"); else the abbreviated
-// month and day and the time ("Jun 22, 9:00 AM"). Days are counted from the
-// start of now's day to the start of the date's day in `zone`.
+// When a put-off card comes back, short (shortWhenWords in `zone`): the time
+// alone on the same day as `now`; under seven days ahead (also for a moment
+// in the past) the abbreviated weekday and the time ("Fri 9:00 AM"); else
+// the abbreviated month and day and the time ("Jun 22, 9:00 AM").
 QString laterWhenText(Timestamp date, Timestamp now, const QLocale& locale, const QTimeZone& zone);
 
 // The symbol of a choice: "calendar" before a meeting, "clock" until a

@@ -90,7 +90,7 @@ void AppModel::takeIncomingLoop(Loop copy) {
         copy.booked = stored.booked;
     // 4. Hold, snooze and set-aside state of an open loop.
     if (stored.status == Loop::Status::open)
-        Loop::keepSnooze(copy, stored, now);
+        Loop::carrySetAside(copy, stored, now);
     // 5. Agent work under way.
     if (!copy.agentRun && stored.agentRun && stored.status != Loop::Status::done) {
         copy.agentRun = stored.agentRun;

@@ -113,9 +113,15 @@ struct Loop {
     F(std::optional<QString>, sameAs)
     BRX_FIELDS(BRX_LOOP_FIELDS)
 
-    // Carries the stored loop's calendar hold, snooze and set-aside state into
-    // a fresh copy of it, measured at `now` (triage/LoopKeepSnooze.cpp).
-    static void keepSnooze(Loop& copy, const Loop& stored, Timestamp now);
+    // Carries the stored open loop's calendar hold, snooze and set-aside state
+    // into a fresh copy of it, measured at `now`: a copy with a later message
+    // brings a put-off loop back, remembering until when it was put off
+    // unless it waited for its person (triage/LoopKeepSnooze.cpp).
+    static void carrySetAside(Loop& copy, const Loop& stored, Timestamp now);
+    // Until when this loop can be set aside again after its person wrote
+    // while it was put off: `wroteWhileAside` while that lies ahead of `now`
+    // and the loop is open and not put off; none otherwise.
+    std::optional<Timestamp> keepAsideUntil(Timestamp now) const;
     // The meeting times this loop offered that still lie ahead of `now`:
     // the sent slots of a done loop whose resolution begins with "Sent",
     // otherwise the times offered earlier; absent when none starts after now

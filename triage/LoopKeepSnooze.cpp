@@ -1,10 +1,16 @@
+#include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/records/FirstName.h"
+#include "sending/PutOff.h"
+#include "triage/SnoozeOption.h"
 
 namespace brx {
 
-void Loop::keepSnooze(Loop& copy, const Loop& stored, Timestamp now) {
+void Loop::carrySetAside(Loop& copy, const Loop& stored, Timestamp now) {
     if (!copy.hold && stored.hold)
         copy.hold = stored.hold;
+    // The source put the copy off itself.
     if (copy.snoozedUntil)
         return;
     const bool newer = copy.receivedAt > stored.receivedAt;
@@ -13,13 +19,45 @@ void Loop::keepSnooze(Loop& copy, const Loop& stored, Timestamp now) {
             copy.snoozedUntil = stored.snoozedUntil;
             copy.setAsideForThem = stored.setAsideForThem;
         } else if (!stored.setAsideForThem) {
-            // They wrote while the card was snoozed: remember until when.
+            // They wrote while the card was put off: it comes back now,
+            // remembering until when, so that it can be put aside again.
             copy.wroteWhileAside = stored.snoozedUntil;
         }
         return;
     }
+    // Back with an offer: a second new message drops it.
     if (!newer && !copy.wroteWhileAside && stored.wroteWhileAside && *stored.wroteWhileAside > now)
         copy.wroteWhileAside = stored.wroteWhileAside;
+}
+
+std::optional<Timestamp> Loop::keepAsideUntil(Timestamp now) const {
+    if (status != Status::open || (snoozedUntil && *snoozedUntil > now))
+        return std::nullopt;
+    if (!wroteWhileAside || !(*wroteWhileAside > now))
+        return std::nullopt;
+    return wroteWhileAside;
+}
+
+std::optional<QString> triage::wroteAgainAsideLine(const AppModel& model, const Loop& card) {
+    const Timestamp now = model.core().exactNow;
+    const std::optional<Timestamp> until = card.keepAsideUntil(now);
+    if (!until)
+        return std::nullopt;
+    QString name = firstName(card.counterpart, QString());
+    if (name.isEmpty())
+        name = QStringLiteral("They");
+    return name + QStringLiteral(" wrote again \u00B7 you'd set this aside until ") +
+           whenWords(*until, now, Calendar::current());
+}
+
+void triage::keepAside(AppModel& model, const QString& id) {
+    const Loop* card = model.findLoop(id);
+    if (!card)
+        return;
+    const std::optional<Timestamp> until = card->keepAsideUntil(model.core().exactNow);
+    if (!until)
+        return;
+    sending::snoozeLoop(model, id, *until);
 }
 
 } // namespace brx

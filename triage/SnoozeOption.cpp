@@ -131,18 +131,42 @@ std::vector<SnoozeOption> SnoozeOption::choices(const Inputs& given) {
     return list;
 }
 
+namespace {
+
+// Whole days from the start of `now`'s day to the start of `date`'s day in
+// the calendar's zone; none when either day cannot be formed.
+std::optional<qint64> daysApart(Timestamp date, Timestamp now, const QTimeZone& zone) {
+    const QDate day = localDate(date, zone);
+    const QDate today = localDate(now, zone);
+    if (!day.isValid() || !today.isValid())
+        return std::nullopt;
+    return today.daysTo(day);
+}
+
+} // namespace
+
 QString whenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
     const QTimeZone& zone = calendar.timeZone;
     const QString time = timeOfDayText(date, QLocale(), zone);
-    const QDate day = localDate(date, zone);
-    const QDate today = localDate(now, zone);
-    if (day.isValid() && day == today)
+    const std::optional<qint64> days = daysApart(date, now, zone);
+    if (days == 0)
         return time;
-    if (day.isValid() && today.isValid() && day == today.addDays(1))
+    if (days == 1)
         return QStringLiteral("tomorrow at ") + time;
-    const qint64 days = day.isValid() && today.isValid() ? today.daysTo(day) : 0;
-    const char* dayPattern = days < 7 ? "EEEE" : "EEEEMMMd";
+    // A count that cannot be made reads as near: the weekday.
+    const char* dayPattern = days.value_or(0) < 7 ? "EEEE" : "EEEEMMMd";
     return skeletonText(date, dayPattern, zone) + QStringLiteral(" at ") + time;
+}
+
+QString shortWhenWords(Timestamp date, Timestamp now, const Calendar& calendar, const QLocale& locale) {
+    const QTimeZone& zone = calendar.timeZone;
+    const QString time = timeOfDayText(date, locale, zone);
+    const std::optional<qint64> days = daysApart(date, now, zone);
+    if (days == 0)
+        return time;
+    if (days.value_or(0) < 7)
+        return zonedDateText(date, QStringLiteral("EEE"), locale, zone) + QLatin1Char(' ') + time;
+    return zonedSkeletonText(date, QStringLiteral("MMMd"), locale, zone) + QStringLiteral(", ") + time;
 }
 
 } // namespace brx

@@ -1,18 +1,23 @@
 #pragma once
 
-// The moments a card can be put off to ("Later"), and the words for such a
-// moment.
+// The moments a card can be put off to ("Later"), the words for such a
+// moment, and putting a card aside again after its person wrote while it was
+// put off (triage/LoopKeepSnooze.cpp).
 
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Timestamp.h"
 #include "model/records/Meeting.h"
 
+#include <QLocale>
 #include <QString>
 #include <optional>
 #include <set>
 #include <vector>
 
 namespace brx {
+
+class AppModel;
+struct Loop;
 
 // One choice of the put-off menu: its words and when the card comes back.
 struct SnoozeOption {
@@ -64,5 +69,24 @@ struct SnoozeOption {
 // calendar's zone: the time alone today, "tomorrow at <time>", "<weekday> at
 // <time>" within six days, else "<weekday, month day> at <time>".
 QString whenWords(Timestamp date, Timestamp now, const Calendar& calendar);
+
+// The same moment shorter, as the later picker shows it beside a choice: the
+// time alone today, "<Mon> <time>" within six days, else "<Mar 3>, <time>";
+// no "tomorrow". In `locale` (the user's by default).
+QString shortWhenWords(Timestamp date, Timestamp now, const Calendar& calendar, const QLocale& locale = QLocale());
+
+namespace triage {
+
+// The line of a card whose person wrote while it was put off and that can
+// be set aside again: "<first name> wrote again · you'd set this aside until
+// <when>" ("They" without a usable first name); none without such an offer.
+std::optional<QString> wroteAgainAsideLine(const AppModel& model, const Loop& card);
+
+// "Keep aside": puts the card `id` off again until the moment its person's
+// message cut short, with the put-off's undoable notice. Nothing for an
+// unknown id or when the card offers no such moment.
+void keepAside(AppModel& model, const QString& id);
+
+} // namespace triage
 
 } // namespace brx
