@@ -4,6 +4,8 @@
 
 #include "triage/StartWait.h"
 
+#include "capture/QuickAdd.h"
+
 #include "google/FollowUps.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -11,6 +13,7 @@
 #include "model/SourcesState.h"
 #include "model/records/DeadlinePhrases.h"
 #include "tests/support/Async.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/MailboxModel.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/Text.h"
@@ -235,6 +238,27 @@ TEST(StartWait, TheLaterAccountWinsAndATieOrAFailureKeepsTheOther) {
         EXPECT_EQ(card->gmail->account, QString::fromUtf8(c.thread) == "t2" ? kSecond : w.owner);
         EXPECT_EQ(w.model->core().loops().size(), 1u);
     }
+}
+
+TEST(StartWait, QuickAddReadsAWaitOnSomeoneKnownAndStartsIt) {
+    const test::ScopedLocale english;
+    Waits w;
+    w.mailbox.add(w.sent("s1", "t1", 48));
+    Loop known = test::loop(QStringLiteral("reply:dana"));
+    known.counterpart = QStringLiteral("Dana Scully");
+    known.counterpartEmail = QStringLiteral("dana@acme.example");
+    w.model->takeIncomingLoop(known);
+
+    EXPECT_EQ(capture::quickAddCommand(*w.model, QStringLiteral("if Sam hasn't replied by Friday"))->kind,
+              capture::PaletteCommand::Kind::remember);
+    std::optional<capture::PaletteCommand> command =
+        capture::quickAddCommand(*w.model, QStringLiteral("if Dana hasn\u2019t replied by friday"));
+    ASSERT_TRUE(command.has_value());
+    ASSERT_EQ(command->kind, capture::PaletteCommand::Kind::waitFor);
+    const capture::QuietRun run = test::finish(capture::runQuietly(*w.model, *command));
+    EXPECT_TRUE(run.ran);
+    EXPECT_EQ(run.confirmation, "Waiting on Dana until Friday");
+    EXPECT_NE(w.card("t1"), nullptr);
 }
 
 } // namespace
