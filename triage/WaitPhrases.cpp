@@ -1,9 +1,9 @@
 #include "triage/WaitPhrases.h"
 
+#include "capture/OwedLines.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "model/records/DueDates.h"
-#include "model/records/PeopleMatching.h"
 
 namespace brx::triage {
 
@@ -45,7 +45,7 @@ std::optional<WaitFor> WaitFor::parse(QStringView text, const std::vector<Person
     const QStringView day = captured(*match->groups[1]);
 
     std::optional<Person> person;
-    for (const Person& candidate : peopleMatching(who, people)) {
+    for (const Person& candidate : capture::mentioned(who, people)) {
         if (!candidate.email || candidate.email->isEmpty() || candidate.domain)
             continue;
         if (person)

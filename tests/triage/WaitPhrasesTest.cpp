@@ -2,7 +2,6 @@
 // and which day they give.
 
 #include "triage/WaitPhrases.h"
-#include "model/records/PeopleMatching.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 
@@ -98,18 +97,6 @@ TEST(WaitPhrases, ReadsTheTypedPhrase) {
         EXPECT_EQ(got->by, dayStart(row.day));
         EXPECT_EQ(got->words, QString::fromUtf8(row.words));
     }
-}
-
-TEST(WaitPhrases, PeopleMatchingPrefersFullNames) {
-    EXPECT_EQ(peopleMatching(u"fox mulder or fox", kPeople).size(), 1u);
-    const std::vector<Person> foxes = peopleMatching(u"Fox's", kPeople);
-    EXPECT_TRUE(foxes.empty());
-    const std::vector<Person> byFirst = peopleMatching(u"ask fox", kPeople);
-    ASSERT_EQ(byFirst.size(), 2u);
-    EXPECT_EQ(byFirst[0].name, "Fox Mulder");
-    EXPECT_EQ(byFirst[1].name, "Fox Cooper");
-    // A single letter is never a first name.
-    EXPECT_TRUE(peopleMatching(u"x", {person("X", "x@y.example")}).empty());
 }
 
 } // namespace
