@@ -3,9 +3,10 @@
 // Quick add without a window: the command a typed line stands for, and
 // running it quietly.
 //
-// Still missing: the command palette's own remember and remind items, the
-// reading of a typed line with the people the user knows (every line that is
-// not a wait is read as a plain thing the user owes), and reminders.
+// Still missing: the command palette with its own remember, remind and wait
+// items (until it exists, waits start from quick add), the reading of an
+// owed line with the people the user knows (a line that is not a wait is read
+// as a plain thing the user owes), and reminders.
 
 #include "capture/OwedLines.h"
 #include "triage/WaitPhrases.h"
