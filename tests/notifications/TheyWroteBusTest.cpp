@@ -31,9 +31,7 @@ struct TheyWroteOnBus : NotifierOnBus {
         if (IsSkipped())
             return;
         model.core().savingStopped = true;
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) {
-            notifier.post(n.identifier, n.group, n.title, n.body, n.weight, n.kind, n.link, n.category);
-        };
+        model.list().notifier->deliver = postHere();
         std::vector<Loop> cards;
         for (const char* id : {"gmail:a", "gmail:b", "gmail:c"}) {
             Loop card = test::loop(q(id));
