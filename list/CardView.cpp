@@ -27,6 +27,7 @@
 #include "triage/HeldOff.h"
 #include "triage/LongThreads.h"
 #include "triage/ThreadBriefView.h"
+#include "triage/WroteAgainLine.h"
 #include "ui/Appearance.h"
 #include "ui/CardSources.h"
 #include "ui/SourceLogos.h"
@@ -165,6 +166,8 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
 }
 
 void LoopCardView::refresh() {
+    if (wroteAgain_)
+        wroteAgain_->refresh();
     const Loop* stored = model_.findLoop(loopId_);
     if (!stored) {
         loop_.reset();
@@ -494,6 +497,16 @@ ThreadBriefViewModel* LoopCardView::threadBrief() {
     if (!threadBrief_)
         threadBrief_ = new ThreadBriefViewModel(model_, loopId_, false, 15, this);
     return threadBrief_;
+}
+
+triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
+    // Still missing: the card's wrote-again line and putting it aside again
+    // come with snoozes that stick; until then no card offers the line.
+    // The line is at the card's caption size.
+    constexpr double kSize = 11.5;
+    if (!wroteAgain_)
+        wroteAgain_ = new triage::WroteAgainLineModel({[] { return std::optional<QString>(); }, [] {}}, kSize, this);
+    return wroteAgain_;
 }
 
 // ----- The answers of the card's notes

@@ -37,6 +37,10 @@ class ItemPageView;
 Q_MOC_INCLUDE("list/ItemPage.h")
 class ThreadBriefViewModel;
 Q_MOC_INCLUDE("triage/ThreadBriefView.h")
+namespace triage {
+class WroteAgainLineModel;
+} // namespace triage
+Q_MOC_INCLUDE("triage/WroteAgainLine.h")
 
 // What a card keeps of its view while its row comes and goes: per item id.
 struct CardViewState {
@@ -162,6 +166,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(brx::LoopCardChoices* choices READ choices CONSTANT)
     // The brief of the mail thread (facts and files) in the card's well.
     Q_PROPERTY(brx::ThreadBriefViewModel* threadBrief READ threadBrief CONSTANT)
+    // The line of a card whose person wrote while it was put off.
+    Q_PROPERTY(brx::triage::WroteAgainLineModel* wroteAgain READ wroteAgain CONSTANT)
 
     // The view state kept per item.
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editTextChanged)
@@ -264,6 +270,7 @@ class LoopCardView : public QObject {
     AgentAnswerRowView* agentRow();
     LoopCardChoices* choices();
     ThreadBriefViewModel* threadBrief();
+    triage::WroteAgainLineModel* wroteAgain();
 
     QString editText() const;
     void setEditText(const QString& text);
@@ -356,6 +363,7 @@ class LoopCardView : public QObject {
     CardDraftView* draft_ = nullptr;
     LoopCardChoices* choices_ = nullptr;
     ThreadBriefViewModel* threadBrief_ = nullptr;
+    triage::WroteAgainLineModel* wroteAgain_ = nullptr;
     int motionMs_ = 0;
     int motionEasing_ = 0;
     QVariantMap newerNote_;

@@ -16,9 +16,6 @@ namespace brx {
 // The grouped notice of people who wrote again close together: `banner` the
 // id of the group notification once one was shown, `cards` the cards and
 // their writers in the order they joined, `lastAt` when the group last grew.
-//
-// Still missing: growing the group and posting its notification come with
-// follow-ups.
 struct TheyWroteTogether {
     struct Pair {
 #define BRX_THEYWROTETOGETHER_PAIR_FIELDS(F) F(QString, card) F(QString, writer)

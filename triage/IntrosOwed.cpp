@@ -19,10 +19,12 @@
 #include "model/records/TitleVoice.h"
 #include "shell/Notifier.h"
 #include "triage/PromiseDrafts.h"
+#include "triage/TheyWrote.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 namespace brx {
 
@@ -290,7 +292,7 @@ QCoro::Task<bool> triage::noteIntroAnswer(AppModel& model, EmailMessage message)
             note.title = note.writer + QStringLiteral(" answered");
             note.body = QStringLiteral("Introduce them: ") + title;
         }
-        postTheyWroteNotes(model, {note});
+        notifyTheyWrote(model, {note});
     }
     const QPointer<AppModel> alive(&model);
     (void)co_await draftPromiseFollowUp(model, id);
@@ -298,15 +300,6 @@ QCoro::Task<bool> triage::noteIntroAnswer(AppModel& model, EmailMessage message)
         co_return true;
     model.scheduleSave();
     co_return true;
-}
-
-void triage::postTheyWroteNotes(AppModel& model, const std::vector<TheyWroteNote>& notes) {
-    const std::shared_ptr<Notifier>& notifier = model.list().notifier;
-    if (!notifier)
-        return;
-    for (const TheyWroteNote& note : notes)
-        notifier->post(note.card, {}, note.title, note.body, Notifier::Weight::needsYou, NotifierKind::theyWrote,
-                       std::nullopt);
 }
 
 } // namespace brx

@@ -11,7 +11,6 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
-#include <vector>
 
 namespace brx {
 
@@ -70,17 +69,6 @@ void takeIntroAnswer(Loop& card, const EmailMessage& message);
 // the user (not for a demo card), has the next e-mail written and gives
 // true. Only one card changes per message.
 QCoro::Task<bool> noteIntroAnswer(AppModel& model, EmailMessage message);
-
-// One note that somebody the user waits on wrote.
-struct TheyWroteNote {
-    QString card;
-    QString writer;
-    QString title;
-    QString body;
-};
-// Still missing: gathering the notes of one read into a group notification
-// with the other they-wrote notes; until then each is posted on its own.
-void postTheyWroteNotes(AppModel& model, const std::vector<TheyWroteNote>& notes);
 
 } // namespace triage
 } // namespace brx

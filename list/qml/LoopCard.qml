@@ -165,6 +165,9 @@ Item {
                             width: parent.width
                             card: root.card
                         }
+                        WroteAgainLine {
+                            line: root.card.wroteAgain
+                        }
                         LoopCardDetail {
                             width: parent.width
                             spacing: stack.spacing

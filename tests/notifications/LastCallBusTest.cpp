@@ -40,9 +40,7 @@ struct LastCallOnBus : NotifierOnBus {
             p.shutdownMinute = 30;
         });
         // The model's posts go through the notifier on the test's bus.
-        model.list().notifier->deliver = [this](const Notifier::Notification& n) {
-            notifier.post(n.identifier, n.group, n.title, n.body, n.weight, n.kind, n.link, n.category);
-        };
+        model.list().notifier->deliver = postHere();
     }
     void tickAt(Timestamp t) {
         test::setNow(model, t);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -153,6 +154,13 @@ class NotifierOnBus : public ::testing::Test {
     void TearDown() override {
         if (previousLinkHandler) linkHandler() = previousLinkHandler;
         notifier.setDesktop(nullptr);
+    }
+
+    // A `deliver` for another notifier (the model's) that posts here.
+    std::function<void(const Notifier::Notification&)> postHere() {
+        return [this](const Notifier::Notification& n) {
+            notifier.post(n.identifier, n.group, n.title, n.body, n.weight, n.kind, n.link, n.category);
+        };
     }
 
     // Posts and waits until the answer is back; the server's number.

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The wrote-again line of an item card: the sentence, a dot and the
+// underlined "Keep aside" link, in the soft ink at the card's size. It fades
+// in and out as the card's line comes and goes, and draws nothing without one.
+Item {
+    id: root
+    required property WroteAgainLineModel line
+
+    Binding {
+        target: root.line
+        property: "reduceMotion"
+        value: Appearance.reduceMotion
+    }
+
+    readonly property real fontPoints: line.size * Theme.pointScale
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: line.shown ? row.implicitHeight : 0
+    opacity: line.shown ? 1 : 0
+    visible: opacity > 0
+    Behavior on opacity {
+        NumberAnimation {
+            duration: root.line.fadeMilliseconds
+            easing.type: root.line.fadeEasing
+        }
+    }
+
+    Row {
+        id: row
+        spacing: root.line.spacing
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.line.text
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: root.fontPoints
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.line.separator
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: root.fontPoints
+            Accessible.ignored: true
+        }
+        T.AbstractButton {
+            id: keep
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: title.implicitWidth
+            implicitHeight: title.implicitHeight + 2
+            padding: 0
+            hoverEnabled: true
+            Accessible.name: root.line.keepAsideTitle
+            Accessible.description: root.line.keepAsideHelp
+            C.ToolTip.visible: hovered
+            C.ToolTip.text: root.line.keepAsideHelp
+            C.ToolTip.delay: 300
+            onClicked: root.line.keepAside()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            contentItem: Item {
+                Text {
+                    id: title
+                    text: root.line.keepAsideTitle
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pointSize: root.fontPoints
+                }
+                Rectangle {
+                    anchors.top: title.bottom
+                    width: title.width
+                    height: 1
+                    color: Paper.inkSoft
+                    opacity: root.line.underlineOpacity
+                }
+            }
+        }
+    }
+}
