@@ -26,6 +26,7 @@
 #include "model/records/LastLooked.h"
 #include "triage/HeldOff.h"
 #include "triage/LongThreads.h"
+#include "triage/SnoozeOption.h"
 #include "triage/ThreadBriefView.h"
 #include "triage/WroteAgainLine.h"
 #include "ui/Appearance.h"
@@ -500,12 +501,17 @@ ThreadBriefViewModel* LoopCardView::threadBrief() {
 }
 
 triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
-    // Still missing: the card's wrote-again line and putting it aside again
-    // come with snoozes that stick; until then no card offers the line.
     // The line is at the card's caption size.
     constexpr double kSize = 11.5;
-    if (!wroteAgain_)
-        wroteAgain_ = new triage::WroteAgainLineModel({[] { return std::optional<QString>(); }, [] {}}, kSize, this);
+    if (!wroteAgain_) {
+        AppModel* model = &model_;
+        const QString id = loopId_;
+        const auto line = [model, id]() -> std::optional<QString> {
+            const Loop* card = model->findLoop(id);
+            return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
+        };
+        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { triage::keepAside(*model, id); }}, kSize, this);
+    }
     return wroteAgain_;
 }
 
