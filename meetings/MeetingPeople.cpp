@@ -49,11 +49,12 @@ meetings::PromiseAddresses meetings::promiseAddresses(const QString& person, con
             return {std::nullopt, address};
         return {address, std::nullopt};
     }
-    // Text read from notes becomes a recipient only as one plain address.
+    // Text read from notes is never a recipient of its own: one plain
+    // address that is no attendee's waits for the user to confirm it.
     if (candidate) {
         const QString address = lowerTrimmed(*candidate);
         if (!address.isEmpty() && isWellFormedAddress(address))
-            return {address, std::nullopt};
+            return {std::nullopt, address};
     }
     return {};
 }

@@ -24,8 +24,8 @@ std::optional<Meeting::Attendee> matchAttendee(const QString& name, const Meetin
 // user to confirm. With an attendee matched: its address lower-cased and
 // trimmed, held back when the attendee does not organise and declined or has
 // not answered; an empty address gives neither. With none matched: the
-// candidate address lower-cased, when it is one well-formed address (any
-// other text gives neither).
+// candidate address lower-cased, held back, when it is one well-formed
+// address (any other text gives neither).
 struct PromiseAddresses {
     std::optional<QString> address;
     std::optional<QString> heldOff;

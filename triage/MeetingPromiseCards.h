@@ -4,16 +4,19 @@
 // and the one notification that sums them up.
 
 #include "model/records/Meeting.h"
+#include "shell/Notifier.h"
 #include "triage/GranolaNotes.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <cstddef>
 #include <functional>
-#include <utility>
+#include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+struct Loop;
 } // namespace brx
 
 namespace brx::triage {
@@ -26,13 +29,25 @@ struct StepVerdict {
 };
 using PromiseJudge = std::function<QCoro::Task<StepVerdict>(GranolaNotes::FoundPromise)>;
 
+// The card's to-do weight from a verdict: none when unjudged (or the score
+// is no number); else the score mapped onto [0, 1] so that 0.3 gives 0.5,
+// rising in a straight line on either side of it.
+std::optional<double> stepTodo(const StepVerdict& verdict);
+
+// The notification for `count` cards counted from the meeting titled
+// `meetingTitle`, `first` the first of them, in the simple look or the full
+// one.
+Notifier::Text meetingPromisesNotice(const Loop& first, std::size_t count, const QString& meetingTitle,
+                                     bool simpleLook);
+
 // Adds a promise card ("promise:" + key + ":" + position) for each promise
 // found in the meeting's notes that has no card yet, read from the calendar
 // of `account`, and posts one notification for those counted, within 6 hours
 // of the meeting's end. `judge` replaces the triage's own (tests). Stops,
 // with the cards made so far kept, once the meeting-notes service is no
-// longer connected.
-QCoro::Task<void> addMeetingPromises(AppModel& model, std::vector<GranolaNotes::FoundPromise> found,
-                                     Meeting meeting, QString key, QString account, PromiseJudge judge = {});
+// longer connected. True when every promise was looked at while the service
+// stayed connected: only then may the meeting count as checked.
+QCoro::Task<bool> addMeetingPromises(AppModel& model, std::vector<GranolaNotes::FoundPromise> found, Meeting meeting,
+                                     QString key, QString account, PromiseJudge judge = {});
 
 } // namespace brx::triage

@@ -45,7 +45,7 @@ TEST(MeetingPeople, AddressesHoldBackGuestsWhoDidNotSayYesAndRefuseLooseText) {
     EXPECT_EQ(promiseAddresses("Bo", people, {}), (P{"bo@x.com", std::nullopt})); // the organiser
     EXPECT_EQ(promiseAddresses("Cy", people, {}), (P{"cy@x.com", std::nullopt}));
     EXPECT_EQ(promiseAddresses("Di", people, QString("di@x.com")), P{});
-    EXPECT_EQ(promiseAddresses("Eve", people, QString("Eve@Y.com")), (P{"eve@y.com", std::nullopt}));
+    EXPECT_EQ(promiseAddresses("Eve", people, QString("Eve@Y.com")), (P{std::nullopt, "eve@y.com"})); // no attendee: held back
     EXPECT_EQ(promiseAddresses("Eve", people, QString("eve@y.com, boss@z.com")), P{});
     EXPECT_EQ(promiseAddresses("Eve", people, QString("Eve <eve@evil.com>")), P{});
     EXPECT_EQ(promiseAddresses("Eve", people, std::nullopt), P{});
