@@ -52,7 +52,7 @@ bool stillConnected(const QPointer<AppModel>& model) { return model && model->da
 } // namespace
 
 std::optional<double> triage::stepTodo(const StepVerdict& verdict) {
-    if (verdict.unjudged || std::isnan(verdict.score))
+    if (verdict.unjudged || !std::isfinite(verdict.score))
         return std::nullopt;
     const double s = verdict.score;
     if (s <= 0)
@@ -87,7 +87,7 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
             return triageJudge(self, judging, std::move(step), meeting, account);
         };
     }
-    std::vector<QString> counted;
+    std::size_t counted = 0;
     std::optional<Loop> firstCounted;
 
     for (std::size_t n = 0; n < found.size(); ++n) {
@@ -100,7 +100,7 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
         StepVerdict verdict = co_await judge(promise);
         if (!stillConnected(self))
             co_return false;
-        if (std::isnan(verdict.score))
+        if (!std::isfinite(verdict.score))
             verdict = StepVerdict{};
         if (model.findLoop(id))
             continue;
@@ -165,7 +165,7 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
             firstCounted = card;
         model.addLoop(std::move(card));
         if (counts)
-            counted.push_back(id);
+            ++counted;
     }
 
     if (!firstCounted || model.core().exactNow - meeting.end >= kNoticeWithin)
@@ -173,7 +173,7 @@ QCoro::Task<bool> triage::addMeetingPromises(AppModel& model, std::vector<Granol
     if (const std::shared_ptr<Notifier>& notifier = model.list().notifier) {
         const Preferences& prefs = model.core().prefs();
         const Notifier::Text text =
-            meetingPromisesNotice(*firstCounted, counted.size(), meeting.title, prefs.simpleWindow && !prefs.classicLook);
+            meetingPromisesNotice(*firstCounted, counted, meeting.title, prefs.simpleWindow && !prefs.classicLook);
         notifier->post(firstCounted->id, {}, text.title, text.body, Notifier::Weight::needsYou,
                        NotifierKind::fromMeetings, std::nullopt);
     }

@@ -30,7 +30,7 @@ struct StepVerdict {
 using PromiseJudge = std::function<QCoro::Task<StepVerdict>(GranolaNotes::FoundPromise)>;
 
 // The card's to-do weight from a verdict: none when unjudged (or the score
-// is no number); else the score mapped onto [0, 1] so that 0.3 gives 0.5,
+// is not a finite number); else the score mapped onto [0, 1] so that 0.3 gives 0.5,
 // rising in a straight line on either side of it.
 std::optional<double> stepTodo(const StepVerdict& verdict);
 

@@ -172,6 +172,7 @@ TEST(MeetingPromiseCards, KnownCardsAreSkippedAndTheRestSummedUp) {
 
 TEST(MeetingPromiseCards, TheVerdictWeighsTheCardAndItsPlaceInTheNotice) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
     const struct Row {
         const char* name;
         QString person;
@@ -187,6 +188,7 @@ TEST(MeetingPromiseCards, TheVerdictWeighsTheCardAndItsPlaceInTheNotice) {
         {"below 0", "Dana", {-0.4, false}, true, 0, false},
         {"above 1", "Dana", {1.7, false}, true, 1, true},
         {"not a number", "Dana", {kNaN, false}, true, {}, true},
+        {"infinite", "Dana", {kInfinity, false}, true, {}, true},
         {"the user's own, 0.3", kMe, {0.3, false}, true, 0.5, true},
         {"the user's own, 0.29", kMe, {0.29, false}, false, {}, false},
         {"the user's own, unjudged", kMe, {}, false, {}, false},
