@@ -207,6 +207,24 @@ TEST_F(Handoff, OnlyTheFirstHandOffTellsTheUserInEitherLook) {
     }
 }
 
+TEST_F(Handoff, InAMeetingOnlyAnAgentsOwnCardIsToldWithSound) {
+    model.list().notifier->inMeeting = [] { return true; };
+    const struct {
+        const char* card;
+        Notifier::Weight weight;
+    } rows[] = {{"promise:1", Notifier::Weight::news}, {"agent:run", Notifier::Weight::needsYou}};
+    for (const auto& r : rows) {
+        posted.clear();
+        if (!model.findLoop(q(r.card)))
+            model.addLoop(test::loop(q(r.card), Loop::Kind::handoff, LoopSource::claudeCode));
+        HandoffRequest request;
+        request.steps = {given("Review")};
+        triage::mergeHandoffSteps(model, request, LoopSource::claudeCode, *model.findLoop(q(r.card)), {});
+        ASSERT_EQ(posted.size(), 1u) << r.card;
+        EXPECT_EQ(posted[0].weight, r.weight) << r.card;
+    }
+}
+
 TEST_F(Handoff, ACardNoLongerListedIsGivenBackAsPassed) {
     const Loop gone = test::loop(q("gone"), Loop::Kind::promise);
     HandoffRequest request;
