@@ -65,17 +65,21 @@ bool triage::isWritersCard(const Person& writer, const Loop& loop) {
 }
 
 std::vector<triage::TheyWroteNote> triage::wakeWhenTheyWrite(AppModel& model, const Person& writer, Timestamp at) {
-    // A copy: bringing a card back changes the list.
-    const std::vector<Loop> cards = model.core().loops();
+    // The cards to bring back, copied before any comes back (each return
+    // changes the list); every message of a read runs this over all cards.
+    const Timestamp now = model.core().exactNow;
+    std::vector<Loop> back;
+    for (const Loop& card : model.core().loops())
+        if (card.status == Loop::Status::open && card.snoozedUntil && *card.snoozedUntil > now &&
+            card.setAsideForThem && *card.setAsideForThem < at && isWritersCard(writer, card))
+            back.push_back(card);
+    if (back.empty())
+        return {};
     const Preferences& prefs = model.core().prefs();
     const bool simple = prefs.simpleWindow && !prefs.classicLook;
     const QString words = writer.domain ? writer.name : firstName(writer.name, writer.email.value_or(QString()));
     std::vector<TheyWroteNote> notes;
-    for (const Loop& card : cards) {
-        const Timestamp now = model.core().exactNow;
-        if (card.status != Loop::Status::open || !card.snoozedUntil || !(*card.snoozedUntil > now) ||
-            !card.setAsideForThem || !(*card.setAsideForThem < at) || !isWritersCard(writer, card))
-            continue;
+    for (const Loop& card : back) {
         list::unsnoozeLoop(model, card.id);
         if (card.isDemo)
             continue;
