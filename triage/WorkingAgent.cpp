@@ -11,6 +11,7 @@
 #include "shell/Notifier.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 
 namespace brx::triage {
 
