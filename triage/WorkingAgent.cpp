@@ -19,25 +19,22 @@ namespace {
 
 const QLatin1String kWorkIdPrefix("brenvix-");
 
-std::optional<QString> nonEmpty(QString text) {
-    if (text.isEmpty())
+// A step's text trimmed; none when nothing is left.
+std::optional<QString> stepTextOrNone(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty())
         return std::nullopt;
-    return text;
-}
-
-std::optional<QString> trimmedOrNone(const std::optional<QString>& text) {
-    return text ? nonEmpty(text->trimmed()) : std::nullopt;
+    return text->trimmed();
 }
 
 // The agent named by an agent run: Claude Code when the name is no agent.
-LoopSource runAgent(const AgentRun& run) { return enumFromText<LoopSource>(run.agent).value_or(LoopSource::claudeCode); }
+LoopSource runsAgent(const AgentRun& run) { return enumFromText<LoopSource>(run.agent).value_or(LoopSource::claudeCode); }
 
 HandoffStep stepOf(const HandoffRequest::Step& given, const std::map<qsizetype, AgentDraft>& drafts, qsizetype at) {
     HandoffStep step;
     step.title = given.title.trimmed();
-    step.detail = trimmedOrNone(given.detail);
+    step.detail = stepTextOrNone(given.detail);
     step.link = given.linkURL();
-    step.copy = trimmedOrNone(given.copy);
+    step.copy = stepTextOrNone(given.copy);
     if (const auto draft = drafts.find(at); draft != drafts.end())
         step.draft = draft->second;
     return step;
@@ -102,7 +99,7 @@ std::optional<Loop> loopForAgentWork(const AppModel& model, const std::optional<
 
 LoopSource workingAgent(const Loop& loop) {
     if (loop.agentRun)
-        return runAgent(*loop.agentRun);
+        return runsAgent(*loop.agentRun);
     if (loop.promise) {
         if (loop.promise->agentSession)
             return loop.promise->agentSession->agent;
@@ -115,7 +112,7 @@ LoopSource workingAgent(const Loop& loop) {
 
 std::optional<AgentSessionRef> agentSession(const Loop& loop) {
     if (loop.agentRun && !loop.agentRun->sessionId.isEmpty())
-        return AgentSessionRef{runAgent(*loop.agentRun), loop.agentRun->sessionId, loop.agentRun->cwd};
+        return AgentSessionRef{runsAgent(*loop.agentRun), loop.agentRun->sessionId, loop.agentRun->cwd};
     if (loop.promise && loop.promise->agentSession && !loop.promise->agentSession->sessionId.isEmpty())
         return loop.promise->agentSession;
     return std::nullopt;
