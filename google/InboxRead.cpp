@@ -1,6 +1,7 @@
 #include "google/InboxRead.h"
 
 #include "ai/AIClients.h"
+#include "capture/ReminderWakeUp.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
@@ -183,8 +184,9 @@ struct InboxReader {
             setAside(ref, message, judged, google::filteredBy(verdict.reason));
             co_return Road::next;
         }
-        // Still missing: the user's reminders waiting for this person to
-        // write come up once reminders by person are built.
+        capture::bringUpReminders(
+            model, Person{message.from.name.isEmpty() ? message.from.email : message.from.name, sender, std::nullopt},
+            QStringLiteral("email"), message.date);
 
         const bool updates = listHolds(message.labelIds, QStringLiteral("CATEGORY_UPDATES"));
         const bool forums = !updates && listHolds(message.labelIds, QStringLiteral("CATEGORY_FORUMS"));

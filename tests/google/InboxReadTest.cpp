@@ -400,6 +400,31 @@ TEST(InboxRead, ARequestToComeBackLaterRaisesItsSnoozedCard) {
     EXPECT_EQ(card->promise->account, kMe);
 }
 
+TEST(InboxRead, MailFromAPersonBringsBackWhatWasSetAsideForThem) {
+    MailWorld w;
+    Loop aside;
+    aside.id = QStringLiteral("gmail:t-earlier");
+    aside.title = QStringLiteral("Pilot terms");
+    aside.counterpart = QStringLiteral("Ana Lima");
+    aside.counterpartEmail = QStringLiteral("Ana@acme.example");
+    aside.receivedAt = Timestamp{w.model->core().exactNow.seconds - 86400};
+    aside.setAsideForThem = Timestamp{w.model->core().exactNow.seconds - 36000};
+    aside.snoozedUntil = *aside.setAsideForThem + 604800;
+    w.model->core().setLoops({aside});
+    w.mailbox.add(inboxMail("fyi", "Ana Lima <ana@acme.example>", "Notes", "Here are the notes from today.", 5));
+
+    w.sync();
+
+    const Loop* back = w.card(QStringLiteral("gmail:t-earlier"));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->snoozedUntil);
+    EXPECT_FALSE(back->setAsideForThem);
+    const auto told = std::ranges::find(w.posted, QStringLiteral("gmail:t-earlier"), &Notifier::Notification::identifier);
+    ASSERT_NE(told, w.posted.end());
+    EXPECT_EQ(told->title, QStringLiteral("Ana wrote"));
+    EXPECT_EQ(told->body, QStringLiteral("Back: Pilot terms"));
+}
+
 TEST(InboxRead, FilteredMailAndItsLeftOutEntry) {
     struct Case {
         const char* reason;

@@ -269,7 +269,7 @@ TEST_F(WorkSlotsTest, StepsLabelNamesTheWorkingAgentForAPromiseOnly) {
         {"no agent known", withSteps(promise(), 1), QStringLiteral("Claude Code needs you for this")},
         {"session before work agent", withSteps(session, 1), QStringLiteral("Cursor needs you for this")},
         {"run before session", withSteps(run, 1), QStringLiteral("Claude Code needs you for this")},
-        {"unknown run agent", withSteps(unknownRun, 1), QStringLiteral("Cursor needs you for this")},
+        {"unknown run agent", withSteps(unknownRun, 1), QStringLiteral("Claude Code needs you for this")},
         {"hand-off", withSteps(test::loop(QStringLiteral("h:1"), Loop::Kind::handoff, Loop::Source::claudeCode), 2),
          std::nullopt},
     };
