@@ -13,7 +13,7 @@
 #include "model/SyncState.h"
 #include "model/TickGate.h"
 #include "sending/DraftReply.h"
-#include "triage/CheckPromise.h"
+#include "triage/PromiseChecks.h"
 #include "triage/PromiseAccount.h"
 
 #include "ai/Drafter.h"
