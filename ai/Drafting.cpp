@@ -1,5 +1,5 @@
 // Drafting requests of a card: whether a card may be drafted now, one draft
-// request per card at a time, and the look for a follow-up's proof.
+// request per card at a time, and opening a card's short e-mail in Gmail.
 
 #include "ai/Drafting.h"
 

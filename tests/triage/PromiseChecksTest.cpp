@@ -6,6 +6,7 @@
 #include "triage/PromiseActs.h"
 #include "triage/PromiseChecks.h"
 
+#include "google/GoogleSync.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "tests/support/Async.h"
@@ -355,6 +356,14 @@ TEST(CheckPromisesByMail, TheKeepingCheckOfSentMailFollows) {
     EXPECT_TRUE(queries.front().startsWith(QStringLiteral("in:sent to:dana@acme.example after:")));
     EXPECT_TRUE(std::ranges::any_of(queries, [](const QString& q) { return q.contains(u"keep@acme.example"); }))
         << queries.join(u'\n').toStdString();
+}
+
+TEST(CheckPromisesByMail, TheAccountsSyncRunsIt) {
+    ChecksWorld w;
+    w.put({writingTo(kCard, kDana)});
+    w.sent = {{QStringLiteral("s1"), kDana, test::MailboxModel::kNowUnix}};
+    test::finish(google::syncGoogleAccount(*w.model, w.model->sources().googleAccounts().front().auth));
+    EXPECT_EQ(w.card().resolution, QStringLiteral("Emailed Dana"));
 }
 
 TEST(FollowUpLink, TheDraftOnTheCardOrTheLink) {
