@@ -304,6 +304,7 @@ TEST(CheckPromisesByMail, WhichCardsEachAccountSearches) {
         writingTo(QStringLiteral("promise:other"), QStringLiteral("o@acme.example"), kOther),
         writingTo(QStringLiteral("promise:or"), QStringLiteral("x@acme.example OR in:inbox")),
         writingTo(QStringLiteral("promise:brace"), QStringLiteral("x@acme.example}")),
+        writingTo(QStringLiteral("promise:brace2"), QStringLiteral("{x@acme.example")),
         writingTo(QStringLiteral("promise:paren"), QStringLiteral("(x@acme.example")),
         notWriting,
         sample,
