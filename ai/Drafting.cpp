@@ -1,5 +1,5 @@
 // Drafting requests of a card: whether a card may be drafted now, one draft
-// request per card at a time, and the look for a follow-up's proof.
+// request per card at a time, and opening a card's short e-mail in Gmail.
 
 #include "ai/Drafting.h"
 
@@ -13,7 +13,7 @@
 #include "model/SyncState.h"
 #include "model/TickGate.h"
 #include "sending/DraftReply.h"
-#include "triage/CheckPromise.h"
+#include "triage/PromiseChecks.h"
 #include "triage/PromiseAccount.h"
 
 #include "ai/Drafter.h"

@@ -25,8 +25,8 @@ QCoro::Task<> requestDraft(AppModel& model, QString id);
 // Starts a draft request of the card `id` on the main thread (the main key
 // action's drafting).
 void draftCard(AppModel& model, const QString& id);
-// Starts the look for the proof that the follow-up `id` was answered, and
-// opens it when found.
+// Starts building the Gmail compose link of the card `id`'s short e-mail
+// (drafted first when it has no draft), and opens it when one is given.
 void openFollowUpProof(AppModel& model, const QString& id);
 
 } // namespace brx::ai

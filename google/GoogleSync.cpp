@@ -25,6 +25,7 @@
 #include "triage/InvestorUpdates.h"
 #include "triage/Invitations.h"
 #include "triage/PaidAlready.h"
+#include "triage/PromiseChecks.h"
 #include "triage/WrittenPromises.h"
 
 #include <QPointer>
@@ -73,12 +74,12 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 // Still missing, in the pass's order: releasing the calendar holds waiting to
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
 // blocks per account, moving clashing holds and calendar details) and the
-// Gmail-based checks of promises kept, meeting notes and sent recaps. Until
-// they exist the pass goes from the aliases to the invitations of the next
-// two weeks and then to the mail: the inbox, the sent mail, the recheck of
-// the open mail cards, the answers to Slack cards, the bills paid already,
-// the promises written in sent mail, the notes mailed to oneself and the
-// investor updates due.
+// Gmail-based checks of meeting notes and sent recaps. Until they exist the
+// pass goes from the aliases to the invitations of the next two weeks and
+// then to the mail: the inbox, the sent mail, the recheck of the open mail
+// cards, the answers to Slack cards, the promises kept by mail, the bills
+// paid already, the promises written in sent mail, the notes mailed to
+// oneself and the investor updates due.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -150,6 +151,10 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     QCoro::Task<void> answers = checkSentMailAnswers(model, gmail, *address);
     co_await std::move(answers);
+    if (!self || !hasGoogleAccount(model, *address))
+        co_return;
+    QCoro::Task<void> promises = triage::checkPromisesByMail(model, gmail, *address);
+    co_await std::move(promises);
     if (!self || !hasGoogleAccount(model, *address))
         co_return;
     co_await triage::checkPaidAlready(model, gmail, *address);

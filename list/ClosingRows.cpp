@@ -6,7 +6,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
-#include "triage/CheckPromise.h"
+#include "triage/PromiseChecks.h"
 
 #include <QPointer>
 

@@ -92,7 +92,9 @@ void addExtra(std::vector<CardExtra>& extras, std::optional<CardExtra> extra) {
 
 // Opens the address the note gave, once written.
 QCoro::Task<> writeAndOpen(QPointer<AppModel> model, QString id) {
-    std::optional<QUrl> address = co_await triage::writePromiseNote(model, id);
+    if (!model)
+        co_return;
+    std::optional<QUrl> address = co_await triage::followUpLink(*model, id);
     if (model && address)
         (void)model->openWebLink(*address);
 }

@@ -17,10 +17,10 @@
 #include "sending/OpenInSource.h"
 #include "sending/PutAway.h"
 #include "sending/SendLoop.h"
-#include "triage/CheckPromise.h"
 #include "triage/InvitationAnswer.h"
 #include "trackers/FixCards.h"
 #include "triage/PromiseActs.h"
+#include "triage/PromiseChecks.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -105,12 +105,12 @@ SimpleActions recapActions(const Loop& card, const SimpleActionInputs& inputs) {
 // Writes the note a "Write to" press asks for and opens it in the browser;
 // nothing opens when no address comes back.
 QCoro::Task<> writeTo(QPointer<AppModel> model, QString id, bool promise) {
+    if (!model)
+        co_return;
     std::optional<QUrl> address;
     if (promise) {
-        address = co_await triage::writePromiseNote(model, id);
+        address = co_await triage::followUpLink(*model, id);
     } else {
-        if (!model)
-            co_return;
         const bool compose = true;
         address = co_await triage::checkPromise(*model, id, compose);
     }

@@ -34,7 +34,7 @@
 #include "triage/ChangesRequested.h"
 #include "triage/GoneQuiet.h"
 #include "triage/MeetingNotesScan.h"
-#include "triage/PromiseSteps.h"
+#include "triage/PromisePlans.h"
 #include "triage/QuietDay.h"
 
 #include <QPointer>

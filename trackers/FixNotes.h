@@ -21,6 +21,10 @@ namespace brx::trackers {
 // A promise carrying customer fixes that holds a Slack reference.
 bool isFixFromSlack(const Loop& loop);
 
+// Drafts the notes back to the reporters of the fix card `id` that came from
+// Slack, each in the reporter's thread (trackers/StandIns.cpp).
+QCoro::Task<> draftFixNotes(AppModel& model, QString id);
+
 // The page of the promise's cloud run to open the pull request from, while
 // the promise has no pull request and the run has not stopped.
 std::optional<Url> pullRequestPage(const Loop& loop);

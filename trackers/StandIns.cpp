@@ -1,6 +1,7 @@
 // Operations of this area whose own parts are not built yet: each says
 // what is still missing and what happens until then.
 
+#include "trackers/FixNotes.h"
 #include "trackers/LinearIssues.h"
 
 #include "foundation/Keychain.h"
@@ -26,5 +27,9 @@ QCoro::Task<> trackers::removeLinearIssue(QPointer<AppModel> model, LinearIssueR
     if (!model || !model->secret(QString(Keychain::linearApiKey))) co_return;
     model->showToast(stillInLinear(issue, removalNotBuilt(), model->core().exactNow));
 }
+
+// Still missing: the notes back to a Slack fix's reporters (their drafts in
+// the reporters' threads); until they exist nothing is drafted.
+QCoro::Task<> trackers::draftFixNotes(AppModel&, QString) { co_return; }
 
 } // namespace brx

@@ -1,10 +1,10 @@
 #pragma once
 
-// The steps a promise card offers that other areas carry out: writing the
-// promised note.
+// What a promise card's "follow up" does: the e-mail written into the card
+// itself, a link to a new Gmail message, or notes back to the reporters of a
+// customer fix from Slack.
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -12,18 +12,18 @@
 namespace brx {
 
 class AppModel;
-struct Loop;
 
 namespace triage {
 
-// Writes the note the open promise card `id` calls for (the id in the
-// model's draftingLoopIDs meanwhile) and gives the address to open it at,
-// if any: a fix from Slack is answered in the reporter's thread, a promise
-// owed by e-mail gets its e-mail drafted on the card, and any other gives
-// what checkPromise gives when asked by the user.
-// Still missing: the Slack note and the e-mail drafted on the card; until
-// they exist every card goes the last way.
-QCoro::Task<std::optional<QUrl>> writePromiseNote(QPointer<AppModel> model, QString id);
+// Follows up the open promise card `id` (nothing while its draft is being
+// written): a customer fix from Slack gets its notes back to the reporters;
+// a promise of an account no longer connected, while another account is,
+// gets nothing; an e-mail promise of a connected account gets its e-mail
+// drafted on the card, which then takes the focus (a demo card says "Sample
+// only. Nothing is written."); any other card, or an e-mail promise whose
+// draft came out empty, gives the Gmail link checkPromise gives. None when
+// there is nothing to open.
+QCoro::Task<std::optional<QUrl>> followUpLink(AppModel& model, QString id);
 
 } // namespace triage
 } // namespace brx

@@ -5,9 +5,7 @@
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
-#include "triage/CheckPromise.h"
 #include "triage/GranolaNotes.h"
-#include "triage/PromiseSteps.h"
 
 namespace brx {
 
@@ -19,12 +17,5 @@ std::shared_ptr<GranolaNotes> AppModel::firstGranola() {
     return std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
         MCPAuth{GranolaNotes::endpoint(), QStringLiteral("Granola"), QString(Keychain::granolaTokens)}));
 }
-
-// Still missing: looking in the sent mail and the messages for the proof
-// that the promise was kept; until it exists no proof is found.
-QCoro::Task<std::optional<QUrl>> triage::checkPromise(AppModel&, QString, bool) { co_return std::nullopt; }
-
-// Still missing: making the plans of promise cards.
-QCoro::Task<void> triage::planPromises(AppModel&) { co_return; }
 
 } // namespace brx

@@ -302,16 +302,16 @@ TEST_F(PromiseRowTest, EachButtonActsOnTheCard) {
     list::pressPromiseButton(model(), plain.id, u"fileIssue");
     EXPECT_TRUE(standInCalls(model()).empty());
 
-    // Writing runs on its own, through the promise note.
+    // Writing runs on its own: the e-mail to Ann is drafted on the card.
     list::pressPromiseButton(model(), plain.id, u"write");
     QCoreApplication::processEvents();
-    EXPECT_EQ(standInCalls(model()), (std::vector<StandInCall>{{q("writePromiseNote"), {plain.id}}}));
+    EXPECT_EQ(model().list().draftingLoopIDs(), TextSet{plain.id});
 
     // While the note is written a second press does nothing.
     model().list().setDraftingLoopIDs({plain.id});
     list::pressPromiseButton(model(), plain.id, u"write");
     QCoreApplication::processEvents();
-    EXPECT_EQ(standInCalls(model()).size(), 1u);
+    EXPECT_EQ(world.opened.size(), 1u);
     model().list().setDraftingLoopIDs({});
 
     list::pressPromiseButton(model(), plain.id, u"done");

@@ -402,10 +402,12 @@ TEST_F(SimpleActionPress, InvitationsRecapsAndHandOffsReachTheirOperations) {
 TEST_F(SimpleActionPress, WriteToTakesThePromisePathOnlyForAPromiseStillListed) {
     added(card(Kind::promise, Source::gmail, withAddress));
     press(SimpleAction::writeTo(q("Ann")));
-    EXPECT_EQ(calls(), (std::vector<StandInCall>{{q("writePromiseNote"), {q("c")}}}));
+    ASSERT_EQ(acting.opened.size(), 1);
+    EXPECT_TRUE(acting.opened[0].startsWith(q("https://mail.google.com/mail/?authuser=me%40acme.com&view=cm&fs=1&"
+                                              "to=ann%40acme.com&")))
+        << acting.opened[0].toStdString();
     press(SimpleAction::writeTo(q("Ann")), q("gone"));
-    EXPECT_EQ(calls().size(), 1u) << "an item that left the list is written to as no promise";
-    EXPECT_TRUE(acting.opened.isEmpty()) << "nothing opens without an address";
+    EXPECT_EQ(acting.opened.size(), 1) << "an item that left the list is written to as no promise: nothing opens";
 }
 
 TEST_F(SimpleActionPress, ReviewOpensOnlyAnHttpsPage) {
