@@ -31,6 +31,14 @@ xcb_atom_t atomNamed(xcb_connection_t* c, const char* name, bool onlyIfExists = 
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// The root window of screen `screenNumber`; none when there is no such screen.
+xcb_window_t rootWindow(xcb_connection_t* c, int screenNumber) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 // One connection to the display named by DISPLAY, made when first needed and
 // made again when DISPLAY changes or the connection broke. Every request
 // answers with an error value: nothing here can end the program.
@@ -49,10 +57,7 @@ class XConnection {
             return nullptr;
         }
         name_ = name;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        root_ = screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+        root_ = rootWindow(connection_, screenNumber);
         return connection_;
     }
     xcb_window_t root() const { return root_; }
@@ -187,11 +192,8 @@ bool FrontAppWatch::start() {
     int screenNumber = 0;
     watch->c = xcb_connect(name.constData(), &screenNumber);
     if (xcb_connection_has_error(watch->c)) return false;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(watch->c));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem) return false;
-    watch->root = screens.data->root;
+    watch->root = rootWindow(watch->c, screenNumber);
+    if (watch->root == XCB_WINDOW_NONE) return false;
     watch->activeAtom = atomNamed(watch->c, "_NET_ACTIVE_WINDOW");
     watch->gtkIdAtom = atomNamed(watch->c, "_GTK_APPLICATION_ID");
     watch->kdeFileAtom = atomNamed(watch->c, "_KDE_NET_WM_DESKTOP_FILE");

@@ -4,7 +4,9 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/records/Meeting.h"
 #include "people/PersonLedger.h"
+#include "state/Preferences.h"
 
 namespace brx::windows {
 

@@ -1,5 +1,6 @@
 // The where-you-are panel's watch of the desktop, for the whole run.
 
+#include "foundation/Clock.h"
 #include "model/AppModel.h"
 #include "platform/WorkspaceEvents.h"
 #include "windows/WhereYouAre.h"
