@@ -8,6 +8,7 @@
 #include "model/AppModel.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -119,7 +120,10 @@ TEST_F(FrontmostWindowX11, TheWatchSeesEachApplicationThatComesToTheFront) {
     const auto activate = [this](Window w) { setActive(w); };
 
     EXPECT_EQ(next(terminal, activate), QStringLiteral("Gnome-terminal"));
+    // The server has sent the change by the time XSync returns: the watch
+    // reads it here, on its own, before the next switch.
     setActive(secondTerminal);
+    QCoreApplication::processEvents();
     EXPECT_EQ(next(files, activate), QStringLiteral("org.gnome.Nautilus"));
     EXPECT_EQ(changes.size(), 2) << "the terminal's second window is the same application";
     EXPECT_EQ(next(konsole, activate), QStringLiteral("org.kde.konsole"));
