@@ -499,9 +499,9 @@ class AppModel : public QObject, private StateHooks {
 
     // ---- Services of other areas the start calls (stand-ins in their areas'
     // folders until those areas are built).
-    // Watches which application is in front and the screens for the where-you-are
-    // panel (windows/StandIns.cpp).
-    void startWhereYouAreWatch();
+    // Connects the where-you-are panel to the application in front, the
+    // screens and its 30-second clock, for the run (windows/WhereYouAreWatch.cpp).
+    void watchWhereYouAre();
     // Brings the window home to today, closes the overlays and opens the item
     // (windows/AppModelShowItem.cpp).
     void showItemFromSimpleLook(const QString& id);

@@ -62,7 +62,7 @@ void AppModel::start() {
     runStep(wiring.routeNotificationAnswers, *this);
 
     // 2. The where-you-are panel's watch.
-    startWhereYouAreWatch();
+    watchWhereYouAre();
 
     // 3. A stored session is checked on its own.
     if (hasSecret(Keychain::brenvixSession))

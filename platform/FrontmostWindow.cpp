@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLoggingCategory>
 #include <QSet>
+#include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 
@@ -18,6 +20,24 @@ namespace {
 template <class Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
 template <class Reply> Owned<Reply> owned(Reply* reply) { return Owned<Reply>(reply, &std::free); }
+
+// The atom of `name`; unless `onlyIfExists`, made when the server does not
+// know it yet (a window manager that starts later names the active window
+// under it). XCB_ATOM_NONE when the request failed, or the atom is unknown
+// and only an existing one was asked for.
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name, bool onlyIfExists = false) {
+    const auto cookie = xcb_intern_atom(c, onlyIfExists ? 1 : 0, std::uint16_t(std::strlen(name)), name);
+    const auto reply = owned(xcb_intern_atom_reply(c, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The root window of screen `screenNumber`; none when there is no such screen.
+xcb_window_t rootWindow(xcb_connection_t* c, int screenNumber) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
 
 // One connection to the display named by DISPLAY, made when first needed and
 // made again when DISPLAY changes or the connection broke. Every request
@@ -37,19 +57,12 @@ class XConnection {
             return nullptr;
         }
         name_ = name;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        root_ = screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+        root_ = rootWindow(connection_, screenNumber);
         return connection_;
     }
     xcb_window_t root() const { return root_; }
     // The atom of `name` when the server knows it, else XCB_ATOM_NONE.
-    xcb_atom_t existingAtom(const char* name) {
-        const auto cookie = xcb_intern_atom(connection_, 1, std::uint16_t(std::strlen(name)), name);
-        const auto reply = owned(xcb_intern_atom_reply(connection_, cookie, nullptr));
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
+    xcb_atom_t existingAtom(const char* name) { return atomNamed(connection_, name, true); }
 
   private:
     void drop() {
@@ -65,7 +78,7 @@ class XConnection {
 
 // The value of `window`'s property `property` of `type` (up to 4 KiB), or
 // none when the window or the property is not there.
-std::optional<QByteArray> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+std::optional<QByteArray> windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
     const auto cookie = xcb_get_property(c, 0, window, property, type, 0, 1024);
     xcb_generic_error_t* error = nullptr;
     const auto reply = owned(xcb_get_property_reply(c, cookie, &error));
@@ -73,6 +86,24 @@ std::optional<QByteArray> property(xcb_connection_t* c, xcb_window_t window, xcb
     if (!reply || reply->type != type) return std::nullopt;
     const int length = xcb_get_property_value_length(reply.get());
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+}
+
+// The window that `root`'s _NET_ACTIVE_WINDOW names; none when it names none.
+std::optional<xcb_window_t> activeWindow(xcb_connection_t* c, xcb_window_t root, xcb_atom_t activeAtom) {
+    const auto active = windowProperty(c, root, activeAtom, XCB_ATOM_WINDOW);
+    if (!active || active->size() != sizeof(xcb_window_t)) return std::nullopt;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    std::memcpy(&window, active->constData(), sizeof window);
+    if (window == XCB_WINDOW_NONE) return std::nullopt;
+    return window;
+}
+
+// Two texts, each ended by a NUL, in Latin-1 (ICCCM).
+std::optional<WindowClass> windowClass(xcb_connection_t* c, xcb_window_t window) {
+    const auto value = windowProperty(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    if (!value || value->isEmpty()) return std::nullopt;
+    const QList<QByteArray> parts = value->split('\0');
+    return WindowClass{QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1))};
 }
 
 } // namespace
@@ -83,16 +114,9 @@ std::optional<WindowClass> frontmostWindowClass() {
     if (!c || display.root() == XCB_WINDOW_NONE) return std::nullopt;
     const xcb_atom_t activeAtom = display.existingAtom("_NET_ACTIVE_WINDOW");
     if (activeAtom == XCB_ATOM_NONE) return std::nullopt;
-    const auto active = property(c, display.root(), activeAtom, XCB_ATOM_WINDOW);
-    if (!active || active->size() != sizeof(xcb_window_t)) return std::nullopt;
-    xcb_window_t window = XCB_WINDOW_NONE;
-    std::memcpy(&window, active->constData(), sizeof window);
-    if (window == XCB_WINDOW_NONE) return std::nullopt;
-    // Two texts, each ended by a NUL, in Latin-1 (ICCCM).
-    const auto value = property(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    if (!value || value->isEmpty()) return std::nullopt;
-    const QList<QByteArray> parts = value->split('\0');
-    return WindowClass{QString::fromLatin1(parts.value(0)), QString::fromLatin1(parts.value(1))};
+    const std::optional<xcb_window_t> window = activeWindow(c, display.root(), activeAtom);
+    if (!window) return std::nullopt;
+    return windowClass(c, *window);
 }
 
 bool isCodingToolWindow(const WindowClass& window) {
@@ -115,6 +139,107 @@ bool isCodingToolWindow(const WindowClass& window) {
 bool frontmostIsCodingTool() {
     const std::optional<WindowClass> front = frontmostWindowClass();
     return front && isCodingToolWindow(*front);
+}
+
+namespace {
+Q_LOGGING_CATEGORY(lcFrontApp, "brenvix.workspace")
+} // namespace
+
+struct FrontAppWatch::Watch {
+    ~Watch() {
+        notifier.reset();
+        if (c) xcb_disconnect(c);
+    }
+
+    // The name of the application of the active window (see the header).
+    std::optional<QString> frontApp() const {
+        const std::optional<xcb_window_t> window = activeWindow(c, root, activeAtom);
+        if (!window) return std::nullopt;
+        for (const xcb_atom_t idAtom : {gtkIdAtom, kdeFileAtom}) {
+            if (idAtom == XCB_ATOM_NONE || utf8Atom == XCB_ATOM_NONE) continue;
+            const auto value = windowProperty(c, *window, idAtom, utf8Atom);
+            if (!value) continue;
+            QString id = QString::fromUtf8(*value).trimmed();
+            id = id.mid(id.lastIndexOf(u'/') + 1);
+            if (id.endsWith(QLatin1String(".desktop"))) id.chop(8);
+            if (!id.isEmpty()) return id;
+        }
+        const std::optional<WindowClass> cls = windowClass(c, *window);
+        if (!cls) return std::nullopt;
+        if (!cls->className.isEmpty()) return cls->className;
+        if (!cls->instance.isEmpty()) return cls->instance;
+        return std::nullopt;
+    }
+
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t activeAtom = XCB_ATOM_NONE;
+    xcb_atom_t gtkIdAtom = XCB_ATOM_NONE;
+    xcb_atom_t kdeFileAtom = XCB_ATOM_NONE;
+    xcb_atom_t utf8Atom = XCB_ATOM_NONE;
+    std::unique_ptr<QSocketNotifier> notifier;
+};
+
+FrontAppWatch::FrontAppWatch(QObject* parent) : QObject(parent) {}
+
+FrontAppWatch::~FrontAppWatch() = default;
+
+bool FrontAppWatch::start() {
+    if (watch_) return true;
+    const QByteArray name = qgetenv("DISPLAY");
+    if (name.isEmpty()) return false;
+    auto watch = std::make_unique<Watch>();
+    int screenNumber = 0;
+    watch->c = xcb_connect(name.constData(), &screenNumber);
+    if (xcb_connection_has_error(watch->c)) return false;
+    watch->root = rootWindow(watch->c, screenNumber);
+    if (watch->root == XCB_WINDOW_NONE) return false;
+    watch->activeAtom = atomNamed(watch->c, "_NET_ACTIVE_WINDOW");
+    watch->gtkIdAtom = atomNamed(watch->c, "_GTK_APPLICATION_ID");
+    watch->kdeFileAtom = atomNamed(watch->c, "_KDE_NET_WM_DESKTOP_FILE");
+    watch->utf8Atom = atomNamed(watch->c, "UTF8_STRING");
+    if (watch->activeAtom == XCB_ATOM_NONE) return false;
+    // Our own connection's interest in the root window: its property changes.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const auto cookie = xcb_change_window_attributes_checked(watch->c, watch->root, XCB_CW_EVENT_MASK, &mask);
+    if (xcb_generic_error_t* error = xcb_request_check(watch->c, cookie)) {
+        std::free(error);
+        return false;
+    }
+    front_ = watch->frontApp();
+    watch->notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch->c), QSocketNotifier::Read);
+    connect(watch->notifier.get(), &QSocketNotifier::activated, this, &FrontAppWatch::readEvents);
+    watch_ = std::move(watch);
+    // Events read in along with the replies above wait in the queue.
+    readEvents();
+    return true;
+}
+
+void FrontAppWatch::readEvents() {
+    if (!watch_) return;
+    // Reading the front application reads the socket too: events that came
+    // with its replies wait in the queue, so the loop goes on until a round
+    // finds no change.
+    for (;;) {
+        bool activeChanged = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(watch_->c)) {
+            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                activeChanged = activeChanged || (notify->window == watch_->root && notify->atom == watch_->activeAtom);
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(watch_->c)) {
+            qCWarning(lcFrontApp) << "Brenvix: the display connection broke; the application in front is no longer followed";
+            watch_->notifier->setEnabled(false);
+            return;
+        }
+        if (!activeChanged) return;
+        std::optional<QString> front = watch_->frontApp();
+        if (front == front_) continue;
+        front_ = front;
+        emit frontAppChanged(front);
+    }
 }
 
 } // namespace brx

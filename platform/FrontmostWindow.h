@@ -5,7 +5,9 @@
 // Elsewhere (Wayland without XWayland, no display, a window manager that does
 // not name the active window) the frontmost application is unknown.
 
+#include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace brx {
@@ -28,5 +30,38 @@ bool isCodingToolWindow(const WindowClass& window);
 
 // Whether the frontmost window is such a window; false when it is unknown.
 bool frontmostIsCodingTool();
+
+// Watches which application is in front, over the root window's
+// _NET_ACTIVE_WINDOW on a display connection of its own. An application is
+// named by the desktop-file id its window carries (GTK's
+// _GTK_APPLICATION_ID, else KDE's _KDE_NET_WM_DESKTOP_FILE without a folder
+// or ".desktop"), else by its WM_CLASS: the class, or the instance when the
+// class is empty; none when the window carries neither, or there is no
+// active window. Main thread only.
+class FrontAppWatch : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit FrontAppWatch(QObject* parent = nullptr);
+    ~FrontAppWatch() override;
+
+    // Starts watching the display named by DISPLAY; false when there is none
+    // to watch (no DISPLAY, Wayland without XWayland, the server refused).
+    // The application in front at the start is not reported. Watching ends
+    // for good when the connection breaks.
+    bool start();
+
+  signals:
+    // Another application came to the front: its name (see above), or none.
+    // A switch between two windows of one application is not reported.
+    void frontAppChanged(const std::optional<QString>& appId);
+
+  private:
+    struct Watch;
+    void readEvents();
+
+    std::unique_ptr<Watch> watch_;
+    std::optional<QString> front_;
+};
 
 } // namespace brx

@@ -15,8 +15,4 @@ void AppModel::showItemFromSimpleLook(const QString& id) {
     list().setShownLoopID(id);
 }
 
-// Still missing: the where-you-are panel's watch of the application in front,
-// of screen changes and its 30-second timer.
-void AppModel::startWhereYouAreWatch() {}
-
 } // namespace brx

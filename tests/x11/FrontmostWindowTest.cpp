@@ -8,12 +8,15 @@
 #include "model/AppModel.h"
 #include "tests/support/ModelEnv.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstring>
 #include <optional>
 
 using namespace brx;
@@ -50,6 +53,12 @@ protected:
         XSync(display, False);
     }
 
+    void setText(Window w, const char* property, const char* text) {
+        XChangeProperty(display, w, XInternAtom(display, property, False), XInternAtom(display, "UTF8_STRING", False),
+                        8, PropModeReplace, reinterpret_cast<const unsigned char*>(text), int(std::strlen(text)));
+        XSync(display, False);
+    }
+
     Display* display = nullptr;
     Window root = 0;
     Atom active = 0;
@@ -83,6 +92,52 @@ TEST_F(FrontmostWindowX11, TheActiveWindowsClassTellsWhetherTheUserIsAtACodingTo
     EXPECT_EQ(frontmostWindowClass(), std::nullopt);
     EXPECT_FALSE(model.agents().isAtAgent());
     XDestroyWindow(display, browser);
+}
+
+// The watch names the application that came to the front: by the
+// desktop-file id its window carries, else by its class; a second window of
+// the same application is no change.
+TEST_F(FrontmostWindowX11, TheWatchSeesEachApplicationThatComesToTheFront) {
+    const Window terminal = window("gnome-terminal-server", "Gnome-terminal");
+    const Window secondTerminal = window("gnome-terminal-server", "Gnome-terminal");
+    const Window files = window("org.gnome.Nautilus", "Org.gnome.Nautilus");
+    setText(files, "_GTK_APPLICATION_ID", "org.gnome.Nautilus");
+    const Window konsole = window("konsole", "konsole");
+    setText(konsole, "_KDE_NET_WM_DESKTOP_FILE", "/usr/share/applications/org.kde.konsole.desktop");
+    const Window nameless = window("", "");
+    XDeleteProperty(display, root, active);
+    XSync(display, False);
+
+    FrontAppWatch watch;
+    ASSERT_TRUE(watch.start());
+    QSignalSpy changes(&watch, &FrontAppWatch::frontAppChanged);
+    const auto next = [&changes](Window w, auto&& set) {
+        const qsizetype before = changes.size();
+        set(w);
+        if (changes.size() == before && !changes.wait(5000)) return std::optional<QString>(QStringLiteral("(none came)"));
+        return changes.last().at(0).value<std::optional<QString>>();
+    };
+    const auto activate = [this](Window w) { setActive(w); };
+
+    EXPECT_EQ(next(terminal, activate), QStringLiteral("Gnome-terminal"));
+    // The server has sent the change by the time XSync returns: the watch
+    // reads it here, on its own, before the next switch.
+    setActive(secondTerminal);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next(files, activate), QStringLiteral("org.gnome.Nautilus"));
+    EXPECT_EQ(changes.size(), 2) << "the terminal's second window is the same application";
+    EXPECT_EQ(next(konsole, activate), QStringLiteral("org.kde.konsole"));
+    EXPECT_EQ(next(nameless, activate), std::nullopt);
+    EXPECT_EQ(next(terminal, activate), QStringLiteral("Gnome-terminal"));
+    EXPECT_EQ(next(root, [this](Window) {
+                  XDeleteProperty(display, root, active);
+                  XSync(display, False);
+              }),
+              std::nullopt)
+        << "no active window";
+
+    for (const Window w : {terminal, secondTerminal, files, konsole, nameless})
+        XDestroyWindow(display, w);
 }
 
 } // namespace
