@@ -4,6 +4,7 @@
 
 #include "triage/TheyPromised.h"
 
+#include "google/InboxReadEnd.h"
 #include "model/ListState.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
@@ -386,6 +387,31 @@ TEST(TheyPromised, AnotherSendersReplyNeverClosesWhatWasOwed) {
     test::finish(triage::checkOwedDelivery(*w.model, {w.card(QStringLiteral("owed:m:0"))}, w.gmail()));
     EXPECT_TRUE(w.asked.empty());
     EXPECT_FALSE(w.closed(QStringLiteral("owed:m:0")));
+}
+
+TEST(TheyPromised, TheInboxReadHandsMailFromPeopleOver) {
+    OwedWorld w;
+    w.model->addLoop(owedCard(QStringLiteral("owed:m:0"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@acme.example")));
+    const auto message = [](const char* id, const char* name, const char* address, const char* body, Timestamp at) {
+        EmailMessage m;
+        m.id = QString::fromLatin1(id);
+        m.threadId = QStringLiteral("t1");
+        m.from = EmailAddress{QString::fromUtf8(name), QString::fromUtf8(address)};
+        m.subject = QStringLiteral("Deck");
+        m.body = QString::fromUtf8(body);
+        m.date = at;
+        return m;
+    };
+    google::InboxRead read;
+    read.account = kMe;
+    read.readStart = kNow;
+    // Someone else on her thread first, then Ana herself.
+    read.fromPeople = {message("m2", "Ana Ruiz", "Ana@Acme.example", "Deck attached.", kNow - 60),
+                       message("m1", "Eve", "eve@acme.example", "Here is the deck.", kNow - 120)};
+    test::finish(google::finishInboxRead(*w.model, read));
+    ASSERT_EQ(w.asked.size(), 1u);
+    EXPECT_TRUE(w.input(0).contains(QStringLiteral("Their later email message to the user:\n---\nDeck attached.")));
+    EXPECT_TRUE(w.closed(QStringLiteral("owed:m:0")));
 }
 
 } // namespace
