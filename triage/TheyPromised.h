@@ -37,7 +37,9 @@ std::optional<Person> promisePerson(const AppModel& model, const QString& person
                                     const Meeting::AttendeeList& attendees);
 Person personForAttendee(const AppModel& model, const QString& name, const QString& address, const QString& person);
 
-// Puts the card's held-back address on the card (the user confirmed it).
+// Puts the card's held-back address on the card (the user confirmed it) and
+// forgets it as held back. Nothing is sent. Nothing happens for a card
+// without a held-back address or one that already has an address.
 void addHeldOffAddress(AppModel& model, const QString& id);
 
 // Whether `writer` is the person of `card`: by the writer's company domain,
