@@ -2,6 +2,7 @@
 
 #include "google/InboxReadEnd.h"
 
+#include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
 #include "google/InboxPredicates.h"
 #include "google/MailReading.h"
@@ -12,9 +13,11 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/LeftOut.h"
+#include "model/records/Person.h"
 #include "triage/AsksSettled.h"
 #include "triage/LeftOutStore.h"
 #include "triage/PromisesToYou.h"
+#include "triage/TheyPromised.h"
 
 #include <algorithm>
 
@@ -34,13 +37,6 @@ std::vector<EmailMessage> oldestFirst(std::vector<EmailMessage> messages) {
                      [](const EmailMessage& a, const EmailMessage& b) { return a.date < b.date; });
     return messages;
 }
-
-// ---- What the passes after the last message ask of neighbours that are not
-// built yet. Each does nothing.
-
-// Still missing: whether a message delivers on a promise its writer owed the
-// user.
-QCoro::Task<void> checkDelivered(AppModel&, QString, QString, QString, Timestamp, QString) { co_return; }
 
 // A failure of the message itself, which every later pass would meet
 // again: the answer about it cannot be read, the model declines it, or the
@@ -171,9 +167,12 @@ QCoro::Task<bool> google::finishInboxRead(AppModel& model, InboxRead& read) {
     for (const EmailMessage& message : oldestFirst(read.fromPeople)) {
         if (gone())
             co_return false;
-        const QString name = message.from.name.isEmpty() ? message.from.email : message.from.name;
-        co_await checkDelivered(model, name, message.from.email.toLower(),
-                                message.body.isEmpty() ? message.snippet : message.body, message.date, message.id);
+        Person writer{message.from.name.isEmpty() ? message.from.email : message.from.name,
+                      lowercased(message.from.email), std::nullopt};
+        QCoro::Task<void> delivered =
+            triage::checkDelivery(model, std::move(writer), message.body.isEmpty() ? message.snippet : message.body,
+                                  QStringLiteral("email"), message.date, message.id);
+        co_await std::move(delivered);
         co_await triage::owedLoopFromEmail(model, message, read.account);
     }
 

@@ -24,7 +24,7 @@
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
 #include "model/records/LastLooked.h"
-#include "triage/HeldOff.h"
+#include "triage/TheyPromised.h"
 #include "triage/LongThreads.h"
 #include "triage/SnoozeOption.h"
 #include "triage/ThreadBriefView.h"
@@ -529,6 +529,6 @@ void LoopCardView::letGo() {
 
 void LoopCardView::addRecapRecipient(const QString& address) { meetings::addRecapRecipient(model_, address, loopId_); }
 
-void LoopCardView::addressToHeldOff() { brx::addressToHeldOff(model_, loopId_); }
+void LoopCardView::addressToHeldOff() { triage::addHeldOffAddress(model_, loopId_); }
 
 } // namespace brx

@@ -4,7 +4,6 @@
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
-#include "google/TheyDelivered.h"
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
@@ -16,6 +15,7 @@
 #include "slack/SlackPersonReads.h"
 #include "slack/SlackText.h"
 #include "triage/PromisesToYou.h"
+#include "triage/TheyPromised.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -132,8 +132,9 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
     if (event.channelType == u"im") {
         if (const std::optional<Person> person = knownSender(model, sender)) {
             const QString plain = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));
-            co_await google::checkTheyDelivered(model, *person, plain, QStringLiteral("Slack"), at,
-                                                channel + u':' + event.ts);
+            QCoro::Task<void> delivered =
+                triage::checkDelivery(model, *person, plain, QStringLiteral("Slack"), at, channel + u':' + event.ts);
+            co_await std::move(delivered);
             if (!self)
                 co_return SlackHandling::done();
         }

@@ -37,8 +37,16 @@ std::optional<Person> promisePerson(const AppModel& model, const QString& person
                                     const Meeting::AttendeeList& attendees);
 Person personForAttendee(const AppModel& model, const QString& name, const QString& address, const QString& person);
 
-// Puts the card's held-back address on the card (the user confirmed it).
+// Puts the card's held-back address on the card (the user confirmed it) and
+// forgets it as held back. Nothing is sent. Nothing happens for a card
+// without a held-back address or one that already has an address.
 void addHeldOffAddress(AppModel& model, const QString& id);
+
+// Whether `writer` is the person of `card`: by the writer's company domain,
+// else by address (the writer's as given, the card's lower-cased), else by
+// name; a card without an address also by the writer's name (a company's) or
+// first name.
+bool writerMatches(const Loop& card, const Person& writer);
 
 // Tests one message of `writer` against the open owed cards it may answer,
 // at most three, closing those it delivers on. `channel` is "email" or
@@ -47,7 +55,9 @@ QCoro::Task<void> checkDelivery(AppModel& model, Person writer, QString text, QS
                                 QString key);
 
 // Looks in each new owed card's person's mail since the meeting (at most
-// three messages a card) for what they promised.
+// three messages a card) for what they promised. A message counts only when
+// its own From is the card's address; a card whose address cannot stand in a
+// search as one term is skipped.
 QCoro::Task<void> checkOwedDelivery(AppModel& model, std::vector<Loop> cards, GmailClient client);
 
 // The text the decisions client judges for one card and message.

@@ -15,7 +15,7 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
-#include "triage/HeldOff.h"
+#include "triage/TheyPromised.h"
 #include "ui/Appearance.h"
 #include "ui/Theme.h"
 
@@ -506,7 +506,7 @@ TEST_F(CardNotesTest, HeldOffNoteAddressesThePromiseOnlyWhenAsked) {
     addressed.id = QStringLiteral("p:2");
     addressed.counterpartEmail = QStringLiteral("cy@home.org");
     model.core().setLoops({addressed});
-    addressToHeldOff(model, addressed.id);
+    triage::addHeldOffAddress(model, addressed.id);
     EXPECT_EQ(stored(addressed.id).counterpartEmail, "cy@home.org");
 }
 
