@@ -48,6 +48,14 @@ QString lowercased(QStringView s) {
     return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
 }
 
+std::vector<QString> lowercasedArray(const std::set<QString>& texts) {
+    std::vector<QString> out;
+    out.reserve(texts.size());
+    for (const QString& text : texts)
+        out.push_back(lowercased(text));
+    return out;
+}
+
 QString uppercased(QStringView s) {
     if (isAscii(s))
         return s.toString().toUpper();
