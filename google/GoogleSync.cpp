@@ -115,13 +115,14 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
 
     const ErrorSource source = ErrorSource::google(*address);
     const bool readsHere = service::mayReadSource(model, QStringLiteral("google:") + address->toLower());
-    if (const GoogleAccount* account = accountOfAuth(model, auth.get())) {
-        co_await triage::checkInvitations(model, calendarClient(model, *account), *address, readsHere);
+    std::shared_ptr<CalendarClient> calendar;
+    if (const GoogleAccount* account = accountOfAuth(model, auth.get()))
+        calendar = calendarClient(model, *account);
+    if (calendar) {
+        co_await triage::checkInvitations(model, calendar, *address, readsHere);
         if (!self || !hasGoogleAccount(model, *address))
             co_return;
-    }
-    if (const GoogleAccount* account = accountOfAuth(model, auth.get())) {
-        co_await day::readCalendarDetails(model, calendarClient(model, *account), *address);
+        co_await day::readCalendarDetails(model, calendar, *address);
         if (!self || !hasGoogleAccount(model, *address))
             co_return;
     }
