@@ -86,16 +86,16 @@ qint64 CalendarDay::Meeting::estimatedSize() const {
     return size;
 }
 
-std::vector<CalendarDay::Meetings> CalendarDay::chunks(const Meetings& meetings) {
+std::vector<CalendarDay::Meetings> CalendarDay::chunks(Meetings meetings) {
     std::vector<Meetings> out(1);
     qint64 total = kChunkBase;
-    for (const Meeting& m : meetings) {
+    for (Meeting& m : meetings) {
         const qint64 size = m.estimatedSize();
         if (!out.back().empty() && total + size > kChunkLimit) {
             out.emplace_back();
             total = kChunkBase;
         }
-        out.back().push_back(m);
+        out.back().push_back(std::move(m));
         total += size;
     }
     return out;
@@ -127,6 +127,7 @@ std::vector<std::pair<QString, CalendarDay>> CalendarDay::days(const CalendarRea
         if (!(m.end > windowStart) || !(m.start < read.until))
             continue;
         Attendees others;
+        others.reserve(std::min(m.attendees.size(), kAttendeeLimit));
         for (const ::brx::Meeting::Attendee& a : m.attendees) {
             QString email = lowercased(a.email);
             if (own.contains(email))
@@ -152,7 +153,7 @@ std::vector<std::pair<QString, CalendarDay>> CalendarDay::days(const CalendarRea
                 return a.end < b.end;
             return a.title < b.title;
         });
-        std::vector<Meetings> cut = chunks(meetings);
+        std::vector<Meetings> cut = chunks(std::move(meetings));
         for (std::size_t i = 0; i < cut.size(); ++i)
             out.emplace_back(accountKey + u'|' + key + u'|' + QString::number(i), CalendarDay{std::move(cut[i])});
     }

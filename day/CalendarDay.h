@@ -65,7 +65,7 @@ struct CalendarDay {
     // The meetings cut in order into chunks: a meeting opens a new chunk when
     // the last one holds a meeting and would pass kChunkLimit with it (each
     // chunk starting at 20). Never empty: no meetings give one empty chunk.
-    static std::vector<Meetings> chunks(const Meetings& meetings);
+    static std::vector<Meetings> chunks(Meetings meetings);
     // The day records of `read` at `now` for `account`, as (fact id, day)
     // pairs by day and then chunk: "<account lowercased>|<day key>|<chunk>".
     // The days are those from a day before `now` (or the read's start when

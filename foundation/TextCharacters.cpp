@@ -31,6 +31,8 @@ QString lastCharacters(QStringView text, qsizetype limit) {
 QString firstCharacters(QStringView text, qsizetype limit) {
     if (limit <= 0)
         return {};
+    if (text.size() <= limit) // no more characters than UTF-16 units
+        return text.toString();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     qsizetype characters = 0;
     for (qsizetype at = finder.toNextBoundary(); at != -1 && at < text.size(); at = finder.toNextBoundary())
