@@ -33,6 +33,13 @@ QCoro::Task<std::expected<void, RequestError>> CalendarClient::respond(QString, 
         APIError::of(APIError::Kind::notConnected, QStringLiteral("Answering from here isn't ready yet."))});
 }
 
+QCoro::Task<std::expected<CalendarRead, RequestError>> CalendarClient::readCalendar(Timestamp, Calendar) const {
+    ++standIns;
+    qCInfo(lcCalendarClient) << "the calendar details read is not built yet: nothing is read";
+    co_return std::unexpected(
+        RequestError{APIError::of(APIError::Kind::notConnected, QStringLiteral("Reading the calendar isn't ready yet."))});
+}
+
 int CalendarClient::standInCalls() { return standIns; }
 
 std::shared_ptr<CalendarClient> calendarClient(AppModel&, const GoogleAccount& account) {

@@ -7,6 +7,8 @@
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "model/MailRefs.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/CalendarRead.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/Meeting.h"
 #include "triage/AwaitedInvitations.h"
@@ -72,6 +74,10 @@ class CalendarClient {
     // Fails with "You're not a guest on this invitation anymore" when the
     // event has no such attendee, and with the request's failure otherwise.
     virtual QCoro::Task<std::expected<void, RequestError>> respond(QString eventId, RSVP answer) const;
+    // The calendar details read at `now`: the meetings from a day before
+    // `now` to the start of `now`'s day in `calendar` plus 8 days.
+    virtual QCoro::Task<std::expected<CalendarRead, RequestError>> readCalendar(Timestamp now,
+                                                                                Calendar calendar) const;
 
     const GoogleAccount& account() const { return account_; }
 

@@ -41,11 +41,26 @@ QString trimmedText(QStringView s) {
 }
 
 QString lowercased(QStringView s) {
-    if (isAscii(s))
-        return s.toString().toLower();
+    if (isAscii(s)) {
+        QString out(s.size(), Qt::Uninitialized);
+        char16_t* o = reinterpret_cast<char16_t*>(out.data());
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            o[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        }
+        return out;
+    }
     icu::UnicodeString u(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
     u.toLower(icu::Locale::getRoot());
     return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
+}
+
+std::vector<QString> lowercasedArray(const std::set<QString>& texts) {
+    std::vector<QString> out;
+    out.reserve(texts.size());
+    for (const QString& text : texts)
+        out.push_back(lowercased(text));
+    return out;
 }
 
 QString uppercased(QStringView s) {

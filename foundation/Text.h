@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace brx {
 
@@ -68,6 +70,9 @@ constexpr int hexDigitValue(char32_t c) {
 // Full Unicode lowercase and uppercase mappings.
 QString lowercased(QStringView s);
 QString uppercased(QStringView s);
+// Each member lowercased, in the set's order; members that differ only in
+// letter case give equal entries.
+std::vector<QString> lowercasedArray(const std::set<QString>& texts);
 
 // Equal after full lowercasing, by canonical equivalence.
 bool equalsIgnoringCase(QStringView a, QStringView b);

@@ -28,6 +28,19 @@ QString lastCharacters(QStringView text, qsizetype limit) {
     return text.toString();
 }
 
+QString firstCharacters(QStringView text, qsizetype limit) {
+    if (limit <= 0)
+        return {};
+    if (text.size() <= limit) // no more characters than UTF-16 units
+        return text.toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype characters = 0;
+    for (qsizetype at = finder.toNextBoundary(); at != -1 && at < text.size(); at = finder.toNextBoundary())
+        if (at > 0 && ++characters == limit)
+            return text.first(at).toString();
+    return text.toString();
+}
+
 qsizetype characterBoundaryBefore(QStringView text, qsizetype position) {
     if (position <= 0)
         return 0;

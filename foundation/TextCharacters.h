@@ -12,6 +12,9 @@ qsizetype characterCount(QStringView text);
 // The last `limit` user-perceived characters of the text (the whole text when
 // it has no more), without any mark of the cut.
 QString lastCharacters(QStringView text, qsizetype limit);
+// The first `limit` user-perceived characters of the text (the whole text
+// when it has no more), without any mark of the cut.
+QString firstCharacters(QStringView text, qsizetype limit);
 // The last boundary between user-perceived characters at or before
 // `position` (in UTF-16 units, kept within the text): where a text may be cut
 // without splitting a character, its surrogate pairs and joined sequences

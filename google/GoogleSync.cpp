@@ -4,6 +4,7 @@
 
 #include "model/records/CalendarDayNumber.h"
 #include "day/CalendarClient.h"
+#include "day/CalendarFacts.h"
 #include "google/AnsweredElsewhere.h"
 #include "google/GoogleAccounts.h"
 #include "google/InboxRead.h"
@@ -73,13 +74,13 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 
 // Still missing, in the pass's order: releasing the calendar holds waiting to
 // come off, the calendar read of today and tomorrow (meetings, holds and busy
-// blocks per account, moving clashing holds and calendar details) and the
-// Gmail-based checks of meeting notes and sent recaps. Until they exist the
-// pass goes from the aliases to the invitations of the next two weeks and
-// then to the mail: the inbox, the sent mail, the recheck of the open mail
-// cards, the answers to Slack cards, the promises kept by mail, the bills
-// paid already, the promises written in sent mail, the notes mailed to
-// oneself and the investor updates due.
+// blocks per account, moving clashing holds) and the Gmail-based checks of
+// meeting notes and sent recaps. Until they exist the pass goes from the
+// aliases to the invitations of the next two weeks, the calendar details
+// shared with the service, and then to the mail: the inbox, the sent mail,
+// the recheck of the open mail cards, the answers to Slack cards, the
+// promises kept by mail, the bills paid already, the promises written in
+// sent mail, the notes mailed to oneself and the investor updates due.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -115,8 +116,14 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
 
     const ErrorSource source = ErrorSource::google(*address);
     const bool readsHere = service::mayReadSource(model, QStringLiteral("google:") + address->toLower());
-    if (const GoogleAccount* account = accountOfAuth(model, auth.get())) {
-        co_await triage::checkInvitations(model, calendarClient(model, *account), *address, readsHere);
+    std::shared_ptr<CalendarClient> calendar;
+    if (const GoogleAccount* account = accountOfAuth(model, auth.get()))
+        calendar = calendarClient(model, *account);
+    if (calendar) {
+        co_await triage::checkInvitations(model, calendar, *address, readsHere);
+        if (!self || !hasGoogleAccount(model, *address))
+            co_return;
+        co_await day::readCalendarDetails(model, calendar, *address);
         if (!self || !hasGoogleAccount(model, *address))
             co_return;
     }

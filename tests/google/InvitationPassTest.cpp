@@ -1,11 +1,14 @@
 // The sync pass of a Google account reads that account's invitations, at
-// most every fifteen minutes, through the account's calendar client.
+// most every fifteen minutes, through the account's calendar client, and then
+// the calendar details it shares with the service.
 
 #include "day/CalendarClient.h"
 #include "google/GoogleSync.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/ModelEnv.h"
@@ -31,13 +34,22 @@ class OneInvitation : public CalendarClient {
         i.organizer = QStringLiteral("Ana");
         co_return Week{{i}, true, {}, {}, {}};
     }
+    QCoro::Task<std::expected<CalendarRead, RequestError>> readCalendar(Timestamp now, Calendar) const override {
+        ++*details;
+        CalendarRead read;
+        read.readAt = now;
+        read.complete = true;
+        co_return read;
+    }
     std::shared_ptr<int> reads;
+    std::shared_ptr<int> details;
 };
 
 struct World : test::ServedModelWithSecrets {
     test::FakeMailbox mailbox{server, kMe.toLower()};
     std::shared_ptr<GoogleAuth> auth;
     std::shared_ptr<int> reads = std::make_shared<int>(0);
+    std::shared_ptr<int> details = std::make_shared<int>(0);
     QStringList askedFor;
     World() {
         model->core().mutatePrefs([](Preferences& p) {
@@ -53,6 +65,7 @@ struct World : test::ServedModelWithSecrets {
             askedFor.push_back(a.email.value_or(QString()));
             auto client = std::make_shared<OneInvitation>(a);
             client->reads = reads;
+            client->details = details;
             return client;
         });
     }
@@ -70,6 +83,22 @@ TEST(InvitationPass, TheAccountsPassReadsItsInvitations) {
     w.model->core().exactNow = w.model->core().exactNow + 60;
     w.sync();
     EXPECT_EQ(*w.reads, 1) << "read again only after fifteen minutes";
+    EXPECT_EQ(*w.details, 0) << "the details are not shared";
+}
+
+TEST(InvitationPass, ThenReadsTheCalendarDetailsItShares) {
+    World w;
+    test::storeServiceSession(w);
+    w.model->core().mutatePrefs([](Preferences& p) {
+        p.dataSharingAgreedAt = Timestamp{1};
+        p.dataSharingVersion = 7;
+    });
+    w.sync();
+    EXPECT_EQ(w.askedFor, QStringList{kMe}) << "one client for the pass";
+    EXPECT_EQ(*w.details, 1);
+    ASSERT_TRUE(w.model->day().calendarDetailsByAccount.contains(QStringLiteral("me@firm.example")));
+    EXPECT_EQ(w.model->day().calendarDetailsByAccount.at(QStringLiteral("me@firm.example")).readAt,
+              w.model->core().exactNow);
 }
 
 } // namespace
