@@ -140,7 +140,14 @@ std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vecto
             searchAddress = key;
         // Only one well-formed address, and no guest held off, becomes the
         // card's recipient.
-        const meetings::PromiseAddresses addresses = meetings::promiseAddresses(promise.person, attendees, searchAddress);
+        meetings::PromiseAddresses addresses = meetings::promiseAddresses(promise.person, attendees, searchAddress);
+        // An address only the notes give waits for the user; one of a person
+        // the user already knows (no guest of the meeting) is theirs to use.
+        if (addresses.heldOff && person && person->email == addresses.heldOff &&
+            !meetings::matchAttendee(promise.person, attendees)) {
+            addresses.address = std::move(addresses.heldOff);
+            addresses.heldOff.reset();
+        }
 
         Loop card;
         card.id = id;
