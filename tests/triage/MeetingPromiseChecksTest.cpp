@@ -194,7 +194,7 @@ TEST(MeetingPromiseChecks, ALostConnectionEndsThePassWithNothingWritten) {
         w.pass({m, meetingNamed(QStringLiteral("Later"), 10)});
         EXPECT_FALSE(w.record(m)) << whileOut;
         EXPECT_EQ(w.asked("PROMISE"), 1u) << whileOut << ": no further meeting";
-        EXPECT_FALSE(w.model->list().lastError()) << whileOut << ": a failure after the loss is not told";
+        EXPECT_FALSE(w.model->list().lastError()) << whileOut << ": nothing is told";
         EXPECT_TRUE(w.model->day().promiseChecks.contains(QStringLiteral("old"))) << whileOut << ": not pruned";
         EXPECT_FALSE(w.saveScheduled()) << whileOut;
     }
