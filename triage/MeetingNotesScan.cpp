@@ -213,12 +213,12 @@ QCoro::Task<void> triage::checkMeetingPromises(AppModel& model, MeetingCandidate
             turn = co_await lookForSettled(model, candidate.meeting, key, answered);
         if (!self || turn == MeetingTurn::gone)
             co_return;
+        if (turn == MeetingTurn::failed)
+            break;
         // Only a question that came back says the source works; a
         // failure reported before the pass began is over then.
         if (answered)
             model.recordHealth(granolaSource(), began);
-        if (turn == MeetingTurn::failed)
-            break;
     }
     pruneMeetingChecks(model);
     model.scheduleSave();
