@@ -26,6 +26,13 @@ QCoro::Task<std::expected<CalendarClient::Week, RequestError>> CalendarClient::r
         RequestError{APIError::of(APIError::Kind::notConnected, QStringLiteral("Reading the calendar isn't ready yet."))});
 }
 
+QCoro::Task<std::expected<std::vector<Meeting>, RequestError>> CalendarClient::meetings(Timestamp, Timestamp) const {
+    ++standIns;
+    qCInfo(lcCalendarClient) << "the calendar read is not built yet: no meetings are read";
+    co_return std::unexpected(
+        RequestError{APIError::of(APIError::Kind::notConnected, QStringLiteral("Reading the calendar isn't ready yet."))});
+}
+
 QCoro::Task<std::expected<void, RequestError>> CalendarClient::respond(QString, RSVP) const {
     ++standIns;
     qCInfo(lcCalendarClient) << "answering an invitation is not built yet: nothing was sent";

@@ -70,6 +70,10 @@ class CalendarClient {
     // The events of the account's primary calendar from `start` to two weeks
     // later (single events by start time, 250 a page, at most 4 pages).
     virtual QCoro::Task<std::expected<Week, RequestError>> readWeek(Timestamp start) const;
+    // The meetings of the account's primary calendar between `from` and
+    // `until`, in the calendar's order.
+    virtual QCoro::Task<std::expected<std::vector<Meeting>, RequestError>> meetings(Timestamp from,
+                                                                                   Timestamp until) const;
     // Answers the invitation `eventId` as the user's own attendee entry.
     // Fails with "You're not a guest on this invitation anymore" when the
     // event has no such attendee, and with the request's failure otherwise.

@@ -137,9 +137,9 @@ std::vector<shell::SyncStep> shell::standardSyncSteps() {
              google::closeAutomatedFollowUps(m);
          })},
         {"letGoQuietWaits"_L1, {}, runsAtOnce([](AppModel& m) { triage::letGoQuietWaits(m); })},
-        {"findMeetingPromises"_L1,
+        {"findPromisesInMeetings"_L1,
          [](AppModel& m) { return service::mayReadSource(m, QStringLiteral("granola")); },
-         runsAwaited([](AppModel& m) { return triage::scanMeetingNotes(m); })},
+         runsAwaited([](AppModel& m) { return triage::findPromisesInMeetings(m); })},
         {"readPendingMeetingNotes"_L1, {}, runsAwaited([](AppModel& m) {
              return capture::readPendingMeetingNotes(m);
          })},

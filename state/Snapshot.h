@@ -42,7 +42,8 @@ using CountMap = TextMap<qint64>;
 // Reading: `processedMessageIDs` is required; `loops` and `leftOut` read a
 // missing key or null as empty and drop elements that fail to decode;
 // `heldLoops` reads null as absent and drops bad elements; every other field
-// may be missing but must decode whole when present. Absent fields are left
+// may be missing but must decode whole when present, except `promiseChecks`,
+// which drops the entries that fail to decode. Absent fields are left
 // out when written.
 struct Snapshot {
 #define BRX_SNAPSHOT_FIELDS(F)                                                                               \
@@ -53,7 +54,7 @@ struct Snapshot {
     F(std::optional<TextList>, readingNow)                                                                   \
     F(std::optional<Timestamp>, inboxReadThrough)                                                            \
     F(std::optional<TimestampMap>, readThrough)                                                              \
-    F(std::optional<PromiseCheckMap>, promiseChecks)                                                         \
+    F(std::optional<LossyMap<PromiseCheck>>, promiseChecks)                                                  \
     F(std::optional<SlackQuestionList>, slackQuestions)                                                      \
     F(std::optional<TextList>, promiseMailChecked)                                                           \
     F(std::optional<RuleJudgedList>, ruleJudged)                                                             \

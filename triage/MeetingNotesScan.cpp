@@ -1,126 +1,250 @@
 #include "triage/MeetingNotesScan.h"
 
 #include "data/DataSharing.h"
+#include "day/CalendarClient.h"
+#include "google/GoogleAuth.h"
+#include "google/MergedMeetings.h"
+#include "meetings/MeetingRecap.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "triage/MeetingPromiseCards.h"
+#include "triage/PromiseAccount.h"
 #include "triage/SettledInMeetings.h"
+#include "triage/TheyPromised.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
-#include <QSet>
+#include <exception>
 #include <memory>
 
 namespace brx {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcMeetingPromises, "brenvix.promises.meetings")
+
 // How far back the calendars are read: 74 hours.
 constexpr double kLookBack = 266'400;
-// How old a check may grow before it is forgotten: 98 hours.
+// How long after its meeting's end a record is kept: 98 hours.
 constexpr double kForgetAfter = 352'800;
 // A pass that has run this long takes no further meeting, so the sync
 // cycle it runs in goes on; the meetings left wait for the next pass.
 constexpr double kPassDeadline = 120;
+// From this long after its end a meeting without notes gets its card.
+constexpr double kLateAfter = 7200;
+// How often the promise step runs: every 55 seconds while a meeting just
+// ended, else every 15 minutes.
+constexpr double kScanSoon = 55;
+constexpr double kScanLater = 900;
 
-template <class Map, class DateOf> void dropOlderThan(Map& map, Timestamp oldest, DateOf dateOf) {
-    std::erase_if(map, [&](const auto& entry) { return dateOf(entry.second) <= oldest; });
+const ErrorSource& granolaSource() {
+    static const ErrorSource source{ErrorSource::Kind::granola, {}};
+    return source;
 }
 
-// Marks the pass as running until it ends, while the model is there.
-class Running {
+// Marks the pass as running until it ends, however it ends, while the model
+// is there.
+class FindingPromises {
   public:
-    explicit Running(AppModel& model) : model_(&model) { model.day().findingPromises = true; }
-    ~Running() {
+    explicit FindingPromises(AppModel& model) : model_(&model) { model.day().findingPromises = true; }
+    ~FindingPromises() {
         if (model_)
             model_->day().findingPromises = false;
     }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
+    FindingPromises(const FindingPromises&) = delete;
+    FindingPromises& operator=(const FindingPromises&) = delete;
 
   private:
     QPointer<AppModel> model_;
 };
 
+// How a meeting's turn in the pass ended.
+enum class MeetingTurn { next, failed, gone };
+
 } // namespace
 
 void triage::pruneMeetingChecks(AppModel& model) {
-    const Timestamp oldest = model.core().exactNow - kForgetAfter;
-    dropOlderThan(model.day().promiseChecks, oldest, [](const PromiseCheck& c) { return c.checkedAt; });
-    dropOlderThan(model.sync().settledChecks, oldest, [](Timestamp t) { return t; });
-    dropOlderThan(model.sync().meetingFindings, oldest, [](const MeetingFindings& f) { return f.end; });
+    const Timestamp cutoff = model.core().exactNow - kForgetAfter;
+    std::erase_if(model.day().promiseChecks, [&](const auto& e) { return !keepsPromiseCheck(e.second, cutoff); });
+    std::erase_if(model.sync().settledChecks, [&](const auto& e) { return !keepsSettledCheck(e.second, cutoff); });
+    std::erase_if(model.sync().meetingFindings,
+                  [&](const auto& e) { return !keepsMeetingFindings(e.second, cutoff); });
 }
 
-QCoro::Task<void> triage::scanMeetingNotes(AppModel& model) {
-    // The pass calls the read only while the model is there.
-    return scanMeetingNotes(
-        model,
-        [&model](const GoogleAccount& account, Timestamp after, Timestamp until) {
-            return meetingsEnded(model, account, after, until);
-        });
-}
-
-// Still missing: the pacing of the promise finder (how often a pass may read
-// the calendars); until it exists every sync cycle that may read the notes
-// runs a pass.
-QCoro::Task<void> triage::scanMeetingNotes(AppModel& model, EndedMeetingsRead readEnded) {
-    if (!model.day().granolaConnected() || !data::dataSharingAgreed(model) || model.core().prefs().demoMode ||
-        model.day().findingPromises)
-        co_return;
+QCoro::Task<triage::MeetingCandidates> triage::recentMeetingsForPromiseChecks(AppModel& model) {
     QPointer<AppModel> self(&model);
-    const Running running(model);
-    const Timestamp deadline = model.core().exactNow + kPassDeadline;
-
-    std::vector<Meeting> meetings;
-    QSet<QString> seen;
+    MeetingCandidates candidates;
+    // A copy: each account keeps its authorisation alive while it is read.
     const std::vector<GoogleAccount> accounts = model.sources().googleAccounts();
     for (const GoogleAccount& account : accounts) {
-        if (!account.email)
+        if (!account.email || !account.auth || !account.auth->tokens())
             continue;
         const Timestamp now = model.core().exactNow;
-        std::optional<std::vector<Meeting>> ended = co_await readEnded(account, now - kLookBack, now);
+        const std::shared_ptr<CalendarClient> calendar = calendarClient(model, account);
+        auto read = co_await calendar->meetings(now - kLookBack, now);
         if (!self)
-            co_return;
-        if (!ended)
+            co_return MeetingCandidates{};
+        if (!read)
             continue;
-        for (Meeting& meeting : *ended)
-            if (const QString key = meetingCheckKey(meeting); !seen.contains(key)) {
-                seen.insert(key);
-                meetings.push_back(std::move(meeting));
-            }
+        mergeMeetings(google::mergedMeetings(std::vector<std::vector<Meeting>>{std::move(*read)}, model.ownAddresses()),
+                      *account.email, candidates);
     }
+    co_return candidates;
+}
 
-    // Still missing: each meeting's own promise checks (the promises the
-    // notes say the user made, and those made to the user) come before its
-    // settled check.
-    for (const Meeting& meeting : meetings) {
-        const QString key = meetingCheckKey(meeting);
+namespace {
+
+// Fails the pass with the question's error, told only while the service is
+// connected.
+MeetingTurn questionFailed(AppModel& model, const RequestError& error) {
+    if (model.day().granolaConnected())
+        model.recordProblem(describe(error), granolaSource());
+    return MeetingTurn::failed;
+}
+
+// The promise look at one meeting that is due: the questions, then the
+// cards, then the record. `answered` is set once a question came back.
+QCoro::Task<MeetingTurn> lookForPromises(AppModel& model, triage::MeetingCandidate candidate, QString key,
+                                          bool& answered) {
+    QPointer<AppModel> self(&model);
+    const Meeting& meeting = candidate.meeting;
+    const std::shared_ptr<GranolaNotes> notes = model.day().granola;
+    if (!notes)
+        co_return MeetingTurn::gone;
+    const bool late = model.core().exactNow >= meeting.end + kLateAfter;
+
+    auto promises = co_await notes->promises(meeting);
+    if (!self)
+        co_return MeetingTurn::gone;
+    if (!promises)
+        co_return questionFailed(model, promises.error());
+    answered = true;
+
+    std::vector<GranolaNotes::FoundPromise> owed;
+    if (data::dataSharingAgreed(model)) {
+        auto answer = co_await notes->ask(GranolaNotes::owedQuestion(meeting.title, meeting.start, meeting.attendees));
+        if (!self)
+            co_return MeetingTurn::gone;
+        if (!answer)
+            co_return questionFailed(model, answer.error());
+        if (*answer)
+            owed = GranolaNotes::parseFoundPromises(**answer, QStringLiteral("OWED"));
+    }
+    if (!model.day().granolaConnected())
+        co_return MeetingTurn::gone;
+
+    // The cards first: a look recorded before them would let a lost
+    // connection or a quit drop what was found for good.
+    co_await triage::addMeetingPromises(model, promises->found, meeting, key, candidate.account);
+    if (!self || !model.day().granolaConnected())
+        co_return MeetingTurn::gone;
+    std::vector<Loop> owedCards =
+        triage::owedLoopsFromMeeting(model, owed, meeting.title, meeting.start, meeting.end, meeting.attendees, key,
+                                     LoopSource::granola, candidate.account);
+    if (std::optional<GmailClient> gmail = triage::gmailClient(model, candidate.account)) {
+        co_await triage::checkOwedDelivery(model, std::move(owedCards), std::move(*gmail));
+        if (!self)
+            co_return MeetingTurn::gone;
+    }
+    co_await meetings::raiseMeetingRecap(model, meeting, key, promises->found, owed, candidate.account, {},
+                                         LoopSource::granola);
+    if (!self || !model.day().granolaConnected())
+        co_return MeetingTurn::gone;
+    if (late && !promises->notesExist && owed.empty())
+        triage::raiseNoNotesCard(model, meeting, key, candidate.account);
+
+    model.day().promiseChecks[key] =
+        PromiseCheck{model.core().exactNow, !promises->found.empty() || !owed.empty(), meeting.end};
+    co_return MeetingTurn::next;
+}
+
+// The settled look at one meeting, when it is worth asking.
+QCoro::Task<MeetingTurn> lookForSettled(AppModel& model, Meeting meeting, QString key, bool& answered) {
+    if (!triage::shouldAskSettled(model, meeting, key))
+        co_return MeetingTurn::next;
+    QPointer<AppModel> self(&model);
+    const std::shared_ptr<GranolaNotes> notes = model.day().granola;
+    if (!notes)
+        co_return MeetingTurn::gone;
+    auto answer = co_await notes->ask(GranolaNotes::settledQuestion(meeting.title, meeting.start, meeting.attendees));
+    if (!self)
+        co_return MeetingTurn::gone;
+    if (!answer)
+        co_return questionFailed(model, answer.error());
+    answered = true;
+    triage::SettledList outcomes = *answer ? GranolaNotes::parseSettled(**answer) : triage::SettledList{};
+    if (!model.day().granolaConnected())
+        co_return MeetingTurn::gone;
+    co_await triage::applySettled(model, std::move(outcomes), std::move(meeting), std::move(key));
+    co_return self ? MeetingTurn::next : MeetingTurn::gone;
+}
+
+} // namespace
+
+QCoro::Task<void> triage::checkMeetingPromises(AppModel& model, MeetingCandidates candidates) {
+    if (!data::dataSharingAgreed(model))
+        co_return;
+    QPointer<AppModel> self(&model);
+    const Timestamp began = model.core().exactNow;
+    const Timestamp deadline = began + kPassDeadline;
+
+    for (MeetingCandidate& candidate : candidates) {
         if (model.core().exactNow >= deadline)
             break;
-        if (!shouldAskSettled(model, meeting, key))
-            continue;
-        const std::shared_ptr<GranolaNotes> notes = model.day().granola;
-        if (!notes)
-            break;
-        auto answer = co_await notes->ask(GranolaNotes::settledQuestion(meeting.title, meeting.start, meeting.attendees));
-        if (!self)
-            co_return;
-        if (!answer) {
-            if (model.day().granolaConnected())
-                model.recordProblem(describe(answer.error()), ErrorSource{ErrorSource::Kind::granola, {}});
-            break;
+        const QString key = meetingCheckKey(candidate.meeting);
+        const auto found = model.day().promiseChecks.find(key);
+        const std::optional<PromiseCheck> record =
+            found == model.day().promiseChecks.end() ? std::nullopt : std::optional(found->second);
+        bool answered = false;
+        MeetingTurn turn = MeetingTurn::next;
+        if (promiseCheckDue(candidate.meeting, record, model.core().exactNow)) {
+            if (hasRecapPromiseCard(model, candidate.meeting))
+                model.day().promiseChecks[key] = PromiseCheck{model.core().exactNow, true, candidate.meeting.end};
+            else
+                turn = co_await lookForPromises(model, candidate, key, answered);
         }
-        SettledList outcomes = answer->has_value() ? GranolaNotes::parseSettled(**answer) : SettledList{};
-        if (!model.day().granolaConnected())
-            continue;
-        co_await applySettled(model, std::move(outcomes), meeting, key);
         if (!self)
             co_return;
+        if (turn == MeetingTurn::next)
+            turn = co_await lookForSettled(model, candidate.meeting, key, answered);
+        if (!self || turn == MeetingTurn::gone)
+            co_return;
+        if (turn == MeetingTurn::failed)
+            break;
+        // Only a question that came back says the source works; a
+        // failure reported before the pass began is over then.
+        if (answered)
+            model.recordHealth(granolaSource(), began);
     }
     pruneMeetingChecks(model);
     model.scheduleSave();
+}
+
+QCoro::Task<void> triage::findPromisesInMeetings(AppModel& model) {
+    if (!model.day().granolaConnected() || !data::dataSharingAgreed(model) || model.core().prefs().demoMode ||
+        model.day().findingPromises)
+        co_return;
+    const Timestamp now = model.core().exactNow;
+    if (const std::optional<Timestamp>& last = model.day().lastPromiseScan) {
+        const double every = meetingJustEnded(model.core().meetings(), now) ? kScanSoon : kScanLater;
+        if (now - *last < every)
+            co_return;
+    }
+    QPointer<AppModel> self(&model);
+    const FindingPromises running(model);
+    model.day().lastPromiseScan = now;
+    try {
+        MeetingCandidates candidates = co_await recentMeetingsForPromiseChecks(model);
+        if (!self)
+            co_return;
+        co_await checkMeetingPromises(model, std::move(candidates));
+    } catch (const std::exception& e) {
+        qCWarning(lcMeetingPromises) << "the meeting promise checks stopped:" << e.what();
+    }
 }
 
 } // namespace brx

@@ -34,7 +34,7 @@ const Names kPassOrder = {
     "retryPendingAccountChanges", "syncConnections",        "refreshSourceLeases", "checkSlackLease",      "pullGraph",
     "readSharedSlackText",    "syncGoogleAccounts",  "mergeAccountMeetings", "findGoneQuiet",
     "checkCandidates",        "readConnectors",      "applyMeetingMoves",    "stampGoogleSynced",
-    "checkUnsubscribeFooters", "letGoQuietWaits",    "findMeetingPromises",  "readPendingMeetingNotes",
+    "checkUnsubscribeFooters", "letGoQuietWaits",    "findPromisesInMeetings",  "readPendingMeetingNotes",
     "planPromises",           "followUpSlackQuestions",  "retrySlackEvents",     "pushGraph",
     "scheduleSave",           "endSyncPass"};
 
@@ -120,7 +120,7 @@ TEST(SyncCycle, PassRunsItsStepsInOrderUnderTheirConditions) {
              t.lease("google:amy@x.com", false, 300);
              t.lease("granola", false, 300);
          },
-         {"signInAgainAfterLapse", "findGoneQuiet", "checkCandidates", "findMeetingPromises"}},
+         {"signInAgainAfterLapse", "findGoneQuiet", "checkCandidates", "findPromisesInMeetings"}},
         {"shared, this computer's lease and an expired one",
          [](Harness& t) {
              t.shareList();

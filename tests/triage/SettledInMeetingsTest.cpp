@@ -6,7 +6,9 @@
 #include "triage/MeetingNotesScan.h"
 #include "triage/SettledInMeetings.h"
 
+#include "day/CalendarClient.h"
 #include "foundation/Keychain.h"
+#include "google/MergedMeetings.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -423,6 +425,9 @@ struct PassWorld : SettledWorld {
     std::vector<QString> questions;
 
     explicit PassWorld(Timestamp now) : SettledWorld(now) {
+        // Its promises were found already: only what it settled is asked.
+        model->day().promiseChecks[meetingCheckKey(budgetReview())] = PromiseCheck{kEnd + kMinute, true, kEnd};
+        setCalendarClientMaker([this](const GoogleAccount& a) { return std::make_shared<PassCalendar>(a, this); });
         model->day().setGranolaConnected(true);
         model->day().granola = std::make_shared<GranolaNotes>([this](QString q) -> QCoro::Task<
                                                                   std::expected<std::optional<QString>, RequestError>> {
@@ -433,14 +438,29 @@ struct PassWorld : SettledWorld {
         });
         model->addLoop(replyFrom("mail", "dana@acme.example"));
     }
+    ~PassWorld() { setCalendarClientMaker({}); }
+    // One step of the sync cycle, however soon after the last.
     void pass() {
-        test::finish(triage::scanMeetingNotes(
-            *model,
-            [this](const GoogleAccount&, Timestamp, Timestamp) -> QCoro::Task<std::optional<std::vector<Meeting>>> {
-                // A copy: the task would move a member given as it is.
-                co_return std::optional<std::vector<Meeting>>(meetings);
-            }));
+        model->day().lastPromiseScan.reset();
+        test::finish(triage::findPromisesInMeetings(*model));
     }
+    // The settled questions asked.
+    std::vector<QString> settledAsked() const {
+        std::vector<QString> settled;
+        std::ranges::copy_if(questions, std::back_inserter(settled),
+                             [](const QString& q) { return q.contains(u"SETTLED |"); });
+        return settled;
+    }
+    // The calendar gives the world's meetings.
+    struct PassCalendar : CalendarClient {
+        PassCalendar(const GoogleAccount& a, PassWorld* w) : CalendarClient(a), world(w) {}
+        QCoro::Task<std::expected<std::vector<Meeting>, RequestError>> meetings(Timestamp, Timestamp) const override {
+            // A copy: the task would move a member given as it is.
+            std::vector<Meeting> copy = world->meetings;
+            co_return copy;
+        }
+        PassWorld* world;
+    };
     std::optional<Timestamp> done() const {
         const auto it = model->sync().settledChecks.find(meetingCheckKey(budgetReview()));
         return it == model->sync().settledChecks.end() ? std::nullopt : std::optional(it->second);
@@ -454,7 +474,10 @@ TEST(MeetingNotesPass, AMeetingIsAskedAfter15MinutesAndOnceMoreAfterTwoHours) {
     w.at(kEnd + 15 * kMinute);
     w.pass();
     ASSERT_EQ(w.questions.size(), 1u) << "15 minutes after the end";
-    const Meeting meeting = budgetReview();
+    // The calendar's copy, without the user among the guests.
+    const Meeting meeting = google::mergedMeetings(std::vector<std::vector<Meeting>>{{budgetReview()}},
+                                                   w.model->ownAddresses())
+                                .at(0);
     EXPECT_EQ(w.questions[0], GranolaNotes::settledQuestion(meeting.title, meeting.start, meeting.attendees));
     EXPECT_EQ(w.model->sync().settledRetryAt.at(meetingCheckKey(budgetReview())), kEnd + 120 * kMinute);
     EXPECT_FALSE(w.done());
@@ -517,7 +540,7 @@ TEST(MeetingNotesPass, TwoMinutesGoneTheMeetingsLeftWaitForTheNextPass) {
         const Timestamp began = w.model->core().exactNow;
         w.whileAsked = [&] { w.at(began + taken); };
         w.pass();
-        EXPECT_EQ(w.questions.size(), taken < 120 ? 2u : 1u) << taken;
+        EXPECT_EQ(w.settledAsked().size(), taken < 120 ? 2u : 1u) << taken;
         EXPECT_FALSE(w.model->day().findingPromises) << taken;
     }
 }
@@ -543,7 +566,7 @@ TEST(MeetingNotesPass, RunsOnlyConnectedWithConsentOutOfDemoAndTakesAMeetingOnce
         PassWorld w(kEnd + 20 * kMinute);
         c.change(w);
         w.pass();
-        EXPECT_EQ(w.questions.size(), c.asked) << c.name;
+        EXPECT_EQ(w.settledAsked().size(), c.asked) << c.name;
     }
 }
 
@@ -557,7 +580,9 @@ TEST(MeetingNotesPass, ForgetsChecksAndFindingsOf98HoursAgo) {
     MeetingFindings kept;
     kept.end = edge + 1;
     sync.meetingFindings = {{"old", old}, {"kept", kept}};
-    w.model->day().promiseChecks = {{"old", PromiseCheck{edge, true, edge}}, {"kept", PromiseCheck{edge + 1, true, edge}}};
+    // Promise checks go by their meeting's end, not by when they were made.
+    w.model->day().promiseChecks = {{"old", PromiseCheck{edge + 1, true, edge}},
+                                    {"kept", PromiseCheck{edge, true, edge + 1}}};
     w.meetings.clear();
     w.pass();
     const auto keys = [](const auto& map) {
