@@ -44,7 +44,7 @@ Invitation invitation(const char* id, double startsIn = 2 * kDay, std::optional<
 // A calendar that gives what the test put in `week`, or fails.
 class FakeCalendar : public CalendarClient {
   public:
-    QCoro::Task<std::expected<Week, RequestError>> readWeek(Timestamp start) const override {
+    QCoro::Task<std::expected<ReadInvitations, RequestError>> readInvitations(Timestamp start) const override {
         ++reads;
         readFrom = start;
         if (onRead)
@@ -55,7 +55,7 @@ class FakeCalendar : public CalendarClient {
     }
     mutable int reads = 0;
     mutable std::optional<Timestamp> readFrom;
-    Week week{{}, true, {}, {}, {}};
+    ReadInvitations week{{}, true, {}, {}, {}};
     bool fails = false;
     std::function<void()> onRead;
 };
