@@ -52,6 +52,16 @@ JSONValue privateMarker(const QString& key, const QString& value) {
 
 template <class T> std::expected<T, RequestError> failed(RequestError error) { return std::unexpected(std::move(error)); }
 
+// The members `fields` of one event, read as `T`; an address that could not
+// be made fails before anything is sent.
+template <class T>
+QCoro::Task<std::expected<T, RequestError>> readFields(GoogleAPI api, std::expected<QUrl, RequestError> url,
+                                                       QString fields) {
+    if (!url)
+        co_return failed<T>(url.error());
+    co_return co_await api.get<T>(withFields(*url, fields));
+}
+
 } // namespace
 
 CalendarClient::CalendarClient(GoogleAccount account) : api{account.auth}, account_(std::move(account)) {}
@@ -246,8 +256,8 @@ CalendarClient::Result<void> CalendarClient::respond(QString eventId, RSVP answe
     if (!url)
         co_return Out(std::unexpected(url.error()));
     const GoogleAPI google = api;
-    const std::expected<calendarwire::Guests, RequestError> guests = co_await google.get<calendarwire::Guests>(
-        withFields(*url, QStringLiteral("attendees(email,self,responseStatus)")));
+    const std::expected<calendarwire::Guests, RequestError> guests = co_await readFields<calendarwire::Guests>(
+        google, *url, QStringLiteral("attendees(email,self,responseStatus)"));
     if (!guests)
         co_return Out(std::unexpected(guests.error()));
     std::optional<QString> address;
@@ -268,13 +278,9 @@ CalendarClient::Result<void> CalendarClient::respond(QString eventId, RSVP answe
 
 CalendarClient::Result<bool> CalendarClient::isYoursAlone(QString eventId) const {
     using Out = std::expected<bool, RequestError>;
-    const std::expected<QUrl, RequestError> url = eventURL(eventId);
-    if (!url)
-        co_return Out(std::unexpected(url.error()));
-    const GoogleAPI google = api;
     const std::expected<calendarwire::OrganizerForm, RequestError> event =
-        co_await google.get<calendarwire::OrganizerForm>(
-            withFields(*url, QStringLiteral("organizer(email,self),attendees(email,self,resource)")));
+        co_await readFields<calendarwire::OrganizerForm>(
+            api, eventURL(eventId), QStringLiteral("organizer(email,self),attendees(email,self,resource)"));
     if (!event)
         co_return Out(std::unexpected(event.error()));
     const bool mine = event->organizer && event->organizer->self();
@@ -285,13 +291,10 @@ CalendarClient::Result<bool> CalendarClient::isYoursAlone(QString eventId) const
 
 CalendarClient::Result<bool> CalendarClient::hasGuestsOrCall(QString eventId) const {
     using Out = std::expected<bool, RequestError>;
-    const std::expected<QUrl, RequestError> url = eventURL(eventId);
-    if (!url)
-        co_return Out(std::unexpected(url.error()));
-    const GoogleAPI google = api;
-    const std::expected<calendarwire::CallForm, RequestError> event = co_await google.get<calendarwire::CallForm>(
-        withFields(*url, QStringLiteral("attendees(email,self,resource),hangoutLink,"
-                                        "conferenceData(entryPoints(entryPointType,uri)),location,description")));
+    const std::expected<calendarwire::CallForm, RequestError> event = co_await readFields<calendarwire::CallForm>(
+        api, eventURL(eventId),
+        QStringLiteral("attendees(email,self,resource),hangoutLink,"
+                       "conferenceData(entryPoints(entryPointType,uri)),location,description"));
     if (!event)
         co_return Out(std::unexpected(event.error()));
     if (std::ranges::any_of(event->attendees.value_or(CalendarEvent::Attendees{}),
