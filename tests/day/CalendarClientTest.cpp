@@ -333,6 +333,25 @@ TEST_F(CalendarClientTest, RetriesAreThoseOfTheRequestLayer) {
     EXPECT_GE(clock.now() - before, 1.0);
 }
 
+TEST_F(CalendarClientTest, ARequestWithoutAnAnswerEndsAsATimeOutAfterThirtySeconds) {
+    server.on("GET", kEvents, Reply::hang());
+    std::optional<std::expected<EventsPage, RequestError>> result;
+    auto keep = [](QCoro::Task<std::expected<EventsPage, RequestError>> t,
+                   std::optional<std::expected<EventsPage, RequestError>>& out) -> QCoro::Task<> {
+        out = co_await std::move(t);
+    };
+    QCoro::Task<> running = keep(client->events(Timestamp{0}, Timestamp{60}, 250, 1), result);
+    ASSERT_TRUE(test::spinUntil([&] { return server.requests().size() == 1; }));
+    clock.advance(29.9);
+    QTest::qWait(20);
+    EXPECT_FALSE(result);
+    clock.advance(0.2);
+    ASSERT_TRUE(test::spinUntil([&] { return result.has_value(); }));
+    ASSERT_FALSE(*result);
+    ASSERT_TRUE(std::holds_alternative<HttpError>(result->error()));
+    EXPECT_EQ(std::get<HttpError>(result->error()).kind, HttpError::Kind::timedOut);
+}
+
 TEST_F(CalendarClientTest, AnswersGoAsTheUsersOwnEntryOnly) {
     const QString path = kEvents + q("/ev 1");
     server.on("PATCH", path, Reply::json(200, R"({"anything":[1]})"));
