@@ -388,7 +388,7 @@ TEST_F(Invitations, ForgettingTheAccountTakesItsCardsClashesAndReadTime) {
     EXPECT_EQ(card("b")->status, Loop::Status::open);
 }
 
-TEST_F(Invitations, StandInCalendarReadsNothing) {
+TEST_F(Invitations, ACalendarThatReachesNothingReadsNothing) {
     test::finish(triage::checkInvitations(model, std::make_shared<CalendarClient>(), kAccount, true));
     EXPECT_TRUE(model.core().loops().empty());
     EXPECT_TRUE(model.day().invitationsCheckedAt.empty());
