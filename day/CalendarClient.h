@@ -1,21 +1,29 @@
 #pragma once
 
-// A Google account's calendar: the week's invitations, meetings, awaited
-// answers and sent invites, and the answer to an invitation.
+// A Google account's primary calendar: the listing of its events and the
+// reads built on it (the day, the calendar details, the meetings that ended,
+// the invitations of two weeks), the writes the system makes (holds, moves,
+// deletions, answers to invitations) and the checks of one event.
 
+#include "day/CalendarEvent.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
+#include "google/GoogleAPI.h"
 #include "model/MailRefs.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/CalendarRead.h"
 #include "model/records/GoogleAccount.h"
+#include "model/records/HeldTime.h"
 #include "model/records/Meeting.h"
 #include "triage/AwaitedInvitations.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -24,7 +32,9 @@
 
 namespace brx {
 
-// An invitation the user received and has not answered.
+// An invitation the user received and has not answered: `id` is the series
+// id of a repeating event; `organizer` the organiser's name, else address,
+// else "Someone"; `organizerEmail` lowercased.
 struct Invitation {
     QString id;
     QString title;
@@ -47,46 +57,92 @@ struct SentInvite {
     friend bool operator==(const SentInvite&, const SentInvite&) = default;
 };
 
-// Still missing: the Google Calendar requests (the events of the primary
-// calendar, paged, and the attendee answer). Until they exist this client's
-// reads give nothing and its answer fails; every call is logged and counted
-// as a stand-in call, so nothing claims an answer went out. Tests give their
-// own client through `setCalendarClientMaker`.
+// The events of a window, in start order; `complete` when the listing ended
+// before its page limit (false when no page was asked for).
+struct EventsPage {
+    std::vector<CalendarEvent> events;
+    bool complete = false;
+};
+
+// What the day read sorts the day's events into, each in event order.
+struct DayRead {
+    std::vector<Meeting> meetings;
+    std::vector<HeldTime> heldTimes;
+    std::vector<BusyBlock> busyBlocks;
+};
+
+// What a read of two weeks from a start gives.
+struct ReadInvitations {
+    std::vector<Invitation> invitations;
+    // No further page was left.
+    bool complete = false;
+    std::vector<Meeting> meetings;
+    std::vector<triage::AwaitedRSVP> awaited;
+    std::vector<SentInvite> sent;
+};
+
+// Every operation acts on the account's primary calendar and fails with the
+// error of its first failing request, unchanged. An event id goes into an
+// address as one path segment only: an empty id, ".", "..", one holding "/"
+// or a control character, or one over 1,024 characters is refused before
+// anything is sent.
 class CalendarClient {
   public:
-    // What a read of two weeks from a start gives.
-    struct Week {
-        std::vector<Invitation> invitations;
-        // No further page was left.
-        bool complete = false;
-        std::vector<Meeting> meetings;
-        std::vector<triage::AwaitedRSVP> awaited;
-        std::vector<SentInvite> sentInvites;
-    };
+    template <class T> using Result = QCoro::Task<std::expected<T, RequestError>>;
+
+    static constexpr int kDayPageSize = 50;
+    static constexpr int kPageSize = 250;
+    static constexpr int kMostPages = 4;
+    static constexpr qsizetype kLongestEventId = 1024;
 
     explicit CalendarClient(GoogleAccount account = {});
     virtual ~CalendarClient() = default;
 
-    // The events of the account's primary calendar from `start` to two weeks
-    // later (single events by start time, 250 a page, at most 4 pages).
-    virtual QCoro::Task<std::expected<Week, RequestError>> readWeek(Timestamp start) const;
-    // The meetings of the account's primary calendar between `from` and
-    // `until`, in the calendar's order.
-    virtual QCoro::Task<std::expected<std::vector<Meeting>, RequestError>> meetings(Timestamp from,
-                                                                                   Timestamp until) const;
+    GoogleAPI api;
+
+    // The events collection, and one event's address.
+    std::expected<QUrl, RequestError> eventsURL() const;
+    std::expected<QUrl, RequestError> eventURL(const QString& eventId) const;
+
+    // The events from `from` to `until`, single instances by start time,
+    // `pageSize` a page and at most `pages` pages.
+    Result<EventsPage> events(Timestamp from, Timestamp until, int pageSize, int pages) const;
+    // Half an hour back to the start of the day after tomorrow (at least 12
+    // hours ahead): one page of 50.
+    virtual Result<DayRead> readDay(Timestamp now, Calendar calendar) const;
+    // A day back to the start of the day 8 days on: up to 4 pages of 250.
+    virtual Result<CalendarRead> readCalendar(Timestamp now, Calendar calendar) const;
+    // The meetings that ended after `from` and not later than `until` (one
+    // page of 250).
+    virtual Result<std::vector<Meeting>> meetingsEnded(Timestamp from, Timestamp until) const;
+    // Two weeks (of 86,400 s days) from `from`: up to 4 pages of 250.
+    virtual Result<ReadInvitations> readInvitations(Timestamp from) const;
+
+    // A private, busy hold marked with `heldFor`; gives the new event's id.
+    Result<QString> placeHold(QString title, QString description, Timestamp start, Timestamp end,
+                              QString heldFor) const;
+    // New times for an event; guests are told only with `notify`.
+    Result<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const;
+    // Deletes an event; one already gone (404 or 410) counts as deleted.
+    Result<void> deleteEvent(QString eventId) const;
     // Answers the invitation `eventId` as the user's own attendee entry.
     // Fails with "You're not a guest on this invitation anymore" when the
-    // event has no such attendee, and with the request's failure otherwise.
-    virtual QCoro::Task<std::expected<void, RequestError>> respond(QString eventId, RSVP answer) const;
-    // The calendar details read at `now`: the meetings from a day before
-    // `now` to the start of `now`'s day in `calendar` plus 8 days.
-    virtual QCoro::Task<std::expected<CalendarRead, RequestError>> readCalendar(Timestamp now,
-                                                                                Calendar calendar) const;
+    // event has no such attendee with an address, before anything is written.
+    virtual Result<void> respond(QString eventId, RSVP answer) const;
+    // The user organises the event and nobody but rooms is on it.
+    Result<bool> isYoursAlone(QString eventId) const;
+    // Someone besides the user and rooms is on it, or it has a call.
+    Result<bool> hasGuestsOrCall(QString eventId) const;
+
+    // The bodies of the writes, as JSON documents.
+    static QByteArray plannedEventBody(const QString& title, Timestamp start, Timestamp end, const QString& marker);
+    static QByteArray bookedEventBody(const QString& id, const QString& title, Timestamp start, Timestamp end,
+                                      const std::vector<QString>& guests, const QString& marker);
+    static QByteArray answerBody(const QString& email, RSVP answer);
+    // A time as the Calendar API is sent it: UTC, whole seconds, "Z".
+    static QString timeText(Timestamp t);
 
     const GoogleAccount& account() const { return account_; }
-
-    // How many calls reached the stand-in since start.
-    static int standInCalls();
 
   private:
     GoogleAccount account_;

@@ -6,6 +6,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
 #include "model/records/GoogleAccount.h"
+#include "day/CalendarDayRead.h"
 #include "google/GoogleAuth.h"
 #include "google/MergedMeetings.h"
 #include "model/AppModel.h"
@@ -32,14 +33,6 @@ namespace {
 
 // Where the user removes an app's access by hand (host and path).
 const QString kPermissionsPage = QStringLiteral("myaccount.google.com/permissions");
-
-template <class T> std::vector<T> sortedByStart(const TextMap<std::vector<T>>& byAccount) {
-    std::vector<T> all;
-    for (const auto& [_, list] : byAccount)
-        all.insert(all.end(), list.begin(), list.end());
-    std::ranges::stable_sort(all, [](const T& a, const T& b) { return a.start < b.start; });
-    return all;
-}
 
 } // namespace
 
@@ -171,8 +164,8 @@ void AppModel::forgetGoogleAccount(const QString& address) {
 
     day().heldByAccount.erase(address);
     day().blocksByAccount.erase(address);
-    day().setBusyBlocks(sortedByStart(day().blocksByAccount));
-    day().setHeldTimes(sortedByStart(day().heldByAccount));
+    day().setBusyBlocks(joinedByStart(day().blocksByAccount));
+    day().setHeldTimes(joinedByStart(day().heldByAccount));
 
     triage::forgetLeftOut(*this, address, false);
     sources().announceFirstRead.erase(address);

@@ -195,20 +195,15 @@ QCoro::Task<Bytes> data(std::shared_ptr<GoogleAuth> auth, HttpRequest request, G
     co_return Bytes(Answer{answer->body});
 }
 
-// A GET decoded as `T`.
+// A GET decoded as `T`, through the Google clients' one JSON request.
 template <class T>
 QCoro::Task<std::expected<T, RequestError>> get(std::shared_ptr<GoogleAuth> auth,
                                                 std::expected<QUrl, RequestError> url) {
     using Out = std::expected<T, RequestError>;
     if (!url)
         co_return Out(std::unexpected(std::move(url.error())));
-    const Bytes body = co_await data(std::move(auth), getting(std::move(*url)), {});
-    if (!body)
-        co_return Out(std::unexpected(body.error()));
-    std::expected<T, DecodeError> decoded = decodeJson<T>(body->body);
-    if (!decoded)
-        co_return Out(std::unexpected(badAnswer(decoded.error())));
-    co_return Out(std::move(*decoded));
+    const GoogleAPI api{std::move(auth)};
+    co_return co_await api.get<T>(std::move(*url));
 }
 
 // A GET of one message resource, made into the message.

@@ -112,4 +112,26 @@ QCoro::Task<GoogleAPI::Result> GoogleAPI::data(HttpRequest request, GoAhead goAh
     }
 }
 
+QCoro::Task<GoogleAPI::Result> GoogleAPI::send(QByteArray method, QUrl url, QByteArray body) const {
+    return sendJSON(*this, std::move(method), std::move(url), std::move(body));
+}
+
+QCoro::Task<GoogleAPI::Result> GoogleAPI::sendJSON(GoogleAPI api, QByteArray method, QUrl url, QByteArray body) {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.timeoutSeconds = kJSONTimeout;
+    const bool sendsBody = method == "PATCH" || method == "POST";
+    request.method = std::move(method);
+    if (sendsBody) {
+        request.header("Content-Type", "application/json");
+        request.body = std::move(body);
+    }
+    QCoro::Task<Result> sending = api.data(std::move(request));
+    co_return co_await std::move(sending);
+}
+
+RequestError GoogleAPI::badAnswer(const DecodeError& error) {
+    return APIError::of(APIError::Kind::badResponse, QStringLiteral("Google's answer: ") + error.message());
+}
+
 } // namespace brx

@@ -16,6 +16,7 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
+#include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
 
 #include <QString>
@@ -58,6 +59,21 @@ struct GoogleAPI {
     // its turn.
     QCoro::Task<Result> data(HttpRequest request, GoAhead goAhead = {}, CancelToken cancel = CancelToken()) const;
 
+    // The JSON requests of the Google clients: one send through `data` with
+    // a time limit of kJSONTimeout seconds (told as a time-out, never as a
+    // cancel), the 2xx answer decoded as `T` (an empty or misshapen answer
+    // fails with `badResponse`). `patch` and `post` send `body` as
+    // "application/json". Errors of `data` come through unchanged.
+    static constexpr double kJSONTimeout = 30;
+    template <class T> QCoro::Task<std::expected<T, RequestError>> get(QUrl url) const;
+    template <class T> QCoro::Task<std::expected<T, RequestError>> patch(QUrl url, QByteArray body) const;
+    template <class T> QCoro::Task<std::expected<T, RequestError>> post(QUrl url, QByteArray body) const;
+    // The answer's body of one such request, undecoded; also the DELETE of
+    // the calendar, which reads no answer.
+    QCoro::Task<Result> send(QByteArray method, QUrl url, QByteArray body = {}) const;
+    // The failure of an answer that is not the JSON record asked for.
+    static RequestError badAnswer(const DecodeError& error);
+
     // Whether an answer is worth sending again: 429, 403 naming a rate
     // limit (any letter case), and for GET (also an empty method) 500 or 503.
     static bool shouldRetry(const QByteArray& method, int status, const QString& body);
@@ -67,6 +83,40 @@ struct GoogleAPI {
     static double retryDelay(const QByteArray& retryAfter, int attempt);
     // Whether the authorisation may send its token to `url`.
     static bool isGoogleAPIAddress(const GoogleAuth& auth, const QUrl& url);
+
+  private:
+    template <class T> static std::expected<T, RequestError> decoded(const Result& answer);
+    // The client is taken by value: a request outlives the caller's copy.
+    template <class T>
+    static QCoro::Task<std::expected<T, RequestError>> json(GoogleAPI api, QByteArray method, QUrl url, QByteArray body);
+    static QCoro::Task<Result> sendJSON(GoogleAPI api, QByteArray method, QUrl url, QByteArray body);
 };
+
+template <class T> std::expected<T, RequestError> GoogleAPI::decoded(const Result& answer) {
+    if (!answer)
+        return std::unexpected(answer.error());
+    std::expected<T, DecodeError> value = decodeJson<T>(answer->body);
+    if (!value)
+        return std::unexpected(badAnswer(value.error()));
+    return std::move(*value);
+}
+
+template <class T>
+QCoro::Task<std::expected<T, RequestError>> GoogleAPI::json(GoogleAPI api, QByteArray method, QUrl url,
+                                                            QByteArray body) {
+    QCoro::Task<Result> sending = sendJSON(std::move(api), std::move(method), std::move(url), std::move(body));
+    const Result answer = co_await std::move(sending);
+    co_return decoded<T>(answer);
+}
+
+template <class T> QCoro::Task<std::expected<T, RequestError>> GoogleAPI::get(QUrl url) const {
+    return json<T>(*this, QByteArrayLiteral("GET"), std::move(url), {});
+}
+template <class T> QCoro::Task<std::expected<T, RequestError>> GoogleAPI::patch(QUrl url, QByteArray body) const {
+    return json<T>(*this, QByteArrayLiteral("PATCH"), std::move(url), std::move(body));
+}
+template <class T> QCoro::Task<std::expected<T, RequestError>> GoogleAPI::post(QUrl url, QByteArray body) const {
+    return json<T>(*this, QByteArrayLiteral("POST"), std::move(url), std::move(body));
+}
 
 } // namespace brx

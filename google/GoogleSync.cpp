@@ -5,6 +5,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "day/CalendarClient.h"
 #include "day/CalendarFacts.h"
+#include "day/CalendarDayRead.h"
 #include "google/AnsweredElsewhere.h"
 #include "google/GoogleAccounts.h"
 #include "google/InboxRead.h"
@@ -73,14 +74,15 @@ void postFirstReadNotice(AppModel& model, const QString& address) {
 } // namespace
 
 // Still missing, in the pass's order: releasing the calendar holds waiting to
-// come off, the calendar read of today and tomorrow (meetings, holds and busy
-// blocks per account, moving clashing holds) and the Gmail-based checks of
-// meeting notes and sent recaps. Until they exist the pass goes from the
-// aliases to the invitations of the next two weeks, the calendar details
-// shared with the service, and then to the mail: the inbox, the sent mail,
-// the recheck of the open mail cards, the answers to Slack cards, the
-// promises kept by mail, the bills paid already, the promises written in
-// sent mail, the notes mailed to oneself and the investor updates due.
+// come off, moving holds that clash with the day's meetings and the
+// Gmail-based checks of meeting notes and sent recaps. Until they exist the
+// pass goes from the aliases to the day's calendar (a failed read skips the
+// invitations and the calendar details), the invitations of the next two
+// weeks, the calendar details shared with the service, and then to the mail:
+// the inbox, the sent mail, the recheck of the open mail cards, the answers
+// to Slack cards, the promises kept by mail, the bills paid already, the
+// promises written in sent mail, the notes mailed to oneself and the
+// investor updates due.
 QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<GoogleAuth> auth) {
     QPointer<AppModel> self(&model);
     const GoogleAccount* found = accountOfAuth(model, auth.get());
@@ -116,16 +118,19 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
 
     const ErrorSource source = ErrorSource::google(*address);
     const bool readsHere = service::mayReadSource(model, QStringLiteral("google:") + address->toLower());
-    std::shared_ptr<CalendarClient> calendar;
-    if (const GoogleAccount* account = accountOfAuth(model, auth.get()))
-        calendar = calendarClient(model, *account);
-    if (calendar) {
-        co_await triage::checkInvitations(model, calendar, *address, readsHere);
-        if (!self || !hasGoogleAccount(model, *address))
+    if (const GoogleAccount* account = accountOfAuth(model, auth.get())) {
+        const std::shared_ptr<CalendarClient> calendar = calendarClient(model, *account);
+        const bool dayRead = co_await readCalendarDay(model, calendar, *address);
+        if (!self)
             co_return;
-        co_await day::readCalendarDetails(model, calendar, *address);
-        if (!self || !hasGoogleAccount(model, *address))
-            co_return;
+        if (dayRead && hasGoogleAccount(model, *address)) {
+            co_await triage::checkInvitations(model, calendar, *address, readsHere);
+            if (!self || !hasGoogleAccount(model, *address))
+                co_return;
+            co_await day::readCalendarDetails(model, calendar, *address);
+            if (!self || !hasGoogleAccount(model, *address))
+                co_return;
+        }
     }
     if (!readsHere) {
         co_await rereadCardMessages(model, auth, base, *address);

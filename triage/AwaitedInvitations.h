@@ -24,10 +24,7 @@ namespace brx::triage {
 // A meeting the user organises whose invitation went out at `sentAt` and
 // that `pending` guests have not answered yet; `id` is the calendar event's
 // id, `link` its page.
-//
-// Still missing: the calendar read that gives these (the account's primary
-// calendar for the coming week) and the invitation check that runs the pass
-// below after each of its reads.
+// The calendar's invitations read gives them (day/EventInvitations.h).
 struct AwaitedRSVP {
     QString id;
     QString title;

@@ -1,5 +1,6 @@
 #include "triage/Candidates.h"
 
+#include "day/CalendarClient.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -138,11 +139,13 @@ bool triage::hasMeetingAheadWith(const AppModel& model, const QString& address) 
     return false;
 }
 
-// Still missing: the calendar client's read of the meetings that ended.
-// Until it exists the read fails, and no interview raises a card.
-QCoro::Task<std::optional<std::vector<Meeting>>> triage::meetingsEnded(AppModel&, GoogleAccount, Timestamp,
-                                                                       Timestamp) {
-    co_return std::nullopt;
+QCoro::Task<std::optional<std::vector<Meeting>>> triage::meetingsEnded(AppModel& model, GoogleAccount account,
+                                                                       Timestamp after, Timestamp until) {
+    const std::shared_ptr<CalendarClient> client = calendarClient(model, account);
+    std::expected<std::vector<Meeting>, RequestError> ended = co_await client->meetingsEnded(after, until);
+    if (!ended)
+        co_return std::nullopt;
+    co_return std::move(*ended);
 }
 
 QString triage::candidateCardID(const QString& address, const QString& meetingID) {

@@ -173,7 +173,7 @@ QCoro::Task<void> triage::checkInvitations(AppModel& model, std::shared_ptr<Cale
 
     const QPointer<AppModel> alive(&model);
     const Timestamp now = model.core().exactNow;
-    const std::expected<CalendarClient::Week, RequestError> week = co_await client->readWeek(now);
+    const std::expected<ReadInvitations, RequestError> week = co_await client->readInvitations(now);
     if (!alive || !week || !google::hasGoogleAccount(model, account))
         co_return;
     model.day().invitationsCheckedAt[key] = model.core().exactNow;
@@ -182,7 +182,7 @@ QCoro::Task<void> triage::checkInvitations(AppModel& model, std::shared_ptr<Cale
         const Calendar calendar = Calendar::current();
         applyInvitations(model, week->invitations, account, week->complete, calendar);
         updateAwaitedRSVPs(model, week->awaited, account, week->complete, QLocale(), calendar.timeZone);
-        keepInvitePromises(model, week->sentInvites);
+        keepInvitePromises(model, week->sent);
     }
 
     model.day().weekMeetingsByAccount[account] = week->meetings;

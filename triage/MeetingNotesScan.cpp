@@ -85,7 +85,7 @@ QCoro::Task<triage::MeetingCandidates> triage::recentMeetingsForPromiseChecks(Ap
             continue;
         const Timestamp now = model.core().exactNow;
         const std::shared_ptr<CalendarClient> calendar = calendarClient(model, account);
-        auto read = co_await calendar->meetings(now - kLookBack, now);
+        auto read = co_await calendar->meetingsEnded(now - kLookBack, now);
         if (!self)
             co_return MeetingCandidates{};
         if (!read)

@@ -7,7 +7,8 @@
 
 namespace brx {
 
-// Reading busy blocks from the calendar comes with the calendar client.
+// `id`: the calendar event's id. Read from the calendar by day/EventTimes.h;
+// kept in memory only.
 struct BusyBlock {
 #define BRX_BUSYBLOCK_FIELDS(F) F(QString, id) F(QString, title) F(Timestamp, start) F(Timestamp, end)
     BRX_FIELDS(BRX_BUSYBLOCK_FIELDS)

@@ -12,11 +12,13 @@
 
 namespace brx {
 
-// `from`/`until`: the stretch asked for; `readAt`: when the read finished;
-// `complete`: every page of the answer was read; `lastStart`: the start of
-// the last meeting read, absent when none was.
-//
-// Still missing: the calendar client that makes these reads.
+// `meetings`: those of the stretch in the calendar's (start) order;
+// `from`/`until`: the stretch asked for, a day before `readAt` to the start
+// of the day 8 days on; `readAt`: the moment the read was started;
+// `complete`: the listing ended within its page limit; `lastStart`: the
+// latest timed start among every event listed, meetings or not, absent when
+// none had one. When `complete` is false only the events up to `lastStart`
+// are known to be listed. Kept in memory only; a failed read makes none.
 struct CalendarRead {
     using Meetings = std::vector<Meeting>;
 #define BRX_CALENDARREAD_FIELDS(F)                                                                           \

@@ -8,12 +8,11 @@
 
 namespace brx {
 
-// `heldFor`: the id of the card the time is held for; `isEvent`: the entry is
-// an ordinary calendar event rather than a hold the system placed. `start`
-// and `end` make one of the busy stretches of the day.
-//
-// Still missing: reading holds from the calendars and placing them come with
-// the calendar client.
+// `id`: the calendar event's id; `heldFor`: what the time is held for (the
+// card id or plan key under the event's private marker); `isEvent`: the
+// entry is an event the system added for a plan or a booking rather than a
+// hold. `start` and `end` make one of the busy stretches of the day. Read
+// from the calendar by day/EventTimes.h; kept in memory only.
 struct HeldTime {
 #define BRX_HELDTIME_FIELDS(F)                                                                               \
     F(QString, id)                                                                                           \

@@ -12,8 +12,8 @@
 
 namespace brx {
 
-// Reading meetings from the calendars, merging the copies of one meeting and
-// the meeting cards come with the meeting subsystem.
+// Read from a calendar event by day/EventMeetings.h; the copies of one
+// meeting on several calendars are merged by google/MergedMeetings.h.
 struct Meeting {
     // A guest's answer to the invitation.
     enum class Answer { accepted, tentative, declined, needsAction };

@@ -25,14 +25,14 @@ constexpr qint64 kNowUnix = 1778307200;
 class OneInvitation : public CalendarClient {
   public:
     using CalendarClient::CalendarClient;
-    QCoro::Task<std::expected<Week, RequestError>> readWeek(Timestamp start) const override {
+    QCoro::Task<std::expected<ReadInvitations, RequestError>> readInvitations(Timestamp start) const override {
         ++*reads;
         Invitation i;
         i.id = QStringLiteral("e1");
         i.title = QStringLiteral("Roadmap");
         i.start = start + 2 * Timestamp::kDaySeconds;
         i.organizer = QStringLiteral("Ana");
-        co_return Week{{i}, true, {}, {}, {}};
+        co_return ReadInvitations{{i}, true, {}, {}, {}};
     }
     QCoro::Task<std::expected<CalendarRead, RequestError>> readCalendar(Timestamp now, Calendar) const override {
         ++*details;

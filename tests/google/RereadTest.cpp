@@ -20,12 +20,12 @@ namespace {
 
 using Reply = test::FakeHttpServer::Reply;
 
-const QString kMe = QStringLiteral("me@firm.example");
+const QString kRereadOwner = QStringLiteral("me@firm.example");
 const QString kMarkup = QStringLiteral("<div>Hello</div><p>See <a href=\"x\">this</a></p>");
 const QString kMessages = QStringLiteral("/gmail/v1/users/me/messages/");
 
 struct RereadWorld : test::ServedModel {
-    test::FakeMailbox mailbox{server, kMe};
+    test::FakeMailbox mailbox{server, kRereadOwner};
     std::shared_ptr<GoogleAuth> auth = google::makeGoogleAuth(*model);
 
     RereadWorld() {
@@ -34,7 +34,7 @@ struct RereadWorld : test::ServedModel {
         auth->setTokens(GoogleAuth::Tokens{QStringLiteral("access")});
         GoogleAccount account;
         account.auth = auth;
-        account.email = kMe;
+        account.email = kRereadOwner;
         model->sources().setGoogleAccounts({account});
     }
     // An open card of the account showing message `id` with `text`.
@@ -44,14 +44,14 @@ struct RereadWorld : test::ServedModel {
         card.gmail = GmailRef{};
         card.gmail->threadId = QStringLiteral("t-") + id;
         card.gmail->messageId = id;
-        card.gmail->account = kMe;
+        card.gmail->account = kRereadOwner;
         model->addLoop(card);
-        mailbox.add(test::FakeMail{id, card.gmail->threadId, QStringLiteral("Ana <ana@x.example>"), kMe,
+        mailbox.add(test::FakeMail{id, card.gmail->threadId, QStringLiteral("Ana <ana@x.example>"), kRereadOwner,
                                    QStringLiteral("Hi"), QStringLiteral("Plain words ") + id, 1797000000, {}, {},
                                    QStringLiteral("text/plain")});
     }
     void reread() {
-        test::finish(google::rereadCardMessages(*model, auth, model->env().endpoints.gmail, kMe));
+        test::finish(google::rereadCardMessages(*model, auth, model->env().endpoints.gmail, kRereadOwner));
     }
     QString text(const QString& id) const {
         return model->findLoop(QStringLiteral("gmail:t-") + id)->message.value_or(QString());
@@ -107,7 +107,7 @@ TEST(Reread, ACardThatMovedOnOrAGoneAccountIsLeftAlone) {
         RereadWorld w;
         w.addCard(QStringLiteral("m1"));
         const test::FakeMail mail{QStringLiteral("m1"), QStringLiteral("t-m1"), QStringLiteral("Ana <ana@x.example>"),
-                                  kMe, QStringLiteral("Hi"), QStringLiteral("Plain"), 1797000000, {}, {},
+                                  kRereadOwner, QStringLiteral("Hi"), QStringLiteral("Plain"), 1797000000, {}, {},
                                   QStringLiteral("text/plain")};
         // While the message is read, a newer mail takes the card over, or the
         // account is disconnected.

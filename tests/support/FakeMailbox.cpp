@@ -1,5 +1,7 @@
 #include "tests/support/FakeMailbox.h"
 
+#include "tests/support/GooglePaths.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -18,6 +20,8 @@ QJsonObject refOf(const FakeMail& mail) { return QJsonObject{{"id", mail.id}, {"
 
 FakeMailbox::FakeMailbox(FakeHttpServer& server, QString owner) : server_(server), owner_(std::move(owner)) {
     using Reply = FakeHttpServer::Reply;
+    // The account's calendar is empty unless a test routes its own.
+    server_.on("GET", kCalendarEventsPath, Reply::json(200, "{}"));
     server_.on("GET", kMailBase + QStringLiteral("/profile"),
                Reply::json(200, compact(QJsonObject{{"emailAddress", owner_}, {"historyId", "100"}})));
     server_.on("GET", kMailBase + QStringLiteral("/settings/sendAs"),

@@ -35,7 +35,8 @@ struct FakeMail {
 
 class FakeMailbox {
 public:
-    // `owner`: the mailbox's address (its profile and send-as list).
+    // `owner`: the mailbox's address (its profile and send-as list). The
+    // account's primary calendar answers an empty events list.
     FakeMailbox(FakeHttpServer& server, QString owner);
 
     // Adds a message to its thread (threads keep date order); inbox mail

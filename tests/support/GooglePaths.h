@@ -11,6 +11,7 @@ inline const QString kGmailSendPath = QStringLiteral("/gmail/v1/users/me/message
 inline const QString kGmailListPath = QStringLiteral("/gmail/v1/users/me/messages");
 inline const QString kGmailProfilePath = QStringLiteral("/gmail/v1/users/me/profile");
 inline const QString kGoogleTokenPath = QStringLiteral("/google/oauth2/token");
+inline const QString kCalendarEventsPath = QStringLiteral("/calendar/v3/calendars/primary/events");
 inline const QString kGoogleRevokePath = QStringLiteral("/google/oauth2/revoke");
 
 } // namespace brx::test

@@ -200,13 +200,11 @@ TEST(InvitationAnswer, AFailedAnswerLeavesTheCardOpenWithItsProblem) {
                   describe(APIError::of(APIError::Kind::badResponse, q("You're not a guest on this invitation anymore"))));
 }
 
-TEST(InvitationAnswer, WithTheStandInCalendarTheCardComesBackOpenWithAProblem) {
+TEST(InvitationAnswer, WithTheRealCalendarOfAnAccountThatReachesNothingTheCardComesBackOpenWithAProblem) {
     AnswerWorld w;
     setCalendarClientMaker({});
-    const int before = CalendarClient::standInCalls();
     triage::queueInvitationAnswer(*w.model, kCard, RSVP::accepted);
     w.tickAt(8);
-    EXPECT_EQ(CalendarClient::standInCalls(), before + 1);
     EXPECT_EQ(w.card().status, Loop::Status::open);
     EXPECT_NE(w.card().resolution, q("Accepted"));
     EXPECT_FALSE(w.card().rsvp);

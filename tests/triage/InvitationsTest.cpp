@@ -44,7 +44,7 @@ Invitation invitation(const char* id, double startsIn = 2 * kDay, std::optional<
 // A calendar that gives what the test put in `week`, or fails.
 class FakeCalendar : public CalendarClient {
   public:
-    QCoro::Task<std::expected<Week, RequestError>> readWeek(Timestamp start) const override {
+    QCoro::Task<std::expected<ReadInvitations, RequestError>> readInvitations(Timestamp start) const override {
         ++reads;
         readFrom = start;
         if (onRead)
@@ -55,7 +55,7 @@ class FakeCalendar : public CalendarClient {
     }
     mutable int reads = 0;
     mutable std::optional<Timestamp> readFrom;
-    Week week{{}, true, {}, {}, {}};
+    ReadInvitations week{{}, true, {}, {}, {}};
     bool fails = false;
     std::function<void()> onRead;
 };
@@ -388,7 +388,7 @@ TEST_F(Invitations, ForgettingTheAccountTakesItsCardsClashesAndReadTime) {
     EXPECT_EQ(card("b")->status, Loop::Status::open);
 }
 
-TEST_F(Invitations, StandInCalendarReadsNothing) {
+TEST_F(Invitations, ACalendarThatReachesNothingReadsNothing) {
     test::finish(triage::checkInvitations(model, std::make_shared<CalendarClient>(), kAccount, true));
     EXPECT_TRUE(model.core().loops().empty());
     EXPECT_TRUE(model.day().invitationsCheckedAt.empty());

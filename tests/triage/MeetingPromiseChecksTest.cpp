@@ -255,7 +255,7 @@ struct Calendars {
 
     struct Client : CalendarClient {
         Client(const GoogleAccount& a, Calendars* c) : CalendarClient(a), calendars(c) {}
-        QCoro::Task<std::expected<std::vector<Meeting>, RequestError>> meetings(Timestamp from,
+        QCoro::Task<std::expected<std::vector<Meeting>, RequestError>> meetingsEnded(Timestamp from,
                                                                                Timestamp until) const override {
             const QString address = account().email.value_or(QString());
             calendars->read.push_back(address);

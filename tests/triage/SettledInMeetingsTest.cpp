@@ -454,7 +454,7 @@ struct PassWorld : SettledWorld {
     // The calendar gives the world's meetings.
     struct PassCalendar : CalendarClient {
         PassCalendar(const GoogleAccount& a, PassWorld* w) : CalendarClient(a), world(w) {}
-        QCoro::Task<std::expected<std::vector<Meeting>, RequestError>> meetings(Timestamp, Timestamp) const override {
+        QCoro::Task<std::expected<std::vector<Meeting>, RequestError>> meetingsEnded(Timestamp, Timestamp) const override {
             // A copy: the task would move a member given as it is.
             std::vector<Meeting> copy = world->meetings;
             co_return copy;

@@ -1,0 +1,48 @@
+#include "day/CalendarDayRead.h"
+
+#include "google/GoogleAccounts.h"
+#include "google/MergedMeetings.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace brx {
+
+namespace {
+Q_LOGGING_CATEGORY(lcDayRead, "brenvix.calendar")
+} // namespace
+
+void storeDayRead(AppModel& model, const QString& address, DayRead read) {
+    DayState& day = model.day();
+    day.heldByAccount[address] = std::move(read.heldTimes);
+    day.setHeldTimes(joinedByStart(day.heldByAccount));
+    day.blocksByAccount[address] = std::move(read.busyBlocks);
+    day.setBusyBlocks(joinedByStart(day.blocksByAccount));
+    day.meetingsByAccount[address] = std::move(read.meetings);
+    model.core().setMeetings(google::mergedMeetings(day.meetingsByAccount, model.ownAddresses()));
+    const auto& accounts = model.sources().googleAccounts();
+    day.setCalendarRead(std::ranges::all_of(accounts, [&](const GoogleAccount& a) {
+        return a.email && day.meetingsByAccount.contains(*a.email);
+    }));
+}
+
+QCoro::Task<bool> readCalendarDay(AppModel& model, std::shared_ptr<CalendarClient> client, QString address) {
+    const QPointer<AppModel> alive(&model);
+    std::expected<DayRead, RequestError> read = co_await client->readDay(model.core().exactNow, Calendar::current());
+    if (!alive || !google::hasGoogleAccount(model, address))
+        co_return read.has_value();
+    if (!read) {
+        qCInfo(lcDayRead).noquote() << "the day's calendar read failed:" << describeForLog(read.error());
+        model.recordProblem(describe(read.error()), ErrorSource::google(address));
+        co_return false;
+    }
+    storeDayRead(model, address, std::move(*read));
+    co_return true;
+}
+
+} // namespace brx
