@@ -284,7 +284,9 @@ std::optional<Url> gmailWebURL(const QString& threadId, const std::optional<QStr
 }
 
 bool isPriorityAddress(const TextList& priorityPeople, const std::optional<QString>& address) {
-    if (!address || trimmedText(*address).isEmpty())
+    // The list runs over every card whenever the list is ordered: an empty
+    // one costs nothing.
+    if (priorityPeople.empty() || !address || trimmedText(*address).isEmpty())
         return false;
     const QString wanted = lowercased(trimmedText(*address));
     for (const QString& k : priorityPeople)

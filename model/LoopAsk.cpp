@@ -39,7 +39,9 @@ QString shortenAsk(const QString& ask, const QString& counterpart) {
     QString text = ask;
     const QString whole = trimmedText(counterpart);
     for (const QString& name : {whole, firstName(whole)}) {
-        if (name.isEmpty())
+        // Building the pattern costs far more than looking: a text without
+        // the name is left as it is.
+        if (name.isEmpty() || !text.contains(name, Qt::CaseInsensitive))
             continue;
         const QRegularExpression named(QStringLiteral(R"(\b%1(?:['’]s)?\b)").arg(QRegularExpression::escape(name)),
                                        QRegularExpression::CaseInsensitiveOption |

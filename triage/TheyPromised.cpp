@@ -87,12 +87,16 @@ bool triage::writerMatches(const Loop& card, const Person& writer) {
     return lowercased(card.counterpart) == lowercased(name);
 }
 
-Person triage::personForAttendee(const AppModel& model, const QString& name, const QString& address,
-                                 const QString& person) {
+namespace {
+
+// The two lookups over the people the user knows, given that list (a pass
+// over many promises reads it once).
+Person attendeePerson(const std::vector<Person>& people, const QString& name, const QString& address,
+                      const QString& person) {
     const QString email = lowercased(address);
     if (!name.isEmpty())
         return Person{name, email, std::nullopt};
-    for (const Person& known : list::knownPeople(model))
+    for (const Person& known : people)
         if (known.email && *known.email == email)
             return Person{known.name, email, known.domain};
     const QString spoken = person.trimmed();
@@ -104,18 +108,30 @@ Person triage::personForAttendee(const AppModel& model, const QString& name, con
     return Person{email, email, std::nullopt};
 }
 
-std::optional<Person> triage::promisePerson(const AppModel& model, const QString& person,
-                                            const Meeting::AttendeeList& attendees) {
+std::optional<Person> personOfPromise(const std::vector<Person>& people, const QString& person,
+                                      const Meeting::AttendeeList& attendees) {
     const QString key = owedKey(person);
     for (const Meeting::Attendee& attendee : attendees)
         if (lowercased(attendee.email) == key || (!attendee.name.isEmpty() && lowercased(attendee.name) == key))
-            return personForAttendee(model, attendee.name, attendee.email, person);
-    for (const Person& known : list::knownPeople(model))
+            return attendeePerson(people, attendee.name, attendee.email, person);
+    for (const Person& known : people)
         if ((known.email && *known.email == key) || lowercased(known.name) == key)
             return known;
     if (const std::optional<Meeting::Attendee> attendee = meetings::matchAttendee(person, attendees))
-        return personForAttendee(model, attendee->name, attendee->email, person);
+        return attendeePerson(people, attendee->name, attendee->email, person);
     return std::nullopt;
+}
+
+} // namespace
+
+Person triage::personForAttendee(const AppModel& model, const QString& name, const QString& address,
+                                 const QString& person) {
+    return attendeePerson(list::knownPeople(model), name, address, person);
+}
+
+std::optional<Person> triage::promisePerson(const AppModel& model, const QString& person,
+                                            const Meeting::AttendeeList& attendees) {
+    return personOfPromise(list::knownPeople(model), person, attendees);
 }
 
 std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vector<GranolaNotes::FoundPromise>& found,
@@ -126,6 +142,7 @@ std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vecto
     for (const QString& address : model.ownAddresses())
         own.insert(lowercased(address));
     std::vector<Loop> added;
+    std::optional<std::vector<Person>> people;
     for (std::size_t n = 0; n < found.size(); ++n) {
         const GranolaNotes::FoundPromise& promise = found[n];
         const QString id = QLatin1String(LoopIdPrefix::owed) + stem + u':' + QString::number(n);
@@ -134,7 +151,9 @@ std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vecto
         const QString key = owedKey(promise.person);
         if (own.contains(key))
             continue;
-        const std::optional<Person> person = promisePerson(model, promise.person, attendees);
+        if (!people)
+            people = list::knownPeople(model);
+        const std::optional<Person> person = personOfPromise(*people, promise.person, attendees);
         std::optional<QString> searchAddress = person ? person->email : std::nullopt;
         if (!searchAddress && key.contains(u'@'))
             searchAddress = key;

@@ -9,6 +9,7 @@
 #include "model/LoopAsk.h"
 #include "shell/Notifier.h"
 
+#include <QHash>
 #include <QUuid>
 #include <algorithm>
 #include <iterator>
@@ -33,13 +34,20 @@ void triage::notifyTheyWrote(AppModel& model, const std::vector<TheyWroteNote>& 
     if (current && now.seconds - current->lastAt.seconds <= kTheyWroteWindowSeconds)
         earlier = current;
 
+    // A group can hold many cards of a long list: they are looked up by id
+    // once, not by walking the list for each.
+    QHash<QString, const Loop*> byId;
+    if (earlier || notes.size() > 1)
+        for (const Loop& loop : model.core().loops())
+            byId.insert(loop.id, &loop);
+    const auto cardOf = [&](const QString& id) { return byId.value(id, nullptr); };
     const auto isNew = [&](const QString& card) {
         return std::ranges::any_of(notes, [&](const TheyWroteNote& n) { return n.card == card; });
     };
     TheyWroteTogether::Pairs all;
     if (earlier)
         for (const TheyWroteTogether::Pair& pair : earlier->cards) {
-            const Loop* card = model.findLoop(pair.card);
+            const Loop* card = cardOf(pair.card);
             if (!isNew(pair.card) && card && card->status == Loop::Status::open)
                 all.push_back(pair);
         }
@@ -75,7 +83,7 @@ void triage::notifyTheyWrote(AppModel& model, const std::vector<TheyWroteNote>& 
     for (const TheyWroteTogether::Pair& pair : all) {
         cards.push_back(pair.card);
         writers.push_back(pair.writer);
-        const Loop* card = model.findLoop(pair.card);
+        const Loop* card = cardOf(pair.card);
         asks.push_back(card ? shortenAsk(askText(*card), card->counterpart) : QString());
     }
     if (!notifier)
