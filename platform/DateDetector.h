@@ -2,8 +2,8 @@
 
 // Dates named in free text ("next Friday", "March 3rd", "3/4", "2024-03-03",
 // "in 3 days"), read in English words and in the locale's numeric day and
-// month order, against a reference moment in a time zone. Dates only: times
-// of day are not read.
+// month order, against a reference moment in a time zone. `detectDates`
+// reads dates only; `detectDateTimes` also reads times of day and spans.
 
 #include "foundation/Timestamp.h"
 
@@ -18,7 +18,8 @@ namespace brx {
 struct DetectedDate {
     qsizetype start = 0;  // UTF-16 position of the first unit
     qsizetype length = 0; // in UTF-16 units
-    Timestamp date;       // the start of the named day in the zone
+    Timestamp date;       // the start of the named day in the zone, or the named time of it
+    double duration = 0;  // seconds the phrase spans ("3 to 4pm"); 0 when it names no span
     friend bool operator==(const DetectedDate&, const DetectedDate&) = default;
 };
 
@@ -35,6 +36,16 @@ struct DetectedDate {
 // (31/04) is no date.
 std::vector<DetectedDate> detectDates(QStringView text, Timestamp now, const QTimeZone& zone,
                                       const QLocale& locale);
+
+// The same, with times of day read too, each joined with a date beside it
+// into one phrase ("tomorrow at 3pm", "3pm on friday"); a time without a date
+// is on the day of `now`. Times read: "3pm", "3 pm", "3:30 pm", "15:00",
+// "noon", "at 3" (03:00: a bare hour is taken as written), each with an "at"
+// before it kept in the phrase; spans "3 to 4pm", "3-4pm", "10:00-11:30" and
+// "3pm to 4:30pm", the start taking the end's am or pm when it has none and
+// that keeps it before the end. A span's phrase carries its length.
+std::vector<DetectedDate> detectDateTimes(QStringView text, Timestamp now, const QTimeZone& zone,
+                                          const QLocale& locale);
 
 // The date of the first detected date; none when the text holds no digit
 // at all, or when nothing in it reads as a date.

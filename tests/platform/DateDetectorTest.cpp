@@ -132,6 +132,67 @@ TEST(DateDetectorTest, FirstDetectedDateNeedsADigit) {
     }
 }
 
+// Times of day, alone (today) or joined with a date into one phrase, and
+// spans with their length; now 10:00 on a Wednesday in Berlin.
+TEST(DateDetectorTest, ReadsTimesAndSpans) {
+    struct Case {
+        const char* text;
+        const char* phrase; // the first phrase's text; null: no phrase
+        QDate day;
+        QTime time;
+        double duration;
+    };
+    const QDate thu(2026, 3, 5);
+    const Case cases[] = {
+        {"lunch tomorrow at 1pm", "tomorrow at 1pm", thu, {13, 0}, 0},
+        {"lunch at 1:30 pm tomorrow", "at 1:30 pm tomorrow", thu, {13, 30}, 0},
+        {"review friday, 15:00", "friday, 15:00", kFriday, {15, 0}, 0},
+        {"call 3pm on friday", "3pm on friday", kFriday, {15, 0}, 0},
+        {"standup at 9am", "at 9am", kWednesday, {9, 0}, 0},
+        {"lunch at noon", "at noon", kWednesday, {12, 0}, 0},
+        {"call at 3", "at 3", kWednesday, {3, 0}, 0},
+        {"call at 3 tomorrow", "at 3 tomorrow", thu, {3, 0}, 0},
+        {"talk 12am", "12am", kWednesday, {0, 0}, 0},
+        {"talk 12pm", "12pm", kWednesday, {12, 0}, 0},
+        {"sync 3 to 4pm", "3 to 4pm", kWednesday, {15, 0}, 3600},
+        {"sync tomorrow 3-4:30pm", "tomorrow 3-4:30pm", thu, {15, 0}, 5400},
+        {"sync from 11 to 1pm", "from 11 to 1pm", kWednesday, {11, 0}, 7200},
+        {"sync 10:00-11:30", "10:00-11:30", kWednesday, {10, 0}, 5400},
+        {"sync 3pm to 4pm", "3pm to 4pm", kWednesday, {15, 0}, 3600},
+        // No time of day: a date alone, numbers that are not times.
+        {"tomorrow then", "tomorrow", thu, {0, 0}, 0},
+        {"13pm and 25:00 and 3-4", nullptr, {}, {}, 0},
+        {"read 1.5 hours 3 times", nullptr, {}, {}, 0},
+        {"at 9:75", nullptr, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const auto found = detectDateTimes(text, at(kWednesday, 10), kBerlin, kUS);
+        if (!c.phrase) {
+            EXPECT_TRUE(found.empty()) << c.text;
+            continue;
+        }
+        ASSERT_FALSE(found.empty()) << c.text;
+        EXPECT_EQ(text.mid(found[0].start, found[0].length), QString::fromUtf8(c.phrase)) << c.text;
+        const Timestamp expected =
+            Timestamp::fromUnixSeconds(double(QDateTime(c.day, c.time, kBerlin).toSecsSinceEpoch()));
+        EXPECT_EQ(found[0].date, expected) << c.text;
+        EXPECT_EQ(found[0].duration, c.duration) << c.text;
+    }
+    // Dates alone still read no time.
+    const auto dates = detectDates(u"lunch tomorrow at 1pm", at(kWednesday, 10), kBerlin, kUS);
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0].length, 8);
+    EXPECT_EQ(dates[0].date, dayStart(thu));
+}
+
+// A time the clocks skip is taken at the first quarter hour that exists.
+TEST(DateDetectorTest, TimeInTheSpringGap) {
+    const auto found = detectDateTimes(u"call at 2:30am", at(QDate(2026, 3, 29), 0), kBerlin, kUS);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(found[0].date.unixSeconds()), kBerlin).time(), QTime(3, 0));
+}
+
 // A long mail of prose with numbers and near-dates is read in one pass,
 // never reaching the regular expressions' time limit. The bound is loose: it
 // catches a pattern that backtracks over the text, not a busy machine (the
