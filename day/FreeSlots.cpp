@@ -196,26 +196,6 @@ std::vector<DateInterval> day::openTimesIn(std::vector<DateInterval> busy, Times
     return spreadSlots(openings, 3, calendar, 3600);
 }
 
-QString day::meetingDaysText(const std::set<int>& days) {
-    if (days == holdWeekdays())
-        return QStringLiteral("Weekdays");
-    if (days.size() == 7)
-        return QStringLiteral("Every day");
-    // Monday first, Sunday last.
-    std::vector<int> ordered(days.begin(), days.end());
-    const auto key = [](int day) { return (day + 5) % 7; };
-    std::sort(ordered.begin(), ordered.end(), [&](int a, int b) { return key(a) < key(b); });
-    // Gregorian short names; Qt counts Monday 1 to Sunday 7.
-    const QLocale locale;
-    const auto name = [&](int day) { return locale.dayName(day == 1 ? 7 : day - 1, QLocale::ShortFormat); };
-    if (ordered.size() >= 3 && key(ordered.back()) - key(ordered.front()) + 1 == int(ordered.size()))
-        return name(ordered.front()) + QChar(0x2013) + name(ordered.back());
-    QStringList names;
-    for (const int day : ordered)
-        names.append(name(day));
-    return names.join(QStringLiteral(", "));
-}
-
 QString day::slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar) {
     const QDate today = localDate(now, calendar.timeZone);
     const QDate day = localDate(slot.start, calendar.timeZone);

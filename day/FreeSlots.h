@@ -85,10 +85,6 @@ std::vector<DateInterval> spreadSlots(const std::vector<DateInterval>& openings,
 std::vector<DateInterval> openTimesIn(std::vector<DateInterval> busy, Timestamp now, int from, int until,
                                       const std::set<int>& days, const Calendar& calendar);
 
-// The words for a set of meeting days (weekday numbers, 1 Sunday): "Weekdays",
-// "Every day", a range such as "Mon–Wed", or the short names joined by ", ".
-QString meetingDaysText(const std::set<int>& days);
-
 // A slot's label: "Today", "Tomorrow" or the weekday, then its start and end
 // times, such as "Tomorrow, 9:00 AM – 9:30 AM".
 QString slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar);

@@ -183,21 +183,6 @@ TEST(FreeSlots, OpenTimesOfAReply) {
     EXPECT_EQ(wednesday({nyBusy(6, 11, 8, 0, 10, 17), nyBusy(6, 11, 10, 50, 16, 50)})[0], "06-18 09:00-10:00");
 }
 
-TEST(FreeSlots, MeetingDaysText) {
-    const test::ScopedLocale locale;
-    const std::vector<std::pair<std::set<int>, QString>> rows = {
-        {{2, 3, 4, 5, 6}, "Weekdays"},
-        {{1, 2, 3, 4, 5, 6, 7}, "Every day"},
-        {{2, 3, 4}, QString("Mon") + QChar(0x2013) + "Wed"},
-        {{1, 2, 3}, "Mon, Tue, Sun"},
-        {{6, 7, 1}, QString("Fri") + QChar(0x2013) + "Sun"},
-        {{2, 4}, "Mon, Wed"},
-        {{}, ""},
-    };
-    for (const auto& [days, text] : rows)
-        EXPECT_EQ(day::meetingDaysText(days), text) << text.toStdString();
-}
-
 TEST(FreeSlots, SlotLabels) {
     const test::ScopedLocale locale;
     const Calendar calendar{kNewYork};
