@@ -11,6 +11,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/RelayAnswer.h"
 #include "tests/support/ServedModel.h"
 
 #include <QJsonArray>
@@ -86,13 +87,6 @@ TEST(TakenOfferedSlot, ReportsTheFirstOfferedTimeTakenSince) {
 
 const QString kRelayPath = QStringLiteral("/brenvix/api/ai/responses");
 
-FakeHttpServer::Reply modelAnswer(const QString& text) {
-    const QJsonObject part{{"type", "output_text"}, {"text", text}};
-    const QJsonObject message{{"type", "message"}, {"content", QJsonArray{part}}};
-    return FakeHttpServer::Reply::json(
-        200, QJsonDocument(QJsonObject{{"output", QJsonArray{message}}}).toJson(QJsonDocument::Compact));
-}
-
 // A Slack card whose draft offers a time that was taken since.
 struct RewriteWorld : test::ServedModel {
     RewriteWorld() {
@@ -115,7 +109,7 @@ struct RewriteWorld : test::ServedModel {
 
 TEST(RewriteWithFreeTimes, ReplacesTheDraftAndForgetsTheOldTimes) {
     RewriteWorld w;
-    w.server.on("POST", kRelayPath, modelAnswer("Let's find another time."));
+    w.server.on("POST", kRelayPath, test::relayAnswer("Let's find another time."));
     test::finish(day::rewriteWithFreeTimes(w.model.get(), QStringLiteral("slack:C1:1.5")));
     EXPECT_EQ(w.card().draft, "Let's find another time.");
     EXPECT_EQ(w.card().gist, "Bo wants to meet.") << "no gist written keeps the old one";
