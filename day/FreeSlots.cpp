@@ -3,7 +3,6 @@
 #include "model/records/LocalTime.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -194,33 +193,6 @@ std::vector<DateInterval> day::openTimesIn(std::vector<DateInterval> busy, Times
             openings.push_back(gap);
     }
     return spreadSlots(openings, 3, calendar, 3600);
-}
-
-QString day::slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar) {
-    const QDate today = localDate(now, calendar.timeZone);
-    const QDate day = localDate(slot.start, calendar.timeZone);
-    const QDate tomorrow = today.isValid() ? today.addDays(1) : today;
-    const QLocale locale;
-    QString word;
-    if (day == today)
-        word = QStringLiteral("Today");
-    else if (day == tomorrow)
-        word = QStringLiteral("Tomorrow");
-    else
-        word = locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
-    const auto time = [&](Timestamp t) { return locale.toString(freeSlotsLocal(t, calendar).time(), QLocale::ShortFormat); };
-    return word + QStringLiteral(", ") + time(slot.start) + QStringLiteral(" \u2013 ") + time(slot.end());
-}
-
-QString day::holdErrorText(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error)) {
-        if (api->kind == APIError::Kind::http && api->status == 403 &&
-            (api->body.contains(QStringLiteral("ACCESS_TOKEN_SCOPE_INSUFFICIENT")) ||
-             api->body.contains(QStringLiteral("insufficientPermissions"))))
-            return QStringLiteral("Brenvix can't add to your calendar yet: your Google connection only lets it read "
-                                  "it. Reconnect Google in Settings \u2192 Accounts to allow it.");
-    }
-    return QStringLiteral("Couldn't add the hold: ") + describe(error);
 }
 
 } // namespace brx

@@ -9,12 +9,10 @@
 // skips is taken at the next time that exists, a time that happens twice at
 // its first occurrence.
 
-#include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "model/records/CalendarDayNumber.h"
 
 #include <QDate>
-#include <QString>
 #include <optional>
 #include <set>
 #include <vector>
@@ -84,12 +82,5 @@ std::vector<DateInterval> spreadSlots(const std::vector<DateInterval>& openings,
 // earliest start; three at most, one a day, an hour long at most.
 std::vector<DateInterval> openTimesIn(std::vector<DateInterval> busy, Timestamp now, int from, int until,
                                       const std::set<int>& days, const Calendar& calendar);
-
-// A slot's label: "Today", "Tomorrow" or the weekday, then its start and end
-// times, such as "Tomorrow, 9:00 AM – 9:30 AM".
-QString slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar);
-
-// The message shown when writing a hold failed.
-QString holdErrorText(const RequestError& error);
 
 } // namespace brx::day

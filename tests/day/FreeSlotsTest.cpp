@@ -1,7 +1,6 @@
 #include "day/FreeSlots.h"
 
 #include "tests/support/Moments.h"
-#include "tests/support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -181,27 +180,6 @@ TEST(FreeSlots, OpenTimesOfAReply) {
     EXPECT_EQ(wednesday({nyBusy(6, 11, 8, 0, 10, 17), nyBusy(6, 11, 11, 2, 17, 0)})[0], "06-11 10:30-11:02");
     EXPECT_EQ(wednesday({nyBusy(6, 11, 8, 0, 10, 17), nyBusy(6, 11, 10, 50, 13, 0)})[0], "06-11 13:00-14:00");
     EXPECT_EQ(wednesday({nyBusy(6, 11, 8, 0, 10, 17), nyBusy(6, 11, 10, 50, 16, 50)})[0], "06-18 09:00-10:00");
-}
-
-TEST(FreeSlots, SlotLabels) {
-    const test::ScopedLocale locale;
-    const Calendar calendar{kNewYork};
-    const Timestamp now = ny(6, 10, 23, 0);
-    EXPECT_EQ(day::slotLabel(nyBusy(6, 10, 23, 15, 23, 45), now, calendar), "Today, 11:15 PM \u2013 11:45 PM");
-    EXPECT_EQ(day::slotLabel(nyBusy(6, 11, 9, 0, 9, 30), now, calendar), "Tomorrow, 9:00 AM \u2013 9:30 AM");
-    EXPECT_EQ(day::slotLabel(nyBusy(6, 13, 14, 0, 15, 0), now, calendar), "Friday, 2:00 PM \u2013 3:00 PM");
-}
-
-TEST(FreeSlots, HoldErrorTexts) {
-    const QString scope = "Brenvix can't add to your calendar yet: your Google connection only lets it read it. "
-                          "Reconnect Google in Settings \u2192 Accounts to allow it.";
-    EXPECT_EQ(day::holdErrorText(APIError::http("Google Calendar", 403, R"({"reason":"ACCESS_TOKEN_SCOPE_INSUFFICIENT"})")),
-              scope);
-    EXPECT_EQ(day::holdErrorText(APIError::http("Google Calendar", 403, "insufficientPermissions")), scope);
-    const RequestError otherCase = APIError::http("Google Calendar", 403, "INSUFFICIENTPERMISSIONS");
-    EXPECT_EQ(day::holdErrorText(otherCase), "Couldn't add the hold: " + describe(otherCase));
-    const RequestError server = APIError::http("Google Calendar", 500, "insufficientPermissions");
-    EXPECT_EQ(day::holdErrorText(server), "Couldn't add the hold: " + describe(server));
 }
 
 } // namespace
