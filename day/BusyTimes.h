@@ -5,6 +5,7 @@
 #include "foundation/Timestamp.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -12,14 +13,17 @@
 namespace brx {
 
 class AppModel;
+struct GoogleAccount;
+
+// The key of an account's busy times: its address, or for an account without
+// one a text naming its authorisation, valid for this run only.
+QString busyTimesKey(const GoogleAccount& account);
 
 // The busy intervals of all the user's Google calendar accounts from now to
-// fifteen days ahead; none when a read fails.
-//
-// Still missing: the free/busy read of each account and the ten-minute
-// keeping of its answer in the model's busy times. Until they exist no read
-// succeeds, so nothing is said to be free or taken on a calendar nobody
-// looked at.
+// fifteen days ahead, in account order and unsorted; none when a read fails
+// (the accounts after it are not read). Each account's primary calendar is
+// read once in ten minutes (one page of 250 events); the time after the last
+// listed start of a page that did not reach the window's end counts as busy.
 QCoro::Task<std::optional<std::vector<DateInterval>>> loadBusyTimes(AppModel& model);
 
 // Replaces how busy times are loaded (tests); an empty loader restores the

@@ -106,7 +106,7 @@ class CalendarClient {
 
     // The events from `from` to `until`, single instances by start time,
     // `pageSize` a page and at most `pages` pages.
-    Result<EventsPage> events(Timestamp from, Timestamp until, int pageSize, int pages) const;
+    virtual Result<EventsPage> events(Timestamp from, Timestamp until, int pageSize, int pages) const;
     // Half an hour back to the start of the day after tomorrow (at least 12
     // hours ahead): one page of 50.
     virtual Result<DayRead> readDay(Timestamp now, Calendar calendar) const;

@@ -1,10 +1,14 @@
-// Still missing: the free-time search for a card and the redraft with its
-// times. Until they exist no time is found, and a redraft is logged and
-// changes nothing.
-
 #include "day/OpenSlots.h"
 
+#include "ai/AIClients.h"
+#include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/Problems.h"
+#include "sending/DraftReply.h"
+#include "sending/DraftResult.h"
 
 #include <QLoggingCategory>
 
@@ -14,11 +18,70 @@ namespace {
 Q_LOGGING_CATEGORY(lcOpenSlots, "brenvix.day")
 } // namespace
 
-std::optional<Timestamp> day::openSlots(const AppModel&, const Loop&) { return std::nullopt; }
+std::optional<DateInterval> day::takenOfferedSlot(const AppModel& model, const Loop& loop) {
+    if (!loop.draft || trimmedText(*loop.draft).isEmpty() || loop.draftEditedAt || !loop.offeredSlots)
+        return std::nullopt;
+    std::vector<std::pair<Timestamp, Timestamp>> busy;
+    for (const Meeting& m : model.day().weekMeetings())
+        busy.emplace_back(m.start, m.end);
+    for (const Meeting& m : model.core().meetings())
+        busy.emplace_back(m.start, m.end);
+    for (const HeldTime& h : model.day().heldTimes())
+        busy.emplace_back(h.start, h.end);
+    for (const BusyBlock& b : model.day().busyBlocks())
+        busy.emplace_back(b.start, b.end);
+    const Timestamp now = model.core().exactNow;
+    for (const DateInterval& offered : *loop.offeredSlots) {
+        if (!(offered.start > now))
+            continue;
+        for (const auto& [start, end] : busy)
+            if (start < offered.end() && end > offered.start)
+                return offered;
+    }
+    return std::nullopt;
+}
 
-QCoro::Task<> day::redraftWithOpenTimes(QPointer<AppModel>, QString id) {
-    qCInfo(lcOpenSlots) << "Brenvix: drafting again with new times is not built yet:" << id;
-    co_return;
+QCoro::Task<> day::rewriteWithFreeTimes(QPointer<AppModel> model, QString id) {
+    if (!model)
+        co_return;
+    qCInfo(lcOpenSlots).noquote() << "drafting again with new times:" << id;
+    std::optional<Drafter> drafter = ai::drafter(*model);
+    if (!drafter || model->list().draftingLoopIDs().contains(id))
+        co_return;
+    const Loop* found = model->findLoop(id);
+    if (!found || found->status != LoopStatus::open)
+        co_return;
+    const Loop kept = *found;
+    model->list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.insert(id); });
+    std::expected<std::optional<DraftResult>, RequestError> written =
+        co_await sending::draftReply(*model, kept, std::move(*drafter));
+    if (!model)
+        co_return;
+    if (!written) {
+        model->recordProblem(QStringLiteral("Couldn't draft: ") + describe(written.error()),
+                             ErrorSource{ErrorSource::Kind::ai, QString()});
+    } else if (const Loop* now = model->findLoop(id);
+               now && now->status == LoopStatus::open && now->draft == kept.draft && written->has_value()) {
+        const DraftResult& result = **written;
+        model->changeLoop(id, [&](Loop& loop) {
+            loop.draft = result.text;
+            if (result.gist)
+                loop.gist = result.gist;
+            loop.stance = result.stance;
+            if (!result.offered.empty()) {
+                loop.timesOffered = result.offered.back().start;
+                loop.offeredSlots = result.offered;
+            } else {
+                loop.timesOffered.reset();
+                loop.offeredSlots.reset();
+            }
+            loop.draftEditedAt.reset();
+            loop.originalDraft.reset();
+            loop.modelDraft.reset();
+        });
+    }
+    if (model->list().draftingLoopIDs().contains(id))
+        model->list().mutateDraftingLoopIDs([&](TextSet& ids) { ids.erase(id); });
 }
 
 } // namespace brx

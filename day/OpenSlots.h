@@ -1,6 +1,7 @@
 #pragma once
 
-// The free time a reply may offer, and drafting a reply again with it.
+// The times an untouched draft offers that have since been taken, and
+// writing such a draft again with times that are free now.
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
@@ -16,11 +17,16 @@ class AppModel;
 
 namespace brx::day {
 
-// A time the user is free that a reply to the card can offer; none when
-// there is none.
-std::optional<Timestamp> openSlots(const AppModel& model, const Loop& loop);
+// The first time, in the draft's order, that the card's draft offers, that
+// is still ahead and that a meeting, hold or busy block of the calendar now
+// overlaps (touching does not count). None for a card without a draft, with
+// a draft the user edited, or offering no times.
+std::optional<DateInterval> takenOfferedSlot(const AppModel& model, const Loop& loop);
 
-// Rewrites the draft of the card `id` with times the user is free now.
-QCoro::Task<> redraftWithOpenTimes(QPointer<AppModel> model, QString id);
+// Writes the draft of the open card `id` again with fresh open times. The
+// new draft replaces the old one only while the card is still open and its
+// draft unchanged; a failure is recorded as a problem ("Couldn't draft: ...").
+// A card already being drafted is left alone.
+QCoro::Task<> rewriteWithFreeTimes(QPointer<AppModel> model, QString id);
 
 } // namespace brx::day

@@ -41,13 +41,3 @@ QCoro::Task<bool> day::moveHold(QPointer<AppModel>, QString, QString, DateInterv
 }
 
 } // namespace brx
-
-#include "day/OpenTimes.h"
-
-namespace brx {
-
-// Still missing: the search of the calendars for open times to offer. Until
-// it exists drafts offer no times.
-QCoro::Task<std::vector<DateInterval>> day::openTimes(AppModel&, std::optional<Judgment>, bool) { co_return {}; }
-
-} // namespace brx

@@ -133,12 +133,12 @@ std::optional<CardExtra> redraftExtra(AppModel& model, const Loop& loop) {
     if (loop.repliesToNoReply())
         return std::nullopt;
     const bool timesPassed = loop.timesOffered && *loop.timesOffered <= model.core().exactNow;
-    if (!timesPassed && !day::openSlots(model, loop))
+    if (!timesPassed && !day::takenOfferedSlot(model, loop))
         return std::nullopt;
     return plainExtra(QStringLiteral("Draft again with new times"), QStringLiteral("arrow.clockwise"),
                       QStringLiteral("Rewrite the draft with times you're free now"),
                       [self = QPointer<AppModel>(&model), id = loop.id] {
-                          handOff(day::redraftWithOpenTimes(self, id), "redraft with open times");
+                          handOff(day::rewriteWithFreeTimes(self, id), "redraft with open times");
                       });
 }
 

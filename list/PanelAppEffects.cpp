@@ -169,7 +169,7 @@ class AppPanelEffects final : public PanelEffects {
 
     QCoro::Task<> holdTime(QString id) override { return day::holdTime(QPointer<AppModel>(&model_), id, std::nullopt); }
     QCoro::Task<> redraftWithOpenTimes(QString id) override {
-        return day::redraftWithOpenTimes(QPointer<AppModel>(&model_), id);
+        return day::rewriteWithFreeTimes(QPointer<AppModel>(&model_), id);
     }
     // Still missing: taking a hold off the calendar; until it exists the
     // hold stays.

@@ -78,7 +78,7 @@ bool list::offeredTimesGone(const AppModel& model, const Loop& card) {
         return false;
     if (card.timesOffered && *card.timesOffered <= model.core().exactNow)
         return true;
-    return day::openSlots(model, card).has_value();
+    return day::takenOfferedSlot(model, card).has_value();
 }
 
 } // namespace brx

@@ -9,6 +9,7 @@
 #include "tests/support/GmailJson.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/RelayAnswer.h"
 #include "tests/support/ServedModel.h"
 
 #include <QJsonArray>
@@ -21,13 +22,6 @@ namespace {
 using test::FakeHttpServer;
 
 const QString kRelayPath = QStringLiteral("/brenvix/api/ai/responses");
-
-FakeHttpServer::Reply modelAnswer(const QString& text) {
-    const QJsonObject part{{"type", "output_text"}, {"text", text}};
-    const QJsonObject message{{"type", "message"}, {"content", QJsonArray{part}}};
-    return FakeHttpServer::Reply::json(
-        200, QJsonDocument(QJsonObject{{"output", QJsonArray{message}}}).toJson(QJsonDocument::Compact));
-}
 
 // A model drafting through the relay, with a mail card from Ana and a Slack
 // card from Bo.
@@ -67,7 +61,7 @@ struct CardWorld : test::ServedModel {
 TEST(CardDraftTest, ACardsDraftIsWrittenWithTheReplyPromptAndKeepsItsGistAndStance) {
     CardWorld w;
     w.server.on("POST", kRelayPath,
-                modelAnswer("Hi Ana,\nFriday works.\nMo\nGist: Ana needs a time to meet\nStance: commits - Says yes "
+                test::relayAnswer("Hi Ana,\nFriday works.\nMo\nGist: Ana needs a time to meet\nStance: commits - Says yes "
                             "to Friday"));
     test::finish(ai::requestDraft(*w.model, "gmail:m1"));
     const Loop& card = *w.model->findLoop("gmail:m1");
@@ -86,7 +80,7 @@ TEST(CardDraftTest, ACardsDraftIsWrittenWithTheReplyPromptAndKeepsItsGistAndStan
     EXPECT_TRUE(input.contains("\n\nCould we meet on Friday?\n---\n\nWrite the user's reply to the latest message."));
 
     // A Slack message is answered with the Slack reply prompt.
-    w.server.on("POST", kRelayPath, modelAnswer("Almost, tomorrow."));
+    w.server.on("POST", kRelayPath, test::relayAnswer("Almost, tomorrow."));
     test::finish(ai::requestDraft(*w.model, "slack:C1:1.5"));
     EXPECT_EQ(w.model->findLoop("slack:C1:1.5")->draft, "Almost, tomorrow.");
     EXPECT_EQ(w.sent().value("feature"), "reply_slack");

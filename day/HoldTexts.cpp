@@ -1,0 +1,83 @@
+#include "day/HoldTexts.h"
+
+#include "foundation/Text.h"
+#include "model/Loop.h"
+#include "model/MailRefs.h"
+#include "model/records/FirstName.h"
+#include "model/records/LocalTime.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+namespace brx {
+
+namespace {
+
+constexpr qsizetype kLongestHoldTitle = 100;
+
+QString holdTextsTime(Timestamp t, const Calendar& calendar) {
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::floor(t.unixSeconds())), calendar.timeZone);
+    return QLocale().toString(local.time(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+QString day::holdTitle(const Loop& loop) {
+    const QString first = firstName(loop.counterpart);
+    QString title;
+    switch (loop.kind) {
+    case Loop::Kind::reply:
+        title = QStringLiteral("Reply to ") + first + QStringLiteral(": ") + loop.title;
+        break;
+    case Loop::Kind::review:
+        title = loop.id.startsWith(QStringLiteral("github-changes:")) ? loop.title
+                                                                       : QStringLiteral("Review: ") + loop.title;
+        break;
+    case Loop::Kind::promise:
+        title = loop.promiseForMe() ? loop.displayTitle()
+                                    : loop.displayTitle() + QStringLiteral(" (for ") + first + QStringLiteral(")");
+        break;
+    default:
+        title = loop.title;
+        break;
+    }
+    return cutText(title, kLongestHoldTitle);
+}
+
+QString day::holdReasonText(const HoldRef& hold, Timestamp now, const Calendar& calendar) {
+    const QDate day = localDate(hold.start, calendar.timeZone);
+    if (day == localDate(now, calendar.timeZone))
+        return QStringLiteral("On your calendar at ") + holdTextsTime(hold.start, calendar);
+    return QStringLiteral("On your calendar ") + QLocale().dayName(day.dayOfWeek(), QLocale::ShortFormat) +
+           QStringLiteral(" at ") + holdTextsTime(hold.start, calendar);
+}
+
+QString day::slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar) {
+    const QDate today = localDate(now, calendar.timeZone);
+    const QDate day = localDate(slot.start, calendar.timeZone);
+    const QDate tomorrow = today.isValid() ? today.addDays(1) : today;
+    const QLocale locale;
+    QString word;
+    if (day == today)
+        word = QStringLiteral("Today");
+    else if (day == tomorrow)
+        word = QStringLiteral("Tomorrow");
+    else
+        word = locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
+    return word + QStringLiteral(", ") + holdTextsTime(slot.start, calendar) + QStringLiteral(" \u2013 ") +
+           holdTextsTime(slot.end(), calendar);
+}
+
+QString day::holdErrorText(const RequestError& error) {
+    if (const auto* api = std::get_if<APIError>(&error)) {
+        if (api->kind == APIError::Kind::http && api->status == 403 &&
+            (api->body.contains(QStringLiteral("ACCESS_TOKEN_SCOPE_INSUFFICIENT")) ||
+             api->body.contains(QStringLiteral("insufficientPermissions"))))
+            return QStringLiteral("Brenvix can't add to your calendar yet: your Google connection only lets it read "
+                                  "it. Reconnect Google in Settings \u2192 Accounts to allow it.");
+    }
+    return QStringLiteral("Couldn't add the hold: ") + describe(error);
+}
+
+} // namespace brx

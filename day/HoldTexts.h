@@ -1,0 +1,34 @@
+#pragma once
+
+// The words of calendar holds: a hold's title, the label of a time slot,
+// the line under a card with a hold, and the message of a failed write.
+
+#include "foundation/APIError.h"
+#include "foundation/Timestamp.h"
+#include "model/records/CalendarDayNumber.h"
+
+#include <QString>
+
+namespace brx {
+struct HoldRef;
+struct Loop;
+} // namespace brx
+
+namespace brx::day {
+
+// The title of the card's hold event, by the card's kind ("Reply to Ana:
+// ...", "Review: ..."); at most 100 characters, then trimmed and "…".
+QString holdTitle(const Loop& loop);
+
+// A slot's label: "Today", "Tomorrow" or the weekday, then its start and end
+// times, such as "Tomorrow, 9:00 AM – 9:30 AM".
+QString slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar);
+
+// The line under a card with a hold: "On your calendar at 2:00 PM" today,
+// else "On your calendar Thu at 2:00 PM".
+QString holdReasonText(const HoldRef& hold, Timestamp now, const Calendar& calendar);
+
+// The message shown when writing a hold failed.
+QString holdErrorText(const RequestError& error);
+
+} // namespace brx::day
