@@ -1,5 +1,6 @@
 #include "day/CalendarPlan.h"
 
+
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"

@@ -1,5 +1,7 @@
 #include "day/HoldTexts.h"
 
+#include "day/CalendarPlan.h"
+
 #include "foundation/Text.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
@@ -54,18 +56,7 @@ QString day::holdReasonText(const HoldRef& hold, Timestamp now, const Calendar& 
 }
 
 QString day::slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar) {
-    const QDate today = localDate(now, calendar.timeZone);
-    const QDate day = localDate(slot.start, calendar.timeZone);
-    const QDate tomorrow = today.isValid() ? today.addDays(1) : today;
-    const QLocale locale;
-    QString word;
-    if (day == today)
-        word = QStringLiteral("Today");
-    else if (day == tomorrow)
-        word = QStringLiteral("Tomorrow");
-    else
-        word = locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
-    return word + QStringLiteral(", ") + holdTextsTime(slot.start, calendar) + QStringLiteral(" \u2013 ") +
+    return CalendarPlan::dayWord(slot.start, now, calendar) + QStringLiteral(", ") + holdTextsTime(slot.start, calendar) + QStringLiteral(" \u2013 ") +
            holdTextsTime(slot.end(), calendar);
 }
 
