@@ -4,6 +4,7 @@
 #include "list/SimpleActions.h"
 
 #include "agents/AgentLaunch.h"
+#include "day/MoveOffers.h"
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -12,6 +13,7 @@
 #include "list/ReplyChoice.h"
 #include "list/SimpleActions.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
@@ -242,12 +244,6 @@ QString alsoToChannelHelp(const Loop& card) {
                                  : QStringLiteral("Notifies everyone in ") + channel + u'.';
     return QStringLiteral("Reply in the thread, and post it in ") + channel + QStringLiteral(" itself.\n") +
            notifies;
-}
-
-// Still missing: the day-and-time phrase of a found slot; until it exists
-// every move offer reads as the time shown.
-QString confirmMoveHelp() {
-    return QStringLiteral("Move it to the time shown, with Undo");
 }
 
 QString handOffAgentHelp(CodingAgent agent) {
@@ -524,7 +520,7 @@ QString touchHelp(const AppModel& model, const PanelTouch& touch, const Loop& ca
     case Touch::alsoToChannel:
         return alsoToChannelHelp(card);
     case Touch::confirmMove:
-        return confirmMoveHelp();
+        return day::confirmMoveHelp(model.day().moveOffer(), model.core().exactNow, Calendar::current());
     case Touch::cancelMove:
         return QStringLiteral("Close this without moving anything");
     case Touch::sendHandOff:
