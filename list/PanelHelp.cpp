@@ -412,11 +412,13 @@ QString buttonHelp(const AppModel& model, const PanelButton& button, const Loop&
                    "Nothing goes until you press Send.");
     case Button::dropProposal:
         return QStringLiteral("Drop the email and its times,\nand answer the invitation instead");
-    case Button::moveClash:
-        // Still missing: the calendar entry an invitation clashes with;
-        // until it exists the entry is "it".
-        return QStringLiteral("Find the next free time for “it”, as long as it is now.\n"
+    case Button::moveClash: {
+        const std::optional<day::MovableClash> clash = day::movableClash(model, card);
+        return QStringLiteral("Find the next free time for \u201C") +
+               (clash ? clash->title : QStringLiteral("it")) +
+               QStringLiteral("\u201D, as long as it is now.\n"
                               "You see the time before anything moves, and Undo puts it back.");
+    }
     case Button::tellInHand:
         return QStringLiteral("Draft a short note to each of the ") +
                QString::number(reportersToTell(card) + 1) +

@@ -5,6 +5,7 @@
 
 #include "day/BusyTimes.h"
 #include "day/CalendarClient.h"
+#include "list/PanelWorkButtons.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -173,6 +174,8 @@ TEST_F(MoveOffers, OnlyTheUsersOwnEntryStillAheadCanMove) {
         m.day().blocksByAccount[kMe] = {BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(10), at(11)}};
         c.change(m);
         const std::optional<day::MovableClash> clash = day::movableClash(m, *m.findLoop(kCard));
+        // The card's move pill names what would move.
+        EXPECT_EQ(list::pillFacts(m, *m.findLoop(kCard)).clashTitle, c.title);
         ASSERT_EQ(clash.has_value(), c.title.has_value());
         if (clash) {
             EXPECT_EQ(clash->title, *c.title);
