@@ -122,7 +122,7 @@ class CalendarClient {
     Result<QString> placeHold(QString title, QString description, Timestamp start, Timestamp end,
                               QString heldFor) const;
     // New times for an event; guests are told only with `notify`.
-    Result<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const;
+    virtual Result<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const;
     // Deletes an event; one already gone (404 or 410) counts as deleted.
     Result<void> deleteEvent(QString eventId) const;
     // Answers the invitation `eventId` as the user's own attendee entry.
@@ -130,7 +130,7 @@ class CalendarClient {
     // event has no such attendee with an address, before anything is written.
     virtual Result<void> respond(QString eventId, RSVP answer) const;
     // The user organises the event and nobody but rooms is on it.
-    Result<bool> isYoursAlone(QString eventId) const;
+    virtual Result<bool> isYoursAlone(QString eventId) const;
     // Someone besides the user and rooms is on it, or it has a call.
     Result<bool> hasGuestsOrCall(QString eventId) const;
 

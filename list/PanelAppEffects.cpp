@@ -5,6 +5,7 @@
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
 #include "day/HoldTime.h"
+#include "day/MoveOffers.h"
 #include "day/OpenSlots.h"
 #include "list/Focus.h"
 #include "list/ItemContext.h"
@@ -141,9 +142,7 @@ class AppPanelEffects final : public PanelEffects {
     void setSlackBroadcast(const QString& id, bool broadcast) override {
         list::setSlackBroadcast(model_, id, broadcast);
     }
-    // Still missing: moving a calendar event; until it exists the offer
-    // stays and nothing moves.
-    QCoro::Task<> confirmMoveOffer() override { co_return; }
+    QCoro::Task<> confirmMoveOffer() override { return day::confirmMove(QPointer<AppModel>(&model_)); }
     // Still missing: sending a hand-off note by Gmail or Slack; until it
     // exists the note stays where it is.
     void sendHandOff(const QString&) override {}
@@ -174,11 +173,11 @@ class AppPanelEffects final : public PanelEffects {
     // Still missing: taking a hold off the calendar; until it exists the
     // hold stays.
     QCoro::Task<> removeHold(QString, bool) override { co_return; }
-    // Still missing: drafting a time proposal and notes to the reporters,
-    // and finding time for a clash; until they exist nothing is drafted.
+    // Still missing: drafting a time proposal and notes to the reporters;
+    // until they exist nothing is drafted.
     QCoro::Task<Result> draftTimeProposal(QString) override { co_return Result(); }
     void dropProposal(const QString& id) override { list::dropProposalAndDraft(model_, id); }
-    QCoro::Task<> findTimeForClash(QString) override { co_return; }
+    QCoro::Task<> findTimeForClash(QString id) override { return day::offerMove(QPointer<AppModel>(&model_), id); }
     QCoro::Task<Result> draftReporterNotes(QString) override { co_return Result(); }
     void markAllStepsDone(const QString& id) override { list::finishHandoffSteps(model_, id); }
     void openSessionInTerminal(const QString&) override {}

@@ -4,6 +4,7 @@
 #include "list/SimpleActions.h"
 
 #include "agents/AgentLaunch.h"
+#include "day/MoveOffers.h"
 #include "foundation/Enum.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -12,6 +13,7 @@
 #include "list/ReplyChoice.h"
 #include "list/SimpleActions.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
@@ -244,12 +246,6 @@ QString alsoToChannelHelp(const Loop& card) {
            notifies;
 }
 
-// Still missing: the day-and-time phrase of a found slot; until it exists
-// every move offer reads as the time shown.
-QString confirmMoveHelp() {
-    return QStringLiteral("Move it to the time shown, with Undo");
-}
-
 QString handOffAgentHelp(CodingAgent agent) {
     return QStringLiteral("Hand it to ") + codingAgentButtonName(agent) +
            QStringLiteral(": it opens on this with a prompt written for you.\nNothing runs until you ") +
@@ -416,11 +412,13 @@ QString buttonHelp(const AppModel& model, const PanelButton& button, const Loop&
                    "Nothing goes until you press Send.");
     case Button::dropProposal:
         return QStringLiteral("Drop the email and its times,\nand answer the invitation instead");
-    case Button::moveClash:
-        // Still missing: the calendar entry an invitation clashes with;
-        // until it exists the entry is "it".
-        return QStringLiteral("Find the next free time for “it”, as long as it is now.\n"
+    case Button::moveClash: {
+        const std::optional<day::MovableClash> clash = day::movableClash(model, card);
+        return QStringLiteral("Find the next free time for \u201C") +
+               (clash ? clash->title : QStringLiteral("it")) +
+               QStringLiteral("\u201D, as long as it is now.\n"
                               "You see the time before anything moves, and Undo puts it back.");
+    }
     case Button::tellInHand:
         return QStringLiteral("Draft a short note to each of the ") +
                QString::number(reportersToTell(card) + 1) +
@@ -524,7 +522,7 @@ QString touchHelp(const AppModel& model, const PanelTouch& touch, const Loop& ca
     case Touch::alsoToChannel:
         return alsoToChannelHelp(card);
     case Touch::confirmMove:
-        return confirmMoveHelp();
+        return day::confirmMoveHelp(model.day().moveOffer(), model.core().exactNow, Calendar::current());
     case Touch::cancelMove:
         return QStringLiteral("Close this without moving anything");
     case Touch::sendHandOff:

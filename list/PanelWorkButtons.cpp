@@ -1,6 +1,7 @@
 #include "list/PanelWorkButtons.h"
 
 #include "agents/AgentLaunch.h"
+#include "day/MoveOffers.h"
 #include "list/CardActionHelpers.h"
 #include "list/ItemPanelButtons.h"
 #include "list/PanelHelp.h"
@@ -30,6 +31,8 @@ PillFacts pillFacts(const AppModel& model, const Loop& card) {
     facts.drafting = model.list().draftingLoopIDs().contains(card.id);
     const std::optional<MoveOffer>& offer = model.day().moveOffer();
     facts.moveOffered = offer && offer->loopID == card.id;
+    if (const std::optional<day::MovableClash> clash = day::movableClash(model, card))
+        facts.clashTitle = clash->title;
     return facts;
 }
 

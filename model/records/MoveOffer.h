@@ -11,8 +11,6 @@
 
 namespace brx {
 
-// Still missing: finding the new time and moving the entry come with
-// calendar holds.
 struct MoveOffer {
     // How far the offer has got. Only the payload of its case is set: `slot`
     // the new time found (`interval`); `failed` the text to show (`text`); the
@@ -35,14 +33,17 @@ struct MoveOffer {
 
     // `loopID`: the invitation card; `eventID` and `account`: the entry to
     // move and the Google account whose calendar holds it; `title`: the
-    // entry's title; `from`: its current time.
+    // entry's title; `from`: its current time; `generation`: which offer this
+    // is, new for every offer made, so a late result of an earlier offer of
+    // the same card is told apart and dropped.
 #define BRX_MOVEOFFER_FIELDS(F)                                                                              \
     F(QString, loopID)                                                                                       \
     F(QString, eventID)                                                                                      \
     F(QString, account)                                                                                      \
     F(QString, title)                                                                                        \
     F(DateInterval, from)                                                                                    \
-    F(MoveOffer::State, state)
+    F(MoveOffer::State, state)                                                                               \
+    F(qint64, generation, 0)
     BRX_FIELDS(BRX_MOVEOFFER_FIELDS)
 };
 BRX_ENUM(MoveOffer::State::Kind, "slot", "failed", "finding", "moving", "noTime")

@@ -7,6 +7,7 @@
 #include "model/DayState.h"
 #include "model/records/Meeting.h"
 #include "platform/LinkOpener.h"
+#include "tests/support/Gate.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
@@ -102,17 +103,8 @@ TEST(PanelTouchVocabulary, StepTouches) {
         EXPECT_EQ(stepTouches(3, r.step, r.card), r.touches) << r.what;
 }
 
-// A wait a test ends by hand. Tasks wait on it through GateWait, which
-// stays the same gate when copied.
-struct Gate {
-    std::coroutine_handle<> waiting;
-    bool open = false;
-    void release() {
-        open = true;
-        if (auto h = std::exchange(waiting, {}))
-            h.resume();
-    }
-};
+using test::Gate;
+using test::GateWait;
 
 class MockEffects : public PanelEffects {
   public:
@@ -158,13 +150,6 @@ class MockEffects : public PanelEffects {
     MOCK_METHOD(void, markAllStepsDone, (const QString&), (override));
     MOCK_METHOD(void, openSessionInTerminal, (const QString&), (override));
     MOCK_METHOD(void, openCloudRun, (const QString&), (override));
-};
-
-struct GateWait {
-    Gate* gate;
-    bool await_ready() const { return gate->open; }
-    void await_suspend(std::coroutine_handle<> h) { gate->waiting = h; }
-    void await_resume() {}
 };
 
 QCoro::Task<> waitOn(Gate& gate) { co_await GateWait{&gate}; }

@@ -1,0 +1,217 @@
+#include "day/MoveOffers.h"
+
+#include "day/BusyTimes.h"
+#include "day/CalendarClient.h"
+#include "day/CalendarDayRead.h"
+#include "day/EventTimes.h"
+#include "day/FreeSlots.h"
+#include "day/HoldTexts.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+
+#include <algorithm>
+#include <set>
+
+namespace brx {
+
+namespace {
+
+// The generation of the newest offer made in this run.
+qint64 lastMoveOfferGeneration = 0;
+
+const QString kMoveReadFailed = QStringLiteral("Couldn't read your calendar. Try again in a moment.");
+
+bool isMoveOfferOf(const AppModel& model, qint64 generation) {
+    const std::optional<MoveOffer>& offer = model.day().moveOffer();
+    return offer && offer->generation == generation;
+}
+
+// Sets the state of the offer `generation` while it is still shown.
+void setMoveOfferState(AppModel& model, qint64 generation, MoveOffer::State state) {
+    if (!isMoveOfferOf(model, generation))
+        return;
+    MoveOffer offer = *model.day().moveOffer();
+    offer.state = std::move(state);
+    model.day().setMoveOffer(std::move(offer));
+}
+
+const GoogleAccount* connectedGoogleAccount(const AppModel& model, const QString& address) {
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.email && *account.email == address)
+            return &account;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<day::MovableClash> day::movableClash(const AppModel& model, const Loop& card) {
+    if (card.source != Loop::Source::calendar || card.kind != Loop::Kind::review || card.status != Loop::Status::open)
+        return std::nullopt;
+    const TextMap<InviteClash>& clashes = model.day().inviteClashes();
+    const auto found = clashes.find(card.id);
+    if (found == clashes.end() || !found->second.eventID)
+        return std::nullopt;
+    const QString& eventID = *found->second.eventID;
+    std::set<QString> connected;
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.email)
+            connected.insert(*account.email);
+    const Timestamp now = model.core().exactNow;
+    for (const auto& [account, blocks] : model.day().blocksByAccount) {
+        if (!connected.contains(account))
+            continue;
+        const auto block = std::ranges::find(blocks, eventID, &BusyBlock::id);
+        if (block != blocks.end() && block->start > now)
+            return MovableClash{eventID, account, block->title, {block->start, block->end - block->start}};
+    }
+    for (const auto& [account, held] : model.day().heldByAccount) {
+        if (!connected.contains(account))
+            continue;
+        const auto hold =
+            std::ranges::find_if(held, [&](const HeldTime& h) { return h.id == eventID && !h.isEvent; });
+        if (hold != held.end() && hold->start > now)
+            return MovableClash{eventID, account, hold->title, {hold->start, hold->end - hold->start}};
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> day::offerMove(QPointer<AppModel> model, QString id) {
+    if (!model)
+        co_return;
+    const Loop* card = model->findLoop(id);
+    if (!card)
+        co_return;
+    const std::optional<MovableClash> clash = movableClash(*model, *card);
+    if (!clash)
+        co_return;
+    const std::optional<DateInterval> invitedFor = card->invitedFor;
+    MoveOffer offer;
+    offer.loopID = id;
+    offer.eventID = clash->eventID;
+    offer.account = clash->account;
+    offer.title = clash->title;
+    offer.from = clash->time;
+    offer.state = MoveOffer::State::finding();
+    offer.generation = ++lastMoveOfferGeneration;
+    const qint64 generation = offer.generation;
+    model->day().setMoveOffer(std::move(offer));
+
+    const std::optional<std::vector<DateInterval>> busy = co_await loadBusyTimes(*model);
+    if (!model || !isMoveOfferOf(*model, generation))
+        co_return;
+    if (!busy) {
+        setMoveOfferState(*model, generation, MoveOffer::State::failed(kMoveReadFailed));
+        co_return;
+    }
+    std::vector<DateInterval> taken = *busy;
+    if (const auto own = std::ranges::find(taken, clash->time); own != taken.end())
+        taken.erase(own);
+    if (invitedFor)
+        taken.push_back(*invitedFor);
+    const Calendar calendar = Calendar::current();
+    Timestamp from = model->core().exactNow + 300;
+    if (const std::optional<Timestamp> clashDay = startOfDayAfter(clash->time.start, 0, calendar))
+        from = std::max(from, *clashDay);
+    const Preferences& prefs = model->core().prefs();
+    const std::optional<DateInterval> slot =
+        findFreeSlot(std::move(taken), from, int(prefs.morningHour * 60 + prefs.morningMinute),
+                     int(prefs.shutdownHour * 60 + prefs.shutdownMinute), calendar, clash->time.duration);
+    setMoveOfferState(*model, generation,
+                      !slot || *slot == clash->time ? MoveOffer::State::noTime() : MoveOffer::State::slot(*slot));
+}
+
+QCoro::Task<> day::confirmMove(QPointer<AppModel> model) {
+    if (!model || !model->day().moveOffer())
+        co_return;
+    const MoveOffer offer = *model->day().moveOffer();
+    if (offer.state.kind != MoveOffer::State::Kind::slot || !offer.state.interval)
+        co_return;
+    const DateInterval to = *offer.state.interval;
+    const GoogleAccount* account = connectedGoogleAccount(*model, offer.account);
+    if (!account)
+        co_return;
+    setMoveOfferState(*model, offer.generation, MoveOffer::State::moving());
+    const std::shared_ptr<CalendarClient> client = calendarClient(*model, *account);
+
+    const auto alone = co_await client->isYoursAlone(offer.eventID);
+    if (!model)
+        co_return;
+    if (!alone) {
+        setMoveOfferState(*model, offer.generation, MoveOffer::State::failed(moveFailureText(alone.error(), offer.title)));
+        co_return;
+    }
+    if (!*alone) {
+        setMoveOfferState(*model, offer.generation,
+                          MoveOffer::State::failed(QStringLiteral("\u201C") + offer.title +
+                                                   QStringLiteral("\u201D isn't yours alone, so Brenvix leaves it "
+                                                                  "where it is.")));
+        co_return;
+    }
+    // Cancelled or replaced during the check: nothing is written.
+    if (!isMoveOfferOf(*model, offer.generation) ||
+        model->day().moveOffer()->state.kind != MoveOffer::State::Kind::moving)
+        co_return;
+
+    const auto moved = co_await client->moveEvent(offer.eventID, to.start, to.end(), /*notify=*/false);
+    if (!model)
+        co_return;
+    if (!moved) {
+        setMoveOfferState(*model, offer.generation, MoveOffer::State::failed(moveFailureText(moved.error(), offer.title)));
+        co_return;
+    }
+    noteEventMoved(*model, offer.eventID, offer.account, to);
+    // The entry has moved: any offer of this card, a newer one too, is spent.
+    if (const std::optional<MoveOffer>& shown = model->day().moveOffer(); shown && shown->loopID == offer.loopID)
+        model->day().setMoveOffer(std::nullopt);
+    if (model->day().inviteClashes().contains(offer.loopID))
+        model->day().mutateInviteClashes([&](TextMap<InviteClash>& clashes) { clashes.erase(offer.loopID); });
+    const Timestamp now = model->core().exactNow;
+    Toast toast = Toast::plain(QStringLiteral("Moved \u201C") + offer.title + QStringLiteral("\u201D to ") +
+                                   slotLabel(to, now, Calendar::current()),
+                               now);
+    toast.undoMoves = {MovedHold{offer.eventID, offer.account, offer.from, to}};
+    model->showToast(std::move(toast));
+}
+
+QString day::moveFailureText(const RequestError& error, const QString& title) {
+    if (const APIError* api = std::get_if<APIError>(&error); api && api->kind == APIError::Kind::http &&
+                                                             api->status == 403 &&
+                                                             (api->body.contains(u"ACCESS_TOKEN_SCOPE_INSUFFICIENT") ||
+                                                              api->body.contains(u"insufficientPermissions")))
+        return QStringLiteral("Brenvix can't change your calendar yet: your Google connection only lets it read "
+                              "it. Reconnect Google in Settings \u2192 Accounts to allow it.");
+    return QStringLiteral("Couldn't move \u201C") + title + QStringLiteral("\u201D: ") + describe(error);
+}
+
+void day::noteEventMoved(AppModel& model, const QString& eventID, const QString& account, const DateInterval& to) {
+    DayState& day = model.day();
+    // True when the account's list held the event.
+    const auto moveIn = [&](auto& byAccount) {
+        bool found = false;
+        if (const auto list = byAccount.find(account); list != byAccount.end())
+            for (auto& entry : list->second)
+                if (entry.id == eventID) {
+                    entry.start = to.start;
+                    entry.end = to.end();
+                    found = true;
+                }
+        return found;
+    };
+    if (moveIn(day.heldByAccount))
+        day.setHeldTimes(joinedByStart(day.heldByAccount));
+    if (moveIn(day.blocksByAccount))
+        day.setBusyBlocks(joinedByStart(day.blocksByAccount));
+}
+
+QString day::confirmMoveHelp(const std::optional<MoveOffer>& offer, Timestamp now, const Calendar& calendar) {
+    if (!offer || offer->state.kind != MoveOffer::State::Kind::slot || !offer->state.interval)
+        return QStringLiteral("Move it to the time shown, with Undo");
+    return QStringLiteral("Move \u201C") + offer->title + QStringLiteral("\u201D to ") +
+           slotLabel(*offer->state.interval, now, calendar) +
+           QStringLiteral(", with Undo.\nOnly your calendar changes: no one else is on it.");
+}
+
+} // namespace brx
