@@ -22,10 +22,6 @@ QCoro::Task<> takeOffHold(QPointer<AppModel> model, HoldRef hold);
 // and takes it off the calendar; with `announce`, then shows "Hold taken off
 // your calendar" (day/CalendarHolds.cpp).
 QCoro::Task<> takeOffCardHold(QPointer<AppModel> model, QString id, bool announce);
-// Moves the calendar event `eventID` of the Google account `account` to
-// `span`; true when the calendar took the move. Nothing (false) when no
-// connected account has that address (day/StandIns.cpp).
-QCoro::Task<bool> moveHold(QPointer<AppModel> model, QString eventID, QString account, DateInterval span);
 
 // Keeps the hold `eventID` where it is from now on: the mover leaves it
 // alone. The newest 200 such holds are remembered across runs

@@ -2,10 +2,10 @@
 
 #include "day/BusyTimes.h"
 #include "day/CalendarClient.h"
-#include "day/CalendarDayRead.h"
 #include "day/EventTimes.h"
 #include "day/FreeSlots.h"
 #include "day/HoldTexts.h"
+#include "day/MoveHold.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -184,26 +184,6 @@ QString day::moveFailureText(const RequestError& error, const QString& title) {
         return QStringLiteral("Brenvix can't change your calendar yet: your Google connection only lets it read "
                               "it. Reconnect Google in Settings \u2192 Accounts to allow it.");
     return QStringLiteral("Couldn't move \u201C") + title + QStringLiteral("\u201D: ") + describe(error);
-}
-
-void day::noteEventMoved(AppModel& model, const QString& eventID, const QString& account, const DateInterval& to) {
-    DayState& day = model.day();
-    // True when the account's list held the event.
-    const auto moveIn = [&](auto& byAccount) {
-        bool found = false;
-        if (const auto list = byAccount.find(account); list != byAccount.end())
-            for (auto& entry : list->second)
-                if (entry.id == eventID) {
-                    entry.start = to.start;
-                    entry.end = to.end();
-                    found = true;
-                }
-        return found;
-    };
-    if (moveIn(day.heldByAccount))
-        day.setHeldTimes(joinedByStart(day.heldByAccount));
-    if (moveIn(day.blocksByAccount))
-        day.setBusyBlocks(joinedByStart(day.blocksByAccount));
 }
 
 QString day::confirmMoveHelp(const std::optional<MoveOffer>& offer, Timestamp now, const Calendar& calendar) {

@@ -46,10 +46,6 @@ QCoro::Task<> confirmMove(QPointer<AppModel> model);
 // The sentence of a failed check or move of the entry `title`.
 QString moveFailureText(const RequestError& error, const QString& title);
 
-// The local copies of the account's held times and busy blocks show the
-// event `eventID` at `to`.
-void noteEventMoved(AppModel& model, const QString& eventID, const QString& account, const DateInterval& to);
-
 // The tooltip of confirming the move: the entry and its new time while the
 // offer has a slot, else "Move it to the time shown, with Undo".
 QString confirmMoveHelp(const std::optional<MoveOffer>& offer, Timestamp now, const Calendar& calendar);

@@ -33,11 +33,4 @@ QCoro::Task<> day::takeOffHold(QPointer<AppModel>, HoldRef) {
     co_return;
 }
 
-// Still missing: moving a calendar event (and noting the move in the model).
-// Until then nothing moves and the move counts as not taken.
-QCoro::Task<bool> day::moveHold(QPointer<AppModel>, QString, QString, DateInterval) {
-    qCInfo(lcCalendarHolds) << "Brenvix: moving a hold on the calendar is not built yet";
-    co_return false;
-}
-
 } // namespace brx

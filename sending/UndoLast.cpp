@@ -4,6 +4,7 @@
 #include "data/HistoryUndo.h"
 #include "model/records/UsageEvent.h"
 #include "day/CalendarHolds.h"
+#include "day/MoveHold.h"
 #include "day/FirstThingSave.h"
 #include "list/Interactions.h"
 #include "model/AppModel.h"
