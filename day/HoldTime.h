@@ -16,7 +16,12 @@ class AppModel;
 
 namespace brx::day {
 
-// Whether a free stretch can be held on the calendar for the card.
+// Whether the card may be given a calendar hold: an open card of the user's
+// own work (not a demo card, not held yet) while a Google account with an
+// address is connected.
+bool canHold(const AppModel& model, const Loop& loop);
+
+// Whether the card and the panel offer "Hold time" for the card.
 bool canHoldTime(const AppModel& model, const Loop& loop);
 
 // Holds time on the calendar for the card `id`, at `at` or, without it, at a
