@@ -18,12 +18,12 @@ namespace {
 
 constexpr qsizetype kLongestHoldTitle = 100;
 
-QString holdTextsTime(Timestamp t, const Calendar& calendar) {
+} // namespace
+
+QString day::calendarTimeText(Timestamp t, const Calendar& calendar) {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::floor(t.unixSeconds())), calendar.timeZone);
     return QLocale().toString(local.time(), QLocale::ShortFormat);
 }
-
-} // namespace
 
 QString day::holdTitle(const Loop& loop) {
     const QString first = firstName(loop.counterpart);
@@ -50,14 +50,14 @@ QString day::holdTitle(const Loop& loop) {
 QString day::holdReasonText(const HoldRef& hold, Timestamp now, const Calendar& calendar) {
     const QDate day = localDate(hold.start, calendar.timeZone);
     if (day == localDate(now, calendar.timeZone))
-        return QStringLiteral("On your calendar at ") + holdTextsTime(hold.start, calendar);
+        return QStringLiteral("On your calendar at ") + calendarTimeText(hold.start, calendar);
     return QStringLiteral("On your calendar ") + QLocale().dayName(day.dayOfWeek(), QLocale::ShortFormat) +
-           QStringLiteral(" at ") + holdTextsTime(hold.start, calendar);
+           QStringLiteral(" at ") + calendarTimeText(hold.start, calendar);
 }
 
 QString day::slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar) {
-    return CalendarPlan::dayWord(slot.start, now, calendar) + QStringLiteral(", ") + holdTextsTime(slot.start, calendar) + QStringLiteral(" \u2013 ") +
-           holdTextsTime(slot.end(), calendar);
+    return CalendarPlan::dayWord(slot.start, now, calendar) + QStringLiteral(", ") + calendarTimeText(slot.start, calendar) + QStringLiteral(" \u2013 ") +
+           calendarTimeText(slot.end(), calendar);
 }
 
 QString day::holdErrorText(const RequestError& error) {

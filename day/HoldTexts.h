@@ -20,6 +20,10 @@ namespace brx::day {
 // ...", "Review: ..."); at most 100 characters, then trimmed and "…".
 QString holdTitle(const Loop& loop);
 
+// A time of day in the calendar's zone, in the locale's short style, such
+// as "9:00 AM".
+QString calendarTimeText(Timestamp t, const Calendar& calendar);
+
 // A slot's label: "Today", "Tomorrow" or the weekday, then its start and end
 // times, such as "Tomorrow, 9:00 AM – 9:30 AM".
 QString slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar);

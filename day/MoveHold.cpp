@@ -12,11 +12,10 @@
 #include "model/Toast.h"
 #include "shell/Notifier.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <set>
 
@@ -106,10 +105,8 @@ void day::noteEventMoved(AppModel& model, const QString& eventID, const QString&
 }
 
 QString day::moveTimeWords(const DateInterval& interval, Timestamp now, const Calendar& calendar) {
-    const QDateTime local =
-        QDateTime::fromSecsSinceEpoch(qint64(std::floor(interval.start.unixSeconds())), calendar.timeZone);
-    const QString time = QLocale().toString(local.time(), QLocale::ShortFormat);
-    const QDate day = local.date();
+    const QString time = calendarTimeText(interval.start, calendar);
+    const QDate day = localDate(interval.start, calendar.timeZone);
     const QDate today = localDate(now, calendar.timeZone);
     if (day == today)
         return time;
