@@ -219,6 +219,46 @@ CalendarClient::Result<QString> CalendarClient::placeHold(QString title, QString
     co_return Out(std::move(created->id));
 }
 
+CalendarClient::Result<QString> CalendarClient::addEvent(QString title, Timestamp start, Timestamp end,
+                                                         QString marker) const {
+    using Out = std::expected<QString, RequestError>;
+    const std::expected<QUrl, RequestError> url = eventsURL();
+    if (!url)
+        co_return Out(std::unexpected(url.error()));
+    const GoogleAPI google = api;
+    std::expected<calendarwire::Created, RequestError> created =
+        co_await google.post<calendarwire::Created>(*url, plannedEventBody(title, start, end, marker));
+    if (!created)
+        co_return Out(std::unexpected(std::move(created.error())));
+    co_return Out(std::move(created->id));
+}
+
+CalendarClient::Result<std::vector<CalendarEvent>> CalendarClient::markedEvents(QString key, QString value,
+                                                                                Timestamp from,
+                                                                                Timestamp until) const {
+    using Out = std::expected<std::vector<CalendarEvent>, RequestError>;
+    const std::expected<QUrl, RequestError> collection = eventsURL();
+    if (!collection)
+        co_return Out(std::unexpected(collection.error()));
+    const GoogleAPI google = api;
+    const QList<QPair<QString, QString>> items = {
+        {QStringLiteral("timeMin"), timeText(from)},
+        {QStringLiteral("timeMax"), timeText(until)},
+        {QStringLiteral("singleEvents"), QStringLiteral("true")},
+        {QStringLiteral("privateExtendedProperty"), key + u'=' + value},
+        {QStringLiteral("maxResults"), QString::number(kPageSize)}};
+    QCoro::Task<std::expected<calendarwire::Events, RequestError>> asking =
+        google.get<calendarwire::Events>(withQuery(*collection, items));
+    std::expected<calendarwire::Events, RequestError> answer = co_await std::move(asking);
+    if (!answer)
+        co_return Out(std::unexpected(std::move(answer.error())));
+    std::vector<CalendarEvent> found;
+    for (CalendarEvent& event : answer->items.value_or(std::vector<CalendarEvent>{}))
+        if (!event.isCancelled())
+            found.push_back(std::move(event));
+    co_return Out(std::move(found));
+}
+
 CalendarClient::Result<void> CalendarClient::moveEvent(QString eventId, Timestamp start, Timestamp end,
                                                        bool notify) const {
     using Out = std::expected<void, RequestError>;

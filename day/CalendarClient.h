@@ -119,12 +119,20 @@ class CalendarClient {
     virtual Result<ReadInvitations> readInvitations(Timestamp from) const;
 
     // A private, busy hold marked with `heldFor`; gives the new event's id.
-    Result<QString> placeHold(QString title, QString description, Timestamp start, Timestamp end,
-                              QString heldFor) const;
+    virtual Result<QString> placeHold(QString title, QString description, Timestamp start, Timestamp end,
+                                      QString heldFor) const;
+    // A plain busy event of the user's own marked with `marker`
+    // (`plannedEventBody`); gives the new event's id.
+    virtual Result<QString> addEvent(QString title, Timestamp start, Timestamp end, QString marker) const;
+    // The events from `from` to `until` whose private property `key` is
+    // `value` (one page of 250): how a write that may have happened after a
+    // lost answer is found again before anything is written twice.
+    virtual Result<std::vector<CalendarEvent>> markedEvents(QString key, QString value, Timestamp from,
+                                                            Timestamp until) const;
     // New times for an event; guests are told only with `notify`.
     virtual Result<void> moveEvent(QString eventId, Timestamp start, Timestamp end, bool notify) const;
     // Deletes an event; one already gone (404 or 410) counts as deleted.
-    Result<void> deleteEvent(QString eventId) const;
+    virtual Result<void> deleteEvent(QString eventId) const;
     // Answers the invitation `eventId` as the user's own attendee entry.
     // Fails with "You're not a guest on this invitation anymore" when the
     // event has no such attendee with an address, before anything is written.
@@ -132,7 +140,7 @@ class CalendarClient {
     // The user organises the event and nobody but rooms is on it.
     virtual Result<bool> isYoursAlone(QString eventId) const;
     // Someone besides the user and rooms is on it, or it has a call.
-    Result<bool> hasGuestsOrCall(QString eventId) const;
+    virtual Result<bool> hasGuestsOrCall(QString eventId) const;
 
     // The bodies of the writes, as JSON documents.
     static QByteArray plannedEventBody(const QString& title, Timestamp start, Timestamp end, const QString& marker);

@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "day/HeldTimes.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 
@@ -20,7 +21,7 @@ Q_LOGGING_CATEGORY(lcDayRead, "brenvix.calendar")
 void storeDayRead(AppModel& model, const QString& address, DayRead read) {
     DayState& day = model.day();
     day.heldByAccount[address] = std::move(read.heldTimes);
-    day.setHeldTimes(joinedByStart(day.heldByAccount));
+    day::rebuildHeldTimes(model);
     day.blocksByAccount[address] = std::move(read.busyBlocks);
     day.setBusyBlocks(joinedByStart(day.blocksByAccount));
     day.meetingsByAccount[address] = std::move(read.meetings);

@@ -44,6 +44,14 @@ bool day::canHold(const AppModel& model, const Loop& loop) {
 // is not offered, even for a card that `canHold` allows.
 bool day::canHoldTime(const AppModel&, const Loop&) { return false; }
 
+// Still missing: the search and the write of the hold preview.
+QCoro::Task<> day::previewHold(QPointer<AppModel>, QString id, std::optional<Timestamp>) {
+    qCInfo(lcHoldTime) << "Brenvix: looking for a time to hold is not built yet:" << id;
+    co_return;
+}
+
+QCoro::Task<> day::confirmHold(QPointer<AppModel>) { co_return; }
+
 QCoro::Task<> day::holdTime(QPointer<AppModel>, QString id, std::optional<Timestamp>) {
     qCInfo(lcHoldTime) << "Brenvix: holding time on the calendar is not built yet:" << id;
     co_return;

@@ -28,4 +28,11 @@ bool canHoldTime(const AppModel& model, const Loop& loop);
 // free time it finds; the notice says "Added to your calendar: " and when.
 QCoro::Task<> holdTime(QPointer<AppModel> model, QString id, std::optional<Timestamp> at);
 
+// Looks for a free time for the card's hold, not before `after` (the end of
+// the slot shown, when the user wants another time), and leaves the outcome
+// in the model's hold preview.
+QCoro::Task<> previewHold(QPointer<AppModel> model, QString id, std::optional<Timestamp> after);
+// Writes the hold the preview offers.
+QCoro::Task<> confirmHold(QPointer<AppModel> model);
+
 } // namespace brx::day

@@ -2,6 +2,7 @@
 
 #include "day/CalendarClient.h"
 #include "day/CalendarDayRead.h"
+#include "day/HeldTimes.h"
 #include "day/HoldTexts.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -85,7 +86,7 @@ void day::noteEventMoved(AppModel& model, const QString& eventID, const QString&
     DayState& day = model.day();
     if (const std::optional<DateInterval> was = moveHoldEntry(day.heldByAccount, account, eventID, to)) {
         moveHoldBusyInterval(day, account, *was, to);
-        day.setHeldTimes(moveHoldJoined(day.heldByAccount));
+        rebuildHeldTimes(model);
     }
     if (const std::optional<DateInterval> was = moveHoldEntry(day.blocksByAccount, account, eventID, to)) {
         moveHoldBusyInterval(day, account, *was, to);

@@ -7,6 +7,7 @@
 #include "foundation/Keychain.h"
 #include "model/records/GoogleAccount.h"
 #include "day/CalendarDayRead.h"
+#include "day/HeldTimes.h"
 #include "google/GoogleAuth.h"
 #include "google/MergedMeetings.h"
 #include "model/AppModel.h"
@@ -165,7 +166,7 @@ void AppModel::forgetGoogleAccount(const QString& address) {
     day().heldByAccount.erase(address);
     day().blocksByAccount.erase(address);
     day().setBusyBlocks(joinedByStart(day().blocksByAccount));
-    day().setHeldTimes(joinedByStart(day().heldByAccount));
+    day::rebuildHeldTimes(*this);
 
     triage::forgetLeftOut(*this, address, false);
     sources().announceFirstRead.erase(address);

@@ -1,0 +1,36 @@
+#include "day/HeldTimes.h"
+
+#include "day/CalendarDayRead.h"
+#include "model/AppModel.h"
+#include "model/DayState.h"
+
+#include <set>
+
+namespace brx {
+
+void day::rebuildHeldTimes(AppModel& model) {
+    std::vector<HeldTime> joined = joinedByStart(model.day().heldByAccount);
+    std::set<QString> seen;
+    std::erase_if(joined, [&](const HeldTime& entry) { return !seen.insert(entry.id).second; });
+    model.day().setHeldTimes(std::move(joined));
+}
+
+void day::noteNewHeldTime(AppModel& model, const QString& account, HeldTime held) {
+    DayState& day = model.day();
+    if (const auto cached = day.busyTimes.find(account); cached != day.busyTimes.end())
+        cached->second.busy.push_back(DateInterval{held.start, held.end - held.start});
+    day.heldByAccount[account].push_back(std::move(held));
+}
+
+void day::dropHeldTime(AppModel& model, const HoldRef& hold) {
+    DayState& day = model.day();
+    if (const auto cached = day.busyTimes.find(hold.account); cached != day.busyTimes.end())
+        std::erase_if(cached->second.busy, [&](const DateInterval& busy) {
+            return busy.start == hold.start && busy.end() == hold.end;
+        });
+    if (const auto held = day.heldByAccount.find(hold.account); held != day.heldByAccount.end())
+        std::erase_if(held->second, [&](const HeldTime& entry) { return entry.id == hold.eventID; });
+    rebuildHeldTimes(model);
+}
+
+} // namespace brx
