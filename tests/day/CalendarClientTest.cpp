@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace brx::calendar_client_test {
@@ -310,6 +311,37 @@ TEST_F(CalendarClientTest, HoldsMovesAndDeletions) {
         server.on("DELETE", kEvents + q("/ev1"), Reply::json(d.status, ""));
         EXPECT_EQ(run(client->deleteEvent(q("ev1"))).has_value(), d.ok) << d.status;
     }
+}
+
+TEST_F(CalendarClientTest, PlainEventsAndTheSearchForAMarkedWrite) {
+    server.on("POST", kEvents, Reply::json(200, R"({"id":"p1"})"));
+    const auto added = run(client->addEvent(q("Write"), at("2025-03-10T09:00:00Z"), at("2025-03-10T10:00:00Z"),
+                                            q("plan:AB")));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(*added, q("p1"));
+    EXPECT_EQ(requests().back().json(),
+              QJsonDocument::fromJson(CalendarClient::plannedEventBody(q("Write"), at("2025-03-10T09:00:00Z"),
+                                                      at("2025-03-10T10:00:00Z"), q("plan:AB")))
+                  .object());
+
+    // The marker goes as one query value, so "=" or "&" in it can't add
+    // another condition; cancelled events are not a write that happened.
+    server.clearRequests();
+    listPages({Reply::json(200, page({timedEvent("h1", "2025-03-10T09:00:00Z", "2025-03-10T09:30:00Z"),
+                                      R"({"id":"h0","status":"cancelled"})"}))});
+    const auto found = run(client->markedEvents(q("brenvixHold"), q("card&x=1"), at("2025-03-10T08:00:00Z"),
+                                                at("2025-03-10T11:00:00Z")));
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ(found->front().id, q("h1"));
+    const QUrlQuery query(QString::fromUtf8(requests()[0].rawQuery));
+    EXPECT_EQ(query.queryItemValue(q("privateExtendedProperty"), QUrl::FullyDecoded), q("brenvixHold=card&x=1"));
+    EXPECT_EQ(query.queryItemValue(q("singleEvents")), q("true"));
+    EXPECT_EQ(query.queryItemValue(q("timeMin"), QUrl::FullyDecoded), q("2025-03-10T08:00:00Z"));
+    EXPECT_FALSE(query.hasQueryItem(q("x")));
+
+    listPages({Reply::json(500, "{}"), Reply::json(500, "{}"), Reply::json(500, "{}"), Reply::json(500, "{}")});
+    EXPECT_FALSE(run(client->markedEvents(q("brenvixEvent"), q("plan:1"), Timestamp{0}, Timestamp{60})));
 }
 
 TEST_F(CalendarClientTest, RetriesAreThoseOfTheRequestLayer) {
