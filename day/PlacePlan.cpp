@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -80,18 +81,21 @@ QCoro::Task<std::optional<QString>> findWrittenEntry(std::shared_ptr<CalendarCli
     co_return std::nullopt;
 }
 
-} // namespace
-
-QString day::plannedStartsText(const std::vector<Timestamp>& starts, const Calendar& calendar) {
+// The starts of several entries as the toast lists them: each as its short
+// weekday and time of day in the calendar's zone, joined as the user's
+// locale's "and" list ("Mon 9:00 AM, Wed 9:00 AM, and Fri 9:00 AM").
+QString plannedStartsText(const std::vector<Timestamp>& starts, const Calendar& calendar) {
     const QLocale locale;
     TextList items;
     for (const Timestamp start : starts) {
         const QDateTime local =
             QDateTime::fromSecsSinceEpoch(qint64(std::floor(start.unixSeconds())), calendar.timeZone);
-        items.push_back(locale.toString(local, QStringLiteral("ddd")) + u' ' + calendarTimeText(start, calendar));
+        items.push_back(locale.toString(local, QStringLiteral("ddd")) + u' ' + day::calendarTimeText(start, calendar));
     }
     return drafting::andList(items, locale);
 }
+
+} // namespace
 
 QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
     if (!model)

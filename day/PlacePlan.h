@@ -26,9 +26,4 @@ namespace brx::day {
 // written twice and nothing written is left out of Undo.
 QCoro::Task<> addToCalendar(QPointer<AppModel> model, CalendarPlan plan);
 
-// The starts of several entries as the toast lists them: each as its short
-// weekday and time of day in the calendar's zone, joined as the user's
-// locale's "and" list ("Mon 9:00 AM, Wed 9:00 AM, and Fri 9:00 AM").
-QString plannedStartsText(const std::vector<Timestamp>& starts, const Calendar& calendar);
-
 } // namespace brx::day

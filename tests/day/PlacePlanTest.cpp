@@ -250,6 +250,20 @@ TEST(PlacePlan, ALostAnswerIsLookedForByItsMarkerBeforeItCountsAsFailed) {
     }
 }
 
+TEST(PlacePlan, ALostEventIsLookedForByTheEventMarker) {
+    PlanWorld w;
+    w.inserts = {Reply::close()};
+    w.marked = Reply::json(200, R"({"items":[{"id":"found1"}]})");
+    w.place("call mom at 3");
+    ASSERT_EQ(w.sent("POST").size(), 1u);
+    const auto listings = w.sent("GET", /*markedListing=*/true);
+    ASSERT_EQ(listings.size(), 1u);
+    EXPECT_EQ(listings[0].query.queryItemValue(QStringLiteral("privateExtendedProperty"), QUrl::FullyDecoded),
+              QStringLiteral("brenvixEvent=") + markerOf(w.sent("POST")[0], "brenvixEvent"));
+    EXPECT_EQ(w.undoIds(), (std::vector<QString>{"found1"}));
+    EXPECT_TRUE(w.toastText().startsWith(u"Added to your calendar: ")) << w.toastText().toStdString();
+}
+
 TEST(PlacePlan, PlansThatWriteNothing) {
     const QString allWednesday =
         QStringLiteral(R"({"items":[{"id":"b","start":{"dateTime":"%1"},"end":{"dateTime":"%2"}}]})")

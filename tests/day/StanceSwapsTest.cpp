@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -122,17 +123,22 @@ TEST(StanceSwapsTest, TheHoldComesBackTwoWorkingDaysOn) {
     }
 }
 
-TEST(StanceSwapsTest, TheDraftersTextIsKeptOnlyAtTheFirstChange) {
+// Each swap on a card it applies to.
+struct SwapCase {
+    const char* what;
+    Loop card;
+    std::function<void(AppModel&)> swap;
+};
+std::vector<SwapCase> swapCases() {
     const Stance holds{"Holds it for now", false, "Let me check.", QStringLiteral("Yes, Friday works.")};
-    const struct {
-        const char* what;
-        Loop card;
-        std::function<void(AppModel&)> swap;
-    } cases[] = {
+    return {
         {"hold instead", cardWith(kThursdayYes, std::nullopt), [](AppModel& m) { day::holdInstead(m, "c"); }},
         {"say yes instead", cardWith("Let me check.", holds), [](AppModel& m) { day::sayYesInstead(m, "c"); }},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(StanceSwapsTest, TheDraftersTextIsKeptOnlyAtTheFirstChange) {
+    for (const SwapCase& c : swapCases()) {
         SCOPED_TRACE(c.what);
         {
             SwapWorld w(c.card);
@@ -152,16 +158,7 @@ TEST(StanceSwapsTest, TheDraftersTextIsKeptOnlyAtTheFirstChange) {
 }
 
 TEST(StanceSwapsTest, UndoPutsTheCardBackAsItWas) {
-    const Stance holds{"Holds it for now", false, "Let me check.", QStringLiteral("Yes, Friday works.")};
-    const struct {
-        const char* what;
-        Loop card;
-        std::function<void(AppModel&)> swap;
-    } cases[] = {
-        {"hold instead", cardWith(kThursdayYes, std::nullopt), [](AppModel& m) { day::holdInstead(m, "c"); }},
-        {"say yes instead", cardWith("Let me check.", holds), [](AppModel& m) { day::sayYesInstead(m, "c"); }},
-    };
-    for (const auto& c : cases) {
+    for (const SwapCase& c : swapCases()) {
         SCOPED_TRACE(c.what);
         SwapWorld w(c.card);
         const Loop before = w.card();
