@@ -2,42 +2,56 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/Toast.h"
 
 #include "ai/StanceReadYes.h"
 #include "list/LoopChanges.h"
 
 #include <QLocale>
 #include <QTimeZone>
+#include <optional>
+#include <utility>
 
 namespace brx {
 
 namespace {
 
-// The card's current stance when the card is open.
-std::optional<Stance> openCardStance(const AppModel& model, const QString& id) {
+// The open card `id` and its current stance; none when the card is missing,
+// not open or its draft has no stance.
+std::optional<std::pair<Loop, Stance>> openCardStance(const AppModel& model, const QString& id) {
     const Loop* card = model.findLoop(id);
     if (!card || card->status != LoopStatus::open)
         return std::nullopt;
-    return currentStance(*card);
+    std::optional<Stance> stance = currentStance(*card);
+    if (!stance)
+        return std::nullopt;
+    return std::pair{*card, std::move(*stance)};
+}
+
+// The swap's toast, whose Undo puts back the card as it was before it.
+void showSwapToast(AppModel& model, const QString& text, Loop before) {
+    Toast toast = Toast::plain(text, model.core().exactNow);
+    toast.undo = std::move(before);
+    model.core().setToast(std::move(toast));
 }
 
 } // namespace
 
 void day::holdInstead(AppModel& model, const QString& id) {
-    const std::optional<Stance> stance = openCardStance(model, id);
-    if (!stance || !stance->commits)
+    std::optional<std::pair<Loop, Stance>> found = openCardStance(model, id);
+    if (!found || !found->first.draft || !found->second.commits)
         return;
     const QString day = Stance::comeBackDay(model.core().exactNow, QTimeZone::systemTimeZone(), QLocale());
-    list::editDraftToHold(model, id, Stance::holdReply(stance->draft, day), day);
-    model.showToast(Toast::plain(QStringLiteral("Holding instead"), model.core().exactNow));
+    list::editDraftToHold(model, id, Stance::holdReply(*found->first.draft, day), day);
+    showSwapToast(model, QStringLiteral("Holding instead"), std::move(found->first));
 }
 
 void day::sayYesInstead(AppModel& model, const QString& id) {
-    const std::optional<Stance> stance = openCardStance(model, id);
-    if (!stance || !stance->yes)
+    std::optional<std::pair<Loop, Stance>> found = openCardStance(model, id);
+    if (!found || !found->second.yes)
         return;
-    list::editDraftWithStance(model, id, *stance->yes);
-    model.showToast(Toast::plain(QStringLiteral("Saying yes instead"), model.core().exactNow));
+    list::editDraftWithStance(model, id, *found->second.yes);
+    showSwapToast(model, QStringLiteral("Saying yes instead"), std::move(found->first));
 }
 
 } // namespace brx

@@ -12,9 +12,11 @@ class AppModel;
 
 namespace brx::day {
 
-// Only for an open card with a draft whose current stance commits.
+// Only for an open card with a draft whose current stance commits. The draft
+// becomes the holding reply and the toast "Holding instead" undoes the swap.
 void holdInstead(AppModel& model, const QString& id);
-// Only for an open card whose current stance has a yes-text.
+// Only for an open card whose current stance has a yes-text. The draft
+// becomes that text and the toast "Saying yes instead" undoes the swap.
 void sayYesInstead(AppModel& model, const QString& id);
 
 } // namespace brx::day
