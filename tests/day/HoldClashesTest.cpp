@@ -121,6 +121,13 @@ class HoldClashes : public ::testing::Test {
         day().setHeldTimes(day().heldByAccount[account]);
     }
     void meet(const Meeting& m, const QString& account = kMe) { day().meetingsByAccount[account].push_back(m); }
+    // Two holds of the day, each with a meeting over its second half.
+    void twoClashes() {
+        hold(held(kH1, span(10, 11)));
+        hold(held(kH2, span(13, 14)));
+        meet(meeting(QStringLiteral("m1"), span(10.5, 11.5)));
+        meet(meeting(QStringLiteral("m2"), span(13.5, 14.5)));
+    }
     void onItsOwn(bool on) {
         model->core().mutatePrefs([&](Preferences& p) { p.moveHoldsOnItsOwn = on; });
     }
@@ -217,10 +224,7 @@ TEST_F(HoldClashes, ANewTimeIsTheFirstFreeQuarterHourOfTheWorkingWeek) {
 }
 
 TEST_F(HoldClashes, WithTheSettingOffOneHoldIsAskedAboutAtATime) {
-    hold(held(kH1, span(10, 11)));
-    hold(held(kH2, span(13, 14)));
-    meet(meeting(QStringLiteral("m1"), span(10.5, 11.5)));
-    meet(meeting(QStringLiteral("m2"), span(13.5, 14.5)));
+    twoClashes();
 
     pass();
     EXPECT_TRUE(calls.patches.empty());
@@ -293,10 +297,7 @@ TEST_F(HoldClashes, TheAccountsCalendarReadAsksAboutAHoldClearOfItsBusyBlocks) {
 
 TEST_F(HoldClashes, ARefusedMoveOrABusyReadFailureMovesNothing) {
     onItsOwn(true);
-    hold(held(kH1, span(10, 11)));
-    hold(held(kH2, span(13, 14)));
-    meet(meeting(QStringLiteral("m1"), span(10.5, 11.5)));
-    meet(meeting(QStringLiteral("m2"), span(13.5, 14.5)));
+    twoClashes();
 
     // The busy read fails: nothing is moved and nothing marked.
     calls.busy = std::nullopt;
@@ -342,10 +343,7 @@ TEST_F(HoldClashes, APendingQuestionIsWithdrawnWhenItNoLongerStands) {
 
 TEST_F(HoldClashes, AnUndoWhileTheBusyTimesAreReadKeepsThatHoldWhereItIs) {
     onItsOwn(true);
-    hold(held(kH1, span(10, 11)));
-    hold(held(kH2, span(13, 14)));
-    meet(meeting(QStringLiteral("m1"), span(10.5, 11.5)));
-    meet(meeting(QStringLiteral("m2"), span(13.5, 14.5)));
+    twoClashes();
     Toast earlier = Toast::plain(QStringLiteral("Moved \u201CFocus h1\u201D"), at(8));
     earlier.undoMoves = {MovedHold{kH1, kMe, span(10, 11), span(15, 16)}};
     model->showToast(std::move(earlier));
