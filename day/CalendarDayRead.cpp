@@ -6,6 +6,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "day/HeldTimes.h"
+#include "day/HoldClashes.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 
@@ -43,6 +44,10 @@ QCoro::Task<bool> readCalendarDay(AppModel& model, std::shared_ptr<CalendarClien
         co_return false;
     }
     storeDayRead(model, address, std::move(*read));
+    // The holds a meeting now lands on move, or one of them is asked about,
+    // before the account's read goes on.
+    if (day::movesHolds(model, address))
+        co_await day::moveHolds(alive);
     co_return true;
 }
 

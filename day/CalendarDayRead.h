@@ -33,10 +33,10 @@ template <class T> std::vector<T> joinedByStart(const TextMap<std::vector<T>>& b
 void storeDayRead(AppModel& model, const QString& address, DayRead read);
 
 // Reads the day of the client's account and, while the account is still connected,
-// stores it. A failure is recorded as the account's problem and nothing is
-// stored. Gives whether the read succeeded.
-//
-// Still missing: moving the system's holds that now clash with a meeting.
+// stores it; then, when this computer moves the account's holds, waits for
+// a pass over the holds that now clash with a meeting. A failure is recorded
+// as the account's problem and nothing is stored. Gives whether the read
+// succeeded.
 QCoro::Task<bool> readCalendarDay(AppModel& model, std::shared_ptr<CalendarClient> client, QString address);
 
 } // namespace brx
