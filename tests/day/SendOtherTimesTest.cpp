@@ -10,6 +10,7 @@
 #include "state/Preferences.h"
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/Async.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,7 @@ const QString kCantCheck = QStringLiteral("Didn't send to Ana. It may have gone 
                                           "read to check. Try again.");
 
 Loop proposalCard(std::optional<RSVP> answer = std::nullopt) {
-    Loop card;
-    card.id = kCard;
-    card.source = Loop::Source::calendar;
-    card.kind = Loop::Kind::review;
+    Loop card = test::loop(kCard, Loop::Kind::review, Loop::Source::calendar);
     card.title = QStringLiteral("Roadmap review");
     card.counterpart = QStringLiteral("Ana Lima");
     card.counterpartEmail = QStringLiteral("ana@lima.example");
@@ -190,6 +188,7 @@ TEST(SendOtherTimes, AnEarlierSendFoundInSentIsNotMailedAgain) {
     ASSERT_EQ(s.mayHaveGone().size(), 1u);
     const QString messageId = *decodedMail(s.requestsTo(test::kGmailSendPath).front()).header(q("message-id"));
     EXPECT_EQ(s.mayHaveGone().front().rfcMessageId, messageId);
+    EXPECT_FALSE(s.mayHaveGone().front().account);
 
     // Sent can't be read: nothing goes, the entry stays.
     s.w.server.on("GET", test::kGmailListPath, Reply::json(500, "{}"));
@@ -212,6 +211,20 @@ TEST(SendOtherTimes, AnEarlierSendFoundInSentIsNotMailedAgain) {
     EXPECT_EQ(lookups.back().query.queryItemValue(q("q"), QUrl::FullyDecoded), q("in:sent rfc822msgid:") + messageId);
 }
 
+TEST(SendOtherTimes, WithAServiceSessionTheEarlierSendIsLookedForToo) {
+    OtherTimesWorld s;
+    test::storeServiceSession(s.w, QStringLiteral("acc"));
+    s.w.server.on("POST", test::kGmailSendPath, Reply::json(502, "{}"));
+    s.w.server.on("GET", test::kGmailListPath, Reply::json(200, R"({"resultSizeEstimate":0})"));
+    s.send();
+    ASSERT_EQ(s.mayHaveGone().size(), 1u);
+    EXPECT_EQ(s.mayHaveGone().front().account, q("acc"));
+    s.w.server.on("GET", test::kGmailListPath, Reply::json(200, R"({"messages":[{"id":"m1","threadId":"t1"}]})"));
+    s.send();
+    EXPECT_EQ(s.sends(), 1u);
+    EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
+}
+
 TEST(SendOtherTimes, AConnectionDroppedAfterTheSendIsSentOnce) {
     OtherTimesWorld s;
     s.w.server.on("POST", test::kGmailSendPath, Reply::close());
@@ -228,6 +241,22 @@ TEST(SendOtherTimes, AConnectionDroppedAfterTheSendIsSentOnce) {
     EXPECT_EQ(s.sends(), 1u);
     EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
     EXPECT_EQ(s.toastText(), q("Sent Ana other times"));
+}
+
+TEST(SendOtherTimes, ATimedOutSendMayHaveGone) {
+    OtherTimesWorld s;
+    s.w.server.on("POST", test::kGmailSendPath, Reply::hang());
+    s.w.server.on("GET", test::kGmailListPath, Reply::json(200, R"({"resultSizeEstimate":0})"));
+    s.addSending(proposalCard(RSVP::declined));
+    QCoro::Task<> sending = day::sendOtherTimes(s.model, s.card(kCard));
+    ASSERT_TRUE(test::spinUntil([&] { return s.sends() == 1; }));
+    s.w.world.clock.advance(30);
+    test::finish(std::move(sending));
+    EXPECT_EQ(s.card(kCard).status, Loop::Status::open);
+    EXPECT_EQ(s.problem(), kMayHaveGone);
+    EXPECT_EQ(s.mayHaveGone().size(), 1u);
+    // Nothing is answered on the event while the mail's fate is open.
+    EXPECT_TRUE(s.requestsTo(kEventPath).empty());
 }
 
 } // namespace

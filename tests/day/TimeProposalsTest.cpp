@@ -15,6 +15,7 @@
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/Gate.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -39,10 +40,7 @@ const QString kMe = QStringLiteral("me@acme.example");
 const QString kCard = QStringLiteral("invite:me@acme.example:e1");
 
 Loop invitation(const QString& id = kCard) {
-    Loop card;
-    card.id = id;
-    card.source = Loop::Source::calendar;
-    card.kind = Loop::Kind::review;
+    Loop card = test::loop(id, Loop::Kind::review, Loop::Source::calendar);
     card.title = QStringLiteral("Roadmap review");
     card.counterpart = QStringLiteral("Ana Lima");
     card.counterpartEmail = QStringLiteral("ana@lima.example");
