@@ -1,19 +1,20 @@
 #include "day/ProposalAccount.h"
 
+#include "foundation/Text.h"
 #include "model/AppModel.h"
 #include "model/SourcesState.h"
-
-#include "foundation/Text.h"
+#include "triage/Invitations.h"
 
 namespace brx {
 
-// Still missing: the calendar's own choice of the account that sends a time
-// proposal. Until it exists, the proposal goes only from the connected
-// account the item's mail came to (the first account when its mail names
-// none).
-std::optional<GoogleAccount> day::accountForProposal(const AppModel& model, const Loop& item) {
-    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), item);
-    return account ? std::optional(*account) : std::nullopt;
+std::optional<GoogleAccount> day::inviteAccount(const AppModel& model, const Loop& card) {
+    const std::optional<triage::InviteParts> parts = triage::inviteParts(card.id);
+    if (!parts)
+        return std::nullopt;
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.email && lowercased(*account.email) == parts->account)
+            return account;
+    return std::nullopt;
 }
 
 } // namespace brx

@@ -11,8 +11,11 @@ class AppModel;
 
 namespace brx::day {
 
-// The connected account that would send the item's time proposal
-// (day/ProposalAccount.cpp).
-std::optional<GoogleAccount> accountForProposal(const AppModel& model, const Loop& item);
+// The connected account an invitation card's invitation came to: the first
+// account whose address, lower-cased, is exactly the address part of the
+// card's id ("invite:<address>:<event id>"); none for a card whose id is not
+// an invitation's, or when no connected account matches. The id's part is
+// taken as it is, so an address written there in capitals never matches.
+std::optional<GoogleAccount> inviteAccount(const AppModel& model, const Loop& card);
 
 } // namespace brx::day

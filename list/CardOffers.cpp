@@ -2,6 +2,7 @@
 
 #include "agents/AgentLaunch.h"
 #include "day/HoldTime.h"
+#include "day/TimeProposals.h"
 #include "foundation/Text.h"
 #include "list/CardAction.h"
 #include "list/CardActionHelpers.h"
@@ -115,11 +116,12 @@ PanelButtons panelButtons(const AppModel& model, const Loop& card) {
             doing.push_back(B::openInTerminal);
     if (offeredTimesGone(model, card))
         doing.push_back(B::draftAgain);
-    // Still missing: proposing free times for an invitation and finding the
-    // clash of an invitation on the calendar; until they exist neither is
-    // offered.
+    // Still missing: finding the clash of an invitation on the calendar;
+    // until it exists it is not offered.
     if (card.proposal)
         doing.push_back(B::dropProposal);
+    else if (day::canProposeOtherTimes(model, card))
+        doing.push_back(B::proposeTime);
     if (card.hold)
         doing.push_back(B::removeHold);
     else if (day::canHoldTime(model, card))

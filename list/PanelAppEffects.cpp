@@ -7,6 +7,7 @@
 #include "day/HoldTime.h"
 #include "day/MoveOffers.h"
 #include "day/OpenSlots.h"
+#include "day/TimeProposals.h"
 #include "list/Focus.h"
 #include "list/ItemContext.h"
 #include "list/LoopChanges.h"
@@ -173,11 +174,16 @@ class AppPanelEffects final : public PanelEffects {
     // Still missing: taking a hold off the calendar; until it exists the
     // hold stays.
     QCoro::Task<> removeHold(QString, bool) override { co_return; }
-    // Still missing: drafting a time proposal and notes to the reporters;
-    // until they exist nothing is drafted.
-    QCoro::Task<Result> draftTimeProposal(QString) override { co_return Result(); }
+    // The proposal is stored on the card by the search itself, which checks
+    // the card again once the calendar is read.
+    QCoro::Task<Result> draftTimeProposal(QString id) override {
+        co_await day::proposeOtherTimes(QPointer<AppModel>(&model_), id);
+        co_return Result();
+    }
     void dropProposal(const QString& id) override { list::dropProposalAndDraft(model_, id); }
     QCoro::Task<> findTimeForClash(QString id) override { return day::offerMove(QPointer<AppModel>(&model_), id); }
+    // Still missing: drafting notes to the reporters; until it exists
+    // nothing is drafted.
     QCoro::Task<Result> draftReporterNotes(QString) override { co_return Result(); }
     void markAllStepsDone(const QString& id) override { list::finishHandoffSteps(model_, id); }
     void openSessionInTerminal(const QString&) override {}

@@ -2,6 +2,7 @@
 
 #include "sending/PerformSend.h"
 
+#include "day/SendOtherTimes.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -166,7 +167,7 @@ sending::SendChannels sending::defaultSendChannels() {
     channels.handOff = &sending::sendHandOff;
     channels.agentDraft = &sending::sendAgentDraft;
     channels.invitation = &sending::answerInvitation;
-    channels.timeProposal = &sending::sendTimeProposal;
+    channels.timeProposal = &day::sendOtherTimes;
     channels.linearComment = [](AppModel& model, Loop card) {
         const QString draft = card.draft.value_or(QString());
         return sending::commentInLinear(model, std::move(card), draft);

@@ -56,7 +56,6 @@ QCoro::Task<> sendAgentDraft(AppModel& model, Loop card);
 // The invitation answer kept on the card, through the calendar of the
 // account it came to (sending/InvitationAnswerSend.cpp).
 QCoro::Task<> answerInvitation(AppModel& model, Loop card);
-QCoro::Task<> sendTimeProposal(AppModel& model, Loop card);
 QCoro::Task<> tellReporters(AppModel& model, Loop card);
 QCoro::Task<> sendRecap(AppModel& model, Loop card);
 

@@ -80,7 +80,7 @@ void sending::sendLoop(AppModel& model, const QString& id) {
             (item.gmail && !item.repliesToNoReply()) || bool(item.slack) ||
             (isEmailPromise(item) && triage::googleAccountForPromise(model, item)) ||
             (isLinearCommentReply(item) && sending::serviceSends(model, item)) ||
-            (item.proposal && item.counterpartEmail && day::accountForProposal(model, item));
+            (item.proposal && item.counterpartEmail && day::inviteAccount(model, item));
         if (!sendable)
             return;
     }

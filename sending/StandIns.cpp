@@ -25,16 +25,13 @@ QCoro::Task<> notSentYet(AppModel& model, const Loop& card, const QString& what)
 
 } // namespace
 
-// Still missing: hand-offs, agents' drafts, time proposals, notes to
-// reporting customers and meeting recaps.
+// Still missing: hand-offs, agents' drafts, notes to reporting customers
+// and meeting recaps.
 QCoro::Task<> sending::sendHandOff(AppModel& model, Loop card) {
     co_await notSentYet(model, card, QStringLiteral("A hand-off"));
 }
 QCoro::Task<> sending::sendAgentDraft(AppModel& model, Loop card) {
     co_await notSentYet(model, card, QStringLiteral("An agent's draft"));
-}
-QCoro::Task<> sending::sendTimeProposal(AppModel& model, Loop card) {
-    co_await notSentYet(model, card, QStringLiteral("A time proposal"));
 }
 QCoro::Task<> sending::tellReporters(AppModel& model, Loop card) {
     co_await notSentYet(model, card, QStringLiteral("A note to the customers who reported this"));

@@ -132,10 +132,15 @@ TEST(SendLoop, WhatCanBeSentFromThisMac) {
     Loop promiseElsewhere = promise;
     promiseElsewhere.id = q("promise:2");
     promiseElsewhere.promise->account = q("other@acme.com");
-    // A no-reply thread still takes a time proposal, from the account it came to.
-    Loop proposal = noReply;
-    proposal.id = q("gmail:4");
+    // An invitation's time proposal goes from the account the invitation
+    // came to.
+    Loop proposal = reply("invite:me@acme.com:e1");
+    proposal.source = Loop::Source::calendar;
+    proposal.kind = Loop::Kind::review;
+    proposal.gmail = std::nullopt;
     proposal.proposal = TimeProposal{};
+    Loop proposalElsewhere = proposal;
+    proposalElsewhere.id = q("invite:other@acme.com:e1");
     Loop done = reply("gmail:3");
     done.status = Loop::Status::done;
 
@@ -150,6 +155,7 @@ TEST(SendLoop, WhatCanBeSentFromThisMac) {
         {"a reply to a no-reply address", noReply, false},
         {"a Slack reply", slack, true},
         {"a time proposal", proposal, true},
+        {"a time proposal whose account is not connected", proposalElsewhere, false},
         {"a promise kept by e-mail", promise, true},
         {"a promise whose account is not connected", promiseElsewhere, false},
         {"a recap already e-mailed, blank post", recap(" \n"), false},
