@@ -75,7 +75,9 @@ QCoro::Task<> day::sendOtherTimes(AppModel& model, Loop card) {
     }
 
     model.sync().sentByBrenvix.insert(sent->id);
-    QString resolution = QStringLiteral("Sent ") + first + QStringLiteral(" other times");
+    // Without a readable first name the line reads "Sent other times".
+    QString resolution = first.isEmpty() ? QStringLiteral("Sent other times")
+                                         : QStringLiteral("Sent ") + first + QStringLiteral(" other times");
     bool answerWent = true;
     const std::optional<triage::InviteParts> parts = triage::inviteParts(card.id);
     if (card.proposal->answer && parts) {

@@ -151,6 +151,15 @@ TEST(SendOtherTimes, EachAnswerOfGmailAndTheCalendarEndsTheCard) {
     }
 }
 
+TEST(SendOtherTimes, AnInviterWithoutANameGivesOneLineWithoutAGap) {
+    OtherTimesWorld s;
+    s.w.server.on("POST", test::kGmailSendPath, Reply::json(200, R"({"id":"m1"})"));
+    Loop card = proposalCard();
+    card.counterpart.clear();
+    s.send(card);
+    EXPECT_EQ(s.card(kCard).resolution, q("Sent other times"));
+}
+
 TEST(SendOtherTimes, WhatTheSendNeedsIsCheckedFirst) {
     const QString connect = QStringLiteral("Connect the Google account this invitation came to, to send this email.");
     const struct {
