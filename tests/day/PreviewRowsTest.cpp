@@ -7,6 +7,8 @@
 #include "day/PreviewRows.h"
 
 #include "day/BusyTimes.h"
+#include "list/CardOffers.h"
+#include "list/PanelDispatch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -235,6 +237,38 @@ TEST_F(PreviewPresses, MoveGoesThroughThePanelAndAFailedOneOnlyCloses) {
     model.day().setMoveOffer(offer(MS::noTime()));
     view.press(PreviewAction::cancelMove);
     EXPECT_FALSE(model.day().moveOffer());
+}
+
+TEST_F(PreviewPresses, TheMoveButtonOpensTheOfferAndGoesOnceTheEntryHasMoved) {
+    setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
+        co_return std::vector<DateInterval>{span(10, 11)};
+    });
+    Loop invite = test::loop(QStringLiteral("invite:me@acme.example:e1"), Loop::Kind::review, Loop::Source::calendar);
+    invite.invitedFor = span(10, 10.5);
+    model.core().setLoops({invite});
+    const auto offersMove = [&] {
+        const std::vector<PanelButton> doing = list::panelButtons(model, *model.findLoop(invite.id)).doing;
+        return std::ranges::count(doing, PanelButton(PanelButton::Case::moveClash)) == 1;
+    };
+    EXPECT_FALSE(offersMove()) << "no clash";
+    model.day().setInviteClashes({{invite.id, InviteClash{QStringLiteral("Design"), span(10, 11), QStringLiteral("b1")}}});
+    EXPECT_FALSE(offersMove()) << "a clash with nothing of the user's own";
+    model.day().blocksByAccount[kMe] = {BusyBlock{QStringLiteral("b1"), QStringLiteral("Design"), at(10), at(11)}};
+    EXPECT_TRUE(offersMove());
+    model.changeLoop(invite.id, [&](Loop& l) { l.proposal = TimeProposal{{span(15, 15.5)}, std::nullopt}; });
+    EXPECT_FALSE(offersMove()) << "other times proposed instead";
+    model.changeLoop(invite.id, [&](Loop& l) { l.proposal.reset(); });
+    ASSERT_TRUE(offersMove());
+
+    // The button opens the offer, and the preview's Move carries it out.
+    CalendarPreviewView view(model, CalendarPreviewView::Move, invite.id);
+    list::handlePanelTouch(model, PanelTouch::button(PanelButton::Case::moveClash), invite.id);
+    ASSERT_TRUE(test::spinUntil([&] { return view.shown() && !view.busy(); }));
+    EXPECT_EQ(view.when(), QStringLiteral("Today, 8:45 AM \u2013 9:45 AM"));
+    view.press(PreviewAction::move);
+    ASSERT_TRUE(test::spinUntil([&] { return !view.shown(); }));
+    EXPECT_EQ(moves, 1);
+    EXPECT_FALSE(offersMove());
 }
 
 // These drive the hold search itself, which finds the card's free time.
