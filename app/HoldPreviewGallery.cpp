@@ -1,13 +1,11 @@
 // The gallery's pictures of the calendar previews under a card: a hold being
 // found, offered, added, failed and without a free time, and the move of a
-// clashing entry being found, offered, carried out and failed; and the hold
-// preview in its place among a card's work slots.
+// clashing entry being found, offered, carried out and failed.
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
 
 #include "day/CalendarPreview.h"
-#include "list/CardView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -89,7 +87,7 @@ ComponentCase moveCase(const char* state, MS move) {
 const GalleryCases holdPreviewCases{[] {
     const brx::DateInterval tomorrow{previewsAt(11, 9), 30 * 60};
     const brx::DateInterval friday{previewsAt(12, 14), 45 * 60};
-    std::vector<ComponentCase> cases{
+    return std::vector<ComponentCase>{
         holdCase("finding", HS::finding()),
         holdCase("slot", HS::slot(tomorrow, QStringLiteral("me@acme.com"))),
         holdCase("adding", HS::adding()),
@@ -103,42 +101,6 @@ const GalleryCases holdPreviewCases{[] {
         moveCase("failed", MS::failed(QStringLiteral(
                                "\u201CDesign review\u201D isn't yours alone, so Brenvix leaves it where it is."))),
     };
-    // The hold preview where the card shows it, among its work slots.
-    cases.push_back({QStringLiteral("LoopCardWorkSlot"), QStringLiteral("holdPreview"), {},
-                     [tomorrow](QObject& owner) {
-                         brx::AppModel* model = previewModel(owner);
-                         model->day().setHoldPreview(
-                             brx::HoldPreview{kPreviewCard, HS::slot(tomorrow, QStringLiteral("me@acme.com"))});
-                         auto* card = new brx::LoopCardView(*model, kPreviewCard, &owner);
-                         card->setFocused(true);
-                         return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(card)}};
-                     },
-                     {}, galleryQml(R"(Rectangle {
-    id: root
-    color: Theme.windowPaper
-    width: 460
-    height: (slot.item ? slot.item.implicitHeight : 0) + 24
-    property LoopCardView card
-    readonly property var entry: {
-        const slots = root.card ? root.card.detailSlots : []
-        for (let i = 0; i < slots.length; ++i)
-            if (slots[i].kind === "holdPreview") return slots[i]
-        return null
-    }
-    Loader {
-        id: slot
-        x: 12
-        y: 12
-        width: 436
-        active: root.entry !== null
-        sourceComponent: Component {
-            LoopCardWorkSlot { card: root.card; entry: root.entry }
-        }
-        // The picture shows the slot once it has come in.
-        onLoaded: item.opacity = 1
-    }
-})")});
-    return cases;
 }};
 
 } // namespace

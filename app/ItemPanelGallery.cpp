@@ -66,6 +66,20 @@ brx::ItemPanelModel* panel(QObject& owner, const Setup& setup) {
     return made;
 }
 
+// Dana's invitation to the budget review in two days, under `id`, from the
+// calendar; gives its time.
+brx::DateInterval budgetInvitation(Loop& l, const QString& id) {
+    l.id = id;
+    l.source = Loop::Source::calendar;
+    l.kind = Loop::Kind::review;
+    l.title = QStringLiteral("Budget review");
+    l.gmail.reset();
+    l.draft.reset();
+    l.message = QStringLiteral("Dana Whitfield invited you to Budget review.");
+    l.invitedFor = brx::DateInterval{still().now() + 2 * 86400, 3600};
+    return *l.invitedFor;
+}
+
 ComponentCase panelCase(const char* state, Setup setup, QSize size = QSize(720, 760)) {
     // The editor takes the focus as the picture is made: its hint fades in
     // and the rows under it move down while the contrast is read.
@@ -117,39 +131,25 @@ const GalleryCases itemPanelCases{[] {
                                           },
                                           true}));
     cases.push_back(panelCase("invitation-clash", {[](brx::AppModel& m, Loop& l) {
-                                                       l.id = QStringLiteral("calendar:budget-review");
-                                                       l.source = Loop::Source::calendar;
-                                                       l.kind = Loop::Kind::review;
-                                                       l.title = QStringLiteral("Budget review");
-                                                       l.gmail.reset();
-                                                       l.draft.reset();
+                                                       const brx::DateInterval at =
+                                                           budgetInvitation(l, QStringLiteral("calendar:budget-review"));
                                                        l.message = QStringLiteral(
                                                            "Dana Whitfield invited you to Budget review, "
                                                            "Thursday 10:00 to 11:00.");
-                                                       const brx::Timestamp at = still().now() + 2 * 86400;
-                                                       l.invitedFor = brx::DateInterval{at, 3600};
                                                        brx::InviteClash clash;
                                                        clash.title = QStringLiteral("Design sync");
-                                                       clash.time = brx::DateInterval{at - 1800, 3600};
+                                                       clash.time = brx::DateInterval{at.start - 1800, 3600};
                                                        m.day().setInviteClashes({{l.id, clash}});
                                                    }}));
     // The user's own entry in the invitation's way, with a new time offered.
     cases.push_back(panelCase("invitation-move", {[](brx::AppModel& m, Loop& l) {
-                                                      l.id = QStringLiteral("invite:sam@acme.com:budget-review");
-                                                      l.source = Loop::Source::calendar;
-                                                      l.kind = Loop::Kind::review;
-                                                      l.title = QStringLiteral("Budget review");
-                                                      l.gmail.reset();
-                                                      l.draft.reset();
-                                                      l.message = QStringLiteral(
-                                                          "Dana Whitfield invited you to Budget review.");
-                                                      const brx::Timestamp at = still().now() + 2 * 86400;
-                                                      l.invitedFor = brx::DateInterval{at, 3600};
+                                                      const brx::DateInterval invited = budgetInvitation(
+                                                          l, QStringLiteral("invite:sam@acme.com:budget-review"));
                                                       const QString me = QStringLiteral("sam@acme.com");
                                                       brx::GoogleAccount account;
                                                       account.email = me;
                                                       m.sources().setGoogleAccounts({account});
-                                                      const brx::DateInterval mine{at - 1800, 3600};
+                                                      const brx::DateInterval mine{invited.start - 1800, 3600};
                                                       m.day().setInviteClashes({{l.id, brx::InviteClash{
                                                           QStringLiteral("Design sync"), mine,
                                                           QStringLiteral("ev-sync")}}});
@@ -162,7 +162,8 @@ const GalleryCases itemPanelCases{[] {
                                                       offer.account = me;
                                                       offer.title = QStringLiteral("Design sync");
                                                       offer.from = mine;
-                                                      offer.state = brx::MoveOffer::State::slot({at + 7200, 3600});
+                                                      offer.state = brx::MoveOffer::State::slot(
+                                                          {invited.start + 7200, 3600});
                                                       m.day().setMoveOffer(offer);
                                                   }}));
     cases.push_back(panelCase("agent-ask", {[](brx::AppModel&, Loop& l) {
