@@ -8,6 +8,8 @@
 
 #include "day/BusyTimes.h"
 #include "list/CardOffers.h"
+#include "list/CardView.h"
+#include "list/ItemPanel.h"
 #include "list/PanelDispatch.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -218,6 +220,22 @@ TEST_F(PreviewPresses, EachPreviewShowsOnlyItsOwnCardsState) {
     hold.press(int(PreviewAction::cancelHold));
     EXPECT_FALSE(model.day().holdPreview());
     EXPECT_FALSE(hold.shown());
+}
+
+TEST_F(PreviewPresses, TheCardAndTheItemPanelShowThePreviewsOfTheirItem) {
+    LoopCardView card(model, kCard);
+    ItemPanelModel panel(model);
+    panel.setLoopId(kCard);
+    model.day().setHoldPreview(HoldPreview{kCard, HS::finding()});
+    model.day().setMoveOffer(offer(MS::finding()));
+    EXPECT_TRUE(card.holdPreview()->shown());
+    EXPECT_TRUE(panel.holdPreview()->shown());
+    EXPECT_TRUE(panel.movePreview()->shown());
+    EXPECT_TRUE(panel.movePreview()->busy());
+
+    panel.setLoopId(QStringLiteral("c2"));
+    EXPECT_FALSE(panel.holdPreview()->shown());
+    EXPECT_FALSE(panel.movePreview()->shown());
 }
 
 TEST_F(PreviewPresses, MoveGoesThroughThePanelAndAFailedOneOnlyCloses) {
