@@ -2,8 +2,9 @@
 // its drafted reply (the closing buttons floating in the bar), the same
 // reply being edited with an amount to look at, on its way with Undo,
 // handed to a colleague with a note, an invitation that clashes with the
-// calendar, a promise from a meeting, a coding agent's question, and a reply
-// already sent (every button off).
+// calendar and one whose clash with the user's own entry can move, a
+// promise from a meeting, a coding agent's question, and a reply already
+// sent (every button off).
 
 #include "app/GalleryMailReply.h"
 #include "app/GalleryStillClock.h"
@@ -14,6 +15,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "model/Loop.h"
 #include "model/AgentRefs.h"
 #include "model/records/HandOffNote.h"
@@ -62,6 +64,20 @@ brx::ItemPanelModel* panel(QObject& owner, const Setup& setup) {
     if (setup.editing)
         made->body().setEditing(true);
     return made;
+}
+
+// Dana's invitation to the budget review in two days, under `id`, from the
+// calendar; gives its time.
+brx::DateInterval budgetInvitation(Loop& l, const QString& id) {
+    l.id = id;
+    l.source = Loop::Source::calendar;
+    l.kind = Loop::Kind::review;
+    l.title = QStringLiteral("Budget review");
+    l.gmail.reset();
+    l.draft.reset();
+    l.message = QStringLiteral("Dana Whitfield invited you to Budget review.");
+    l.invitedFor = brx::DateInterval{still().now() + 2 * 86400, 3600};
+    return *l.invitedFor;
 }
 
 ComponentCase panelCase(const char* state, Setup setup, QSize size = QSize(720, 760)) {
@@ -115,22 +131,41 @@ const GalleryCases itemPanelCases{[] {
                                           },
                                           true}));
     cases.push_back(panelCase("invitation-clash", {[](brx::AppModel& m, Loop& l) {
-                                                       l.id = QStringLiteral("calendar:budget-review");
-                                                       l.source = Loop::Source::calendar;
-                                                       l.kind = Loop::Kind::review;
-                                                       l.title = QStringLiteral("Budget review");
-                                                       l.gmail.reset();
-                                                       l.draft.reset();
+                                                       const brx::DateInterval at =
+                                                           budgetInvitation(l, QStringLiteral("calendar:budget-review"));
                                                        l.message = QStringLiteral(
                                                            "Dana Whitfield invited you to Budget review, "
                                                            "Thursday 10:00 to 11:00.");
-                                                       const brx::Timestamp at = still().now() + 2 * 86400;
-                                                       l.invitedFor = brx::DateInterval{at, 3600};
                                                        brx::InviteClash clash;
                                                        clash.title = QStringLiteral("Design sync");
-                                                       clash.time = brx::DateInterval{at - 1800, 3600};
+                                                       clash.time = brx::DateInterval{at.start - 1800, 3600};
                                                        m.day().setInviteClashes({{l.id, clash}});
                                                    }}));
+    // The user's own entry in the invitation's way, with a new time offered.
+    cases.push_back(panelCase("invitation-move", {[](brx::AppModel& m, Loop& l) {
+                                                      const brx::DateInterval invited = budgetInvitation(
+                                                          l, QStringLiteral("invite:sam@acme.com:budget-review"));
+                                                      const QString me = QStringLiteral("sam@acme.com");
+                                                      brx::GoogleAccount account;
+                                                      account.email = me;
+                                                      m.sources().setGoogleAccounts({account});
+                                                      const brx::DateInterval mine{invited.start - 1800, 3600};
+                                                      m.day().setInviteClashes({{l.id, brx::InviteClash{
+                                                          QStringLiteral("Design sync"), mine,
+                                                          QStringLiteral("ev-sync")}}});
+                                                      m.day().blocksByAccount[me] = {brx::BusyBlock{
+                                                          QStringLiteral("ev-sync"), QStringLiteral("Design sync"),
+                                                          mine.start, mine.end()}};
+                                                      brx::MoveOffer offer;
+                                                      offer.loopID = l.id;
+                                                      offer.eventID = QStringLiteral("ev-sync");
+                                                      offer.account = me;
+                                                      offer.title = QStringLiteral("Design sync");
+                                                      offer.from = mine;
+                                                      offer.state = brx::MoveOffer::State::slot(
+                                                          {invited.start + 7200, 3600});
+                                                      m.day().setMoveOffer(offer);
+                                                  }}));
     cases.push_back(panelCase("agent-ask", {[](brx::AppModel&, Loop& l) {
                                                 l.id = QStringLiteral("claude:ask");
                                                 l.source = Loop::Source::claudeCode;

@@ -194,4 +194,8 @@ QString day::confirmMoveHelp(const std::optional<MoveOffer>& offer, Timestamp no
            QStringLiteral(", with Undo.\nOnly your calendar changes: no one else is on it.");
 }
 
+QString day::cancelMoveHelp() {
+    return QStringLiteral("Close this without moving anything");
+}
+
 } // namespace brx

@@ -49,5 +49,7 @@ QString moveFailureText(const RequestError& error, const QString& title);
 // The tooltip of confirming the move: the entry and its new time while the
 // offer has a slot, else "Move it to the time shown, with Undo".
 QString confirmMoveHelp(const std::optional<MoveOffer>& offer, Timestamp now, const Calendar& calendar);
+// The tooltip of cancelling the move.
+QString cancelMoveHelp();
 
 } // namespace brx::day

@@ -2,6 +2,7 @@
 
 #include "agents/AgentLaunch.h"
 #include "day/HoldTime.h"
+#include "day/MoveOffers.h"
 #include "day/TimeProposals.h"
 #include "foundation/Text.h"
 #include "list/CardAction.h"
@@ -116,12 +117,14 @@ PanelButtons panelButtons(const AppModel& model, const Loop& card) {
             doing.push_back(B::openInTerminal);
     if (offeredTimesGone(model, card))
         doing.push_back(B::draftAgain);
-    // Still missing: finding the clash of an invitation on the calendar;
-    // until it exists it is not offered.
     if (card.proposal)
         doing.push_back(B::dropProposal);
     else if (day::canProposeOtherTimes(model, card))
         doing.push_back(B::proposeTime);
+    // The user's own entry an invitation clashes with can move, while no other
+    // times are being proposed instead.
+    if (!card.proposal && day::movableClash(model, card))
+        doing.push_back(B::moveClash);
     if (card.hold)
         doing.push_back(B::removeHold);
     else if (day::canHoldTime(model, card))

@@ -1,5 +1,6 @@
 #include "list/CardView.h"
 
+#include "day/CalendarPreview.h"
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
 #include "list/AgentAnswerRow.h"
@@ -159,6 +160,7 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&model_.sources(), &SourcesState::threadBriefsChanged, this, again);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
+    holdPreview_ = new CalendarPreviewView(model_, CalendarPreviewView::Hold, loopId_, this);
     connect(this, &LoopCardView::threadBriefDue, this,
             [this](const QString& id) { triage::startThreadBrief(model_, id); });
     refresh();

@@ -32,6 +32,8 @@ namespace brx {
 
 class AppModel;
 class AgentAnswerRowView;
+class CalendarPreviewView;
+Q_MOC_INCLUDE("day/CalendarPreview.h")
 Q_MOC_INCLUDE("list/AgentAnswerRow.h")
 class ItemPageView;
 Q_MOC_INCLUDE("list/ItemPage.h")
@@ -145,6 +147,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY detailSlotsChanged)
     // The draft slots' own part: the draft, its options and where it goes.
     Q_PROPERTY(brx::CardDraftView* draft READ draft CONSTANT)
+    // The calendar hold being offered for the card.
+    Q_PROPERTY(brx::CalendarPreviewView* holdPreview READ holdPreview CONSTANT)
 
     // What a screen reader gets.
     Q_PROPERTY(QString spokenSummary READ spokenSummary NOTIFY changed)
@@ -260,6 +264,7 @@ class LoopCardView : public QObject {
     }
 
     CardDraftView* draft();
+    CalendarPreviewView* holdPreview() const { return holdPreview_; }
 
     QString actionRow() const { return list::actionRowName(row_.row); }
     QString actionRowFile() const { return list::actionRowFile(row_.row); }
@@ -361,6 +366,7 @@ class LoopCardView : public QObject {
     QString sendKeyHint_;
     AgentAnswerRowView* agentRow_ = nullptr;
     CardDraftView* draft_ = nullptr;
+    CalendarPreviewView* holdPreview_ = nullptr;
     LoopCardChoices* choices_ = nullptr;
     ThreadBriefViewModel* threadBrief_ = nullptr;
     triage::WroteAgainLineModel* wroteAgain_ = nullptr;

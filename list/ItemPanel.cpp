@@ -1,5 +1,6 @@
 #include "list/ItemPanel.h"
 
+#include "day/CalendarPreview.h"
 #include "list/HandOffRows.h"
 #include "list/ItemContextSections.h"
 #include "list/ItemPanelButtons.h"
@@ -88,13 +89,19 @@ ItemPanelModel::ItemPanelModel(AppModel& model, QObject* parent)
       keyFacts_(new KeyFactsView(*body_, this)), handOffRows_(new HandOffRowsView(*body_, this)),
       actionRow_(new PanelActionRowView(*body_, this)), composer_(new ReplyComposerView(*body_, this)),
       recipients_(new PanelRecipientsView(*body_, this)), context_(new ItemContextSectionsView(*body_, this)),
-      thenTray_(new ThenTrayView(*body_, this)) {
+      thenTray_(new ThenTrayView(*body_, this)),
+      holdPreview_(new CalendarPreviewView(model, CalendarPreviewView::Hold, QString(), this)),
+      movePreview_(new CalendarPreviewView(model, CalendarPreviewView::Move, QString(), this)) {
     connect(body_, &windows::ItemBody::changed, this, &ItemPanelModel::refresh);
     // The send notice names what to look at in the reply as it is typed.
     connect(body_, &windows::ItemBody::draftChanged, this, [this] {
         actionRow_->setReason(body_->loop() ? list::lookFirstNote(*body_) : std::nullopt);
     });
     connect(body_, &windows::ItemBody::loopIdChanged, this, &ItemPanelModel::remakePicker);
+    connect(body_, &windows::ItemBody::loopIdChanged, this, [this] {
+        holdPreview_->setLoopId(body_->loopId());
+        movePreview_->setLoopId(body_->loopId());
+    });
     connect(body_, &windows::ItemBody::motionAsked, this, &ItemPanelModel::motionAsked);
     connect(body_, &windows::ItemBody::refocusListAsked, this, &ItemPanelModel::refocusListAsked);
     connect(body_, &windows::ItemBody::chosenAsked, this, &ItemPanelModel::chosenAsked);
@@ -113,7 +120,8 @@ ItemPanelModel::~ItemPanelModel() {
     // before the body they read.
     body_->saveTypedDraft();
     for (QObject* view : std::initializer_list<QObject*>{headline_, message_, keyFacts_, handOffRows_, actionRow_,
-                                                         composer_, recipients_, context_, thenTray_})
+                                                         composer_, recipients_, context_, thenTray_,
+                                                         holdPreview_, movePreview_})
         delete view;
 }
 

@@ -10,7 +10,7 @@
 //
 // Still missing, each drawn as nothing until it is built: the agent's
 // questions and the next-prompt composer, the hand-off picker and note, the
-// in-hand notes, the hold and move previews and the hand-off steps.
+// in-hand notes and the hand-off steps.
 
 #include "ui/GlassActions.h"
 
@@ -26,6 +26,8 @@
 namespace brx {
 
 class AppModel;
+class CalendarPreviewView;
+Q_MOC_INCLUDE("day/CalendarPreview.h")
 class HandOffRowsView;
 Q_MOC_INCLUDE("list/HandOffRows.h")
 class ItemContextSectionsView;
@@ -162,6 +164,9 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(bool showsContext READ showsContext NOTIFY changed)
     Q_PROPERTY(brx::ItemContextSectionsView* context READ context CONSTANT)
     Q_PROPERTY(brx::ThenTrayView* thenTray READ thenTray CONSTANT)
+    // The calendar hold and the move being offered for the item.
+    Q_PROPERTY(brx::CalendarPreviewView* holdPreview READ holdPreview CONSTANT)
+    Q_PROPERTY(brx::CalendarPreviewView* movePreview READ movePreview CONSTANT)
 
     Q_PROPERTY(double columnSpacing READ columnSpacing CONSTANT)
     Q_PROPERTY(double padX READ padX CONSTANT)
@@ -222,6 +227,8 @@ class ItemPanelModel : public QObject {
     bool showsContext() const { return shown_.context; }
     ItemContextSectionsView* context() const { return context_; }
     ThenTrayView* thenTray() const { return thenTray_; }
+    CalendarPreviewView* holdPreview() const { return holdPreview_; }
+    CalendarPreviewView* movePreview() const { return movePreview_; }
 
     static double columnSpacing() { return list::ItemPanelLayout::columnSpacing; }
     static double padX() { return list::ItemPanelLayout::padX; }
@@ -280,6 +287,8 @@ class ItemPanelModel : public QObject {
     PanelRecipientsView* recipients_;
     ItemContextSectionsView* context_;
     ThenTrayView* thenTray_;
+    CalendarPreviewView* holdPreview_;
+    CalendarPreviewView* movePreview_;
     bool hasItem_ = false;
     list::ItemPanelSlots shown_;
     QString clusterLabel_;

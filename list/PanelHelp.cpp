@@ -524,7 +524,7 @@ QString touchHelp(const AppModel& model, const PanelTouch& touch, const Loop& ca
     case Touch::confirmMove:
         return day::confirmMoveHelp(model.day().moveOffer(), model.core().exactNow, Calendar::current());
     case Touch::cancelMove:
-        return QStringLiteral("Close this without moving anything");
+        return day::cancelMoveHelp();
     case Touch::sendHandOff:
         return sendHandOffHelp(model, card);
     case Touch::handOffInGmail: {

@@ -42,8 +42,6 @@ struct PillFacts {
 };
 
 // Reads the facts of `card` from the model.
-// Still missing: finding the calendar entry an invitation clashes with
-// comes with the invitation finder; until then there is no clash title.
 PillFacts pillFacts(const AppModel& model, const Loop& card);
 
 struct WorkPill {

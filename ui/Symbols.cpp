@@ -31,6 +31,8 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("clock"), QStringLiteral("◷")},
         {QStringLiteral("moon.zzz"), QStringLiteral("☾")},
         {QStringLiteral("calendar"), QStringLiteral("▦")},
+        {QStringLiteral("calendar.badge.plus"), QStringLiteral("▦")},
+        {QStringLiteral("calendar.day.timeline.right"), QStringLiteral("⇥")},
         {QStringLiteral("envelope"), QStringLiteral("✉")},
         {QStringLiteral("envelope.fill"), QStringLiteral("✉")},
         {QStringLiteral("bubble.left"), QStringLiteral("✎")},

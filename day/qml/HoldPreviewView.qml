@@ -1,16 +1,9 @@
 import QtQuick
 import Brenvix
 
-// The preview of a calendar hold being placed for a card, in the state the
-// card saw: "finding", "slot", "adding", "failed" or "noTime".
-//
-// Still missing: the found time with its buttons, and the words of each
-// state; they come with calendar holds. Until then the preview takes no
-// room.
-Item {
-    property LoopCardView card
-    property string holdState
-    // The message of a failed hold.
-    property string stateText
-    implicitHeight: 0
+// The preview of a calendar hold for a card: finding a free time, the time
+// found with Hold, Another time and Cancel, adding it, a failure with Try
+// again, or no free time. Takes no room while the model's hold preview is
+// another card's.
+CalendarPreviewBox {
 }

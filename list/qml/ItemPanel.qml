@@ -111,6 +111,20 @@ Item {
                         width: column.width
                         view: root.panel.composer
                     }
+                    // 6, 7: the calendar hold and the move being offered,
+                    // each coming in with a fade.
+                    HoldPreviewView {
+                        width: column.width
+                        view: root.panel.holdPreview
+                        onVisibleChanged: if (visible) holdFade.restart()
+                        NumberAnimation on opacity { id: holdFade; running: false; from: 0; to: 1; duration: Theme.changeDuration }
+                    }
+                    MovePreviewView {
+                        width: column.width
+                        view: root.panel.movePreview
+                        onVisibleChanged: if (visible) moveFade.restart()
+                        NumberAnimation on opacity { id: moveFade; running: false; from: 0; to: 1; duration: Theme.changeDuration }
+                    }
                     // 9: who the reply goes to.
                     PanelRecipients {
                         visible: root.panel.showsRecipients && view.form !== "none"

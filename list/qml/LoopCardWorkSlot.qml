@@ -163,9 +163,7 @@ Item {
         id: holdPreview
         HoldPreviewView {
             width: parent ? parent.width : 0
-            card: root.card
-            holdState: root.work.state
-            stateText: root.work.stateText
+            view: root.card.holdPreview
         }
     }
 

@@ -1,0 +1,119 @@
+#include "day/CalendarPreview.h"
+
+#include "day/HoldTime.h"
+#include "list/PanelDispatch.h"
+#include "list/PanelTouch.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <tuple>
+
+namespace brx {
+
+CalendarPreviewView::CalendarPreviewView(AppModel& model, Kind kind, QString loopId, QObject* parent)
+    : QObject(parent), model_(model), kind_(kind), loopId_(std::move(loopId)) {
+    auto again = [this] { refresh(); };
+    if (kind_ == Hold)
+        connect(&model_.day(), &DayState::holdPreviewChanged, this, again);
+    else
+        connect(&model_.day(), &DayState::moveOfferChanged, this, again);
+    // The card's title and estimate, and the day words of the times.
+    connect(&model_.core(), &CoreState::loopsChanged, this, again);
+    connect(&model_.core(), &CoreState::shownNowChanged, this, again);
+    refresh();
+}
+
+void CalendarPreviewView::setLoopId(const QString& id) {
+    if (id == loopId_)
+        return;
+    loopId_ = id;
+    refresh();
+}
+
+void CalendarPreviewView::refresh() {
+    const auto seen = std::make_tuple(shown_, rows_);
+    const Timestamp now = model_.core().exactNow;
+    const Calendar calendar = Calendar::current();
+    shown_ = false;
+    rows_ = {};
+    if (kind_ == Hold) {
+        const std::optional<HoldPreview>& preview = model_.day().holdPreview();
+        const Loop* card = preview && preview->loopID == loopId_ ? model_.findLoop(loopId_) : nullptr;
+        if (card) {
+            shown_ = true;
+            rows_ = day::previewRows(*card, preview->state, now, calendar);
+        }
+    } else if (const std::optional<MoveOffer>& offer = model_.day().moveOffer(); offer && offer->loopID == loopId_) {
+        shown_ = true;
+        rows_ = day::moveRows(*offer, now, calendar);
+    }
+    if (seen != std::make_tuple(shown_, rows_))
+        emit changed();
+}
+
+QVariantList CalendarPreviewView::buttons() const {
+    QVariantList out;
+    for (const day::PreviewButton& button : rows_.buttons)
+        out.append(QVariantMap{{QStringLiteral("title"), button.title},
+                               {QStringLiteral("tooltip"), button.tooltip},
+                               {QStringLiteral("soft"), button.soft},
+                               {QStringLiteral("sea"), button.sea},
+                               {QStringLiteral("action"), int(button.action)}});
+    return out;
+}
+
+QString CalendarPreviewView::spoken() const {
+    QStringList parts;
+    for (const QString& part : {rows_.when, rows_.detail, rows_.message})
+        if (!part.isEmpty())
+            parts.append(part);
+    return parts.join(QStringLiteral(". "));
+}
+
+void CalendarPreviewView::press(int action) {
+    if (action < int(day::PreviewAction::hold) || action > int(day::PreviewAction::cancelMove))
+        return;
+    press(day::PreviewAction(action));
+}
+
+void CalendarPreviewView::press(day::PreviewAction action) {
+    using A = day::PreviewAction;
+    const QPointer<AppModel> model(&model_);
+    const std::optional<HoldPreview>& preview = model_.day().holdPreview();
+    const bool ours = preview && preview->loopID == loopId_;
+    switch (action) {
+    case A::hold: {
+        if (!ours)
+            return;
+        QCoro::Task<> task = day::confirmHold(model);
+        Q_UNUSED(task); // runs on; the preview shows how it goes
+        return;
+    }
+    case A::anotherTime: {
+        // Only after the end of the time shown, so presses walk forward.
+        if (!ours || preview->state.kind != HoldPreview::State::Kind::slot || !preview->state.interval)
+            return;
+        QCoro::Task<> task = day::previewHold(model, loopId_, preview->state.interval->end());
+        Q_UNUSED(task);
+        return;
+    }
+    case A::tryAgain: {
+        if (!ours)
+            return;
+        QCoro::Task<> task = day::previewHold(model, loopId_, std::nullopt);
+        Q_UNUSED(task);
+        return;
+    }
+    case A::cancelHold:
+        if (ours)
+            model_.day().setHoldPreview(std::nullopt);
+        return;
+    case A::move: list::handlePanelTouch(model_, PanelTouch::Case::confirmMove, loopId_); return;
+    case A::cancelMove: list::handlePanelTouch(model_, PanelTouch::Case::cancelMove, loopId_); return;
+    }
+}
+
+} // namespace brx
