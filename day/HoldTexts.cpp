@@ -3,6 +3,7 @@
 #include "day/CalendarPlan.h"
 
 #include "foundation/Text.h"
+#include "foundation/ZonedDateText.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
 #include "model/records/FirstName.h"
@@ -21,8 +22,7 @@ constexpr qsizetype kLongestHoldTitle = 100;
 } // namespace
 
 QString day::calendarTimeText(Timestamp t, const Calendar& calendar) {
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::floor(t.unixSeconds())), calendar.timeZone);
-    return QLocale().toString(local.time(), QLocale::ShortFormat);
+    return timeOfDayText(Timestamp::fromUnixSeconds(std::floor(t.unixSeconds())), QLocale(), calendar.timeZone);
 }
 
 QString day::holdTitle(const Loop& loop) {

@@ -21,7 +21,7 @@ namespace brx::day {
 QString holdTitle(const Loop& loop);
 
 // A time of day in the calendar's zone, in the locale's short style, such
-// as "9:00 AM".
+// as "9:00\u202FAM": the one short time of the app's texts.
 QString calendarTimeText(Timestamp t, const Calendar& calendar);
 
 // A slot's label: "Today", "Tomorrow" or the weekday, then its start and end

@@ -233,7 +233,7 @@ TEST_F(HoldClashes, WithTheSettingOffOneHoldIsAskedAboutAtATime) {
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].identifier, QStringLiteral("clash:h1"));
     EXPECT_EQ(posted[0].title, QStringLiteral("A meeting landed on \u201CFocus h1\u201D"));
-    EXPECT_EQ(posted[0].body, QStringLiteral("Move it to 8:45 AM? Answer in Brenvix."));
+    EXPECT_EQ(posted[0].body, QStringLiteral("Move it to 8:45\u202FAM? Answer in Brenvix."));
     EXPECT_EQ(posted[0].kind, NotifierKind::heldTime);
     EXPECT_EQ(day().movedHolds.at(kH1), at(8));
     EXPECT_FALSE(day().movedHolds.contains(kH2));
@@ -257,7 +257,7 @@ TEST_F(HoldClashes, TheQuestionNamesTomorrowWhenTodayIsFull) {
     meet(meeting(QStringLiteral("m1"), span(8.75, 16.5)));
     pass();
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].body, QStringLiteral("Move it to tomorrow at 8:45 AM? Answer in Brenvix."));
+    EXPECT_EQ(posted[0].body, QStringLiteral("Move it to tomorrow at 8:45\u202FAM? Answer in Brenvix."));
 }
 
 TEST_F(HoldClashes, WithTheSettingOnEachMovedHoldTakesItsTimeFromTheNext) {
@@ -329,7 +329,7 @@ TEST_F(HoldClashes, APendingQuestionIsWithdrawnWhenItNoLongerStands) {
     EXPECT_EQ(day().holdClash()->to, span(11.5, 12.5));
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[1].identifier, QStringLiteral("clash:h1"));
-    EXPECT_EQ(posted[1].body, QStringLiteral("Move it to 11:30 AM? Answer in Brenvix."));
+    EXPECT_EQ(posted[1].body, QStringLiteral("Move it to 11:30\u202FAM? Answer in Brenvix."));
 
     // The hold no longer clashes: withdrawn silently, still left alone for
     // the hour.
@@ -374,17 +374,17 @@ TEST_F(HoldClashes, AnAnswerEndsTheQuestionAndMovesOrKeepsTheHold) {
     } cases[] = {
         {"no question pending", false, true, false, {}, {}, {}, nullptr},
         {"move while the time is free", true, true, false, {}, {}, {{kH1, span(8.75, 9.75), false}},
-         "Moved \u201CFocus h1\u201D to Today, 8:45 AM \u2013 9:45 AM: a meeting landed on it"},
+         "Moved \u201CFocus h1\u201D to Today, 8:45\u202FAM \u2013 9:45\u202FAM: a meeting landed on it"},
         {"move after the time was taken", true, true, false, meeting(QStringLiteral("m2"), span(8.5, 10)),
          std::vector<DateInterval>{}, {{kH1, span(11.5, 12.5), false}},
-         "Moved \u201CFocus h1\u201D to Today, 11:30 AM \u2013 12:30 PM: a meeting landed on it"},
+         "Moved \u201CFocus h1\u201D to Today, 11:30\u202FAM \u2013 12:30\u202FPM: a meeting landed on it"},
         {"no free time left", true, true, false, meeting(QStringLiteral("m2"), span(8.5, 10)),
          std::vector<DateInterval>{span(0, 24 * 8)}, {},
          "Couldn't find another free time for it; it stays where it is"},
         {"taken and the busy read fails", true, true, false, meeting(QStringLiteral("m2"), span(8.5, 10)),
          std::nullopt, {}, nullptr},
         {"move always", true, true, true, {}, {}, {{kH1, span(8.75, 9.75), false}},
-         "Moved \u201CFocus h1\u201D to Today, 8:45 AM \u2013 9:45 AM: a meeting landed on it"},
+         "Moved \u201CFocus h1\u201D to Today, 8:45\u202FAM \u2013 9:45\u202FAM: a meeting landed on it"},
         {"keep", true, false, false, {}, {}, {}, nullptr},
     };
     for (const auto& c : cases) {

@@ -48,14 +48,18 @@ TEST(HoldTexts, SlotAndReasonLines) {
     const Calendar calendar{kNewYork};
     const Timestamp now = ny(10, 23, 0);
     const auto slot = [](Timestamp s, Timestamp e) { return DateInterval{s, e - s}; };
-    EXPECT_EQ(day::slotLabel(slot(ny(10, 23, 15), ny(10, 23, 45)), now, calendar), "Today, 11:15 PM \u2013 11:45 PM");
-    EXPECT_EQ(day::slotLabel(slot(ny(11, 9, 0), ny(11, 9, 30)), now, calendar), "Tomorrow, 9:00 AM \u2013 9:30 AM");
-    EXPECT_EQ(day::slotLabel(slot(ny(13, 14, 0), ny(13, 15, 0)), now, calendar), "Friday, 2:00 PM \u2013 3:00 PM");
+    EXPECT_EQ(day::slotLabel(slot(ny(10, 23, 15), ny(10, 23, 45)), now, calendar), "Today, 11:15\u202FPM \u2013 11:45\u202FPM");
+    EXPECT_EQ(day::slotLabel(slot(ny(11, 9, 0), ny(11, 9, 30)), now, calendar), "Tomorrow, 9:00\u202FAM \u2013 9:30\u202FAM");
+    EXPECT_EQ(day::slotLabel(slot(ny(13, 14, 0), ny(13, 15, 0)), now, calendar), "Friday, 2:00\u202FPM \u2013 3:00\u202FPM");
     HoldRef hold;
     hold.start = ny(10, 23, 15);
-    EXPECT_EQ(day::holdReasonText(hold, now, calendar), "On your calendar at 11:15 PM");
+    EXPECT_EQ(day::holdReasonText(hold, now, calendar), "On your calendar at 11:15\u202FPM");
     hold.start = ny(12, 14, 0);
-    EXPECT_EQ(day::holdReasonText(hold, now, calendar), "On your calendar Thu at 2:00 PM");
+    EXPECT_EQ(day::holdReasonText(hold, now, calendar), "On your calendar Thu at 2:00\u202FPM");
+
+    // Without a language set up the times still have no seconds.
+    const test::ScopedLocale plain{QLocale::c()};
+    EXPECT_EQ(day::calendarTimeText(ny(11, 9, 0), calendar), "9:00\u202FAM");
 }
 
 TEST(HoldTexts, ErrorTexts) {

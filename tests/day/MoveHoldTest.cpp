@@ -191,12 +191,12 @@ TEST_F(MoveHold, MovesAreReportedByAToastAndANotification) {
         const char* title; // none: nothing posted
         const char* body;
     } cases[] = {
-        {"one hold", {h1}, true, false, "Moved \u201CFocus h1\u201D to Tomorrow, 3:00 PM \u2013 4:00 PM: a meeting landed on it",
-         "Moved \u201CFocus h1\u201D", "A meeting landed on it. Now Tomorrow, 3:00 PM \u2013 4:00 PM."},
+        {"one hold", {h1}, true, false, "Moved \u201CFocus h1\u201D to Tomorrow, 3:00\u202FPM \u2013 4:00\u202FPM: a meeting landed on it",
+         "Moved \u201CFocus h1\u201D", "A meeting landed on it. Now Tomorrow, 3:00\u202FPM \u2013 4:00\u202FPM."},
         {"two holds", {h2, h1}, true, false, "Moved 2 holds: meetings landed on them", "Moved 2 holds",
          "Meetings landed on them."},
         {"not told", {h2, h1}, false, false, "Moved 2 holds: meetings landed on them", nullptr, nullptr},
-        {"held-time notices muted", {h2}, true, true, "Moved \u201CFocus h2\u201D to Today, 4:00 PM \u2013 5:00 PM: a meeting landed on it",
+        {"held-time notices muted", {h2}, true, true, "Moved \u201CFocus h2\u201D to Today, 4:00\u202FPM \u2013 5:00\u202FPM: a meeting landed on it",
          nullptr, nullptr},
         {"first no longer held", {gone, h1}, true, false, nullptr, nullptr, nullptr},
         {"none", {}, true, false, nullptr, nullptr, nullptr},
@@ -238,10 +238,10 @@ TEST_F(MoveHold, ANewTimeIsNamedByItsDayAndStart) {
         double startHour; // from Thu 2025-01-16 00:00 UTC; now is 08:00 UTC
         const char* words;
     } cases[] = {
-        {"later today", "UTC", 15.5, "3:30 PM"},
-        {"tomorrow", "UTC", 24 + 9, "tomorrow at 9:00 AM"},
-        {"later days", "UTC", 48 + 9, "Saturday at 9:00 AM"},
-        {"the zone's day, not UTC's", "America/Los_Angeles", 24 + 7, "11:00 PM"},
+        {"later today", "UTC", 15.5, "3:30\u202FPM"},
+        {"tomorrow", "UTC", 24 + 9, "tomorrow at 9:00\u202FAM"},
+        {"later days", "UTC", 48 + 9, "Saturday at 9:00\u202FAM"},
+        {"the zone's day, not UTC's", "America/Los_Angeles", 24 + 7, "11:00\u202FPM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -264,7 +264,7 @@ TEST_F(MoveOffers, ConfirmingMovesTheEntryWhenItIsTheUsersAlone) {
     offer();
     ASSERT_EQ(state()->kind, MoveOffer::State::Kind::slot);
     EXPECT_EQ(day::confirmMoveHelp(model.day().moveOffer(), at(8), Calendar::current()),
-              QStringLiteral("Move \u201CDesign\u201D to Today, 8:45 AM \u2013 9:45 AM, with Undo.\n"
+              QStringLiteral("Move \u201CDesign\u201D to Today, 8:45\u202FAM \u2013 9:45\u202FAM, with Undo.\n"
                              "Only your calendar changes: no one else is on it."));
     test::finish(day::confirmMove(&model));
 
@@ -279,7 +279,7 @@ TEST_F(MoveOffers, ConfirmingMovesTheEntryWhenItIsTheUsersAlone) {
     EXPECT_FALSE(day::movableClash(model, *model.findLoop(kCard)));
     EXPECT_EQ(model.day().blocksByAccount[kMe][0].start, at(8.75));
     ASSERT_TRUE(model.core().toast());
-    EXPECT_EQ(model.core().toast()->text, QStringLiteral("Moved \u201CDesign\u201D to Today, 8:45 AM \u2013 9:45 AM"));
+    EXPECT_EQ(model.core().toast()->text, QStringLiteral("Moved \u201CDesign\u201D to Today, 8:45\u202FAM \u2013 9:45\u202FAM"));
     ASSERT_EQ(model.core().toast()->undoMoves.size(), 1u);
     EXPECT_TRUE(model.core().toast()->undoMoves[0] ==
                 (MovedHold{QStringLiteral("b1"), kMe, span(10, 11), span(8.75, 9.75)}));

@@ -157,9 +157,9 @@ TEST(PlacePlan, ThreeMorningsNextWeekAreThreeHoldsOfOnePlan) {
     }
 
     EXPECT_EQ(w.toastText(), QStringLiteral("Held 3 times: ") +
-                                 icuAndList({QStringLiteral("Mon 9:00 AM"), QStringLiteral("Wed 9:00 AM"),
-                                             QStringLiteral("Fri 9:00 AM")}));
-    EXPECT_EQ(w.toastText(), u"Held 3 times: Mon 9:00 AM, Wed 9:00 AM, and Fri 9:00 AM");
+                                 icuAndList({QStringLiteral("Mon 9:00\u202FAM"), QStringLiteral("Wed 9:00\u202FAM"),
+                                             QStringLiteral("Fri 9:00\u202FAM")}));
+    EXPECT_EQ(w.toastText(), u"Held 3 times: Mon 9:00\u202FAM, Wed 9:00\u202FAM, and Fri 9:00\u202FAM");
     EXPECT_EQ(w.undoIds(), (std::vector<QString>{"e1", "e2", "e3"}));
     ASSERT_EQ(w.model->core().toast()->undoCalendar.size(), 3u);
     EXPECT_EQ(w.model->core().toast()->undoCalendar[1],

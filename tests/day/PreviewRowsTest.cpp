@@ -79,7 +79,7 @@ TEST_F(PreviewRows, HoldPreviewRowsPerState) {
     const day::PreviewRows slot = day::previewRows(card, HS::slot(span(33, 33.5), kMe), now, calendar);
     EXPECT_FALSE(slot.busy);
     EXPECT_EQ(slot.symbol, QStringLiteral("calendar.badge.plus"));
-    EXPECT_EQ(slot.when, QStringLiteral("Tomorrow, 9:00 AM \u2013 9:30 AM"));
+    EXPECT_EQ(slot.when, QStringLiteral("Tomorrow, 9:00\u202FAM \u2013 9:30\u202FAM"));
     // The title is the hold's own, outside text kept as it is (the view draws
     // it as plain text).
     EXPECT_EQ(slot.detail, QStringLiteral("\u201CReply to Ana: Contract <b>draft</b>\u201D on your calendar. Others "
@@ -134,12 +134,12 @@ TEST_F(PreviewRows, MovePreviewRowsPerState) {
     const MoveOffer found = offer(MS::slot(span(13, 14)));
     const day::PreviewRows slot = day::moveRows(found, now, calendar);
     EXPECT_EQ(slot.symbol, QStringLiteral("calendar.day.timeline.right"));
-    EXPECT_EQ(slot.when, QStringLiteral("Today, 1:00 PM \u2013 2:00 PM"));
-    EXPECT_EQ(slot.detail, QStringLiteral("\u201CDesign\u201D moves here from Today, 10:00 AM \u2013 11:00 AM. Only "
+    EXPECT_EQ(slot.when, QStringLiteral("Today, 1:00\u202FPM \u2013 2:00\u202FPM"));
+    EXPECT_EQ(slot.detail, QStringLiteral("\u201CDesign\u201D moves here from Today, 10:00\u202FAM \u2013 11:00\u202FAM. Only "
                                           "your calendar changes."));
     ASSERT_EQ(titles(slot), (std::vector<QString>{"Move", "Cancel"}));
     EXPECT_TRUE(slot.buttons[0].soft && slot.buttons[0].sea);
-    EXPECT_EQ(slot.buttons[0].tooltip, QStringLiteral("Move \u201CDesign\u201D to Today, 1:00 PM \u2013 2:00 PM, "
+    EXPECT_EQ(slot.buttons[0].tooltip, QStringLiteral("Move \u201CDesign\u201D to Today, 1:00\u202FPM \u2013 2:00\u202FPM, "
                                                       "with Undo.\nOnly your calendar changes: no one else is on it."));
     EXPECT_EQ(slot.buttons[1], (day::PreviewButton{"Cancel", cancelTip, false, false, PreviewAction::cancelMove}));
 
@@ -282,7 +282,7 @@ TEST_F(PreviewPresses, TheMoveButtonOpensTheOfferAndGoesOnceTheEntryHasMoved) {
     CalendarPreviewView view(model, CalendarPreviewView::Move, invite.id);
     list::handlePanelTouch(model, PanelTouch::button(PanelButton::Case::moveClash), invite.id);
     ASSERT_TRUE(test::spinUntil([&] { return view.shown() && !view.busy(); }));
-    EXPECT_EQ(view.when(), QStringLiteral("Today, 8:45 AM \u2013 9:45 AM"));
+    EXPECT_EQ(view.when(), QStringLiteral("Today, 8:45\u202FAM \u2013 9:45\u202FAM"));
     view.press(PreviewAction::move);
     ASSERT_TRUE(test::spinUntil([&] { return !view.shown(); }));
     EXPECT_EQ(moves, 1);
