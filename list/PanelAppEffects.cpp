@@ -4,6 +4,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
+#include "day/CalendarHolds.h"
 #include "day/HoldTime.h"
 #include "day/MoveOffers.h"
 #include "day/OpenSlots.h"
@@ -166,13 +167,15 @@ class AppPanelEffects final : public PanelEffects {
             model_.day().setHandingOff(std::nullopt);
     }
 
-    QCoro::Task<> holdTime(QString id) override { return day::holdTime(QPointer<AppModel>(&model_), id, std::nullopt); }
+    QCoro::Task<> holdTime(QString id) override {
+        return day::previewHold(QPointer<AppModel>(&model_), id, std::nullopt);
+    }
     QCoro::Task<> redraftWithOpenTimes(QString id) override {
         return day::rewriteWithFreeTimes(QPointer<AppModel>(&model_), id);
     }
-    // Still missing: taking a hold off the calendar; until it exists the
-    // hold stays.
-    QCoro::Task<> removeHold(QString, bool) override { co_return; }
+    QCoro::Task<> removeHold(QString id, bool announce) override {
+        return day::removeHold(QPointer<AppModel>(&model_), id, announce);
+    }
     // Still missing: drafting a time proposal and notes to the reporters;
     // until they exist nothing is drafted.
     QCoro::Task<Result> draftTimeProposal(QString) override { co_return Result(); }
