@@ -1,8 +1,16 @@
 #include "day/CalendarHolds.h"
 
+#include "day/CalendarClient.h"
+#include "day/HeldTimes.h"
+#include "day/HoldTexts.h"
+#include "day/StuckHolds.h"
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/TickGate.h"
+
+#include <variant>
 
 namespace brx {
 
@@ -10,16 +18,73 @@ namespace {
 
 Toast holdTakenOffToast(Timestamp now) { return Toast::plain(QStringLiteral("Hold taken off your calendar"), now); }
 
+// The event is gone already: a refusal with 404 or 410.
+bool holdEventGone(const RequestError& error) {
+    const APIError* api = std::get_if<APIError>(&error);
+    return api && api->kind == APIError::Kind::http && (api->status == 404 || api->status == 410);
+}
+
+// The calendar of the hold's account; none when no connected account has its
+// address, which is noted as a stuck hold without counting as a try.
+std::shared_ptr<CalendarClient> holdCalendar(AppModel& model, const HoldRef& hold, const std::optional<QString>& title) {
+    const GoogleAccount* account = googleAccountNamed(model.sources().googleAccounts(), hold.account);
+    if (!account) {
+        day::noteHoldStillOut(model, hold, title, /*counts=*/false);
+        return nullptr;
+    }
+    return calendarClient(model, *account);
+}
+
 } // namespace
 
-QCoro::Task<> day::takeOffCardHold(QPointer<AppModel> model, QString id, bool announce) {
+QCoro::Task<> day::removeHold(QPointer<AppModel> model, QString id, bool announce) {
     if (!model) co_return;
     const Loop* card = model->findLoop(id);
     if (!card || !card->hold) co_return;
     const HoldRef hold = *card->hold;
     list::dropLoopHold(*model, id);
-    co_await takeOffHold(model, hold);
+    co_await takeHoldOff(model, hold, std::nullopt);
     if (model && announce) model->showToast(holdTakenOffToast(model->core().exactNow));
+}
+
+QCoro::Task<> day::takeHoldOff(QPointer<AppModel> model, HoldRef hold, std::optional<QString> title) {
+    if (!model) co_return;
+    dropHeldTime(*model, hold);
+    const std::shared_ptr<CalendarClient> client = holdCalendar(*model, hold, title);
+    if (!client) co_return;
+    // The client counts an event already gone (404, 410) as deleted.
+    const auto deleted = co_await client->deleteEvent(hold.eventID);
+    if (!model) co_return;
+    if (deleted)
+        forgetHoldStillOut(*model, hold);
+    else
+        noteHoldStillOut(*model, hold, title, isPermanentHoldFailure(deleted.error()));
+}
+
+QCoro::Task<> day::releaseHold(QPointer<AppModel> model, HoldRef hold, std::optional<QString> title) {
+    if (!model) co_return;
+    const std::shared_ptr<CalendarClient> client = holdCalendar(*model, hold, title);
+    if (!client) co_return;
+    const auto meeting = co_await client->hasGuestsOrCall(hold.eventID);
+    if (!model) co_return;
+    if (meeting && *meeting) {
+        // The user turned the hold into a meeting: the event stays.
+        forgetHoldStillOut(*model, hold);
+        co_return;
+    }
+    if (meeting || holdEventGone(meeting.error())) {
+        co_await takeHoldOff(model, std::move(hold), std::move(title));
+        co_return;
+    }
+    noteHoldStillOut(*model, hold, title, isPermanentHoldFailure(meeting.error()));
+}
+
+std::optional<HoldRef> AppModel::releaseHoldOnClose(const Loop& loop) {
+    if (!loop.hold || !(loop.hold->start > core().exactNow))
+        return std::nullopt;
+    const HoldRef hold = *loop.hold;
+    handOff(day::releaseHold(QPointer<AppModel>(this), hold, day::holdTitle(loop)), "releasing a hold");
+    return hold;
 }
 
 } // namespace brx

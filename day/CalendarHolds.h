@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 namespace brx {
@@ -15,13 +16,19 @@ class AppModel;
 
 namespace brx::day {
 
-// Deletes the hold's calendar event in its Google account and drops it from
-// the held times and busy blocks (day/StandIns.cpp).
-QCoro::Task<> takeOffHold(QPointer<AppModel> model, HoldRef hold);
 // When the card `id` has a hold: clears it (the pill and the save follow)
 // and takes it off the calendar; with `announce`, then shows "Hold taken off
-// your calendar" (day/CalendarHolds.cpp).
-QCoro::Task<> takeOffCardHold(QPointer<AppModel> model, QString id, bool announce);
+// your calendar", whether or not the calendar call worked (a failure is
+// retried as a stuck hold).
+QCoro::Task<> removeHold(QPointer<AppModel> model, QString id, bool announce);
+// Lets go of the hold of a card that closed: an event the user has turned
+// into a meeting stays (only its record goes); otherwise the hold is taken
+// off. A failure is recorded as a stuck hold. `title` names it in messages.
+QCoro::Task<> releaseHold(QPointer<AppModel> model, HoldRef hold, std::optional<QString> title);
+// Drops the hold from the model's held times and busy times, then deletes
+// its event. The lists are not put back when the delete fails; the failure
+// is recorded as a stuck hold. The card's own hold is left to the caller.
+QCoro::Task<> takeHoldOff(QPointer<AppModel> model, HoldRef hold, std::optional<QString> title);
 
 // Keeps the hold `eventID` where it is from now on: the mover leaves it
 // alone. The newest 200 such holds are remembered across runs

@@ -1,18 +1,73 @@
-// Which cards may hold time on the calendar, and holding it.
+// Which cards may hold time on the calendar, looking for a time and writing
+// the hold the preview offers.
 
 #include "day/HoldTime.h"
 
+#include "day/BusyTimes.h"
+#include "day/CalendarClient.h"
+#include "day/CalendarEvent.h"
+#include "day/CalendarHolds.h"
+#include "day/FreeSlots.h"
+#include "day/HeldTimes.h"
+#include "day/HoldTexts.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "model/Toast.h"
 
 #include <algorithm>
-
-#include <QLoggingCategory>
+#include <cmath>
 
 namespace brx {
 
 namespace {
-Q_LOGGING_CATEGORY(lcHoldTime, "brenvix.calendar")
+
+const QString kBusyUnread = QStringLiteral("Couldn't read your calendar. Try again in a moment.");
+
+bool holdPreviewIsFor(const AppModel& model, const QString& id) {
+    const std::optional<HoldPreview>& preview = model.day().holdPreview();
+    return preview && preview->loopID == id;
+}
+
+void setHoldPreviewState(AppModel& model, const QString& id, HoldPreview::State state) {
+    model.day().setHoldPreview(HoldPreview{id, std::move(state)});
+}
+
+QString holdDescription(const Loop& card) {
+    return card.counterpart + QStringLiteral(": \u201C") + card.title +
+           QStringLiteral("\u201D\n\nHeld with Brenvix.");
+}
+
+// The card's event among those marked with its id, at its own time; none
+// when the listing found nothing timed.
+std::optional<DateInterval> markedHoldTime(const CalendarEvent& event) {
+    const std::optional<Timestamp> start = event.startTime();
+    const std::optional<Timestamp> end = event.endTime();
+    if (!start || !end || !(*start < *end))
+        return std::nullopt;
+    return DateInterval{*start, *end - *start};
+}
+
+struct WrittenHold {
+    QString eventID;
+    DateInterval slot;
+};
+
+using FoundHold = std::expected<std::optional<WrittenHold>, RequestError>;
+
+// Looks for the card's hold written in `window` by an insert whose answer
+// was lost.
+QCoro::Task<FoundHold> findMarkedHold(std::shared_ptr<CalendarClient> client, QString id, DateInterval window) {
+    const auto listed = co_await client->markedEvents(kHoldMarker, id, window.start, window.end());
+    if (!listed)
+        co_return FoundHold(std::unexpected(listed.error()));
+    for (const CalendarEvent& event : *listed)
+        if (const std::optional<DateInterval> time = markedHoldTime(event))
+            co_return FoundHold(WrittenHold{event.id, *time});
+    co_return FoundHold(std::nullopt);
+}
+
 } // namespace
 
 bool day::canHold(const AppModel& model, const Loop& loop) {
@@ -39,22 +94,124 @@ bool day::canHold(const AppModel& model, const Loop& loop) {
     return false;
 }
 
-// Still missing: the hold preview (looking for a free time, the offered slot)
-// and writing the hold to the Google calendar. Until they exist "Hold time"
-// is not offered, even for a card that `canHold` allows.
-bool day::canHoldTime(const AppModel&, const Loop&) { return false; }
-
-// Still missing: the search and the write of the hold preview.
-QCoro::Task<> day::previewHold(QPointer<AppModel>, QString id, std::optional<Timestamp>) {
-    qCInfo(lcHoldTime) << "Brenvix: looking for a time to hold is not built yet:" << id;
-    co_return;
+double day::holdLength(double minutes) {
+    const double quarters = std::ceil(minutes / 15);
+    if (!(quarters > 1))
+        return 900;
+    return std::min(quarters, 4.0) * 900;
 }
 
-QCoro::Task<> day::confirmHold(QPointer<AppModel>) { co_return; }
+QCoro::Task<> day::previewHold(QPointer<AppModel> model, QString id, std::optional<Timestamp> after) {
+    if (!model)
+        co_return;
+    const Loop* card = model->findLoop(id);
+    if (!card || !canHold(*model, *card))
+        co_return;
+    const std::vector<GoogleAccount>& accounts = model->sources().googleAccounts();
+    std::optional<QString> address;
+    if (const GoogleAccount* own = googleAccountOf(accounts, *card); own && own->email)
+        address = own->email;
+    for (auto a = accounts.begin(); !address && a != accounts.end(); ++a)
+        address = a->email;
+    if (!address)
+        co_return;
+    const double length = holdLength(card->estimatedMinutes());
+    setHoldPreviewState(*model, id, HoldPreview::State::finding());
 
-QCoro::Task<> day::holdTime(QPointer<AppModel>, QString id, std::optional<Timestamp>) {
-    qCInfo(lcHoldTime) << "Brenvix: holding time on the calendar is not built yet:" << id;
-    co_return;
+    const std::optional<std::vector<DateInterval>> busy = co_await loadBusyTimes(*model);
+    if (!model || !holdPreviewIsFor(*model, id))
+        co_return;
+    if (!busy) {
+        setHoldPreviewState(*model, id, HoldPreview::State::failed(kBusyUnread));
+        co_return;
+    }
+    const Timestamp now = model->core().exactNow;
+    const Timestamp from = std::max(after.value_or(now), now + 300);
+    const Preferences& prefs = model->core().prefs();
+    const std::optional<DateInterval> slot =
+        findFreeSlot(*busy, from, int(prefs.morningHour * 60 + prefs.morningMinute),
+                     int(prefs.shutdownHour * 60 + prefs.shutdownMinute), Calendar::current(), length);
+    setHoldPreviewState(*model, id, slot ? HoldPreview::State::slot(*slot, *address) : HoldPreview::State::noTime());
+}
+
+QCoro::Task<> day::confirmHold(QPointer<AppModel> model) {
+    if (!model || !model->day().holdPreview())
+        co_return;
+    const HoldPreview preview = *model->day().holdPreview();
+    if (preview.state.kind != HoldPreview::State::Kind::slot || !preview.state.interval || !preview.state.account)
+        co_return;
+    const QString id = preview.loopID;
+    const DateInterval slot = *preview.state.interval;
+    const QString address = *preview.state.account;
+    const Loop* found = model->findLoop(id);
+    if (!found || found->status != Loop::Status::open)
+        co_return;
+    const GoogleAccount* account = googleAccountNamed(model->sources().googleAccounts(), address);
+    if (!account)
+        co_return;
+    const Loop card = *found;
+    const QString title = holdTitle(card);
+    setHoldPreviewState(*model, id, HoldPreview::State::adding());
+    const std::shared_ptr<CalendarClient> client = calendarClient(*model, *account);
+
+    // An earlier insert for this card whose answer was lost may have been
+    // written after all: it is looked for before anything is written again.
+    std::optional<WrittenHold> written;
+    if (const auto unclear = model->day().holdsMaybeWritten.find(id); unclear != model->day().holdsMaybeWritten.end()) {
+        const FoundHold earlier = co_await findMarkedHold(client, id, unclear->second);
+        if (!model)
+            co_return;
+        if (!earlier) {
+            if (holdPreviewIsFor(*model, id))
+                setHoldPreviewState(*model, id, HoldPreview::State::failed(holdErrorText(earlier.error())));
+            co_return;
+        }
+        written = *earlier;
+        model->day().holdsMaybeWritten.erase(id);
+    }
+    if (!written) {
+        const auto inserted = co_await client->placeHold(title, holdDescription(card), slot.start, slot.end(), id);
+        if (!model)
+            co_return;
+        if (inserted) {
+            written = WrittenHold{*inserted, slot};
+        } else {
+            if (isTransientError(inserted.error())) {
+                model->day().holdsMaybeWritten[id] = slot;
+                const FoundHold after = co_await findMarkedHold(client, id, slot);
+                if (!model)
+                    co_return;
+                if (after && *after) {
+                    written = **after;
+                    model->day().holdsMaybeWritten.erase(id);
+                }
+            }
+            if (!written) {
+                // A listing that failed too reports the insert's own failure.
+                if (holdPreviewIsFor(*model, id))
+                    setHoldPreviewState(*model, id, HoldPreview::State::failed(holdErrorText(inserted.error())));
+                co_return;
+            }
+        }
+    }
+
+    const HoldRef hold{written->eventID, address, written->slot.start, written->slot.end()};
+    noteNewHeldTime(*model, address, HeldTime{hold.eventID, title, hold.start, hold.end, id, false});
+    rebuildHeldTimes(*model);
+    if (holdPreviewIsFor(*model, id))
+        model->day().setHoldPreview(std::nullopt);
+    const Loop* still = model->findLoop(id);
+    if (!still || still->status != Loop::Status::open) {
+        // The card closed while its event was written: the event goes again.
+        co_await takeHoldOff(model, hold, std::nullopt);
+        co_return;
+    }
+    model->changeLoop(id, [&](Loop& loop) { loop.hold = hold; });
+    const Timestamp at = model->core().exactNow;
+    Toast toast = Toast::plain(
+        QStringLiteral("Held on your calendar: ") + slotLabel(written->slot, at, Calendar::current()), at);
+    toast.undoHold = id;
+    model->showToast(std::move(toast));
 }
 
 } // namespace brx

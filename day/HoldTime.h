@@ -1,6 +1,8 @@
 #pragma once
 
-// Holding time on the calendar for a card.
+// Holding time on the calendar for a card: which cards may be held, the one
+// hold preview of the app from looking for a time to the offered slot, and
+// writing the hold it offers.
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
@@ -18,21 +20,22 @@ namespace brx::day {
 
 // Whether the card may be given a calendar hold: an open card of the user's
 // own work (not a demo card, not held yet) while a Google account with an
-// address is connected.
+// address is connected. The card and the panel offer "Hold time" by it.
 bool canHold(const AppModel& model, const Loop& loop);
 
-// Whether the card and the panel offer "Hold time" for the card.
-bool canHoldTime(const AppModel& model, const Loop& loop);
-
-// Holds time on the calendar for the card `id`, at `at` or, without it, at a
-// free time it finds; the notice says "Added to your calendar: " and when.
-QCoro::Task<> holdTime(QPointer<AppModel> model, QString id, std::optional<Timestamp> at);
+// How long a hold lasts, in seconds, for work estimated at `minutes`: the
+// quarter hours it needs rounded up, at least one and at most four.
+double holdLength(double minutes);
 
 // Looks for a free time for the card's hold, not before `after` (the end of
 // the slot shown, when the user wants another time), and leaves the outcome
-// in the model's hold preview.
+// in the model's hold preview. A card that may not be held, or no account
+// with an address, changes nothing.
 QCoro::Task<> previewHold(QPointer<AppModel> model, QString id, std::optional<Timestamp> after);
-// Writes the hold the preview offers.
+// Writes the hold the preview offers; the card records it and a notice with
+// Undo says when. An insert whose answer was lost is looked for by its
+// marker and, when found, taken as written: a card gets one event however
+// often its insert is tried.
 QCoro::Task<> confirmHold(QPointer<AppModel> model);
 
 } // namespace brx::day

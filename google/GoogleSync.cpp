@@ -6,6 +6,7 @@
 #include "day/CalendarClient.h"
 #include "day/CalendarFacts.h"
 #include "day/CalendarDayRead.h"
+#include "day/StuckHolds.h"
 #include "google/AnsweredElsewhere.h"
 #include "google/GoogleAccounts.h"
 #include "google/InboxRead.h"
@@ -113,6 +114,11 @@ QCoro::Task<void> google::syncGoogleAccount(AppModel& model, std::shared_ptr<Goo
         co_return;
     }
     co_await refreshGoogleAliases(model, *address, base);
+    if (!self)
+        co_return;
+    // Holds that could not be taken off are tried again on every computer,
+    // before this account's mail is read.
+    co_await day::retryHoldsStillOut(self, *address);
     if (!self)
         co_return;
 

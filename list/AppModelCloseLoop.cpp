@@ -31,7 +31,7 @@ void AppModel::closeLoop(const QString& id, const QString& text, bool undoable, 
     if (old && old->kind == Loop::Kind::waiting && old->agent)
         resolveAgentWait(old->agent->sessionId);
     // 4. A calendar hold not started yet is taken off.
-    if (wasOpen && releaseHold(*old))
+    if (wasOpen && releaseHoldOnClose(*old))
         list::dropLoopHold(*this, id);
     // 5. A hold previewed for it goes.
     if (day().holdPreview() && day().holdPreview()->loopID == id)

@@ -179,12 +179,12 @@ std::optional<CardExtra> list::holdExtra(AppModel& model, const Loop& loop) {
     if (loop.hold)
         return plainExtra(QStringLiteral("Remove hold"), QStringLiteral("calendar.badge.minus"),
                           QStringLiteral("Take the time held for this off your calendar"), [self, id = loop.id] {
-                              handOff(day::takeOffCardHold(self, id, true), "hold removal");
+                              handOff(day::removeHold(self, id, true), "hold removal");
                           });
-    if (day::canHoldTime(model, loop))
+    if (day::canHold(model, loop))
         return plainExtra(QStringLiteral("Hold time"), QStringLiteral("calendar.badge.plus"),
                           QStringLiteral("Find a free time on your calendar for this, to see before it's added"),
-                          [self, id = loop.id] { handOff(day::holdTime(self, id, std::nullopt), "hold time"); });
+                          [self, id = loop.id] { handOff(day::previewHold(self, id, std::nullopt), "hold time"); });
     return std::nullopt;
 }
 

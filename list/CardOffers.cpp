@@ -127,7 +127,7 @@ PanelButtons panelButtons(const AppModel& model, const Loop& card) {
         doing.push_back(B::moveClash);
     if (card.hold)
         doing.push_back(B::removeHold);
-    else if (day::canHoldTime(model, card))
+    else if (day::canHold(model, card))
         doing.push_back(B::hold);
 
     switch (card.source) {

@@ -4,6 +4,7 @@
 
 #include "agents/AgentAsks.h"
 #include "agents/AgentLaunch.h"
+#include "day/CalendarHolds.h"
 #include "day/HoldTime.h"
 #include "day/MoveOffers.h"
 #include "day/OpenSlots.h"
@@ -167,13 +168,15 @@ class AppPanelEffects final : public PanelEffects {
             model_.day().setHandingOff(std::nullopt);
     }
 
-    QCoro::Task<> holdTime(QString id) override { return day::holdTime(QPointer<AppModel>(&model_), id, std::nullopt); }
+    QCoro::Task<> holdTime(QString id) override {
+        return day::previewHold(QPointer<AppModel>(&model_), id, std::nullopt);
+    }
     QCoro::Task<> redraftWithOpenTimes(QString id) override {
         return day::rewriteWithFreeTimes(QPointer<AppModel>(&model_), id);
     }
-    // Still missing: taking a hold off the calendar; until it exists the
-    // hold stays.
-    QCoro::Task<> removeHold(QString, bool) override { co_return; }
+    QCoro::Task<> removeHold(QString id, bool announce) override {
+        return day::removeHold(QPointer<AppModel>(&model_), id, announce);
+    }
     // The proposal is stored on the card by the search itself, which checks
     // the card again once the calendar is read.
     QCoro::Task<Result> draftTimeProposal(QString id) override {

@@ -273,8 +273,10 @@ class AppModel : public QObject, private StateHooks {
     void settleAgentRelay(const QString& id, const QString& text);
     void settlePhoneAsk(const QString& id, const QString& text);
     void removeDeliveredNotifications(const QString& id);
-    // Takes a hold that has not started off the calendar; tells whether it did.
-    bool releaseHold(const Loop& loop);
+    // A closing card's hold that has not begun is let go in a task of its own
+    // (day/CalendarHolds.cpp) and given back; a hold that has begun stays on
+    // the calendar and none is given.
+    std::optional<HoldRef> releaseHoldOnClose(const Loop& loop);
     void recordInteractionOutcome(const Loop& loop, Interaction::Outcome outcome);
     // The reply statistics per person key of a whole interaction list.
     static TextMap<Relationship> relationshipsFromInteractions(const std::vector<Interaction>& list);

@@ -83,7 +83,7 @@ QCoro::Task<> moveHoldsBack(QPointer<AppModel> model, std::vector<MovedHold> mov
 QCoro::Task<> takeOffHolds(QPointer<AppModel> model, std::vector<HoldRef> holds) {
     for (HoldRef& hold : holds) {
         if (!model) co_return;
-        co_await day::takeOffHold(model, std::move(hold));
+        co_await day::takeHoldOff(model, std::move(hold), std::nullopt);
     }
 }
 
@@ -213,7 +213,7 @@ void sending::undoLast(AppModel& model) {
     if (toast.undoHold) {
         model.core().setToast(std::nullopt);
         afterUndo(
-            model, [self, id = *toast.undoHold] { return day::takeOffCardHold(self, id, /*announce=*/false); },
+            model, [self, id = *toast.undoHold] { return day::removeHold(self, id, /*announce=*/false); },
             "taking a card's hold off");
         return;
     }

@@ -11,8 +11,7 @@
 
 namespace brx {
 
-// Still missing: finding a free time, writing the hold and the preview view
-// come with calendar holds.
+// Kept in the model while it is shown; never saved.
 struct HoldPreview {
     // Where the preview stands. Only the payload of its case is set:
     // `slot` a free time (`interval`) and the account to write it to

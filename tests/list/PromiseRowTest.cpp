@@ -276,10 +276,11 @@ TEST_F(PromiseRowTest, TheExtrasInTheirOrder) {
         Loop loop;
         QStringList extras;
     } cases[] = {
-        {"a promise made in a meeting: Not mine before Dismiss", meeting, {"Add to Linear", "Not mine", "Dismiss"}},
-        {"a promise made to the user in a meeting: no Not mine", forMe, {"Add to Linear", "Dismiss"}},
+        {"a promise made in a meeting: Not mine before Dismiss", meeting,
+         {"Hold time", "Add to Linear", "Not mine", "Dismiss"}},
+        {"a promise made to the user in a meeting: no Not mine", forMe, {"Hold time", "Add to Linear", "Dismiss"}},
         {"a fix with a running cloud run and a pull request", fix,
-         {"Stop Codex", "Open pull request #12345", "Add to Linear", "Dismiss"}},
+         {"Stop Codex", "Open pull request #12345", "Hold time", "Add to Linear", "Dismiss"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(promiseExtraTitles(list::promiseRowExtras(model(), c.loop)), c.extras) << c.name;
