@@ -1,6 +1,7 @@
 #include "day/PreviewRows.h"
 
 #include "day/HoldTexts.h"
+#include "day/HoldTime.h"
 #include "day/MoveOffers.h"
 
 #include <algorithm>
@@ -34,12 +35,7 @@ QString quoted(const QString& title) {
 
 } // namespace
 
-int holdMinutes(double estimatedMinutes) {
-    const double quarters = std::ceil(estimatedMinutes / 15);
-    if (!(quarters > 1))
-        return 15;
-    return int(std::min(quarters, 4.0)) * 15;
-}
+int holdMinutes(double estimatedMinutes) { return int(holdLength(estimatedMinutes) / 60); }
 
 PreviewRows previewRows(const Loop& loop, const HoldPreview::State& state, Timestamp now, const Calendar& calendar) {
     using Kind = HoldPreview::State::Kind;

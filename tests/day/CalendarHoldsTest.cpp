@@ -207,7 +207,7 @@ TEST(CalendarHolds, ConfirmingWritesTheHoldAndUndoTakesItOffAgain) {
     EXPECT_EQ(w.model->day().busyTimes[kMe].fetched, at("2025-03-11T16:00:00Z"));
     EXPECT_FALSE(w.preview());
     ASSERT_TRUE(w.model->core().toast());
-    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Held on your calendar: Tomorrow, 8:45 AM \u2013 9:00 AM"));
+    EXPECT_EQ(w.model->core().toast()->text, QStringLiteral("Held on your calendar: Tomorrow, 8:45\u202FAM \u2013 9:00\u202FAM"));
     EXPECT_EQ(w.model->core().toast()->undoHold, kCard);
 
     w.server.on("DELETE", eventPath(QStringLiteral("ev1")), Reply::json(204, {}));

@@ -329,7 +329,7 @@ TEST(PlacePlan, AFixedTimeGoesAtItsTimeAsAnEventOrAHold) {
 }
 
 // Enabled once Undo takes holds off through the calendar client.
-TEST(PlacePlan, DISABLED_UndoTakesThePlansHoldsOff) {
+TEST(PlacePlan, UndoTakesThePlansHoldsOff) {
     PlanWorld w;
     w.server.on("DELETE", test::kCalendarEventsPath + QStringLiteral("/e1"), Reply::json(204, ""));
     w.server.on("DELETE", test::kCalendarEventsPath + QStringLiteral("/e2"), Reply::json(204, ""));

@@ -290,7 +290,7 @@ TEST_F(PreviewPresses, TheMoveButtonOpensTheOfferAndGoesOnceTheEntryHasMoved) {
 }
 
 // These drive the hold search itself, which finds the card's free time.
-TEST_F(PreviewPresses, DISABLED_CancelDuringASearchIsNotUndoneByItsLateResult) {
+TEST_F(PreviewPresses, CancelDuringASearchIsNotUndoneByItsLateResult) {
     test::Gate gate{{}, false};
     static test::Gate* shared = nullptr;
     shared = &gate;
@@ -310,12 +310,13 @@ TEST_F(PreviewPresses, DISABLED_CancelDuringASearchIsNotUndoneByItsLateResult) {
     EXPECT_FALSE(model.day().holdPreview());
 }
 
-TEST_F(PreviewPresses, DISABLED_AnotherTimeWalksForwardFromTheEndOfTheTimeShown) {
+TEST_F(PreviewPresses, AnotherTimeWalksForwardFromTheEndOfTheTimeShown) {
     setBusyTimesLoader([](AppModel&) -> QCoro::Task<std::optional<std::vector<DateInterval>>> {
         co_return std::vector<DateInterval>{};
     });
     CalendarPreviewView view(model, CalendarPreviewView::Hold, kCard);
     // Thursday 8:00: the first quarter hour is 8:45, then 9:00, then 9:15.
+    model.day().setHoldPreview(HoldPreview{kCard, HS::failed(QStringLiteral("Couldn't read your calendar."))});
     view.press(PreviewAction::tryAgain);
     for (const DateInterval& expected : {span(8.75, 9), span(9, 9.25), span(9.25, 9.5)}) {
         ASSERT_TRUE(test::spinUntil([&] {
