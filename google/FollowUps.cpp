@@ -203,13 +203,6 @@ std::optional<Timestamp> dueDate(const std::vector<EmailMessage>& thread, const 
     return nextMorningAtNine(deadline->due, Calendar::current());
 }
 
-QString askedLine(Timestamp sentAt, Timestamp now) {
-    auto days = static_cast<long long>((now - sentAt) / 86400.0);
-    if (days < 3)
-        days = 2;
-    return QStringLiteral("You asked ") + QString::number(days) + QStringLiteral(" days ago · no reply yet");
-}
-
 QString bumpDraft(const QString& recipientName, const QString& recipientAddress, const QString& userFirstName) {
     const QString me = trimmedText(userFirstName);
     const QString signOff = me.isEmpty() ? QStringLiteral("Thanks!") : QStringLiteral("Thanks,\n") + me;

@@ -9,6 +9,7 @@
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "model/records/EmailMessage.h"
+#include "model/records/FollowUpAsked.h"
 
 #include <QStringList>
 #include <optional>
@@ -63,9 +64,6 @@ std::optional<Deadline> closingRunDeadline(const std::vector<EmailMessage>& thre
                                            const TextSet& ownAddresses, bool fromLastOwn,
                                            const std::optional<QString>& stopAt);
 
-// "You asked N days ago · no reply yet", N the whole days since `sentAt`, at
-// least 2 when fewer than 3.
-QString askedLine(Timestamp sentAt, Timestamp now);
 // The short "bump" draft to one recipient, signed with the user's first name.
 QString bumpDraft(const QString& recipientName, const QString& recipientAddress, const QString& userFirstName);
 

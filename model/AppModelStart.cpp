@@ -159,7 +159,7 @@ void AppModel::loadDemoData() {
     std::vector<Loop> kept = core().loops();
     kept.erase(std::remove_if(kept.begin(), kept.end(), [](const Loop& l) { return l.isDemo; }), kept.end());
     core().setLoops(kept);
-    core().setMeetings(demoDayMeetings(core().exactNow));
+    core().setMeetings(demoMeetings(core().exactNow));
     std::vector<Loop> samples = demoLoopsForSources(
         demoDayLoops(core().exactNow, trimmedText(core().prefs().firstName)), core().prefs().sources);
     core().mutateLoops([&](std::vector<Loop>& list) {

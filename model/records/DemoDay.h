@@ -1,14 +1,13 @@
 #pragma once
 
-// The sample day of demo mode: a few cards and a meeting, all marked as
-// samples, so that a new user sees what the app does before connecting
-// anything.
-//
-// Still missing: the full sample day (its cards of every source, their
-// drafts, and the day's meetings); until then it holds one card per common
-// source and one meeting.
+// The sample day of demo mode: nine cards from every kind of source and five
+// meetings (three later today, two tomorrow), all marked as samples, so that a
+// user who has connected nothing yet sees the app at work. Nothing is kept:
+// every call builds the day anew from the moment it is given, the current
+// calendar and locale, so every time moves with the clock.
 
 #include "foundation/Timestamp.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"
 #include "model/Loop.h"
 
@@ -16,11 +15,19 @@
 
 namespace brx {
 
-// The sample cards for the day of `now`, greeting `firstName` where a card
-// speaks to the user; ids begin with "demo:" and every card has isDemo.
+// The nine sample cards for `now`, in their fixed order; `firstName` (possibly
+// empty) greets and signs where a card speaks for the user. Ids begin with
+// "demo:", the mail and meeting ids with "demo-"; every card has isDemo.
 std::vector<Loop> demoDayLoops(Timestamp now, const QString& firstName);
 
-// The sample meetings for the day of `now`; ids begin with "demo-".
-std::vector<Meeting> demoDayMeetings(Timestamp now);
+// The five sample meetings: three today from the next whole five minutes at
+// least three minutes ahead, then demoTomorrowMeetings. Ids begin "demo-".
+std::vector<Meeting> demoMeetings(Timestamp now);
+// Tomorrow's two: the standup at 9:30 and the pricing review at 14:00.
+std::vector<Meeting> demoTomorrowMeetings(Timestamp now);
+
+// The start of the pilot's first day: the first Monday at least 8 days after
+// the start of the day of `after`.
+Timestamp pilotMonday(Timestamp after, const Calendar& calendar = Calendar::current());
 
 } // namespace brx
