@@ -146,8 +146,11 @@ QString lowerFirst(QStringView s) {
 }
 
 QString lowercaseFirstLetter(QStringView s) {
-    const QList<uint> points = s.left(4).toUcs4();
-    if (points.size() >= 2 && QChar::isUpper(char32_t(points[1])))
+    // The second user-perceived character, not the second code point: a
+    // first letter with a combining accent ("E\u0301U") is one character.
+    const QStringView second = s.sliced(s.isEmpty() ? 0 : firstGraphemeLength(s));
+    const QList<uint> points = second.left(2).toUcs4();
+    if (!points.isEmpty() && QChar::isUpper(char32_t(points[0])))
         return s.toString();
     return lowerFirst(s);
 }
