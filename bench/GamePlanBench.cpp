@@ -58,14 +58,19 @@ void BM_GamePlanWithReasonLines(benchmark::State& state) {
     model.core().setLoops(openCards());
     model.core().setMeetings(meetingsToday());
     qsizetype lines = 0;
+    qsizetype cards = 0;
     for (auto _ : state) {
         const GamePlan plan = day::gamePlan(model);
+        cards = 0;
         for (const GamePlan::Section& section : plan.sections)
-            for (const Loop& loop : section.loops)
+            for (const Loop& loop : section.loops) {
                 lines += day::reasonLine(model, loop).size();
+                ++cards;
+            }
         benchmark::DoNotOptimize(plan.glance);
     }
     benchmark::DoNotOptimize(lines);
+    state.counters["cards"] = double(cards);
 }
 BENCHMARK(BM_GamePlanWithReasonLines)->Unit(benchmark::kMillisecond);
 
