@@ -44,13 +44,7 @@ std::optional<Timestamp> gamePlanDueDate(const Loop& loop) {
 
 } // namespace
 
-bool day::isDueToday(const AppModel& model, const Loop& loop) {
-    const std::optional<Timestamp> date = gamePlanDueDate(loop);
-    if (!date)
-        return false;
-    const std::optional<QString> words = dueWords(model, date);
-    return words && (*words == QLatin1String("Due today") || *words == QLatin1String("Overdue"));
-}
+bool day::isDueToday(const AppModel& model, const Loop& loop) { return dueDayWord(model, loop).has_value(); }
 
 QString day::nextWorkDayWords(const AppModel& model) {
     // Work days are numbered 1 (Sunday) to 7 (Saturday).
