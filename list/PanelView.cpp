@@ -3,6 +3,7 @@
 #include "data/ListOpened.h"
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
+#include "day/GamePlan.h"
 #include "foundation/Observation.h"
 #include "list/ItemMenu.h"
 #include "list/PanelListArea.h"
@@ -30,10 +31,6 @@ namespace brx {
 namespace {
 
 // ---- Services of areas still to come, each with the least answer.
-
-// The day's game plan. Still missing: the day planner works the plan out;
-// until then a plan that shows is empty.
-GamePlan gamePlanInputs(const AppModel&) { return {}; }
 
 // The page the glass window shows beside the list: 0 none, 1 People,
 // 2 Zozazo. Still missing: the glass window's pages beside the list; until
@@ -100,7 +97,7 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
     in.workstreamsHere = prefs.workstreams && !prefs.classicLook && place.dayBeside &&
                          (!in.needsYou.empty() || !in.followUps.empty() || !snoozedLoops(model).empty());
     if (prefs.gamePlan && !prefs.classicLook && place.dayBeside && !in.workstreamsHere)
-        in.plan = gamePlanInputs(model);
+        in.plan = day::gamePlan(model);
     in.planHasList = in.plan && (!in.needsYou.empty() || !in.followUps.empty());
     in.anythingToShow = in.planHasList || in.workstreamsHere;
 
@@ -156,7 +153,7 @@ list::HeaderWords list::headerWords(AppModel& model, const PanelViewState& place
         words.title = day::greeting(model);
 
     if (place.twoPanes || seaAround)
-        words.subtitle = gamePlanInputs(model).glance;
+        words.subtitle = day::gamePlan(model).glance;
     else if (inputs.planHasList && inputs.plan)
         words.subtitle = planHeadline(inputs.plan->headline);
     else

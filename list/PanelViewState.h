@@ -6,6 +6,7 @@
 // as the panel stays in its host; the inputs are worked out afresh each
 // time something the panel reads changes, and handed down by value.
 
+#include "day/GamePlan.h"
 #include "model/Loop.h"
 #include "model/records/PromiseLens.h"
 
@@ -17,21 +18,6 @@
 #include <vector>
 
 namespace brx {
-
-// The day's game plan as the list panel reads it. Still missing: the day
-// planner fills it in; until then a plan, when one is due, is empty.
-struct GamePlan {
-    QString headline;
-    // The one-line glance of the plan, shown under the header's title.
-    QString glance;
-    // A section of the plan; one that prepares a meeting names it.
-    struct Section {
-        std::optional<QString> meetingID;
-        friend bool operator==(const Section&, const Section&) = default;
-    };
-    std::vector<Section> sections;
-    friend bool operator==(const GamePlan&, const GamePlan&) = default;
-};
 
 namespace list {
 

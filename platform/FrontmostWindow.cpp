@@ -129,9 +129,18 @@ bool isCodingToolWindow(const WindowClass& window) {
         // code editors and agent applications
         QStringLiteral("Code"), QStringLiteral("Code - Insiders"), QStringLiteral("Cursor"),
         QStringLiteral("dev.zed.Zed"), QStringLiteral("Windsurf"),
+        // application ids, as sandboxed applications name their windows
+        QStringLiteral("com.apple.Terminal"), QStringLiteral("com.googlecode.iterm2"),
+        QStringLiteral("dev.warp.Warp-Stable"), QStringLiteral("net.kovidgoyal.kitty"),
+        QStringLiteral("org.alacritty"), QStringLiteral("com.github.wez.wezterm"),
+        QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.microsoft.VSCodeInsiders"),
+        QStringLiteral("com.todesktop.230313mzl4w4u92"), QStringLiteral("com.exafunction.windsurf"),
+        QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("com.anthropic.claudefordesktop"),
+        QStringLiteral("com.openai.codex"), QStringLiteral("com.t3tools.t3code"),
     };
     const auto matches = [](const QString& text) {
-        return classes.contains(text) || text.startsWith(QLatin1String("jetbrains-"));
+        return classes.contains(text) || text.startsWith(QLatin1String("jetbrains-")) ||
+               text.startsWith(QLatin1String("com.jetbrains."));
     };
     return matches(window.instance) || matches(window.className);
 }

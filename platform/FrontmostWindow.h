@@ -25,7 +25,7 @@ std::optional<WindowClass> frontmostWindowClass();
 
 // Whether a window of this class belongs to a terminal, code editor or coding
 // agent application, where coding agents run: either text is one of a fixed
-// list (exact, case-sensitive), or begins with "jetbrains-".
+// list (exact, case-sensitive), or begins with "jetbrains-" or "com.jetbrains.".
 bool isCodingToolWindow(const WindowClass& window);
 
 // Whether the frontmost window is such a window; false when it is unknown.

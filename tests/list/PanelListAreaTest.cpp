@@ -163,7 +163,7 @@ TEST(PanelListAreaTest, TheMeetingOfTheMomentIsPinnedUnlessThePlanShowsIt) {
     ASSERT_TRUE(list::pinnedMeeting(w.model, std::nullopt));
     GamePlan plan;
     EXPECT_TRUE(list::pinnedMeeting(w.model, plan));
-    plan.sections = {{std::nullopt}, {q("Planning")}};
+    plan.sections = {{.meetingID = std::nullopt}, {.meetingID = q("Planning")}};
     EXPECT_FALSE(list::pinnedMeeting(w.model, plan));
 
     EXPECT_EQ(list::dayRow(false, true, true), list::DayRow::none);

@@ -16,6 +16,9 @@ TEST(CodingToolWindow, KnownTerminalsEditorsAndJetBrainsIdesByEitherText) {
         {{"GNOME-TERMINAL-SERVER", "GNOME-TERMINAL"}, false}, // exact letter case
         {{"JetBrains-idea", ""}, false},
         {{"", ""}, false},
+        {{"", "com.jetbrains.IntelliJ-IDEA-Community"}, true},
+        {{"com.openai.codex", ""}, true},
+        {{"com.apple.terminal", "Com.Apple.Terminal"}, false},
     };
     for (const auto& [window, expected] : cases)
         EXPECT_EQ(isCodingToolWindow(window), expected) << window.instance.toStdString() << " / "
