@@ -1,10 +1,9 @@
 #pragma once
 
-// The time a sent reply settled on, and whether a text names that time's day.
+// The time a sent reply settled on.
 
 #include "foundation/Timestamp.h"
 
-#include <QString>
 #include <functional>
 #include <optional>
 
@@ -23,13 +22,6 @@ std::optional<DateInterval> pickedSlot(const AppModel& model, const Loop& reply)
 using PickedSlotReader = std::function<std::optional<DateInterval>(const AppModel&, const Loop&)>;
 // Replaces the reader (tests); an empty one restores the default.
 void setPickedSlotReader(PickedSlotReader reader);
-
-// True when the lower-cased `text` names the weekday of the slot's start in
-// the local time zone (the locale's full name or its first three letters, as
-// whole words), or names its day of the month (the number, optionally
-// followed by st, nd, rd or th, as a whole word) together with any month
-// abbreviation (jan … dec).
-bool dayOfText(const DateInterval& slot, const QString& text);
 
 } // namespace day
 } // namespace brx

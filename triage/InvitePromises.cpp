@@ -2,6 +2,7 @@
 
 #include "data/ActivityLog.h"
 #include "day/PickedSlot.h"
+#include "day/PickedTime.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/MailReads.h"
@@ -9,6 +10,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +91,8 @@ std::optional<triage::PromisedInvite> triage::inviteSlot(const AppModel& model, 
     });
     for (const Loop* reply : replies) {
         const std::optional<DateInterval> slot = day::pickedSlot(model, *reply);
-        if (!slot || !(slot->start > model.core().exactNow) || !day::dayOfText(*slot, reply->draft.value_or(QString())))
+        if (!slot || !(slot->start > model.core().exactNow) ||
+            !day::textNamesSlotDay(*slot, reply->draft.value_or(QString()), Calendar::current()))
             continue;
         return PromisedInvite{reply->id, *slot};
     }

@@ -194,9 +194,9 @@ TEST(ToastOffer, ButtonAndHelpTexts) {
         {ToastOffer::open(q("Open"), Url(q("mailto:ann@linear.app"))), "Open", "Open it in your browser"},
         {ToastOffer::fewerFrom(q("ann@x.com"), q("Ann")), "Fewer from Ann", "From now on, show only Ann's clearest asks"},
         {ToastOffer::sendInvite(q("gmail:1"), localSlot(2026, 3, 3, 15, 0)), "Send the invite",
-         "Put Tue, Mar 3, 3:00 PM on your calendar with them invited, with 8 seconds to undo"},
+         "Put Tue, Mar 3, 3:00\u202FPM on your calendar with them invited, with 8 seconds to undo"},
         {ToastOffer::sendInvite(q("gmail:1"), localSlot(2026, 12, 20, 9, 5)), "Send the invite",
-         "Put Sun, Dec 20, 9:05 AM on your calendar with them invited, with 8 seconds to undo"},
+         "Put Sun, Dec 20, 9:05\u202FAM on your calendar with them invited, with 8 seconds to undo"},
         {ToastOffer::cancelInvite(q("gmail:1")), "Undo", "Stop the invite before it goes"},
     };
     for (const Case& c : cases) {

@@ -175,14 +175,16 @@ TEST(InvitePromises, TheSlotComesFromTheLatestReplyThatNamesItsDay) {
     test::ScopedLocale locale;
     test::ScopedTimeZone zone("America/New_York");
     test::ActingModel w;
-    // t0 is a Saturday; the settledOn are next Tuesday and Wednesday at 10:00.
-    const QDate today = QDateTime::fromSecsSinceEpoch(qint64(t0.seconds)).date();
+    // t0 is a Wednesday; the settledOn are next Tuesday and Wednesday at 10:00.
+    const QDate today = QDateTime::fromSecsSinceEpoch(qint64(t0.unixSeconds())).date();
     const auto at = [&](int days) {
-        return DateInterval{Timestamp{double(QDateTime(today.addDays(days), QTime(10, 0)).toSecsSinceEpoch())}, 1800};
+        return DateInterval{
+            Timestamp::fromUnixSeconds(double(QDateTime(today.addDays(days), QTime(10, 0)).toSecsSinceEpoch())),
+            1800};
     };
-    ASSERT_EQ(today.dayOfWeek(), 6);
-    const DateInterval tuesday = at(3);
-    const DateInterval wednesday = at(4);
+    ASSERT_EQ(today.dayOfWeek(), 3);
+    const DateInterval tuesday = at(6);
+    const DateInterval wednesday = at(7);
 
     const Loop promise = promiseTo("promise:1", "Send Dana an invite", t0);
     const Loop newest = sentReply("reply:new", t0 + 2 * kHour, "Wednesday works for me");
