@@ -59,12 +59,18 @@ QString tomorrowStartsLine(const AppModel& model, const Meeting& meeting);
 std::optional<std::pair<std::vector<Loop>, qsizetype>> glanceLeadSplit(AppModel& model);
 // The status text of a lead: how many items matter today and how many can wait.
 QString morningLeadLine(const AppModel& model, const std::vector<Loop>& lead, qsizetype rest);
-// The status text of the working day for a list that is not empty.
-QString dayStatusLine(const AppModel& model, const std::vector<Loop>& list);
-// The status text for a card owed to a meeting: what to do for whom before it.
-QString meetingItemLine(const AppModel& model, const Loop& loop, const Meeting& meeting);
-// The card owed to today's next meeting with the meeting, when there is free
-// time before it.
-std::optional<std::pair<Loop, Meeting>> meetingItemNow(AppModel& model);
+// Where the user stands in the working day and how much of `cards` (the
+// needs-you list, not empty) waits: in a meeting until when, when the day
+// starts, free until the next meeting and how many cards fit before it, free
+// the rest of the day, or how many things need the user; with the count and
+// the summed minutes of the cards.
+QString dayStatus(const AppModel& model, const std::vector<Loop>& cards);
+// The card owed to a meeting as a reminder before it: "Reply to Ann before
+// your 2:00 PM", "Finish what you promised Ann before your 2:00 PM",
+// "Waiting on Ann · ask at your 2:00 PM".
+QString meetingCardLine(const Loop& card, const Meeting& meeting);
+// The card owed to today's next meeting (follow-ups included) with the
+// meeting, while the user is free until it.
+std::optional<std::pair<Loop, Meeting>> nextMeetingCard(const AppModel& model);
 
 } // namespace brx::day

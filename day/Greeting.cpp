@@ -12,7 +12,7 @@
 #include "model/records/FirstName.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
-#include "model/MomentDue.h"
+#include "model/DayState.h"
 #include "model/SourcesState.h"
 
 #include <QDateTime>
@@ -78,13 +78,13 @@ QString day::statusLine(AppModel& model) {
         if (day::nextMeetingStartWhenFree(model)) {
             if (const std::optional<Meeting> next = day::nextMeetingToday(model))
                 if (const std::optional<Loop> owed = day::cardOwedToMeeting(model, *next, false, list))
-                    return day::meetingItemLine(model, *owed, *next);
+                    return day::meetingCardLine(*owed, *next);
         }
         const auto lead = settings.simpleWindow && !settings.classicLook ? day::glanceLeadSplit(model)
                                                                          : day::morningLeadSplit(model, list);
         if (lead)
             return day::morningLeadLine(model, lead->first, lead->second);
-        return day::dayStatusLine(model, list);
+        return day::dayStatus(model, list);
     }
 
     if (!settings.demoMode && list::connectedSourceNames(model).empty())
@@ -98,24 +98,24 @@ QString day::statusLine(AppModel& model) {
         return closed > 0 ? QString::number(closed) + QStringLiteral(" closed today.")
                           : QStringLiteral("All clear for today.");
     }
-    if (const auto owed = day::meetingItemNow(model))
-        return day::meetingItemLine(model, owed->first, owed->second);
+    if (const auto owed = day::nextMeetingCard(model))
+        return day::meetingCardLine(owed->first, owed->second);
     if (const std::optional<Meeting> next = day::nextMeetingToday(model))
         return QStringLiteral("Nothing needs you. Next up: ") + next->title + QStringLiteral(" at ") +
                shortTimeText(next->start) + QStringLiteral(".");
     return QStringLiteral("Nothing needs you right now.");
 }
 
-std::optional<std::pair<Loop, Meeting>> day::meetingItemNow(AppModel& model) {
+std::optional<std::pair<Loop, Meeting>> day::nextMeetingCard(const AppModel& model) {
     if (!day::nextMeetingStartWhenFree(model))
         return std::nullopt;
     const std::optional<Meeting> next = day::nextMeetingToday(model);
     if (!next)
         return std::nullopt;
-    const std::optional<Loop> owed = day::cardOwedToMeeting(model, *next, false);
+    std::optional<Loop> owed = day::cardOwedToMeeting(model, *next, true);
     if (!owed)
         return std::nullopt;
-    return std::make_pair(*owed, *next);
+    return std::make_pair(std::move(*owed), *next);
 }
 
 // Still missing: the simple look's own lead; until it exists the simple
@@ -132,16 +132,58 @@ QString day::morningLeadLine(const AppModel&, const std::vector<Loop>& lead, qsi
            QStringLiteral(" can wait");
 }
 
-// Still missing: the day plan's status of the working day (free time and the
-// work on the list); until then the count of what needs the user.
-QString day::dayStatusLine(const AppModel&, const std::vector<Loop>& list) {
-    return list::needsYouSentence(qint64(list.size()));
+QString day::dayStatus(const AppModel& model, const std::vector<Loop>& cards) {
+    const qsizetype n = qsizetype(cards.size());
+    const QString minutes = QString::number(roundedMinutes(cards));
+    const QString summary = (n == 1 ? QStringLiteral("1 thing") : QString::number(n) + QStringLiteral(" things")) +
+                            QStringLiteral(", about ") + minutes + QStringLiteral(" min");
+    const Timestamp now = model.core().exactNow;
+    const std::optional<Meeting> ofTheMoment = list::meetingNow(model);
+
+    if (!ofTheMoment)
+        if (const std::optional<Meeting> on = day::meetingUnderWay(model)) {
+            const QString lead =
+                on->attendees.size() == 1
+                    ? QStringLiteral("With ") + firstName(on->attendees.front().name, on->attendees.front().email)
+                    : QStringLiteral("In ") + on->title;
+            return lead + QStringLiteral(" until ") + shortTimeText(on->end) + QStringLiteral(" · ") + summary;
+        }
+    const Timestamp morning = day::morningTimeToday(model);
+    if (now < morning)
+        return QStringLiteral("Your day starts at ") + shortTimeText(morning) + QStringLiteral(" · ") + summary;
+    if (const std::optional<Timestamp> until = day::nextMeetingStartWhenFree(model)) {
+        const double available = *until - now;
+        qsizetype fit = 0;
+        double total = 0;
+        for (const Loop& card : cards) {
+            total += card.estimatedMinutes();
+            if (total * 60 > available)
+                break;
+            ++fit;
+        }
+        const QString tail = fit > 0 && fit < n ? QStringLiteral("time for ") + QString::number(fit) +
+                                                      QStringLiteral(" of ") + QString::number(n)
+                                                : summary;
+        return QStringLiteral("Free until ") + shortTimeText(*until) + QStringLiteral(" · ") + tail;
+    }
+    if (!ofTheMoment && !day::nextMeetingToday(model) &&
+        (model.day().calendarRead() || model.core().prefs().demoMode))
+        return QStringLiteral("Free the rest of the day · ") + summary;
+    return (n == 1 ? QStringLiteral("1 thing needs you") : QString::number(n) + QStringLiteral(" things need you")) +
+           QStringLiteral(" · about ") + minutes + QStringLiteral(" min");
 }
 
-// Still missing: the day plan's wording for a card owed to a meeting; until
-// then the meeting and the due phrase of the card.
-QString day::meetingItemLine(const AppModel&, const Loop& loop, const Meeting& meeting) {
-    return QStringLiteral("Before ") + meeting.title + QStringLiteral(": ") + dueItemLabel(loop);
+QString day::meetingCardLine(const Loop& card, const Meeting& meeting) {
+    const QString name = firstName(card.counterpart, card.counterpartEmail.value_or(QString()));
+    const QString time = shortTimeText(meeting.start);
+    switch (card.kind) {
+    case Loop::Kind::followUp:
+        return QStringLiteral("Waiting on ") + name + QStringLiteral(" · ask at your ") + time;
+    case Loop::Kind::promise:
+        return QStringLiteral("Finish what you promised ") + name + QStringLiteral(" before your ") + time;
+    default:
+        return QStringLiteral("Reply to ") + name + QStringLiteral(" before your ") + time;
+    }
 }
 
 } // namespace brx

@@ -79,6 +79,8 @@ IcuRegex::IcuRegex(const QString& pattern, int options) : d_(std::make_unique<Im
     uint32_t flags = 0;
     if (options & CaseInsensitive)
         flags |= UREGEX_CASE_INSENSITIVE;
+    if (options & FreeSpacing)
+        flags |= UREGEX_COMMENTS;
     const icu::UnicodeString p(reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()));
     UParseError parseError{};
     UErrorCode status = U_ZERO_ERROR;

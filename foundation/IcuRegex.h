@@ -21,7 +21,9 @@ struct TextRange {
 
 class IcuRegex {
 public:
-    enum Option { None = 0, CaseInsensitive = 1 };
+    // FreeSpacing: blanks and line breaks in the pattern are not part of it
+    // (an escaped blank is a blank) and "#" starts a comment.
+    enum Option { None = 0, CaseInsensitive = 1, FreeSpacing = 2 };
 
     struct Match {
         TextRange range;

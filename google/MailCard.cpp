@@ -36,23 +36,6 @@ constexpr qsizetype kPreviewLength = 140;
 constexpr double kProposedLength = 1800;
 constexpr qsizetype kMailJudgedLimit = 1000;
 
-// The first deadline the thread's latest messages from others ask for:
-// walking back from the newest, stopping at one of the user's own messages
-// or at `stopAt`.
-std::optional<Deadline> threadDeadline(const std::vector<EmailMessage>& messages, const TextSet& own,
-                                       const std::optional<QString>& stopAt, const Calendar& calendar) {
-    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
-        if (stopAt && it->id == *stopAt)
-            break;
-        if (own.contains(lowercased(it->from.email)))
-            break;
-        const QString& text = it->body.isEmpty() ? it->snippet : it->body;
-        if (std::optional<Deadline> found = deadlineDate(text, it->date, calendar))
-            return found;
-    }
-    return std::nullopt;
-}
-
 // The messages whose asks count for the card: the whole thread for the
 // thread's plain card; for a per-sender card only the messages of the user
 // and of this sender up to this message.

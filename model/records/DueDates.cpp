@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/MomentDay.h"
+#include "model/records/DeadlinePhrases.h"
 #include "model/records/LocalTime.h"
 #include "platform/DateDetector.h"
 
@@ -41,23 +42,6 @@ QStringView groupOf(QStringView text, const IcuRegex::Match& m, size_t group) {
     if (group >= m.groups.size() || !m.groups[group])
         return {};
     return text.sliced(m.groups[group]->start, m.groups[group]->end - m.groups[group]->start);
-}
-
-// The maximal runs of letters of the text.
-std::vector<QString> letterRuns(QStringView text) {
-    std::vector<QString> runs;
-    QString run;
-    for (const char32_t c : text.toUcs4()) {
-        if (QChar::isLetter(c)) {
-            run += QString::fromUcs4(&c, 1);
-        } else if (!run.isEmpty()) {
-            runs.push_back(run);
-            run.clear();
-        }
-    }
-    if (!run.isEmpty())
-        runs.push_back(run);
-    return runs;
 }
 
 struct Tokens {
