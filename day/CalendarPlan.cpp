@@ -7,7 +7,7 @@
 #include "model/DayTextFormat.h"
 #include "model/records/LocalTime.h"
 #include "platform/DateDetector.h"
-#include "triage/QuietDay.h"
+#include "day/DayTimeline.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -341,7 +341,7 @@ QString planLine(const CalendarPlan& plan, Timestamp now, const Calendar& calend
                shortTimeText(when.start) + QStringLiteral(" – ") + shortTimeText(when.end());
     }
     const auto& hold = std::get<CalendarPlan::Hold>(plan.kind);
-    QString line = QStringLiteral("Hold ") + triage::lengthText(hold.length);
+    QString line = QStringLiteral("Hold ") + lengthText(hold.length);
     if (hold.times != 1)
         line += QStringLiteral(", ") + QString::number(hold.times) + QStringLiteral(" times");
     QString days = QStringLiteral("this week");

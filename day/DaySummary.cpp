@@ -8,6 +8,7 @@
 
 #include "model/records/CalendarDayNumber.h"
 #include "day/DaySummaryText.h"
+#include "day/FreeTimePlan.h"
 #include "day/WhileAway.h"
 #include "model/records/FirstThing.h"
 #include "model/records/MorningLead.h"
@@ -324,9 +325,18 @@ std::optional<QString> day::movedMeetingsLine(const AppModel& model) {
     return QStringLiteral("Moved: ") + localeAndList(moved) + QLatin1Char('.');
 }
 
-std::optional<day::PlannedStretch> day::nextPlannedStretch(const AppModel&) {
-    // Still missing: the day's free-time plan; without it no stretch is planned.
+std::optional<day::PlannedStretch> day::nextPlannedStretch(const AppModel& model, const std::vector<Loop>& cards) {
+    const FreeTimePlan plan = freeTimePlan(model, cards);
+    if (plan.empty())
+        return std::nullopt;
+    for (const DayTimeline::Free& stretch : freeStretches(model))
+        if (const auto planned = plan.find(stretch.end); planned != plan.end())
+            return PlannedStretch{stretch.start, stretch.end, planned->second};
     return std::nullopt;
+}
+
+std::optional<day::PlannedStretch> day::nextPlannedStretch(AppModel& model) {
+    return nextPlannedStretch(model, model.needsYou());
 }
 
 std::optional<QString> day::connectionTroubleLine(const AppModel&) {

@@ -60,14 +60,15 @@ std::optional<QString> movedFromText(const AppModel& model, const Meeting& meeti
 // "Moved: <title>, now <start>." for up to three of today's remaining
 // meetings after the first that moved recently.
 std::optional<QString> movedMeetingsLine(const AppModel& model);
-// The first free stretch of today's plan still ahead, with the cards planned
-// into it.
+// The first of today's free stretches that the free-time plan put cards
+// into, with those cards: planning `cards`, or the needs-you list.
 struct PlannedStretch {
     Timestamp start;
     Timestamp end;
     std::vector<Loop> cards;
 };
-std::optional<PlannedStretch> nextPlannedStretch(const AppModel& model);
+std::optional<PlannedStretch> nextPlannedStretch(const AppModel& model, const std::vector<Loop>& cards);
+std::optional<PlannedStretch> nextPlannedStretch(AppModel& model);
 // The texts of the current connection problems; none in demo mode.
 std::optional<QString> connectionTroubleLine(const AppModel& model);
 // The assigned Linear issues that are due.

@@ -12,7 +12,7 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "triage/QuietDay.h"
+#include "day/DayTimeline.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -137,7 +137,7 @@ QCoro::Task<> day::addToCalendar(QPointer<AppModel> model, CalendarPlan plan) {
                           int(prefs.morningHour * 60 + prefs.morningMinute), hold.length,
                           int(prefs.shutdownHour * 60 + prefs.shutdownMinute), calendar);
         if (planned.empty()) {
-            showPlanToast(*model, QStringLiteral("No free ") + triage::lengthText(hold.length) +
+            showPlanToast(*model, QStringLiteral("No free ") + lengthText(hold.length) +
                                       QStringLiteral(" left for ") + lowercased(plan.title) + QStringLiteral(" then"));
             co_return;
         }

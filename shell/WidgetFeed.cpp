@@ -69,8 +69,9 @@ nextMeetingOf(const AppModel& model, const std::vector<const Loop*>& needsYou, b
     return next;
 }
 
-std::optional<WidgetSnapshot::Free> freeOf(const AppModel& model, bool showsDetails) {
-    const std::optional<day::PlannedStretch> stretch = day::nextPlannedStretch(model);
+std::optional<WidgetSnapshot::Free> freeOf(const AppModel& model, const std::vector<const Loop*>& needsYou,
+                                           bool showsDetails) {
+    const std::optional<day::PlannedStretch> stretch = day::nextPlannedStretch(model, list::copiesOf(needsYou));
     if (!stretch) return std::nullopt;
     WidgetSnapshot::Free free;
     free.start = stretch->start <= model.core().exactNow ? WidgetSnapshot::kDistantPast : stretch->start;
@@ -107,7 +108,7 @@ WidgetSnapshot buildWidgetSnapshot(const AppModel& model, const std::vector<cons
             s.items.push_back(itemOf(model, *needsYou[i]));
     s.nextMeeting = nextMeetingOf(model, needsYou, s.showsDetails);
     s.checkedAt = model.core().exactNow;
-    s.free = freeOf(model, s.showsDetails);
+    s.free = freeOf(model, needsYou, s.showsDetails);
     // The day's one-line verdict comes with the day lens; until then the
     // widget shows none.
     s.glassSea = list::usesGlassSea(model);

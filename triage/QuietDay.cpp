@@ -2,6 +2,7 @@
 
 #include "triage/QuietDay.h"
 
+#include "day/DayTimeline.h"
 #include "foundation/Text.h"
 #include "google/MailReads.h"
 #include "list/LoopChanges.h"
@@ -50,17 +51,6 @@ bool attends(const Meeting& m, const std::optional<QString>& address, const std:
 }
 
 } // namespace
-
-QString triage::lengthText(double seconds) {
-    const qint64 minutes = std::isfinite(seconds) ? qint64(seconds / 60) : 0;
-    if (minutes < 60)
-        return QString::number(minutes) + QStringLiteral(" min");
-    const qint64 hours = minutes / 60;
-    const qint64 rest = minutes % 60;
-    if (rest <= 4)
-        return QString::number(hours) + QStringLiteral(" h");
-    return QString::number(hours) + QStringLiteral(" h ") + QString::number(rest / 5 * 5) + QStringLiteral(" min");
-}
 
 std::optional<QString> triage::quietDayLine(const AppModel& model) {
     const Timestamp morning = day::morningTimeToday(model);

@@ -20,11 +20,6 @@ namespace brx::triage {
 
 // ---- Lines about the day (read-only; "now" is the model's exact time).
 
-// A length of time in words: whole minutes below an hour ("45 min"), else
-// hours, with the minutes cut down to a multiple of 5 when more than 4
-// ("2 h", "2 h 15 min").
-QString lengthText(double seconds);
-
 // How long the working day still has and how many meetings are left in it
 // ("2 h 15 min left · 2 meetings", "30 min left · no more meetings"); none
 // before the morning time and from the day's end on.

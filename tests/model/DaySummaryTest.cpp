@@ -90,21 +90,22 @@ const Row kRows[] = {
          m.core().setLoops({promise(QStringLiteral("p"), std::nullopt)});
          m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30))});
      },
-     QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30\u202FAM.")},
+     QStringLiteral("1 meeting, and 1 thing needs you (about 5 min). First up: Design review at 10:30\u202FAM. "
+                    "Free until 10:30\u202FAM: 5 min for Zed.")},
     {"HalfMinuteRoundsUp",
      [](AppModel& m) {
          Loop invite = summaryCard(QStringLiteral("i"), LoopKind::review);
          invite.source = Loop::Source::calendar;
          m.core().setLoops({invite, reply(QStringLiteral("r"), QStringLiteral("Zed Roe"))});
      },
-     QStringLiteral("2 things need you (about 3 min).")},
+     QStringLiteral("2 things need you (about 3 min). Free until wind-down: 3 min for Zed.")},
     {"NothingLeftRaisedToOneMinute",
      [](AppModel& m) {
          Loop handoff = summaryCard(QStringLiteral("h"), LoopKind::handoff);
          handoff.steps = std::vector<HandoffStep>{};
          m.core().setLoops({handoff});
      },
-     QStringLiteral("1 thing needs you (about 1 min).")},
+     QStringLiteral("1 thing needs you (about 1 min). Free until wind-down: 1 min for Zed Roe.")},
     {"BackByMorningCounts",
      [](AppModel& m) {
          test::setNow(m, at(7));
@@ -133,9 +134,9 @@ const Row kRows[] = {
      },
      QStringLiteral("A clear day.")},
     {"TenItemsShortForm", [](AppModel& m) { m.core().setLoops(replies(10)); },
-     QStringLiteral("10 things need you (about 20 min).")},
+     QStringLiteral("10 things need you (about 20 min). Free until wind-down: 20 min for Zed.")},
     {"ElevenNothingPressing", [](AppModel& m) { m.core().setLoops(replies(11)); },
-     QStringLiteral("Nothing pressing; 11 things can wait.")},
+     QStringLiteral("Nothing pressing; 11 things can wait. Free until wind-down: 22 min for Zed.")},
     {"ElevenTwoMatter",
      [](AppModel& m) {
          std::vector<Loop> list = replies(9);
@@ -146,7 +147,7 @@ const Row kRows[] = {
      },
      QStringLiteral(
          "1 meeting. 2 things matter today (about 4 min); 9 more can wait. First up: Standup at 2:00\u202FPM. "
-         "Ann and Ben need an answer today.")},
+         "Ann and Ben need an answer today. Free until 2:00\u202FPM: 22 min for Ann, Ben, and Zed.")},
     {"CalendarNotRead",
      [](AppModel& m) {
          m.sources().setGoogleAccounts({workAccount()});
@@ -171,7 +172,8 @@ const Row kRows[] = {
               reply(QStringLiteral("5"), QStringLiteral("Dee Fox"), local(kWednesday.addDays(-2), 9, 0)),
               reply(QStringLiteral("6"), QStringLiteral("Eve Kim"), local(kWednesday.addDays(1), 9, 0))});
      },
-     QStringLiteral("6 things need you (about 12 min). Ann, Ben, and 2 more need an answer today.")},
+     QStringLiteral("6 things need you (about 12 min). Ann, Ben, and 2 more need an answer today. "
+                    "Free until wind-down: 12 min for Ann, Ben, and 3 more.")},
     {"MovedMeetings",
      [](AppModel& m) {
          m.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), at(10, 30)),
@@ -202,7 +204,8 @@ const Row kRows[] = {
      },
      QStringLiteral(
          "7 things need you (about 26 min). 3 meetings still need wrapping up: Standup and Design review "
-         "and more. Starting with “Card p4”, as suggested last night. Your note: “Call Ann?” "
+         "and more. Free until wind-down: 26 min for Zed. Starting with “Card p4”, as suggested last night. "
+         "Your note: “Call Ann?” "
          "Promises: 2 due today, 1 overdue.")},
     {"FirstThingPickedDueToYouAndWaiting",
      [](AppModel& m) {
@@ -232,7 +235,8 @@ const Row kRows[] = {
                                           QStringLiteral("Call Ann"), std::nullopt});
      },
      QStringLiteral(
-         "1 thing needs you (about 2 min). You picked “Card r” to start with. Your note: “Call Ann”. "
+         "1 thing needs you (about 2 min). Free until wind-down: 2 min for Zed. You picked “Card r” to start with. "
+         "Your note: “Call Ann”. "
          "Due to you today: Ann to send the deck. Waiting on your next step: Ann in shop (tests failed) "
          "and Ben in the contract.")},
 };

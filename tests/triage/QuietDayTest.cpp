@@ -4,6 +4,8 @@
 
 #include "triage/QuietDay.h"
 
+#include "day/DayTimeline.h"
+
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -66,7 +68,7 @@ TEST(QuietDay, LengthText) {
         {59, "0 min"}, {45 * 60 + 59, "45 min"}, {3600, "1 h"}, {3600 + 4 * 60 + 59, "1 h"},
         {2 * 3600 + 15 * 60, "2 h 15 min"}, {2 * 3600 + 19 * 60, "2 h 15 min"}, {7 * 3600 + 45 * 60, "7 h 45 min"}};
     for (const auto& [seconds, text] : rows)
-        EXPECT_EQ(triage::lengthText(seconds), q(text)) << seconds;
+        EXPECT_EQ(lengthText(seconds), q(text)) << seconds;
 }
 
 TEST(QuietDay, TheLineOnTheClock) {
