@@ -1,42 +1,318 @@
 #include "day/Booking.h"
 
+#include "day/CalendarClient.h"
+#include "day/CalendarEvent.h"
+#include "day/EventTimes.h"
+#include "day/PickedSlot.h"
+#include "foundation/APIError.h"
+#include "foundation/HttpClient.h"
 #include "model/AppModel.h"
-#include "model/FieldIds.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/FirstName.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/SlotStartText.h"
+#include "triage/InvitePromises.h"
+#include "ui/Sounds.h"
 
-#include <QLoggingCategory>
+#include <QPointer>
+#include <QRegularExpression>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace brx {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcBooking, "brenvix.day")
+ErrorSource bookingProblemSource() { return ErrorSource{ErrorSource::Kind::sending, QString()}; }
+
+const GoogleAccount* bookingAccount(const AppModel& model, const Loop& loop) {
+    const GoogleAccount* account = googleAccountOf(model.sources().googleAccounts(), loop);
+    return account && account->email ? account : nullptr;
+}
+
+// A booking of the card is waiting out its undo time or being carried out.
+bool bookingBusy(const AppModel& model, const QString& card) {
+    return model.day().bookingAt().contains(card) || model.day().bookingsUnderway().contains(card);
+}
+
+void queueBooking(AppModel& model, const QString& card, const DateInterval& slot, std::optional<Meeting> moving,
+                  bool afterSend) {
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    const Timestamp now = model.core().exactNow;
+    model.day().mutateBookingAt([&](TextMap<PendingBooking>& pending) {
+        pending[card] = PendingBooking{now + day::kBookingUndoSeconds, slot, std::move(moving), afterSend};
+    });
+    if (model.core().prefs().softSounds)
+        Sounds::shared().play(Sounds::Cue::send, now);
+}
+
+void showBookingToast(AppModel& model, const QString& text, bool needsAttention) {
+    Toast toast = Toast::plain(text, model.core().exactNow);
+    toast.needsAttention = needsAttention;
+    model.showToast(std::move(toast));
+}
+
+// Marks the card's calendar request as under way until the work ends.
+class BookingUnderway {
+  public:
+    BookingUnderway(AppModel& model, QString card, bool moving) : model_(&model), card_(std::move(card)) {
+        model.day().mutateBookingsUnderway([&](TextMap<bool>& underway) { underway[card_] = moving; });
+    }
+    ~BookingUnderway() {
+        if (model_)
+            model_->day().mutateBookingsUnderway([&](TextMap<bool>& underway) { underway.erase(card_); });
+    }
+    BookingUnderway(const BookingUnderway&) = delete;
+    BookingUnderway& operator=(const BookingUnderway&) = delete;
+
+  private:
+    QPointer<AppModel> model_;
+    QString card_;
+};
+
+// The busy stretches over `slot` as every calendar says now (no kept copy),
+// leaving out the booking's own event, known by its id or its card marker;
+// none when a read fails.
+QCoro::Task<std::optional<std::vector<DateInterval>>> freshBusyOver(QPointer<AppModel> model, DateInterval slot,
+                                                                    QString card, QString eventID) {
+    std::vector<std::shared_ptr<CalendarClient>> clients;
+    for (const GoogleAccount& account : model->sources().googleAccounts())
+        if (account.auth)
+            clients.push_back(calendarClient(*model, account));
+    std::vector<DateInterval> busy;
+    for (const std::shared_ptr<CalendarClient>& client : clients) {
+        const std::expected<EventsPage, RequestError> page =
+            co_await client->events(slot.start, slot.end(), CalendarClient::kPageSize, 1);
+        if (!page)
+            co_return std::nullopt;
+        for (const CalendarEvent& event : page->events) {
+            if (event.id == eventID || event.marker(kEventMarker) == card)
+                continue;
+            if (std::optional<DateInterval> b = busyInterval(event, Calendar::current()))
+                busy.push_back(*b);
+        }
+    }
+    co_return busy;
+}
+
+// The address of the account whose calendar holds `meeting`, when known.
+std::optional<QString> meetingHolder(const AppModel& model, const Meeting& meeting) {
+    for (const auto& [address, meetings] : model.day().meetingsByAccount)
+        if (std::ranges::any_of(meetings, [&](const Meeting& m) { return m.id == meeting.id; }))
+            return address;
+    return std::nullopt;
+}
+
+QString counterpartName(const Loop& loop, const QString& fallback) {
+    const QString name = firstName(loop.counterpart);
+    return name.isEmpty() ? fallback : name;
+}
 
 } // namespace
 
-void day::book(AppModel&, const QString& card, const DateInterval& slot) {
-    Q_UNUSED(card);
-    Q_UNUSED(slot);
-    // Still missing: booking a time and sending the invitation are not built
-    // yet; nothing is put on the calendar.
-    qCInfo(lcBooking) << "Brenvix: booking a time is not built yet";
+QString day::bookingEventID(const QString& card, Timestamp start) {
+    const QByteArray text =
+        card.toUtf8() + '|' + QByteArray::number(qint64(std::trunc(start.unixSeconds())));
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.constData(), size_t(text.size()), digest, &length, EVP_sha256(), nullptr);
+    const QByteArray hex = QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex();
+    return QStringLiteral("bv") + QString::fromLatin1(hex.left(40));
 }
 
-void day::cancelBooking(AppModel&, const QString& card) {
-    Q_UNUSED(card);
-    // Still missing: pending bookings are not built yet, so there is none to
-    // stop.
-    qCInfo(lcBooking) << "Brenvix: booking a time is not built yet";
+QString day::inviteTitle(const Loop& loop) {
+    if (!loop.gmail)
+        return loop.title;
+    static const QRegularExpression prefix(QStringLiteral("^(re|fwd?):\\s*"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString subject = loop.gmail->subject;
+    return subject.remove(prefix);
 }
 
-// Still missing: carrying out a booking (checking that the slot is still
-// free, then sending the invitation or moving the meeting, with their
-// notices); until then nothing is put on the calendar.
-QCoro::Task<> day::completeBooking(AppModel&, QString card, DateInterval slot,
-                                   std::optional<Meeting> moving) {
-    Q_UNUSED(slot);
-    Q_UNUSED(moving);
-    qCInfo(lcBooking).noquote() << "Brenvix: booking a time is not built yet; card" << card << "was not booked";
-    co_return;
+bool day::slotIsTheirProposal(const AppModel& model, const Loop& loop) {
+    if (loop.status != Loop::Status::open || !loop.proposedFree)
+        return false;
+    const std::optional<DateInterval> slot = pickedSlot(model, loop);
+    if (!slot || !(*slot == *loop.proposedFree))
+        return false;
+    return !loop.offeredEarlier || std::ranges::find(*loop.offeredEarlier, *slot) == loop.offeredEarlier->end();
+}
+
+std::optional<Meeting> day::meetingToMove(const AppModel& model, const Loop& loop) {
+    if (!loop.counterpartEmail)
+        return std::nullopt;
+    const QString address = loop.counterpartEmail->toLower();
+    const std::vector<Meeting>* looked = &model.core().meetings();
+    if (const GoogleAccount* account = bookingAccount(model, loop))
+        if (auto kept = model.day().meetingsByAccount.find(*account->email);
+            kept != model.day().meetingsByAccount.end())
+            looked = &kept->second;
+    const Timestamp now = model.core().exactNow;
+    std::optional<Meeting> found;
+    for (const Meeting& meeting : *looked) {
+        // A guest list of exactly that person: a group meeting is never moved.
+        if (!meeting.organizedByMe || !(meeting.start > now) || meeting.id.startsWith(QLatin1String("demo-")) ||
+            meeting.attendees.size() != 1 || meeting.attendees.front().email.toLower() != address)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = meeting;
+    }
+    return found;
+}
+
+void day::book(AppModel& model, const QString& card, const DateInterval& slot) {
+    const Loop* loop = model.findLoop(card);
+    if (!loop)
+        return;
+    const std::optional<DateInterval> picked = pickedSlot(model, *loop);
+    if (!picked || !(*picked == slot) || bookingBusy(model, card))
+        return;
+    const QString name = firstName(loop->counterpart);
+    queueBooking(model, card, slot, std::nullopt, true);
+    Toast toast = Toast::plain(QStringLiteral("Inviting ") + name + QStringLiteral(" to ") + slotStartText(slot),
+                               model.core().exactNow);
+    toast.offer = ToastOffer::cancelInvite(card);
+    model.core().setToast(std::move(toast));
+}
+
+void day::bookPickedTime(AppModel& model, const QString& card, std::optional<Meeting> moving) {
+    const Loop* loop = model.findLoop(card);
+    if (!loop || loop->status != Loop::Status::open)
+        return;
+    const std::optional<DateInterval> picked = pickedSlot(model, *loop);
+    if (!picked || bookingBusy(model, card))
+        return;
+    queueBooking(model, card, *picked, std::move(moving), false);
+}
+
+void day::cancelBooking(AppModel& model, const QString& card) {
+    if (!model.day().bookingAt().contains(card))
+        return;
+    model.day().mutateBookingAt([&](TextMap<PendingBooking>& pending) { pending.erase(card); });
+}
+
+QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval slot, std::optional<Meeting> moving) {
+    QPointer<AppModel> alive(&model);
+    const Loop* found = model.findLoop(card);
+    const GoogleAccount* account = found ? bookingAccount(model, *found) : nullptr;
+    const std::optional<DateInterval> picked = found ? pickedSlot(model, *found) : std::nullopt;
+    if (!found || !picked || !(*picked == slot) || !found->counterpartEmail || !account) {
+        const QString name = found ? firstName(found->counterpart) : QStringLiteral("them");
+        showBookingToast(model,
+                         QStringLiteral("Didn't send the invite: the card changed. Send it again from ") + name +
+                             QStringLiteral("'s card if it's still right."),
+                         true);
+        co_return;
+    }
+    if (found->isDemo) {
+        showBookingToast(model, QStringLiteral("Sample only. Nothing was booked."), false);
+        co_return;
+    }
+    const Loop loop = *found;
+    const QString email = *loop.counterpartEmail;
+    const QString eventID = bookingEventID(card, slot.start);
+    const QString title = inviteTitle(loop);
+    const BookingUnderway underway(model, card, moving.has_value());
+
+    if (moving) {
+        // The meeting keeps its own length, from the slot's start; it is
+        // moved on the calendar that holds it.
+        const Timestamp start = slot.start;
+        const Timestamp end = start + (moving->end - moving->start);
+        const GoogleAccount* holder = account;
+        if (const std::optional<QString> address = meetingHolder(model, *moving))
+            if (const GoogleAccount* a = googleAccountNamed(model.sources().googleAccounts(), *address))
+                holder = a;
+        const QString holderAddress = holder->email.value_or(QString());
+        const std::shared_ptr<CalendarClient> client = calendarClient(model, *holder);
+        const std::expected<void, RequestError> moved = co_await client->moveEvent(moving->id, start, end, true);
+        if (!alive)
+            co_return;
+        if (!moved) {
+            alive->recordProblem(QStringLiteral("Couldn't move ") + moving->title + QStringLiteral(": ") +
+                                     describe(moved.error()),
+                                 bookingProblemSource());
+            co_return;
+        }
+        alive->changeLoop(card, [&](Loop& l) { l.booked = HoldRef{moving->id, holderAddress, start, end}; });
+        showBookingToast(*alive, QStringLiteral("Moved ") + moving->title + QStringLiteral(" to ") + slotStartText(slot),
+                         false);
+        co_return;
+    }
+
+    const QString accountAddress = *account->email;
+    const std::shared_ptr<CalendarClient> client = calendarClient(model, *account);
+    if (loop.proposedFree && *loop.proposedFree == slot) {
+        const std::optional<std::vector<DateInterval>> busy = co_await freshBusyOver(alive, slot, card, eventID);
+        if (!alive)
+            co_return;
+        if (busy && std::ranges::any_of(*busy, [&](const DateInterval& b) {
+                return b.end() > slot.start && b.start < slot.end();
+            })) {
+            showBookingToast(*alive,
+                             QStringLiteral("Didn't send the invite: ") + slotStartText(slot) +
+                                 QStringLiteral(" is taken on your calendar now."),
+                             true);
+            co_return;
+        }
+    }
+
+    const std::expected<QUrl, RequestError> events = client->eventsURL();
+    std::optional<RequestError> failure;
+    QString booked = eventID;
+    if (!events) {
+        failure = events.error();
+    } else {
+        const QUrl url = withQuery(*events, {{QStringLiteral("sendUpdates"), QStringLiteral("all")}});
+        const QByteArray body =
+            CalendarClient::bookedEventBody(eventID, title, slot.start, slot.end(), {email}, card);
+        std::expected<calendarwire::Created, RequestError> created =
+            co_await client->api.post<calendarwire::Created>(url, body);
+        if (!alive)
+            co_return;
+        if (!created && isHttpError(created.error(), GoogleAPI::kService, 409)) {
+            // An event with this id exists: it stands for this booking only
+            // while it is live at the slot's times (one deleted or moved
+            // since keeps its id).
+            const std::expected<std::vector<CalendarEvent>, RequestError> marked =
+                co_await client->markedEvents(kEventMarker, card, slot.start, slot.end());
+            if (!alive)
+                co_return;
+            if (!marked) {
+                failure = marked.error();
+            } else if (std::ranges::none_of(*marked, [&](const CalendarEvent& e) {
+                           return e.id == eventID && e.startTime() == slot.start && e.endTime() == slot.end();
+                       })) {
+                alive->recordProblem(QStringLiteral("Couldn't book it: the event for that time was removed or moved "
+                                                    "on your calendar."),
+                                     bookingProblemSource());
+                co_return;
+            }
+        } else if (!created) {
+            failure = created.error();
+        } else if (!created->id.isEmpty()) {
+            booked = created->id;
+        }
+    }
+    if (failure) {
+        alive->recordProblem(QStringLiteral("Couldn't book it: ") + describe(*failure), bookingProblemSource());
+        co_return;
+    }
+    alive->changeLoop(card, [&](Loop& l) { l.booked = HoldRef{booked, accountAddress, slot.start, slot.end()}; });
+    triage::keepInvitePromisesAfterBooking(*alive, email, title, loop);
+    showBookingToast(*alive,
+                     QStringLiteral("Invited ") + counterpartName(loop, email) + QStringLiteral(" to ") +
+                         slotStartText(slot),
+                     false);
 }
 
 } // namespace brx

@@ -14,10 +14,10 @@ struct Loop;
 
 namespace day {
 
-// The time slot the message of the sent reply `reply` settled on, if any.
-// Still missing: reading the slot from the reply's message (the picking of
-// a time from a reply, with the booking); until it exists no reply gives a
-// slot, so no promise offers to send an invite. Tests set a reader.
+// The time the card offers for booking: none once it is booked or without a
+// counterpart address or mail; else the offered time the other person's
+// answer accepts (when it names no other time zone and is still ahead), else
+// their own proposal at which the user is free, when still ahead.
 std::optional<DateInterval> pickedSlot(const AppModel& model, const Loop& reply);
 using PickedSlotReader = std::function<std::optional<DateInterval>(const AppModel&, const Loop&)>;
 // Replaces the reader (tests); an empty one restores the default.

@@ -45,7 +45,7 @@ shell::TickHandOffs shell::defaultTickHandOffs() {
     return shell::TickHandOffs{
         [](AppModel& m, QString id) { return sending::performSend(m, std::move(id)); },
         [](AppModel& m, QString card, DateInterval slot, std::optional<Meeting> moving) {
-            return day::completeBooking(m, std::move(card), slot, std::move(moving));
+            return day::carryOutBooking(m, std::move(card), slot, std::move(moving));
         },
         [](AppModel& m) { return capture::takePhoneCaptures(m); },
         [](AppModel& m) { return day::sendMorningSummary(m); },

@@ -32,6 +32,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("moon.zzz"), QStringLiteral("☾")},
         {QStringLiteral("calendar"), QStringLiteral("▦")},
         {QStringLiteral("calendar.badge.plus"), QStringLiteral("▦")},
+        {QStringLiteral("calendar.badge.checkmark"), QStringLiteral("✓")},
         {QStringLiteral("calendar.day.timeline.right"), QStringLiteral("⇥")},
         {QStringLiteral("envelope"), QStringLiteral("✉")},
         {QStringLiteral("envelope.fill"), QStringLiteral("✉")},

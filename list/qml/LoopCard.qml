@@ -173,6 +173,10 @@ Item {
                             spacing: stack.spacing
                             card: root.card
                         }
+                        LoopCardPickedTimeRow {
+                            width: parent.width
+                            card: root.card
+                        }
                         LoopCardActionRow {
                             width: parent.width
                             card: root.card

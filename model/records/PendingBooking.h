@@ -13,10 +13,8 @@ namespace brx {
 
 // `at`: when the booking is carried out (the end of its undo time); `slot`:
 // the time booked; `moving`: the meeting being moved, when the booking is a
-// move; `afterSend`: the booking waits until the card's reply has been sent.
-//
-// Still missing: booking a time and sending or moving the invitation come
-// with day planning.
+// move; `afterSend`: queued with the sending of the card's reply, its undo in
+// the toast (otherwise the card's proposed-time row shows the countdown).
 struct PendingBooking {
 #define BRX_PENDINGBOOKING_FIELDS(F)                                                                         \
     F(Timestamp, at) F(DateInterval, slot) F(std::optional<Meeting>, moving) F(bool, afterSend)

@@ -25,8 +25,8 @@ namespace {
 using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
-    EXPECT_EQ(kFieldCount, 372);
-    EXPECT_EQ(kObservedFieldCount, 140);
+    EXPECT_EQ(kFieldCount, 373);
+    EXPECT_EQ(kObservedFieldCount, 141);
     EXPECT_EQ(kPlainFieldCount, 231);
     EXPECT_EQ(kLazyFieldCount, 1);
     for (int i = 1; i < kFieldCount; ++i)

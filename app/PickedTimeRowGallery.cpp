@@ -1,0 +1,87 @@
+// The gallery's pictures of a mail card's proposed-time row: Ann's proposal
+// with the Move and New invite buttons, the countdown of a queued booking
+// with its Undo, and the time booked.
+
+#include "app/GalleryMailReply.h"
+#include "app/GalleryStillClock.h"
+#include "app/KitGallery.h"
+
+#include "list/CardView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+
+#include <cmath>
+
+namespace {
+
+using brx::Loop;
+
+// Tomorrow, on the hour after this time, for an hour.
+brx::DateInterval pickedGallerySlot(brx::Timestamp now) {
+    const double unix = std::ceil((now.unixSeconds() + 86400) / 3600) * 3600;
+    return {brx::Timestamp::fromUnixSeconds(unix), 3600};
+}
+
+brx::LoopCardView* pickedTimeCardView(QObject& owner, const QString& state) {
+    brx::AppModel* model = newStillModel();
+    model->setParent(&owner);
+    const brx::Timestamp now = GalleryStillClock::shared().now();
+    brx::GoogleAccount account;
+    account.email = QStringLiteral("me@acme.com");
+    model->sources().setGoogleAccounts({account});
+
+    Loop l = galleryMailReply(QStringLiteral("gmail:picked-") + state, now - 1800);
+    l.title = QStringLiteral("Roadmap chat next week");
+    l.counterpart = QStringLiteral("Ann Lima");
+    l.counterpartEmail = QStringLiteral("ann@lima.example");
+    brx::GmailRef mail = *l.gmail;
+    mail.subject = QStringLiteral("Re: Roadmap chat");
+    l.gmail = mail;
+    const brx::DateInterval slot = pickedGallerySlot(now);
+    if (state == u"booked")
+        l.booked = brx::HoldRef{QStringLiteral("bv1"), QStringLiteral("me@acme.com"), slot.start, slot.end()};
+    else
+        l.proposedFree = slot;
+    if (state == u"offer") {
+        brx::Meeting sync;
+        sync.id = QStringLiteral("ev1");
+        sync.title = QStringLiteral("Weekly roadmap sync with Ann");
+        sync.start = now + 2 * 86400;
+        sync.end = sync.start + 1800;
+        sync.organizedByMe = true;
+        sync.attendees = {brx::Meeting::Attendee{QStringLiteral("Ann Lima"), QStringLiteral("ann@lima.example"),
+                                                 std::nullopt, false}};
+        model->core().setMeetings({sync});
+    }
+    model->core().setLoops({l});
+    if (state == u"pending")
+        model->day().setBookingAt({{l.id, brx::PendingBooking{now + 5, slot, std::nullopt, false}}});
+    auto* view = new brx::LoopCardView(*model, l.id, &owner);
+    view->setFocused(true);
+    return view;
+}
+
+ComponentCase pickedTimeCase(const char* state) {
+    const QString s = QString::fromLatin1(state);
+    return {QStringLiteral("PickedTimeRow"), s, {},
+            [=](QObject& owner) {
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(pickedTimeCardView(owner, s))}};
+            },
+            QSize(560, 60), galleryQml(R"(Rectangle {
+    id: root
+    color: Theme.windowPaper
+    width: 1; height: 1
+    property alias card: row.card
+    LoopCardPickedTimeRow { id: row; x: 16; y: 16; width: 528 }
+})")};
+}
+
+const GalleryCases pickedTimeCases{[] {
+    return std::vector<ComponentCase>{pickedTimeCase("offer"), pickedTimeCase("pending"), pickedTimeCase("booked")};
+}};
+
+} // namespace

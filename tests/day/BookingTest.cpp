@@ -1,0 +1,477 @@
+// Booking a time the other person agreed to, against a fake Calendar server
+// that records every request: which time a card offers and which meeting it
+// would move, the 8-second wait and its undo, and what the calendar's answers
+// make of the card.
+
+#include "day/Booking.h"
+#include "day/PickedSlot.h"
+
+#include "foundation/Iso8601.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/DayTypes.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/Toast.h"
+#include "model/records/SlotStartText.h"
+#include "shell/TickSteps.h"
+#include "tests/support/Async.h"
+#include "tests/support/GooglePaths.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/ServedModel.h"
+#include "tests/support/Text.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace brx::booking_test {
+namespace {
+
+using test::FakeHttpServer;
+using Reply = FakeHttpServer::Reply;
+
+const QString kMe = QStringLiteral("me@firm.example");
+const QString kOther = QStringLiteral("me@side.example");
+const QString kAnn = QStringLiteral("ann@lima.example");
+const QString kCard = QStringLiteral("gmail:18c2");
+
+Timestamp at(const char* iso) { return *parseISO8601Date(QString::fromLatin1(iso)); }
+DateInterval span(const char* from, const char* to) { return {at(from), at(to) - at(from)}; }
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+// Ann's proposal, Thursday 15:00–16:00 UTC.
+const DateInterval kSlot = span("2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z");
+
+Meeting oneToOne(const QString& id, const char* start, const char* end, TextList guests = {kAnn}) {
+    Meeting m;
+    m.id = id;
+    m.title = QStringLiteral("Sync with Ann");
+    m.start = at(start);
+    m.end = at(end);
+    m.organizedByMe = true;
+    for (const QString& guest : guests)
+        m.attendees.push_back(Meeting::Attendee{QString(), guest, std::nullopt, false});
+    return m;
+}
+
+struct World : test::ServedModelWithSecrets {
+    test::ScopedLocale locale;
+    test::ScopedTimeZone zone{"America/Los_Angeles"};
+
+    World() {
+        model->core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.softSounds = false;
+        });
+        // Tuesday.
+        test::setNow(*model, at("2025-03-11T16:20:00Z"));
+        model->sources().setGoogleAccounts(
+            {test::signedInGoogleAccount(*model, kMe), test::signedInGoogleAccount(*model, kOther)});
+        model->core().setLoops({card()});
+        // The fresh busy read finds nothing over the slot.
+        server.on("GET", test::kCalendarEventsPath, Reply::json(200, R"({"items":[]})"));
+    }
+
+    static Loop card() {
+        Loop c = test::loop(kCard);
+        c.counterpart = QStringLiteral("Ann Lima");
+        c.counterpartEmail = kAnn;
+        GmailRef mail;
+        mail.threadId = QStringLiteral("t1");
+        mail.messageId = QStringLiteral("m1");
+        mail.subject = QStringLiteral("Re: Roadmap chat");
+        mail.replyTo = kAnn;
+        c.gmail = mail;
+        c.proposedFree = kSlot;
+        return c;
+    }
+    const Loop& loop() const { return *model->findLoop(kCard); }
+    void advance(double seconds) { test::setNow(*model, model->core().exactNow + seconds); }
+    QString toastText() const { return model->core().toast() ? model->core().toast()->text : QString(); }
+    QString problem() const { return model->list().lastError().value_or(QString()); }
+    std::vector<FakeHttpServer::Request> requests(const QByteArray& method, const QString& path) const {
+        std::vector<FakeHttpServer::Request> out;
+        for (const auto& r : server.requests())
+            if (r.method == method && r.path == path)
+                out.push_back(r);
+        return out;
+    }
+    size_t posts() const { return requests("POST", test::kCalendarEventsPath).size(); }
+    void carryOut(std::optional<Meeting> moving = std::nullopt, DateInterval slot = kSlot) {
+        test::finish(day::carryOutBooking(*model, kCard, slot, std::move(moving)));
+    }
+    // The marked-events listing (the 409 read-back) and the busy read both
+    // get these events.
+    void listingGives(const QByteArray& items) {
+        server.on("GET", test::kCalendarEventsPath, Reply::json(200, "{\"items\":[" + items + "]}"));
+    }
+};
+
+QByteArray event(const QString& id, const char* start, const char* end, const char* status = "confirmed") {
+    return QStringLiteral(R"({"id":"%1","status":"%4","start":{"dateTime":"%2"},"end":{"dateTime":"%3"},)"
+                          R"("extendedProperties":{"private":{"brenvixEvent":"gmail:18c2"}}})")
+        .arg(id, QString::fromLatin1(start), QString::fromLatin1(end), QString::fromLatin1(status))
+        .toUtf8();
+}
+
+const QString kEventID = QStringLiteral("bv6fe53b98fcd581713f5a83636c6403eb1720960e");
+
+TEST(Booking, TheEventIdIsFixedByCardAndWholeStartSecond) {
+    EXPECT_EQ(day::bookingEventID(kCard, Timestamp::fromUnixSeconds(1741129200)), kEventID);
+    EXPECT_EQ(day::bookingEventID(kCard, Timestamp::fromUnixSeconds(1741129200.9)), kEventID);
+    EXPECT_NE(day::bookingEventID(kCard, Timestamp::fromUnixSeconds(1741129201)), kEventID);
+    EXPECT_EQ(kEventID.size(), 42);
+}
+
+TEST(Booking, TheTitleIsTheSubjectWithoutOneReplyOrForwardMark) {
+    const struct {
+        const char* subject; // null: no mail
+        const char* title;
+    } cases[] = {{"Re: Roadmap chat", "Roadmap chat"}, {"FWD:  Roadmap", "Roadmap"}, {"fw: Roadmap", "Roadmap"},
+                 {"Re: Re: Roadmap", "Re: Roadmap"},  {"Roadmap re: dates", "Roadmap re: dates"},
+                 {"Reroute", "Reroute"},               {nullptr, "Card title"}};
+    for (const auto& c : cases) {
+        Loop loop = World::card();
+        loop.title = QStringLiteral("Card title");
+        if (c.subject) {
+            GmailRef mail = *loop.gmail;
+            mail.subject = q(c.subject);
+            loop.gmail = mail;
+        } else {
+            loop.gmail = std::nullopt;
+        }
+        EXPECT_EQ(day::inviteTitle(loop), q(c.title)) << (c.subject ? c.subject : "no mail");
+    }
+}
+
+TEST(Booking, TheOfferedTimeAndWhetherItIsTheirProposal) {
+    World w;
+    const DateInterval offered = span("2025-03-14T17:00:00Z", "2025-03-14T17:30:00Z");
+    const struct {
+        const char* name;
+        std::function<void(Loop&)> change;
+        std::optional<DateInterval> slot;
+        bool theirs;
+    } cases[] = {
+        {"their proposal ahead", [](Loop&) {}, kSlot, true},
+        {"booked already", [](Loop& l) { l.booked = HoldRef{}; }, std::nullopt, false},
+        {"no counterpart address", [](Loop& l) { l.counterpartEmail.reset(); }, std::nullopt, false},
+        {"no mail", [](Loop& l) { l.gmail = std::nullopt; }, std::nullopt, false},
+        {"a proposal already begun",
+         [](Loop& l) { l.proposedFree = span("2025-03-11T16:00:00Z", "2025-03-11T17:00:00Z"); }, std::nullopt,
+         false},
+        {"nothing proposed", [](Loop& l) { l.proposedFree.reset(); }, std::nullopt, false},
+        {"an answer that picks no offer",
+         [&](Loop& l) {
+             l.offeredEarlier = DateIntervalList{offered};
+             l.message = QStringLiteral("Let me check and get back to you.");
+         },
+         kSlot, true},
+        {"their proposal was one of ours", [&](Loop& l) { l.offeredEarlier = DateIntervalList{offered, kSlot}; },
+         kSlot, false},
+        {"a closed card still offers, but not as theirs", [](Loop& l) { l.status = Loop::Status::done; }, kSlot,
+         false},
+    };
+    for (const auto& c : cases) {
+        Loop loop = World::card();
+        c.change(loop);
+        EXPECT_EQ(day::pickedSlot(*w.model, loop), c.slot) << c.name;
+        EXPECT_EQ(day::slotIsTheirProposal(*w.model, loop), c.theirs) << c.name;
+    }
+}
+
+TEST(Booking, OnlyTheOneUpcomingMeetingWithThatPersonAloneIsMoved) {
+    World w;
+    const Meeting sync = oneToOne(QStringLiteral("ev1"), "2025-03-12T17:00:00Z", "2025-03-12T17:30:00Z");
+    auto changed = [&](std::function<void(Meeting&)> f) {
+        Meeting m = sync;
+        f(m);
+        return m;
+    };
+    const struct {
+        const char* name;
+        std::vector<Meeting> meetings;
+        bool moves;
+    } cases[] = {
+        {"one one-to-one", {sync}, true},
+        {"the address in another case",
+         {changed([](Meeting& m) { m.attendees.front().email = QStringLiteral("Ann@Lima.example"); })}, true},
+        {"a group meeting with Ann",
+         {changed([](Meeting& m) {
+             m.attendees.push_back(Meeting::Attendee{QString(), QStringLiteral("bo@x.example"), std::nullopt, false});
+         })},
+         false},
+        {"two one-to-ones", {sync, changed([](Meeting& m) { m.id = QStringLiteral("ev2"); })}, false},
+        {"organised by Ann", {changed([](Meeting& m) { m.organizedByMe = false; })}, false},
+        {"begun already", {changed([](Meeting& m) { m.start = at("2025-03-11T16:00:00Z"); })}, false},
+        {"a sample meeting", {changed([](Meeting& m) { m.id = QStringLiteral("demo-1"); })}, false},
+        {"with someone else",
+         {changed([](Meeting& m) { m.attendees.front().email = QStringLiteral("bo@x.example"); })}, false},
+    };
+    for (const auto& c : cases) {
+        w.model->core().setMeetings(c.meetings);
+        const std::optional<Meeting> found = day::meetingToMove(*w.model, w.loop());
+        EXPECT_EQ(found.has_value(), c.moves) << c.name;
+    }
+    // The card's own account's meetings, when known, are the ones looked at.
+    w.model->core().setMeetings({sync});
+    w.model->day().meetingsByAccount[kMe] = {};
+    EXPECT_FALSE(day::meetingToMove(*w.model, w.loop()));
+}
+
+TEST(Booking, ABookingWaitsEightSecondsAndARepeatPressIsIgnored) {
+    World w;
+    const Timestamp start = w.model->core().exactNow;
+    day::book(*w.model, kCard, kSlot);
+    ASSERT_TRUE(w.model->day().bookingAt().contains(kCard));
+    const PendingBooking pending = w.model->day().bookingAt().at(kCard);
+    EXPECT_EQ(pending, (PendingBooking{start + 8, kSlot, std::nullopt, true}));
+    ASSERT_TRUE(w.model->core().toast());
+    EXPECT_EQ(w.toastText(), QStringLiteral("Inviting Ann to ") + slotStartText(kSlot));
+    EXPECT_EQ(w.model->core().toast()->offer, ToastOffer::cancelInvite(kCard));
+
+    // Pressed again 5 s later, from the toast or the row: the first booking stands.
+    w.advance(5);
+    day::book(*w.model, kCard, kSlot);
+    day::bookPickedTime(*w.model, kCard, std::nullopt);
+    EXPECT_EQ(w.model->day().bookingAt().at(kCard), pending);
+
+    // Not due at 7.9 s; due and carried out at 8 s.
+    w.advance(2.9);
+    shell::completeDueBookings(*w.model);
+    EXPECT_TRUE(w.model->day().bookingAt().contains(kCard));
+    w.server.on("POST", test::kCalendarEventsPath, Reply::json(200, R"({"id":"bv1"})"));
+    w.advance(0.1);
+    shell::completeDueBookings(*w.model);
+    EXPECT_FALSE(w.model->day().bookingAt().contains(kCard));
+    ASSERT_TRUE(test::spinUntil([&] { return w.loop().booked.has_value(); }));
+    EXPECT_EQ(w.posts(), 1u);
+}
+
+TEST(Booking, ABookingFromTheRowShowsNoToastAndNeedsAnOpenCard) {
+    World w;
+    const Meeting sync = oneToOne(QStringLiteral("ev1"), "2025-03-12T17:00:00Z", "2025-03-12T17:30:00Z");
+    day::bookPickedTime(*w.model, kCard, sync);
+    ASSERT_TRUE(w.model->day().bookingAt().contains(kCard));
+    EXPECT_EQ(w.model->day().bookingAt().at(kCard),
+              (PendingBooking{w.model->core().exactNow + 8, kSlot, sync, false}));
+    EXPECT_FALSE(w.model->core().toast());
+
+    day::cancelBooking(*w.model, kCard);
+    EXPECT_TRUE(w.model->day().bookingAt().empty());
+    w.model->changeLoop(kCard, [](Loop& l) { l.status = Loop::Status::done; });
+    day::bookPickedTime(*w.model, kCard, std::nullopt);
+    EXPECT_TRUE(w.model->day().bookingAt().empty()) << "a closed card";
+    day::book(*w.model, kCard, span("2025-03-13T18:00:00Z", "2025-03-13T19:00:00Z"));
+    EXPECT_TRUE(w.model->day().bookingAt().empty()) << "a time the card does not offer";
+    day::book(*w.model, QStringLiteral("gone"), kSlot);
+    EXPECT_TRUE(w.model->day().bookingAt().empty()) << "no such card";
+}
+
+TEST(Booking, UndoAtSevenPointNineSecondsSendsNothing) {
+    World w;
+    day::book(*w.model, kCard, kSlot);
+    w.advance(7.9);
+    w.model->acceptOffer(ToastOffer::cancelInvite(kCard));
+    EXPECT_TRUE(w.model->day().bookingAt().empty());
+    EXPECT_FALSE(w.model->core().toast());
+    w.advance(0.1);
+    shell::completeDueBookings(*w.model);
+    QTest::qWait(20);
+    EXPECT_TRUE(w.server.requests().empty());
+    EXPECT_FALSE(w.loop().booked);
+}
+
+TEST(Booking, ANewEventInvitesTheOtherPersonOnce) {
+    World w;
+    w.server.on("POST", test::kCalendarEventsPath, Reply::json(200, R"({"id":"bvcreated"})"));
+    w.carryOut();
+    const auto created = w.requests("POST", test::kCalendarEventsPath);
+    ASSERT_EQ(created.size(), 1u);
+    const FakeHttpServer::Request& r = created.front();
+    EXPECT_EQ(r.query.queryItemValue(QStringLiteral("sendUpdates")), QStringLiteral("all"));
+    EXPECT_EQ(r.header("Authorization"), QByteArray("Bearer access:") + kMe.toUtf8());
+    const QJsonObject body = r.json();
+    EXPECT_EQ(body.keys(), (QStringList{"attendees", "end", "extendedProperties", "id", "start", "summary"}));
+    EXPECT_EQ(body["id"].toString(), day::bookingEventID(kCard, kSlot.start));
+    EXPECT_EQ(body["summary"].toString(), QStringLiteral("Roadmap chat"));
+    EXPECT_EQ(body["start"].toObject()["dateTime"].toString(), QStringLiteral("2025-03-13T15:00:00Z"));
+    EXPECT_EQ(body["end"].toObject()["dateTime"].toString(), QStringLiteral("2025-03-13T16:00:00Z"));
+    EXPECT_EQ(body["attendees"].toArray(), (QJsonArray{QJsonObject{{"email", kAnn}}}));
+    EXPECT_EQ(body["extendedProperties"].toObject()["private"].toObject()["brenvixEvent"].toString(), kCard);
+    EXPECT_EQ(w.loop().booked, (HoldRef{QStringLiteral("bvcreated"), kMe, kSlot.start, kSlot.end()}));
+    EXPECT_EQ(w.toastText(), QStringLiteral("Invited Ann to ") + slotStartText(kSlot));
+    EXPECT_FALSE(day::pickedSlot(*w.model, w.loop())) << "a booked card offers nothing";
+    EXPECT_TRUE(w.model->day().bookingsUnderway().empty());
+}
+
+TEST(Booking, TheBusyCheckReadsTheCalendarNowAndLeavesOutTheBookingsOwnEvent) {
+    World w;
+    w.server.on("POST", test::kCalendarEventsPath, Reply::json(200, R"({"id":"bv1"})"));
+    // Kept busy times from a minute ago say the slot is free; the calendar
+    // now says it is taken.
+    w.model->day().busyTimes[kMe] = FetchedBusyTimes{w.model->core().exactNow - 60, {}};
+    w.listingGives(R"({"id":"other","start":{"dateTime":"2025-03-13T15:30:00Z"},"end":{"dateTime":"2025-03-13T16:30:00Z"}})");
+    w.carryOut();
+    EXPECT_EQ(w.posts(), 0u);
+    EXPECT_EQ(w.toastText(), QStringLiteral("Didn't send the invite: ") + slotStartText(kSlot) +
+                                 QStringLiteral(" is taken on your calendar now."));
+    EXPECT_TRUE(w.model->core().toast()->needsAttention);
+    EXPECT_GE(w.requests("GET", test::kCalendarEventsPath).size(), 1u);
+
+    // The booking's own event, written by an earlier try whose answer was lost,
+    // does not count as taking the time.
+    w.listingGives(event(day::bookingEventID(kCard, kSlot.start), "2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z"));
+    w.carryOut();
+    EXPECT_EQ(w.posts(), 1u);
+    EXPECT_TRUE(w.loop().booked);
+}
+
+TEST(Booking, AConflictCountsAsBookedOnlyWhenTheEventIsLiveAtTheSlot) {
+    const QString id = day::bookingEventID(kCard, kSlot.start);
+    const struct {
+        const char* name;
+        QByteArray listed;
+        bool booked;
+    } cases[] = {
+        {"live at the slot", event(id, "2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z"), true},
+        {"cancelled", event(id, "2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z", "cancelled"), false},
+        {"moved since", event(id, "2025-03-13T15:30:00Z", "2025-03-13T16:30:00Z"), false},
+        {"not listed", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        World w;
+        w.server.on("POST", test::kCalendarEventsPath,
+                    Reply::json(409, R"({"error":{"code":409,"message":"The requested identifier already exists."}})"));
+        w.carryOut(); // the busy read still lists nothing
+        w.listingGives(c.listed);
+        w.carryOut();
+        EXPECT_EQ(w.loop().booked.has_value(), c.booked) << c.name;
+        if (c.booked) {
+            EXPECT_EQ(w.loop().booked->eventID, id) << c.name;
+            EXPECT_EQ(w.toastText(), QStringLiteral("Invited Ann to ") + slotStartText(kSlot)) << c.name;
+        } else {
+            EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: "))) << c.name;
+            EXPECT_FALSE(w.toastText().startsWith(QStringLiteral("Invited"))) << c.name;
+        }
+    }
+}
+
+TEST(Booking, ARefusalOrServerErrorLeavesTheCardAsItWas) {
+    for (int status : {403, 500}) {
+        World w;
+        w.server.on("POST", test::kCalendarEventsPath, Reply::json(status, R"({"error":{"code":1}})"));
+        const Loop before = w.loop();
+        w.carryOut();
+        EXPECT_EQ(w.posts(), 1u) << status << ": never sent twice";
+        EXPECT_EQ(w.loop(), before) << status;
+        EXPECT_FALSE(w.model->core().toast()) << status;
+        EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: "))) << test::str(w.problem());
+    }
+}
+
+TEST(Booking, ACreateWithoutAnAnswerIsATimeOutAndBookingAgainSendsTheSameId) {
+    World w;
+    w.server.on("POST", test::kCalendarEventsPath, Reply::hang());
+    QCoro::Task<> running = day::carryOutBooking(*w.model, kCard, kSlot, std::nullopt);
+    ASSERT_TRUE(test::spinUntil([&] { return w.posts() == 1; }));
+    // While the request runs, the card cannot be booked again.
+    EXPECT_EQ(w.model->day().bookingsUnderway(), (TextMap<bool>{{kCard, false}}));
+    day::book(*w.model, kCard, kSlot);
+    day::bookPickedTime(*w.model, kCard, std::nullopt);
+    EXPECT_TRUE(w.model->day().bookingAt().empty());
+    w.world.clock.advance(30);
+    test::finish(std::move(running));
+    EXPECT_FALSE(w.loop().booked);
+    EXPECT_TRUE(w.model->day().bookingsUnderway().empty());
+    EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: "))) << test::str(w.problem());
+
+    // The event was written after all: booking again meets it.
+    const QString id = day::bookingEventID(kCard, kSlot.start);
+    w.server.on("POST", test::kCalendarEventsPath, Reply::json(409, R"({"error":{"code":409}})"));
+    w.carryOut();
+    w.listingGives(event(id, "2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z"));
+    w.carryOut();
+    const auto created = w.requests("POST", test::kCalendarEventsPath);
+    ASSERT_EQ(created.size(), 3u);
+    for (const auto& r : created)
+        EXPECT_EQ(r.json()["id"].toString(), id);
+    EXPECT_TRUE(w.loop().booked);
+}
+
+TEST(Booking, ALostConnectionAfterTheCreateIsReadSendsItOnce) {
+    World w;
+    w.server.on("POST", test::kCalendarEventsPath, Reply::close());
+    w.carryOut();
+    EXPECT_EQ(w.posts(), 1u);
+    EXPECT_FALSE(w.loop().booked);
+    EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: ")));
+}
+
+TEST(Booking, AMoveKeepsTheMeetingsLengthOnTheCalendarThatHoldsIt) {
+    World w;
+    // A 30-minute meeting on the other account, moved into a 60-minute slot.
+    const Meeting sync = oneToOne(QStringLiteral("ev1"), "2025-03-12T17:00:00Z", "2025-03-12T17:30:00Z");
+    w.model->day().meetingsByAccount[kOther] = {sync};
+    const QString path = test::kCalendarEventsPath + QStringLiteral("/ev1");
+    w.server.on("PATCH", path, Reply::json(200, R"({"id":"ev1"})"));
+    w.carryOut(sync);
+    const auto moved = w.requests("PATCH", path);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.front().query.queryItemValue(QStringLiteral("sendUpdates")), QStringLiteral("all"));
+    EXPECT_EQ(moved.front().header("Authorization"), QByteArray("Bearer access:") + kOther.toUtf8());
+    EXPECT_EQ(moved.front().json()["end"].toObject()["dateTime"].toString(), QStringLiteral("2025-03-13T15:30:00Z"));
+    EXPECT_EQ(w.loop().booked, (HoldRef{QStringLiteral("ev1"), kOther, kSlot.start, kSlot.start + 1800}));
+    EXPECT_EQ(w.toastText(), QStringLiteral("Moved Sync with Ann to ") + slotStartText(kSlot));
+    EXPECT_EQ(w.posts(), 0u);
+}
+
+TEST(Booking, AFailedMoveIsAProblemAndTheCardStaysOffered) {
+    const struct {
+        const char* name;
+        QString id;
+    } cases[] = {{"gone from the calendar", QStringLiteral("ev404")}, {"an id naming another path", QStringLiteral("ev/../x")}};
+    for (const auto& c : cases) {
+        World w;
+        Meeting sync = oneToOne(c.id, "2025-03-12T17:00:00Z", "2025-03-12T17:30:00Z");
+        w.carryOut(sync);
+        EXPECT_FALSE(w.loop().booked) << c.name;
+        EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't move Sync with Ann: "))) << test::str(w.problem());
+        EXPECT_TRUE(day::pickedSlot(*w.model, w.loop())) << c.name;
+    }
+}
+
+TEST(Booking, SampleAndChangedCardsAreNotBooked) {
+    const struct {
+        const char* name;
+        std::function<void(World&)> change;
+        DateInterval slot;
+        const char* toast;
+    } cases[] = {
+        {"a sample card", [](World& w) { w.model->changeLoop(kCard, [](Loop& l) { l.isDemo = true; }); }, kSlot,
+         "Sample only. Nothing was booked."},
+        {"the card is gone", [](World& w) { w.model->core().setLoops({}); }, kSlot,
+         "Didn't send the invite: the card changed. Send it again from them's card if it's still right."},
+        {"another time", [](World&) {}, span("2025-03-13T18:00:00Z", "2025-03-13T19:00:00Z"),
+         "Didn't send the invite: the card changed. Send it again from Ann's card if it's still right."},
+        {"no account",
+         [](World& w) { w.model->sources().setGoogleAccounts({}); }, kSlot,
+         "Didn't send the invite: the card changed. Send it again from Ann's card if it's still right."},
+    };
+    for (const auto& c : cases) {
+        World w;
+        c.change(w);
+        w.carryOut(std::nullopt, c.slot);
+        EXPECT_EQ(w.toastText(), q(c.toast)) << c.name;
+        EXPECT_EQ(w.server.requests().size(), 0u) << c.name;
+    }
+}
+
+} // namespace
+} // namespace brx::booking_test
