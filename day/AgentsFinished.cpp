@@ -1,6 +1,7 @@
 #include "day/AgentsFinished.h"
 
 #include "ai/DraftingBlocks.h"
+#include "foundation/CountedInOrder.h"
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -21,19 +22,6 @@ namespace {
 bool endsAQuestion(QChar c) {
     static constexpr char16_t closers[] = {u'*', u'_', u')', u'"', u'\'', u'\u201D', u'\u2019'};
     return c.isSpace() || std::ranges::find(closers, c.unicode()) != std::end(closers);
-}
-
-// The distinct texts in order of first appearance, with how often each came.
-std::vector<std::pair<QString, int>> finishedCounted(const std::vector<QString>& names) {
-    std::vector<std::pair<QString, int>> counted;
-    for (const QString& name : names) {
-        const auto it = std::ranges::find(counted, name, &std::pair<QString, int>::first);
-        if (it == counted.end())
-            counted.emplace_back(name, 1);
-        else
-            ++it->second;
-    }
-    return counted;
 }
 
 } // namespace
@@ -61,12 +49,12 @@ day::FinishedTogetherText day::finishedTogetherWording(const std::vector<Loop>& 
         }
     }
     TextList labels;
-    for (const auto& [name, count] : finishedCounted(names))
+    for (const auto& [name, count] : countedInOrder(names))
         labels.push_back(count > 1 ? name + QStringLiteral(" (") + QString::number(count) + u')' : name);
     QString body = drafting::andList(labels, locale);
     if (asking > 0) {
         TextList who;
-        for (const auto& entry : finishedCounted(askers))
+        for (const auto& entry : countedInOrder(askers))
             who.push_back(entry.first);
         body += QStringLiteral(" \u00B7 ") + drafting::andList(who, locale) +
                 (who.size() == 1 ? QStringLiteral(" has") : QStringLiteral(" have")) +

@@ -19,12 +19,6 @@ class AppModel;
 
 namespace brx::day {
 
-// The help of the buttons that start a deck: over the whole list (the panel,
-// the glance) and over the cards waiting more than a week (the week review).
-inline constexpr char kDeckStartHelp[] = "One card at a time: Return does it, L puts it off to tomorrow, S skips";
-inline constexpr char kOldDeckStartHelp[] =
-    "Go through what's been on your list over a week, one at a time: answer it, put it off or let it go";
-
 // The cards of the open list waiting more than a week (604800 seconds since
 // they came; exactly that is not old), leaving out the coding agents' cards.
 std::vector<Loop> oldDeckCards(AppModel& model);

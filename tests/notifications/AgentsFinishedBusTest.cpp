@@ -17,22 +17,17 @@
 namespace brx::agents_finished_bus {
 namespace {
 
-using test::NotifierOnBus;
-
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 const Timestamp kStart{1'800'000'000};
 
-struct AgentsFinishedOnBus : NotifierOnBus {
+struct AgentsFinishedOnBus : test::ModelOnBus {
     test::ScopedLocale locale;
-    AppModel model{test::modelEnv()};
 
     void SetUp() override {
-        NotifierOnBus::SetUp();
+        ModelOnBus::SetUp();
         if (IsSkipped())
             return;
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = postHere();
         std::vector<Loop> cards;
         for (const char* folder : {"api", "<b>web</b>", "docs"}) {
             Loop card = test::loop(q("agent-wait:") + q(folder), Loop::Kind::waiting, Loop::Source::claudeCode);
@@ -42,15 +37,10 @@ struct AgentsFinishedOnBus : NotifierOnBus {
         model.core().setLoops(cards);
     }
     std::optional<test::FakeNotificationServer::Notified> stop(double at, const char* folder) {
-        const std::size_t before = server->notified.size();
-        test::setNow(model, Timestamp{kStart.seconds + at});
-        day::noteAgentFinished(model, *model.findLoop(q("agent-wait:") + q(folder)), false);
-        if (!test::spinUntil([&] {
-                return server->notified.size() > before &&
-                       !answers->identifierOf(server->notified.back().number).isEmpty();
-            }))
-            return std::nullopt;
-        return server->notified.back();
+        return nextNotified([&] {
+            test::setNow(model, Timestamp{kStart.seconds + at});
+            day::noteAgentFinished(model, *model.findLoop(q("agent-wait:") + q(folder)), false);
+        });
     }
 };
 
