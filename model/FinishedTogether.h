@@ -12,10 +12,8 @@ namespace brx {
 
 // `banner`: the grouped notification's identifier, none while the burst has
 // one card; `cards`: the waiting cards' ids, oldest first; `lastAt`: when the
-// latest card joined.
-//
-// Still missing: noting a finished session, the banner's wording, and finding
-// the card a clicked banner leads to.
+// latest card joined. Noting a finished session and the banner's wording
+// are day/AgentsFinished.h.
 struct FinishedTogether {
 #define BRX_FINISHEDTOGETHER_FIELDS(F) F(std::optional<QString>, banner) F(TextList, cards) F(Timestamp, lastAt)
     BRX_FIELDS(BRX_FINISHEDTOGETHER_FIELDS)

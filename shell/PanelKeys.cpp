@@ -1,5 +1,6 @@
 #include "shell/PanelKeys.h"
 
+#include "day/Deck.h"
 #include "list/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -100,11 +101,42 @@ bool toggleShortcuts(AppModel& model) {
     return true;
 }
 
-// Return closes the shortcuts sheet; anything else it leaves to the window.
+// Whether the deck's keys act: a deck runs and no card is being edited.
+bool deckKeysActive(const AppModel& model) {
+    return model.list().deck() && !model.core().editingLoopID();
+}
+
+// Return closes the shortcuts sheet; in a deck it does the current card, or
+// ends a deck with no card left; anything else it leaves to the window.
 bool returnKey(AppModel& model) {
-    if (model.core().editingLoopID() || !model.list().shortcutsOpen())
+    if (model.core().editingLoopID())
         return false;
-    model.list().setShortcutsOpen(false);
+    if (model.list().shortcutsOpen()) {
+        model.list().setShortcutsOpen(false);
+        return true;
+    }
+    if (!deckKeysActive(model))
+        return false;
+    const std::vector<Loop> cards = day::deckCards(model);
+    if (cards.empty()) {
+        day::endDeck(model);
+        return true;
+    }
+    model.core().setFocusedLoopID(cards.front().id);
+    model.actOnFocused(false, std::nullopt, QStringLiteral("Return"));
+    return true;
+}
+
+// In a deck, "s" skips the current card and "l" puts it off till tomorrow.
+bool deckKey(AppModel& model, const QString& text) {
+    if (!deckKeysActive(model))
+        return false;
+    if (text == QLatin1String("s"))
+        day::skipDeckCard(model);
+    else if (text == QLatin1String("l"))
+        day::deckCardTomorrow(model);
+    else
+        return false;
     return true;
 }
 
@@ -142,8 +174,8 @@ bool listPanelKey(AppModel& model, const ListPanel& panel, int key, const QStrin
     // Ctrl, Alt and Meta stand for Command, Option and Control: with any of
     // them held the key belongs to the window's shortcuts.
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    // Still missing: the deck's own S and L (skip, tomorrow) while a deck
-    // runs, and the simple look's key actions of the compact list.
+    if (deckKey(model, text)) return true;
+    // Still missing: the simple look's key actions of the compact list.
     const std::optional<ListKey> listKey = ListKey::fromCharacters(text);
     if (!listKey) return false;
     switch (listKey->kind) {

@@ -63,10 +63,14 @@ struct ListPanel {
 // modifiers held. Answers whether the key stops at the list (else it goes
 // on to the rest of the window).
 // - Down and Up: as below for J and K, whatever is held.
-// - Return closes the shortcuts sheet when it shows; Escape closes what lies
-//   over the list, the top one first (the shortcuts sheet, the palette,
-//   History, the person's page, the opened meeting, the deck). Neither acts
-//   while a card is being edited.
+// - Return closes the shortcuts sheet when it shows; else, while a deck
+//   runs, it focuses the deck's current card and does its main action, or
+//   ends the deck when no card is left. Escape closes what lies over the
+//   list, the top one first (the shortcuts sheet, the palette, History, the
+//   person's page, the opened meeting, the deck). Neither acts while a card
+//   is being edited.
+// - While a deck runs and no card is being edited, "s" skips the deck's
+//   current card and "l" puts it off till tomorrow morning.
 // - Characters, none of Ctrl, Alt and Meta held (Shift is not looked at),
 //   as list keys (ListKey::fromCharacters):
 //   - "?": the shortcuts sheet shows or goes, unless a card is being edited

@@ -1,4 +1,5 @@
 #include "triage/TheyWrote.h"
+#include "foundation/CountedInOrder.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -93,14 +94,7 @@ void triage::notifyTheyWrote(AppModel& model, const std::vector<TheyWroteNote>& 
 }
 
 triage::TheyWroteText triage::theyWroteText(const std::vector<QString>& writers, const std::vector<QString>& asks) {
-    std::vector<std::pair<QString, int>> counted; // distinct writers, first seen first
-    for (const QString& writer : writers) {
-        const auto it = std::ranges::find(counted, writer, &std::pair<QString, int>::first);
-        if (it == counted.end())
-            counted.emplace_back(writer, 1);
-        else
-            ++it->second;
-    }
+    const std::vector<std::pair<QString, int>> counted = countedInOrder(writers); // distinct writers, first seen first
     TheyWroteText text;
     if (!counted.empty()) {
         // max_element keeps the first of equals: a tie goes to the earliest.

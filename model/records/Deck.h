@@ -2,10 +2,7 @@
 
 // A run through the user's list one card at a time: the card ids it goes
 // through in their order at the start, the ids the user skipped, and when it
-// started. It lives in memory only.
-//
-// Still missing: starting a deck, its current card and the cards up next,
-// skipping, and ending it.
+// started. It lives in memory only; going through it is day/Deck.h.
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"

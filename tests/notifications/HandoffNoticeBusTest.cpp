@@ -17,19 +17,13 @@
 namespace brx::handoff_notice_bus {
 namespace {
 
-using test::NotifierOnBus;
-
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-struct HandoffOnBus : NotifierOnBus {
-    AppModel model{test::modelEnv()};
-
+struct HandoffOnBus : test::ModelOnBus {
     void SetUp() override {
-        NotifierOnBus::SetUp();
+        ModelOnBus::SetUp();
         if (IsSkipped())
             return;
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = postHere();
         Loop card = test::loop(q("promise:deck"), Loop::Kind::promise);
         card.title = q("Send <img src=x> & the deck");
         model.core().setLoops({card});

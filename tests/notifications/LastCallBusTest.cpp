@@ -21,26 +21,20 @@
 namespace brx::last_call_bus {
 namespace {
 
-using test::NotifierOnBus;
-
 const QDate kWednesday(2026, 12, 16);
 
-struct LastCallOnBus : NotifierOnBus {
+struct LastCallOnBus : test::ModelOnBus {
     test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
 
     void SetUp() override {
-        NotifierOnBus::SetUp();
+        ModelOnBus::SetUp();
         if (IsSkipped())
             return;
-        model.core().savingStopped = true;
         model.core().mutatePrefs([](Preferences& p) {
             p.demoMode = false;
             p.shutdownHour = 16;
             p.shutdownMinute = 30;
         });
-        // The model's posts go through the notifier on the test's bus.
-        model.list().notifier->deliver = postHere();
     }
     void tickAt(Timestamp t) {
         test::setNow(model, t);

@@ -5,11 +5,15 @@
 // and a notifier posting there. Run anywhere but on the script's bus
 // (tests/run-with-session-bus.sh), the fixture's tests skip.
 
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/LinkOpener.h"
 #include "shell/NotificationDelegate.h"
 #include "shell/Notifier.h"
 #include "tests/support/Async.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/notifications/TestBus.h"
 
 #include <QDBusConnection>
@@ -163,6 +167,19 @@ class NotifierOnBus : public ::testing::Test {
         };
     }
 
+    // Runs `act` (which posts through postHere) and gives what the server
+    // got, once the server's number is known for it; none when nothing came.
+    std::optional<FakeNotificationServer::Notified> nextNotified(const std::function<void()>& act) {
+        const std::size_t before = server->notified.size();
+        act();
+        if (!test::spinUntil([&] {
+                return server->notified.size() > before &&
+                       !answers->identifierOf(server->notified.back().number).isEmpty();
+            }))
+            return std::nullopt;
+        return server->notified.back();
+    }
+
     // Posts and waits until the answer is back; the server's number.
     uint postAndWait(const QString& id, Weight weight = Weight::needsYou, std::optional<Url> link = {}) {
         const std::size_t before = server->notified.size();
@@ -182,6 +199,20 @@ class NotifierOnBus : public ::testing::Test {
     std::vector<QString> opened;
     std::vector<QString> links;
     LinkHandler previousLinkHandler;
+};
+
+// The same with an app model (on the shared fake clock, saving nothing)
+// whose notifier posts to the test's server.
+struct ModelOnBus : NotifierOnBus {
+    AppModel model{test::modelEnv()};
+
+    void SetUp() override {
+        NotifierOnBus::SetUp();
+        if (IsSkipped())
+            return;
+        model.core().savingStopped = true;
+        model.list().notifier->deliver = postHere();
+    }
 };
 
 } // namespace brx::test

@@ -17,21 +17,15 @@
 namespace brx::they_wrote_bus {
 namespace {
 
-using test::NotifierOnBus;
-
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 const Timestamp kStart{1'800'000'000};
 
-struct TheyWroteOnBus : NotifierOnBus {
-    AppModel model{test::modelEnv()};
-
+struct TheyWroteOnBus : test::ModelOnBus {
     void SetUp() override {
-        NotifierOnBus::SetUp();
+        ModelOnBus::SetUp();
         if (IsSkipped())
             return;
-        model.core().savingStopped = true;
-        model.list().notifier->deliver = postHere();
         std::vector<Loop> cards;
         for (const char* id : {"gmail:a", "gmail:b", "gmail:c"}) {
             Loop card = test::loop(q(id));
@@ -43,15 +37,10 @@ struct TheyWroteOnBus : NotifierOnBus {
     // Hands over one note `at` seconds after the start and gives what the
     // server got, once the server's number is known for it.
     std::optional<test::FakeNotificationServer::Notified> wrote(double at, const char* card, const char* writer) {
-        const std::size_t before = server->notified.size();
-        test::setNow(model, Timestamp{kStart.seconds + at});
-        triage::notifyTheyWrote(model, {{q(card), q(writer), q("T"), q("B")}});
-        if (!test::spinUntil([&] {
-                return server->notified.size() > before &&
-                       !answers->identifierOf(server->notified.back().number).isEmpty();
-            }))
-            return std::nullopt;
-        return server->notified.back();
+        return nextNotified([&] {
+            test::setNow(model, Timestamp{kStart.seconds + at});
+            triage::notifyTheyWrote(model, {{q(card), q(writer), q("T"), q("B")}});
+        });
     }
 };
 

@@ -1,0 +1,167 @@
+#include "day/Deck.h"
+
+#include "list/Focus.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Deck.h"
+#include "model/records/LocalTime.h"
+#include "model/records/Moment.h"
+#include "sending/PutOff.h"
+#include "state/Preferences.h"
+
+#include <QDateTime>
+#include <QHash>
+
+namespace brx {
+
+namespace {
+
+// A card has been waiting long enough for the week review's deck after this.
+constexpr double kDeckOldSeconds = 7 * 24 * 3600;
+
+// The open list: the needs-you cards, then the follow-ups that need the
+// user, keeping the open ones.
+std::vector<Loop> deckOpenList(AppModel& model) {
+    std::vector<Loop> out;
+    for (const Loop& loop : model.needsYou())
+        if (loop.status == Loop::Status::open)
+            out.push_back(loop);
+    for (Loop& loop : list::followUpsNeedingYou(model))
+        if (loop.status == Loop::Status::open)
+            out.push_back(std::move(loop));
+    return out;
+}
+
+// Focuses the deck's current card, or nothing when no card is left.
+void deckFocusFirst(AppModel& model) {
+    const std::vector<Loop> cards = day::deckCards(model);
+    model.core().setFocusedLoopID(cards.empty() ? std::nullopt : std::optional<QString>(cards.front().id));
+}
+
+void deckBegin(AppModel& model, TextList queue) {
+    model.core().setEditingLoopID(std::nullopt);
+    model.list().setDeck(Deck{std::move(queue), {}, model.core().exactNow});
+    deckFocusFirst(model);
+}
+
+} // namespace
+
+std::vector<Loop> day::oldDeckCards(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    std::vector<Loop> out;
+    for (Loop& loop : deckOpenList(model))
+        if (!loop.isFromCodingAgent() && now - loop.receivedAt > kDeckOldSeconds)
+            out.push_back(std::move(loop));
+    return out;
+}
+
+void day::startDeck(AppModel& model, bool oldOnly) {
+    TextList queue;
+    for (const Loop& loop : oldOnly ? oldDeckCards(model) : deckOpenList(model))
+        queue.push_back(loop.id);
+    if (queue.empty())
+        return;
+    deckBegin(model, std::move(queue));
+}
+
+void day::startDeckOver(AppModel& model, const std::vector<QString>& ids) {
+    if (ids.empty())
+        return;
+    if (ids.size() == 1) {
+        list::focusLoop(model, ids.front());
+        return;
+    }
+    model.markPlanStarted();
+    deckBegin(model, TextList(ids.begin(), ids.end()));
+}
+
+void day::endDeck(AppModel& model) {
+    model.list().setDeck(std::nullopt);
+    model.core().setEditingLoopID(std::nullopt);
+}
+
+std::vector<Loop> day::deckCards(AppModel& model) {
+    const std::optional<Deck>& deck = model.list().deck();
+    if (!deck)
+        return {};
+    const std::vector<Loop> open = deckOpenList(model);
+    QHash<QString, const Loop*> byId;
+    for (const Loop& loop : open)
+        if (!byId.contains(loop.id))
+            byId.insert(loop.id, &loop);
+    std::vector<Loop> out;
+    for (const QString& id : deck->queue) {
+        if (deck->skipped.contains(id))
+            continue;
+        if (const auto found = byId.constFind(id); found != byId.constEnd())
+            out.push_back(**found);
+    }
+    return out;
+}
+
+std::vector<Loop> day::deckUpNext(AppModel& model) {
+    std::vector<Loop> cards = deckCards(model);
+    if (!cards.empty())
+        cards.erase(cards.begin());
+    return cards;
+}
+
+qsizetype day::deckDoneCount(AppModel& model) {
+    const std::optional<Deck> deck = model.list().deck();
+    if (!deck)
+        return 0;
+    return qsizetype(deck->queue.size()) - qsizetype(deck->skipped.size()) - qsizetype(deckCards(model).size());
+}
+
+std::vector<Loop> day::deckSending(const AppModel& model) {
+    const std::optional<Deck>& deck = model.list().deck();
+    if (!deck)
+        return {};
+    const QSet<QString> queued(deck->queue.begin(), deck->queue.end());
+    std::vector<Loop> out;
+    for (const Loop& loop : model.core().loops())
+        if (loop.status == Loop::Status::sending && queued.contains(loop.id))
+            out.push_back(loop);
+    return out;
+}
+
+void day::skipDeckCard(AppModel& model) {
+    const std::vector<Loop> cards = deckCards(model);
+    if (cards.empty())
+        return;
+    model.core().setEditingLoopID(std::nullopt);
+    Deck deck = *model.list().deck();
+    deck.skipped.insert(cards.front().id);
+    model.list().setDeck(std::move(deck));
+    deckFocusFirst(model);
+}
+
+Timestamp day::deckTomorrowMoment(const AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    const QTimeZone zone = Calendar::current().timeZone;
+    const QDate today = localDate(now, zone);
+    if (!today.isValid())
+        return now;
+    const QDate tomorrow = today.addDays(1);
+    const Preferences& prefs = model.core().prefs();
+    const bool inRange = prefs.morningHour >= 0 && prefs.morningHour < 24 && prefs.morningMinute >= 0 &&
+                         prefs.morningMinute < 60;
+    if (inRange)
+        if (const std::optional<Timestamp> at =
+                localMoment(tomorrow, QTime(int(prefs.morningHour), int(prefs.morningMinute)), zone))
+            return *at;
+    const QTime nowTime = QDateTime::fromMSecsSinceEpoch(qint64(now.unixSeconds() * 1000), zone).time();
+    return localMoment(tomorrow, nowTime, zone).value_or(now);
+}
+
+void day::deckCardTomorrow(AppModel& model) {
+    const std::vector<Loop> cards = deckCards(model);
+    if (cards.empty())
+        return;
+    sending::snoozeLoop(model, cards.front().id, deckTomorrowMoment(model));
+    deckFocusFirst(model);
+}
+
+} // namespace brx
