@@ -1,7 +1,7 @@
 #include "day/GamePlan.h"
 
+#include "day/DayTimeline.h"
 #include "model/DayTextFormat.h"
-#include "triage/QuietDay.h"
 
 #include <cmath>
 #include <set>
@@ -141,7 +141,7 @@ GamePlan GamePlan::dayPlan(const Inputs& in) {
         const qint64 endSeconds = qint64(std::trunc(stretch.end.unixSeconds()));
         sections.push_back({.id = QStringLiteral("free-%1-%2").arg(endSeconds).arg(number),
                             .title = title,
-                            .note = triage::lengthText(remaining),
+                            .note = lengthText(remaining),
                             .tone = Tone::free,
                             .loops = std::move(cards)});
         if (!firstStretch)

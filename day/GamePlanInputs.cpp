@@ -1,6 +1,7 @@
 // The game plan on the model's side: its inputs gathered as plain values,
 // the day or evening plan chosen, and each card's reason line.
 
+#include "day/FreeTimePlan.h"
 #include "day/GamePlan.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -18,13 +19,13 @@ namespace brx {
 
 namespace {
 
-// Today's free stretches, in time order. Still missing: the free-time plan
-// that finds them; until it comes the day has no free stretch.
-std::vector<GamePlan::Stretch> gamePlanFreeStretches(const AppModel&) { return {}; }
-
-// The cards planned into each free stretch, keyed by its end. Still missing:
-// the free-time plan; until it comes nothing is planned.
-std::map<Timestamp, std::vector<Loop>> gamePlanFreeTimePlan(const AppModel&) { return {}; }
+// Today's free stretches, in time order.
+std::vector<GamePlan::Stretch> gamePlanFreeStretches(const AppModel& model) {
+    std::vector<GamePlan::Stretch> stretches;
+    for (const DayTimeline::Free& free : day::freeStretches(model))
+        stretches.push_back(GamePlan::Stretch{free.start, free.end});
+    return stretches;
+}
 
 std::optional<Meeting> gamePlanMeeting(const AppModel& model) {
     std::optional<Meeting> meeting = day::nextMeetingToday(model);
@@ -73,7 +74,8 @@ GamePlan::Inputs day::gamePlanInputs(AppModel& model) {
     if (in.nextMeeting)
         in.related = shell::openLoopsForMeeting(model, *in.nextMeeting);
     in.stretches = gamePlanFreeStretches(model);
-    in.plan = gamePlanFreeTimePlan(model);
+    // The cards planned into each free stretch, keyed by its end.
+    in.plan = day::freeTimePlan(model, in.needsYou);
     in.now = model.core().exactNow;
     in.windDown = list::shutdownToday(model);
     for (const Loop& loop : in.needsYou)
