@@ -6,6 +6,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
+#include "model/LoopProperties.h"
 #include "model/MomentDay.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
@@ -32,10 +33,6 @@ constexpr qint64 kNoMorningSeconds = 43200;   // when no next morning forms
 constexpr qint64 kDaySeconds = 86400;
 constexpr qint64 kAgentHeardWithinSeconds = 7200; // an agent heard from lately
 constexpr int kMorningSearchDays = 14;
-
-bool dayCloseIsAgentSource(LoopSource source) {
-    return source == LoopSource::claudeCode || source == LoopSource::codex || source == LoopSource::cursor;
-}
 
 // Qt counts weekdays from Monday (1) to Sunday (7); the settings count
 // from Sunday (1) to Saturday (7).
@@ -88,7 +85,7 @@ std::vector<AgentWork> day::agentsAtWork(const AppModel& model) {
         if (!(now - work.heardAt < double(kAgentHeardWithinSeconds))) continue;
         bool onACard = false;
         for (const Loop& loop : model.core().loops())
-            if (loop.status == LoopStatus::open && dayCloseIsAgentSource(loop.source) &&
+            if (loop.status == LoopStatus::open && isCodingAgent(loop.source) &&
                 loop.kind != LoopKind::handoff && loop.agent && loop.agent->sessionId == key) {
                 onACard = true;
                 break;
