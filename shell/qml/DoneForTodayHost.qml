@@ -15,6 +15,11 @@ Item {
         property: "active"
         value: root.visible
     }
+    Binding {
+        target: root.view
+        property: "reduceMotion"
+        value: Appearance.reduceMotion
+    }
 
     DoneForTodaySheet {
         id: sheet
