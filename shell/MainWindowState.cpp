@@ -2,6 +2,7 @@
 
 #include "data/ContextSearch.h"
 #include "data/ListOpened.h"
+#include "day/DoneForTodayView.h"
 #include "foundation/Observation.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
@@ -39,6 +40,7 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
+      doneForToday_(new day::DoneForTodayView(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);

@@ -32,7 +32,11 @@ namespace brx {
 class AppModel;
 class ChangeHandler;
 class PanelViewModel;
+namespace day {
+class DoneForTodayView;
+} // namespace day
 Q_MOC_INCLUDE("list/PanelView.h")
+Q_MOC_INCLUDE("day/DoneForTodayView.h")
 
 namespace list {
 class TodoWindowModel;
@@ -109,6 +113,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(QString focusedId READ focusedId NOTIFY changed)
     // The list panel of the list column.
     Q_PROPERTY(brx::PanelViewModel* listPanel READ listPanel CONSTANT)
+    // The closing of the day over the content.
+    Q_PROPERTY(brx::day::DoneForTodayView* doneForToday READ doneForToday CONSTANT)
 
     // The pane beside the list.
     Q_PROPERTY(QString paneShows READ paneShows NOTIFY changed)
@@ -182,6 +188,7 @@ class MainWindowState : public QObject {
     QString heldNext() const { return heldSend_ ? heldSend_->next.value_or(QString()) : QString(); }
     QString focusedId() const { return focusedId_; }
     PanelViewModel* listPanel() const { return listPanel_; }
+    day::DoneForTodayView* doneForToday() const { return doneForToday_; }
     // The held send's item while it is still sending (wide window without
     // the previous item view only).
     const std::optional<Loop>& heldItem() const { return heldItem_; }
@@ -249,6 +256,7 @@ class MainWindowState : public QObject {
     SignInHandoffPrompt* signInPrompt_;
     ItemPanelModel* itemBody_;
     PanelViewModel* listPanel_;
+    day::DoneForTodayView* doneForToday_;
     ItemSkyHeaderView* skyHeader_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;

@@ -11,7 +11,6 @@ QString placeholderTitle(const QString& view) {
         {QStringLiteral("ProductSidebar"), QStringLiteral("Homes")},
         {QStringLiteral("DayColumn"), QStringLiteral("Your day")},
         {QStringLiteral("ProductPage"), QStringLiteral("Page")},
-        {QStringLiteral("DoneForTodayHost"), QStringLiteral("Done for today")},
         {QStringLiteral("SurveyHost"), QStringLiteral("Survey")},
         {QStringLiteral("SimpleItemBody"), QStringLiteral("Draft and actions")},
         {QStringLiteral("BookPageBeside"), QStringLiteral("Zozazo")},

@@ -12,8 +12,7 @@ namespace brx {
 // `at`: when the user closed the day; `until`: the next morning, up to which
 // the closed-day line shows; `back`: when the day comes back ("back at …");
 // `undo`: the toast the close showed, whose id ties the record to it.
-//
-// Still missing: closing the day and undoing it come with day planning.
+// Written by closing the day (day/DayClosed.h); cleared by undoing it.
 struct DayClosed {
 #define BRX_DAYCLOSED_FIELDS(F) F(Timestamp, at) F(Timestamp, until) F(Timestamp, back) F(Toast, undo)
     BRX_FIELDS(BRX_DAYCLOSED_FIELDS)

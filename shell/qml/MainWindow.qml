@@ -148,7 +148,9 @@ Window {
             Loader {
                 anchors.fill: parent
                 active: root.view.glass
-                sourceComponent: DoneForTodayHost {}
+                sourceComponent: DoneForTodayHost {
+                    view: root.view.doneForToday
+                }
             }
             Loader {
                 anchors.fill: parent
