@@ -10,8 +10,8 @@
 #include "tests/service/StoredSession.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -70,10 +70,4 @@ BENCHMARK(BM_CalendarFactsOfFifteenDays)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

@@ -12,8 +12,8 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -84,10 +84,4 @@ BENCHMARK(BM_ClashPassOverFiftyHolds)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

@@ -3,8 +3,8 @@
 // what is read.
 // Budget: 20 ms.
 #include "model/records/DeadlinePhrases.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
@@ -33,10 +33,4 @@ BENCHMARK(BM_DeadlineInALongMail)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

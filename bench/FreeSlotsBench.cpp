@@ -10,8 +10,8 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -65,10 +65,4 @@ BENCHMARK(BM_SlotsOfAHoldPlan)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

@@ -7,8 +7,8 @@
 
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -77,10 +77,4 @@ BENCHMARK(BM_GamePlanWithReasonLines)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

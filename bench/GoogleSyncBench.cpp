@@ -17,8 +17,8 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeMailbox.h"
 #include "tests/support/ServerThread.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -178,10 +178,4 @@ BENCHMARK(BM_InboxReadUncapped)->Arg(100)->Arg(500)->Arg(2000)->Iterations(1)->U
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

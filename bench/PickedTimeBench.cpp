@@ -4,8 +4,8 @@
 
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -42,10 +42,4 @@ BENCHMARK(BM_PickedTimeInALongReply)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

@@ -27,8 +27,8 @@
 #include "triage/QuietDay.h"
 #include "triage/TheyWrote.h"
 #include "triage/WhenTheyWrite.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -205,10 +205,4 @@ BENCHMARK(BM_PromiseAndWaitSteps)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()

@@ -16,8 +16,8 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServerThread.h"
 #include "triage/WrittenPromises.h"
+#include "bench/QtBenchMain.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,10 +125,4 @@ BENCHMARK(BM_ScanOfFiftySentMessages)->Iterations(3)->Unit(benchmark::kMilliseco
 } // namespace
 } // namespace brx
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BRX_QT_BENCHMARK_MAIN()
