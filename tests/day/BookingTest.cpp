@@ -173,6 +173,12 @@ TEST(Booking, TheOfferedTimeAndWhetherItIsTheirProposal) {
              l.message = QStringLiteral("Let me check and get back to you.");
          },
          kSlot, true},
+        {"an answer that picks one of our offers",
+         [&](Loop& l) {
+             l.offeredEarlier = DateIntervalList{span("2025-03-13T20:00:00Z", "2025-03-13T20:30:00Z"), offered};
+             l.message = QStringLiteral("Friday at 10 works for me.");
+         },
+         offered, false},
         {"their proposal was one of ours", [&](Loop& l) { l.offeredEarlier = DateIntervalList{offered, kSlot}; },
          kSlot, false},
         {"a closed card still offers, but not as theirs", [](Loop& l) { l.status = Loop::Status::done; }, kSlot,
