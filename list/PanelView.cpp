@@ -153,7 +153,7 @@ list::HeaderWords list::headerWords(AppModel& model, const PanelViewState& place
         words.title = day::greeting(model);
 
     if (place.twoPanes || seaAround)
-        words.subtitle = day::gamePlan(model).glance;
+        words.subtitle = inputs.plan ? inputs.plan->glance : day::gamePlan(model).glance;
     else if (inputs.planHasList && inputs.plan)
         words.subtitle = planHeadline(inputs.plan->headline);
     else
