@@ -3,8 +3,11 @@
 #include "data/DataSharing.h"
 #include "foundation/ZonedDateText.h"
 #include "list/CardView.h"
+#include "list/LetGoLine.h"
 #include "list/MeetingStrip.h"
 #include "list/PanelEmptyState.h"
+#include "list/SnoozedLine.h"
+#include "list/UpdateNotice.h"
 #include "list/WaitingSection.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -387,7 +390,8 @@ bool isStack(ListPart part) {
 } // namespace
 
 PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent)
-    : FollowingRows(parent), model_(model), state_(state) {
+    : FollowingRows(parent), model_(model), state_(state), letGoLine_(new LetGoLineModel(model, this)),
+      snoozedLine_(new SnoozedLineModel(model, this)), updateNotice_(new UpdateNoticeModel(model, this)) {
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::rebuildSoon);
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::lookChanged);
     rebuild();

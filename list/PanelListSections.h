@@ -30,6 +30,12 @@ class LoopCardView;
 Q_MOC_INCLUDE("list/CardView.h")
 class MeetingStripView;
 Q_MOC_INCLUDE("list/MeetingStrip.h")
+class LetGoLineModel;
+Q_MOC_INCLUDE("list/LetGoLine.h")
+class SnoozedLineModel;
+Q_MOC_INCLUDE("list/SnoozedLine.h")
+class UpdateNoticeModel;
+Q_MOC_INCLUDE("list/UpdateNotice.h")
 
 namespace list {
 
@@ -83,6 +89,11 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY lookChanged)
     // The space between the parts.
     Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
+    // The views of the two quiet lines and of the update notice, drawn by
+    // their parts' delegates.
+    Q_PROPERTY(brx::LetGoLineModel* letGoLine READ letGoLine CONSTANT)
+    Q_PROPERTY(brx::SnoozedLineModel* snoozedLine READ snoozedLine CONSTANT)
+    Q_PROPERTY(brx::UpdateNoticeModel* updateNotice READ updateNotice CONSTANT)
 
   public:
     enum Role {
@@ -112,6 +123,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
 
     bool glassSea() const { return state_.glassSea; }
     double spacing() const { return state_.twoPanes ? 2 : 8; }
+    LetGoLineModel* letGoLine() const { return letGoLine_; }
+    SnoozedLineModel* snoozedLine() const { return snoozedLine_; }
+    UpdateNoticeModel* updateNotice() const { return updateNotice_; }
 
     void setInputs(const list::PanelListInputs& inputs);
     // The settings window's opener, given by the host ("Connect accounts").
@@ -139,6 +153,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     AppModel& model_;
     PanelViewState& state_;
     list::PanelListInputs inputs_;
+    LetGoLineModel* letGoLine_;
+    SnoozedLineModel* snoozedLine_;
+    UpdateNoticeModel* updateNotice_;
     std::function<void()> openSettings_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool rebuildQueued_ = false;

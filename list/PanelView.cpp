@@ -10,6 +10,8 @@
 #include "list/PanelListSections.h"
 #include "list/PanelPages.h"
 #include "list/ListNotices.h"
+#include "list/ListNoticesView.h"
+#include "list/PanelFooter.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -193,6 +195,7 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     : QObject(parent), model_(model), state_(new PanelViewState(this)),
       pages_(new PanelPagesModel(model, *state_, this)), area_(new PanelListAreaModel(model, *state_, this)),
       sections_(new PanelListSectionsModel(model, *state_, this)),
+      notices_(new ListNoticesModel(model, *state_, this)), footer_(new PanelFooterModel(model, *state_, this)),
       announcer_(new ToastAnnouncer(
           model, [&model](const Toast& toast) { return toastSpokenText(toast, model); }, this)) {
     // The state takes its first values when the panel takes its place, and

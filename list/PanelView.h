@@ -31,6 +31,10 @@ class PanelListAreaModel;
 Q_MOC_INCLUDE("list/PanelListArea.h")
 class PanelListSectionsModel;
 Q_MOC_INCLUDE("list/PanelListSections.h")
+class ListNoticesModel;
+Q_MOC_INCLUDE("list/ListNoticesView.h")
+class PanelFooterModel;
+Q_MOC_INCLUDE("list/PanelFooter.h")
 class PanelPagesModel;
 Q_MOC_INCLUDE("list/PanelPages.h")
 class ToastAnnouncer;
@@ -135,6 +139,9 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(brx::PanelPagesModel* pages READ pages CONSTANT)
     Q_PROPERTY(brx::PanelListAreaModel* area READ area CONSTANT)
     Q_PROPERTY(brx::PanelListSectionsModel* sections READ sections CONSTANT)
+    // The notices under the main area, and the footer bar.
+    Q_PROPERTY(brx::ListNoticesModel* notices READ notices CONSTANT)
+    Q_PROPERTY(brx::PanelFooterModel* footer READ footer CONSTANT)
     // Reads each new notice aloud while the panel's window is the active one.
     Q_PROPERTY(brx::ToastAnnouncer* announcer READ announcer CONSTANT)
     // Raised each time the list is to take the keyboard.
@@ -197,6 +204,8 @@ class PanelViewModel : public QObject {
     PanelPagesModel* pages() const { return pages_; }
     PanelListAreaModel* area() const { return area_; }
     PanelListSectionsModel* sections() const { return sections_; }
+    ListNoticesModel* notices() const { return notices_; }
+    PanelFooterModel* footer() const { return footer_; }
     ToastAnnouncer* announcer() const { return announcer_; }
     int focusAsked() const { return focusAsked_; }
 
@@ -230,6 +239,8 @@ class PanelViewModel : public QObject {
     PanelPagesModel* pages_;
     PanelListAreaModel* area_;
     PanelListSectionsModel* sections_;
+    ListNoticesModel* notices_;
+    PanelFooterModel* footer_;
     ToastAnnouncer* announcer_;
     KeyHandler keys_;
     std::shared_ptr<ChangeHandler> tracking_;

@@ -26,29 +26,13 @@ Item {
         }
     }
 
-    // The notices strip. Still missing: the notices' own views; until they
-    // come each problem is its line.
-    Column {
+    // The notices.
+    ListNotices {
         id: notices
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: mainArea.bottom
-        Repeater {
-            model: root.panel.noticeLines
-            Text {
-                required property string modelData
-                width: notices.width
-                leftPadding: 18
-                rightPadding: 18
-                topPadding: 4
-                bottomPadding: 4
-                text: modelData
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.inkSecondary
-                font.pointSize: Theme.captionSize * Theme.pointScale
-            }
-        }
+        notices: root.panel.notices
     }
 
     // The plan ask bar, when it applies. Still missing: the ask bar itself;
@@ -61,13 +45,12 @@ Item {
         visible: root.panel.planAskBar
     }
 
-    // The bottom card, always the last member. Still missing: the bottom
-    // bar's day section, status line and tools; until they come it takes no
-    // room.
-    Item {
+    // The bottom card, always the last member: the day column in two
+    // panes, a separator and the footer bar.
+    PanelListBottom {
         id: bottomCard
         anchors.top: askBar.bottom
         width: parent.width
-        height: 0
+        panel: root.panel
     }
 }

@@ -1,0 +1,10 @@
+import QtQuick
+import Brenvix
+
+// Still missing: the view; until it comes it takes no room.
+Item {
+    id: root
+    property LetGoLineModel line: null
+    implicitHeight: 0
+    visible: line !== null && line.shown
+}
