@@ -62,6 +62,8 @@ bool otherPageOpen(const AppModel& model) {
 
 } // namespace
 
+bool list::glassPageBeside(const AppModel& model) { return glassBesidePage(model) != 0; }
+
 bool list::menuGlass(const AppModel& model, const PanelViewState& place) {
     const Preferences& prefs = model.core().prefs();
     return !place.inWindow && ((prefs.simpleWindow && !prefs.classicLook) || usesGlassSea(model));

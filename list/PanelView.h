@@ -49,6 +49,9 @@ bool menuGlass(const AppModel& model, const PanelViewState& place);
 // `menuGlass` with the glass sea drawn around the panel.
 bool menuGlassSea(const AppModel& model, const PanelViewState& place);
 
+// The glass window shows one of its pages beside the list.
+bool glassPageBeside(const AppModel& model);
+
 // Whether `loop` belongs to the list source `source` (the one-list window's
 // chips): mail is Gmail without "notes-" in its id; meetings are Granola or
 // the calendar, or any id with "notes-"; agents are the three coding agents.

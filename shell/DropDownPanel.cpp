@@ -48,9 +48,9 @@ shell::DropDownPanel::DropDownPanel(AppModel& model, QQmlEngine* engine)
     setResizeMode(QQuickView::SizeRootObjectToView);
     resize(kPanelSize);
     // The tray's panel has no item panel beside it: its keys are the list's
-    // own.
+    // own, by where the panel sits and its look.
     panel_->setKeyHandler([this](int key, const QString& text, int modifiers) {
-        return listPanelKey(model_, {}, key, text, modifiers);
+        return listPanelKey(model_, listPanelPlace(model_, panel_->state()), key, text, modifiers);
     });
     // The panel's views are made when it first shows, not at start-up.
     setInitialProperties({{QStringLiteral("panel"), QVariant::fromValue(panel_)}});

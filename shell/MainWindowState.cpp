@@ -263,14 +263,13 @@ void MainWindowState::letGo() {
 bool MainWindowState::listKeyPressed(int key, const QString& text, int modifiers) {
     if (look_ != Full || !layout_.showsToday)
         return false;
-    return listPanelKey(model_,
-                        {.dayBeside = layout_.dayBeside,
-                         .itemPanel = layout_.itemPanel,
-                         .holdsSend = holdsSend(),
-                         .heldNext = heldSend_ ? heldSend_->next : std::nullopt,
-                         .askLater = laterPicker(),
-                         .letGo = [this] { letGo(); }},
-                        key, text, modifiers);
+    ListPanel panel = listPanelPlace(model_, listPanel_->state());
+    panel.itemPanel = layout_.itemPanel;
+    panel.holdsSend = holdsSend();
+    panel.heldNext = heldSend_ ? heldSend_->next : std::nullopt;
+    panel.askLater = laterPicker();
+    panel.letGo = [this] { letGo(); };
+    return listPanelKey(model_, panel, key, text, modifiers);
 }
 
 void MainWindowState::refocusList() {

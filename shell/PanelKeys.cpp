@@ -1,11 +1,16 @@
 #include "shell/PanelKeys.h"
 
+#include "agents/NextAgent.h"
 #include "day/Deck.h"
+#include "list/CardStacks.h"
 #include "list/Focus.h"
+#include "list/PanelTerms.h"
+#include "list/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/LookFirstConfirm.h"
 #include "model/records/Moment.h"
 #include "windows/ReopenIfShown.h"
 
@@ -60,77 +65,176 @@ bool listKeysActive(const AppModel& model) {
     return !model.core().editingLoopID() && !list::pageIsOpen(model) && !model.list().typingInList();
 }
 
+ListPanel listPanelPlace(const AppModel& model, const PanelViewState& place) {
+    ListPanel panel;
+    panel.inWindow = place.inWindow;
+    panel.compact = list::compactList(model, place);
+    panel.twoPanes = place.twoPanes;
+    panel.glassSea = place.glassSea;
+    panel.glassPageBeside = list::glassPageBeside(model);
+    panel.dayBeside = place.dayBeside;
+    return panel;
+}
+
+bool panelKeysActive(const AppModel& model, const ListPanel& panel) {
+    if (!panel.compact) return listKeysActive(model);
+    return !model.core().editingLoopID() && !model.list().typingInList() && !model.list().shortcutsOpen();
+}
+
+std::optional<GlanceKey> simpleLookKeyAction(AppModel& model, const ListKey& key) {
+    // Still missing: the simple look's own table of keys (its choosing and
+    // its opening in the main window); until it comes a key presses the
+    // focused card's resting row button of that key, as the list does.
+    const std::optional<Loop> item = focusedShownLoop(model);
+    if (!item) return std::nullopt;
+    const std::optional<RestingRowAction> button = restingRowAction(model, key, *item);
+    if (!button) return std::nullopt;
+    return GlanceKey{.kind = GlanceKey::Kind::perform, .action = button->action, .id = {}};
+}
+
+bool clearFocus(AppModel& model) {
+    if (!model.core().focusedLoopID()) return false;
+    model.core().setEditingLoopID(std::nullopt);
+    model.core().setFocusedLoopID(std::nullopt);
+    model.list().setShownLoopID(std::nullopt);
+    return true;
+}
+
 namespace {
 
+// Ctrl stands for Command, Alt for Option and Meta for Control.
+bool commandHeld(int modifiers) { return (modifiers & Qt::ControlModifier) != 0; }
+
+// The key that does the main action, as the texts show it.
+QString mainKeyLabel() { return LookFirst::kConfirmShortcut.toString(); }
+
+// The simple look's cards of the needs-you list: the compact list's focus
+// moves within them.
+std::vector<Loop> compactCards(AppModel& model) { return list::simpleFirstRows(model.needsYou()); }
+
+// A key of the list starts a due plan with the day column beside the list,
+// and in the tray's compact list.
 void startPlanOnKey(AppModel& model, const ListPanel& panel) {
-    if (panel.dayBeside && model.isPlanDue()) model.markPlanStarted();
+    if ((panel.dayBeside || (!panel.inWindow && panel.compact)) && model.isPlanDue()) model.markPlanStarted();
 }
 
 bool moveFocus(AppModel& model, const ListPanel& panel, int direction) {
-    if (!listKeysActive(model)) return false;
+    if (!panelKeysActive(model, panel)) return false;
     startPlanOnKey(model, panel);
-    if (panel.itemPanel && panel.holdsSend && direction > 0 && panel.heldNext &&
+    if (!panel.compact && panel.itemPanel && panel.holdsSend && direction > 0 && panel.heldNext &&
         panel.heldNext == model.core().focusedLoopID()) {
-        panel.letGo();
+        if (panel.letGo) panel.letGo();
         return true;
     }
-    list::moveFocus(model, direction);
+    if (panel.compact)
+        list::moveFocus(model, direction, compactCards(model));
+    else
+        list::moveFocus(model, direction);
     return true;
 }
 
-bool cardKey(AppModel& model, const ListPanel& panel, const ListKey& key) {
-    if (!listKeysActive(model)) return false;
-    const std::optional<Loop> item = focusedShownLoop(model);
-    if (!item) return false;
-    startPlanOnKey(model, panel);
-    if (panel.itemPanel && panel.holdsSend) return true;
-    if (panel.itemPanel && itemPanelTakesKey(key)) return itemPanelCardKey(model, key, *item, panel.askLater);
-    if (model.isPlanDue()) return false;
-    const std::optional<RestingRowAction> button = restingRowAction(model, key, *item);
-    if (!button) return false;
-    list::performCardAction(model, button->action, item->id);
-    return true;
+// The deck's card: the first of its cards becomes the focused one and
+// takes the main action; with none left the deck ends.
+void actOnDeckCard(AppModel& model, bool command) {
+    const std::vector<Loop> cards = day::deckCards(model);
+    if (cards.empty()) {
+        day::endDeck(model);
+        return;
+    }
+    model.core().setFocusedLoopID(cards.front().id);
+    model.actOnFocused(command, std::nullopt, mainKeyLabel());
 }
 
-// "?": the shortcuts sheet shows or goes, unless a card is being edited or
-// the list is typed in.
-bool toggleShortcuts(AppModel& model) {
-    if (model.core().editingLoopID() || model.list().typingInList())
-        return false;
-    model.list().setShortcutsOpen(!model.list().shortcutsOpen());
-    return true;
-}
-
-// Whether the deck's keys act: a deck runs and no card is being edited.
-bool deckKeysActive(const AppModel& model) {
-    return model.list().deck() && !model.core().editingLoopID();
-}
-
-// Return closes the shortcuts sheet; in a deck it does the current card, or
-// ends a deck with no card left; anything else it leaves to the window.
-bool returnKey(AppModel& model) {
-    if (model.core().editingLoopID())
-        return false;
+bool returnKey(AppModel& model, const ListPanel& panel, int modifiers) {
+    const bool command = commandHeld(modifiers);
     if (model.list().shortcutsOpen()) {
         model.list().setShortcutsOpen(false);
         return true;
     }
-    if (!deckKeysActive(model))
-        return false;
-    const std::vector<Loop> cards = day::deckCards(model);
-    if (cards.empty()) {
-        day::endDeck(model);
+    if (model.list().deck()) {
+        if (model.core().editingLoopID()) return false;
+        actOnDeckCard(model, command);
         return true;
     }
-    model.core().setFocusedLoopID(cards.front().id);
-    model.actOnFocused(false, std::nullopt, QStringLiteral("Return"));
+    if (!panelKeysActive(model, panel)) return false;
+    const std::optional<Loop> focused = focusedShownLoop(model);
+    if (panel.itemPanel && !model.isPlanDue() && focused) {
+        if (panel.holdsSend) return true;
+        // Ctrl+Return is the item panel's own.
+        if (command) return false;
+        list::actOnClick(model, *focused);
+        return true;
+    }
+    if (!panel.compact) {
+        model.actOnFocused(command, std::nullopt, mainKeyLabel());
+        return true;
+    }
+    if (model.isPlanDue()) model.markPlanStarted();
+    if (!focused) {
+        list::moveFocus(model, +1, compactCards(model));
+        return true;
+    }
+    if (focused->isCodingAgentTurn()) {
+        if (!windows::reopenIfShown(model, focused->id)) model.actOnFocused(command, std::nullopt, mainKeyLabel());
+        return true;
+    }
+    list::openInWindow(model, focused->id);
     return true;
 }
 
-// In a deck, "s" skips the current card and "l" puts it off till tomorrow.
-bool deckKey(AppModel& model, const QString& text) {
-    if (!deckKeysActive(model))
+bool escapeKey(AppModel& model, const ListPanel& panel) {
+    ListState& list = model.list();
+    if (list.shortcutsOpen()) {
+        list.setShortcutsOpen(false);
+        return true;
+    }
+    if (const std::optional<QString> editing = model.core().editingLoopID()) {
+        const bool ends = !panel.compact || std::ranges::any_of(compactCards(model), [&](const Loop& l) {
+                              return l.id == *editing;
+                          });
+        if (ends) {
+            model.core().setEditingLoopID(std::nullopt);
+            return true;
+        }
+    }
+    if (model.day().openMeetingID() && !list.personOpen() && !list.paletteOpen() && !list.historyOpen()) {
+        model.day().setOpenMeetingID(std::nullopt);
+        return true;
+    }
+    if (list.deck()) {
+        day::endDeck(model);
+        return true;
+    }
+    if (panel.twoPanes && panel.glassSea && !panel.glassPageBeside && !list::pageIsOpen(model))
+        return clearFocus(model);
+    // Still missing: the views of the palette, History and the person's
+    // page, which take their own Escape; until they come the list closes
+    // them, the top one first.
+    if (list.paletteOpen())
+        list.setPaletteOpen(false);
+    else if (list.historyOpen())
+        list.setHistoryOpen(false);
+    else if (list.personOpen())
+        list.setPersonOpen(std::nullopt);
+    else
         return false;
+    return true;
+}
+
+// "?": the shortcuts show or go, unless a card is being edited or the list
+// is typed in, when they are open, the list is compact or no page is open.
+bool toggleShortcuts(AppModel& model, const ListPanel& panel) {
+    ListState& list = model.list();
+    if (model.core().editingLoopID() || list.typingInList()) return false;
+    if (!list.shortcutsOpen() && !panel.compact && list::pageIsOpen(model)) return false;
+    list.setShortcutsOpen(!list.shortcutsOpen());
+    return true;
+}
+
+// In a deck, with no card being edited, "s" skips the deck's card and "l"
+// puts it off till tomorrow.
+bool deckKey(AppModel& model, const QString& text) {
+    if (!model.list().deck() || model.core().editingLoopID()) return false;
     if (text == QLatin1String("s"))
         day::skipDeckCard(model);
     else if (text == QLatin1String("l"))
@@ -140,58 +244,76 @@ bool deckKey(AppModel& model, const QString& text) {
     return true;
 }
 
-// Escape closes what lies over the list, the top one first: the shortcuts
-// sheet, the palette, History, the person's page, the opened meeting, the
-// deck. A card being edited keeps Escape for its editor.
-bool escapeKey(AppModel& model) {
+// "/": the palette opens over the list.
+bool openPalette(AppModel& model, const ListPanel& panel) {
     ListState& list = model.list();
-    if (model.core().editingLoopID())
+    if (model.core().editingLoopID() || list::pageIsOpen(model) || list.typingInList() || list.paletteOpen() ||
+        panel.compact)
         return false;
-    if (list.shortcutsOpen())
-        list.setShortcutsOpen(false);
-    else if (list.paletteOpen())
-        list.setPaletteOpen(false);
-    else if (list.historyOpen())
-        list.setHistoryOpen(false);
-    else if (list.personOpen())
-        list.setPersonOpen(std::nullopt);
-    else if (model.day().openMeetingID())
-        model.day().setOpenMeetingID(std::nullopt);
-    else if (list.deck())
-        list.setDeck(std::nullopt);
-    else
-        return false;
+    list.setHistoryOpen(false);
+    list.setPersonOpen(std::nullopt);
+    list.setPaletteOpen(true);
     return true;
+}
+
+bool nextAgent(AppModel& model, const ListPanel& panel) {
+    if (!panelKeysActive(model, panel)) return false;
+    startPlanOnKey(model, panel);
+    agents::showNextWaitingAgent(model);
+    return true;
+}
+
+bool compactCardKey(AppModel& model, const ListKey& key, const Loop& item) {
+    const std::optional<GlanceKey> glance = simpleLookKeyAction(model, key);
+    if (!glance) return false;
+    switch (glance->kind) {
+    case GlanceKey::Kind::perform: list::performCardAction(model, glance->action, item.id); break;
+    case GlanceKey::Kind::openInWindow: list::openInWindow(model, glance->id); break;
+    case GlanceKey::Kind::chose: break;
+    }
+    return true;
+}
+
+bool cardKey(AppModel& model, const ListPanel& panel, const ListKey& key) {
+    if (!panelKeysActive(model, panel)) return false;
+    const std::optional<Loop> item = focusedShownLoop(model);
+    if (!item) return false;
+    startPlanOnKey(model, panel);
+    if (panel.compact) return compactCardKey(model, key, *item);
+    if (panel.itemPanel && panel.holdsSend) return true;
+    if (panel.itemPanel && itemPanelTakesKey(key)) return itemPanelCardKey(model, key, *item, panel.askLater);
+    if (model.isPlanDue()) return false;
+    const std::optional<RestingRowAction> button = restingRowAction(model, key, *item);
+    if (!button) return false;
+    list::performCardAction(model, button->action, item->id);
+    return true;
+}
+
+bool characterKey(AppModel& model, const ListPanel& panel, const QString& text, int modifiers) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (deckKey(model, text)) return true;
+    if (text == QLatin1String("?") && toggleShortcuts(model, panel)) return true;
+    const std::optional<ListKey> listKey = ListKey::fromCharacters(text);
+    if (!listKey) return false;
+    switch (listKey->kind) {
+    case ListKey::Kind::next: return moveFocus(model, panel, +1);
+    case ListKey::Kind::previous: return moveFocus(model, panel, -1);
+    case ListKey::Kind::nextAgent: return nextAgent(model, panel);
+    case ListKey::Kind::find: return openPalette(model, panel);
+    default: return cardKey(model, panel, *listKey);
+    }
 }
 
 } // namespace
 
 bool listPanelKey(AppModel& model, const ListPanel& panel, int key, const QString& text, int modifiers) {
-    if (key == Qt::Key_Down) return moveFocus(model, panel, +1);
-    if (key == Qt::Key_Up) return moveFocus(model, panel, -1);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return returnKey(model);
-    if (key == Qt::Key_Escape) return escapeKey(model);
-    // Ctrl, Alt and Meta stand for Command, Option and Control: with any of
-    // them held the key belongs to the window's shortcuts.
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (deckKey(model, text)) return true;
-    // Still missing: the simple look's key actions of the compact list.
-    const std::optional<ListKey> listKey = ListKey::fromCharacters(text);
-    if (!listKey) return false;
-    switch (listKey->kind) {
-    case ListKey::Kind::next:
-        return moveFocus(model, panel, +1);
-    case ListKey::Kind::previous:
-        return moveFocus(model, panel, -1);
-    case ListKey::Kind::shortcuts:
-        return toggleShortcuts(model);
-    // Still missing: "/" (the palette) and "w" (the next coding agent
-    // waiting); until they come they go on to the window.
-    case ListKey::Kind::find:
-    case ListKey::Kind::nextAgent:
-        return false;
-    default:
-        return cardKey(model, panel, *listKey);
+    switch (key) {
+    case Qt::Key_Down: return moveFocus(model, panel, +1);
+    case Qt::Key_Up: return moveFocus(model, panel, -1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return returnKey(model, panel, modifiers);
+    case Qt::Key_Escape: return escapeKey(model, panel);
+    default: return characterKey(model, panel, text, modifiers);
     }
 }
 

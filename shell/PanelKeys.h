@@ -1,7 +1,10 @@
 #pragma once
 
-// The keys of the main window's list: Down and Up (and J and K) move the
-// focus, and single characters run the list's commands on the focused card.
+// The keys of the list panel, in the tray's drop-down and in the main
+// window: Down and Up (and J and K) move the focus, Return acts, Escape
+// backs out one level, and single characters run the list's commands on
+// the focused card. One function takes every key (`listPanelKey`); the
+// panel's view only hands it the key.
 // A card key goes to the item panel when one is shown beside the list (its
 // Later opens the item's Later picker), else it presses the card's resting
 // row button of that key. The menu's list keys, chosen while the item panel
@@ -17,6 +20,7 @@
 
 namespace brx {
 class AppModel;
+class PanelViewState;
 }
 
 namespace brx::shell {
@@ -49,6 +53,15 @@ bool listKeysActive(const AppModel& model);
 
 // What the keys need to know of the list panel and the item panel beside it.
 struct ListPanel {
+    // Where the panel sits.
+    bool inWindow = false;
+    // The list is compact (the tray's drop-down in the simple or glass look).
+    bool compact = false;
+    // Two panes, and the glass look drawn around the panel.
+    bool twoPanes = false;
+    bool glassSea = false;
+    // The glass window shows a page beside the list.
+    bool glassPageBeside = false;
     // The day column shows beside the list: a key starts the day's plan.
     bool dayBeside = false;
     bool itemPanel = false;
@@ -59,31 +72,64 @@ struct ListPanel {
     std::function<void()> letGo;
 };
 
+// The panel's place facts of the list panel at `place` (the item panel's
+// facts are the host's to add).
+ListPanel listPanelPlace(const AppModel& model, const PanelViewState& place);
+
+// Whether the keys are the list's: in the compact list no card is being
+// edited, the list is not being typed in and the shortcuts are closed;
+// elsewhere `listKeysActive`.
+bool panelKeysActive(const AppModel& model, const ListPanel& panel);
+
+// What a list key does in the compact list, by the simple look.
+struct GlanceKey {
+    enum class Kind { perform, openInWindow, chose };
+    Kind kind = Kind::chose;
+    CardAction action;      // for `perform`
+    QString id;             // for `openInWindow`
+};
+std::optional<GlanceKey> simpleLookKeyAction(AppModel& model, const ListKey& key);
+
+// Clears the focus: the card being edited, the focused and the shown card
+// all go, each through its setter. Answers whether a card was focused.
+bool clearFocus(AppModel& model);
+
 // One key press on the list: Qt's key code, the text it types and the
-// modifiers held. Answers whether the key stops at the list (else it goes
-// on to the rest of the window).
-// - Down and Up: as below for J and K, whatever is held.
-// - Return closes the shortcuts sheet when it shows; else, while a deck
-//   runs, it focuses the deck's current card and does its main action, or
-//   ends the deck when no card is left. Escape closes what lies over the
-//   list, the top one first (the shortcuts sheet, the palette, History, the
-//   person's page, the opened meeting, the deck). Neither acts while a card
-//   is being edited.
-// - While a deck runs and no card is being edited, "s" skips the deck's
-//   current card and "l" puts it off till tomorrow morning.
-// - Characters, none of Ctrl, Alt and Meta held (Shift is not looked at),
-//   as list keys (ListKey::fromCharacters):
-//   - "?": the shortcuts sheet shows or goes, unless a card is being edited
-//     or the list is typed in;
-//   - j, k: with the keys active, the focus moves down or up the shown list;
-//     a J that would leave the held send's next card lets the held send go.
-//   - the card keys, with the keys active and a focused card in the shown
-//     list: with the item panel, swallowed while it holds a send, else
-//     `itemPanelCardKey` for the keys it takes; otherwise (or for the keys
-//     it leaves) the resting row's button of the key, while the day's plan
-//     is not due.
-//   Each key that acts starts the day's plan first when the day column
-//   shows beside the list and the plan is due.
+// modifiers held (Ctrl stands for Command, Alt for Option, Meta for
+// Control). Answers whether the key stops at the list (else it goes on to
+// the rest of the window). "Start the plan" below means: with the day
+// column beside the list, or in the tray's compact list, a due plan starts.
+// - Down and Up (and j, k), whatever is held, with the keys active: start
+//   the plan; a Down that would leave the held send's next card lets the
+//   held send go (not in the compact list); else the focus moves within the
+//   simple look's cards of the needs-you list (compact) or the shown list.
+// - Return: closes the shortcuts; in a deck acts on its card (ends a deck
+//   with none left), not while a card is edited; with the keys active and
+//   the item panel showing the focused card (plan not due): swallowed while
+//   it holds a send, left to it with Ctrl, else the card's primary press;
+//   else outside the compact list the main key action (Ctrl: confirmed);
+//   in the compact list the plan starts, then no card: the focus moves
+//   down; a coding-agent turn is opened again when shown, else the main
+//   key action; another card opens in the main window.
+// - Escape, the first that holds: closes the shortcuts; ends the editing
+//   (in the compact list only of one of its cards); closes the open
+//   meeting when no person, palette or history page is open; ends the
+//   deck; in two glass panes with no page beside or over the list, clears
+//   the focus (handled only when a card was focused). Else the pages over
+//   the list close, the top one first (palette, History, the person's
+//   page), and with none the key goes on.
+// - Characters, none of Ctrl, Alt and Meta held: in a deck (no card being
+//   edited) "s" skips and "l" puts the card off till tomorrow; "?" flips
+//   the shortcuts unless a card is edited or the list is typed in, when
+//   they are open, the list is compact or no page is open; then the list
+//   keys (ListKey::fromCharacters): j, k as Down and Up; "w" the next coding
+//   agent waiting, with the keys active; "/" opens the palette unless a card
+//   is edited, a page is open, the list is typed in, the palette is open or
+//   the list is compact; the card keys need the keys active and a focused
+//   card in the shown list, start the plan, then: compact, the simple
+//   look's key action; with the item panel, swallowed while it holds a
+//   send, else `itemPanelCardKey` for the keys it takes; otherwise the
+//   resting row's button of the key, while the day's plan is not due.
 bool listPanelKey(AppModel& model, const ListPanel& panel, int key, const QString& text, int modifiers);
 
 } // namespace brx::shell

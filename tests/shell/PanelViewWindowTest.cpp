@@ -108,7 +108,11 @@ TEST_F(PanelViewWindow, EscapeAndReturnCloseWhatLiesOverTheListAndTheKeysComeBac
         EXPECT_EQ(focused(), kSecond);
         c.open(false);
     }
-    // With nothing over the list, Escape is not the list's.
+    // With nothing over the list, Escape in the two glass panes lets go of
+    // the focused card; with none focused it is not the list's.
+    ASSERT_TRUE(state->listPanel()->twoPanes() && state->listPanel()->glassSea());
+    EXPECT_TRUE(state->listKeyPressed(Qt::Key_Escape, QString(), 0));
+    EXPECT_EQ(focused(), QString());
     EXPECT_FALSE(state->listKeyPressed(Qt::Key_Escape, QString(), 0));
 }
 

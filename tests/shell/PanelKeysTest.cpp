@@ -1,0 +1,354 @@
+// The list panel's keys, one table: each row sets the list up, presses one
+// key in one place of the panel and checks whether the key stopped at the
+// list and what it did.
+#include "shell/PanelKeys.h"
+
+#include "day/Deck.h"
+#include "list/CardStacks.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/Toast.h"
+#include "model/records/Deck.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/Text.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <qnamespace.h>
+
+namespace brx::panel_keys_test {
+namespace {
+
+using test::q;
+
+const QTimeZone kZone("America/Los_Angeles");
+Timestamp tuesdayAt(int h, int mi = 0) { return test::inZone(kZone, 2025, 6, 10, h, mi); }
+
+// Four open replies with drafts (a Return sends the focused one), "a"
+// focused, the day's plan begun, at ten on a Tuesday morning.
+struct KeysWorld {
+    test::ScopedLocale locale;
+    test::ScopedTimeZone zone{"America/Los_Angeles"};
+    test::ActingModel acting{tuesdayAt(10)};
+    AppModel& model = *acting.model;
+
+    KeysWorld() {
+        std::vector<Loop> loops;
+        for (const char* id : {"a", "b", "c", "d"}) {
+            Loop l = test::gmailReply(q(id), q("See you then."));
+            l.receivedAt = tuesdayAt(8);
+            loops.push_back(l);
+        }
+        model.core().setLoops(loops);
+        model.core().setFocusedLoopID(q("a"));
+    }
+    std::vector<QString> shown() { return test::ids(model.listLoops()); }
+    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
+    Loop::Status status(const char* id) const { return model.findLoop(q(id))->status; }
+    bool snoozed(const char* id) const { return model.findLoop(q(id))->snoozedUntil.has_value(); }
+    void planDue() {
+        model.day().setPlanStartedDay(std::nullopt);
+        ASSERT_TRUE(model.isPlanDue());
+    }
+    void deck() {
+        day::startDeck(model, /*oldOnly=*/false);
+        ASSERT_TRUE(model.list().deck());
+    }
+    QString deckFirst() { return day::deckCards(model).front().id; }
+};
+
+// The places of the panel the rows press in.
+shell::ListPanel inWindow() {
+    shell::ListPanel p;
+    p.inWindow = true;
+    return p;
+}
+shell::ListPanel withItemPanel(bool holdsSend = false) {
+    shell::ListPanel p = inWindow();
+    p.itemPanel = true;
+    p.holdsSend = holdsSend;
+    return p;
+}
+shell::ListPanel glassPanes() {
+    shell::ListPanel p = inWindow();
+    p.twoPanes = true;
+    p.glassSea = true;
+    return p;
+}
+shell::ListPanel compactTray() {
+    shell::ListPanel p;
+    p.compact = true;
+    return p;
+}
+shell::ListPanel dayBeside() {
+    shell::ListPanel p = inWindow();
+    p.dayBeside = true;
+    return p;
+}
+
+constexpr int kNone = Qt::NoModifier;
+constexpr int kCtrl = Qt::ControlModifier;
+
+struct KeyCase {
+    const char* name;
+    std::function<void(KeysWorld&)> given;
+    shell::ListPanel panel;
+    int key;
+    const char* text;
+    int modifiers;
+    bool handled;
+    std::function<void(KeysWorld&)> then;
+};
+
+void nothing(KeysWorld&) {}
+
+void runCases(const std::vector<KeyCase>& cases) {
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysWorld w;
+        c.given(w);
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(shell::listPanelKey(w.model, c.panel, c.key, q(c.text), c.modifiers), c.handled);
+        c.then(w);
+    }
+}
+
+TEST(PanelKeys, Return) {
+    runCases({
+        {"closes the shortcuts, even in a deck with a card edited",
+         [](KeysWorld& w) {
+             w.deck();
+             w.model.core().setEditingLoopID(q("a"));
+             w.model.list().setShortcutsOpen(true);
+         },
+         inWindow(), Qt::Key_Return, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.list().shortcutsOpen());
+             EXPECT_TRUE(w.model.list().deck());
+             EXPECT_EQ(w.model.core().editingLoopID(), q("a"));
+         }},
+        {"in a deck acts on the deck's card",
+         [](KeysWorld& w) {
+             w.deck();
+             w.model.core().setFocusedLoopID(w.model.list().deck()->queue.back());
+         },
+         inWindow(), Qt::Key_Return, "", kNone, true,
+         [](KeysWorld& w) {
+             // The deck's first card went, not the focused last one.
+             const std::vector<QString>& queue = w.model.list().deck()->queue;
+             EXPECT_EQ(w.model.findLoop(queue.front())->status, Loop::Status::sending);
+             EXPECT_EQ(w.model.findLoop(queue.back())->status, Loop::Status::open);
+         }},
+        {"in a deck while a card is edited is the editor's",
+         [](KeysWorld& w) {
+             w.deck();
+             w.model.core().setEditingLoopID(q("a"));
+         },
+         inWindow(), Qt::Key_Return, "", kNone, false,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"on a deck with no card left ends it",
+         [](KeysWorld& w) { w.model.list().setDeck(Deck{{q("gone")}, {}, w.model.core().exactNow}); },
+         inWindow(), Qt::Key_Return, "", kNone, true,
+         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().deck()); }},
+        {"with a card edited and no deck is the editor's",
+         [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); }, inWindow(), Qt::Key_Return, "", kNone, false,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"with the item panel presses the focused card", nothing, withItemPanel(), Qt::Key_Return, "", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::sending); }},
+        {"Ctrl+Return with the item panel is left to it", nothing, withItemPanel(), Qt::Key_Return, "", kCtrl, false,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"with the item panel holding a send is swallowed", nothing, withItemPanel(/*holdsSend=*/true),
+         Qt::Key_Return, "", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"without the item panel does the focused card's main action", nothing, inWindow(), Qt::Key_Enter, "", kNone,
+         true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::sending); }},
+        {"while the plan is due starts the day only", [](KeysWorld& w) { w.planDue(); }, withItemPanel(),
+         Qt::Key_Return, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.isPlanDue());
+             EXPECT_EQ(w.status("a"), Loop::Status::open);
+         }},
+        {"in the compact list with nothing focused focuses its first card",
+         [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); }, compactTray(), Qt::Key_Return, "",
+         kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::simpleFirstRows(w.model.needsYou()).front().id); }},
+        {"in the compact list opens the focused card in the main window", nothing, compactTray(), Qt::Key_Return, "",
+         kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_EQ(w.model.list().shownLoopID(), q("a"));
+             EXPECT_EQ(w.status("a"), Loop::Status::open);
+         }},
+        {"in the compact list starts a due plan first", [](KeysWorld& w) { w.planDue(); }, compactTray(),
+         Qt::Key_Return, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.isPlanDue());
+             EXPECT_EQ(w.model.list().shownLoopID(), q("a"));
+         }},
+    });
+}
+
+TEST(PanelKeys, Escape) {
+    runCases({
+        {"with the shortcuts open only closes them",
+         [](KeysWorld& w) {
+             w.deck();
+             w.model.core().setEditingLoopID(q("a"));
+             w.model.list().setShortcutsOpen(true);
+         },
+         inWindow(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.list().shortcutsOpen());
+             EXPECT_TRUE(w.model.list().deck());
+             EXPECT_EQ(w.model.core().editingLoopID(), q("a"));
+         }},
+        {"ends the editing", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("a")); }, inWindow(),
+         Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.core().editingLoopID());
+             EXPECT_EQ(w.focused(), q("a"));
+         }},
+        {"in the compact list keeps the editing of a card it does not show",
+         [](KeysWorld& w) {
+             ASSERT_EQ(list::simpleFirstRows(w.model.needsYou()).size(), 3u);
+             w.model.core().setEditingLoopID(w.model.needsYou().back().id);
+         },
+         compactTray(), Qt::Key_Escape, "", kNone, false,
+         [](KeysWorld& w) { EXPECT_TRUE(w.model.core().editingLoopID()); }},
+        {"closes the open meeting", [](KeysWorld& w) { w.model.day().setOpenMeetingID(q("m1")); }, inWindow(),
+         Qt::Key_Escape, "", kNone, true, [](KeysWorld& w) { EXPECT_FALSE(w.model.day().openMeetingID()); }},
+        {"closes the palette over an open meeting, not the meeting",
+         [](KeysWorld& w) {
+             w.model.day().setOpenMeetingID(q("m1"));
+             w.model.list().setPaletteOpen(true);
+         },
+         inWindow(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.list().paletteOpen());
+             EXPECT_EQ(w.model.day().openMeetingID(), q("m1"));
+         }},
+        {"ends the deck", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().deck()); }},
+        {"in two glass panes lets go of the focused card",
+         [](KeysWorld& w) { w.model.list().setShownLoopID(q("a")); }, glassPanes(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_EQ(w.focused(), QString());
+             EXPECT_FALSE(w.model.list().shownLoopID());
+         }},
+        {"in two glass panes with nothing focused goes on",
+         [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); }, glassPanes(), Qt::Key_Escape, "",
+         kNone, false, nothing},
+        {"with nothing to back out of goes on", nothing, inWindow(), Qt::Key_Escape, "", kNone, false,
+         [](KeysWorld& w) { EXPECT_EQ(w.focused(), q("a")); }},
+    });
+}
+
+TEST(PanelKeys, LettersAndDigits) {
+    runCases({
+        {"s in a deck skips its card", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_S, "s", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_EQ(w.model.list().deck()->skipped.size(), 1u);
+             EXPECT_FALSE(w.snoozed("a"));
+         }},
+        {"l in a deck puts its card off till tomorrow", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_L, "l",
+         kNone, true,
+         [](KeysWorld& w) {
+             const QString first = w.model.list().deck()->queue.front();
+             EXPECT_EQ(w.model.findLoop(first)->snoozedUntil, day::deckTomorrowMoment(w.model));
+         }},
+        {"s without a deck is Later", nothing, inWindow(), Qt::Key_S, "s", kNone, true,
+         [](KeysWorld& w) { EXPECT_TRUE(w.snoozed("a")); }},
+        {"d marks the focused card done", nothing, inWindow(), Qt::Key_D, "d", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
+        {"d with Alt is not the list's", nothing, inWindow(), Qt::Key_D, "d", Qt::AltModifier, false,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"d with Meta is not the list's", nothing, inWindow(), Qt::Key_D, "d", Qt::MetaModifier, false,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"s with Ctrl is not the list's, not even in a deck", [](KeysWorld& w) { w.deck(); }, inWindow(), Qt::Key_S,
+         "s", kCtrl, false, [](KeysWorld& w) { EXPECT_TRUE(w.model.list().deck()->skipped.empty()); }},
+        {"a digit with no focused card goes on", [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); },
+         inWindow(), Qt::Key_1, "1", kNone, false, nothing},
+        {"x with a card edited is the editor's", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); },
+         inWindow(), Qt::Key_X, "x", kNone, false,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"d with the item panel holding a send is swallowed", nothing, withItemPanel(/*holdsSend=*/true), Qt::Key_D,
+         "d", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
+        {"d with the item panel marks the card done", nothing, withItemPanel(), Qt::Key_D, "d", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
+        {"d while the plan is due goes on", [](KeysWorld& w) { w.planDue(); }, inWindow(), Qt::Key_D, "d", kNone,
+         false,
+         [](KeysWorld& w) {
+             EXPECT_TRUE(w.model.isPlanDue());
+             EXPECT_EQ(w.status("a"), Loop::Status::open);
+         }},
+        {"d with the day beside starts a due plan and marks the card done", [](KeysWorld& w) { w.planDue(); },
+         dayBeside(), Qt::Key_D, "d", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.isPlanDue());
+             EXPECT_EQ(w.status("a"), Loop::Status::done);
+         }},
+        {"d in the compact list presses the card's Done", nothing, compactTray(), Qt::Key_D, "d", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
+        {"/ opens the palette", nothing, inWindow(), Qt::Key_Slash, "/", kNone, true,
+         [](KeysWorld& w) { EXPECT_TRUE(w.model.list().paletteOpen()); }},
+        {"/ in the compact list goes on", nothing, compactTray(), Qt::Key_Slash, "/", kNone, false,
+         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().paletteOpen()); }},
+        {"/ over History goes on", [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, inWindow(),
+         Qt::Key_Slash, "/", kNone, false, [](KeysWorld& w) { EXPECT_FALSE(w.model.list().paletteOpen()); }},
+        {"? shows the shortcuts", nothing, inWindow(), Qt::Key_Question, "?", kNone, true,
+         [](KeysWorld& w) { EXPECT_TRUE(w.model.list().shortcutsOpen()); }},
+        {"? hides the shortcuts", [](KeysWorld& w) { w.model.list().setShortcutsOpen(true); }, inWindow(),
+         Qt::Key_Question, "?", kNone, true, [](KeysWorld& w) { EXPECT_FALSE(w.model.list().shortcutsOpen()); }},
+        {"? over History goes on", [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, inWindow(),
+         Qt::Key_Question, "?", kNone, false, [](KeysWorld& w) { EXPECT_FALSE(w.model.list().shortcutsOpen()); }},
+        {"? over History in the compact list shows the shortcuts",
+         [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, compactTray(), Qt::Key_Question, "?", kNone,
+         true, [](KeysWorld& w) { EXPECT_TRUE(w.model.list().shortcutsOpen()); }},
+        {"? with a card edited is the editor's", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("a")); },
+         inWindow(), Qt::Key_Question, "?", kNone, false,
+         [](KeysWorld& w) { EXPECT_FALSE(w.model.list().shortcutsOpen()); }},
+        {"w with no coding agent waiting says so", nothing, inWindow(), Qt::Key_W, "w", kNone, true,
+         [](KeysWorld& w) {
+             ASSERT_TRUE(w.model.core().toast());
+             EXPECT_EQ(w.model.core().toast()->text, q("No coding agent is waiting on you"));
+         }},
+        {"a character that is no list key goes on", nothing, inWindow(), Qt::Key_Q, "q", kNone, false, nothing},
+    });
+}
+
+TEST(PanelKeys, ArrowsAndJK) {
+    bool letGo = false;
+    shell::ListPanel held = withItemPanel(/*holdsSend=*/true);
+    held.heldNext = q("a");
+    held.letGo = [&] { letGo = true; };
+    runCases({
+        {"Down moves the focus down the shown list", [](KeysWorld& w) { w.model.core().setFocusedLoopID(w.shown()[0]); },
+         inWindow(), Qt::Key_Down, "", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.focused(), w.shown().at(1)); }},
+        {"k moves it up", [](KeysWorld& w) { w.model.core().setFocusedLoopID(w.shown()[1]); }, inWindow(), Qt::Key_K,
+         "k", kNone, true, [](KeysWorld& w) { EXPECT_EQ(w.focused(), w.shown().at(0)); }},
+        {"the first Down of a due plan in the window only starts the plan", [](KeysWorld& w) { w.planDue(); },
+         inWindow(), Qt::Key_Down, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.isPlanDue());
+             EXPECT_EQ(w.focused(), q("a"));
+         }},
+        {"Down in the compact list stays within its cards",
+         [](KeysWorld& w) { w.model.core().setFocusedLoopID(list::simpleFirstRows(w.model.needsYou()).back().id); },
+         compactTray(), Qt::Key_Down, "", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(w.focused(), list::simpleFirstRows(w.model.needsYou()).back().id); }},
+        {"Down on the held send's next card lets the held send go", nothing, held, Qt::Key_Down, "", kNone, true,
+         [&](KeysWorld& w) {
+             EXPECT_TRUE(letGo);
+             EXPECT_EQ(w.focused(), q("a"));
+         }},
+        {"j with a card edited is the editor's", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); },
+         inWindow(), Qt::Key_J, "j", kNone, false, [](KeysWorld& w) { EXPECT_EQ(w.focused(), q("a")); }},
+    });
+}
+
+} // namespace
+} // namespace brx::panel_keys_test
