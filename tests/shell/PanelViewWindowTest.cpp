@@ -1,10 +1,12 @@
 // The list panel in the real main window: it hands its list's parts the
 // items that need the user and has the keyboard (the menus offer the list's
 // keys); Escape and Return close what lies over the list and the keys come
-// back to it; "?" shows the shortcuts sheet;
+// back to it; "?" shows the shortcuts sheet; a deck takes "s" and "l" and
+// ends on Escape; "/" opens the palette;
 // a list key chosen from the menu acts once, in the active window only.
 #include "shell/WindowRegistry.h"
 
+#include "day/Deck.h"
 #include "list/PanelListSections.h"
 #include "list/PanelPages.h"
 #include "list/PanelView.h"
@@ -137,6 +139,44 @@ TEST_F(PanelViewWindow, QuestionMarkShowsTheShortcutsSheet) {
     model.core().setEditingLoopID(kFirst);
     EXPECT_FALSE(state->listKeyPressed(Qt::Key_Question, QStringLiteral("?"), 0));
     EXPECT_FALSE(model.list().shortcutsOpen());
+}
+
+TEST_F(PanelViewWindow, ADeckTakesSAndLAndEndsOnEscape) {
+    // Three cards, the deck over all of them, as "Go through them" starts it.
+    const QString third = QStringLiteral("gmail:3");
+    model.addLoop(test::rankedReply(third, 0.2));
+    test::settleWindow();
+    day::startDeck(model, /*oldOnly=*/false);
+    test::settleWindow();
+    ASSERT_TRUE(model.list().deck());
+    ASSERT_EQ(state->listPanel()->pages()->page(), QStringLiteral("deck"));
+    const std::vector<QString> queue = model.list().deck()->queue;
+    ASSERT_EQ(queue.size(), 3u);
+
+    key(Qt::Key_S);
+    EXPECT_EQ(model.list().deck()->skipped, TextSet{queue[0]});
+    EXPECT_FALSE(model.findLoop(queue[0])->snoozedUntil) << "s in a deck skips, it is not Later";
+    EXPECT_EQ(focused(), queue[1]);
+    key(Qt::Key_L);
+    EXPECT_EQ(model.findLoop(queue[1])->snoozedUntil, day::deckTomorrowMoment(model));
+    EXPECT_EQ(focused(), queue[2]);
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(model.list().deck());
+    EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("list"));
+    EXPECT_TRUE(panelView()->hasActiveFocus());
+}
+
+TEST_F(PanelViewWindow, SlashOpensThePalette) {
+    model.list().setHistoryOpen(false);
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Slash, QStringLiteral("/"), Qt::NoModifier);
+    test::settleWindow();
+    EXPECT_TRUE(model.list().paletteOpen());
+    EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("ask"));
+    // Escape closes it and the keys come back to the list.
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(model.list().paletteOpen());
+    EXPECT_TRUE(panelView()->hasActiveFocus());
 }
 
 TEST_F(PanelViewWindow, AMenuPressActsOnceAndOnlyInTheActiveWindow) {
