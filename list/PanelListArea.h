@@ -158,6 +158,7 @@ class PanelListAreaModel : public QObject {
     Q_PROPERTY(bool toastShown READ toastShown NOTIFY changed)
     Q_PROPERTY(QString toastText READ toastText NOTIFY changed)
     Q_PROPERTY(bool toastUndoable READ toastUndoable NOTIFY changed)
+    Q_PROPERTY(bool toastNeedsAttention READ toastNeedsAttention NOTIFY changed)
     Q_PROPERTY(QString undoTitle READ undoTitle CONSTANT)
     Q_PROPERTY(QString offerTitle READ offerTitle NOTIFY changed)
     Q_PROPERTY(QString offerHelp READ offerHelp NOTIFY changed)
@@ -191,6 +192,7 @@ class PanelListAreaModel : public QObject {
     bool toastShown() const { return toastShown_; }
     QString toastText() const;
     bool toastUndoable() const;
+    bool toastNeedsAttention() const { return toast_ && toast_->needsAttention; }
     QString undoTitle() const { return QStringLiteral("Undo"); }
     QString offerTitle() const;
     QString offerHelp() const;

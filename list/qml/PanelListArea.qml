@@ -128,6 +128,7 @@ Item {
         visible: opacity > 0
         text: root.area.toastText
         undoable: root.area.toastUndoable
+        needsAttention: root.area.toastNeedsAttention
         undoTitle: root.area.undoTitle
         offerTitle: root.area.offerTitle
         offerHelp: root.area.offerHelp

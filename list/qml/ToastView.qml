@@ -1,66 +1,179 @@
 import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// The toast: the short notice of what an action did, on a pill at the foot
-// of a list, with its Undo and the one step it offers.
-//   ToastView { text: ...; undoable: ...; onUndo: ... }
-Rectangle {
+// The toast: the short notice of what an action did, with its status
+// symbol, the one step it offers and its Undo. Floating, a capsule over the
+// foot of a list; in the footer bar (`inBar`), flat and on one line. What
+// shows and how comes from ToastLook.
+//   ToastView { text: ...; undoable: ...; inBar: true; onUndo: ... }
+Item {
     id: root
 
     property string text
     property bool undoable: false
-    property string undoTitle
+    property string undoTitle: look.undoTitle
     // The offer's button; none when empty.
     property string offerTitle
     property string offerHelp
-    // The widest the pill may grow.
+    // Drawn inside the footer bar rather than floating over a list.
+    property bool inBar: false
+    // The toast asks for the user's eye: the exclamation mark in Dusk.
+    property bool needsAttention: false
+    // The widest the toast may grow.
     property real maxWidth: 400
     signal undo()
     signal accept()
 
-    implicitWidth: Math.min(row.implicitWidth + 32, maxWidth)
-    implicitHeight: row.implicitHeight + 16
-    radius: height / 2
-    // Opaque: the toast stands over the list's cards.
-    color: Theme.windowPaper
+    ToastLook {
+        id: look
+        inBar: root.inBar
+        needsAttention: root.needsAttention
+        undoable: root.undoable
+        offered: root.offerTitle !== ""
+        text: root.text
+    }
+
+    implicitWidth: Math.min(row.implicitWidth + 2 * look.paddingX, maxWidth)
+    implicitHeight: row.implicitHeight + 2 * look.paddingY
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
 
+    // The capsule's shadow: soft rings below it, darkest at its edge.
+    Repeater {
+        model: look.capsule ? 4 : 0
+        delegate: Rectangle {
+            required property int index
+            readonly property real grow: (index + 1) * look.shadowRadius / 8
+            x: -grow
+            y: look.shadowY - grow
+            width: root.width + 2 * grow
+            height: root.height + 2 * grow
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, look.shadowOpacity / 4)
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
-        radius: parent.radius
+        visible: look.capsule
+        radius: height / 2
+        // Opaque: the toast stands over the list's cards.
         color: Theme.raisedFill
-        border.color: Theme.hairline
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.windowPaper
+            opacity: 0.5
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "transparent"
+            border.color: Theme.hairline
+            border.width: look.outline
+        }
     }
 
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 12
+        spacing: look.spacing
+
         Text {
+            id: symbol
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, root.maxWidth - 32 - (undoButton.visible ? undoButton.width + 12 : 0)
-                                           - (offerButton.visible ? offerButton.width + 12 : 0))
+            text: look.glyph
+            textFormat: Text.PlainText
+            color: look.symbolColor
+            font.pointSize: Theme.textSize(look.symbolType, Theme.typeSize) * Theme.pointScale
+            Accessible.ignored: true
+        }
+
+        Text {
+            id: message
+            anchors.verticalCenter: parent.verticalCenter
+            readonly property real room: root.maxWidth - 2 * look.paddingX - symbol.width - row.spacing
+                                         - (offerButton.visible ? offerButton.width + row.spacing : 0)
+                                         - (undoButton.visible ? undoButton.width + row.spacing : 0)
+            width: Math.max(0, Math.min(implicitWidth, room))
             text: root.text
             textFormat: Text.PlainText
+            wrapMode: look.textLines > 1 ? Text.Wrap : Text.NoWrap
+            maximumLineCount: look.textLines
             elide: Text.ElideRight
             color: Paper.ink
-            font.pointSize: 13 * Theme.pointScale
+            font.pointSize: Theme.textSize(look.textType, Theme.typeSize) * Theme.pointScale
+            font.weight: look.textWeight
+            HoverHandler { id: messageHover; enabled: look.textHelp !== "" }
+            C.ToolTip.visible: look.textHelp !== "" && messageHover.hovered
+            C.ToolTip.text: look.textHelp
+            C.ToolTip.delay: 300
         }
-        QuietButton {
+
+        T.AbstractButton {
             id: offerButton
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.offerTitle !== ""
+            visible: look.showsOffer
+            hoverEnabled: true
+            leftPadding: look.buttonLead
+            implicitWidth: offerLabel.implicitWidth + leftPadding
+            implicitHeight: offerLabel.implicitHeight
             text: root.offerTitle
-            help: root.offerHelp
-            tint: Paper.sea
+            Accessible.name: text
+            C.ToolTip.visible: root.offerHelp !== "" && hovered
+            C.ToolTip.text: root.offerHelp
+            C.ToolTip.delay: 100
+            contentItem: Text {
+                id: offerLabel
+                text: offerButton.text
+                textFormat: Text.PlainText
+                color: Paper.sea
+                opacity: offerButton.down ? 0.7 : 1
+                font.pointSize: Theme.textSize(look.buttonType, Theme.typeSize) * Theme.pointScale
+                font.weight: look.buttonWeight
+            }
             onClicked: root.accept()
         }
-        QuietButton {
+
+        T.AbstractButton {
             id: undoButton
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.undoable
+            visible: look.showsUndo
+            hoverEnabled: true
+            leftPadding: look.buttonLead
+            implicitWidth: undoLabel.implicitWidth + leftPadding
+            implicitHeight: undoLabel.implicitHeight
             text: root.undoTitle
+            Accessible.name: text
+            C.ToolTip.visible: hovered
+            C.ToolTip.text: look.undoHelp
+            C.ToolTip.delay: 100
+            contentItem: Row {
+                id: undoLabel
+                spacing: look.keySpacing
+                opacity: undoButton.down ? 0.7 : 1
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: undoButton.text
+                    textFormat: Text.PlainText
+                    color: Paper.sea
+                    font.pointSize: Theme.textSize(look.buttonType, Theme.typeSize) * Theme.pointScale
+                    font.weight: look.buttonWeight
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: look.undoKey !== ""
+                    text: look.undoKey
+                    textFormat: Text.PlainText
+                    color: Paper.sea
+                    opacity: look.keyOpacity
+                    font.pointSize: Theme.textSize(look.keyType, Theme.typeSize) * Theme.pointScale
+                    font.weight: look.buttonWeight
+                    Accessible.ignored: true
+                }
+            }
             onClicked: root.undo()
         }
     }
