@@ -20,6 +20,8 @@ class Notifier;
 class Updater {
   public:
     virtual ~Updater() = default;
+    // There is an updater at all (the null one is none).
+    virtual bool isAvailable() const { return true; }
     virtual bool canCheckForUpdates() const = 0;
     virtual void checkForUpdates() = 0;
 };
@@ -27,6 +29,7 @@ class Updater {
 // No updater on this platform: nothing can be checked.
 class NullUpdater final : public Updater {
   public:
+    bool isAvailable() const override { return false; }
     bool canCheckForUpdates() const override { return false; }
     void checkForUpdates() override {}
 };
@@ -48,9 +51,15 @@ class AppUpdater : public QObject {
     // The one of the process, made on first use.
     static AppUpdater& shared();
 
+    // An updater stands behind this one (not the null one).
+    bool hasController() const { return updater_->isAvailable(); }
     bool canCheckForUpdates() const { return updater_->canCheckForUpdates(); }
-    // Starts a check the user asked for, with the updater's own window.
-    void checkForUpdates() { updater_->checkForUpdates(); }
+    // Starts a check the user asked for, with the updater's own window;
+    // without an updater nothing happens.
+    void checkForUpdates() {
+        if (hasController())
+            updater_->checkForUpdates();
+    }
 
     // The version found in the background and announced; none otherwise.
     const std::optional<QString>& readyVersion() const { return readyVersion_; }
