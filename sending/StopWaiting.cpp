@@ -59,7 +59,7 @@ void sending::stopWaitingOnAll(AppModel& model) {
                   QStringLiteral("Everything you were waiting on"));
 }
 
-std::vector<Loop> sending::letGoUnseen(const AppModel& model) {
+std::vector<Loop> sending::letGoLoops(const AppModel& model) {
     // Never seen: every let-go card counts; one without a close time never does.
     const std::optional<Timestamp>& since = model.core().prefs().letGoSeenAt;
     std::vector<Loop> cards;

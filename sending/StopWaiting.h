@@ -27,7 +27,7 @@ void stopWaitingOnAll(AppModel& model);
 
 // The follow-ups closed without the user ("Sent by an automation", "Let go
 // after three quiet weeks") since the user last saw them, in list order.
-std::vector<Loop> letGoUnseen(const AppModel& model);
+std::vector<Loop> letGoLoops(const AppModel& model);
 
 // The user has seen the waits let go: the list empties until others close.
 void markLetGoSeen(AppModel& model);

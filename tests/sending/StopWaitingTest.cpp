@@ -112,12 +112,12 @@ TEST(LetGo, ListsTheWaitsClosedWithoutTheUserUntilSeen) {
         letGo("reply", "Sent by an automation", seen + 60, LoopKind::reply),
     });
 
-    EXPECT_EQ(test::ids(sending::letGoUnseen(model)), (std::vector<QString>{q("auto"), q("quiet"), q("before"), q("at")}));
+    EXPECT_EQ(test::ids(sending::letGoLoops(model)), (std::vector<QString>{q("auto"), q("quiet"), q("before"), q("at")}));
     model.core().mutatePrefs([&](Preferences& p) { p.letGoSeenAt = seen; });
-    EXPECT_EQ(test::ids(sending::letGoUnseen(model)), (std::vector<QString>{q("auto"), q("quiet")}));
+    EXPECT_EQ(test::ids(sending::letGoLoops(model)), (std::vector<QString>{q("auto"), q("quiet")}));
     sending::markLetGoSeen(model);
     EXPECT_EQ(model.core().prefs().letGoSeenAt, test::t0);
-    EXPECT_TRUE(sending::letGoUnseen(model).empty());
+    EXPECT_TRUE(sending::letGoLoops(model).empty());
 }
 
 } // namespace

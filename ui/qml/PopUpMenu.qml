@@ -6,7 +6,9 @@ import Brenvix
 // "title", an optional "help" (its tool tip) and "run", what choosing it
 // does (nothing when left out), and an optional "checked" (a check mark
 // beside the chosen one of a set); a map with "header" instead is a section
-// heading between choices.
+// heading between choices. A choice may have a "detail", a second line under
+// its title. Titles come with "&" doubled (a single one would mark a key
+// letter): they show it single.
 //   PopUpMenu { id: menu; choices: [{ title: "Copy", run: () => copy() }] }
 //   onClicked: menu.openUnder(button, PopUpMenus.Right)
 C.Menu {
@@ -47,13 +49,25 @@ C.Menu {
             C.ToolTip.visible: hovered && (modelData.help || "") !== ""
             C.ToolTip.text: modelData.help || ""
             C.ToolTip.delay: 500
-            contentItem: Text {
-                text: item.text
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
-                font: item.font
-                color: item.isHeader ? Theme.secondary : Paper.ink
+            contentItem: Column {
+                Text {
+                    width: parent.width
+                    text: item.text.replace(/&&/g, "&")
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                    font: item.font
+                    color: item.isHeader ? Theme.secondary : Paper.ink
+                }
+                Text {
+                    width: parent.width
+                    visible: text !== ""
+                    text: item.isHeader ? "" : (item.modelData.detail || "")
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    color: Theme.secondary
+                }
             }
             onTriggered: {
                 // A press toggles a checkable item: its mark follows the choice again.
