@@ -34,11 +34,34 @@ std::vector<Loop> deckOpenList(AppModel& model) {
     return out;
 }
 
-// Focuses the deck's current card, or nothing when no card is left.
-void deckFocusFirst(AppModel& model) {
-    const std::vector<Loop> cards = day::deckCards(model);
-    model.core().setFocusedLoopID(cards.empty() ? std::nullopt : std::optional<QString>(cards.front().id));
+// The deck's cards still to go, in queue order, each handed to `take`
+// until it answers false. The open list is read in place: only what `take`
+// keeps is copied.
+template <typename Take> void walkDeckCards(AppModel& model, Take take) {
+    const std::optional<Deck>& deck = model.list().deck();
+    if (!deck)
+        return;
+    const std::vector<Loop> followUps = list::followUpsNeedingYou(model);
+    QHash<QString, const Loop*> byId;
+    const auto add = [&](const Loop& loop) {
+        if (loop.status == Loop::Status::open && !byId.contains(loop.id))
+            byId.insert(loop.id, &loop);
+    };
+    for (const Loop& loop : model.needsYou())
+        add(loop);
+    for (const Loop& loop : followUps)
+        add(loop);
+    for (const QString& id : deck->queue) {
+        if (deck->skipped.contains(id))
+            continue;
+        if (const auto found = byId.constFind(id); found != byId.constEnd())
+            if (!take(**found))
+                return;
+    }
 }
+
+// Focuses the deck's current card, or nothing when no card is left.
+void deckFocusFirst(AppModel& model) { model.core().setFocusedLoopID(day::deckFirstId(model)); }
 
 void deckBegin(AppModel& model, TextList queue) {
     model.core().setEditingLoopID(std::nullopt);
@@ -82,22 +105,21 @@ void day::endDeck(AppModel& model) {
     model.core().setEditingLoopID(std::nullopt);
 }
 
+std::optional<QString> day::deckFirstId(AppModel& model) {
+    std::optional<QString> first;
+    walkDeckCards(model, [&](const Loop& loop) {
+        first = loop.id;
+        return false;
+    });
+    return first;
+}
+
 std::vector<Loop> day::deckCards(AppModel& model) {
-    const std::optional<Deck>& deck = model.list().deck();
-    if (!deck)
-        return {};
-    const std::vector<Loop> open = deckOpenList(model);
-    QHash<QString, const Loop*> byId;
-    for (const Loop& loop : open)
-        if (!byId.contains(loop.id))
-            byId.insert(loop.id, &loop);
     std::vector<Loop> out;
-    for (const QString& id : deck->queue) {
-        if (deck->skipped.contains(id))
-            continue;
-        if (const auto found = byId.constFind(id); found != byId.constEnd())
-            out.push_back(**found);
-    }
+    walkDeckCards(model, [&](const Loop& loop) {
+        out.push_back(loop);
+        return true;
+    });
     return out;
 }
 
@@ -128,12 +150,12 @@ std::vector<Loop> day::deckSending(const AppModel& model) {
 }
 
 void day::skipDeckCard(AppModel& model) {
-    const std::vector<Loop> cards = deckCards(model);
-    if (cards.empty())
+    const std::optional<QString> first = deckFirstId(model);
+    if (!first)
         return;
     model.core().setEditingLoopID(std::nullopt);
     Deck deck = *model.list().deck();
-    deck.skipped.insert(cards.front().id);
+    deck.skipped.insert(*first);
     model.list().setDeck(std::move(deck));
     deckFocusFirst(model);
 }
@@ -157,10 +179,10 @@ Timestamp day::deckTomorrowMoment(const AppModel& model) {
 }
 
 void day::deckCardTomorrow(AppModel& model) {
-    const std::vector<Loop> cards = deckCards(model);
-    if (cards.empty())
+    const std::optional<QString> first = deckFirstId(model);
+    if (!first)
         return;
-    sending::snoozeLoop(model, cards.front().id, deckTomorrowMoment(model));
+    sending::snoozeLoop(model, *first, deckTomorrowMoment(model));
     deckFocusFirst(model);
 }
 

@@ -11,6 +11,7 @@
 
 #include "model/Loop.h"
 
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -35,6 +36,8 @@ void endDeck(AppModel& model);
 
 // The cards still to go, the current card first; empty with no deck.
 std::vector<Loop> deckCards(AppModel& model);
+// The id of deckCards' first card, none with no card to go; copies no card.
+std::optional<QString> deckFirstId(AppModel& model);
 // deckCards less its first card.
 std::vector<Loop> deckUpNext(AppModel& model);
 // How many queued cards are dealt with: neither skipped nor still open.

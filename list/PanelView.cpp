@@ -282,6 +282,29 @@ void PanelViewModel::setPanelFocused(bool focused) {
     if (state_->inWindow && model_.list().menu().listHasKeys != focused)
         model_.list().mutateMenu([focused](MenuState& m) { m.listHasKeys = focused; });
     emit changed();
+    keepKeys();
+}
+
+void PanelViewModel::setKeysElsewhere(bool elsewhere) {
+    if (keysElsewhere_ == elsewhere)
+        return;
+    keysElsewhere_ = elsewhere;
+    emit changed();
+    keepKeys();
+}
+
+void PanelViewModel::keepKeys() {
+    if (panelFocused_ || keysElsewhere_)
+        return;
+    // Lost to nothing: the keys come back, once the view has said where the
+    // keyboard went (both facts change in one focus move).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!panelFocused_ && windowActive_ && !keysElsewhere_)
+                askFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 void PanelViewModel::appeared() {

@@ -113,6 +113,8 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY changed)
     // The list has the keyboard (set by the view).
     Q_PROPERTY(bool panelFocused READ panelFocused WRITE setPanelFocused NOTIFY changed)
+    // Another item of the window has the keyboard (set by the view).
+    Q_PROPERTY(bool keysElsewhere READ keysElsewhere WRITE setKeysElsewhere NOTIFY changed)
 
     Q_PROPERTY(bool menuGlass READ menuGlass NOTIFY changed)
     Q_PROPERTY(bool menuGlassSea READ menuGlassSea NOTIFY changed)
@@ -179,7 +181,11 @@ class PanelViewModel : public QObject {
     bool windowActive() const { return windowActive_; }
     void setWindowActive(bool active);
     bool panelFocused() const { return panelFocused_; }
+    // The list keeps the keyboard: when it loses it in the active window
+    // and no other item took it, it takes it back.
     void setPanelFocused(bool focused);
+    bool keysElsewhere() const { return keysElsewhere_; }
+    void setKeysElsewhere(bool elsewhere);
 
     bool menuGlass() const { return menuGlass_; }
     bool menuGlassSea() const { return menuGlassSea_; }
@@ -236,6 +242,7 @@ class PanelViewModel : public QObject {
     }
     void recompute();
     void recomputeSoon();
+    void keepKeys();
 
     AppModel& model_;
     PanelViewState* state_;
@@ -250,6 +257,7 @@ class PanelViewModel : public QObject {
     bool recomputeQueued_ = false;
     bool windowActive_ = false;
     bool panelFocused_ = false;
+    bool keysElsewhere_ = false;
     int focusAsked_ = 0;
 
     list::PanelListInputs inputs_;

@@ -136,12 +136,12 @@ bool moveFocus(AppModel& model, const ListPanel& panel, int direction) {
 // The deck's card: the first of its cards becomes the focused one and
 // takes the main action; with none left the deck ends.
 void actOnDeckCard(AppModel& model, bool command) {
-    const std::vector<Loop> cards = day::deckCards(model);
-    if (cards.empty()) {
+    const std::optional<QString> first = day::deckFirstId(model);
+    if (!first) {
         day::endDeck(model);
         return;
     }
-    model.core().setFocusedLoopID(cards.front().id);
+    model.core().setFocusedLoopID(first);
     model.actOnFocused(command, std::nullopt, mainKeyLabel());
 }
 

@@ -5,8 +5,8 @@ import Brenvix
 // in one column. The same view is the tray's drop-down and the main
 // window's list column; everything it shows and chooses comes from its
 // PanelViewModel. The panel takes the keyboard when it shows, when a page
-// over the list closes and when its host gives the keys back; its keys go
-// to the model's key handler.
+// over the list closes, when its host gives the keys back and when it lost
+// them to nothing; its keys go to the model's key handler.
 FocusScope {
     id: root
     required property PanelViewModel panel
@@ -25,6 +25,14 @@ FocusScope {
         target: root.panel
         property: "panelFocused"
         value: root.activeFocus
+    }
+    // Where the keyboard went when the list lost it: another item of the
+    // window, or nowhere.
+    Binding {
+        target: root.panel
+        property: "keysElsewhere"
+        value: !root.activeFocus && root.Window.activeFocusItem !== null
+               && root.Window.activeFocusItem !== root.Window.contentItem
     }
 
     // Each new notice, read aloud while this window is the one in front.

@@ -239,6 +239,12 @@ TEST(PanelKeys, Escape) {
              EXPECT_EQ(w.focused(), QString());
              EXPECT_FALSE(w.model.list().shownLoopID());
          }},
+        {"in two glass panes under History closes History and keeps the focus",
+         [](KeysWorld& w) { w.model.list().setHistoryOpen(true); }, glassPanes(), Qt::Key_Escape, "", kNone, true,
+         [](KeysWorld& w) {
+             EXPECT_FALSE(w.model.list().historyOpen());
+             EXPECT_EQ(w.focused(), q("a"));
+         }},
         {"in two glass panes with nothing focused goes on",
          [](KeysWorld& w) { w.model.core().setFocusedLoopID(std::nullopt); }, glassPanes(), Qt::Key_Escape, "",
          kNone, false, nothing},

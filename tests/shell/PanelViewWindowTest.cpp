@@ -3,6 +3,7 @@
 // keys); Escape and Return close what lies over the list and the keys come
 // back to it; "?" shows the shortcuts sheet; a deck takes "s" and "l" and
 // ends on Escape; "/" opens the palette;
+// the list takes back the keys it lost to nothing;
 // a list key chosen from the menu acts once, in the active window only.
 #include "shell/WindowRegistry.h"
 
@@ -139,6 +140,28 @@ TEST_F(PanelViewWindow, QuestionMarkShowsTheShortcutsSheet) {
     model.core().setEditingLoopID(kFirst);
     EXPECT_FALSE(state->listKeyPressed(Qt::Key_Question, QStringLiteral("?"), 0));
     EXPECT_FALSE(model.list().shortcutsOpen());
+}
+
+TEST_F(PanelViewWindow, TheListTakesBackTheKeysItLostToNothing) {
+    ASSERT_TRUE(panelView()->hasActiveFocus());
+    // Another item of the window takes the keyboard: it keeps it.
+    auto* other = new QQuickItem(window->contentItem());
+    other->forceActiveFocus();
+    test::settleWindow();
+    EXPECT_TRUE(other->hasActiveFocus());
+    EXPECT_FALSE(panelView()->hasActiveFocus());
+    EXPECT_FALSE(model.list().menu().listHasKeys);
+    // That item goes, and the keyboard with it: the list takes it back.
+    delete other;
+    test::settleWindow();
+    EXPECT_TRUE(panelView()->hasActiveFocus());
+    EXPECT_TRUE(model.list().menu().listHasKeys);
+    // Likewise when the keyboard is only taken away.
+    window->contentItem()->forceActiveFocus();
+    test::settleWindow();
+    EXPECT_TRUE(panelView()->hasActiveFocus());
+    key(Qt::Key_J);
+    EXPECT_EQ(focused(), kSecond);
 }
 
 TEST_F(PanelViewWindow, ADeckTakesSAndLAndEndsOnEscape) {

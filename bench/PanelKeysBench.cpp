@@ -1,0 +1,94 @@
+// The list panel's key router with the actions it runs, over 500 cards that
+// need the user: J and K moving the focus, "?" flipping the shortcuts, "s"
+// putting the focused card off (taken back between presses, untimed) and
+// "s" skipping through a deck.
+// Run by hand: ./build/bench/bench_PanelKeysBench
+
+#include "bench/QtBenchMain.h"
+#include "day/Deck.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "sending/UndoLast.h"
+#include "shell/PanelKeys.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+struct Bench {
+    Bench() {
+        std::vector<Loop> loops;
+        loops.reserve(500);
+        for (int i = 0; i < 500; ++i) {
+            Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.3 + (i % 97) / 200.0,
+                                       model.core().exactNow - 60.0 * (i + 1));
+            l.title = QStringLiteral("Budget for the spring launch, part %1").arg(i);
+            l.counterpart = QStringLiteral("Person %1").arg(i % 300);
+            loops.push_back(std::move(l));
+        }
+        model.core().setLoops(std::move(loops));
+        model.markPlanStarted();
+        model.core().setFocusedLoopID(model.listLoops().front().id);
+        panel.inWindow = true;
+    }
+    bool press(int key, const char* text) {
+        return shell::listPanelKey(model, panel, key, QString::fromLatin1(text), Qt::NoModifier);
+    }
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    shell::ListPanel panel;
+};
+
+void BM_MoveTheFocusWithJAndK(benchmark::State& state) {
+    Bench bench;
+    int moves = 0;
+    for (auto _ : state) {
+        const bool down = (moves++ / 20) % 2 == 0;
+        benchmark::DoNotOptimize(bench.press(down ? Qt::Key_J : Qt::Key_K, down ? "j" : "k"));
+    }
+}
+BENCHMARK(BM_MoveTheFocusWithJAndK)->Unit(benchmark::kMicrosecond);
+
+void BM_FlipTheShortcuts(benchmark::State& state) {
+    Bench bench;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.press(Qt::Key_Question, "?"));
+}
+BENCHMARK(BM_FlipTheShortcuts)->Unit(benchmark::kMicrosecond);
+
+void BM_PutTheFocusedCardOff(benchmark::State& state) {
+    Bench bench;
+    for (auto _ : state) {
+        const QString focused = bench.model.core().focusedLoopID().value_or(QString());
+        benchmark::DoNotOptimize(bench.press(Qt::Key_S, "s"));
+        state.PauseTiming();
+        sending::undoLast(bench.model);
+        bench.model.core().setFocusedLoopID(focused);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PutTheFocusedCardOff)->Unit(benchmark::kMicrosecond);
+
+void BM_SkipThroughADeck(benchmark::State& state) {
+    Bench bench;
+    for (auto _ : state) {
+        if (day::deckCards(bench.model).empty()) {
+            state.PauseTiming();
+            day::startDeck(bench.model, /*oldOnly=*/false);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(bench.press(Qt::Key_S, "s"));
+    }
+}
+BENCHMARK(BM_SkipThroughADeck)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace brx
+
+BRX_QT_BENCHMARK_MAIN()
