@@ -287,6 +287,20 @@ TEST_F(PanelFooterModelTest, AgentsAtWorkShowTheirLine) {
     EXPECT_EQ(app.status(), "hints");
 }
 
+TEST_F(PanelFooterModelTest, TheLookFirstKeyOfTheFocusedCard) {
+    Loop plain = test::loop(QStringLiteral("gmail:plain"));
+    plain.draft = QStringLiteral("Sounds good, see you then.");
+    Loop amount = test::loop(QStringLiteral("gmail:amount"));
+    amount.draft = QStringLiteral("Yes, the $5,000 deposit went out.");
+    model.core().setLoops({plain, amount});
+    EXPECT_EQ(list::lookFirstKeys(model, false), std::nullopt) << "nothing focused";
+    model.core().setFocusedLoopID(plain.id);
+    EXPECT_EQ(list::lookFirstKeys(model, false), std::nullopt);
+    model.core().setFocusedLoopID(amount.id);
+    EXPECT_EQ(list::lookFirstKeys(model, false), QStringLiteral("Ctrl+↩"));
+    EXPECT_EQ(list::lookFirstKeys(model, true), QStringLiteral("Ctrl+↩ Ctrl+↩"));
+}
+
 TEST_F(PanelFooterModelTest, AskAndHistoryToggles) {
     ListState& list = model.list();
     list.setHistoryOpen(true);
