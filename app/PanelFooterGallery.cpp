@@ -1,14 +1,22 @@
-// The gallery's pictures of the panel's footer bar and its parts: the
-// settings menu open (with an updater, one that is checking), and the
-// card of a version ready to install.
+// The gallery's pictures of the panel's footer bar and its parts: the bar
+// with the toast (glass two panes), with coding agents at work, with the
+// first days' key hints and with the status line; the settings menu open
+// (with an updater), and the card of a version ready to install.
 
 #include "app/KitGallery.h"
 
+#include "list/PanelFooter.h"
+#include "list/PanelViewState.h"
 #include "list/SettingsMenu.h"
 #include "list/UpdateNotice.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Toast.h"
+#include "model/records/CalendarDayNumber.h"
+#include "state/Preferences.h"
 #include "shell/AppUpdater.h"
 
+#include <QDateTime>
 #include <memory>
 
 namespace {
@@ -32,6 +40,7 @@ class FooterHolder final : public QObject {
         model.reset();
     }
     std::unique_ptr<brx::AppModel> model = std::make_unique<brx::AppModel>();
+    brx::PanelViewState state;
     std::unique_ptr<brx::AppUpdater> updater =
         std::make_unique<brx::AppUpdater>(std::make_unique<GalleryUpdater>());
 };
@@ -49,8 +58,62 @@ QVariantMap updateNoticeFixture(QObject& owner) {
     return {{QStringLiteral("notice"), QVariant::fromValue(notice)}};
 }
 
+// A Wednesday morning, wherever the gallery runs.
+brx::Timestamp footerMorning() {
+    const QDateTime moment(QDate(2026, 6, 10), QTime(9, 30));
+    return brx::Timestamp::fromUnixSeconds(double(moment.toSecsSinceEpoch()));
+}
+
+enum class FooterState { toast, agents, hints, status };
+
+QVariantMap footerFixture(QObject& owner, FooterState what) {
+    auto* holder = new FooterHolder(&owner);
+    brx::AppModel& model = *holder->model;
+    const brx::Timestamp now = footerMorning();
+    model.core().exactNow = now;
+    model.core().setShownNow(now);
+    model.core().mutatePrefs([&](brx::Preferences& p) {
+        p.glassSea = what == FooterState::toast;
+        p.demoMode = false;
+        p.agentHooksSeen = true; // the coding agents are connected
+        // Two days in for the hints, a week in otherwise.
+        p.firstDay = brx::Calendar::current().dayNumber(now) - (what == FooterState::hints ? 1 : 7);
+    });
+    if (what == FooterState::toast) {
+        holder->state.inWindow = holder->state.twoPanes = holder->state.glassSea = true;
+        brx::Toast toast(QStringLiteral("gallery-toast"), QStringLiteral("Sent to Ana Lopez"), now - 1);
+        brx::Loop sent;
+        sent.id = QStringLiteral("gallery:sent");
+        sent.counterpart = QStringLiteral("Ana Lopez");
+        toast.undo = sent;
+        model.core().setToast(toast);
+    }
+    auto* footer = new brx::PanelFooterModel(model, holder->state, holder);
+    if (what == FooterState::agents)
+        // Still to come from the agents themselves: their words at work.
+        footer->setAgentLines([](const brx::AppModel&) {
+            return std::optional<brx::list::AgentLines>(
+                {QStringLiteral("Claude Code working in brenvix · 12 min"), QStringLiteral("brenvix for 12 minutes")});
+        });
+    return {{QStringLiteral("footer"), QVariant::fromValue(footer)}};
+}
+
+ComponentCase footerCase(const char* state, FooterState what) {
+    return {QStringLiteral("PanelFooter"), QString::fromLatin1(state), {},
+            [what](QObject& owner) { return footerFixture(owner, what); }, QSize(424, 64), galleryQml(R"(Item {
+    id: root
+    property var footer
+    width: 392; height: 32
+    PanelFooter { width: parent.width; anchors.verticalCenter: parent.verticalCenter; footer: root.footer }
+})")};
+}
+
 const GalleryCases panelFooterCases{[] {
     std::vector<ComponentCase> cases;
+    cases.push_back(footerCase("toast", FooterState::toast));
+    cases.push_back(footerCase("agents", FooterState::agents));
+    cases.push_back(footerCase("hints", FooterState::hints));
+    cases.push_back(footerCase("status", FooterState::status));
     cases.push_back({QStringLiteral("SettingsMenu"), QStringLiteral("open"), {}, settingsMenuFixture, QSize(300, 240),
                      galleryQml(R"(Item {
     id: root

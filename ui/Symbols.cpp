@@ -75,6 +75,7 @@ QString symbolGlyph(const QString& name) {
         // The first run's tiles.
         {QStringLiteral("envelope.open"), QStringLiteral("✉")},
         {QStringLiteral("sunrise"), QStringLiteral("☀")},
+        {QStringLiteral("sunset"), QStringLiteral("◓")},
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("</>")},
         {QStringLiteral("square.on.circle"), QStringLiteral("◐")},
         {QStringLiteral("person.2"), QStringLiteral("⚇")},

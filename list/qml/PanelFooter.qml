@@ -1,10 +1,236 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// The panel's footer bar: the status element, a gap, and the tools.
-// Still missing: its contents; until they come it takes no room.
+// The panel's footer bar: the status element (the toast in the bar, the
+// agents at work, the first days' key hints or the status line with its
+// dot), a gap, and the tools. The model decides what shows; the view tells
+// it whether the long key hint fits on one line.
+//   PanelFooter { footer: <PanelFooterModel> }
 Item {
     id: root
     property PanelFooterModel footer: null
-    implicitHeight: 0
+    readonly property real spacing: footer ? footer.spacing : 0
+    readonly property real statusWidth: Math.max(0, width - tools.width - spacing)
+
+    implicitHeight: footer ? Math.max(tools.implicitHeight, status.implicitHeight) : 0
+    visible: footer !== null
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+    }
+
+    Item {
+        id: status
+        width: root.statusWidth
+        height: root.height
+        implicitHeight: Math.max(toastSlot.implicitHeight, agents.implicitHeight, hints.implicitHeight,
+                                 statusLine.implicitHeight)
+
+        // The toast: a new one comes up from the bar's bottom edge and fades in.
+        Item {
+            id: toastSlot
+            readonly property bool on: root.footer !== null && root.footer.status === "toast"
+            anchors.fill: parent
+            implicitHeight: toast.implicitHeight
+            visible: on || toast.opacity > 0
+            clip: true
+            ToastView {
+                id: toast
+                property string shownId
+                property real offset: 0
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenterOffset: offset
+                maxWidth: toastSlot.width
+                opacity: toastSlot.on ? 1 : 0
+                text: root.footer ? root.footer.toastText : ""
+                undoable: root.footer !== null && root.footer.toastUndoable
+                undoTitle: root.footer ? root.footer.undoTitle : ""
+                offerTitle: root.footer ? root.footer.offerTitle : ""
+                offerHelp: root.footer ? root.footer.offerHelp : ""
+                onUndo: root.footer.undo()
+                onAccept: root.footer.acceptOffer()
+                Behavior on opacity { PanelAnimation {} }
+                Component.onCompleted: {
+                    // The bar's own form of the toast, where the view has one.
+                    if ("inBar" in toast)
+                        toast.inBar = true
+                    if ("needsAttention" in toast)
+                        toast.needsAttention = Qt.binding(() => root.footer !== null && root.footer.toastNeedsAttention)
+                }
+            }
+            // Each new toast comes up from the bottom edge; one that goes
+            // sinks back as it fades.
+            function follow(animated) {
+                const id = toastSlot.on ? root.footer.toastId : ""
+                if (id === toast.shownId)
+                    return
+                toast.shownId = id
+                if (!animated) {
+                    toast.offset = id !== "" ? 0 : toastSlot.height
+                    return
+                }
+                toastMove.from = id !== "" ? toastSlot.height : 0
+                toastMove.to = id !== "" ? 0 : toastSlot.height
+                toastMove.restart()
+            }
+            Connections {
+                target: root.footer
+                function onChanged() { toastSlot.follow(true) }
+            }
+            // What shows as the bar comes stands there already.
+            Component.onCompleted: follow(false)
+            NumberAnimation {
+                id: toastMove
+                target: toast
+                property: "offset"
+                duration: Theme.changeDuration
+                easing.type: Theme.changeEasing
+            }
+        }
+
+        // The agents at work.
+        Row {
+            id: agents
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.footer !== null && root.footer.status === "agents"
+            spacing: 5
+            width: parent.width
+            WorkingPulse {
+                id: pulse
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: root.footer ? root.footer.agentsSymbol : ""
+                color: Paper.sea
+                font.pointSize: 9 * Theme.pointScale
+                font.weight: Font.DemiBold
+                Accessible.ignored: true
+            }
+            Caption {
+                id: agentsText
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, agents.width - pulse.width - agents.spacing)
+                text: root.footer ? root.footer.agentsLine : ""
+                HoverHandler { id: agentsHover }
+                C.ToolTip.visible: agentsHover.hovered
+                C.ToolTip.text: root.footer ? root.footer.agentsHelp : ""
+                C.ToolTip.delay: 500
+                Accessible.name: root.footer ? root.footer.agentsHelp : ""
+            }
+        }
+
+        // The first days' key hints: the long line while it fits, else the
+        // short one.
+        Caption {
+            id: hints
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width)
+            visible: root.footer !== null && root.footer.status === "hints"
+            text: root.footer ? root.footer.hintText : ""
+            TextMetrics {
+                id: longHint
+                font: hints.font
+                text: root.footer ? root.footer.hintLong : ""
+            }
+            readonly property bool fits: longHint.advanceWidth <= status.width
+            onFitsChanged: if (root.footer) root.footer.hintFits = fits
+            Component.onCompleted: if (root.footer) root.footer.hintFits = fits
+            HoverHandler { id: hintsHover }
+            C.ToolTip.visible: hintsHover.hovered
+            C.ToolTip.text: root.footer ? root.footer.hintHelp : ""
+            C.ToolTip.delay: 500
+            Accessible.name: root.footer ? root.footer.hintHelp : ""
+        }
+
+        // The status line with its dot.
+        Row {
+            id: statusLine
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.footer !== null && root.footer.status === "statusLine"
+            spacing: 6
+            width: parent.width
+            Rectangle {
+                id: dot
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.footer ? root.footer.dotSize : 0
+                height: width
+                radius: width / 2
+                color: !root.footer ? "transparent"
+                     : root.footer.dot === "dusk" ? Paper.dusk
+                     : root.footer.dot === "seaglass" ? Paper.seaglass : Theme.secondary
+            }
+            Caption {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, statusLine.width - dot.width - statusLine.spacing)
+                text: root.footer ? root.footer.statusText : ""
+                color: root.footer && root.footer.statusInk === "inkSoft" ? Paper.inkSoft : Theme.secondary
+                HoverHandler { id: statusHover }
+                C.ToolTip.visible: statusHover.hovered
+                C.ToolTip.text: text
+                C.ToolTip.delay: 500
+            }
+        }
+    }
+
+    // The tools.
+    Row {
+        id: tools
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: root.spacing
+        QuietButton {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.footer !== null && root.footer.openWindowShown
+            text: root.footer ? root.footer.openWindowTitle : ""
+            help: root.footer ? root.footer.openWindowHelp : ""
+            tint: Paper.sea
+            onClicked: root.footer.openMainWindow()
+        }
+        IconButton {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.footer !== null && root.footer.askShown
+            symbol: root.footer ? root.footer.askSymbol : ""
+            help: root.footer ? root.footer.askHelp : ""
+            isActive: root.footer !== null && root.footer.askActive
+            glassSea: root.footer !== null && root.footer.glassSea
+            onClicked: root.footer.toggleAsk()
+        }
+        IconButton {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.footer !== null && root.footer.historyShown
+            symbol: root.footer ? root.footer.historySymbol : ""
+            help: root.footer ? root.footer.historyHelp : ""
+            isActive: root.footer !== null && root.footer.historyActive
+            onClicked: root.footer.toggleHistory()
+        }
+        IconButton {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.footer !== null && root.footer.windDownShown
+            symbol: root.footer ? root.footer.windDownSymbol : ""
+            help: root.footer ? root.footer.windDownHelp : ""
+            isActive: root.footer !== null && root.footer.windDownActive
+            glassSea: root.footer !== null && root.footer.glassSea
+            onClicked: root.footer.toggleWindDown()
+        }
+        SettingsMenu {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.footer !== null && root.footer.settingsMenuShown
+            menu: root.footer ? root.footer.settingsMenu : null
+            glassSea: root.footer !== null && root.footer.glassSea
+        }
+    }
+
+    // The bar's keys.
+    Instantiator {
+        model: root.footer ? root.footer.shortcuts : []
+        delegate: Shortcut {
+            required property var modelData
+            context: Qt.WindowShortcut
+            sequence: modelData.sequence
+            onActivated: root.footer.shortcut(modelData.key)
+        }
+    }
 }

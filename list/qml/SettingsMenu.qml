@@ -10,15 +10,17 @@ import Brenvix
 IconButton {
     id: root
 
-    required property SettingsMenuModel menu
+    property SettingsMenuModel menu: null
     property alias popup: popup
 
-    symbol: menu.symbol
-    help: menu.help
+    symbol: menu ? menu.symbol : ""
+    help: menu ? menu.help : ""
     Accessible.role: Accessible.ButtonMenu
     onClicked: openMenu()
 
     function openMenu() {
+        if (!root.menu)
+            return
         root.menu.opening()
         popup.popup(root, root.width - popup.width, root.height + 4)
     }
@@ -35,7 +37,7 @@ IconButton {
         }
 
         Instantiator {
-            model: root.menu.entries
+            model: root.menu ? root.menu.entries : []
             delegate: QtObject {
                 id: entry
                 required property var modelData
