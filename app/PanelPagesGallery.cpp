@@ -148,8 +148,9 @@ const char* kListQml = R"(Item {
 
 ComponentCase listCase(const char* state, QSize size, QStringList titles,
                        std::function<void(brx::AppModel&, brx::PanelViewState&)> change,
-                       std::function<brx::list::PanelListInputs(brx::AppModel&)> inputs = {}) {
-    return {QStringLiteral("PanelListArea"), QString::fromLatin1(state), {},
+                       std::function<brx::list::PanelListInputs(brx::AppModel&)> inputs = {},
+                       const char* view = "PanelListArea") {
+    return {QString::fromLatin1(view), QString::fromLatin1(state), {},
             [change = std::move(change), inputs = std::move(inputs), titles](QObject& owner) {
                 Holder* h = world(owner, change);
                 auto* area = keep(h, new brx::PanelListAreaModel(*h->model, *h->state));
@@ -201,6 +202,42 @@ const GalleryCases panelPagesCases{[] {
             meeting.end = meeting.start + 3600;
             m.core().setMeetings({meeting});
         }));
+
+    // The tray's list scrolled to a card past the fold (unfolded, the card
+    // before it on top, the top edge faded), with a toast that offers a
+    // next step and Undo.
+    QStringList frameTitles;
+    for (const char* title : {"Budget for the spring launch", "Signed contract for the Zürich office",
+                              "Can you look at the Q3 numbers?", "Hiring plan for the design team",
+                              "Lunch on Thursday?", "Invoice 2291 is overdue", "Board deck, second draft",
+                              "Offsite venue options", "Travel for the customer visit", "Quarterly review",
+                              "Renewal terms from Northwind", "Team photos from the offsite"})
+        frameTitles << QString::fromUtf8(title);
+    cases.push_back(listCase(
+        "scrolled-with-toast", QSize(420, 600), frameTitles,
+        [frameTitles](brx::AppModel& m, brx::PanelViewState&) {
+            std::vector<brx::Loop> loops;
+            for (qsizetype i = 0; i < frameTitles.size(); ++i) {
+                brx::Loop l = card("", "");
+                l.id = QStringLiteral("card") + QString::number(i);
+                l.title = frameTitles[i];
+                l.receivedAt = pagesNow() - 3600 - 60 * double(i);
+                loops.push_back(l);
+            }
+            m.core().setLoops(loops);
+            m.core().setFocusedLoopID(QStringLiteral("card9"));
+            brx::Toast toast = brx::Toast::plain(QStringLiteral("Stopped waiting on “Invoice 2291”"), pagesNow());
+            toast.undo = brx::Box<brx::Loop>(loops[5]);
+            toast.offer = brx::ToastOffer::stopWaitingLike(QStringLiteral("Invoice"),
+                                                          {QStringLiteral("a"), QStringLiteral("b")});
+            m.core().setToast(toast);
+        },
+        [](brx::AppModel& m) {
+            brx::list::PanelListInputs inputs;
+            inputs.needsYou = m.listLoops();
+            return inputs;
+        },
+        "PanelListFrame"));
 
     cases.push_back({QStringLiteral("UpdatedNote"), QStringLiteral("shown"), {},
                      [](QObject& owner) {

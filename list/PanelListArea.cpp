@@ -1,5 +1,7 @@
 #include "list/PanelListArea.h"
 
+#include "list/PanelListSections.h"
+#include "list/PanelTerms.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Moment.h"
@@ -9,6 +11,7 @@
 #include "ui/SectionLabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brx {
 
@@ -49,18 +52,6 @@ QSet<QString> visibleIds(const std::vector<RowRect>& rows, const QRectF& viewpor
         if (shown >= threshold * height)
             ids.insert(row.id);
     }
-    return ids;
-}
-
-std::vector<QString> rowOrder(const std::vector<RowRect>& rows) {
-    std::vector<const RowRect*> sorted;
-    for (const RowRect& row : rows)
-        sorted.push_back(&row);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const RowRect* a, const RowRect* b) { return a->rect.top() < b->rect.top(); });
-    std::vector<QString> ids;
-    for (const RowRect* row : sorted)
-        ids.push_back(row->id);
     return ids;
 }
 
@@ -118,29 +109,48 @@ const std::vector<Loop>& needsYouShown(const PanelListInputs& inputs) {
 
 } // namespace
 
+std::vector<QString> shownCardIDs(const std::vector<ListSection>& sections) {
+    std::vector<QString> ids;
+    for (const ListSection& section : sections)
+        for (const StackRow& row : section.rows)
+            ids.push_back(row.id);
+    return ids;
+}
+
+std::vector<QString> shownCardIDs(AppModel& model, const PanelViewState& state, const PanelListInputs& inputs) {
+    return shownCardIDs(listSections(panelListFacts(model), state, inputs));
+}
+
+Unfold unfoldToReveal(const QString& id, const PanelViewState& state, const PanelListInputs& inputs) {
+    const auto folded = [&id](const std::vector<Loop>& loops) {
+        const std::optional<std::size_t> at = indexIn(loops, id);
+        return at && *at >= kFoldShown;
+    };
+    return {.showAll = !state.showAll && folded(needsYouShown(inputs)),
+            .showAllWaiting = !state.showAllWaiting && folded(inputs.followUps),
+            .showAllTeam = !state.showAllTeam && folded(inputs.teamInbox)};
+}
+
+ScrollTarget scrollToCard(const QString& id, const PanelViewState& state, const std::vector<QString>& shown) {
+    if (state.detailBeside || state.visibleCardIds.contains(id))
+        return {id, false};
+    const auto at = std::find(shown.begin(), shown.end(), id);
+    if (at == shown.end() || at == shown.begin())
+        return {id, false};
+    return {*(at - 1), true};
+}
+
 std::optional<Reveal> revealFocused(const std::optional<QString>& id, bool planDueHere, const PanelViewState& state,
                                     const PanelListInputs& inputs, const std::vector<QString>& shown) {
     if (!id || planDueHere)
         return std::nullopt;
-    Reveal reveal;
-    const auto folded = [&id](const std::vector<Loop>& loops) {
-        const std::optional<std::size_t> at = indexIn(loops, *id);
-        return at && *at > 5;
-    };
-    if (folded(needsYouShown(inputs)))
-        reveal.showAll = !state.showAll;
-    else if (folded(inputs.followUps))
-        reveal.showAllWaiting = !state.showAllWaiting;
-    else if (folded(inputs.teamInbox))
-        reveal.showAllTeam = !state.showAllTeam;
-
-    reveal.scrollTo = *id;
-    const auto at = std::find(shown.begin(), shown.end(), *id);
-    if (!state.detailBeside && !state.visibleCardIds.contains(*id) && at != shown.end() && at != shown.begin()) {
-        reveal.scrollTo = *(at - 1);
-        reveal.toTop = true;
-    }
-    return reveal;
+    const Unfold unfold = unfoldToReveal(*id, state, inputs);
+    const ScrollTarget target = scrollToCard(*id, state, shown);
+    return Reveal{.showAll = unfold.showAll,
+                  .showAllWaiting = unfold.showAllWaiting,
+                  .showAllTeam = unfold.showAllTeam,
+                  .scrollTo = target.id,
+                  .toTop = target.toTop};
 }
 
 double scrollOffsetFor(const QRectF& row, bool toTop, double offset, double viewHeight, double contentHeight) {
@@ -154,6 +164,26 @@ double scrollOffsetFor(const QRectF& row, bool toTop, double offset, double view
 
 bool toastOnList(bool twoPanes, bool glassSea, const std::optional<Toast>& toast, Timestamp now) {
     return !(twoPanes && glassSea) && toast && toastVisible(*toast, now);
+}
+
+ListBottom listBottom(bool twoPanes, bool glassSea) {
+    ListBottom bottom;
+    bottom.dayColumn = twoPanes && !glassSea;
+    if (!twoPanes) {
+        bottom.separator = BottomSeparator::divider;
+        bottom.separatorOpacity = 0.6;
+    } else {
+        bottom.separator = glassSea ? BottomSeparator::none : BottomSeparator::bar;
+        bottom.separatorOpacity = 1;
+    }
+    bottom.separatorHeight = bottom.separator == BottomSeparator::none ? 0 : 1;
+    return bottom;
+}
+
+ListBackground listBackground(bool twoPanes, bool showsGlassTools) {
+    if (twoPanes)
+        return ListBackground::paper;
+    return showsGlassTools ? ListBackground::glanceSky : ListBackground::skyGlow;
 }
 
 } // namespace list
@@ -174,11 +204,24 @@ PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, Q
 
 void PanelListAreaModel::setInputs(const list::PanelListInputs& inputs) {
     inputs_ = inputs;
+    pruneRows();
     refresh();
     refreshFocus();
 }
 
+void PanelListAreaModel::pruneRows() {
+    folds_ = {state_.showAll, state_.showAllWaiting, state_.showAllTeam};
+    // A row that folded away or left the list reports nothing more: it must
+    // not count as on screen.
+    const std::vector<QString> shown = list::shownCardIDs(model_, state_, inputs_);
+    const QSet<QString> ids(shown.begin(), shown.end());
+    std::erase_if(rows_, [&ids](const list::RowRect& row) { return !ids.contains(row.id); });
+    updateVisible();
+}
+
 void PanelListAreaModel::refresh() {
+    if (folds_ != std::array{state_.showAll, state_.showAllWaiting, state_.showAllTeam})
+        pruneRows();
     list::ListAreaPlace place;
     place.inWindow = state_.inWindow;
     place.twoPanes = state_.twoPanes;
@@ -194,11 +237,16 @@ void PanelListAreaModel::refresh() {
     const list::DayRow dayRow = list::dayRow(state_.twoPanes, state_.glassSea, pinned.has_value());
     const std::optional<Toast>& toast = model_.core().toast();
     const bool toastShown = list::toastOnList(state_.twoPanes, state_.glassSea, toast, model_.core().exactNow);
+    const list::ListBottom bottom = list::listBottom(state_.twoPanes, state_.glassSea);
+    const list::ListBackground background =
+        list::listBackground(state_.twoPanes, list::compactList(model_, state_) && state_.glassSea);
     // Only a real change is told: the view reports its heights back while
     // it lays itself out.
     if (frame == frame_ && fades == fades_ && dayRow == dayRow_ && pinned == pinned_ && toastShown == toastShown_ &&
-        toast == toast_)
+        toast == toast_ && bottom == bottom_ && background == background_)
         return;
+    bottom_ = bottom;
+    background_ = background;
     frame_ = frame;
     fades_ = fades;
     pinned_ = std::move(pinned);
@@ -223,33 +271,56 @@ void PanelListAreaModel::listShown() {
 }
 
 void PanelListAreaModel::reveal(bool animated) {
-    const std::optional<list::Reveal> r =
-        list::revealFocused(focused_, inputs_.planDueHere, state_, inputs_, list::rowOrder(rows_));
-    if (!r)
+    if (!focused_ || inputs_.planDueHere)
         return;
-    if (r->showAll)
+    const list::Unfold unfold = list::unfoldToReveal(*focused_, state_, inputs_);
+    if (unfold.showAll)
         state_.set(&PanelViewState::showAll, true);
-    if (r->showAllWaiting)
+    if (unfold.showAllWaiting)
         state_.set(&PanelViewState::showAllWaiting, true);
-    if (r->showAllTeam)
+    if (unfold.showAllTeam)
         state_.set(&PanelViewState::showAllTeam, true);
+    // The order once unfolded: the card before the focused one may only
+    // show now.
+    shownOrder_ = list::shownCardIDs(model_, state_, inputs_);
+    const list::ScrollTarget target = list::scrollToCard(*focused_, state_, shownOrder_);
     // A card unfolded just now has no row yet: the list scrolls once the
     // row reports its place.
-    state_.set(&PanelViewState::scrollTarget, std::optional<QString>(r->scrollTo));
-    toTop_ = r->toTop;
-    scrollToTarget(animated);
+    state_.set(&PanelViewState::scrollTarget, std::optional<QString>(target.id));
+    toTop_ = target.toTop;
+    targetAnimated_ = animated;
+    requested_.reset();
+    scrollToTarget();
 }
 
-void PanelListAreaModel::scrollToTarget(bool animated) {
-    if (!state_.scrollTarget)
+void PanelListAreaModel::scrollToTarget() {
+    if (!state_.scrollTarget || viewHeight_ <= 0)
         return;
     const auto row = std::find_if(rows_.begin(), rows_.end(),
                                   [this](const list::RowRect& r) { return r.id == *state_.scrollTarget; });
     if (row == rows_.end())
         return;
-    const QRectF rect = row->rect;
-    state_.set(&PanelViewState::scrollTarget, std::optional<QString>());
-    emit scrollRequested(list::scrollOffsetFor(rect, toTop_, offset_, viewHeight_, scrollHeight_), animated);
+    // The scroll view has not measured the content that holds the row yet
+    // (a section unfolded just now): the offset would stop short of it.
+    if (row->rect.bottom() > scrollHeight_)
+        return;
+    // A row made just now stands at the top until the column places it:
+    // its place counts once it lies below the card before it.
+    const auto at = std::find(shownOrder_.begin(), shownOrder_.end(), row->id);
+    if (at != shownOrder_.end() && at != shownOrder_.begin()) {
+        const auto before = std::find_if(rows_.begin(), rows_.end(),
+                                         [&at](const list::RowRect& r) { return r.id == *(at - 1); });
+        if (before == rows_.end() || before->rect.bottom() > row->rect.top())
+            return;
+    }
+    // While the list lays itself out the row may still move: the target
+    // stays until the list has come to rest where it was asked to, and each
+    // move of the row asks again.
+    const double offset = list::scrollOffsetFor(row->rect, toTop_, offset_, viewHeight_, scrollHeight_);
+    if (requested_ && std::abs(*requested_ - offset) < 0.5)
+        return;
+    requested_ = offset;
+    emit scrollRequested(offset, targetAnimated_);
 }
 
 void PanelListAreaModel::setContentHeight(double height) {
@@ -265,6 +336,13 @@ void PanelListAreaModel::scrollMoved(double offset, double viewWidth, double vie
     state_.set(&PanelViewState::listScrolled, edges.above);
     state_.set(&PanelViewState::moreBelow, edges.below);
     updateVisible();
+    if (state_.scrollTarget && requested_ && std::abs(offset - *requested_) < 0.5) {
+        // Arrived.
+        state_.set(&PanelViewState::scrollTarget, std::optional<QString>());
+        requested_.reset();
+        return;
+    }
+    scrollToTarget();
 }
 
 void PanelListAreaModel::rowRectReported(const QString& id, double x, double y, double width, double height) {
@@ -285,7 +363,7 @@ void PanelListAreaModel::rowRect(const QString& id, const QRectF& given) {
     }
     updateVisible();
     if (state_.scrollTarget == id)
-        scrollToTarget(revealed_);
+        scrollToTarget();
 }
 
 void PanelListAreaModel::updateVisible() {
@@ -300,6 +378,24 @@ QString PanelListAreaModel::dayRowName() const {
     case list::DayRow::none: break;
     }
     return QStringLiteral("none");
+}
+
+QString PanelListAreaModel::separatorName() const {
+    switch (bottom_.separator) {
+    case list::BottomSeparator::none: return QStringLiteral("none");
+    case list::BottomSeparator::bar: return QStringLiteral("bar");
+    case list::BottomSeparator::divider: break;
+    }
+    return QStringLiteral("divider");
+}
+
+QString PanelListAreaModel::backgroundName() const {
+    switch (background_) {
+    case list::ListBackground::paper: return QStringLiteral("paper");
+    case list::ListBackground::glanceSky: return QStringLiteral("glanceSky");
+    case list::ListBackground::skyGlow: break;
+    }
+    return QStringLiteral("skyGlow");
 }
 
 QString PanelListAreaModel::toastText() const {

@@ -7,6 +7,7 @@
 // change of the focused card, and the toast at its foot.
 
 #include "foundation/Timestamp.h"
+#include "list/PanelListParts.h"
 #include "list/PanelViewState.h"
 #include "model/Loop.h"
 #include "model/Toast.h"
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -78,9 +80,6 @@ struct RowRect {
 // count); a row without height never counts.
 QSet<QString> visibleIds(const std::vector<RowRect>& rows, const QRectF& viewport, double threshold);
 
-// The ids of the rows from top to bottom.
-std::vector<QString> rowOrder(const std::vector<RowRect>& rows);
-
 // The focused card when it is in the shown list; none otherwise.
 std::optional<QString> focusedInList(const std::vector<Loop>& listLoops, const std::optional<QString>& focused);
 
@@ -93,6 +92,35 @@ std::optional<Meeting> pinnedMeeting(const AppModel& model, const std::optional<
 enum class DayRow { none, glassDayCard, nextMeeting };
 DayRow dayRow(bool twoPanes, bool glassSea, bool pinned);
 
+// The ids of the cards the list shows, in the order it shows them: the
+// rows of its sections' stacks (so a card that a fold, a section's own
+// condition or the day's end hides is never among them).
+std::vector<QString> shownCardIDs(const std::vector<ListSection>& sections);
+std::vector<QString> shownCardIDs(AppModel& model, const PanelViewState& state, const PanelListInputs& inputs);
+
+// The folded lists to open so that a card shows, each decided on its own:
+// the needs-you cards (by promise groups, those of the first group the user
+// owes), the follow-ups and the team inbox, each when the card is 7th or
+// later there and the list is folded.
+struct Unfold {
+    bool showAll = false;
+    bool showAllWaiting = false;
+    bool showAllTeam = false;
+    friend bool operator==(const Unfold&, const Unfold&) = default;
+};
+Unfold unfoldToReveal(const QString& id, const PanelViewState& state, const PanelListInputs& inputs);
+
+// Where the list scrolls to show a card: with a detail beside the list, or
+// when the card is already on screen, the card itself with the least move;
+// else the card before it (when it has one in `shown`) to the top, so one
+// card of context shows above it.
+struct ScrollTarget {
+    QString id;
+    bool toTop = false;
+    friend bool operator==(const ScrollTarget&, const ScrollTarget&) = default;
+};
+ScrollTarget scrollToCard(const QString& id, const PanelViewState& state, const std::vector<QString>& shown);
+
 // What the list does when the focused card changes: the folded lists to
 // open, and the card to scroll to (to the top of the view, or only into it).
 struct Reveal {
@@ -104,12 +132,8 @@ struct Reveal {
     friend bool operator==(const Reveal&, const Reveal&) = default;
 };
 
-// Nothing for no card or while the day's plan is due. A card past the sixth
-// of the needs-you cards (the first group owed by the user when the list
-// goes by promise groups), the follow-ups or the team inbox opens that
-// list when it is folded. Then, with no detail beside, a card that is not
-// visible and not the first shown scrolls the card before it to the top;
-// any other card scrolls only into view. `shown` is the rows' order.
+// Nothing for no card or while the day's plan is due; else the unfolding
+// and the scroll target above. `shown` is the list's order once unfolded.
 std::optional<Reveal> revealFocused(const std::optional<QString>& id, bool planDueHere, const PanelViewState& state,
                                     const PanelListInputs& inputs, const std::vector<QString>& shown);
 
@@ -120,6 +144,28 @@ double scrollOffsetFor(const QRectF& row, bool toTop, double offset, double view
 // The toast shows on the list: not in the two-pane glass layout (its bar
 // shows it), and only while it is still up at `now`.
 bool toastOnList(bool twoPanes, bool glassSea, const std::optional<Toast>& toast, Timestamp now);
+
+// The bottom of the panel, under the notices: the day column (two panes
+// without the glass look), the separator and the footer bar.
+enum class BottomSeparator : std::uint8_t {
+    none,    // two panes in the glass look
+    bar,     // two panes: a bar of the rule colour
+    divider, // one pane: a divider, faded
+};
+struct ListBottom {
+    bool dayColumn = false;
+    BottomSeparator separator = BottomSeparator::divider;
+    double separatorHeight = 1;
+    double separatorOpacity = 0.6;
+    friend bool operator==(const ListBottom&, const ListBottom&) = default;
+};
+ListBottom listBottom(bool twoPanes, bool glassSea);
+
+// What lies behind the list: the list's paper in two panes; the glance sky
+// behind the glass tools of a compact list; else, in one pane, the sky's
+// glow.
+enum class ListBackground : std::uint8_t { paper, glanceSky, skyGlow };
+ListBackground listBackground(bool twoPanes, bool showsGlassTools);
 
 } // namespace list
 
@@ -164,6 +210,16 @@ class PanelListAreaModel : public QObject {
     Q_PROPERTY(QString offerHelp READ offerHelp NOTIFY changed)
     // Changes with each new toast, so its view comes in afresh.
     Q_PROPERTY(QString toastId READ toastId NOTIFY changed)
+    // Under the toast, the space between it and the list's foot.
+    Q_PROPERTY(double toastBottom READ toastBottom CONSTANT)
+    // The bottom of the panel: whether the day column stands there, and the
+    // separator ("none", "bar" or "divider") with its height and opacity.
+    Q_PROPERTY(bool dayColumn READ dayColumn NOTIFY changed)
+    Q_PROPERTY(QString separator READ separatorName NOTIFY changed)
+    Q_PROPERTY(double separatorHeight READ separatorHeight NOTIFY changed)
+    Q_PROPERTY(double separatorOpacity READ separatorOpacity NOTIFY changed)
+    // Behind the list: "paper", "glanceSky" or "skyGlow".
+    Q_PROPERTY(QString background READ backgroundName NOTIFY changed)
 
   public:
     PanelListAreaModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -197,6 +253,14 @@ class PanelListAreaModel : public QObject {
     QString offerTitle() const;
     QString offerHelp() const;
     QString toastId() const;
+    double toastBottom() const { return 12; }
+    const list::ListBottom& bottom() const { return bottom_; }
+    bool dayColumn() const { return bottom_.dayColumn; }
+    QString separatorName() const;
+    double separatorHeight() const { return bottom_.separatorHeight; }
+    double separatorOpacity() const { return bottom_.separatorOpacity; }
+    list::ListBackground background() const { return background_; }
+    QString backgroundName() const;
 
     // The scrolled content's laid-out height (sections and padding).
     Q_INVOKABLE void setContentHeight(double height);
@@ -223,7 +287,8 @@ class PanelListAreaModel : public QObject {
     void refresh();
     void refreshFocus();
     void reveal(bool animated);
-    void scrollToTarget(bool animated);
+    void scrollToTarget();
+    void pruneRows();
     void updateVisible();
 
     AppModel& model_;
@@ -233,11 +298,22 @@ class PanelListAreaModel : public QObject {
     list::ListFades fades_;
     list::DayRow dayRow_ = list::DayRow::none;
     std::optional<Meeting> pinned_;
+    list::ListBottom bottom_;
+    list::ListBackground background_ = list::ListBackground::skyGlow;
     bool toastShown_ = false;
     std::optional<Toast> toast_;
     std::optional<QString> focused_;
     bool revealed_ = false;
     bool toTop_ = false;
+    // The pending scroll moves with the panel's motion (a change of focus)
+    // or at once (the list first shown).
+    bool targetAnimated_ = false;
+    // The shown cards' order when the target was chosen.
+    std::vector<QString> shownOrder_;
+    // The offset last asked of the scroll view for the target.
+    std::optional<double> requested_;
+    // The fold flags the rows were last pruned for.
+    std::array<bool, 3> folds_{};
     std::vector<list::RowRect> rows_;
     double offset_ = 0;
     double viewWidth_ = 0;

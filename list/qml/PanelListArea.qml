@@ -42,6 +42,18 @@ Item {
         }
     }
 
+    // Behind the list: the list's paper in two panes. Still missing: the
+    // glance sky behind a compact glass list and the sky's glow of one
+    // pane (the glass scenes); until they come the panel's own surface
+    // shows through.
+    Rectangle {
+        y: fades.y
+        width: parent.width
+        height: fades.height
+        visible: root.area.background === "paper"
+        color: Paper.listSurface
+    }
+
     ScrollEdgeFades {
         id: fades
         y: dayRow.height
@@ -73,12 +85,10 @@ Item {
             onHeightChanged: Qt.callLater(report)
             onContentHeightChanged: Qt.callLater(report)
 
-            NumberAnimation {
+            PanelAnimation {
                 id: scrollMotion
                 target: flick
                 property: "contentY"
-                duration: Theme.changeDuration
-                easing.type: Theme.changeEasing
             }
 
             Item {
@@ -120,9 +130,9 @@ Item {
         id: toast
         // Slides in from under the list's foot and out again; its place
         // follows the list's height without motion.
-        property real slide: root.area.toastShown ? 0 : height + 12
+        property real slide: root.area.toastShown ? 0 : height + root.area.toastBottom
         anchors.horizontalCenter: parent.horizontalCenter
-        y: fades.y + fades.height - height - 12 + slide
+        y: fades.y + fades.height - height - root.area.toastBottom + slide
         maxWidth: Math.max(0, root.width - 24)
         opacity: root.area.toastShown ? 1 : 0
         visible: opacity > 0
@@ -134,12 +144,8 @@ Item {
         offerHelp: root.area.offerHelp
         onUndo: root.area.undo()
         onAccept: root.area.acceptOffer()
-        Behavior on slide {
-            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        }
-        Behavior on opacity {
-            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        }
+        Behavior on slide { PanelAnimation {} }
+        Behavior on opacity { PanelAnimation {} }
     }
 
     Component.onCompleted: {

@@ -89,7 +89,6 @@ TEST(PanelListAreaTest, ARowCountsAsVisibleFromNinetyPercentOfItsHeight) {
     };
     const QSet<QString> shown = list::visibleIds(rows, QRectF(0, 10, 320, 268), 0.9);
     EXPECT_EQ(shown, (QSet<QString>{q("a"), q("b")}));
-    EXPECT_EQ(list::rowOrder({rows[2], rows[0], rows[1]}), (std::vector<QString>{q("a"), q("b"), q("c")}));
 }
 
 TEST(PanelListAreaTest, ScrollingToARowMovesTheLeastOrPutsItOnTop) {
@@ -135,6 +134,13 @@ TEST(PanelListAreaTest, RevealingTheFocusedCardOpensItsListAndScrolls) {
     state.visibleCardIds.clear();
     state.detailBeside = true;
     EXPECT_EQ(reveal("n2"), (list::Reveal{.scrollTo = q("n2")}));
+
+    // Each folded list is opened on its own: a card 7th among the needs-you
+    // cards and in the team inbox opens both.
+    state.showAll = false;
+    list::PanelListInputs both = inputs;
+    both.teamInbox = cards("n", 8);
+    EXPECT_EQ(list::unfoldToReveal(q("n6"), state, both), (list::Unfold{.showAll = true, .showAllTeam = true}));
 
     inputs.groupsOn = true;
     inputs.groups = {{PromiseLens::Direction::owedToYou, cards("n", 8)}, {PromiseLens::Direction::youOwe, cards("g", 7)}};
@@ -229,18 +235,109 @@ TEST(PanelListAreaTest, TheModelKeepsThePanelsScrollStateAndScrollsToTheFocus) {
     EXPECT_EQ(scrolls[0][0].toDouble(), 312) << "c3 on top: 300 down, past the padding";
     EXPECT_TRUE(scrolls[0][1].toBool());
 
-    w.model.core().setFocusedLoopID(q("c7"));
+    // The 7th card of the folded list: the list unfolds and the 6th goes
+    // on top (one card of context above the focused one).
+    w.model.core().setFocusedLoopID(q("c6"));
     EXPECT_TRUE(w.state.showAll);
-    EXPECT_EQ(scrolls.count(), 1) << "the unfolded card's row is not laid out yet";
-    area.rowRectReported(q("c7"), 0, 700, 300, 100);
     ASSERT_EQ(scrolls.count(), 2);
+    EXPECT_EQ(scrolls[1][0].toDouble(), 512) << "c5 on top";
+
+    w.model.core().setFocusedLoopID(q("c7"));
+    EXPECT_EQ(scrolls.count(), 2) << "the card before it has no row laid out yet";
+    area.rowRectReported(q("c6"), 0, 600, 300, 100);
+    area.rowRectReported(q("c7"), 0, 700, 300, 100);
+    ASSERT_EQ(scrolls.count(), 3);
+    EXPECT_EQ(scrolls[2][0].toDouble(), 612) << "c6 on top";
+
+    // A card on screen moves the list the least: it is already in view.
+    area.scrollMoved(612, 320, 300, 996);
+    w.model.core().setFocusedLoopID(q("c6"));
+    ASSERT_EQ(scrolls.count(), 4);
+    EXPECT_EQ(scrolls[3][0].toDouble(), 612);
 
     inputs.planDueHere = true;
     area.setInputs(inputs);
-    w.model.core().setFocusedLoopID(q("c1"));
-    EXPECT_EQ(scrolls.count(), 2) << "nothing moves while the plan is due";
+    w.state.set(&PanelViewState::showAll, false);
+    w.model.core().setFocusedLoopID(q("c7"));
+    EXPECT_EQ(scrolls.count(), 4) << "nothing moves while the plan is due";
+    EXPECT_FALSE(w.state.showAll) << "nor unfolds";
     w.model.core().setFocusedLoopID(q("not-in-the-list"));
-    EXPECT_EQ(scrolls.count(), 2);
+    EXPECT_EQ(scrolls.count(), 4);
+}
+
+// The top fade starts past one point of scroll, 18 high under the quiet
+// glass list and 28 otherwise; the bottom one while more lies below.
+TEST(PanelListAreaTest, TheFadesFollowTheScrollAndTheQuietGlassList) {
+    const struct {
+        double offset;
+        bool quiet;
+        double top, bottom;
+    } cases[] = {
+        {1, false, 0, 14},
+        {1, true, 0, 22},
+        {2, false, 28, 14},
+        {2, true, 18, 22},
+        {700, false, 28, 0},
+        {700, true, 18, 0},
+    };
+    for (const auto& c : cases) {
+        AreaWorld w;
+        PanelListAreaModel area(w.model, w.state);
+        list::PanelListInputs inputs;
+        inputs.listPaneOn = c.quiet;
+        area.setInputs(inputs);
+        area.scrollMoved(c.offset, 320, 300, 1000);
+        EXPECT_EQ(area.topFade(), c.top) << c.offset << " quiet " << c.quiet;
+        EXPECT_EQ(area.bottomFade(), c.bottom) << c.offset << " quiet " << c.quiet;
+    }
+}
+
+// A toast lives 5 seconds, 8 with an offer, from when it was first shown
+// (else from when it was made); at its lifetime it is gone. The two-pane
+// glass layout never floats it: its bar shows it.
+TEST(PanelListAreaTest, TheFloatingToastLivesItsLifetimeFromWhenItShowed) {
+    const auto toast = [](bool offer, std::optional<Timestamp> shownFrom) {
+        Toast t = Toast::plain(q("Done"), kNow);
+        if (offer)
+            t.offer = ToastOffer::fewerFrom(q("dana@acme.com"), q("Dana"));
+        t.shownFrom = shownFrom;
+        return std::optional<Toast>(t);
+    };
+    const struct {
+        const char* what;
+        std::optional<Toast> toast;
+        double after;
+        bool twoPanes, glassSea;
+        bool shown;
+    } cases[] = {
+        {"no toast", std::nullopt, 0, false, false, false},
+        {"just made", toast(false, std::nullopt), 0, false, false, true},
+        {"5.5 s without an offer", toast(false, std::nullopt), 5.5, false, false, false},
+        {"exactly 5 s", toast(false, std::nullopt), 5, false, false, false},
+        {"5.5 s with an offer", toast(true, std::nullopt), 5.5, false, false, true},
+        {"7.9 s with an offer", toast(true, std::nullopt), 7.9, false, false, true},
+        {"exactly 8 s with an offer", toast(true, std::nullopt), 8, false, false, false},
+        {"shown 3 s after it was made", toast(false, kNow + 3), 7.5, false, false, true},
+        {"shown 3 s after, at its lifetime", toast(false, kNow + 3), 8, false, false, false},
+        {"glass two-pane: in the bar", toast(true, std::nullopt), 1, true, true, false},
+        {"two panes without glass", toast(false, std::nullopt), 1, true, false, true},
+        {"glass in one pane", toast(false, std::nullopt), 1, false, true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(list::toastOnList(c.twoPanes, c.glassSea, c.toast, kNow + c.after), c.shown) << c.what;
+}
+
+// The bottom's separator and day column, and what lies behind the list.
+TEST(PanelListAreaTest, TheBottomAndTheBackgroundFollowThePanesAndTheLook) {
+    using list::BottomSeparator;
+    EXPECT_EQ(list::listBottom(false, false), (list::ListBottom{false, BottomSeparator::divider, 1, 0.6}));
+    EXPECT_EQ(list::listBottom(false, true), (list::ListBottom{false, BottomSeparator::divider, 1, 0.6}));
+    EXPECT_EQ(list::listBottom(true, false), (list::ListBottom{true, BottomSeparator::bar, 1, 1}));
+    EXPECT_EQ(list::listBottom(true, true), (list::ListBottom{false, BottomSeparator::none, 0, 1}));
+
+    EXPECT_EQ(list::listBackground(true, false), list::ListBackground::paper);
+    EXPECT_EQ(list::listBackground(false, true), list::ListBackground::glanceSky);
+    EXPECT_EQ(list::listBackground(false, false), list::ListBackground::skyGlow);
 }
 
 struct NoteWorld : AreaWorld {

@@ -1,0 +1,85 @@
+// The list frame on the real panel in the main window: a card focused below
+// the fold is unfolded and scrolled into view, both when the list first
+// shows and when the focus moves there while it shows.
+#include "shell/WindowRegistry.h"
+
+#include "list/PanelListArea.h"
+#include "list/PanelView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "shell/MainWindowState.h"
+#include "state/Preferences.h"
+#include "tests/shell/OpenMainWindow.h"
+#include "tests/support/LoopFixtures.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace listframewindowtest {
+
+// Twelve replies in the plain look (no promise groups), ranked in order,
+// the day's plan begun.
+class PanelListFrameWindow : public test::MainWindowTest {
+  protected:
+    void SetUp() override {
+        test::useFullLook(model, /*previousItemView=*/true);
+        model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
+        for (int i = 0; i < 12; ++i)
+            model.addLoop(test::rankedReply(id(i), 0.9 - 0.05 * i));
+        model.markPlanStarted();
+    }
+    static QString id(int i) { return QStringLiteral("gmail:") + QString::number(i); }
+    PanelViewState& panelState() { return state->listPanel()->state(); }
+    // The list's scroll view: the flickable inside the list area.
+    QQuickItem* flickable(QQuickItem* item) const {
+        if (item->inherits("QQuickFlickable"))
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = flickable(child))
+                return found;
+        return nullptr;
+    }
+};
+
+TEST_F(PanelListFrameWindow, ACardFocusedBelowTheFoldIsUnfoldedAndScrolledIntoView) {
+    // Focused before the list shows: it unfolds and scrolls at once.
+    model.core().setFocusedLoopID(id(9));
+    ASSERT_TRUE(open());
+    test::settleWindow();
+    ASSERT_EQ(test::ids(state->listPanel()->inputs().needsYou).at(9), id(9));
+    EXPECT_TRUE(panelState().showAll);
+    QQuickItem* list = flickable(window->contentItem());
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->property("contentY").toDouble(), 0);
+    EXPECT_TRUE(panelState().visibleCardIds.contains(id(9)));
+
+    // Folded again and scrolled to the top, the focus moves to the 11th card
+    // while the list shows: the list unfolds and moves with the panel's
+    // motion, to where the card shows whole (the card's detail now stands
+    // beside the list, so the least move).
+    panelState().set(&PanelViewState::showAll, false);
+    model.core().setFocusedLoopID(id(0));
+    list->setProperty("contentY", 0);
+    test::settleWindow();
+    ASSERT_FALSE(panelState().visibleCardIds.contains(id(10)));
+    QSignalSpy scrolls(state->listPanel()->area(), &PanelListAreaModel::scrollRequested);
+    model.core().setFocusedLoopID(id(10));
+    test::settleWindow();
+    EXPECT_TRUE(panelState().showAll);
+    ASSERT_GE(scrolls.count(), 1);
+    EXPECT_TRUE(scrolls.last()[1].toBool()) << "a change of focus moves with the panel's motion";
+    // Where the motion ends, as often as the list, laying itself out, asks
+    // again.
+    for (int i = 0; i < 5 && panelState().scrollTarget; ++i) {
+        list->setProperty("contentY", scrolls.last()[0]);
+        test::settleWindow();
+    }
+    EXPECT_FALSE(panelState().scrollTarget) << "the list came to rest where it was asked to";
+    EXPECT_TRUE(panelState().visibleCardIds.contains(id(10)));
+}
+
+} // namespace listframewindowtest
+} // namespace brx
