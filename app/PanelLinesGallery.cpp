@@ -1,15 +1,18 @@
-// The gallery's pictures of the list panel's quiet lines: the follow-ups let
-// go and the cards set aside for later, each with its menu open.
+// The gallery's pictures of the list panel's quiet lines (the follow-ups let
+// go and the cards set aside for later, each with its menu open) and of the
+// header's window button, at rest and under the pointer, by day and by night.
 
 #include "app/KitGallery.h"
 
 #include "list/LetGoLine.h"
 #include "list/SnoozedLine.h"
+#include "list/WindowButton.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
 #include <QDateTime>
+#include <tuple>
 
 namespace {
 
@@ -98,6 +101,49 @@ const GalleryCases panelLinesCases{[] {
                              {QStringLiteral("line"), QVariant::fromValue(new brx::SnoozedLineModel(*model, model))}};
                      },
                      QSize(440, 300), lineQml("SnoozedLine")});
+    cases.push_back({QStringLiteral("WindowButton"), QStringLiteral("hover"), {},
+                     [](QObject& owner) {
+                         // On the panel as it is, at rest and under the
+                         // pointer; then at night over the header's sky.
+                         QVariantMap buttons;
+                         for (const auto& [name, hour, hovering, overSky] :
+                              {std::tuple{"rest", 23, false, false}, std::tuple{"hover", 23, true, false},
+                               std::tuple{"skyRest", 23, false, true}, std::tuple{"skyHover", 23, true, true}}) {
+                             brx::AppModel* model = linesModel(owner);
+                             model->core().exactNow = linesNow() + (hour - 10) * 3600;
+                             auto* button = new brx::WindowButtonModel(*model, model);
+                             button->setHovering(hovering);
+                             button->setOverSky(overSky);
+                             buttons.insert(QString::fromLatin1(name), QVariant::fromValue(button));
+                         }
+                         buttons.insert(QStringLiteral("night"), QDateTime(QDate(2026, 6, 10), QTime(23, 0)));
+                         return buttons;
+                     },
+                     QSize(240, 52), galleryQml(R"(Item {
+    property var rest
+    property var hover
+    property var skyRest
+    property var skyHover
+    property date night
+    Row {
+        x: 12; y: 12
+        spacing: 20
+        WindowButton { button: rest }
+        WindowButton { button: hover }
+        // The top of a header's sky.
+        Item {
+            width: 96; height: 28
+            clip: true
+            SkyGradient { width: parent.width; height: 180; sky: SkyColors { moment: night } }
+            Row {
+                x: 12
+                spacing: 20
+                WindowButton { button: skyRest }
+                WindowButton { button: skyHover }
+            }
+        }
+    }
+})")});
     return cases;
 }};
 
