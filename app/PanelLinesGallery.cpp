@@ -1,14 +1,18 @@
-// The gallery's pictures of the list panel's quiet lines: the follow-ups let
-// go with their menu open.
+// The gallery's pictures of the list panel's quiet lines (the follow-ups let
+// go and the cards set aside for later, each with its menu open) and of the
+// header's window button, at rest and under the pointer, by day and by night.
 
 #include "app/KitGallery.h"
 
 #include "list/LetGoLine.h"
+#include "list/SnoozedLine.h"
+#include "list/WindowButton.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 
 #include <QDateTime>
+#include <tuple>
 
 namespace {
 
@@ -46,6 +50,30 @@ Loop letGone(const char* id, const char* counterpart, const char* title, const c
     return card;
 }
 
+// A card put off until `hours` from now; with `forThem` it waits for its
+// person to write.
+Loop setAsideCard(const char* id, const char* counterpart, const char* title, double hours, bool forThem = false) {
+    Loop card = linesCard(id, counterpart, title);
+    card.snoozedUntil = linesNow() + hours * 3600;
+    if (forThem)
+        card.setAsideForThem = linesNow() - 600;
+    return card;
+}
+
+const char* kLineQml = R"(Item {
+    property alias line: view.line
+    %1 {
+        id: view
+        x: 12; y: 12; width: 416
+        Timer { interval: 0; running: true; onTriggered: view.openMenu() }
+    }
+})";
+
+// The picture of the line `type` with its menu opened once it shows.
+QString lineQml(const char* type) {
+    return galleryQml(QString::fromLatin1(kLineQml).arg(QString::fromLatin1(type)).toUtf8().constData());
+}
+
 const GalleryCases panelLinesCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back({QStringLiteral("LetGoLine"), QStringLiteral("open"), {},
@@ -58,12 +86,62 @@ const GalleryCases panelLinesCases{[] {
                          return QVariantMap{
                              {QStringLiteral("line"), QVariant::fromValue(new brx::LetGoLineModel(*model, model))}};
                      },
-                     QSize(440, 230), galleryQml(R"(Item {
-    property alias line: view.line
-    LetGoLine {
-        id: view
-        x: 12; y: 12; width: 416
-        Timer { interval: 0; running: true; onTriggered: view.openMenu() }
+                     QSize(440, 230), lineQml("LetGoLine")});
+    cases.push_back({QStringLiteral("SetAsideLine"), QStringLiteral("open"), {},
+                     [](QObject& owner) {
+                         brx::AppModel* model = linesModel(owner);
+                         Loop reminder = linesCard("sa:4", "Marco Rossi", "Ask about the offsite budget");
+                         reminder.kind = Loop::Kind::reminder;
+                         reminder.reminder = brx::ReminderRef{brx::ReminderRef::Moment::meeting, {}, {}, {}, {}};
+                         model->core().setLoops(
+                             {setAsideCard("sa:1", "Priya Shah", "Contract draft for Q3", 6.5),
+                              setAsideCard("sa:2", "Tom & Jerry Ltd", "Quote for the new site", 26),
+                              setAsideCard("sa:3", "Ana Lima", "Photos from the launch", 7 * 24, true), reminder});
+                         return QVariantMap{
+                             {QStringLiteral("line"), QVariant::fromValue(new brx::SnoozedLineModel(*model, model))}};
+                     },
+                     QSize(440, 300), lineQml("SnoozedLine")});
+    cases.push_back({QStringLiteral("WindowButton"), QStringLiteral("hover"), {},
+                     [](QObject& owner) {
+                         // On the panel as it is, at rest and under the
+                         // pointer; then at night over the header's sky.
+                         QVariantMap buttons;
+                         for (const auto& [name, hour, hovering, overSky] :
+                              {std::tuple{"rest", 23, false, false}, std::tuple{"hover", 23, true, false},
+                               std::tuple{"skyRest", 23, false, true}, std::tuple{"skyHover", 23, true, true}}) {
+                             brx::AppModel* model = linesModel(owner);
+                             model->core().exactNow = linesNow() + (hour - 10) * 3600;
+                             auto* button = new brx::WindowButtonModel(*model, model);
+                             button->setHovering(hovering);
+                             button->setOverSky(overSky);
+                             buttons.insert(QString::fromLatin1(name), QVariant::fromValue(button));
+                         }
+                         buttons.insert(QStringLiteral("night"), QDateTime(QDate(2026, 6, 10), QTime(23, 0)));
+                         return buttons;
+                     },
+                     QSize(240, 52), galleryQml(R"(Item {
+    property var rest
+    property var hover
+    property var skyRest
+    property var skyHover
+    property date night
+    Row {
+        x: 12; y: 12
+        spacing: 20
+        WindowButton { button: rest }
+        WindowButton { button: hover }
+        // The top of a header's sky.
+        Item {
+            width: 96; height: 28
+            clip: true
+            SkyGradient { width: parent.width; height: 180; sky: SkyColors { moment: night } }
+            Row {
+                x: 12
+                spacing: 20
+                WindowButton { button: skyRest }
+                WindowButton { button: skyHover }
+            }
+        }
     }
 })")});
     return cases;

@@ -12,6 +12,7 @@
 #include "list/ListNotices.h"
 #include "list/ListNoticesView.h"
 #include "list/PanelFooter.h"
+#include "list/WindowButton.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -204,6 +205,7 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     // the day review's from the user defaults, read this once.
     state_->inWindow = inWindow;
     state_->showsDayReview = list::showsDayReviewAtStart(model_.env().defaults);
+    windowButton_ = new WindowButtonModel(model_, this);
     connect(state_, &PanelViewState::changed, this, &PanelViewModel::changed);
     sections_->setOpenSettings([] { openKeptWindow(QStringLiteral("settings")); });
     // The list area keeps the card rows' places for its scrolling.

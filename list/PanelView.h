@@ -40,6 +40,8 @@ Q_MOC_INCLUDE("list/PanelPages.h")
 class ToastAnnouncer;
 Q_MOC_INCLUDE("ui/RowMenus.h")
 class UserDefaults;
+class WindowButtonModel;
+Q_MOC_INCLUDE("list/WindowButton.h")
 
 namespace list {
 
@@ -127,7 +129,7 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(double subtitleSize READ subtitleSize CONSTANT)
     // The header's corner button that opens the main window.
     Q_PROPERTY(bool windowButton READ windowButton NOTIFY changed)
-    Q_PROPERTY(QString windowButtonHelp READ windowButtonHelp CONSTANT)
+    Q_PROPERTY(brx::WindowButtonModel* windowButtonModel READ windowButtonModel CONSTANT)
     Q_PROPERTY(bool sky READ sky NOTIFY changed)
     Q_PROPERTY(QString topRow READ topRowName NOTIFY changed)
     Q_PROPERTY(double frameWidth READ frameWidth NOTIFY changed)
@@ -196,7 +198,7 @@ class PanelViewModel : public QObject {
     double titleSize() const { return 20; }
     double subtitleSize() const { return 12.5; }
     bool windowButton() const { return !state_->inWindow && !menuGlass_; }
-    QString windowButtonHelp() const { return QStringLiteral("Open the Brenvix window"); }
+    WindowButtonModel* windowButtonModel() const { return windowButton_; }
     bool sky() const { return menuGlassSea_; }
     list::TopRow topRow() const { return topRow_; }
     QString topRowName() const;
@@ -252,6 +254,7 @@ class PanelViewModel : public QObject {
     ListNoticesModel* notices_;
     PanelFooterModel* footer_;
     ToastAnnouncer* announcer_;
+    WindowButtonModel* windowButton_ = nullptr;
     KeyHandler keys_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;

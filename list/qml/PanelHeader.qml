@@ -43,12 +43,10 @@ Item {
         }
     }
 
-    IconButton {
+    WindowButton {
         visible: root.panel.windowButton
-        x: root.width - width - 8
-        y: 8
-        symbol: "rectangle.on.rectangle"
-        help: root.panel.windowButtonHelp
-        onClicked: root.panel.openMainWindow()
+        button: root.panel.windowButtonModel
+        x: root.width - width - button.margin
+        y: button.margin
     }
 }

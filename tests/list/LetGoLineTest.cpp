@@ -17,8 +17,8 @@ namespace {
 using test::q;
 
 constexpr Timestamp kLetGoNow{760000000};
-const char* const kAutomated = "Sent by an automation";
-const char* const kQuiet = "Let go after three quiet weeks";
+const char* const kLetGoAutomated = "Sent by an automation";
+const char* const kLetGoQuiet = "Let go after three quiet weeks";
 
 Loop letGoneFollowUp(const char* id, const char* resolution, Timestamp closedAt = kLetGoNow - 600) {
     Loop l = test::loop(q(id), Loop::Kind::followUp);
@@ -36,12 +36,12 @@ TEST(LetGoLineSummary, WordingByHowManyWentQuiet) {
         const char* text;
     };
     const std::vector<Case> cases{
-        {{kAutomated}, "Stopped waiting on 1 automated email · Review"},
-        {{kAutomated, kAutomated}, "Stopped waiting on 2 automated emails · Review"},
-        {{kQuiet, kQuiet, kQuiet}, "Let 3 go after three quiet weeks · Review"},
-        {{kQuiet}, "Let 1 go after three quiet weeks · Review"},
+        {{kLetGoAutomated}, "Stopped waiting on 1 automated email · Review"},
+        {{kLetGoAutomated, kLetGoAutomated}, "Stopped waiting on 2 automated emails · Review"},
+        {{kLetGoQuiet, kLetGoQuiet, kLetGoQuiet}, "Let 3 go after three quiet weeks · Review"},
+        {{kLetGoQuiet}, "Let 1 go after three quiet weeks · Review"},
         // Mixed: the reason is not named.
-        {{kQuiet, kQuiet, kAutomated}, "Stopped waiting on 3 · Review"},
+        {{kLetGoQuiet, kLetGoQuiet, kLetGoAutomated}, "Stopped waiting on 3 · Review"},
     };
     for (const Case& c : cases) {
         std::vector<Loop> loops;
@@ -52,7 +52,7 @@ TEST(LetGoLineSummary, WordingByHowManyWentQuiet) {
 }
 
 TEST(LetGoLineSummary, EntriesNameThePersonAndDoubleTheAmpersand) {
-    Loop l = letGoneFollowUp("f", kAutomated);
+    Loop l = letGoneFollowUp("f", kLetGoAutomated);
     l.counterpart = QStringLiteral("R&D Team");
     const std::vector<list::LetGoEntry> entries = list::letGoEntries({l});
     ASSERT_EQ(entries.size(), 1u);
@@ -68,7 +68,7 @@ struct LetGoWorld : ::testing::Test {
 };
 
 TEST_F(LetGoWorld, GotItHidesTheLineUntilAnotherIsLetGo) {
-    model.core().setLoops({letGoneFollowUp("a", kAutomated), letGoneFollowUp("b", kQuiet)});
+    model.core().setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoQuiet)});
     ASSERT_TRUE(line.shown());
     EXPECT_EQ(line.entries().size(), 2);
 
@@ -81,7 +81,7 @@ TEST_F(LetGoWorld, GotItHidesTheLineUntilAnotherIsLetGo) {
     // One let go a minute later brings the line back with only that one.
     test::setNow(model, kLetGoNow + 60);
     std::vector<Loop> loops = model.core().loops();
-    loops.push_back(letGoneFollowUp("c", kQuiet, kLetGoNow + 60));
+    loops.push_back(letGoneFollowUp("c", kLetGoQuiet, kLetGoNow + 60));
     model.core().setLoops(loops);
     ASSERT_TRUE(line.shown());
     EXPECT_EQ(line.summary(), QStringLiteral("Let 1 go after three quiet weeks · Review"));
@@ -90,7 +90,7 @@ TEST_F(LetGoWorld, GotItHidesTheLineUntilAnotherIsLetGo) {
 }
 
 TEST_F(LetGoWorld, WaitingAgainOnTheLastRemovesTheLine) {
-    model.core().setLoops({letGoneFollowUp("a", kAutomated), letGoneFollowUp("b", kAutomated)});
+    model.core().setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoAutomated)});
     test::setNow(model, kLetGoNow + 30);
     line.waitAgain(q("a"));
     EXPECT_EQ(line.summary(), QStringLiteral("Stopped waiting on 1 automated email · Review"));
