@@ -53,9 +53,9 @@ QCoro::Task<> moveHolds(QPointer<AppModel> model);
 // or move it (with `always`, holds move on their own from now on). Returns
 // at once; the move runs on its own and goes to the proposed time while it is
 // still free, else to the next free time.
+// The panel's hold clash notice answers here.
 //
-// Still missing: the hold clash notices of the panel and of the simple look,
-// whose answers come here; until they are shown, the question is only posted.
+// Still missing: the simple look's hold clash notice.
 void answerHoldClash(AppModel& model, bool move, bool always);
 
 } // namespace brx::day

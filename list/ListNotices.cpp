@@ -12,7 +12,12 @@
 #include "model/ListState.h"
 #include "model/ProblemTexts.h"
 #include "model/SourcesState.h"
+#include "day/MoveHold.h"
+#include "foundation/Url.h"
+#include "model/records/CalendarDayNumber.h"
+#include "platform/LinkOpener.h"
 #include "triage/GmailClosers.h"
+#include "ui/SourceProblemFix.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -56,6 +61,16 @@ QString withCapital(const QString& text) {
     if (text.isEmpty()) return text;
     const qsizetype n = text.front().isHighSurrogate() && text.size() > 1 ? 2 : 1;
     return text.left(n).toUpper() + text.mid(n);
+}
+
+// The held time the pending hold question is about; none while no question
+// is pending or that time is no longer held.
+const HeldTime* clashingHeldTime(const AppModel& model) {
+    const std::optional<MovedHold>& clash = model.day().holdClash();
+    if (!clash) return nullptr;
+    const std::vector<HeldTime>& held = model.day().heldTimes();
+    const auto it = std::ranges::find_if(held, [&](const HeldTime& h) { return h.id == clash->eventID; });
+    return it == held.end() ? nullptr : &*it;
 }
 
 } // namespace
@@ -168,11 +183,7 @@ std::vector<list::ListNotice> list::listNotices(const AppModel& model, const std
     const bool fixable = problem && problemFix(*problem);
     const bool dismissed = model.problemIsDismissed();
     if (fixable && !dismissed) notices.push_back(ListNotice::problem(*problem));
-    if (const std::optional<MovedHold>& clash = model.day().holdClash()) {
-        const std::vector<HeldTime>& held = model.day().heldTimes();
-        if (std::ranges::any_of(held, [&](const HeldTime& h) { return h.id == clash->eventID; }))
-            notices.push_back(ListNotice::of(ListNotice::Kind::holdClash));
-    }
+    if (clashingHeldTime(model)) notices.push_back(ListNotice::of(ListNotice::Kind::holdClash));
     if (data::showsPolicyNotice(model)) notices.push_back(ListNotice::of(ListNotice::Kind::policy));
     if (fixable && dismissed) notices.push_back(ListNotice::problem(*problem));
     if (triage::archivedAskText(model)) notices.push_back(ListNotice::of(ListNotice::Kind::archived));
@@ -180,6 +191,55 @@ std::vector<list::ListNotice> list::listNotices(const AppModel& model, const std
     if (update && (!hidden || !textEquals(*hidden, *update))) notices.push_back(ListNotice::update(*update));
     if (problem && !fixable) notices.push_back(ListNotice::passing(*problem));
     return notices;
+}
+
+std::vector<list::ListNotice> list::panelNotices(const AppModel& model) {
+    std::vector<ListNotice> all = listNotices(model, std::nullopt);
+    std::vector<ListNotice> notices;
+    for (const ListNotice::Kind kind : {ListNotice::Kind::holdClash, ListNotice::Kind::archived,
+                                        ListNotice::Kind::problem, ListNotice::Kind::passing})
+        for (ListNotice& notice : all)
+            if (notice.kind == kind) notices.push_back(std::move(notice));
+    return notices;
+}
+
+std::optional<list::HoldClashAsk> list::holdClashAsk(const AppModel& model) {
+    const HeldTime* held = clashingHeldTime(model);
+    if (!held) return std::nullopt;
+    return HoldClashAsk{held->title,
+                        day::moveTimeWords(model.day().holdClash()->to, model.core().exactNow, Calendar::current())};
+}
+
+QString list::holdClashQuestion(const HoldClashAsk& ask) {
+    return QStringLiteral("A meeting landed on \u201c") + ask.title + QStringLiteral("\u201d. Move it to ") + ask.to +
+           u'?';
+}
+
+QString list::plainProblemText(const QString& text, const std::optional<QString>& fix) {
+    if (fix != u"Reconnect") return text;
+    return QString(text).remove(QStringLiteral(" in Settings \u2192 Accounts"));
+}
+
+QString list::problemFixHelp(const QString& fix) {
+    if (fix == u"Settings") return QStringLiteral("Open Settings to fix this");
+    if (fix == u"Reconnect") return QStringLiteral("Connect the account again to fix this");
+    return QStringLiteral("Fix this in Google Cloud, in your browser");
+}
+
+bool list::openFixLink(const QUrl& link) {
+    return link.isValid() && link.scheme() == u"https" && openLink(Url(link.toString()));
+}
+
+void list::fixProblem(AppModel& model, const QString& text, const std::function<void()>& openSettings) {
+    if (const auto help = googleAPIDisabledHelp(text)) {
+        openFixLink(help->second);
+        return;
+    }
+    const std::optional<ErrorSource>& source = model.list().lastErrorSource;
+    std::optional<QString> hint;
+    if (source && source->kind == ErrorSource::Kind::google && !source->detail.isEmpty()) hint = source->detail;
+    if (ui::signInToGoogleAgain(text, std::move(hint), model)) return;
+    ui::openSettingsForProblem(text, model, openSettings);
 }
 
 std::optional<list::SimpleToastLine> list::simpleToastLine(const AppModel& model) {

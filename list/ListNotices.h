@@ -1,15 +1,19 @@
 #pragma once
 
 // The notices above the list: the words, the symbol and the fix button of a
-// problem, the notices that exist now in the order they are shown, and the
-// simple look's one-line toast. A problem reaches here as the sentence it
-// was recorded with, and is read by fixed phrases of those sentences; a text
-// that matches none still gives a line, its first sentence.
+// problem, the notices that exist now in the order they are shown (for the
+// simple look, and the panel's own stack of three), the panel's hold clash
+// question and problem fix, and the simple look's one-line toast. A problem
+// reaches here as the sentence it was recorded with, and is read by fixed
+// phrases of those sentences; a text that matches none still gives a line,
+// its first sentence.
 
 #include "foundation/Timestamp.h"
 #include "model/Toast.h"
 
 #include <QString>
+#include <QUrl>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -118,6 +122,46 @@ QString settingsProblemLine(const QString& text);
 // the offered update `update` (unless the user hid that version), and the
 // current problem without a fix button.
 std::vector<ListNotice> listNotices(const AppModel& model, const std::optional<QString>& update);
+
+// The panel's stack of notices, top to bottom: a clashing hold, the archive
+// question, then the current problem (`problem` with a fix button, `passing`
+// without). The same notices as `listNotices` with the same conditions; the
+// panel shows the update and the policy in places of their own.
+std::vector<ListNotice> panelNotices(const AppModel& model);
+
+// The held time a meeting landed on, by its title, and the start of the
+// time it would move to in words ("3:00 PM", "tomorrow at 3:00 PM",
+// "Friday at 3:00 PM" against now). None while no hold clashes or the held
+// time is gone.
+struct HoldClashAsk {
+    QString title;
+    QString to;
+    friend bool operator==(const HoldClashAsk&, const HoldClashAsk&) = default;
+};
+std::optional<HoldClashAsk> holdClashAsk(const AppModel& model);
+// "A meeting landed on “Focus”. Move it to tomorrow at 3:00 PM?"
+QString holdClashQuestion(const HoldClashAsk& ask);
+
+// The whole problem text as the plain look shows it: without the words
+// " in Settings → Accounts" when the fix is to reconnect (the button says
+// so already).
+QString plainProblemText(const QString& text, const std::optional<QString>& fix);
+// The fix button's help for its word: the settings, a new connection, or
+// the Google Cloud console in the browser for any other word.
+QString problemFixHelp(const QString& fix);
+
+// Opens a fix's link in the browser, only over https (through the link
+// opener's own allow-list): false, and nothing opened, for any other link.
+bool openFixLink(const QUrl& link);
+
+// The fix of the problem `text`, in this order: a Google API turned off
+// opens the console's page (only over https) in the browser and nothing
+// else; a Google sign-in that needs renewing, with a client to sign in with
+// and the user's agreement to share data, starts the sign-in again (for the
+// failing Google account's address, when the problem came from one) in a
+// task of its own, not waited for; anything else opens the settings through
+// `openSettings` on the tab and setup sheet the text names.
+void fixProblem(AppModel& model, const QString& text, const std::function<void()>& openSettings);
 
 // The simple look's toast line now: the first item in list order that is
 // being sent with a send time, else the toast while it is still up, else

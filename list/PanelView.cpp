@@ -9,7 +9,6 @@
 #include "list/PanelListArea.h"
 #include "list/PanelListSections.h"
 #include "list/PanelPages.h"
-#include "list/ListNotices.h"
 #include "list/ListNoticesView.h"
 #include "list/PanelFooter.h"
 #include "list/WindowButton.h"
@@ -17,7 +16,6 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
-#include "model/SourcesState.h"
 #include "model/records/LastLooked.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
@@ -243,12 +241,6 @@ void PanelViewModel::recompute() {
             members_ = list::columnMembers(model_, inputs_);
             pageOpen = list::pageIsOpen(model_);
             otherPage = otherPageOpen(model_);
-            // Still missing: the notices' own views (their symbols and fix
-            // buttons); until they come a problem shows as its line.
-            noticeLines_.clear();
-            for (const list::ListNotice& notice : list::listNotices(model_, std::nullopt))
-                if (notice.kind == list::ListNotice::Kind::problem || notice.kind == list::ListNotice::Kind::passing)
-                    noticeLines_.push_back(list::problemNoticeLook(notice.text, model_.sources().lastSync()).line);
         },
         [this] { recomputeSoon(); });
     pages_->setInputs(inputs_);

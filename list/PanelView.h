@@ -140,8 +140,6 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(QStringList columnMembers READ columnMemberNames NOTIFY changed)
     Q_PROPERTY(bool planAskBar READ planAskBar NOTIFY changed)
     Q_PROPERTY(bool listPaneOn READ listPaneOn NOTIFY changed)
-    // The notice lines under the main area.
-    Q_PROPERTY(QStringList noticeLines READ noticeLines NOTIFY changed)
     // The main area's pages, the list area and the list's parts.
     Q_PROPERTY(brx::PanelPagesModel* pages READ pages CONSTANT)
     Q_PROPERTY(brx::PanelListAreaModel* area READ area CONSTANT)
@@ -211,7 +209,6 @@ class PanelViewModel : public QObject {
     QStringList columnMemberNames() const;
     bool planAskBar() const;
     bool listPaneOn() const { return inputs_.listPaneOn; }
-    QStringList noticeLines() const { return noticeLines_; }
     PanelPagesModel* pages() const { return pages_; }
     PanelListAreaModel* area() const { return area_; }
     PanelListSectionsModel* sections() const { return sections_; }
@@ -270,7 +267,6 @@ class PanelViewModel : public QObject {
     list::TopRow topRow_ = list::TopRow::none;
     list::PanelFrame frame_;
     std::vector<list::ColumnMember> members_;
-    QStringList noticeLines_;
     bool pageWasOpen_ = false;
     bool otherPageWasOpen_ = false;
 };

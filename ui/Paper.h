@@ -118,5 +118,8 @@ inline constexpr Role paperAliasColorB = Role::coral;
 inline constexpr Role paperAliasColorC = Role::kelp;
 inline constexpr RGBA seaglassColor = RGBA::bytes(118, 183, 178);
 inline constexpr RGBA duskColor = RGBA::bytes(122, 92, 138);
+// Dusk drawn as a symbol or text on the dark looks' surfaces, where the
+// named colour itself reads under 3:1: the same hue, lifted.
+inline constexpr RGBA duskInkDark = RGBA::bytes(178, 150, 196);
 
 } // namespace brx::Paper

@@ -60,6 +60,9 @@ class PaperColors : public QObject {
     Q_PROPERTY(QColor paperAliasColorC READ kelp NOTIFY changed)
     Q_PROPERTY(QColor seaglass READ seaglass CONSTANT)
     Q_PROPERTY(QColor dusk READ dusk CONSTANT)
+    // Dusk as ink on the look's surfaces: the named colour on light ones,
+    // lifted on dark ones so that it reads.
+    Q_PROPERTY(QColor duskInk READ duskInk NOTIFY changed)
 
   public:
     explicit PaperColors(QObject* parent = nullptr);
@@ -102,6 +105,7 @@ class PaperColors : public QObject {
     QColor trayOpaqueSurface() const { return surface(Paper::Surface::tray, true); }
     QColor seaglass() const { return toQColor(Paper::seaglassColor); }
     QColor dusk() const { return toQColor(Paper::duskColor); }
+    QColor duskInk() const { return toQColor(dark() ? Paper::duskInkDark : Paper::duskColor); }
 
     // The avatar tint of a person's name: its fill and the ink drawn on it,
     // of the dark or the light pair.

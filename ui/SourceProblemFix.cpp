@@ -20,12 +20,20 @@ void ui::fixSourceProblem(const ErrorSource& source, AppModel& model, const std:
     if (const auto it = health.find(source); it != health.end() && it->second.reason)
         text = *it->second.reason;
 
-    if (source.kind == ErrorSource::Kind::google && !source.detail.isEmpty() && isGoogleSignInProblem(text) &&
-        google::googleOAuthClient(model) && data::dataSharingAgreed(model)) {
-        handOff(google::connectGoogle(model, source.detail, false), "Google sign-in");
+    if (source.kind == ErrorSource::Kind::google && !source.detail.isEmpty() &&
+        signInToGoogleAgain(text, source.detail, model))
         return;
-    }
+    openSettingsForProblem(text, model, openSettings);
+}
 
+bool ui::signInToGoogleAgain(const QString& text, std::optional<QString> loginHint, AppModel& model) {
+    if (!isGoogleSignInProblem(text) || !google::googleOAuthClient(model) || !data::dataSharingAgreed(model))
+        return false;
+    handOff(google::connectGoogle(model, std::move(loginHint), false), "Google sign-in");
+    return true;
+}
+
+void ui::openSettingsForProblem(const QString& text, AppModel& model, const std::function<void()>& openSettings) {
     model.list().setSettingsTab(settingsTabForProblem(text));
     model.list().setPendingSetup(problemSource(text));
     // On this desktop the settings window raises and activates itself when

@@ -5,7 +5,9 @@
 
 #include "model/Problems.h"
 
+#include <QString>
 #include <functional>
+#include <optional>
 
 namespace brx {
 class AppModel;
@@ -22,5 +24,15 @@ namespace brx::ui {
 //   the window to the front) on the tab and setup sheet the problem's text
 //   names; no text opens "general" with no sheet.
 void fixSourceProblem(const ErrorSource& source, AppModel& model, const std::function<void()>& openSettings);
+
+// The two fixes a problem's text alone decides, shared with the list's
+// problem notice. A problem that asks for a new Google sign-in, with an
+// OAuth client to sign in with and the user's agreement to share data,
+// signs in again (suggesting `loginHint`) in a task of its own that nobody
+// waits for: true when it started.
+bool signInToGoogleAgain(const QString& text, std::optional<QString> loginHint, AppModel& model);
+// Opens the settings (through `openSettings`) on the tab and setup sheet
+// that the text names.
+void openSettingsForProblem(const QString& text, AppModel& model, const std::function<void()>& openSettings);
 
 } // namespace brx::ui

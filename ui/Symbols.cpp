@@ -33,6 +33,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("calendar"), QStringLiteral("▦")},
         {QStringLiteral("calendar.badge.plus"), QStringLiteral("▦")},
         {QStringLiteral("calendar.badge.checkmark"), QStringLiteral("✓")},
+        {QStringLiteral("calendar.badge.clock"), QStringLiteral("◷")},
         {QStringLiteral("calendar.day.timeline.right"), QStringLiteral("⇥")},
         {QStringLiteral("envelope"), QStringLiteral("✉")},
         {QStringLiteral("envelope.fill"), QStringLiteral("✉")},
@@ -63,6 +64,9 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("hourglass"), QStringLiteral("◷")},
         {QStringLiteral("arrow.turn.down.right"), QStringLiteral("↳")},
         {QStringLiteral("tray"), QStringLiteral("⊔")},
+        {QStringLiteral("archivebox"), QStringLiteral("⊟")},
+        // No crossed-out Wi-Fi in the fallback fonts: a cut connection.
+        {QStringLiteral("wifi.slash"), QStringLiteral("⊘")},
         {QStringLiteral("tray.and.arrow.down"), QStringLiteral("⇩")},
         {QStringLiteral("number"), QStringLiteral("#")},
         // The files of a mail thread.

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The current problem with a source: its symbol, its words, the fix button
+// when there is a fix and a button that dismisses it, on a glass card or on
+// a faint dusk band.
+//   ProblemNotice { problem: <ProblemNoticeModel>; look: <ListNoticesModel> }
+Item {
+    id: root
+
+    required property ProblemNoticeModel problem
+    required property ListNoticesModel look
+
+    implicitHeight: card.height + look.outerPadBottom
+    Accessible.role: Accessible.Grouping
+    Accessible.name: problem.accessibleName
+
+    GlassLook {
+        id: glass
+        kind: GlassLook.Card
+    }
+    FontMetrics {
+        id: metrics
+        font: words.font
+    }
+
+    Rectangle {
+        id: card
+        x: root.look.outerPadX
+        width: root.width - 2 * root.look.outerPadX
+        height: Math.max(words.implicitHeight, buttons.implicitHeight) + 2 * root.look.problemPadY
+        radius: root.look.radius
+        color: root.look.glassSea ? glass.fill
+                                  : Qt.rgba(Paper.dusk.r, Paper.dusk.g, Paper.dusk.b, root.look.bandOpacity)
+
+        Text {
+            id: symbol
+            x: root.look.problemPadLeft
+            anchors.baseline: words.baseline
+            text: Kit.glyph(root.problem.symbol)
+            textFormat: Text.PlainText
+            color: Paper.duskInk
+            font.pointSize: root.look.symbolSize * Theme.pointScale
+            Accessible.ignored: true
+        }
+        Text {
+            id: words
+            x: symbol.x + symbol.width + root.look.problemSpacing
+            // Centred in the glass look; on the first line of the buttons'
+            // row in the plain one.
+            y: root.look.glassSea ? (card.height - height) / 2 : root.look.problemPadY
+            width: buttons.x - x - 2 * root.look.problemSpacing - root.look.problemMinGap
+            text: root.problem.words
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: root.look.problemMaxLines
+            elide: Text.ElideRight
+            color: Paper.ink
+            font.pointSize: root.look.textSize * Theme.pointScale
+            font.weight: root.look.textWeight
+
+            HoverHandler { id: wordsHover }
+            C.ToolTip.visible: wordsHover.hovered
+            C.ToolTip.text: root.problem.help
+            C.ToolTip.delay: 100
+        }
+        Row {
+            id: buttons
+            x: card.width - root.look.problemPadRight - width
+            y: root.look.glassSea ? (card.height - height) / 2
+                                  : words.y + (metrics.height - height) / 2
+            spacing: root.look.problemSpacing
+            KitButton {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.problem.fix !== ""
+                text: root.problem.fix
+                help: root.problem.fixHelp
+                kitStyle: root.look.fixStyle
+                tint: Paper.sea
+                glassSea: root.look.glassSea
+                Accessible.description: root.problem.fixHelp
+                onClicked: root.problem.runFix()
+            }
+            IconButton {
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: root.problem.dismissSymbol
+                help: root.problem.dismissHelp
+                glassSea: root.look.glassSea
+                onClicked: root.problem.dismiss()
+            }
+        }
+    }
+}
