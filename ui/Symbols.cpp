@@ -68,6 +68,7 @@ QString symbolGlyph(const QString& name) {
         // The files of a mail thread.
         {QStringLiteral("tablecells"), QStringLiteral("⊞")},
         {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("❐")},
+        {QStringLiteral("rectangle.stack"), QStringLiteral("❐")},
         {QStringLiteral("folder"), QStringLiteral("▭")},
         {QStringLiteral("photo"), QStringLiteral("▣")},
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},

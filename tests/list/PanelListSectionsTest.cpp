@@ -94,7 +94,7 @@ TEST(PanelListSections, PartsInOrder) {
              s.in.needsYou = cards(2);
              s.in.followUps = s.in.waiting = cards(2, 10, Loop::Kind::followUp);
              s.in.planDueHere = true;
-             s.facts.snoozed = cards(1, 20);
+             s.facts.snoozedShown = true;
              s.facts.dayOver = s.facts.dayReview = true;
          },
          {"workstreams"}},
@@ -117,7 +117,7 @@ TEST(PanelListSections, PartsInOrder) {
          {"meeting", "gamePlan"}},
         {"update ready and just updated: the ready notice first",
          [](Scene& s) {
-             s.facts.readyVersion = q("2.1");
+             s.facts.updateShown = true;
              s.facts.justUpdatedTo = q("2.0");
              s.in.needsYou = cards(1);
          },
@@ -141,8 +141,8 @@ TEST(PanelListSections, PartsInOrder) {
              s.in.teamInbox = cards(1, 40);
              s.in.followUps = s.in.waiting = cards(1, 10, Loop::Kind::followUp);
              s.facts.dayOver = s.facts.dayReview = true;
-             s.facts.recentlyLetGo = cards(1, 50);
-             s.facts.snoozed = cards(1, 60);
+             s.facts.letGoShown = true;
+             s.facts.snoozedShown = true;
          },
          {"listHeader", "cards", "teamInbox", "waitingHeader", "waitingCards", "dayReview", "letGoLine",
           "snoozedLine"}},
@@ -162,8 +162,8 @@ TEST(PanelListSections, PartsInOrder) {
              s.in.menuGlass = true;
              s.in.needsYou = cards(5);
              s.in.followUps = s.in.waiting = cards(1, 10, Loop::Kind::followUp);
-             s.facts.snoozed = cards(1, 60);
-             s.facts.recentlyLetGo = cards(1, 50);
+             s.facts.snoozedShown = true;
+             s.facts.letGoShown = true;
          },
          {"cards"}},
     };
