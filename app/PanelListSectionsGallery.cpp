@@ -1,8 +1,9 @@
 // The gallery's pictures of the panel's list: what the user waits on with
 // six items and with seven (six and a button for the rest), a run of five
-// cards with the focused one in the middle, and the empty list's states:
-// nothing connected, the first read of the inbox, the end of the day and a
-// calm day.
+// cards with the focused one in the middle, the head row with its bulk
+// actions after hours, the promise groups, a list folded at seven, the
+// team-inbox section opened, and the empty list's states: nothing
+// connected, the first read of the inbox, the end of the day and a calm day.
 
 #include "app/GalleryMailReply.h"
 #include "app/KitGallery.h"
@@ -11,6 +12,7 @@
 #include "list/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/Moment.h"
@@ -60,6 +62,14 @@ Loop followUp(int i) {
     return l;
 }
 
+Loop teamReply(int i) {
+    Loop l = galleryMailReply(QStringLiteral("sections:team:%1").arg(i), at(10) - (i + 1) * 5400.0);
+    l.counterpart = QString::fromUtf8(kPeople[(i + 5) % 8]);
+    l.title = QString::fromUtf8(kAsks[(i + 2) % 8]);
+    l.gmail->teamInbox = QStringLiteral("support@northwind.example");
+    return l;
+}
+
 Loop reply(int i) {
     Loop l = galleryMailReply(QStringLiteral("sections:reply:%1").arg(i), at(10) - (i + 1) * 3600.0);
     l.counterpart = QString::fromUtf8(kPeople[(i + 3) % 8]);
@@ -74,6 +84,10 @@ struct Setup {
     std::vector<Loop> needsYou = {};
     std::vector<Loop> waiting = {};
     std::optional<QString> focused = std::nullopt;
+    std::vector<Loop> teamInbox = {};
+    bool teamOpen = false;
+    // The promise view: what the user owes, then what was handed off.
+    bool groups = false;
 };
 
 QVariantMap make(QObject& owner, const Setup& s) {
@@ -93,8 +107,10 @@ QVariantMap make(QObject& owner, const Setup& s) {
     }
     std::vector<Loop> loops = s.needsYou;
     loops.insert(loops.end(), s.waiting.begin(), s.waiting.end());
+    loops.insert(loops.end(), s.teamInbox.begin(), s.teamInbox.end());
     model.core().setLoops(loops);
     model.core().setFocusedLoopID(s.focused);
+    model.list().setTeamInboxOpen(s.teamOpen);
 
     holder->state = std::make_unique<brx::PanelViewState>();
     holder->sections = std::make_unique<brx::PanelListSectionsModel>(model, *holder->state);
@@ -104,6 +120,13 @@ QVariantMap make(QObject& owner, const Setup& s) {
     inputs.needsYou = s.needsYou;
     inputs.followUps = s.waiting;
     inputs.waiting = s.waiting;
+    inputs.teamInbox = s.teamInbox;
+    if (s.groups) {
+        const std::size_t owe = s.needsYou.size() > 2 ? s.needsYou.size() - 2 : s.needsYou.size();
+        inputs.groupsOn = true;
+        inputs.groups = {{brx::PromiseLens::Direction::youOwe, {s.needsYou.begin(), s.needsYou.begin() + long(owe)}},
+                         {brx::PromiseLens::Direction::handedOff, {s.needsYou.begin() + long(owe), s.needsYou.end()}}};
+    }
     holder->sections->setInputs(inputs);
     return {{QStringLiteral("sections"), QVariant::fromValue(holder->sections.get())}};
 }
@@ -148,6 +171,14 @@ const GalleryCases panelListSectionsCases{[] {
     std::vector<Loop> five = replies(5);
     cases.push_back(listCase("CardStacks", "focused", 640,
                              {.needsYou = five, .focused = five[2].id}));
+    cases.push_back(listCase("PanelListHead", "bulk-actions", 420, {.hour = 19, .needsYou = replies(3)}));
+    cases.push_back(listCase("PanelListSections", "promise-groups", 620, {.needsYou = replies(5), .groups = true}));
+    cases.push_back(listCase("PanelListSections", "fold-7", 900, {.needsYou = replies(7)}));
+    std::vector<Loop> team;
+    for (int i = 0; i < 2; ++i)
+        team.push_back(teamReply(i));
+    cases.push_back(listCase("PanelListSections", "team-inbox", 520,
+                             {.needsYou = replies(1), .teamInbox = team, .teamOpen = true}));
     cases.push_back(listCase("PanelListSections", "empty-setup", 220, {.demo = false}));
     cases.push_back(listCase("PanelListSections", "empty-reading", 160, {.reading = true}));
     cases.push_back(listCase("PanelListSections", "end-of-day", 200, {.hour = 19}));

@@ -8,10 +8,10 @@
 
 #include "model/records/CalendarDayNumber.h"
 #include "day/DaySummaryText.h"
+#include "day/FoldLabel.h"
 #include "day/FreeTimePlan.h"
 #include "day/WhileAway.h"
 #include "model/records/FirstThing.h"
-#include "model/records/MorningLead.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "model/DayTextFormat.h"
@@ -273,10 +273,7 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> day::morningLeadSplit(con
     const qint64 today = calendar.dayNumber(model.core().exactNow);
     std::vector<Loop> lead;
     for (const Loop& loop : needs) {
-        const bool recapOfToday = loop.kind == Loop::Kind::recap && loop.status == Loop::Status::open &&
-                                  loop.recap && loop.recap->meetingEnd <= model.core().exactNow &&
-                                  today != 0 && calendar.dayNumber(loop.recap->meetingEnd) == today;
-        if (recapOfToday || day::leadsTheMorningOn(model, loop, today, calendar))
+        if (day::leadsOrRecapOfTodayOn(model, loop, today, calendar))
             lead.push_back(loop);
     }
     const qsizetype rest = qsizetype(needs.size() - lead.size());

@@ -19,7 +19,7 @@ std::optional<QString> list::focusedListedId(AppModel& model) {
 }
 
 std::vector<list::StackRow> list::cardStack(const std::vector<Loop>& items, bool planDue,
-                                            const std::optional<QString>& focused) {
+                                            const std::optional<QString>& focused, const StackPlace& place) {
     const std::optional<QString> shown = planDue ? std::nullopt : focused;
     QStringList ids;
     QSet<QString> sending;
@@ -31,31 +31,61 @@ std::vector<list::StackRow> list::cardStack(const std::vector<Loop>& items, bool
     const QHash<QString, RowPosition> positions = rowPositions(ids, shown, sending);
     std::vector<StackRow> rows;
     rows.reserve(items.size());
-    for (const Loop& item : items)
-        rows.push_back({item.id, positions.value(item.id, RowPosition::alone), shown && *shown == item.id});
+    for (const Loop& item : items) {
+        StackRow row;
+        row.id = item.id;
+        row.position = positions.value(item.id, RowPosition::alone);
+        row.opens = place.compact && !item.isCodingAgentTurn();
+        const bool isFocused = shown && *shown == item.id;
+        row.selected = isFocused && (row.opens || place.detailBeside);
+        row.focused = isFocused && !row.selected;
+        if (!rows.empty())
+            row.spaceAbove = place.twoPanes ? 2
+                             : row.position == RowPosition::middle || row.position == RowPosition::last ? 0
+                                                                                                       : 8;
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
-
-namespace {
-
-std::vector<list::StackRow> loneRows(const std::vector<Loop>& items, const std::optional<QString>& focused) {
-    std::vector<list::StackRow> rows;
-    rows.reserve(items.size());
-    for (const Loop& item : items)
-        rows.push_back({item.id, RowPosition::alone, focused && *focused == item.id});
-    return rows;
-}
-
-} // namespace
 
 std::vector<list::StackRow> list::glassStack(const std::vector<Loop>& items, const std::optional<QString>& focused) {
-    return loneRows(items, focused);
+    std::vector<StackRow> rows;
+    rows.reserve(items.size());
+    for (const Loop& item : items) {
+        StackRow row;
+        row.id = item.id;
+        row.opens = !item.isCodingAgentTurn();
+        const bool isFocused = focused && *focused == item.id;
+        row.selected = isFocused && row.opens;
+        row.focused = isFocused && !row.selected;
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
-// Still missing: the simple rows' names (the simple look's name table); the
-// rows show their cards' own counterparts.
-std::vector<list::StackRow> list::simpleStack(const std::vector<Loop>& items, const std::optional<QString>& focused) {
-    return loneRows(items, focused);
+std::vector<list::StackRow> list::simpleStack(const std::vector<Loop>& items, const std::optional<QString>& focused,
+                                              const QHash<QString, QString>& names, bool hasChoice) {
+    std::vector<StackRow> rows;
+    rows.reserve(items.size());
+    for (const Loop& item : items) {
+        StackRow row;
+        row.id = item.id;
+        const bool isFocused = focused && *focused == item.id;
+        const bool asCard = item.status != Loop::Status::open || (item.isCodingAgentTurn() && isFocused && hasChoice);
+        row.opens = !item.isCodingAgentTurn();
+        if (asCard) {
+            row.selected = isFocused && row.opens;
+            row.focused = isFocused && !row.selected;
+            row.spaceAbove = row.spaceBelow = 4;
+        } else {
+            row.simple = true;
+            row.name = names.value(item.id, item.counterpartLabel());
+            row.selected = isFocused;
+            row.chosen = hasChoice;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 double list::stackSpacing(StackKind kind) { return kind == StackKind::glass ? 2 : 0; }

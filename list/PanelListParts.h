@@ -9,6 +9,8 @@
 #include "model/records/Meeting.h"
 #include "model/Loop.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
@@ -34,15 +36,30 @@ struct PanelListFacts {
     QString today;                  // today's weekday and date, for the day plan card
     std::optional<Meeting> meetingNow;
     std::vector<Loop> prepItems;    // the open items prepared for the meeting of the moment
-    std::optional<QString> readyVersion;
+    // The update notice and the two quiet lines show (each line's own
+    // model says so; the list only places them).
+    bool updateShown = false;
+    bool letGoShown = false;
+    bool snoozedShown = false;
+    std::vector<Loop> snoozed;      // what is put off, for the end of the day's words
     std::optional<QString> justUpdatedTo;
     bool showsPolicyNotice = false;
     bool restOfToday = false;       // something is left of today (meetings to come, things due)
     bool weekReview = false;        // the week's review is ready
     bool dayReview = false;         // today's review is ready
-    std::vector<Loop> snoozed;
-    std::vector<Loop> recentlyLetGo;
     std::optional<QString> focusedId; // the focused item, while it is on the shown list
+    // The needs-you list still holds an open card that is neither a coding
+    // agent's turn nor the card being edited.
+    bool editingLoopIsListed = false;
+    qint64 putAwayCount = 0;        // the cards "Not for me: all" would put away
+    QString teamInboxName;          // the team-inbox section's title
+    bool teamInboxOpen = false;     // the team-inbox section shows its cards
+    // The needs-you cards that make a fold read "Show N more" rather than
+    // "that can wait": those that lead the morning and today's open recaps
+    // due by now (only looked for when the list holds 11 cards or more).
+    QSet<QString> foldLeads;
+    bool simpleLookHasChoice = false; // a card is focused and it is not the shown one
+    QHash<QString, QString> simpleRowNames; // the compact list's names by card id
     qint64 streak = 0;              // clear days in a row
     std::optional<QString> clearMoment;
 };
@@ -75,7 +92,9 @@ enum class ListPart : std::uint8_t {
     promiseGroup,  // one promise group with its cards
     cards,         // the cards that need the user
     moreToggle,    // shows the cards beyond the first six
-    teamInbox,     // the mail that came through a team inbox
+    teamInbox,     // the heading of the mail that came through a team inbox
+    teamInboxCards,
+    teamInboxToggle,
     waitingHeader, // the heading of what the user waits on
     waitingCards,
     waitingToggle,
@@ -97,6 +116,16 @@ enum class PartMotion : std::uint8_t {
     shrinkCentre, // fades, shrinking to 0.94 toward its centre
 };
 
+// A button of a part, or an entry of its menu.
+struct PartButton {
+    QString key;    // what `press` is given with the part's id
+    QString title;
+    QString symbol;
+    QString help;
+    bool iconOnly = false; // only the symbol shows
+    friend bool operator==(const PartButton&, const PartButton&) = default;
+};
+
 // One part as the list draws it. Texts are whole sentences; a stack part
 // carries its rows.
 struct ListSection {
@@ -113,6 +142,17 @@ struct ListSection {
     bool enabled = true;
     QString disabledBecause;
     PartMotion motion = PartMotion::fade;
+    // The part's buttons beside its title, and its "more" menu (shown while
+    // it has entries) with the menu button's help.
+    std::vector<PartButton> buttons;
+    std::vector<PartButton> menu;
+    QString menuHelp;
+    // How a fold or a toggle draws: "quiet" (a quiet text button), "link"
+    // (the two-pane fold: its count and a chevron, the whole width).
+    QString look;
+    bool turned = false;   // a chevron points down (the fold) or up (an open toggle)
+    QString accessibleName;
+    QString accessibleHint;
     StackKind stack = StackKind::cards;
     std::vector<StackRow> rows;
     friend bool operator==(const ListSection&, const ListSection&) = default;

@@ -1,6 +1,8 @@
 #include "list/PanelListSections.h"
 
 #include "data/DataSharing.h"
+#include "day/Deck.h"
+#include "day/FoldLabel.h"
 #include "foundation/ZonedDateText.h"
 #include "list/CardView.h"
 #include "list/LetGoLine.h"
@@ -16,6 +18,12 @@
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/PrepItems.h"
+#include "model/records/TeamInbox.h"
+#include "sending/PutAway.h"
+#include "sending/RestForTomorrow.h"
+#include "sending/StopWaiting.h"
+#include "list/Focus.h"
+#include "list/PanelTerms.h"
 #include "triage/DayWindow.h"
 
 #include <QLocale>
@@ -59,6 +67,8 @@ QString list::listPartName(ListPart part) {
     case ListPart::cards: return QStringLiteral("cards");
     case ListPart::moreToggle: return QStringLiteral("moreToggle");
     case ListPart::teamInbox: return QStringLiteral("teamInbox");
+    case ListPart::teamInboxCards: return QStringLiteral("teamInboxCards");
+    case ListPart::teamInboxToggle: return QStringLiteral("teamInboxToggle");
     case ListPart::waitingHeader: return QStringLiteral("waitingHeader");
     case ListPart::waitingCards: return QStringLiteral("waitingCards");
     case ListPart::waitingToggle: return QStringLiteral("waitingToggle");
@@ -108,11 +118,17 @@ list::PanelListFacts list::panelListFacts(AppModel& model) {
     f.showsPolicyNotice = data::showsPolicyNotice(model);
     f.snoozed = snoozedLoops(model);
     f.focusedId = focusedListedId(model);
-    // Still missing: the updater's ready version does not reach the list
-    // (the notices strip tells of it); the day's rhythm (what is left of
-    // today, the day's and the week's reviews, the streak, the clear moment)
-    // and the line of follow-ups let go lately are not built: none of them
-    // shows.
+    f.editingLoopIsListed = sending::editingLoopIsListed(model);
+    f.putAwayCount = qint64(sending::cardsToSetAside(model).size());
+    f.teamInboxName = triage::teamInboxTitle(model);
+    f.teamInboxOpen = model.list().teamInboxOpen();
+    f.foldLeads = day::foldLeads(model, model.needsYou());
+    const std::optional<QString>& focused = model.core().focusedLoopID();
+    f.simpleLookHasChoice = focused && focused != model.list().shownLoopID();
+    // Still missing: the simple look's name table (the known person's name
+    // for a counterpart's address); the rows show their cards' counterparts.
+    // Still missing: the day's rhythm (what is left of today, the day's and
+    // the week's reviews, the streak, the clear moment): none of them shows.
     return f;
 }
 
@@ -122,8 +138,8 @@ using list::ListPart;
 using list::ListSection;
 using list::PartMotion;
 
-// Still missing: the heading's buttons ("Go through them", "Leave for
-// tomorrow", the "more" menu); it shows its title and count.
+// The head row: the list's title, "Go through them", "Leave for tomorrow"
+// and the "more" menu that puts everything away.
 ListSection listHeader(const list::PanelListFacts& facts, const list::PanelListInputs& in) {
     ListSection s = list::listPart(ListPart::listHeader, PartMotion::none);
     const auto group = std::find_if(in.groups.begin(), in.groups.end(), [](const PromiseLens::Group& g) {
@@ -135,31 +151,83 @@ ListSection listHeader(const list::PanelListFacts& facts, const list::PanelListI
     } else {
         s.title = facts.dayOver ? QStringLiteral("Still open") : QStringLiteral("Up next");
     }
+    const bool leaveShown = facts.dayOver && facts.editingLoopIsListed;
+    if (!in.planDueHere && !facts.classicLook && in.needsYou.size() >= 2)
+        s.buttons.push_back({QStringLiteral("goThrough"), QStringLiteral("Go through them"),
+                             QStringLiteral("rectangle.stack"),
+                             QStringLiteral("One card at a time: Return does it, L puts it off to tomorrow, S skips"),
+                             /*iconOnly=*/leaveShown});
+    if (leaveShown)
+        s.buttons.push_back(
+            {QStringLiteral("leaveForTomorrow"), QStringLiteral("Leave for tomorrow"), QStringLiteral("moon.zzz"),
+             QStringLiteral("Everything left (but coding agents) comes back with tomorrow's plan, with Undo")});
+    if (facts.putAwayCount >= 2) {
+        s.menuHelp = QStringLiteral("More for everything in the list");
+        s.menu.push_back({QStringLiteral("putAwayAll"),
+                          QStringLiteral("Not for me: all ") + QString::number(facts.putAwayCount), {},
+                          QStringLiteral("Put away everything in the list, waiting on included, with Undo. "
+                                         "Agents waiting for an answer stay.")});
+    }
     return s;
 }
 
-// The list's show-more toggle, below the first six cards.
-void addMoreToggle(std::vector<ListSection>& out, std::size_t count, bool showAll) {
-    if (count <= list::kFoldedRows)
+// The fold under a list of `items` folded by `showAll`: nothing below 7
+// cards; in two panes the count that can wait with a chevron, else a quiet
+// button with the fold label of the hidden cards.
+void addCanWaitFold(std::vector<ListSection>& out, const list::PanelListFacts& facts, const PanelViewState& state,
+                    const list::PanelListInputs& in, const std::vector<Loop>& items) {
+    if (!list::folds(items.size()))
         return;
+    const QString rest = QString::number(items.size() - list::kFoldShown);
     ListSection s = list::listPart(ListPart::moreToggle, PartMotion::none);
-    if (showAll) {
-        s.button = QStringLiteral("Show fewer");
-        s.help = QStringLiteral("Show only the first %1").arg(list::kFoldedRows);
+    if (state.twoPanes) {
+        s.look = QStringLiteral("link");
+        s.button = rest + QStringLiteral(" can wait");
+        s.symbol = QStringLiteral("chevron.right");
+        s.turned = state.showAll;
+        s.help = state.showAll ? QStringLiteral("Fold away the ") + rest + QStringLiteral(" that can wait")
+                               : QStringLiteral("Show the ") + rest + QStringLiteral(" that can wait");
     } else {
-        // Still missing: the fold label of cards that can wait.
-        s.button = QStringLiteral("Show %1 more").arg(count - list::kFoldedRows);
-        s.help = QStringLiteral("Show everything that needs you");
+        s.look = QStringLiteral("quiet");
+        if (state.showAll) {
+            s.button = QStringLiteral("Show fewer");
+            s.help = QStringLiteral("Show only the first %1").arg(list::kFoldShown);
+        } else {
+            const std::vector<Loop> hidden(items.begin() + std::ptrdiff_t(list::kFoldShown), items.end());
+            s.button = day::foldLabelFor(hidden, in.needsYou.size(), facts.foldLeads);
+            s.help = QStringLiteral("Show everything that needs you");
+        }
     }
     out.push_back(s);
 }
 
-// Still missing: the team-inbox section's heading, toggle and cards.
-ListSection teamInbox(const list::PanelListInputs& in, bool above) {
-    ListSection s = list::listPart(ListPart::teamInbox, PartMotion::none);
-    s.count = qint64(in.teamInbox.size());
-    s.topPadding = above ? 4 : 0;
-    return s;
+// The team-inbox section: its heading is the toggle that shows its cards;
+// while open, its cards follow the fold with their own show-all flag.
+void addTeamInbox(std::vector<ListSection>& out, const list::PanelListFacts& facts, const PanelViewState& state,
+                  const list::PanelListInputs& in, bool above) {
+    const std::vector<Loop>& team = in.teamInbox;
+    const QString count = QString::number(team.size());
+    ListSection head = list::listPart(ListPart::teamInbox, PartMotion::none);
+    head.title = facts.teamInboxName;
+    head.count = qint64(team.size());
+    head.topPadding = above ? 4 : 0;
+    head.turned = facts.teamInboxOpen;
+    head.symbol = facts.teamInboxOpen ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down");
+    head.help = facts.teamInboxOpen
+                    ? QStringLiteral("Hide mail to your team inbox")
+                    : QStringLiteral("Show mail to your team inbox. It doesn't count toward what needs you.");
+    head.accessibleName = facts.teamInboxName + QStringLiteral(", ") + count;
+    head.accessibleHint = facts.teamInboxOpen ? QStringLiteral("Hides its cards") : QStringLiteral("Shows its cards");
+    out.push_back(head);
+    if (!facts.teamInboxOpen)
+        return;
+    ListSection cards = list::listPart(ListPart::teamInboxCards, PartMotion::none);
+    const list::StackPlace place{state.twoPanes, in.menuGlass, state.detailBeside};
+    cards.rows = list::cardStack(list::foldedRows(team, state.showAllTeam), in.planDueHere, facts.focusedId, place);
+    out.push_back(cards);
+    if (auto toggle = list::foldToggle(ListPart::teamInboxToggle, team.size(), state.showAllTeam,
+                                       QStringLiteral("Show all the mail to your team inbox")))
+        out.push_back(*toggle);
 }
 
 void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, const PanelViewState& state,
@@ -173,38 +241,45 @@ void addList(std::vector<ListSection>& out, const list::PanelListFacts& facts, c
         const std::vector<Loop> rows = list::simpleFirstRows(in.needsYou);
         const bool glass = state.glassSea;
         s.stack = glass ? list::StackKind::glass : list::StackKind::simple;
-        s.rows = glass ? list::glassStack(rows, facts.focusedId) : list::simpleStack(rows, facts.focusedId);
+        s.rows = glass ? list::glassStack(rows, facts.focusedId)
+                       : list::simpleStack(rows, facts.focusedId, facts.simpleRowNames, facts.simpleLookHasChoice);
         out.push_back(s);
         return;
     }
+    const list::StackPlace place{state.twoPanes, in.menuGlass, state.detailBeside};
     if (!state.glassSea && facts.weekReview)
         out.push_back(list::listPart(ListPart::weekReview));
     if (!state.twoPanes)
         out.push_back(listHeader(facts, in));
     if (in.groupsOn) {
-        // Still missing: the fold of the "You owe" group.
-        int place = 0;
+        int place_ = 0;
         for (const PromiseLens::Group& group : in.groups) {
             if (group.direction == PromiseLens::Direction::owedToYou)
                 continue;
             ListSection s = list::listPart(ListPart::promiseGroup, PartMotion::none);
             const QString title = group.id();
             s.id = QStringLiteral("group:") + title;
-            // In one pane the heading above carries the first group's title.
-            if (place > 0 || state.twoPanes) {
+            // In one pane the head row carries the first group's title.
+            if (place_ > 0 || state.twoPanes) {
                 s.title = title;
                 s.count = qint64(group.loops.size());
             }
-            s.rows = list::cardStack(group.loops, in.planDueHere, facts.focusedId);
+            // What the user owes folds; the other groups show whole.
+            const bool owe = group.direction == PromiseLens::Direction::youOwe;
+            s.rows = list::cardStack(owe ? list::foldedRows(group.loops, state.showAll) : group.loops,
+                                     in.planDueHere, facts.focusedId, place);
             out.push_back(s);
-            ++place;
+            if (owe)
+                addCanWaitFold(out, facts, state, in, group.loops);
+            ++place_;
         }
         return;
     }
     ListSection cards = list::listPart(ListPart::cards, PartMotion::none);
-    cards.rows = list::cardStack(list::foldedRows(in.needsYou, state.showAll), in.planDueHere, facts.focusedId);
+    cards.rows =
+        list::cardStack(list::foldedRows(in.needsYou, state.showAll), in.planDueHere, facts.focusedId, place);
     out.push_back(cards);
-    addMoreToggle(out, in.needsYou.size(), state.showAll);
+    addCanWaitFold(out, facts, state, in, in.needsYou);
 }
 
 } // namespace
@@ -223,17 +298,15 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
         }
         if (!in.planHasList && !facts.prepItems.empty()) {
             ListSection s = list::listPart(ListPart::prepCards, PartMotion::none);
-            s.rows = cardStack(facts.prepItems, in.planDueHere, facts.focusedId);
+            s.rows = cardStack(facts.prepItems, in.planDueHere, facts.focusedId,
+                               {state.twoPanes, in.menuGlass, state.detailBeside});
             out.push_back(s);
         }
     }
 
     // 2.-4. The notices of a new version and of the policy.
-    if (facts.readyVersion) {
-        ListSection s = list::listPart(ListPart::updateReady);
-        s.title = *facts.readyVersion;
-        out.push_back(s);
-    }
+    if (facts.updateShown)
+        out.push_back(list::listPart(ListPart::updateReady));
     if (facts.justUpdatedTo && !facts.showsPolicyNotice) {
         ListSection s = list::listPart(ListPart::updatedNote);
         s.title = *facts.justUpdatedTo;
@@ -256,13 +329,14 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
     }
 
     // 6.-8. The team inbox, before the waiting section outside promise
-    // groups and after it within them.
-    if (!in.groupsOn && !in.teamInbox.empty())
-        out.push_back(teamInbox(in, !in.needsYou.empty()));
+    // groups and after it within them; never in the compact list.
+    const bool team = !in.teamInbox.empty() && !in.menuGlass;
+    if (!in.groupsOn && team)
+        addTeamInbox(out, facts, state, in, !in.needsYou.empty());
     const std::vector<ListSection> waiting = waitingSection(facts, state, in);
     out.insert(out.end(), waiting.begin(), waiting.end());
-    if (in.groupsOn && !in.teamInbox.empty())
-        out.push_back(teamInbox(in, !in.needsYou.empty() || !in.waiting.empty()));
+    if (in.groupsOn && team)
+        addTeamInbox(out, facts, state, in, !in.needsYou.empty() || !in.waiting.empty());
 
     // 9. The day's review after hours, beside a list that still has cards.
     if (facts.dayOver && !in.needsYou.empty() && !in.anythingToShow && !in.menuGlass && !state.glassSea &&
@@ -273,15 +347,13 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
     }
 
     // 10.-12. The closing lines.
-    if (!facts.recentlyLetGo.empty() && !in.menuGlass) {
+    if (facts.letGoShown && !in.menuGlass) {
         ListSection s = list::listPart(ListPart::letGoLine);
-        s.count = qint64(facts.recentlyLetGo.size());
         s.topPadding = 2;
         out.push_back(s);
     }
-    if (!facts.snoozed.empty() && !in.workstreamsHere && !in.menuGlass) {
+    if (facts.snoozedShown && !in.workstreamsHere && !in.menuGlass) {
         ListSection s = list::listPart(ListPart::snoozedLine, PartMotion::none);
-        s.count = qint64(facts.snoozed.size());
         s.topPadding = 2;
         out.push_back(s);
     }
@@ -360,6 +432,13 @@ QVariant CardStackModel::data(const QModelIndex& index, int role) const {
     case PositionRole: return positionName(row.position);
     case FocusedRole: return row.focused;
     case CardRole: return QVariant::fromValue(cardFor(row.id));
+    case SelectedRole: return row.selected;
+    case OpensRole: return row.opens;
+    case SpaceAboveRole: return row.spaceAbove;
+    case SpaceBelowRole: return row.spaceBelow;
+    case SimpleRole: return row.simple;
+    case NameRole: return row.name;
+    case ChosenRole: return row.chosen;
     case TitleRole:
     case CounterpartRole: {
         const Loop* loop = model_.findLoop(row.id);
@@ -372,11 +451,26 @@ QVariant CardStackModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> CardStackModel::roleNames() const {
-    return {{IdRole, "id"},       {PositionRole, "position"}, {FocusedRole, "focused"},
-            {CardRole, "card"},   {TitleRole, "title"},       {CounterpartRole, "counterpart"}};
+    return {{IdRole, "id"},
+            {PositionRole, "position"},
+            {FocusedRole, "focused"},
+            {CardRole, "card"},
+            {TitleRole, "title"},
+            {CounterpartRole, "counterpart"},
+            {SelectedRole, "selected"},
+            {OpensRole, "opens"},
+            {SpaceAboveRole, "spaceAbove"},
+            {SpaceBelowRole, "spaceBelow"},
+            {SimpleRole, "simple"},
+            {NameRole, "name"},
+            {ChosenRole, "chosen"}};
 }
 
-void CardStackModel::rowChanged(int row) { emit dataChanged(index(row), index(row), {PositionRole, FocusedRole}); }
+void CardStackModel::rowChanged(int row) {
+    emit dataChanged(index(row), index(row),
+                     {PositionRole, FocusedRole, SelectedRole, OpensRole, SpaceAboveRole, SpaceBelowRole, SimpleRole,
+                      NameRole, ChosenRole});
+}
 
 // ---- The list's parts
 
@@ -384,7 +478,18 @@ namespace {
 
 bool isStack(ListPart part) {
     return part == ListPart::prepCards || part == ListPart::promiseGroup || part == ListPart::cards ||
-           part == ListPart::waitingCards;
+           part == ListPart::waitingCards || part == ListPart::teamInboxCards;
+}
+
+QVariantList buttonMaps(const std::vector<list::PartButton>& buttons) {
+    QVariantList out;
+    for (const list::PartButton& b : buttons)
+        out.push_back(QVariantMap{{QStringLiteral("key"), b.key},
+                                  {QStringLiteral("title"), b.title},
+                                  {QStringLiteral("symbol"), b.symbol},
+                                  {QStringLiteral("help"), b.help},
+                                  {QStringLiteral("iconOnly"), b.iconOnly}});
+    return out;
 }
 
 } // namespace
@@ -393,11 +498,22 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
     : FollowingRows(parent), model_(model), state_(state), letGoLine_(new LetGoLineModel(model, this)),
       snoozedLine_(new SnoozedLineModel(model, this)), updateNotice_(new UpdateNoticeModel(model, this)) {
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::rebuildSoon);
+    // The lines' own models say when they show; the list places them.
+    connect(letGoLine_, &LetGoLineModel::changed, this, &PanelListSectionsModel::rebuildSoon);
+    connect(snoozedLine_, &SnoozedLineModel::changed, this, &PanelListSectionsModel::rebuildSoon);
+    connect(updateNotice_, &UpdateNoticeModel::changed, this, &PanelListSectionsModel::rebuildSoon);
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::lookChanged);
     rebuild();
 }
 
 PanelListSectionsModel::~PanelListSectionsModel() = default;
+
+QVariantMap PanelListSectionsModel::metrics() {
+    return {{QStringLiteral("headSpacing"), 4},   {QStringLiteral("labelInset"), 12},
+            {QStringLiteral("menuGlyphSize"), 11}, {QStringLiteral("chevronSize"), 10},
+            {QStringLiteral("trailingPadding"), 12}, {QStringLiteral("foldSpacing"), 5},
+            {QStringLiteral("foldPadding"), 10}};
+}
 
 void PanelListSectionsModel::setInputs(const list::PanelListInputs& inputs) {
     inputs_ = inputs;
@@ -423,6 +539,9 @@ void PanelListSectionsModel::rebuild() {
     rebuildQueued_ = false;
     list::PanelListFacts facts;
     tracking_ = withTracking([&] { facts = list::panelListFacts(model_); }, [this] { rebuildSoon(); });
+    facts.updateShown = updateNotice_->shown();
+    facts.letGoShown = letGoLine_->shown();
+    facts.snoozedShown = snoozedLine_->shown();
     std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
 
     // The meeting strip follows the meeting of the moment.
@@ -468,23 +587,29 @@ QString delegateOf(ListPart part) {
     case ListPart::prepCards:
     case ListPart::promiseGroup:
     case ListPart::cards:
-    case ListPart::waitingCards: return QStringLiteral("cards");
+    case ListPart::waitingCards:
+    case ListPart::teamInboxCards: return QStringLiteral("cards");
+    case ListPart::teamInbox: return QStringLiteral("teamInbox");
+    case ListPart::updateReady: return QStringLiteral("update");
+    case ListPart::letGoLine: return QStringLiteral("letGo");
+    case ListPart::snoozedLine: return QStringLiteral("snoozed");
     case ListPart::dayPlan:
     case ListPart::setupState:
     case ListPart::readingState:
     case ListPart::celebration:
     case ListPart::calmState: return QStringLiteral("state");
     case ListPart::listHeader:
-    case ListPart::waitingHeader: return QStringLiteral("heading");
+    case ListPart::waitingHeader: return QStringLiteral("head");
     case ListPart::moreToggle:
     case ListPart::waitingToggle:
+    case ListPart::teamInboxToggle:
     case ListPart::yourDay: return QStringLiteral("toggle");
     case ListPart::checkedLine:
     case ListPart::stillWaiting: return QStringLiteral("line");
-    // Still missing: the views of these parts (the update notices, the
-    // feeds, the day plan, what is left of today, the book offer, sharing
-    // the clear day, the review cards, the team inbox and the closing
-    // lines); each takes no room until its view is built.
+    // Still missing: the views of these parts (the just-updated and policy
+    // notices, the feeds, what is left of today, the book offer, sharing the
+    // clear day, the review cards and the two-pane closing notes); each
+    // takes no room until its view is built.
     default: return QStringLiteral("placeholder");
     }
 }
@@ -525,6 +650,13 @@ QVariant PanelListSectionsModel::data(const QModelIndex& index, int role) const 
     case MotionRole: return motionName(s.motion);
     case StackRole: return QVariant::fromValue(stack(s.id));
     case MeetingRole: return QVariant::fromValue(meetingFor(s.id));
+    case ButtonsRole: return buttonMaps(s.buttons);
+    case MenuRole: return buttonMaps(s.menu);
+    case MenuHelpRole: return s.menuHelp;
+    case LookRole: return s.look;
+    case TurnedRole: return s.turned;
+    case AccessibleNameRole: return s.accessibleName;
+    case AccessibleHintRole: return s.accessibleHint;
     default: return {};
     }
 }
@@ -545,7 +677,14 @@ QHash<int, QByteArray> PanelListSectionsModel::roleNames() const {
             {DisabledBecauseRole, "disabledBecause"},
             {MotionRole, "motion"},
             {StackRole, "stack"},
-            {MeetingRole, "meeting"}};
+            {MeetingRole, "meeting"},
+            {ButtonsRole, "buttons"},
+            {MenuRole, "menu"},
+            {MenuHelpRole, "menuHelp"},
+            {LookRole, "look"},
+            {TurnedRole, "turned"},
+            {AccessibleNameRole, "accessibleName"},
+            {AccessibleHintRole, "accessibleHint"}};
 }
 
 void PanelListSectionsModel::rowChanged(int row) { emit dataChanged(index(row), index(row)); }
@@ -557,11 +696,47 @@ void PanelListSectionsModel::press(const QString& key) {
     switch (at->part) {
     case ListPart::moreToggle: state_.set(&PanelViewState::showAll, !state_.showAll); break;
     case ListPart::waitingToggle: state_.set(&PanelViewState::showAllWaiting, !state_.showAllWaiting); break;
+    case ListPart::teamInboxToggle: state_.set(&PanelViewState::showAllTeam, !state_.showAllTeam); break;
+    case ListPart::teamInbox: model_.list().setTeamInboxOpen(!model_.list().teamInboxOpen()); break;
     case ListPart::yourDay: state_.set(&PanelViewState::showsDayReview, true); break;
     case ListPart::setupState: list::openAccountSettings(model_, openSettings_); break;
     case ListPart::dayPlan: model_.markPlanStarted(); break;
     default: break;
     }
+}
+
+void PanelListSectionsModel::pressButton(const QString& key, const QString& button) {
+    const auto at = std::find_if(rows_.begin(), rows_.end(), [&](const auto& r) { return r.id == key; });
+    if (at == rows_.end())
+        return;
+    const auto offered = [&](const std::vector<list::PartButton>& buttons) {
+        return std::any_of(buttons.begin(), buttons.end(), [&](const list::PartButton& b) { return b.key == button; });
+    };
+    // Only what the part offers now is run.
+    if (!offered(at->buttons) && !offered(at->menu))
+        return;
+    if (button == QLatin1String("goThrough"))
+        day::startDeck(model_, /*oldOnly=*/false);
+    else if (button == QLatin1String("leaveForTomorrow"))
+        sending::leaveForTomorrow(model_);
+    else if (button == QLatin1String("putAwayAll"))
+        sending::dismissEverything(model_);
+    else if (button == QLatin1String("stopWaitingOnAll"))
+        sending::stopWaitingOnAll(model_);
+}
+
+void PanelListSectionsModel::openCard(const QString& id) {
+    const Loop* loop = model_.findLoop(id);
+    if (!loop || loop->isCodingAgentTurn())
+        return;
+    list::openInWindow(model_, id);
+}
+
+void PanelListSectionsModel::tapSimpleRow(const QString& id) {
+    if (!model_.findLoop(id))
+        return;
+    list::focusLoop(model_, id);
+    openCard(id);
 }
 
 void PanelListSectionsModel::reportRowRect(const QString& id, double x, double y, double width, double height) {

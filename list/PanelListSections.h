@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <map>
@@ -55,7 +56,21 @@ class CardStackModel : public FollowingRows<list::StackRow> {
     Q_PROPERTY(double spacing READ spacing NOTIFY spacingChanged)
 
   public:
-    enum Role { IdRole = Qt::UserRole + 1, PositionRole, FocusedRole, CardRole, TitleRole, CounterpartRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        PositionRole,
+        FocusedRole,
+        CardRole,
+        TitleRole,
+        CounterpartRole,
+        SelectedRole,
+        OpensRole,
+        SpaceAboveRole,
+        SpaceBelowRole,
+        SimpleRole,
+        NameRole,
+        ChosenRole,
+    };
 
     CardStackModel(AppModel& model, QObject* parent = nullptr);
     ~CardStackModel() override;
@@ -89,6 +104,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY lookChanged)
     // The space between the parts.
     Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
+    // The parts' own measures: "headSpacing", "labelInset", "menuGlyphSize",
+    // "chevronSize", "trailingPadding", "foldSpacing", "foldPadding".
+    Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
     // The views of the two quiet lines and of the update notice, drawn by
     // their parts' delegates.
     Q_PROPERTY(brx::LetGoLineModel* letGoLine READ letGoLine CONSTANT)
@@ -113,6 +131,13 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
         MotionRole,
         StackRole,
         MeetingRole,
+        ButtonsRole,
+        MenuRole,
+        MenuHelpRole,
+        LookRole,
+        TurnedRole,
+        AccessibleNameRole,
+        AccessibleHintRole,
     };
 
     PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -123,6 +148,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
 
     bool glassSea() const { return state_.glassSea; }
     double spacing() const { return state_.twoPanes ? 2 : 8; }
+    static QVariantMap metrics();
     LetGoLineModel* letGoLine() const { return letGoLine_; }
     SnoozedLineModel* snoozedLine() const { return snoozedLine_; }
     UpdateNoticeModel* updateNotice() const { return updateNotice_; }
@@ -133,6 +159,12 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
 
     // A part's button was pressed (by its key).
     Q_INVOKABLE void press(const QString& key);
+    // One of a part's buttons or menu entries was chosen (by their keys).
+    Q_INVOKABLE void pressButton(const QString& key, const QString& button);
+    // A card row of the compact list was pressed: the card opens in the main
+    // window. A simple row is focused first; a coding agent's turn only is.
+    Q_INVOKABLE void openCard(const QString& id);
+    Q_INVOKABLE void tapSimpleRow(const QString& id);
     // A card row reports where it stands, in the list's own coordinates.
     Q_INVOKABLE void reportRowRect(const QString& id, double x, double y, double width, double height);
     const QHash<QString, QRectF>& rowRects() const { return rowRects_; }

@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 namespace brx {
 
 namespace {
@@ -73,6 +75,12 @@ std::vector<Loop> sending::cardsForTomorrow(AppModel& model) {
             cards.push_back(loop);
     }
     return cards;
+}
+
+bool sending::editingLoopIsListed(AppModel& model) {
+    const std::optional<QString> editing = model.core().editingLoopID();
+    const std::vector<Loop>& needs = model.needsYou();
+    return std::any_of(needs.begin(), needs.end(), [&](const Loop& l) { return !leftWhereItIs(l, editing); });
 }
 
 void sending::leaveForTomorrow(AppModel& model) {

@@ -30,6 +30,11 @@ std::optional<Timestamp> tomorrowMorning(const AppModel& model);
 // card being edited stay. Empty when tomorrowMorning cannot be formed.
 std::vector<Loop> cardsForTomorrow(AppModel& model);
 
+// The needs-you list still holds an open card that is neither a coding
+// agent's turn nor the card being edited (with nothing being edited, any
+// open card but an agent's turn): what "Leave for tomorrow" waits for.
+bool editingLoopIsListed(AppModel& model);
+
 // Puts every card of cardsForTomorrow off until tomorrowMorning, clears the
 // focus, may pick tomorrow's first thing, shows one toast ("4 things back
 // with tomorrow's plan") that undoes it all and records one history entry.

@@ -73,6 +73,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("tablecells"), QStringLiteral("⊞")},
         {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("❐")},
         {QStringLiteral("macwindow"), QStringLiteral("❐")},
+        {QStringLiteral("rectangle.stack"), QStringLiteral("❐")},
         {QStringLiteral("folder"), QStringLiteral("▭")},
         {QStringLiteral("photo"), QStringLiteral("▣")},
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},

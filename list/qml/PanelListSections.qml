@@ -24,7 +24,11 @@ Column {
             width: root.width
             sourceComponent: model.delegate === "cards" ? cards
                            : model.delegate === "state" ? stateCard
-                           : model.delegate === "heading" ? heading
+                           : model.delegate === "head" ? head
+                           : model.delegate === "teamInbox" ? teamInbox
+                           : model.delegate === "letGo" ? letGo
+                           : model.delegate === "snoozed" ? snoozed
+                           : model.delegate === "update" ? update
                            : model.delegate === "toggle" ? toggle
                            : model.delegate === "line" ? line
                            : model.delegate === "meeting" ? meeting
@@ -36,15 +40,58 @@ Column {
             // Parts that fade come in with a fade.
             opacity: root.settled && model.motion !== "none" ? 0 : 1
             Component.onCompleted: opacity = 1
-            Behavior on opacity {
-                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            }
+            Behavior on opacity { PanelAnimation {} }
         }
     }
 
     Component { id: cards; PanelSectionCards {} }
     Component { id: stateCard; PanelSectionState {} }
-    Component { id: heading; PanelSectionHeading {} }
+    Component { id: head; PanelListHead {} }
+    Component { id: teamInbox; PanelSectionTeamInbox {} }
+    // The update notice and the two quiet lines: their own views, placed
+    // where the list puts their parts.
+    Component {
+        id: letGo
+        Item {
+            property var row
+            property Item list
+            implicitHeight: letGoLine.implicitHeight + (row ? row.topPadding : 0)
+            LetGoLine {
+                id: letGoLine
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                line: root.sections ? root.sections.letGoLine : null
+            }
+        }
+    }
+    Component {
+        id: snoozed
+        Item {
+            property var row
+            property Item list
+            implicitHeight: snoozedLine.implicitHeight + (row ? row.topPadding : 0)
+            SnoozedLine {
+                id: snoozedLine
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                line: root.sections ? root.sections.snoozedLine : null
+            }
+        }
+    }
+    Component {
+        id: update
+        Item {
+            property var row
+            property Item list
+            implicitHeight: notice.implicitHeight + (row ? row.topPadding : 0)
+            UpdateNotice {
+                id: notice
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                notice: root.sections ? root.sections.updateNotice : null
+            }
+        }
+    }
     Component { id: toggle; PanelSectionToggle {} }
     Component { id: line; PanelSectionLine {} }
     Component { id: meeting; PanelSectionMeeting {} }

@@ -1,9 +1,10 @@
 import QtQuick
 import Brenvix
 
-// A run of cards: an optional heading, then one card row per item, joined
-// into blocks as their positions say. Each row reports where it stands in
-// the list, for the list area's scrolling.
+// A run of cards: an optional heading, then one row per item: a card row
+// joined into blocks as their positions say, with the space above it that
+// the row gives, or the compact list's one-line simple row. Each row
+// reports where it stands in the list, for the list area's scrolling.
 Item {
     id: root
     property var row
@@ -25,31 +26,24 @@ Item {
             visible: root.row ? root.row.title !== "" : false
             width: parent.width
             glassSea: root.list ? root.list.glassSea : false
-            inset: 12
+            inset: root.list && root.list.sections ? root.list.sections.metrics.labelInset : 0
             title: root.row ? root.row.title : ""
             trailing: root.row ? root.row.count : ""
         }
         Repeater {
             model: root.stack
-            delegate: LoopCard {
+            delegate: Item {
                 id: cardRow
                 required property var model
                 width: column.width
-                layout: "card"
-                loopId: model.id
-                title: model.title
-                counterpart: model.counterpart
-                position: model.position
-                isFocused: model.focused
-                card: model.card
-                finalList: root.list ? root.list.finalList : false
-                glassSea: root.list ? root.list.glassSea : false
+                implicitHeight: model.spaceAbove + shown.height + model.spaceBelow
+                height: implicitHeight
 
                 function report() {
                     if (!root.list || !root.list.sections)
                         return
-                    const at = cardRow.mapToItem(root.list, 0, 0)
-                    root.list.sections.reportRowRect(cardRow.model.id, at.x, at.y, cardRow.width, cardRow.height)
+                    const at = shown.mapToItem(root.list, 0, 0)
+                    root.list.sections.reportRowRect(cardRow.model.id, at.x, at.y, shown.width, shown.height)
                 }
                 onYChanged: report()
                 onHeightChanged: report()
@@ -59,13 +53,53 @@ Item {
                     function onMoved() { cardRow.report() }
                 }
 
-                // The item's menu, from a right click on its row.
-                TapHandler {
-                    acceptedButtons: Qt.RightButton
-                    onTapped: (point) => {
-                        const menu = cardRow.card ? cardRow.card.contextMenu() : null
-                        if (menu)
-                            rowMenu.createObject(cardRow, { menu: menu }).popup(point.position.x, point.position.y)
+                Loader {
+                    id: shown
+                    y: cardRow.model.spaceAbove
+                    width: cardRow.width
+                    sourceComponent: cardRow.model.simple ? simpleRow : loopCard
+                    height: item ? item.implicitHeight : 0
+                }
+
+                Component {
+                    id: simpleRow
+                    PanelSimpleRow {
+                        name: cardRow.model.name
+                        title: cardRow.model.title
+                        selected: cardRow.model.selected
+                        chosen: cardRow.model.chosen
+                        onTapped: root.list.sections.tapSimpleRow(cardRow.model.id)
+                    }
+                }
+                Component {
+                    id: loopCard
+                    LoopCard {
+                        id: card
+                        layout: "card"
+                        loopId: cardRow.model.id
+                        title: cardRow.model.title
+                        counterpart: cardRow.model.counterpart
+                        position: cardRow.model.position
+                        isFocused: cardRow.model.focused
+                        isSelected: cardRow.model.selected
+                        card: cardRow.model.card
+                        finalList: root.list ? root.list.finalList : false
+                        glassSea: root.list ? root.list.glassSea : false
+
+                        // In the compact list a card opens in the main window.
+                        TapHandler {
+                            enabled: cardRow.model.opens
+                            onTapped: root.list.sections.openCard(cardRow.model.id)
+                        }
+                        // The item's menu, from a right click on its row.
+                        TapHandler {
+                            acceptedButtons: Qt.RightButton
+                            onTapped: (point) => {
+                                const menu = card.card ? card.card.contextMenu() : null
+                                if (menu)
+                                    rowMenu.createObject(card, { menu: menu }).popup(point.position.x, point.position.y)
+                            }
+                        }
                     }
                 }
                 Component {

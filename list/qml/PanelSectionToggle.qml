@@ -1,23 +1,71 @@
 import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// A quiet button across the list's width: show more or fewer, or the day's
-// review.
+// The button under a folded run of cards, across the list's width: a quiet
+// text button (show more or fewer, the day's review), or in two panes the
+// count that can wait with a chevron that turns down while all show.
 Item {
     id: root
     property var row
     property Item list
-    implicitHeight: button.implicitHeight + (row ? row.topPadding : 0)
+    readonly property var metrics: list && list.sections ? list.sections.metrics : ({})
+    readonly property bool link: row ? row.look === "link" : false
+    implicitHeight: (link ? fold.implicitHeight : button.implicitHeight) + (row ? row.topPadding : 0)
 
     QuietButton {
         id: button
+        visible: !root.link
+        width: root.row && root.row.look === "quiet" ? root.width : implicitWidth
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.row ? root.row.topPadding : 0
         glassSea: root.list ? root.list.glassSea : false
         text: root.row ? root.row.button : ""
-        symbol: root.row ? root.row.symbol : ""
+        symbol: root.row && !root.link ? root.row.symbol : ""
         help: root.row ? root.row.help : ""
         enabled: root.row ? root.row.buttonEnabled : false
         onClicked: root.list.sections.press(root.row.key)
+    }
+
+    T.AbstractButton {
+        id: fold
+        visible: root.link
+        y: root.row ? root.row.topPadding : 0
+        width: root.width
+        padding: root.metrics.foldPadding || 0
+        hoverEnabled: true
+        Accessible.name: root.row ? root.row.button : ""
+        C.ToolTip.visible: hovered && root.row && root.row.help !== ""
+        C.ToolTip.text: root.row ? root.row.help : ""
+        C.ToolTip.delay: 100
+        onClicked: root.list.sections.press(root.row.key)
+
+        contentItem: Item {
+            implicitHeight: words.implicitHeight
+            Row {
+                anchors.centerIn: parent
+                spacing: root.metrics.foldSpacing || 0
+                Text {
+                    id: words
+                    text: root.row ? root.row.button : ""
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                }
+                Text {
+                    anchors.verticalCenter: words.verticalCenter
+                    text: root.row ? Kit.glyph(root.row.symbol) : ""
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    rotation: root.row && root.row.turned ? 90 : 0
+                    Behavior on rotation { PanelAnimation {} }
+                    Accessible.ignored: true
+                }
+            }
+        }
+        background: Item {}
     }
 }

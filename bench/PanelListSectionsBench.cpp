@@ -1,0 +1,164 @@
+// The panel's list with 500 cards shown (the fold opened): one card
+// changing its place, going and coming back, carried to the next frame.
+// The list follows by inserting, removing and moving rows, never by a
+// reset; each iteration checks that no reset came.
+// Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PanelListSectionsBench
+
+#include "bench/ViewBench.h"
+#include "list/PanelListSections.h"
+#include "list/PanelView.h"
+#include "list/PanelViewState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "shell/LocalOnlyNetwork.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace brx {
+namespace {
+
+using bench::waitForFrame;
+
+constexpr int kCards = 500;
+
+void fillList(AppModel& model) {
+    std::vector<Loop> loops;
+    loops.reserve(kCards);
+    for (int i = 0; i < kCards; ++i) {
+        Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.2 + (i % 397) / 500.0,
+                                   model.core().exactNow - 60.0 * (i + 1));
+        l.title = QStringLiteral("Budget for the spring launch, part %1").arg(i);
+        l.counterpart = QStringLiteral("Person %1").arg(i % 300);
+        loops.push_back(std::move(l));
+    }
+    model.core().setLoops(std::move(loops));
+    model.markPlanStarted();
+    // The plain look: the cards as one run under the head row.
+    Preferences prefs = model.core().prefs();
+    prefs.glassSea = false;
+    model.core().setPrefs(prefs);
+}
+
+const char* const kListQml = R"(import QtQuick
+import Brenvix
+Item {
+    id: root
+    property var sections
+    width: 420
+    height: 900
+    // Scrolled as in the panel: only what the window shows is drawn.
+    Flickable {
+        anchors.fill: parent
+        clip: true
+        contentHeight: list.height
+        PanelListSections { id: list; width: 400; sections: root.sections }
+    }
+})";
+
+struct ListBench {
+    explicit ListBench(bool drawn = true) {
+        fillList(model);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shell::restrictToLocalFiles(engine);
+        state.inWindow = true;
+        state.showAll = true;
+        sections = std::make_unique<PanelListSectionsModel>(model, state);
+        sections->setInputs(list::computeListInputs(model, state));
+        if (!drawn)
+            return;
+        QQmlComponent component(&engine);
+        component.setData(kListQml, QUrl(QStringLiteral("qrc:/bench/PanelListSectionsBench.qml")));
+        root.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{QStringLiteral("sections"), QVariant::fromValue(sections.get())}})));
+        if (root) {
+            root->setParentItem(window.contentItem());
+            window.resize(420, 900);
+            window.show();
+        }
+    }
+    // Works the list's inputs out afresh, as the panel does after a change.
+    void follow() { sections->setInputs(list::computeListInputs(model, state)); }
+
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    QQmlEngine engine;
+    PanelViewState state;
+    std::unique_ptr<PanelListSectionsModel> sections;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+};
+
+void BM_OneCardChangesItsPlace(benchmark::State& state) {
+    ListBench bench;
+    if (!bench.root || !waitForFrame(bench.window)) {
+        state.SkipWithError("the list drew no frame");
+        return;
+    }
+    CardStackModel* cards = bench.sections->stack(QStringLiteral("cards"));
+    if (!cards || cards->rowCount() != kCards) {
+        state.SkipWithError(QStringLiteral("the list shows %1 of its 500 cards (%2 need the user)").arg(cards ? cards->rowCount() : -1).arg(bench.model.needsYou().size()).toStdString().c_str());
+        return;
+    }
+    QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
+    int step = 0;
+    for (auto _ : state) {
+        // The card moves to the top by its rank, then back; then it goes
+        // (done) and comes back (open again).
+        const QString id = QStringLiteral("gmail:%1").arg(250 + step % 7);
+        const int phase = step++ % 4;
+        bench.model.changeLoop(id, [&](Loop& l) {
+            if (phase == 0)
+                l.rank = 0.99;
+            else if (phase == 1)
+                l.rank = 0.2 + (250 % 397) / 500.0;
+            else
+                l.status = phase == 2 ? Loop::Status::done : Loop::Status::open;
+        });
+        bench.follow();
+        if (!waitForFrame(bench.window)) {
+            state.SkipWithError("no frame after the change");
+            return;
+        }
+    }
+    if (resets.count() > 0)
+        state.SkipWithError("the list was reset");
+}
+BENCHMARK(BM_OneCardChangesItsPlace)->Unit(benchmark::kMillisecond);
+
+// A frame of the list with nothing changed, for comparison.
+void BM_AFrameWithoutAChange(benchmark::State& state) {
+    ListBench bench;
+    waitForFrame(bench.window);
+    for (auto _ : state)
+        waitForFrame(bench.window);
+}
+BENCHMARK(BM_AFrameWithoutAChange)->Unit(benchmark::kMillisecond);
+
+// The list's own work for one change, without drawing: the inputs, the
+// facts and the parts, followed by the rows.
+void BM_OneCardChangesWithoutDrawing(benchmark::State& state) {
+    ListBench bench(/*drawn=*/false);
+    int step = 0;
+    for (auto _ : state) {
+        const QString id = QStringLiteral("gmail:%1").arg(250 + step % 7);
+        const bool done = step++ % 2 == 0;
+        bench.model.changeLoop(id, [&](Loop& l) { l.status = done ? Loop::Status::done : Loop::Status::open; });
+        bench.follow();
+    }
+}
+BENCHMARK(BM_OneCardChangesWithoutDrawing)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) {
+    return brx::bench::runViewBenchmarks(argc, argv);
+}

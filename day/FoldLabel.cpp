@@ -1,0 +1,55 @@
+#include "day/FoldLabel.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/MorningLead.h"
+
+#include <algorithm>
+
+namespace brx {
+
+namespace {
+
+constexpr std::size_t kBusyList = 11;
+
+bool recapOfTodayOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
+    return loop.kind == Loop::Kind::recap && loop.status == Loop::Status::open && loop.recap &&
+           loop.recap->meetingEnd <= model.core().exactNow && today != 0 &&
+           calendar.dayNumber(loop.recap->meetingEnd) == today;
+}
+
+} // namespace
+
+bool day::leadsOrRecapOfTodayOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
+    return recapOfTodayOn(model, loop, today, calendar) || leadsTheMorningOn(model, loop, today, calendar);
+}
+
+QSet<QString> day::foldLeads(const AppModel& model, const std::vector<Loop>& needs) {
+    QSet<QString> leads;
+    if (needs.size() < kBusyList)
+        return leads;
+    const Calendar calendar = Calendar::current();
+    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    for (const Loop& loop : needs) {
+        if (leadsOrRecapOfTodayOn(model, loop, today, calendar))
+            leads.insert(loop.id);
+    }
+    return leads;
+}
+
+QString day::foldLabelFor(const std::vector<Loop>& hidden, std::size_t needsYouCount, const QSet<QString>& leads) {
+    if (hidden.empty())
+        return QStringLiteral("Show more");
+    const QString count = QString::number(hidden.size());
+    const bool more = needsYouCount < kBusyList ||
+                      std::any_of(hidden.begin(), hidden.end(), [&](const Loop& l) { return leads.contains(l.id); });
+    return QStringLiteral("Show ") + count + (more ? QStringLiteral(" more") : QStringLiteral(" that can wait"));
+}
+
+QString day::foldLabel(AppModel& model, const std::vector<Loop>& hidden) {
+    const std::vector<Loop>& needs = model.needsYou();
+    return foldLabelFor(hidden, needs.size(), foldLeads(model, needs));
+}
+
+} // namespace brx

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The head of a run of cards: its title and count, the buttons beside it
+// and its "more" menu, all as the part gives them. A press goes back to the
+// sections by the part's and the button's keys.
+Item {
+    id: root
+    property var row
+    property Item list
+    readonly property var metrics: list && list.sections ? list.sections.metrics : ({})
+    implicitHeight: line.implicitHeight + (row ? row.topPadding : 0)
+
+    Row {
+        id: line
+        y: root.row ? root.row.topPadding : 0
+        width: root.width
+        spacing: root.metrics.headSpacing || 0
+
+        SectionLabel {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, line.width - (tools.implicitWidth > 0 ? tools.implicitWidth + line.spacing : 0))
+            glassSea: root.list ? root.list.glassSea : false
+            inset: root.metrics.labelInset || 0
+            title: root.row ? root.row.title : ""
+            trailing: root.row ? root.row.count : ""
+        }
+        Row {
+            id: tools
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: line.spacing
+            Repeater {
+                model: root.row ? root.row.buttons : []
+                delegate: QuietButton {
+                    required property var modelData
+                    glassSea: root.list ? root.list.glassSea : false
+                    text: modelData.iconOnly ? "" : modelData.title
+                    symbol: modelData.symbol
+                    help: modelData.help
+                    Accessible.name: modelData.title
+                    onClicked: root.list.sections.pressButton(root.row.key, modelData.key)
+                }
+            }
+            T.AbstractButton {
+                id: more
+                visible: root.row ? root.row.menu.length > 0 : false
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: glyph.implicitWidth + 8
+                implicitHeight: glyph.implicitHeight + 6
+                hoverEnabled: true
+                Accessible.name: root.row ? root.row.menuHelp : ""
+                Accessible.role: Accessible.ButtonMenu
+                C.ToolTip.visible: hovered && root.row && root.row.menuHelp !== ""
+                C.ToolTip.text: root.row ? root.row.menuHelp : ""
+                C.ToolTip.delay: 100
+                contentItem: Text {
+                    id: glyph
+                    text: Kit.glyph("ellipsis")
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: Theme.inkSecondary
+                    font.pointSize: (root.metrics.menuGlyphSize || 11) * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                background: Rectangle {
+                    radius: height / 2
+                    color: more.hovered ? Theme.hoverWash : "transparent"
+                }
+                onClicked: menu.openUnder(more, PopUpMenus.Right)
+
+                PopUpMenu {
+                    id: menu
+                    choices: (root.row ? root.row.menu : []).map(entry => ({
+                        title: entry.title,
+                        help: entry.help,
+                        run: () => root.list.sections.pressButton(root.row.key, entry.key)
+                    }))
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The team-inbox section's heading: the whole row is the button that shows
+// or hides its cards, with a chevron at its trailing edge.
+Item {
+    id: root
+    property var row
+    property Item list
+    readonly property var metrics: list && list.sections ? list.sections.metrics : ({})
+    implicitHeight: toggle.implicitHeight + (row ? row.topPadding : 0)
+
+    T.AbstractButton {
+        id: toggle
+        y: root.row ? root.row.topPadding : 0
+        width: root.width
+        implicitHeight: Math.max(label.implicitHeight, chevron.implicitHeight)
+        hoverEnabled: true
+        Accessible.name: root.row ? root.row.accessibleName : ""
+        Accessible.description: root.row ? root.row.accessibleHint : ""
+        C.ToolTip.visible: hovered && root.row && root.row.help !== ""
+        C.ToolTip.text: root.row ? root.row.help : ""
+        C.ToolTip.delay: 100
+        onClicked: root.list.sections.press(root.row.key)
+
+        contentItem: Item {
+            SectionLabel {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, chevron.x - (root.metrics.headSpacing || 0))
+                glassSea: root.list ? root.list.glassSea : false
+                inset: root.metrics.labelInset || 0
+                title: root.row ? root.row.title : ""
+                trailing: root.row ? root.row.count : ""
+            }
+            Text {
+                id: chevron
+                anchors.verticalCenter: parent.verticalCenter
+                x: parent.width - width - (root.metrics.trailingPadding || 0)
+                text: root.row ? Kit.glyph(root.row.symbol) : ""
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.pointSize: (root.metrics.chevronSize || 10) * Theme.pointScale
+                font.weight: Font.DemiBold
+                Accessible.ignored: true
+            }
+        }
+        background: Rectangle {
+            radius: 6
+            color: toggle.hovered ? Theme.hoverWash : "transparent"
+        }
+    }
+}
