@@ -2,7 +2,7 @@
 
 #include "day/CardOwed.h"
 #include "day/DaySummary.h"
-#include "model/records/FirstThing.h"
+#include "day/FirstThing.h"
 #include "model/records/Today.h"
 #include "list/Closing.h"
 #include "model/records/Moment.h"
@@ -66,9 +66,7 @@ QString day::statusLine(AppModel& model) {
         if (list::dayHasWoundDown(model)) {
             if (model.core().exactNow >= list::shutdownToday(model) + kLeftForTomorrowAfter) {
                 QString text = n + QStringLiteral(" left for tomorrow");
-                // Still missing: picking a first thing when none is stored;
-                // the stored choice stands in for it.
-                if (const std::optional<Loop> first = day::firstThingLoop(model))
+                if (const std::optional<Loop> first = day::tomorrowsFirstThing(model))
                     text += day::firstUpSuffix(model, *first);
                 return text;
             }
