@@ -273,10 +273,8 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> day::morningLeadSplit(con
     const qint64 today = calendar.dayNumber(model.core().exactNow);
     std::vector<Loop> lead;
     for (const Loop& loop : needs) {
-        const bool recapOfToday = loop.kind == Loop::Kind::recap && loop.status == Loop::Status::open &&
-                                  loop.recap && loop.recap->meetingEnd <= model.core().exactNow &&
-                                  today != 0 && calendar.dayNumber(loop.recap->meetingEnd) == today;
-        if (recapOfToday || day::leadsTheMorningOn(model, loop, today, calendar))
+        if (day::isRecapOfToday(loop, model.core().exactNow, today, calendar) ||
+            day::leadsTheMorningOn(model, loop, today, calendar))
             lead.push_back(loop);
     }
     const qsizetype rest = qsizetype(needs.size() - lead.size());

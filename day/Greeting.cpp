@@ -122,12 +122,14 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> day::glanceLeadSplit(AppM
     return std::nullopt;
 }
 
-// Still missing: the wording of the day plan's lead line; this names the
-// counts only.
 QString day::morningLeadLine(const AppModel&, const std::vector<Loop>& lead, qsizetype rest) {
-    return QString::number(lead.size()) + QStringLiteral(" matter today · about ") +
-           QString::number(roundedMinutes(lead)) + QStringLiteral(" min · ") + QString::number(rest) +
-           QStringLiteral(" can wait");
+    const QString canWait = QString::number(rest);
+    if (lead.empty())
+        return QStringLiteral("Nothing pressing \u00B7 ") + canWait + QStringLiteral(" when you have time");
+    const QString matter = lead.size() == 1 ? QStringLiteral("1 matters today")
+                                            : QString::number(lead.size()) + QStringLiteral(" matter today");
+    return matter + QStringLiteral(" \u00B7 about ") + QString::number(roundedMinutes(lead)) +
+           QStringLiteral(" min \u00B7 ") + canWait + QStringLiteral(" can wait");
 }
 
 QString day::dayStatus(const AppModel& model, const std::vector<Loop>& cards) {

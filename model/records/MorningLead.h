@@ -1,9 +1,11 @@
 #pragma once
 
-#include "model/records/CalendarDayNumber.h"
 #include "model/Loop.h"
+#include "model/records/CalendarDayNumber.h"
 
+#include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -16,5 +18,13 @@ bool leadsTheMorning(const AppModel& model, const Loop& loop);
 // The morning-lead test with the calendar and today's day number found once
 // per computation (the system's time zone is costly to look up per card).
 bool leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar);
+// An open recap card of a meeting that ended today, by `now`: it joins the
+// morning's lead whoever it is for.
+bool isRecapOfToday(const Loop& loop, Timestamp now, qint64 today, const Calendar& calendar);
+// The title of the button that unfolds the `folded` cards of the list:
+// "Show 3 that can wait" when the needs-you list is long enough to have a
+// lead and none of them belongs to it, else "Show 3 more" ("Show more" for
+// none).
+QString showMoreTitle(AppModel& model, const std::vector<Loop>& folded);
 
 } // namespace brx::day
