@@ -14,16 +14,14 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstThing.h"
 #include "model/records/Moment.h"
-#include "platform/UserDefaults.h"
 #include "sending/RestForTomorrow.h"
 #include "state/Preferences.h"
+#include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
-#include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -39,36 +37,16 @@ Timestamp at(QDate day, int h, int mi = 0) {
     return test::local(day, h, mi);
 }
 
-// A model outside demo mode with Gmail connected, morning 08:45 and
-// wind-down 16:30, on the defaults file `defaults`.
-struct FirstThingWorld {
+// A day with Gmail connected.
+struct FirstThingWorld : test::DayWorld {
     // Now is `h:mi` on `day` in `zone`.
-    FirstThingWorld(const char* zone, QDate day, int h, int mi = 0) : zoneScope(zone) {
+    FirstThingWorld(const char* zone, QDate day, int h, int mi = 0) : DayWorld(zone) {
         start(at(day, h, mi));
     }
 
-    test::ScopedLocale locale;
-    test::ScopedTimeZone zoneScope;
-    QTemporaryDir home;
-    UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
-    test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
-
-    // A fresh start of the app on the same defaults file.
     void start(Timestamp now) {
-        AppModel::Env env = world.env();
-        env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().savingStopped = true;
-        model->core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.morningHour = 8;
-            p.morningMinute = 45;
-            p.shutdownHour = 16;
-            p.shutdownMinute = 30;
-        });
+        DayWorld::start(now);
         model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
-        test::setNow(*model, now);
     }
     void now(Timestamp t) { test::setNow(*model, t); }
     qint64 today() const { return Calendar::current().dayNumber(model->core().exactNow); }

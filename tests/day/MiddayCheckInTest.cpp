@@ -10,16 +10,14 @@
 #include "model/ListState.h"
 #include "model/ModelDefaults.h"
 #include "model/records/CalendarDayNumber.h"
-#include "platform/UserDefaults.h"
 #include "shell/Notifier.h"
 #include "state/Preferences.h"
+#include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
-#include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -57,34 +55,16 @@ Meeting middayMeeting(const char* id, Timestamp start, Timestamp end, int guests
     return m;
 }
 
-// A model outside demo mode with the check-in switched on, no Google
-// account (so the reads count as fresh) and the notes it posts recorded.
-struct MiddayWorld {
-    explicit MiddayWorld(const char* zone = "America/New_York") : zoneScope(zone) { start(); }
+// A day with the check-in switched on, no Google account (so the reads
+// count as fresh), the morning note gone and the notes it posts recorded.
+struct MiddayWorld : test::DayWorld {
+    explicit MiddayWorld(const char* zone = "America/New_York") : DayWorld(zone) { start(at(9, 0)); }
 
-    test::ScopedLocale locale;
-    test::ScopedTimeZone zoneScope;
-    QTemporaryDir home;
-    UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
-    test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
     std::vector<Notifier::Notification> posted;
 
-    // A start of the app on the same defaults file.
-    void start(std::optional<Timestamp> now = std::nullopt) {
-        if (now) world.clock.advance(*now - world.clock.now());
-        AppModel::Env env = world.env();
-        env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().savingStopped = true;
-        model->core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.middayCheckInChoice = true;
-            p.morningHour = 8;
-            p.morningMinute = 45;
-            p.shutdownHour = 16;
-            p.shutdownMinute = 30;
-        });
+    void start(Timestamp now) {
+        DayWorld::start(now);
+        model->core().mutatePrefs([](Preferences& p) { p.middayCheckInChoice = true; });
         model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
         model->tickHandOffs.sendMorningSummary = [](AppModel&) -> QCoro::Task<bool> { co_return true; };
         model->tickHandOffs.postMorningPlanToSlack = [](AppModel&) -> QCoro::Task<bool> { co_return true; };
