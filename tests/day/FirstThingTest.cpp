@@ -6,6 +6,7 @@
 #include "day/FirstThing.h"
 #include "day/AllClearDays.h"
 #include "day/DaySummary.h"
+#include "day/DayTexts.h"
 #include "foundation/TextCharacters.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -235,6 +236,21 @@ TEST(FirstThing, TomorrowsFirstThingWaitsForTheEndOfTheWorkDay) {
         EXPECT_EQ(idOf(day::tomorrowsFirstThing(*w.model)),
                   c.offered ? std::optional<QString>(QStringLiteral("p:1")) : std::nullopt);
     }
+}
+
+TEST(FirstThing, TheEveningStatusLineNamesTomorrowsFirstThing) {
+    FirstThingWorld w("Europe/Berlin", kDay, 19, 30); // three hours after wind-down
+    Loop promise = promiseDue("p:1", at(kDay.addDays(1), 10));
+    promise.counterpart = QStringLiteral("Ann Lee");
+    Loop reply = test::rankedReply(QStringLiteral("g:1"), 0.1);
+    reply.counterpart = QStringLiteral("Bo Chan");
+    w.model->core().setLoops({promise, reply});
+    // Nothing stored: the suggestion.
+    EXPECT_EQ(day::statusLine(*w.model), QStringLiteral("2 left for tomorrow \u00B7 first up: Ann"));
+    // The user's own pick for tomorrow wins.
+    w.model->day().setFirstThing(
+        FirstThing{w.today() + 1, QStringLiteral("g:1"), std::nullopt, std::nullopt});
+    EXPECT_EQ(day::statusLine(*w.model), QStringLiteral("2 left for tomorrow \u00B7 first up: Bo"));
 }
 
 TEST(FirstThing, ThePickingListTakesSnoozedCardsBackByTomorrowAndLeavesAgentTurnsAndSamples) {
