@@ -102,7 +102,7 @@ QVariantMap closeFixture(QObject& owner, int waits, int moves, bool overnight, b
                              kMoves[i].title, kMoves[i].who, nullptr, 3 + i));
     model.core().setLoops(loops);
     if (firstThing)
-        model.day().setFirstThing(brx::FirstThing{brx::Calendar::current().dayNumber(now),
+        model.day().setFirstThing(brx::FirstThing{brx::Calendar::current().dayNumber(now) + 1,
                                                   QStringLiteral("gallery:move:0"), std::nullopt, true});
     else {
         brx::Meeting standup;

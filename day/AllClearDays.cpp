@@ -2,39 +2,42 @@
 
 #include "day/AllClearDays.h"
 
-#include "model/records/Moment.h"
-#include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "model/records/NeedsYou.h"
 
-#include "model/records/CalendarDayNumber.h"
 #include "model/ModelDefaults.h"
+#include "model/MomentDay.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/LocalTime.h"
 
+#include <QDate>
+#include <QTime>
 #include <algorithm>
+#include <set>
 
 namespace brx {
 
 namespace {
 
 constexpr size_t kAllClearDaysKept = 60;
+// The work days the streak looks back over.
+constexpr int kStreakWorkDays = 5;
 
 } // namespace
 
 bool day::isBrenvixNow(AppModel& model) {
-    if (!list::dayHasWoundDown(model))
-        return false;
-    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty())
-        return false;
-    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
-        return false;
+    if (!list::dayHasWoundDown(model)) return false;
+    if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty()) return false;
+    if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox()) return false;
     return model.needsYou().empty() && list::sourceFreshnessLines(model).empty();
 }
 
 void day::recordAllClearDay(AppModel& model) {
-    if (model.core().prefs().demoMode)
-        return;
+    if (model.core().prefs().demoMode) return;
     // The cheap test first: once today is recorded, the tick does nothing.
     const qint64 today = Calendar::current().dayNumber(model.core().exactNow);
     const std::vector<qint64>& recorded = model.day().brenvixDays();
@@ -42,11 +45,47 @@ void day::recordAllClearDay(AppModel& model) {
         return;
     std::vector<qint64> days = model.day().brenvixDays();
     days.push_back(today);
-    if (days.size() > kAllClearDaysKept)
-        days.erase(days.begin(), days.end() - kAllClearDaysKept);
+    if (days.size() > kAllClearDaysKept) days.erase(days.begin(), days.end() - kAllClearDaysKept);
     model.day().setBrenvixDays(days);
     if (UserDefaults* stored = model.env().defaults)
         ModelDefaults::setIntegerList(*stored, QStringLiteral("brenvixDays"), days);
+}
+
+int day::brenvixStreak(const AppModel& model) {
+    (void)model.core().shownNow(); // a read of now
+    const Calendar calendar = Calendar::current();
+    const std::set<int> workDays = workDaysOrDefault(model.core().prefs().workDays);
+    const std::vector<qint64>& recorded = model.day().brenvixDays();
+    const std::set<qint64> clear(recorded.begin(), recorded.end());
+    // Walks back by calendar dates, so a day of 23 or 25 hours is one day;
+    // each date is read at its noon.
+    QDate date = localDate(model.core().exactNow, calendar.timeZone);
+    int examined = 0;
+    int count = 0;
+    // Five work days lie within any seven dates; five weeks bound the walk.
+    for (int step = 0; examined < kStreakWorkDays && step < 7 * kStreakWorkDays;
+         ++step, date = date.addDays(-1)) {
+        const std::optional<Timestamp> noon = localMoment(date, QTime(12, 0), calendar.timeZone);
+        if (!noon) break;
+        if (!workDays.contains(weekdayNumber(*noon, calendar))) continue;
+        ++examined;
+        if (clear.contains(calendar.dayNumber(*noon))) ++count;
+    }
+    return count;
+}
+
+int day::cameInToday(const AppModel& model) {
+    (void)model.core().shownNow(); // a read of now
+    const Timestamp now = model.core().exactNow;
+    const Calendar calendar = Calendar::current();
+    const qint64 today = calendar.dayNumber(now);
+    const bool demoMode = model.core().prefs().demoMode;
+    int count = 0;
+    for (const Loop& loop : model.core().loops())
+        if (!loop.isCodingAgentTurn() && (!loop.isDemo || demoMode) && !(loop.receivedAt > now) &&
+            calendar.dayNumber(loop.receivedAt) == today)
+            ++count;
+    return count;
 }
 
 } // namespace brx

@@ -1,6 +1,7 @@
 #include "day/DayClosed.h"
 
 #include "data/ActivityLog.h"
+#include "day/FirstThing.h"
 #include "google/FollowUps.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -95,13 +96,6 @@ std::vector<AgentWork> day::agentsAtWork(const AppModel& model) {
     return working;
 }
 
-std::optional<Loop> day::storedFirstThingLoop(const AppModel& model) {
-    const std::optional<FirstThing>& stored = model.day().firstThing();
-    if (!stored || stored->day != Calendar::current().dayNumber(model.core().exactNow)) return std::nullopt;
-    if (const Loop* loop = model.findLoop(stored->loopID)) return *loop;
-    return std::nullopt;
-}
-
 day::DayClosePlan day::dayClosePlan(AppModel& model) {
     const Timestamp now = model.core().exactNow;
     DayClosePlan plan;
@@ -122,7 +116,7 @@ day::DayClosePlan day::dayClosePlan(AppModel& model) {
     plan.asksAt = asksAt ? *asksAt : now + double(kDaySeconds);
 
     std::optional<Loop> first = storedFirstThingLoop(model);
-    if (!first) first = sending::pickFirstThing(model);
+    if (!first) first = day::suggestedFirstThing(model);
     if (first) {
         plan.tomorrow = first->displayTitle();
     } else {
@@ -162,7 +156,7 @@ void day::offerDoneForToday(AppModel& model) {
 void day::closeDay(AppModel& model) {
     const Timestamp now = model.core().exactNow;
     const DayClosePlan plan = dayClosePlan(model);
-    const std::optional<Loop> first = sending::pickFirstThing(model);
+    const std::optional<Loop> first = day::suggestedFirstThing(model);
     if (model.isPlanDue()) model.markPlanStarted();
 
     TextList ids;
@@ -206,7 +200,7 @@ void day::closeDay(AppModel& model) {
     }
     if (first) {
         toast.firstThingBefore = model.day().firstThing();
-        sending::setFirstThingForTomorrow(model, first->id, /*suggested=*/true);
+        day::setFirstThing(model, first->id, /*suggested=*/true);
     }
     model.core().setToast(toast);
     model.day().setDayClosed(DayClosed{now, plan.morning, plan.asksAt, toast});

@@ -66,9 +66,6 @@ std::optional<Timestamp> nextWorkMorningAfter(const AppModel& model, Timestamp a
 // no open coding-agent card (hand-offs aside) stands for, by session key.
 std::vector<AgentWork> agentsAtWork(const AppModel& model);
 
-// The stored first thing's card when it is stored for today; none otherwise.
-std::optional<Loop> storedFirstThingLoop(const AppModel& model);
-
 // What closing would do now; no side effects.
 DayClosePlan dayClosePlan(AppModel& model);
 

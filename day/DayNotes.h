@@ -35,7 +35,8 @@ struct DayNote {
     QString title;
     QString body;
 };
-// The midday check-in's title and body when one is due now; none otherwise.
+// The midday check-in's title and body when one is due now; none otherwise
+// (day/MiddayCheckIn.cpp).
 std::optional<DayNote> middayCheckInNote(AppModel& model);
 // Sends the morning summary by the channel the user chose; true when it went.
 QCoro::Task<bool> sendMorningSummary(AppModel& model);

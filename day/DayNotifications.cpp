@@ -210,12 +210,6 @@ bool day::isTodaysDayNote(const QString& identifier, const QString& suffix) {
                        [&](const char* prefix) { return identifier.startsWith(QLatin1String(prefix)); });
 }
 
-// Still missing: the day rhythm's midday check-in (due when a free stretch of
-// the day begins, with its own wording); until it exists none is due.
-std::optional<day::DayNote> day::middayCheckInNote(AppModel&) {
-    return std::nullopt;
-}
-
 // Still missing: the morning summary by Slack or e-mail; until it exists
 // nothing is sent, so the note and the Slack plan always follow.
 QCoro::Task<bool> day::sendMorningSummary(AppModel&) {

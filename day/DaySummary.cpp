@@ -8,7 +8,6 @@
 
 #include "model/records/CalendarDayNumber.h"
 #include "day/DaySummaryText.h"
-#include "day/FoldLabel.h"
 #include "day/FreeTimePlan.h"
 #include "day/WhileAway.h"
 #include "model/records/FirstThing.h"
@@ -273,7 +272,8 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> day::morningLeadSplit(con
     const qint64 today = calendar.dayNumber(model.core().exactNow);
     std::vector<Loop> lead;
     for (const Loop& loop : needs) {
-        if (day::leadsOrRecapOfTodayOn(model, loop, today, calendar))
+        if (day::isRecapOfToday(loop, model.core().exactNow, today, calendar) ||
+            day::leadsTheMorningOn(model, loop, today, calendar))
             lead.push_back(loop);
     }
     const qsizetype rest = qsizetype(needs.size() - lead.size());

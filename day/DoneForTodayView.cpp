@@ -1,5 +1,6 @@
 #include "day/DoneForTodayView.h"
 
+#include "day/FirstThing.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
@@ -150,7 +151,7 @@ QVariantList day::dayCloseSections(AppModel& model, const DayClosePlan& plan) {
     }
     if (plan.tomorrow) {
         std::optional<Loop> first = storedFirstThingLoop(model);
-        if (!first) first = sending::pickFirstThing(model);
+        if (!first) first = suggestedFirstThing(model);
         std::optional<LogoAsset> logo = first ? logoAsset(*first) : std::nullopt;
         if (!logo) logo = LogoAsset{QStringLiteral("LogoCalendar"), false};
         sections.push_back(dayCloseSection(QStringLiteral("Tomorrow starts with"),

@@ -1,17 +1,27 @@
 #include "day/FirstThingSave.h"
 
-#include "model/records/FirstThing.h"
-
+#include "day/FirstThing.h"
+#include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "model/AppModel.h"
 #include "model/DayState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/FirstThing.h"
 #include "platform/UserDefaults.h"
+#include "sending/RestForTomorrow.h"
 
 namespace brx {
 
+namespace {
+
+// The longest note kept, in user-perceived characters.
+constexpr qsizetype kFirstThingNoteLength = 140;
+
+} // namespace
+
 void day::saveFirstThing(const AppModel& model) {
     UserDefaults* defaults = model.env().defaults;
-    if (!defaults)
-        return;
+    if (!defaults) return;
     const QString key = QStringLiteral("firstThing");
     const std::optional<FirstThing>& first = model.day().firstThing();
     if (!first) {
@@ -19,8 +29,35 @@ void day::saveFirstThing(const AppModel& model) {
         return;
     }
     // Nothing is written when the value cannot be encoded.
-    if (const auto encoded = encodeJson(*first))
-        defaults->set(key, *encoded);
+    if (const auto encoded = encodeJson(*first)) defaults->set(key, *encoded);
+}
+
+void day::setFirstThing(AppModel& model, const QString& id, bool suggested) {
+    const std::optional<Timestamp> morning = sending::tomorrowMorning(model);
+    if (!morning) return;
+    const qint64 day = Calendar::current().dayNumber(*morning);
+    const std::optional<FirstThing>& stored = model.day().firstThing();
+    FirstThing next;
+    next.day = day;
+    next.loopID = id;
+    // Another card for the same day keeps the note; a new day starts without.
+    if (stored && stored->day == day) next.note = stored->note;
+    if (suggested) next.suggested = true;
+    model.day().setFirstThing(next);
+    day::saveFirstThing(model);
+}
+
+void day::setFirstThingNote(AppModel& model, const QString& text) {
+    if (!day::storedFirstThingLoop(model)) return;
+    std::optional<FirstThing> first = model.day().firstThing();
+    if (!first) return;
+    const QString trimmed = trimmedText(text);
+    if (trimmed.isEmpty())
+        first->note.reset();
+    else
+        first->note = firstCharacters(trimmed, kFirstThingNoteLength);
+    model.day().setFirstThing(first);
+    day::saveFirstThing(model);
 }
 
 } // namespace brx

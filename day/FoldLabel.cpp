@@ -13,16 +13,10 @@ namespace {
 
 constexpr std::size_t kBusyList = 11;
 
-bool recapOfTodayOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
-    return loop.kind == Loop::Kind::recap && loop.status == Loop::Status::open && loop.recap &&
-           loop.recap->meetingEnd <= model.core().exactNow && today != 0 &&
-           calendar.dayNumber(loop.recap->meetingEnd) == today;
-}
-
 } // namespace
 
 bool day::leadsOrRecapOfTodayOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
-    return recapOfTodayOn(model, loop, today, calendar) || leadsTheMorningOn(model, loop, today, calendar);
+    return isRecapOfToday(loop, model.core().exactNow, today, calendar) || leadsTheMorningOn(model, loop, today, calendar);
 }
 
 QSet<QString> day::foldLeads(const AppModel& model, const std::vector<Loop>& needs) {
@@ -47,7 +41,7 @@ QString day::foldLabelFor(const std::vector<Loop>& hidden, std::size_t needsYouC
     return QStringLiteral("Show ") + count + (more ? QStringLiteral(" more") : QStringLiteral(" that can wait"));
 }
 
-QString day::foldLabel(AppModel& model, const std::vector<Loop>& hidden) {
+QString day::showMoreTitle(AppModel& model, const std::vector<Loop>& hidden) {
     const std::vector<Loop>& needs = model.needsYou();
     return foldLabelFor(hidden, needs.size(), foldLeads(model, needs));
 }

@@ -34,6 +34,6 @@ QSet<QString> foldLeads(const AppModel& model, const std::vector<Loop>& needs);
 QString foldLabelFor(const std::vector<Loop>& hidden, std::size_t needsYouCount, const QSet<QString>& leads);
 
 // The same over the model's needs-you list.
-QString foldLabel(AppModel& model, const std::vector<Loop>& hidden);
+QString showMoreTitle(AppModel& model, const std::vector<Loop>& hidden);
 
 } // namespace brx::day

@@ -2,7 +2,7 @@
 
 #include "day/CardOwed.h"
 #include "day/DaySummary.h"
-#include "model/records/FirstThing.h"
+#include "day/FirstThing.h"
 #include "model/records/Today.h"
 #include "list/Closing.h"
 #include "model/records/Moment.h"
@@ -66,9 +66,7 @@ QString day::statusLine(AppModel& model) {
         if (list::dayHasWoundDown(model)) {
             if (model.core().exactNow >= list::shutdownToday(model) + kLeftForTomorrowAfter) {
                 QString text = n + QStringLiteral(" left for tomorrow");
-                // Still missing: picking a first thing when none is stored;
-                // the stored choice stands in for it.
-                if (const std::optional<Loop> first = day::firstThingLoop(model))
+                if (const std::optional<Loop> first = day::tomorrowsFirstThing(model))
                     text += day::firstUpSuffix(model, *first);
                 return text;
             }
@@ -124,12 +122,14 @@ std::optional<std::pair<std::vector<Loop>, qsizetype>> day::glanceLeadSplit(AppM
     return std::nullopt;
 }
 
-// Still missing: the wording of the day plan's lead line; this names the
-// counts only.
 QString day::morningLeadLine(const AppModel&, const std::vector<Loop>& lead, qsizetype rest) {
-    return QString::number(lead.size()) + QStringLiteral(" matter today · about ") +
-           QString::number(roundedMinutes(lead)) + QStringLiteral(" min · ") + QString::number(rest) +
-           QStringLiteral(" can wait");
+    const QString canWait = QString::number(rest);
+    if (lead.empty())
+        return QStringLiteral("Nothing pressing \u00B7 ") + canWait + QStringLiteral(" when you have time");
+    const QString matter = lead.size() == 1 ? QStringLiteral("1 matters today")
+                                            : QString::number(lead.size()) + QStringLiteral(" matter today");
+    return matter + QStringLiteral(" \u00B7 about ") + QString::number(roundedMinutes(lead)) +
+           QStringLiteral(" min \u00B7 ") + canWait + QStringLiteral(" can wait");
 }
 
 QString day::dayStatus(const AppModel& model, const std::vector<Loop>& cards) {

@@ -229,10 +229,8 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
         LoopPointers back;
         for (const auto& [p, score] : scored) {
             const Loop& l = *p;
-            const bool recapOfToday = l.kind == Loop::Kind::recap && l.status == Loop::Status::open && l.recap &&
-                                      l.recap->meetingEnd <= core().exactNow && today != 0 &&
-                                      calendar.dayNumber(l.recap->meetingEnd) == today;
-            if (score == kFirstThingScore || recapOfToday || day::leadsTheMorningOn(*this, l, today, calendar))
+            if (score == kFirstThingScore || day::isRecapOfToday(l, core().exactNow, today, calendar) ||
+                day::leadsTheMorningOn(*this, l, today, calendar))
                 out.push_back(p);
             else
                 back.push_back(p);

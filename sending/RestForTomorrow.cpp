@@ -2,8 +2,7 @@
 
 #include "data/ActivityLog.h"
 #include "model/records/CalendarDayNumber.h"
-#include "model/records/FirstThing.h"
-#include "day/FirstThingSave.h"
+#include "day/FirstThing.h"
 #include "model/records/LocalTime.h"
 #include "list/Answers.h"
 #include "model/AppModel.h"
@@ -25,18 +24,6 @@ constexpr qint64 kLatestBackMinutes = 5 * 60;
 
 bool leftWhereItIs(const Loop& loop, const std::optional<QString>& editing) {
     return loop.isCodingAgentTurn() || loop.status != Loop::Status::open || (editing && loop.id == *editing);
-}
-
-// The stored first thing's card while its day is still ahead and it is not
-// done; none otherwise.
-std::optional<Loop> storedFirstThingLoop(const AppModel& model, const Calendar& calendar) {
-    const std::optional<FirstThing>& stored = model.day().firstThing();
-    if (!stored || calendar.dayNumber(model.core().exactNow) >= stored->day)
-        return std::nullopt;
-    for (const Loop& loop : model.core().loops())
-        if (loop.id == stored->loopID && loop.status != Loop::Status::done)
-            return loop;
-    return std::nullopt;
 }
 
 } // namespace
@@ -90,7 +77,7 @@ void sending::leaveForTomorrow(AppModel& model) {
     const std::optional<Timestamp> until = tomorrowMorning(model);
     if (!until)
         return;
-    const std::optional<Loop> first = pickFirstThing(model);
+    const std::optional<Loop> first = day::suggestedFirstThing(model);
     for (const Loop& card : cards)
         model.changeLoop(card.id, [&](Loop& l) {
             l.snoozedUntil = *until;
@@ -103,51 +90,12 @@ void sending::leaveForTomorrow(AppModel& model) {
     toast.undoAlso = cards;
     if (first) {
         toast.firstThingBefore = model.day().firstThing();
-        setFirstThingForTomorrow(model, first->id, /*suggested=*/true);
+        day::setFirstThing(model, first->id, /*suggested=*/true);
     }
     model.showToast(std::move(toast));
     list::logOnShownToast(model, data::recordGroupActivity(model, Activity::Kind::snoozed, cards,
                                                            QStringLiteral("Everything left for tomorrow"), until));
     model.scheduleSave();
-}
-
-std::optional<Loop> sending::pickFirstThing(AppModel& model) {
-    const Calendar calendar = Calendar::current();
-    if (storedFirstThingLoop(model, calendar))
-        return std::nullopt;
-    const std::optional<Timestamp> morning = tomorrowMorning(model);
-    if (!morning)
-        return std::nullopt;
-    const QDate day = localDate(*morning, calendar.timeZone);
-    const std::optional<Timestamp> end = localMoment(day.addDays(1), QTime(0, 0), calendar.timeZone);
-    if (!end)
-        return std::nullopt;
-    std::optional<Loop> pick;
-    for (Loop& card : cardsForTomorrow(model)) {
-        if (card.kind != Loop::Kind::promise || !card.promise || !card.promise->dueDate ||
-            !(*card.promise->dueDate < *end))
-            continue;
-        if (!pick || *card.promise->dueDate < *pick->promise->dueDate)
-            pick = std::move(card);
-    }
-    return pick;
-}
-
-void sending::setFirstThingForTomorrow(AppModel& model, const QString& id, bool suggested) {
-    const std::optional<Timestamp> morning = tomorrowMorning(model);
-    if (!morning)
-        return;
-    const qint64 day = Calendar::current().dayNumber(*morning);
-    const std::optional<FirstThing>& stored = model.day().firstThing();
-    FirstThing next;
-    next.day = day;
-    next.loopID = id;
-    if (stored && stored->day == day)
-        next.note = stored->note;
-    if (suggested)
-        next.suggested = true;
-    model.day().setFirstThing(next);
-    day::saveFirstThing(model);
 }
 
 } // namespace brx

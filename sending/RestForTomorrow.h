@@ -3,7 +3,7 @@
 // Leaving the rest of the day for tomorrow (sending/RestForTomorrow.cpp):
 // every card still waiting on the user today comes back with tomorrow's
 // plan, under one undoable toast, and the card to begin tomorrow with may be
-// picked on the way.
+// suggested on the way (day/FirstThing.h).
 
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
@@ -40,17 +40,5 @@ bool editingLoopIsListed(AppModel& model);
 // with tomorrow's plan") that undoes it all and records one history entry.
 // Nothing when there is nothing to leave.
 void leaveForTomorrow(AppModel& model);
-
-// The card suggested as tomorrow's first thing: the cards for tomorrow's
-// promise due soonest, overdue or by the end of tomorrow's date (the first
-// in line on equal dates). None while a choice for a later day is stored
-// and its card is not done.
-std::optional<Loop> pickFirstThing(AppModel& model);
-
-// Stores the card `id` as the first thing of tomorrowMorning's day, marked
-// as suggested or as the user's own, and saves it. The note stays when the
-// stored choice is for the same day. Nothing when tomorrowMorning cannot be
-// formed.
-void setFirstThingForTomorrow(AppModel& model, const QString& id, bool suggested);
 
 } // namespace brx::sending

@@ -12,13 +12,17 @@ namespace {
 
 // "Due today" or "Overdue": the date's day is today or before it.
 bool dueByToday(const std::optional<Timestamp>& date, qint64 today, const Calendar& calendar) {
-    if (!date || today == 0)
-        return false;
+    if (!date || today == 0) return false;
     const qint64 day = calendar.dayNumber(*date);
     return day != 0 && day <= today;
 }
 
 } // namespace
+
+bool day::isRecapOfToday(const Loop& loop, Timestamp now, qint64 today, const Calendar& calendar) {
+    return loop.kind == Loop::Kind::recap && loop.status == Loop::Status::open && loop.recap &&
+           loop.recap->meetingEnd <= now && today != 0 && calendar.dayNumber(loop.recap->meetingEnd) == today;
+}
 
 bool day::leadsTheMorning(const AppModel& model, const Loop& loop) {
     (void)model.core().shownNow(); // a read of now
@@ -29,7 +33,8 @@ bool day::leadsTheMorning(const AppModel& model, const Loop& loop) {
 bool day::leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
     switch (loop.kind) {
     case Loop::Kind::approval:
-    case Loop::Kind::question: return true;
+    case Loop::Kind::question:
+        return true;
     case Loop::Kind::reply:
         if (dueByToday(loop.askedBy, today, calendar) || (loop.judgment && loop.judgment->urgency >= 1.5) ||
             loop.timesAsked.value_or(0) >= 2)
@@ -39,7 +44,8 @@ bool day::leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 toda
         if (loop.agentDraft || (loop.promise && dueByToday(loop.promise->dueDate, today, calendar)))
             return true;
         break;
-    default: break;
+    default:
+        break;
     }
     // Still missing: the people book's priority people (their name forms and
     // its own priority test); until then a card leads when its counterpart's

@@ -232,7 +232,7 @@ TEST(DayClosePlan, TomorrowStartsWithTheFirstThingElseTheEarliestMeeting) {
     EXPECT_EQ(day::dayClosePlan(w.model).tomorrow, q("Standup at 9:30\u202FAM"));
 
     w.model.day().setFirstThing(
-        FirstThing{Calendar::current().dayNumber(closeAt(4, 18)), q("g:2"), std::nullopt, true});
+        FirstThing{Calendar::current().dayNumber(closeAt(5, 9)), q("g:2"), std::nullopt, true});
     EXPECT_EQ(day::dayClosePlan(w.model).tomorrow, q("Budget for the spring offsite"));
 
     w.model.day().setFirstThing(std::nullopt);
