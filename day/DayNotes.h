@@ -38,7 +38,10 @@ struct DayNote {
 // The midday check-in's title and body when one is due now; none otherwise
 // (day/MiddayCheckIn.cpp).
 std::optional<DayNote> middayCheckInNote(AppModel& model);
-// Sends the morning summary by the channel the user chose; true when it went.
+// Sends the morning summary by the channel the user chose
+// (day/MorningSummary.cpp). True when it went, when its outcome is unclear,
+// and when another computer holds the source and sends it; false when
+// nothing went (not chosen, demo mode, no card, not connected, a failure).
 QCoro::Task<bool> sendMorningSummary(AppModel& model);
 
 // What follows a posted morning note, by look and summary channel: the

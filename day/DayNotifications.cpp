@@ -210,12 +210,6 @@ bool day::isTodaysDayNote(const QString& identifier, const QString& suffix) {
                        [&](const char* prefix) { return identifier.startsWith(QLatin1String(prefix)); });
 }
 
-// Still missing: the morning summary by Slack or e-mail; until it exists
-// nothing is sent, so the note and the Slack plan always follow.
-QCoro::Task<bool> day::sendMorningSummary(AppModel&) {
-    co_return false;
-}
-
 QCoro::Task<> day::morningSummaryAfterNote(AppModel& model) {
     const QPointer<AppModel> self(&model);
     QCoro::Task<bool> summary = model.tickHandOffs.sendMorningSummary(model);

@@ -50,12 +50,12 @@ void logFailure(const RequestError& error) {
 
 } // namespace
 
-slack::SlackPlanCards slack::slackPlanCards(const std::vector<Loop>& needsYou) {
+slack::SlackPlanCards slack::slackPlanCards(const std::vector<Loop>& needsYou, qsizetype most) {
     SlackPlanCards cards;
     for (const Loop& card : needsYou) {
         if (!listable(card))
             continue;
-        if (qsizetype(cards.listed.size()) < kSlackPlanCards)
+        if (qsizetype(cards.listed.size()) < most)
             cards.listed.push_back(card);
         else
             ++cards.more;

@@ -22,14 +22,14 @@ namespace brx::slack {
 // The plan numbers at most this many cards.
 inline constexpr qsizetype kSlackPlanCards = 5;
 
-// The cards a plan lists: the first five of the needs-you list (in its
-// order) that are not coding agents' cards, hand-offs excepted; `more`
-// counts the qualifying cards beyond them.
+// The cards a plan lists: the first five (or `most`) of the needs-you list
+// (in its order) that are not coding agents' cards, hand-offs excepted;
+// `more` counts the qualifying cards beyond them.
 struct SlackPlanCards {
     std::vector<Loop> listed;
     qsizetype more = 0;
 };
-SlackPlanCards slackPlanCards(const std::vector<Loop>& needsYou);
+SlackPlanCards slackPlanCards(const std::vector<Loop>& needsYou, qsizetype most = kSlackPlanCards);
 
 // What the plan says besides its cards: today's date as the locale writes
 // it, the day's summary and the meetings to prepare for.
