@@ -12,6 +12,7 @@
 #include "day/WhileAway.h"
 #include "model/records/FirstThing.h"
 #include "model/records/Moment.h"
+#include "model/records/MorningLead.h"
 #include "model/records/NeedsYou.h"
 #include "model/DayTextFormat.h"
 #include "model/records/LocalTime.h"

@@ -5,6 +5,7 @@
 // head's menu, the team-inbox section, the kinds of rows by place, and the
 // presses that run them.
 #include "list/PanelListSections.h"
+#include "list/CardView.h"
 
 #include "day/FoldLabel.h"
 #include "list/CardStacks.h"
