@@ -15,21 +15,27 @@ constexpr std::size_t kBusyList = 11;
 
 } // namespace
 
+// The ids of the cards of `cards` that keep a fold from reading "that can
+// wait", the calendar found once.
+static QSet<QString> foldLeadsAmong(const AppModel& model, const std::vector<Loop>& cards) {
+    QSet<QString> leads;
+    const Calendar calendar = Calendar::current();
+    const qint64 today = calendar.dayNumber(model.core().exactNow);
+    for (const Loop& loop : cards) {
+        if (day::leadsOrRecapOfTodayOn(model, loop, today, calendar))
+            leads.insert(loop.id);
+    }
+    return leads;
+}
+
 bool day::leadsOrRecapOfTodayOn(const AppModel& model, const Loop& loop, qint64 today, const Calendar& calendar) {
     return isRecapOfToday(loop, model.core().exactNow, today, calendar) || leadsTheMorningOn(model, loop, today, calendar);
 }
 
 QSet<QString> day::foldLeads(const AppModel& model, const std::vector<Loop>& needs) {
-    QSet<QString> leads;
     if (needs.size() < kBusyList)
-        return leads;
-    const Calendar calendar = Calendar::current();
-    const qint64 today = calendar.dayNumber(model.core().exactNow);
-    for (const Loop& loop : needs) {
-        if (leadsOrRecapOfTodayOn(model, loop, today, calendar))
-            leads.insert(loop.id);
-    }
-    return leads;
+        return {};
+    return foldLeadsAmong(model, needs);
 }
 
 QString day::foldLabelFor(const std::vector<Loop>& hidden, std::size_t needsYouCount, const QSet<QString>& leads) {
@@ -42,8 +48,8 @@ QString day::foldLabelFor(const std::vector<Loop>& hidden, std::size_t needsYouC
 }
 
 QString day::showMoreTitle(AppModel& model, const std::vector<Loop>& hidden) {
-    const std::vector<Loop>& needs = model.needsYou();
-    return foldLabelFor(hidden, needs.size(), foldLeads(model, needs));
+    const std::size_t needs = model.needsYou().size();
+    return foldLabelFor(hidden, needs, needs < kBusyList ? QSet<QString>() : foldLeadsAmong(model, hidden));
 }
 
 } // namespace brx
