@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace brx {
 
@@ -204,19 +205,33 @@ PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, Q
 
 void PanelListAreaModel::setInputs(const list::PanelListInputs& inputs) {
     inputs_ = inputs;
-    pruneRows();
+    // A card that left the lists reports nothing more: it must not count as
+    // on screen. (Cheap: the sections are not worked out again here.)
+    QSet<QString> listed;
+    for (const std::vector<Loop>* cards : {&inputs_.needsYou, &inputs_.followUps, &inputs_.teamInbox, &inputs_.waiting})
+        for (const Loop& loop : *cards)
+            listed.insert(loop.id);
+    for (const PromiseLens::Group& group : inputs_.groups)
+        for (const Loop& loop : group.loops)
+            listed.insert(loop.id);
+    dropRows([&](const QString& id) { return listed_.contains(id) && !listed.contains(id); });
+    listed_ = std::move(listed);
     refresh();
     refreshFocus();
 }
 
 void PanelListAreaModel::pruneRows() {
     folds_ = {state_.showAll, state_.showAllWaiting, state_.showAllTeam};
-    // A row that folded away or left the list reports nothing more: it must
-    // not count as on screen.
+    // A row that folded away reports nothing more: it must not count as on
+    // screen.
     const std::vector<QString> shown = list::shownCardIDs(model_, state_, inputs_);
     const QSet<QString> ids(shown.begin(), shown.end());
-    std::erase_if(rows_, [&ids](const list::RowRect& row) { return !ids.contains(row.id); });
-    updateVisible();
+    dropRows([&ids](const QString& id) { return !ids.contains(id); });
+}
+
+void PanelListAreaModel::dropRows(const std::function<bool(const QString&)>& gone) {
+    if (std::erase_if(rows_, [&gone](const list::RowRect& row) { return gone(row.id); }) > 0)
+        updateVisible();
 }
 
 void PanelListAreaModel::refresh() {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -289,6 +290,7 @@ class PanelListAreaModel : public QObject {
     void reveal(bool animated);
     void scrollToTarget();
     void pruneRows();
+    void dropRows(const std::function<bool(const QString&)>& gone);
     void updateVisible();
 
     AppModel& model_;
@@ -312,6 +314,8 @@ class PanelListAreaModel : public QObject {
     std::vector<QString> shownOrder_;
     // The offset last asked of the scroll view for the target.
     std::optional<double> requested_;
+    // The ids of the inputs' lists.
+    QSet<QString> listed_;
     // The fold flags the rows were last pruned for.
     std::array<bool, 3> folds_{};
     std::vector<list::RowRect> rows_;

@@ -255,6 +255,18 @@ TEST(PanelListAreaTest, TheModelKeepsThePanelsScrollStateAndScrollsToTheFocus) {
     ASSERT_EQ(scrolls.count(), 4);
     EXPECT_EQ(scrolls[3][0].toDouble(), 612);
 
+    // Folding the list again, and a card leaving it, take their rows off
+    // the screen: the rows report nothing more once gone.
+    EXPECT_TRUE(w.state.visibleCardIds.contains(q("c6")));
+    w.state.set(&PanelViewState::showAll, false);
+    EXPECT_FALSE(w.state.visibleCardIds.contains(q("c6")));
+    w.state.set(&PanelViewState::showAll, true);
+    area.rowRectReported(q("c6"), 0, 600, 300, 100);
+    EXPECT_TRUE(w.state.visibleCardIds.contains(q("c6")));
+    std::erase_if(inputs.needsYou, [](const Loop& l) { return l.id == u"c6"; });
+    area.setInputs(inputs);
+    EXPECT_FALSE(w.state.visibleCardIds.contains(q("c6")));
+
     inputs.planDueHere = true;
     area.setInputs(inputs);
     w.state.set(&PanelViewState::showAll, false);
