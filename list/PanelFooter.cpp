@@ -17,6 +17,7 @@
 #include "sending/CardActions.h"
 #include "sending/UndoLast.h"
 #include "shell/AppUpdater.h"
+#include "shell/MenuKey.h"
 #include "state/Preferences.h"
 
 #include <QVariantMap>
@@ -25,9 +26,16 @@ namespace brx {
 
 namespace {
 
-// The key that acts on a card that needs a look first, as the app's keys
-// name it (Ctrl+Return).
-const QString kLookFirstKey = QStringLiteral("Ctrl+↩");
+// The bar's keys, and their names as the help texts show them ("Ctrl+K").
+KeyboardShortcut footerOpenKey() { return KeyboardShortcut::of(u'o', KeyboardShortcut::command); }
+KeyboardShortcut footerAskKey() { return menuKeyShortcut(MenuKey::ask); }
+KeyboardShortcut footerHistoryKey() { return KeyboardShortcut::of(u'y', KeyboardShortcut::command); }
+KeyboardShortcut footerSettingsKey() { return KeyboardShortcut::of(u',', KeyboardShortcut::command); }
+QString footerKeyName(const KeyboardShortcut& key) { return key.glyphs().join(u'+'); }
+// In parentheses at the end of a help text.
+QString footerKeyNote(const KeyboardShortcut& key) { return QStringLiteral(" (") + footerKeyName(key) + u')'; }
+// The key that acts on a card that needs a look first: the send key.
+QString footerLookFirstKey() { return footerKeyName(menuKeyShortcut(MenuKey::send)); }
 
 // The line that names a sync problem or a clock that runs ahead. Still
 // missing: the simple window's own sync problem line; until it comes, the
@@ -60,7 +68,8 @@ list::FooterDot list::footerDot(bool problem, bool syncProblem, bool clockAhead,
 
 list::FooterHints list::footerHints(const std::optional<QString>& actKey, bool itemPanel, const QString& statusLine) {
     FooterHints hints;
-    const QString find = QStringLiteral("Ctrl+K find");
+    const QString ask = footerKeyName(footerAskKey());
+    const QString find = ask + QStringLiteral(" find");
     if (actKey) {
         QString joined = *actKey;
         joined.remove(u' ');
@@ -75,7 +84,7 @@ list::FooterHints list::footerHints(const std::optional<QString>& actKey, bool i
                          : QStringLiteral("↩ does what it offers")) +
                  QStringLiteral(", D marks it done, ") +
                  (itemPanel ? QStringLiteral("S picks when it comes back") : QStringLiteral("S sets it aside for an hour")) +
-                 QStringLiteral(", Ctrl+K or / finds a person or anything. ") + statusLine + u'.';
+                 QStringLiteral(", ") + ask + QStringLiteral(" or / finds a person or anything. ") + statusLine + u'.';
     return hints;
 }
 
@@ -90,9 +99,11 @@ list::FooterTools list::footerTools(const FooterToolFacts& f) {
     t.openWindow = f.compact;
     t.ask = !f.compact && !f.glassOneList;
     t.askKey = t.ask && !f.glassTwoPane;
-    t.askHelp = f.paletteOpen ? QStringLiteral("Close Ask Brenvix (Ctrl+K)") : QStringLiteral("Ask Brenvix (Ctrl+K)");
+    t.askHelp = (f.paletteOpen ? QStringLiteral("Close Ask Brenvix") : QStringLiteral("Ask Brenvix")) +
+                footerKeyNote(footerAskKey());
     t.history = !f.compact && !f.glassSea;
-    t.historyHelp = f.historyOpen ? QStringLiteral("Close History (Ctrl+Y)") : QStringLiteral("History (Ctrl+Y)");
+    t.historyHelp =
+        (f.historyOpen ? QStringLiteral("Close History") : QStringLiteral("History")) + footerKeyNote(footerHistoryKey());
     t.windDown = !f.glassTwoPane;
     if (f.glassSea) {
         t.windDownSymbol = QStringLiteral("sunset");
@@ -110,13 +121,13 @@ list::FooterTools list::footerTools(const FooterToolFacts& f) {
 std::vector<list::FooterShortcut> list::footerShortcuts(const FooterTools& tools, bool inWindow) {
     std::vector<FooterShortcut> keys;
     if (tools.openWindow)
-        keys.push_back({QStringLiteral("Ctrl+O"), FooterKey::openWindow});
+        keys.push_back({footerOpenKey().sequence(), FooterKey::openWindow});
     if (tools.askKey && !inWindow)
-        keys.push_back({QStringLiteral("Ctrl+K"), FooterKey::ask});
+        keys.push_back({footerAskKey().sequence(), FooterKey::ask});
     if (tools.history)
-        keys.push_back({QStringLiteral("Ctrl+Y"), FooterKey::history});
+        keys.push_back({footerHistoryKey().sequence(), FooterKey::history});
     if (tools.settingsKey)
-        keys.push_back({QStringLiteral("Ctrl+,"), FooterKey::settings});
+        keys.push_back({footerSettingsKey().sequence(), FooterKey::settings});
     return keys;
 }
 
@@ -137,7 +148,8 @@ std::optional<QString> list::lookFirstKeys(AppModel& model, bool itemPanel) {
             continue;
         if (loop.status != LoopStatus::open || LookFirst::reasons(loop, std::nullopt, model).empty())
             return std::nullopt;
-        return itemPanel ? kLookFirstKey + u' ' + kLookFirstKey : kLookFirstKey;
+        const QString key = footerLookFirstKey();
+        return itemPanel ? key + u' ' + key : key;
     }
     return std::nullopt;
 }
@@ -289,6 +301,10 @@ QVariantList PanelFooterModel::shortcutMaps() const {
     for (const list::FooterShortcut& s : shortcuts_)
         maps.push_back(QVariantMap{{QStringLiteral("sequence"), s.sequence}, {QStringLiteral("key"), int(s.key)}});
     return maps;
+}
+
+QString PanelFooterModel::openWindowHelp() const {
+    return QStringLiteral("Open the Brenvix window") + footerKeyNote(footerOpenKey());
 }
 
 void PanelFooterModel::undo() { sending::undoLast(model_); }

@@ -227,7 +227,7 @@ class PanelFooterModel : public QObject {
     QString statusInk() const { return glassSea_ ? QStringLiteral("inkSoft") : QStringLiteral("secondary"); }
     bool openWindowShown() const { return tools_.openWindow; }
     QString openWindowTitle() const { return QStringLiteral("Open Brenvix"); }
-    QString openWindowHelp() const { return QStringLiteral("Open the Brenvix window (Ctrl+O)"); }
+    QString openWindowHelp() const;
     bool askShown() const { return tools_.ask; }
     bool askActive() const { return paletteOpen_; }
     QString askSymbol() const { return QStringLiteral("magnifyingglass"); }

@@ -78,7 +78,7 @@ QStringList globalKeys(GlobalHotKey::Id id) {
 // The history page opens with the Go menu's Zozazo key.
 QStringList historyKeys() { return menuKeyShortcut(MenuKey::book).glyphs(); }
 
-// Still missing: the tray panel's "Open Brenvix" button, which takes this key.
+// The tray panel's "Open Brenvix" button takes this key (list/PanelFooter).
 const KeyboardShortcut kOpenWindowKey = KeyboardShortcut::of(u'o', KeyboardShortcut::command);
 
 ShortcutRow row(QStringList keys, const QString& what) { return {std::move(keys), what}; }

@@ -323,6 +323,7 @@ TEST_F(PanelFooterModelTest, AskAndHistoryToggles) {
     // compact list.
     footer.shortcut(int(list::FooterKey::openWindow));
     EXPECT_EQ(mainOpened, 0);
+    EXPECT_EQ(footer.openWindowHelp(), "Open the Brenvix window (Ctrl+O)");
     footer.shortcut(int(list::FooterKey::settings));
     EXPECT_EQ(settingsOpened, 1);
 }
