@@ -408,13 +408,13 @@ Window {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         EXPECT_GT(stack->height(), 40);
 
-        // The visible button with that text.
-        const auto button = [&](const QString& text) -> QQuickItem* {
+        // The visible button whose `property` reads `value`.
+        const auto button = [&](const QString& value, const char* property = "text") -> QQuickItem* {
             std::vector<QQuickItem*> next{window->contentItem()};
             while (!next.empty()) {
                 QQuickItem* item = next.back();
                 next.pop_back();
-                if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text &&
+                if (item->inherits("QQuickAbstractButton") && item->property(property).toString() == value &&
                     item->isVisible())
                     return item;
                 for (QQuickItem* child : item->childItems())
@@ -444,17 +444,7 @@ Window {
             return flags;
         };
         EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
-        QQuickItem* dismiss = nullptr;
-        std::vector<QQuickItem*> next{window->contentItem()};
-        while (!next.empty() && !dismiss) {
-            QQuickItem* item = next.back();
-            next.pop_back();
-            if (item->inherits("QQuickAbstractButton") && item->property("help").toString() == u"Dismiss")
-                dismiss = item;
-            for (QQuickItem* child : item->childItems())
-                next.push_back(child);
-        }
-        click(dismiss);
+        click(button(q("Dismiss"), "help"));
         EXPECT_FALSE(w.problem().shown());
         EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
         EXPECT_TRUE(warnings.isEmpty()) << warnings.front().toString().toStdString();
