@@ -61,9 +61,21 @@ Item {
             font.weight: root.look.textWeight
 
             HoverHandler { id: wordsHover }
-            C.ToolTip.visible: wordsHover.hovered
-            C.ToolTip.text: root.problem.help
-            C.ToolTip.delay: 100
+            // The whole text as help, drawn as plain text: it may quote what
+            // a server answered.
+            C.ToolTip {
+                id: tip
+                visible: wordsHover.hovered
+                text: root.problem.help
+                delay: 100
+                contentItem: Text {
+                    text: tip.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: tip.font
+                    color: tip.palette.toolTipText
+                }
+            }
         }
         Row {
             id: buttons

@@ -19,6 +19,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -369,6 +374,81 @@ TEST(PanelNotices, EachAnswerIsGivenOnceWithTheClockMovingBetweenPresses) {
     real.settle();
     EXPECT_FALSE(real.notices->archived()->shown());
     EXPECT_EQ(real.model->findLoop(q("a1"))->status, Loop::Status::open);
+}
+
+// Drawn offscreen: each notice's buttons answer through the model, and a
+// notice that goes folds its member of the stack away.
+TEST(PanelNotices, TheDrawnButtonsAnswerAndANoticeThatGoesFoldsAway) {
+    for (const bool glass : {false, true}) {
+        SCOPED_TRACE(glass ? "glass" : "plain");
+        NoticesWorld w;
+        w.glass(glass);
+        w.fail(kRenew);
+        w.clash(w.model->core().exactNow + 86400);
+        QQmlEngine engine;
+        engine.addImportPath(q("qrc:/qt/qml"));
+        QList<QQmlError> warnings;
+        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& e) { warnings += e; });
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    width: 420; height: 300; visible: true
+    property alias notices: stack.notices
+    property alias stack: stack
+    ListNotices { id: stack; width: 420 }
+})",
+                          QUrl(q("file:///panel-notices.qml")));
+        std::unique_ptr<QObject> made(
+            component.createWithInitialProperties({{q("notices"), QVariant::fromValue(w.notices.get())}}));
+        ASSERT_TRUE(made) << component.errorString().toStdString();
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        auto* stack = made->property("stack").value<QQuickItem*>();
+        ASSERT_TRUE(window && stack);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_GT(stack->height(), 40);
+
+        // The visible button whose `property` reads `value`.
+        const auto button = [&](const QString& value, const char* property = "text") -> QQuickItem* {
+            std::vector<QQuickItem*> next{window->contentItem()};
+            while (!next.empty()) {
+                QQuickItem* item = next.back();
+                next.pop_back();
+                if (item->inherits("QQuickAbstractButton") && item->property(property).toString() == value &&
+                    item->isVisible())
+                    return item;
+                for (QQuickItem* child : item->childItems())
+                    next.push_back(child);
+            }
+            return nullptr;
+        };
+        const auto click = [&](QQuickItem* item) {
+            ASSERT_TRUE(item);
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+            w.settle();
+        };
+        click(button(q("Always")));
+        EXPECT_EQ(w.clashAnswers, (std::vector<std::pair<bool, bool>>{{true, true}}));
+
+        OpenedLinks links;
+        click(button(q("Reconnect")));
+        EXPECT_EQ(w.signIns, 1);
+
+        // Gone, the clash's member of the stack folds away (its motion is
+        // the panel's own); the problem's stays.
+        const auto shown = [&] {
+            std::vector<bool> flags;
+            for (QQuickItem* member : stack->childItems())
+                flags.push_back(member->property("shown").toBool());
+            return flags;
+        };
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+        click(button(q("Dismiss"), "help"));
+        EXPECT_FALSE(w.problem().shown());
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.front().toString().toStdString();
+    }
 }
 
 } // namespace
