@@ -16,6 +16,7 @@
 namespace brx {
 
 class AppModel;
+struct Loop;
 
 struct AppWiring {
     using Step = std::function<void(AppModel&)>;
@@ -67,6 +68,10 @@ struct AppWiring {
     // The people the system knows, first met first (the names by address
     // are built from them).
     std::function<std::vector<Person>(const AppModel&)> knownPeople;
+    // Whether the card's person is one of the priority people; a card without
+    // a person is not. Unset, the card's address among the settings'
+    // priority people decides.
+    std::function<bool(const AppModel&, const Loop&)> isPriorityCard;
 
     // ---- The model's end: the tasks end at their next wait, and every agent
     // still waiting gets no answer rather than waiting for good.

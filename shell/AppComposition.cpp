@@ -10,6 +10,7 @@
 #include "ai/WritingMemoryActions.h"
 #include "agents/HookToken.h"
 #include "data/ActivityLog.h"
+#include "day/PriorityCard.h"
 #include "model/records/Today.h"
 #include "list/Closing.h"
 #include "list/Interactions.h"
@@ -143,6 +144,7 @@ AppWiring shell::composedAppWiring() {
 
     // What the model reads.
     w.knownPeople = list::knownPeople;
+    w.isPriorityCard = day::isPriorityCard;
 
     // The end.
     w.stopTasks = shell::stopTasks;

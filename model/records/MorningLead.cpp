@@ -1,6 +1,7 @@
 #include "model/records/MorningLead.h"
 
 #include "model/AppModel.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 
 #include "foundation/Text.h"
@@ -47,9 +48,8 @@ bool day::leadsTheMorningOn(const AppModel& model, const Loop& loop, qint64 toda
     default:
         break;
     }
-    // Still missing: the people book's priority people (their name forms and
-    // its own priority test); until then a card leads when its counterpart's
-    // address is one of the priority people set in the settings.
+    // The people's own test sits above the model.
+    if (const auto& priority = appWiring().isPriorityCard) return priority(model, loop);
     return isPriorityAddress(model.core().prefs().priorityPeople, loop.counterpartEmail);
 }
 

@@ -49,7 +49,7 @@ struct LeadWorld {
     LeadWorld() {
         model.core().mutatePrefs([](Preferences& p) {
             p.demoMode = false;
-            p.priorityPeople = {QStringLiteral("ann@example.com")};
+            p.priorityPeople = {QStringLiteral("ann@example.com"), QStringLiteral("name:Cy Diaz")};
         });
         test::setNow(model, at(11));
     }
@@ -113,6 +113,14 @@ TEST(MorningLead, WhichCardLeadsTheMorning) {
         {"a follow-up with a priority person", leadCard("f", Loop::Kind::followUp, "ann@example.com"), true},
         {"a hand-off with a priority person", leadCard("h", Loop::Kind::handoff, "ann@example.com"), true},
         {"a reminder", leadCard("m", Loop::Kind::reminder), false},
+        {"a priority person named in the list",
+         with(leadCard("f", Loop::Kind::followUp),
+              [](Loop& l) { l.counterpart = QStringLiteral("Cy Diaz"); }),
+         true},
+        {"a priority address on a card without a person",
+         with(leadCard("f", Loop::Kind::followUp, "ann@example.com"),
+              [](Loop& l) { l.counterpart = QString(); }),
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(day::leadsTheMorning(w.model, c.card), c.leads) << c.name;

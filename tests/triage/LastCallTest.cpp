@@ -10,15 +10,12 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/CalendarDayNumber.h"
-#include "platform/UserDefaults.h"
 #include "shell/Notifier.h"
+#include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
-#include "tests/support/ScopedLocale.h"
-#include "tests/support/ScopedTimeZone.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx::last_call {
@@ -44,29 +41,13 @@ Loop replyDue(const char* id, const char* who, Timestamp askedBy) {
 
 // A model outside demo mode whose day ends at 16:30, with user defaults of
 // its own and its notifications recorded.
-struct Day {
-    test::ScopedLocale english;
-    test::ScopedTimeZone zone{"America/New_York"};
-    QTemporaryDir home;
-    UserDefaults defaults{home.filePath(QStringLiteral("defaults.json"))};
-    test::ModelWorld world;
-    std::unique_ptr<AppModel> model;
+struct Day : test::DayWorld {
     std::vector<Notifier::Notification> posted;
 
-    Day() { start(local(kWednesday, 9, 0)); }
+    Day() : DayWorld("America/New_York") { start(local(kWednesday, 9, 0)); }
     // (Re)starts the app at `at`.
     void start(Timestamp at) {
-        if (world.clock.now() < at)
-            world.clock.advance(at - world.clock.now());
-        AppModel::Env env = world.env();
-        env.defaults = &defaults;
-        model = std::make_unique<AppModel>(env);
-        model->core().savingStopped = true;
-        model->core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.shutdownHour = 16;
-            p.shutdownMinute = 30;
-        });
+        DayWorld::start(at);
         model->list().notifier->deliver = [this](const Notifier::Notification& n) { posted.push_back(n); };
     }
     std::optional<Notifier::Text> noticeAt(Timestamp t) {

@@ -1,0 +1,18 @@
+#include "day/PriorityCard.h"
+
+#include "list/PersonStanding.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "people/LoopPerson.h"
+#include "state/Preferences.h"
+
+namespace brx {
+
+bool day::isPriorityCard(const AppModel& model, const Loop& loop) {
+    const std::optional<Person> person = personOfLoop(loop);
+    if (!person) return false;
+    if (!list::matchingKeys(*person, model.core().prefs().priorityPeople).empty()) return true;
+    return list::isPriorityPerson(model, person->email);
+}
+
+} // namespace brx
