@@ -181,7 +181,7 @@ std::vector<Loop> pickMaybes(const std::vector<Loop>& pool, Timestamp now, const
     return fresh;
 }
 
-std::vector<Loop> pickDoneToday(const AppModel& model, const std::vector<Loop>& loops, bool demoMode,
+std::vector<Loop> pickDoneToday(const AppModel&, const std::vector<Loop>& loops, bool demoMode,
                                 Timestamp now, const Calendar& calendar) {
     const Timestamp tomorrow = startOfTomorrow(now, calendar);
     const Timestamp horizon = todoHorizon(now, calendar);
@@ -192,7 +192,7 @@ std::vector<Loop> pickDoneToday(const AppModel& model, const std::vector<Loop>& 
             continue;
         if (!loop.closedAt || loop.closedAt->seconds > now.seconds || localDate(*loop.closedAt, calendar.timeZone) != today)
             continue;
-        if (!day::closedItem(model, loop, demoMode))
+        if (!day::closedItem(loop, demoMode))
             continue;
         if (isMeetingPrepPromise(loop) && (loop.resolution == QLatin1String("The meeting started") ||
                                            loop.resolution == QLatin1String("No longer on your calendar")))

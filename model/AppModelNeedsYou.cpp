@@ -299,7 +299,7 @@ std::vector<ClosedItem> list::closedToday(const AppModel& model) {
     for (const Loop& loop : model.core().loops()) {
         if (loop.isDemo != demo)
             continue;
-        std::optional<ClosedItem> item = day::closedItem(model, loop, demo);
+        std::optional<ClosedItem> item = day::closedItem(loop, demo);
         if (item && item->closedAt <= model.core().exactNow && today != 0 &&
             calendar.dayNumber(item->closedAt) == today)
             out.push_back(std::move(*item));

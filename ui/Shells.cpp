@@ -27,8 +27,8 @@ Shell::Kind shellKind(LoopKind kind) {
     }
 }
 
-std::optional<Shell> Shell::of(const AppModel& model, const Loop& loop, bool includeDemo) {
-    std::optional<ClosedItem> closed = day::closedItem(model, loop, includeDemo);
+std::optional<Shell> Shell::of(const AppModel&, const Loop& loop, bool includeDemo) {
+    std::optional<ClosedItem> closed = day::closedItem(loop, includeDemo);
     if (!closed)
         return std::nullopt;
     return Shell{loop.id, shellKind(loop.kind), closed->line, closed->detail, closed->closedAt};

@@ -10,9 +10,9 @@
 
 namespace brx {
 
-// `line`: the item's line in the review; `detail`: what closed it;
-// `onItsOwn`: closed by the system rather than the user. Turning a loop into
-// a closed item comes with the day and week reviews.
+// `line`: the sentence shown for the item; `detail`: the card's title;
+// `onItsOwn`: the system closed it on seeing the matter settled elsewhere,
+// rather than the user through the system.
 struct ClosedItem {
 #define BRX_CLOSEDITEM_FIELDS(F)                                                                             \
     F(QString, id) F(QString, line) F(QString, detail) F(bool, onItsOwn) F(Timestamp, closedAt)
@@ -22,15 +22,11 @@ BRX_RECORD(ClosedItem)
 
 } // namespace brx
 
-namespace brx {
-class AppModel;
-} // namespace brx
-
 namespace brx::day {
 
 // The closed card as a row of the day's reviews; none for cards not closed,
-// samples outside demo mode and closings that make no row
-// (day/ClosedItemOfLoop.cpp).
-std::optional<ClosedItem> closedItem(const AppModel& model, const Loop& loop, bool demoMode);
+// samples unless `includeDemo`, coding agents' turns and closings that make
+// no row (day/ClosedItemOfLoop.cpp). Reads nothing but the card.
+std::optional<ClosedItem> closedItem(const Loop& loop, bool includeDemo);
 
 } // namespace brx::day

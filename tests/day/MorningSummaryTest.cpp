@@ -7,6 +7,7 @@
 #include "day/MorningSummary.h"
 #include "foundation/Keychain.h"
 #include "foundation/TextCharacters.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
@@ -363,6 +364,36 @@ TEST(MorningSummarySlack, TheServiceHoldingSlackLeavesItToTheComputerOfTheHolds)
         w.model->sync().setSourceLeases(leases);
         EXPECT_TRUE(w.send());
         EXPECT_EQ(w.server.count(kPost), holdsHere ? 1 : 0);
+    }
+}
+
+TEST(MorningSummarySlack, AfterTheMorningNoteTheSummaryReachesSlackOnceAndThePlanOnlyWhenNothingWent) {
+    struct Case {
+        const char* name;
+        Reply post;
+        int posts; // the summary's, and the plan's after a sure failure
+    };
+    const Case cases[] = {
+        {"connection dropped after the request", Reply::close(), 1},
+        {"refused", Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"), 2},
+    };
+    for (const Case& c : cases) {
+        for (const bool simple : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (simple ? ", simple look" : ", full look"));
+            SummaryWorld w;
+            // Away from the computer: a plan would go to Slack.
+            w.model->core().mutatePrefs([&](Preferences& p) {
+                p.slackWhenAway = true;
+                p.simpleWindow = simple;
+            });
+            w.model->agents().secondsIdle = [] { return 120.0; };
+            w.server.on("POST", kPost, c.post);
+            if (simple)
+                test::finish(day::postDayReady(*w.model, QStringLiteral("morning:1")));
+            else
+                test::finish(day::morningSummaryAfterNote(*w.model));
+            EXPECT_EQ(w.server.count(kPost), c.posts);
+        }
     }
 }
 

@@ -154,7 +154,7 @@ TEST(TodoSelection, DoneTodayIsTodaysClosedToDosNewestFirst) {
     auto closed = [](Loop l, Timestamp at) {
         l.status = Loop::Status::done;
         l.closedAt = at;
-        l.resolution = QStringLiteral("Replied");
+        l.resolution = QStringLiteral("Sent");
         return l;
     };
     const Loop morning = closed(card(QStringLiteral("morning")), inZone(kBerlin, 2024, 6, 12, 8, 0));

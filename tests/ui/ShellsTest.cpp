@@ -72,10 +72,12 @@ TEST_F(Shells, EachLoopKindLeavesItsShell) {
     };
     for (const auto& [loop, shell] : table)
         EXPECT_EQ(shellKind(loop), shell) << int(loop);
-    const std::optional<Shell> s = Shell::of(*model, closed("p", noon - 60, LoopKind::promise, "Kept"), false);
+    Loop kept = closed("p", noon - 60, LoopKind::promise, "Kept it");
+    kept.title = QStringLiteral("Send the deck");
+    const std::optional<Shell> s = Shell::of(*model, kept, false);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->kind, Shell::Kind::pearl);
-    EXPECT_EQ(s->detail, QStringLiteral("Kept"));
+    EXPECT_EQ(s->detail, QStringLiteral("Send the deck"));
     EXPECT_EQ(s->closedAt, noon - 60);
     EXPECT_FALSE(Shell::of(*model, test::loop("open"), true)); // not closed: no shell
 }
@@ -193,7 +195,7 @@ TEST_F(Shells, ClosingPlaysTheAllClearOnceADayThenTicks) {
     // Cleared again the same day: a tick, not the chord.
     model->core().mutateLoops([](std::vector<Loop>& l) { l.push_back(test::rankedReply(QStringLiteral("c"))); });
     played.clear();
-    model->closeLoop(QStringLiteral("c"), QStringLiteral("Done"), true, true);
+    model->closeLoop(QStringLiteral("c"), QStringLiteral("Marked done"), true, true);
     EXPECT_EQ(played, QStringList{QStringLiteral("tok-1")});
 }
 
