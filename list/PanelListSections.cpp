@@ -512,7 +512,7 @@ QVariantMap PanelListSectionsModel::metrics() {
     return {{QStringLiteral("headSpacing"), 4},   {QStringLiteral("labelInset"), 12},
             {QStringLiteral("menuGlyphSize"), 11}, {QStringLiteral("chevronSize"), 10},
             {QStringLiteral("trailingPadding"), 12}, {QStringLiteral("foldSpacing"), 5},
-            {QStringLiteral("foldPadding"), 10}};
+            {QStringLiteral("foldPadding"), 10},  {QStringLiteral("enterOffset"), 8}};
 }
 
 void PanelListSectionsModel::setInputs(const list::PanelListInputs& inputs) {
