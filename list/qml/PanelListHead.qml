@@ -36,6 +36,7 @@ Item {
                 model: root.row ? root.row.buttons : []
                 delegate: QuietButton {
                     required property var modelData
+                    objectName: "partButton:" + modelData.key
                     glassSea: root.list ? root.list.glassSea : false
                     text: modelData.iconOnly ? "" : modelData.title
                     symbol: modelData.symbol
@@ -46,6 +47,9 @@ Item {
             }
             T.AbstractButton {
                 id: more
+                objectName: "partMenu"
+                // The menu that opens, for whoever needs to see it.
+                readonly property alias popup: menu
                 visible: root.row ? root.row.menu.length > 0 : false
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: glyph.implicitWidth + 8

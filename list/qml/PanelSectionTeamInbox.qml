@@ -14,6 +14,7 @@ Item {
 
     T.AbstractButton {
         id: toggle
+        objectName: "teamInboxToggle"
         y: root.row ? root.row.topPadding : 0
         width: root.width
         implicitHeight: Math.max(label.implicitHeight, chevron.implicitHeight)
