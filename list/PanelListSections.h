@@ -106,7 +106,10 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
     // The parts' own measures: "headSpacing", "labelInset", "menuGlyphSize",
     // "chevronSize", "trailingPadding", "foldSpacing", "foldPadding",
-    // "enterOffset" (how far a card row coming in moves from the top).
+    // "enterOffset" (how far a card row coming in moves from the top),
+    // "menuPaddingX", "menuPaddingY", "rowRadius", and the compact list's
+    // one-line rows: "simplePadding", "simpleInset", "simpleSpacing",
+    // "simpleNameShare" (the most of the width the name takes).
     Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
     // The views of the two quiet lines and of the update notice, drawn by
     // their parts' delegates.

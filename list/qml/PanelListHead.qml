@@ -52,8 +52,8 @@ Item {
                 readonly property alias popup: menu
                 visible: root.row ? root.row.menu.length > 0 : false
                 anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: glyph.implicitWidth + 8
-                implicitHeight: glyph.implicitHeight + 6
+                implicitWidth: glyph.implicitWidth + 2 * (root.metrics.menuPaddingX || 0)
+                implicitHeight: glyph.implicitHeight + 2 * (root.metrics.menuPaddingY || 0)
                 hoverEnabled: true
                 Accessible.name: root.row ? root.row.menuHelp : ""
                 Accessible.role: Accessible.ButtonMenu

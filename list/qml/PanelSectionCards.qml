@@ -83,6 +83,7 @@ Item {
                 Component {
                     id: simpleRow
                     PanelSimpleRow {
+                        metrics: root.list && root.list.sections ? root.list.sections.metrics : ({})
                         name: cardRow.model.name
                         title: cardRow.model.title
                         selected: cardRow.model.selected

@@ -49,7 +49,7 @@ Item {
             }
         }
         background: Rectangle {
-            radius: 6
+            radius: root.metrics.rowRadius || 0
             color: toggle.hovered ? Theme.hoverWash : "transparent"
         }
     }
