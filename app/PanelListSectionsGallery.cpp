@@ -88,6 +88,9 @@ struct Setup {
     bool teamOpen = false;
     // The promise view: what the user owes, then what was handed off.
     bool groups = false;
+    bool twoPanes = false;
+    // The tray's compact list, in one-line rows.
+    bool compact = false;
 };
 
 QVariantMap make(QObject& owner, const Setup& s) {
@@ -113,6 +116,7 @@ QVariantMap make(QObject& owner, const Setup& s) {
     model.list().setTeamInboxOpen(s.teamOpen);
 
     holder->state = std::make_unique<brx::PanelViewState>();
+    holder->state->twoPanes = s.twoPanes;
     holder->sections = std::make_unique<brx::PanelListSectionsModel>(model, *holder->state);
     // As in the app, where the host hands in the settings window's opener.
     holder->sections->setOpenSettings([] {});
@@ -121,6 +125,7 @@ QVariantMap make(QObject& owner, const Setup& s) {
     inputs.followUps = s.waiting;
     inputs.waiting = s.waiting;
     inputs.teamInbox = s.teamInbox;
+    inputs.menuGlass = s.compact;
     if (s.groups) {
         const std::size_t owe = s.needsYou.size() > 2 ? s.needsYou.size() - 2 : s.needsYou.size();
         inputs.groupsOn = true;
@@ -174,6 +179,10 @@ const GalleryCases panelListSectionsCases{[] {
     cases.push_back(listCase("PanelListHead", "bulk-actions", 420, {.hour = 19, .needsYou = replies(3)}));
     cases.push_back(listCase("PanelListSections", "promise-groups", 620, {.needsYou = replies(5), .groups = true}));
     cases.push_back(listCase("PanelListSections", "fold-7", 900, {.needsYou = replies(7)}));
+    cases.push_back(listCase("PanelListSections", "fold-7-two-panes", 820, {.needsYou = replies(7), .twoPanes = true}));
+    std::vector<Loop> three = replies(3);
+    cases.push_back(listCase("PanelListSections", "compact", 200,
+                             {.needsYou = three, .focused = three[1].id, .compact = true}));
     std::vector<Loop> team;
     for (int i = 0; i < 2; ++i)
         team.push_back(teamReply(i));

@@ -512,7 +512,11 @@ QVariantMap PanelListSectionsModel::metrics() {
     return {{QStringLiteral("headSpacing"), 4},   {QStringLiteral("labelInset"), 12},
             {QStringLiteral("menuGlyphSize"), 11}, {QStringLiteral("chevronSize"), 10},
             {QStringLiteral("trailingPadding"), 12}, {QStringLiteral("foldSpacing"), 5},
-            {QStringLiteral("foldPadding"), 10}};
+            {QStringLiteral("foldPadding"), 10},  {QStringLiteral("enterOffset"), 8},
+            {QStringLiteral("menuPaddingX"), 4},  {QStringLiteral("menuPaddingY"), 3},
+            {QStringLiteral("rowRadius"), 6},     {QStringLiteral("simplePadding"), 6},
+            {QStringLiteral("simpleInset"), 10},  {QStringLiteral("simpleSpacing"), 6},
+            {QStringLiteral("simpleNameShare"), 0.4}};
 }
 
 void PanelListSectionsModel::setInputs(const list::PanelListInputs& inputs) {

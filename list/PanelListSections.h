@@ -105,7 +105,11 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     // The space between the parts.
     Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
     // The parts' own measures: "headSpacing", "labelInset", "menuGlyphSize",
-    // "chevronSize", "trailingPadding", "foldSpacing", "foldPadding".
+    // "chevronSize", "trailingPadding", "foldSpacing", "foldPadding",
+    // "enterOffset" (how far a card row coming in moves from the top),
+    // "menuPaddingX", "menuPaddingY", "rowRadius", and the compact list's
+    // one-line rows: "simplePadding", "simpleInset", "simpleSpacing",
+    // "simpleNameShare" (the most of the width the name takes).
     Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
     // The views of the two quiet lines and of the update notice, drawn by
     // their parts' delegates.

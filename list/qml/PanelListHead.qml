@@ -36,6 +36,7 @@ Item {
                 model: root.row ? root.row.buttons : []
                 delegate: QuietButton {
                     required property var modelData
+                    objectName: "partButton:" + modelData.key
                     glassSea: root.list ? root.list.glassSea : false
                     text: modelData.iconOnly ? "" : modelData.title
                     symbol: modelData.symbol
@@ -46,10 +47,13 @@ Item {
             }
             T.AbstractButton {
                 id: more
+                objectName: "partMenu"
+                // The menu that opens, for whoever needs to see it.
+                readonly property alias popup: menu
                 visible: root.row ? root.row.menu.length > 0 : false
                 anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: glyph.implicitWidth + 8
-                implicitHeight: glyph.implicitHeight + 6
+                implicitWidth: glyph.implicitWidth + 2 * (root.metrics.menuPaddingX || 0)
+                implicitHeight: glyph.implicitHeight + 2 * (root.metrics.menuPaddingY || 0)
                 hoverEnabled: true
                 Accessible.name: root.row ? root.row.menuHelp : ""
                 Accessible.role: Accessible.ButtonMenu

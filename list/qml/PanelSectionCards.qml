@@ -39,6 +39,21 @@ Item {
                 implicitHeight: model.spaceAbove + shown.height + model.spaceBelow
                 height: implicitHeight
 
+                // A row that comes once the list stands fades in; a card row
+                // also moves in from the top edge.
+                transform: Translate { id: slide }
+                ParallelAnimation {
+                    id: appear
+                    PanelAnimation { target: cardRow; property: "opacity"; from: 0; to: 1 }
+                    PanelAnimation {
+                        target: slide
+                        property: "y"
+                        from: cardRow.model.simple || !root.list || !root.list.sections
+                              ? 0 : -root.list.sections.metrics.enterOffset
+                        to: 0
+                    }
+                }
+
                 function report() {
                     if (!root.list || !root.list.sections)
                         return
@@ -47,7 +62,11 @@ Item {
                 }
                 onYChanged: report()
                 onHeightChanged: report()
-                Component.onCompleted: report()
+                Component.onCompleted: {
+                    report()
+                    if (root.list && root.list.settled)
+                        appear.start()
+                }
                 Connections {
                     target: root
                     function onMoved() { cardRow.report() }
@@ -64,6 +83,7 @@ Item {
                 Component {
                     id: simpleRow
                     PanelSimpleRow {
+                        metrics: root.list && root.list.sections ? root.list.sections.metrics : ({})
                         name: cardRow.model.name
                         title: cardRow.model.title
                         selected: cardRow.model.selected

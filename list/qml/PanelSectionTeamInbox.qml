@@ -14,6 +14,7 @@ Item {
 
     T.AbstractButton {
         id: toggle
+        objectName: "teamInboxToggle"
         y: root.row ? root.row.topPadding : 0
         width: root.width
         implicitHeight: Math.max(label.implicitHeight, chevron.implicitHeight)
@@ -48,7 +49,7 @@ Item {
             }
         }
         background: Rectangle {
-            radius: 6
+            radius: root.metrics.rowRadius || 0
             color: toggle.hovered ? Theme.hoverWash : "transparent"
         }
     }

@@ -34,6 +34,7 @@ Item {
         y: root.row ? root.row.topPadding : 0
         width: root.width
         padding: root.metrics.foldPadding || 0
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         hoverEnabled: true
         Accessible.name: root.row ? root.row.button : ""
         C.ToolTip.visible: hovered && root.row && root.row.help !== ""

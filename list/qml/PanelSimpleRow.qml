@@ -9,31 +9,33 @@ Item {
     property string title
     property bool selected: false
     property bool chosen: false
+    // The list's measures (PanelListSectionsModel.metrics).
+    property var metrics: ({})
     signal tapped()
 
-    implicitHeight: words.implicitHeight + 12
+    implicitHeight: words.implicitHeight + 2 * (metrics.simplePadding || 0)
     Accessible.role: Accessible.Button
     Accessible.name: name + ", " + title
     Accessible.onPressAction: root.tapped()
 
     Rectangle {
         anchors.fill: parent
-        radius: 6
+        radius: root.metrics.rowRadius || 0
         color: root.selected ? Theme.subtleFill : hover.hovered ? Theme.hoverWash : "transparent"
         Behavior on color { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
     }
     Row {
         id: words
-        x: 10
-        width: root.width - 20
+        x: root.metrics.simpleInset || 0
+        width: root.width - 2 * x
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: root.metrics.simpleSpacing || 0
         Text {
             id: who
             text: root.name
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            width: Math.min(implicitWidth, words.width * 0.4)
+            width: Math.min(implicitWidth, words.width * (root.metrics.simpleNameShare || 1))
             color: Theme.primary
             font.pointSize: Theme.bodySize * Theme.pointScale
             font.weight: Font.DemiBold

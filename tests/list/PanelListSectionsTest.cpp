@@ -95,6 +95,12 @@ TEST(PanelListSections, PartsInOrder) {
          [](Scene& s) { s.in.needsYou = cards(7); },
          {"listHeader", "cards", "moreToggle"}},
         {"six cards: no toggle", [](Scene& s) { s.in.needsYou = cards(6); }, {"listHeader", "cards"}},
+        {"seven in two panes: no head row, the fold under the cards",
+         [](Scene& s) {
+             s.state.twoPanes = true;
+             s.in.needsYou = cards(7);
+         },
+         {"cards", "moreToggle", "finalNotes"}},
         {"workstreams hide the day, the list, the waits and the snoozed line",
          [](Scene& s) {
              s.in.workstreamsHere = s.in.anythingToShow = true;

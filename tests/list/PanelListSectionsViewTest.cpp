@@ -1,0 +1,129 @@
+// The list's sections drawn offscreen: the head row's "Go through them"
+// starts a deck, its "more" menu puts everything away, and the team-inbox
+// heading shows its cards; with no QML warning.
+#include "list/PanelListSections.h"
+
+#include "list/PanelView.h"
+#include "list/PanelViewState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/QmlWindow.h"
+#include "tests/support/Text.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brx::sections_view_test {
+namespace {
+
+using test::q;
+using test::str;
+
+Loop viewCard(int i) {
+    Loop l;
+    l.id = QStringLiteral("v%1").arg(i);
+    l.kind = Loop::Kind::reply;
+    l.status = Loop::Status::open;
+    l.title = QStringLiteral("Item %1").arg(i);
+    l.counterpart = QStringLiteral("Ana Lima");
+    return l;
+}
+
+// The first item under `from` with the object name, depth first.
+QQuickItem* named(QQuickItem* from, const QString& name) {
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name && from->isVisible())
+        return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = named(child, name))
+            return found;
+    return nullptr;
+}
+
+void clickItem(QQuickWindow* window, QQuickItem* item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+class PanelListSectionsView : public ::testing::Test {
+  protected:
+    PanelListSectionsView() {
+        QObject::connect(&window.engine, &QQmlEngine::warnings,
+                         [this](const QList<QQmlError>& w) { warnings += w; });
+        std::vector<Loop> loops;
+        for (int i = 0; i < 3; ++i)
+            loops.push_back(viewCard(i));
+        Loop team = viewCard(9);
+        team.gmail = GmailRef{};
+        team.gmail->teamInbox = q("support@firm.example");
+        loops.push_back(team);
+        model.core().setLoops(loops);
+        Preferences prefs = model.core().prefs();
+        prefs.glassSea = false;
+        model.core().setPrefs(prefs);
+        model.markPlanStarted();
+        state.inWindow = true;
+        sections = std::make_unique<PanelListSectionsModel>(model, state);
+        follow();
+    }
+    ~PanelListSectionsView() override {
+        for (const QQmlError& w : warnings)
+            ADD_FAILURE() << str(w.toString());
+    }
+    void follow() {
+        sections->setInputs(list::computeListInputs(model, state));
+        QCoreApplication::processEvents();
+    }
+    void show() {
+        ASSERT_TRUE(window.window) << window.error;
+        window.window->setProperty("sections", QVariant::fromValue(sections.get()));
+        QCoreApplication::processEvents();
+    }
+    QQuickItem* find(const char* name) const { return named(window.window->contentItem(), q(name)); }
+
+    AppModel model;
+    PanelViewState state;
+    std::unique_ptr<PanelListSectionsModel> sections;
+    test::QmlWindow window{R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    property var sections: null
+    PanelListSections { width: 400; sections: win.sections }
+})"};
+    QList<QQmlError> warnings;
+};
+
+TEST_F(PanelListSectionsView, TheHeadRowsButtonsAndTheTeamInboxHeadingAct) {
+    show();
+    QQuickItem* deck = find("partButton:goThrough");
+    ASSERT_TRUE(deck) << sections->rowCount() << " parts, " << model.needsYou().size() << " need the user, first "
+                      << str(sections->data(sections->index(0), PanelListSectionsModel::KeyRole).toString())
+                      << " buttons "
+                      << sections->data(sections->index(0), PanelListSectionsModel::ButtonsRole).toList().size();
+    clickItem(window.window, deck);
+    ASSERT_TRUE(model.list().deck().has_value());
+
+    QQuickItem* team = find("teamInboxToggle");
+    ASSERT_TRUE(team);
+    clickItem(window.window, team);
+    EXPECT_TRUE(model.list().teamInboxOpen());
+
+    QQuickItem* more = find("partMenu");
+    ASSERT_TRUE(more);
+    QObject* popup = qvariant_cast<QObject*>(more->property("popup"));
+    ASSERT_TRUE(popup);
+    clickItem(window.window, more);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    QTest::keyClick(window.window, Qt::Key_Down);
+    QTest::keyClick(window.window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.needsYou().empty(); }));
+}
+
+} // namespace
+} // namespace brx::sections_view_test
