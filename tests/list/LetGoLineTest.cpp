@@ -1,16 +1,16 @@
 #include "list/LetGoLine.h"
 
+#include "tests/list/QuietLineWindow.h"
+
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,46 +111,17 @@ TEST_F(LetGoWorld, WaitingAgainOnTheLastRemovesTheLine) {
     EXPECT_FALSE(line.shown());
 }
 
-// The visible item under `under` of the class named `kind` whose `key`
-// property reads `value`.
-QQuickItem* letGoItem(QQuickItem* under, const char* kind, const char* key, const QString& value) {
-    for (QQuickItem* item : under->childItems()) {
-        if (item->inherits(kind) && item->property(key).toString() == value && item->isVisible())
-            return item;
-        if (QQuickItem* found = letGoItem(item, kind, key, value))
-            return found;
-    }
-    return nullptr;
-}
-
 TEST_F(LetGoWorld, TheLinesMenuWaitsAgainAndItsCrossHidesIt) {
     model.core().setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoQuiet)});
-    test::QmlWindow w(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    width: 420; height: 260; visible: true
-    property var line: null
-    property Item view: view
-    LetGoLine { id: view; x: 10; y: 10; width: 400; line: win.line }
-})");
-    ASSERT_TRUE(w.window) << w.error;
-    w.window->setProperty("line", QVariant::fromValue(&line));
-    QQuickItem* view = w.item("view");
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
-
-    QMetaObject::invokeMethod(view, "openMenu");
-    const QString title = QStringLiteral("Ana Lima: ") + model.core().loops()[0].displayTitle();
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (row = letGoItem(w.window->contentItem(), "QQuickMenuItem", "text", title)) != nullptr; }, 2000));
+    test::QuietLineWindow w("LetGoLine", &line);
+    ASSERT_TRUE(w.view) << w.window->error;
+    QQuickItem* row = w.openMenuAt(QStringLiteral("Ana Lima: ") + model.core().loops()[0].displayTitle());
+    ASSERT_TRUE(row);
     QMetaObject::invokeMethod(row, "triggered");
     EXPECT_EQ(model.core().loops()[0].status, Loop::Status::open);
     EXPECT_EQ(line.entries().size(), 1);
 
-    QQuickItem* cross = letGoItem(view, "QQuickAbstractButton", "help", QStringLiteral("Got it: hide this note"));
+    QQuickItem* cross = test::shownItem(w.view, "QQuickAbstractButton", "help", QStringLiteral("Got it: hide this note"));
     ASSERT_TRUE(cross);
     QMetaObject::invokeMethod(cross, "clicked");
     EXPECT_FALSE(line.shown());

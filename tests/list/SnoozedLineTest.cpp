@@ -1,19 +1,19 @@
 #include "list/SnoozedLine.h"
 
+#include "tests/list/QuietLineWindow.h"
+
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
-#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
 #include <QLocale>
 #include <QQuickItem>
-#include <QTest>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -121,51 +121,16 @@ TEST_F(SnoozedWorld, ACardWhoseTimeCameLeavesTheLine) {
     EXPECT_FALSE(line.shown());
 }
 
-// The menu's items of the window whose text is `title`, wherever the
-// menu's popup put them.
-QQuickItem* snoozedMenuItem(QQuickItem* under, const QString& title) {
-    for (QQuickItem* item : under->childItems()) {
-        if (QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("MenuItem")) &&
-            item->property("text").toString() == title && item->isVisible())
-            return item;
-        if (QQuickItem* found = snoozedMenuItem(item, title))
-            return found;
-    }
-    return nullptr;
-}
-
 TEST_F(SnoozedWorld, ChoosingAMenuRowOnTheLineBringsTheCardBack) {
     AppModel model{test::modelEnv()};
     test::setNow(model, snoozedAt(10, 0));
     Loop card = snoozedCard("a", snoozedAt(16, 30), "R&D Team");
     model.core().setLoops({card});
     SnoozedLineModel line(model);
-    test::QmlWindow w(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    width: 420; height: 260; visible: true
-    property var line: null
-    property Item view: view
-    SnoozedLine { id: view; x: 10; y: 10; width: 400; line: win.line }
-})");
-    ASSERT_TRUE(w.window) << w.error;
-    w.window->setProperty("line", QVariant::fromValue(&line));
-    QQuickItem* view = w.item("view");
-    ASSERT_TRUE(view);
-    // It fades in as it is given cards.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
-    QMetaObject::invokeMethod(view, "openMenu");
-    QQuickItem* row = nullptr;
-    for (int turn = 0; turn < 20 && !row; ++turn) {
-        QTest::qWait(10);
-        row = snoozedMenuItem(w.window->contentItem(), QStringLiteral("R&&D Team: ") + card.displayTitle());
-    }
+    test::QuietLineWindow w("SnoozedLine", &line);
+    ASSERT_TRUE(w.view) << w.window->error;
+    QQuickItem* row = w.openMenuAt(QStringLiteral("R&&D Team: ") + card.displayTitle());
     ASSERT_TRUE(row) << "the menu shows the card, its & doubled for the menu";
-    auto* menu = row->property("menu").value<QObject*>();
-    ASSERT_TRUE(menu);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
     // Chosen as a press chooses it.
     QMetaObject::invokeMethod(row, "triggered");
     EXPECT_EQ(model.core().focusedLoopID(), std::optional<QString>(q("a")));
