@@ -1,6 +1,8 @@
 // The gallery's pictures of the list panel's quiet lines (the follow-ups let
 // go and the cards set aside for later, each with its menu open) and of the
-// header's window button, at rest and under the pointer, by day and by night.
+// header's window button, at rest and under the pointer, by day and by night;
+// and the panel's surfaces (the list's pane, the bottom card inside it and
+// alone, a page card) in the glass look and the plain one.
 
 #include "app/KitGallery.h"
 
@@ -74,6 +76,71 @@ QString lineQml(const char* type) {
     return galleryQml(QString::fromLatin1(kLineQml).arg(QString::fromLatin1(type)).toUtf8().constData());
 }
 
+const char* kSurfacesQml = R"(Item {
+    id: root
+    width: 488; height: 258
+    property bool glass
+    property date moment
+    component Words: Text {
+        textFormat: Text.PlainText
+        color: Paper.ink
+        font.pointSize: Theme.bodySize * Theme.pointScale
+    }
+    // Glass floats over the sky; the plain look sits on the panel's paper.
+    Rectangle { anchors.fill: parent; color: Paper.panelOpaqueSurface; visible: !root.glass }
+    SkyGradient { anchors.fill: parent; visible: root.glass; sky: SkyColors { moment: root.moment } }
+    Row {
+        x: 12; y: 10
+        spacing: 16
+        ListPane {
+            width: 240; height: 236
+            on: root.glass
+            Item {
+                anchors.fill: parent
+                Column {
+                    x: 12; y: 12
+                    spacing: 10
+                    Words { text: "Dana Whitfield · Budget" }
+                    Words { text: "Bo Lind · Invoice 2291" }
+                    Words { text: "Ana Souza · Offsite dates" }
+                }
+                BottomCard {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    inPane: true
+                    glassSea: root.glass
+                    Words { width: parent.width; topPadding: 11; bottomPadding: 11; leftPadding: 12; text: "Clear until 2 PM" }
+                }
+            }
+        }
+        Column {
+            spacing: 16
+            BottomCard {
+                width: 208
+                glassSea: root.glass
+                Words { width: parent.width; topPadding: 11; bottomPadding: 11; leftPadding: 12; text: "Footer, alone" }
+            }
+            PageCard {
+                width: 208; height: 150
+                glassSea: root.glass
+                Item {
+                    anchors.fill: parent
+                    Words { anchors.centerIn: parent; text: "People"; font.weight: Font.DemiBold }
+                }
+            }
+        }
+    }
+})";
+
+ComponentCase surfacesCase(const char* state, bool glass) {
+    return {QStringLiteral("PanelSurfaces"), QString::fromLatin1(state), {},
+            [glass](QObject&) {
+                return QVariantMap{{QStringLiteral("glass"), glass},
+                                   {QStringLiteral("moment"), QDateTime(QDate(2026, 6, 10), QTime(16, 0))}};
+            }, QSize(520, 290),
+            galleryQml(kSurfacesQml)};
+}
+
 const GalleryCases panelLinesCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back({QStringLiteral("LetGoLine"), QStringLiteral("open"), {},
@@ -144,6 +211,8 @@ const GalleryCases panelLinesCases{[] {
         }
     }
 })")});
+    cases.push_back(surfacesCase("glass", true));
+    cases.push_back(surfacesCase("plain", false));
     return cases;
 }};
 

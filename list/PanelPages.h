@@ -108,10 +108,8 @@ class PanelPagesModel : public QObject {
     // The title the page's place shows while its own view is still to come.
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
-    // The page card of the glass-sea look, in points.
+    // The page card of the glass-sea look (list/PanelSurfaces.h).
     Q_PROPERTY(bool cardLook READ cardLook NOTIFY changed)
-    Q_PROPERTY(double pageCardRadius READ pageCardRadius CONSTANT)
-    Q_PROPERTY(double pageCardPadding READ pageCardPadding CONSTANT)
     // How far a page moves as it comes in, and the height of a page's place.
     Q_PROPERTY(double enterShift READ enterShift CONSTANT)
     Q_PROPERTY(double placeholderHeight READ placeholderHeight CONSTANT)
@@ -130,8 +128,6 @@ class PanelPagesModel : public QObject {
     QString pageTitle() const;
     bool glassSea() const { return glassSea_; }
     bool cardLook() const { return choice_.pageCard && glassSea_; }
-    double pageCardRadius() const { return 16; }
-    double pageCardPadding() const { return 8; }
     double enterShift() const { return 16; }
     double placeholderHeight() const { return 160; }
     ShortcutsSheet* shortcuts() { return &sheet_; }

@@ -1,6 +1,7 @@
 #include "shell/MenuBarLabel.h"
 
 #include "shared/BrandMark.h"
+#include "ui/MenuTitles.h"
 
 #include <QFont>
 #include <QPainter>
@@ -73,9 +74,9 @@ QString shell::pillToolTip(const Pill& pill) {
 }
 
 QString shell::pillMenuLine(const Pill& pill) {
-    QString text = pillLabelText(pill);
+    const QString text = pillLabelText(pill);
     if (text.isEmpty()) return QStringLiteral("Brenvix");
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return menuTitle(text);
 }
 
 shell::PillPicture shell::pillPicture(const Pill& pill) {

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The quiet line of the follow-ups let go without the user: the summary
@@ -21,33 +19,22 @@ Item {
     Accessible.role: Accessible.Grouping
 
     // Opens the menu of the follow-ups let go.
-    function openMenu() { menu.openUnder(review, PopUpMenus.Left) }
+    function openMenu() { review.openMenu() }
 
     Row {
         id: row
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: root.line ? root.line.spacing : 0
 
-        T.AbstractButton {
+        QuietLineButton {
             id: review
             anchors.verticalCenter: parent.verticalCenter
-            hoverEnabled: true
-            implicitWidth: label.implicitWidth
-            implicitHeight: label.implicitHeight + 6
-            Accessible.name: root.line ? root.line.summary : ""
-            C.ToolTip.visible: hovered
-            C.ToolTip.text: root.line ? root.line.help : ""
-            C.ToolTip.delay: 500
-            contentItem: Text {
-                id: label
-                text: root.line ? Kit.glyph(root.line.symbol) + "  " + root.line.summary : ""
-                textFormat: Text.PlainText
-                verticalAlignment: Text.AlignVCenter
-                color: Theme.inkSecondary
-                opacity: review.hovered ? 0.8 : 1
-                font.pointSize: Theme.captionSize * Theme.pointScale
-            }
-            onClicked: root.openMenu()
+            symbol: root.line ? root.line.symbol : ""
+            summary: root.line ? root.line.summary : ""
+            help: root.line ? root.line.help : ""
+            menuWidth: root.line ? root.line.menuWidth : 320
+            choices: root.line === null ? [] : [{ header: root.line.menuHeader }].concat(
+                root.line.entries.map(e => ({ title: e.title, help: e.help, run: () => root.line.waitAgain(e.id) })))
         }
 
         IconButton {
@@ -57,14 +44,5 @@ Item {
             scale: root.line ? root.line.dismissScale : 1
             onClicked: root.line.dismiss()
         }
-    }
-
-    PopUpMenu {
-        id: menu
-        width: root.line ? root.line.menuWidth : implicitWidth
-        // A menu of a line leaves the panel as it is behind it.
-        dim: false
-        choices: root.line === null ? [] : [{ header: root.line.menuHeader }].concat(
-            root.line.entries.map(e => ({ title: e.title, help: e.help, run: () => root.line.waitAgain(e.id) })))
     }
 }

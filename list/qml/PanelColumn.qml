@@ -3,54 +3,71 @@ import Brenvix
 
 // The list column of the panel, four members top to bottom with no spacing:
 // the main area, the notices strip, the plan ask bar when it applies, and
-// the bottom card (panel.columnMembers names them).
+// the bottom card (panel.columnMembers names them); the whole a pane of its
+// own in two glass panes.
 Item {
     id: root
     required property PanelViewModel panel
 
-    // The main area: a page over the list, or the list area with the
-    // list's parts.
-    PanelMainArea {
-        id: mainArea
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: root.height - notices.height - askBar.height - bottomCard.height
-        pages: root.panel.pages
-        area: root.panel.area
+    ListPane {
+        anchors.fill: parent
+        on: root.panel.listPaneOn
 
-        PanelListSections {
-            width: parent ? parent.width : 0
-            sections: root.panel.sections
-            finalList: root.panel.finalList
+        Item {
+            id: members
+            anchors.fill: parent
+
+            // The main area: a page over the list, or the list area with the
+            // list's parts.
+            PanelMainArea {
+                id: mainArea
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: members.height - notices.height - askBar.height - bottomCard.height
+                pages: root.panel.pages
+                area: root.panel.area
+
+                PanelListSections {
+                    width: parent ? parent.width : 0
+                    sections: root.panel.sections
+                    finalList: root.panel.finalList
+                }
+            }
+
+            // The notices.
+            ListNotices {
+                id: notices
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: mainArea.bottom
+                notices: root.panel.notices
+            }
+
+            // The plan ask bar, when it applies. Still missing: the ask bar itself;
+            // until it comes it takes no room.
+            Item {
+                id: askBar
+                anchors.top: notices.bottom
+                width: parent.width
+                height: 0
+                visible: root.panel.planAskBar
+            }
+
+            // The bottom card, always the last member: the day column in two
+            // panes, a separator and the footer bar.
+            BottomCard {
+                id: bottomCard
+                anchors.top: askBar.bottom
+                width: parent.width
+                inPane: root.panel.listPaneOn
+                glassSea: root.panel.glassSea
+
+                PanelListBottom {
+                    width: parent.width
+                    panel: root.panel
+                }
+            }
         }
-    }
-
-    // The notices.
-    ListNotices {
-        id: notices
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: mainArea.bottom
-        notices: root.panel.notices
-    }
-
-    // The plan ask bar, when it applies. Still missing: the ask bar itself;
-    // until it comes it takes no room.
-    Item {
-        id: askBar
-        anchors.top: notices.bottom
-        width: parent.width
-        height: 0
-        visible: root.panel.planAskBar
-    }
-
-    // The bottom card, always the last member: the day column in two
-    // panes, a separator and the footer bar.
-    PanelListBottom {
-        id: bottomCard
-        anchors.top: askBar.bottom
-        width: parent.width
-        panel: root.panel
     }
 }

@@ -5,7 +5,8 @@ import Brenvix
 // drop-down (classic look) the button that opens the main window in its
 // top-trailing corner.
 // Still missing: the horizon header's sky, shells and still water; until
-// they come the header is its two lines of words.
+// they come the header is its two lines of words (and the window button,
+// not over a sky, keeps the colour that reads on the plain panel).
 Item {
     id: root
     required property PanelViewModel panel

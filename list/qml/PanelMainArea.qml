@@ -64,29 +64,23 @@ Item {
         width: parent.width
         height: root.area.fillsHeight ? parent.height : root.implicitHeight
         // The page card of the glass-sea look.
-        Rectangle {
+        PageCard {
             anchors.fill: parent
-            visible: root.pages.cardLook
-            radius: root.pages.pageCardRadius
-            color: Theme.cardFill
-            border.color: Theme.hairline
-        }
-        Loader {
-            id: page
-            readonly property real inset: root.pages.cardLook ? root.pages.pageCardPadding : 0
-            x: inset
-            y: inset
-            width: parent.width - 2 * inset
-            height: parent.height - 2 * inset
-            active: !root.showsList
-            sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage : placeholderPage
-            onLoaded: {
-                if (!root.settled)
-                    return
-                if (root.pages.transition === "trailing")
-                    enterFromTrailing.restart()
-                else
-                    enterFromTop.restart()
+            glassSea: root.pages.cardLook
+
+            Loader {
+                id: page
+                anchors.fill: parent
+                active: !root.showsList
+                sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage : placeholderPage
+                onLoaded: {
+                    if (!root.settled)
+                        return
+                    if (root.pages.transition === "trailing")
+                        enterFromTrailing.restart()
+                    else
+                        enterFromTop.restart()
+                }
             }
         }
         ParallelAnimation {

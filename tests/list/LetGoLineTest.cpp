@@ -1,5 +1,7 @@
 #include "list/LetGoLine.h"
 
+#include "tests/list/QuietLineWindow.h"
+
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "state/Preferences.h"
@@ -7,6 +9,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -106,6 +109,23 @@ TEST_F(LetGoWorld, WaitingAgainOnTheLastRemovesTheLine) {
     // An id no loop has changes nothing.
     line.waitAgain(q("gone"));
     EXPECT_FALSE(line.shown());
+}
+
+TEST_F(LetGoWorld, TheLinesMenuWaitsAgainAndItsCrossHidesIt) {
+    model.core().setLoops({letGoneFollowUp("a", kLetGoAutomated), letGoneFollowUp("b", kLetGoQuiet)});
+    test::QuietLineWindow w("LetGoLine", &line);
+    ASSERT_TRUE(w.view) << w.window->error;
+    QQuickItem* row = w.openMenuAt(QStringLiteral("Ana Lima: ") + model.core().loops()[0].displayTitle());
+    ASSERT_TRUE(row);
+    QMetaObject::invokeMethod(row, "triggered");
+    EXPECT_EQ(model.core().loops()[0].status, Loop::Status::open);
+    EXPECT_EQ(line.entries().size(), 1);
+
+    QQuickItem* cross = test::shownItem(w.view, "QQuickAbstractButton", "help", QStringLiteral("Got it: hide this note"));
+    ASSERT_TRUE(cross);
+    QMetaObject::invokeMethod(cross, "clicked");
+    EXPECT_FALSE(line.shown());
+    EXPECT_EQ(model.core().prefs().letGoSeenAt, kLetGoNow);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "list/SnoozedLine.h"
 
+#include "tests/list/QuietLineWindow.h"
+
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -11,6 +13,7 @@
 #include "tests/support/Text.h"
 
 #include <QLocale>
+#include <QQuickItem>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -115,6 +118,22 @@ TEST_F(SnoozedWorld, ACardWhoseTimeCameLeavesTheLine) {
     SnoozedLineModel line(model);
     ASSERT_TRUE(line.shown());
     test::setNow(model, snoozedAt(10, 31));
+    EXPECT_FALSE(line.shown());
+}
+
+TEST_F(SnoozedWorld, ChoosingAMenuRowOnTheLineBringsTheCardBack) {
+    AppModel model{test::modelEnv()};
+    test::setNow(model, snoozedAt(10, 0));
+    Loop card = snoozedCard("a", snoozedAt(16, 30), "R&D Team");
+    model.core().setLoops({card});
+    SnoozedLineModel line(model);
+    test::QuietLineWindow w("SnoozedLine", &line);
+    ASSERT_TRUE(w.view) << w.window->error;
+    QQuickItem* row = w.openMenuAt(QStringLiteral("R&&D Team: ") + card.displayTitle());
+    ASSERT_TRUE(row) << "the menu shows the card, its & doubled for the menu";
+    // Chosen as a press chooses it.
+    QMetaObject::invokeMethod(row, "triggered");
+    EXPECT_EQ(model.core().focusedLoopID(), std::optional<QString>(q("a")));
     EXPECT_FALSE(line.shown());
 }
 

@@ -1,0 +1,56 @@
+import QtQuick
+import Brenvix
+
+// The frame of one of the panel's parts, as its look says: the part on a
+// glass surface (a flat fill for now) with a shadow, or with a divider
+// across its top, and the padding around it; a look with none of these
+// leaves the part as it is. The part fills the frame less the padding.
+//   PanelSurfaceFrame { surface: PanelSurfaceLook.PageCard; glassSea: ...; Page { } }
+Item {
+    id: root
+
+    default property alias content: body.data
+    property alias surface: look.surface
+    property alias on: look.on
+    property alias inPane: look.inPane
+    property alias glassSea: look.glassSea
+
+    readonly property Item part: body.children.length > 0 ? body.children[0] : null
+    implicitWidth: (part ? part.implicitWidth : 0) + look.leadingPadding + look.trailingPadding
+    implicitHeight: (part ? part.implicitHeight : 0) + look.topPadding + look.bottomPadding
+
+    PanelSurfaceLook { id: look }
+    GlassLook {
+        id: glass
+        kind: look.glassKind
+    }
+
+    CardSurface {
+        visible: look.drawn
+        anchors.fill: body
+        anchors.margins: -margin
+        fill: glass.fill
+        radii: [look.radius]
+        shadow: look.shadow
+        shadowRadius: look.shadowRadius
+        shadowY: look.shadowY
+    }
+    Item {
+        id: body
+        x: look.leadingPadding
+        y: look.topPadding
+        width: root.width - look.leadingPadding - look.trailingPadding
+        height: root.height - look.topPadding - look.bottomPadding
+        // Still missing: the rounded clip of the glass shape; the part is
+        // cut at the square edge.
+        clip: look.drawn
+    }
+    Rectangle {
+        visible: look.topLine
+        x: body.x + look.lineInset
+        y: body.y
+        width: body.width - 2 * look.lineInset
+        height: look.lineHeight
+        color: Paper.rule
+    }
+}
