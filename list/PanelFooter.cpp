@@ -120,7 +120,9 @@ list::FooterTools list::footerTools(const FooterToolFacts& f) {
 
 std::vector<list::FooterShortcut> list::footerShortcuts(const FooterTools& tools, bool inWindow) {
     std::vector<FooterShortcut> keys;
-    if (tools.openWindow)
+    // Ctrl+O opens the main window from anywhere outside it: the compact
+    // list's "Open Brenvix" and the header's window button both carry it.
+    if (tools.openWindow || !inWindow)
         keys.push_back({footerOpenKey().sequence(), FooterKey::openWindow});
     if (tools.askKey && !inWindow)
         keys.push_back({footerAskKey().sequence(), FooterKey::ask});
@@ -337,7 +339,7 @@ void PanelFooterModel::toggleWindDown() { sending::toggleWindDown(model_); }
 void PanelFooterModel::shortcut(int key) {
     switch (static_cast<list::FooterKey>(key)) {
     case list::FooterKey::openWindow:
-        if (tools_.openWindow)
+        if (tools_.openWindow || !state_.inWindow)
             openMainWindow();
         break;
     case list::FooterKey::ask:

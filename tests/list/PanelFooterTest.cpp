@@ -149,7 +149,8 @@ TEST(PanelFooter, KeysOfTheBar) {
         return out;
     };
     EXPECT_EQ(keys(F{.compact = true}), (std::vector<K>{K::openWindow, K::settings}));
-    EXPECT_EQ(keys(F{}), (std::vector<K>{K::ask, K::history, K::settings}));
+    // The tray's plain list: Ctrl+O is the header's window button's.
+    EXPECT_EQ(keys(F{}), (std::vector<K>{K::openWindow, K::ask, K::history, K::settings}));
     // In the window the menu bar has Ctrl+K and Ctrl+,.
     EXPECT_EQ(keys(F{.inWindow = true}), (std::vector<K>{K::history}));
     EXPECT_EQ(keys(F{.glassSea = true, .glassTwoPane = true, .inWindow = true}), (std::vector<K>{}));
@@ -319,10 +320,9 @@ TEST_F(PanelFooterModelTest, AskAndHistoryToggles) {
     footer.toggleHistory();
     EXPECT_FALSE(list.historyOpen());
 
-    // A key whose tool is not there does nothing: Ctrl+O outside the
-    // compact list.
+    // Ctrl+O in the tray's plain list is the header's window button's.
     footer.shortcut(int(list::FooterKey::openWindow));
-    EXPECT_EQ(mainOpened, 0);
+    EXPECT_EQ(mainOpened, 1);
     EXPECT_EQ(footer.openWindowHelp(), "Open the Brenvix window (Ctrl+O)");
     footer.shortcut(int(list::FooterKey::settings));
     EXPECT_EQ(settingsOpened, 1);
