@@ -4,8 +4,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "people/LoopPerson.h"
-#include "foundation/Text.h"
+#include "model/records/Person.h"
 
 #include <algorithm>
 
@@ -13,17 +12,8 @@ namespace brx::people {
 
 namespace {
 
-// Still missing: the people book's own rule of which items belong to a
-// person. Until it exists: the item's person is the person, or, for a
-// company, the item's address is at the company's domain.
-bool belongsTo(const Loop& loop, const Person& person) {
-    const std::optional<Person> of = personOfLoop(loop);
-    if (!of)
-        return false;
-    if (of->key() == person.key())
-        return true;
-    return person.domain && of->email && of->email->endsWith(QLatin1Char('@') + lowercased(*person.domain));
-}
+// The card is with the person or company.
+bool belongsTo(const Loop& loop, const Person& person) { return person.matches(loop); }
 
 } // namespace
 
