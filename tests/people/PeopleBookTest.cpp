@@ -89,6 +89,43 @@ TEST_F(PeopleBookTest, PeopleWithSomethingOpen) {
     EXPECT_EQ(rowIds(people::peopleRows(model)), (std::vector<QString>{"ann@example.com", "cy@example.org", "name:eve"}));
 }
 
+// One person's counts: a review is never late, though it may be due today;
+// the first brought-up or set-aside loop is the earliest of both lists; the
+// logo comes from the first loop that has one, owed loops first.
+TEST_F(PeopleBookTest, AnEntryCountsEachWay) {
+    Loop late = withCounterpart("gmail:late", Loop::Kind::reply, "Ann", "ann@example.com");
+    late.askedBy = kNow - 2 * kDay;
+    late.rank = 0.2;
+    Loop review = withCounterpart("github:review", Loop::Kind::review, "Ann", "ann@example.com", Loop::Source::github);
+    review.rank = 0.9;
+    PromiseRef today;
+    today.dueDate = kNow + kHour;
+    review.promise = today;
+    Loop lateReview = withCounterpart("github:old", Loop::Kind::review, "Ann", "ann@example.com", Loop::Source::github);
+    PromiseRef past;
+    past.dueDate = kNow - 3 * kDay;
+    lateReview.promise = past;
+    Loop wait = withCounterpart("fu:1", Loop::Kind::followUp, "Ann", "ann@example.com");
+    Loop reminder = withCounterpart("reminder:1", Loop::Kind::reminder, "Ann", "ann@example.com");
+    reminder.receivedAt = kNow - 3 * kDay;
+    Loop aside = withCounterpart("slack:aside", Loop::Kind::reply, "Ann", "ann@example.com", Loop::Source::slack);
+    aside.snoozedUntil = kNow + kDay;
+    aside.receivedAt = kNow - 5 * kDay;
+    model.core().setLoops({late, review, lateReview, wait, reminder, aside});
+
+    const PeopleBook::Entry e = people::bookEntry(model, Person{"Ann", QStringLiteral("ann@example.com"), std::nullopt});
+    EXPECT_EQ(e.youOwe, 3);
+    EXPECT_EQ(e.late, 1);
+    EXPECT_EQ(e.dueToday, 1);
+    EXPECT_EQ(e.theyOwe, 1);
+    EXPECT_EQ(e.later, 2);
+    EXPECT_EQ(e.firstOwed->id, "github:review"); // due today, highest ranked
+    EXPECT_EQ(e.firstWaiting->id, "fu:1");
+    EXPECT_EQ(e.firstLater->id, "slack:aside");
+    EXPECT_EQ(e.logo, "LogoGitHub");
+    EXPECT_TRUE(e.logoInk);
+}
+
 // Rows: a company of two or more stands once at its most urgent person's
 // place; a single person at a company, the user's own domain and consumer
 // mail stay person rows.

@@ -224,6 +224,21 @@ TEST_F(PersonLedgerTest, WhereThingsStand) {
     EXPECT_EQ(people::ledger(model, kExample).whereThingsStand({}, std::nullopt, kNow, calendar),
               QStringList{"You're square with Example"});
 
+    // A wait that runs past twice their usual time, and how fast they answer.
+    Loop wait = withAnn("fu:1", Loop::Kind::followUp, 0.5, 3 * 24);
+    model.core().setLoops({wait});
+    Relationship quick;
+    quick.theyAnswered = 3;
+    quick.theirReplyTime = 2 * kHour;
+    EXPECT_EQ(people::ledger(model, kAnn).whereThingsStand({}, quick, kNow, calendar),
+              QStringList{"Waiting on Ann · 3 days, usually within a few hours"});
+    quick.theirReplyTime = 2 * kDay;
+    EXPECT_EQ(people::ledger(model, kAnn).whereThingsStand({}, quick, kNow, calendar),
+              QStringList{"Waiting on Ann"});
+    model.core().setLoops({});
+    EXPECT_EQ(people::ledger(model, kAnn).whereThingsStand({}, quick, kNow, calendar),
+              QStringList{"Answers you within a few days"});
+
     model.list().setActivity({entry("Ann Lee", 26)});
     EXPECT_EQ(people::ledger(model, kAnn).whereThingsStand({}, std::nullopt, kNow, calendar),
               QStringList{"You're square with Ann · last talked yesterday"});
