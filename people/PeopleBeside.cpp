@@ -5,6 +5,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
+#include "people/PeopleBook.h"
 
 #include <algorithm>
 
@@ -42,10 +43,16 @@ std::optional<Person> personBeside(AppModel& model) {
         return open;
     if (!model.list().peopleOpen())
         return std::nullopt;
-    const std::vector<PeopleBook::Entry>& entries = model.peopleEntries();
-    if (entries.empty())
+    // The first row of the book: a person, or a company's first person.
+    const std::vector<PeopleBook::Row> rows = peopleRows(model);
+    if (rows.empty())
         return std::nullopt;
-    return entries.front().person;
+    if (const auto* entry = std::get_if<PeopleBook::Entry>(&rows.front().value))
+        return entry->person;
+    const PeopleBook::Company& company = std::get<PeopleBook::Company>(rows.front().value);
+    if (company.people.empty())
+        return std::nullopt;
+    return company.people.front().person;
 }
 
 } // namespace brx::people

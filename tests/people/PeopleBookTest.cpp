@@ -1,7 +1,9 @@
 #include "people/PeopleBook.h"
+#include "people/PeopleBeside.h"
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ScopedLocale.h"
@@ -280,6 +282,19 @@ TEST_F(PeopleBookTest, EntriesAreKeptUntilTheLoopsChange) {
     reply.status = Loop::Status::done;
     model.core().setLoops({reply});
     EXPECT_TRUE(people::peopleRows(model).empty());
+}
+
+// Beside the glass view, while People is open, stands the first row's
+// person: for a company, its first person.
+TEST_F(PeopleBookTest, TheFirstRowStandsBeside) {
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    model.list().setPeopleOpen(true);
+    EXPECT_FALSE(people::personBeside(model));
+    Loop late = withCounterpart("gmail:bob", Loop::Kind::reply, "Bob", "bob@example.com");
+    late.askedBy = kNow - 2 * kDay;
+    model.core().setLoops({withCounterpart("gmail:al", Loop::Kind::reply, "Al", "al@gmail.com"),
+                           withCounterpart("gmail:cy", Loop::Kind::reply, "Cy", "cy@example.com"), late});
+    EXPECT_EQ(people::personBeside(model)->name, "Bob");
 }
 
 } // namespace
