@@ -11,7 +11,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "model/records/Moment.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "people/PersonLedger.h"
 #include "triage/WorkingAgent.h"
 
@@ -102,7 +102,7 @@ std::vector<PastEntry> pastEntries(const AppModel& model, const Loop& card, qsiz
     std::vector<PastEntry> lines;
     if (limit <= 0 || card.isFromCodingAgent())
         return lines;
-    const std::optional<Person> person = personOfLoop(card);
+    const std::optional<Person> person = card.person();
     if (!person)
         return lines;
     const people::PersonLedger ledger = people::ledger(model, *person);

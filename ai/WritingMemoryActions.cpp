@@ -13,7 +13,7 @@
 #include "model/Loop.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 
 namespace brx {
 
@@ -76,7 +76,7 @@ std::optional<TaskHandle> ai::rememberDraftEdit(AppModel& model, const Loop& car
     if (card.isDemo || !channel || !card.originalDraft || !card.draft ||
         trimmedText(*card.originalDraft) == trimmedText(*card.draft))
         return std::nullopt;
-    const std::optional<Person> person = personOfLoop(card);
+    const std::optional<Person> person = card.person();
     if (!person)
         return std::nullopt;
     DraftEdit edit{person->key(), *channel, *card.originalDraft, *card.draft, model.core().exactNow,

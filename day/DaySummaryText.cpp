@@ -2,7 +2,7 @@
 
 #include "model/DayTextFormat.h"
 #include "model/records/FirstName.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 
 #include "foundation/Text.h"
 
@@ -25,7 +25,7 @@ StretchSummary stretchSummary(const std::vector<Loop>& cards) {
         if (card.kind == LoopKind::handoff)
             name = card.counterpart;
         else if (card.kind != LoopKind::recap) {
-            if (const std::optional<QString> shown = personDisplayName(card, {}))
+            if (const std::optional<QString> shown = Person::displayName(card, {}))
                 name = firstName(*shown);
         }
         if (name && !name->isEmpty() && !names.contains(*name))

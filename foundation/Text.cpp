@@ -55,6 +55,12 @@ QString lowercased(QStringView s) {
     return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
 }
 
+QString keyFold(QStringView s) {
+    if (isAscii(s))
+        return lowercased(s);
+    return lowercased(canonicalText(s.toString()));
+}
+
 std::vector<QString> lowercasedArray(const std::set<QString>& texts) {
     std::vector<QString> out;
     out.reserve(texts.size());

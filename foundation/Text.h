@@ -70,6 +70,12 @@ constexpr int hexDigitValue(char32_t c) {
 // Full Unicode lowercase and uppercase mappings.
 QString lowercased(QStringView s);
 QString uppercased(QStringView s);
+// The one fold of every text that serves as a key or is compared with one
+// (person keys, stored priority people, chat scopes, the palette's names):
+// NFC first, then the full lowercasing of the root locale, so that "ΣΣ"
+// folds to "σς", "İ" to "i̇", "ß" stays and a decomposed "é" equals the
+// composed one. Nothing that makes or compares keys lowercases otherwise.
+QString keyFold(QStringView s);
 // Each member lowercased, in the set's order; members that differ only in
 // letter case give equal entries.
 std::vector<QString> lowercasedArray(const std::set<QString>& texts);

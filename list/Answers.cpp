@@ -12,12 +12,11 @@
 #include "model/ListState.h"
 #include "list/PersonStanding.h"
 #include "model/records/Relationship.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 
 #include "foundation/Text.h"
 #include "model/records/FirstName.h"
 #include "model/EmailAddress.h"
-#include "model/records/Person.h"
 #include "triage/Learn.h"
 
 #include <QStringList>
@@ -25,7 +24,7 @@
 namespace brx {
 namespace {
 
-std::optional<Person> personOf(const Loop& loop) { return personOfLoop(loop); }
+std::optional<Person> personOf(const Loop& loop) { return loop.person(); }
 
 // The name a person is called by in sentences: a company's whole name, else
 // the first name (with the address as fallback).

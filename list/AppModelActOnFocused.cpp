@@ -10,7 +10,6 @@
 #include "agents/AgentAsks.h"
 #include "agents/Handoff.h"
 #include "ai/Drafting.h"
-#include "model/records/FirstName.h"
 #include "list/Answers.h"
 #include "list/Focus.h"
 #include "model/LookFirst.h"
@@ -62,7 +61,7 @@ void AppModel::actOnFocused(bool confirmed, std::optional<Loop> loop, QString ti
     if (isOpen) {
         if (const auto note = day().handOffNotes().find(item.id); note != day().handOffNotes().end()) {
             const Person& person = note->second.person;
-            const QString name = person.domain ? person.name : firstName(person.name, person.email.value_or(QString()));
+            const QString name = person.firstName();
             list::focusLoop(*this, item.id);
             core().setToast(Toast::plain(QStringLiteral("Press Send to ") + name +
                                              QStringLiteral(" to hand it on, or Back to reply"),

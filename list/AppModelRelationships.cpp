@@ -2,7 +2,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 
 namespace brx {
 
@@ -26,7 +26,7 @@ TextMap<Relationship> AppModel::relationshipsFromInteractions(const std::vector<
 void AppModel::recordInteractionOutcome(const Loop& loop, Interaction::Outcome outcome) {
     if (loop.isDemo)
         return;
-    const std::optional<Person> person = personOfLoop(loop);
+    const std::optional<Person> person = loop.person();
     if (!person)
         return;
     std::vector<Interaction> list = this->list().interactions();

@@ -15,7 +15,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/TickGate.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "sending/HandOffs.h"
 #include "sending/OpenInSource.h"
 #include "trackers/FixCards.h"
@@ -93,7 +93,7 @@ CardExtra sourceExtra(AppModel& model, const Loop& loop, bool reply) {
 }
 
 std::optional<CardExtra> fewerFromExtra(AppModel& model, const Loop& loop) {
-    const std::optional<Person> person = personOfLoop(loop);
+    const std::optional<Person> person = loop.person();
     if (!person || !triage::offersLessFrom(model, *person))
         return std::nullopt;
     const QString key = person->key();
@@ -108,7 +108,7 @@ std::optional<CardExtra> fewerFromExtra(AppModel& model, const Loop& loop) {
 }
 
 std::optional<CardExtra> neverFromExtra(AppModel& model, const Loop& loop) {
-    const std::optional<Person> person = personOfLoop(loop);
+    const std::optional<Person> person = loop.person();
     if (!person || !person->email || person->email->isEmpty() || !triage::offersLessFrom(model, *person))
         return std::nullopt;
     const QString address = *person->email;

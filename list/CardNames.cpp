@@ -5,7 +5,7 @@
 #include "model/records/RecipientName.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "sending/ReplyRecipients.h"
 
 namespace brx {
@@ -13,7 +13,7 @@ namespace brx {
 QString shownCounterpart(const Loop& loop, const TextMap<QString>& namesByAddress) {
     if (loop.promiseForMe() || !loop.counterpart.contains(QLatin1Char('@')))
         return loop.counterpart;
-    return personDisplayName(loop, namesByAddress).value_or(loop.counterpart);
+    return Person::displayName(loop, namesByAddress).value_or(loop.counterpart);
 }
 
 QString cardFirstName(const Loop& loop, const AppModel& model) {

@@ -18,7 +18,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "sending/HandOffs.h"
 #include "sending/LaterChoices.h"
 #include "slack/BroadcastNote.h"
@@ -157,7 +157,7 @@ std::vector<PanelTouch> handOffTouches(const AppModel& model, const Loop& card, 
     if (!(note != notes.end() && note->second.slack))
         touches.push_back(T::handOffInGmail);
     touches.push_back(T::backToReply);
-    if (personOfLoop(card))
+    if (card.person())
         touches.push_back(T::everythingWith);
     if (openInPlace(card))
         touches.push_back(T::openOriginal);
@@ -191,7 +191,7 @@ std::vector<PanelTouch> panelTouches(const AppModel& model, const Loop& card, co
     if (model.day().handOffNotes().contains(card.id))
         return handOffTouches(model, card, setting);
 
-    if (personOfLoop(card))
+    if (card.person())
         touches.push_back(T::everythingWith);
     if (openInPlace(card))
         touches.push_back(T::openOriginal);

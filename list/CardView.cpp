@@ -20,7 +20,7 @@
 #include "model/ListState.h"
 #include "model/LoopAsk.h"
 #include "model/SourcesState.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "sending/OpenInSource.h"
 #include "sending/PutOff.h"
@@ -333,15 +333,15 @@ bool LoopCardView::logoInk() const {
 
 double LoopCardView::nameSize() const { return context_.finalList && !nameIsButton() ? 14 : 12.5; }
 
-bool LoopCardView::nameIsButton() const { return loop_ && context_.isFocused && personOfLoop(*loop_); }
+bool LoopCardView::nameIsButton() const { return loop_ && context_.isFocused && loop_->person(); }
 
 QString LoopCardView::nameHelp() const {
-    const std::optional<Person> person = loop_ ? personOfLoop(*loop_) : std::nullopt;
+    const std::optional<Person> person = loop_ ? loop_->person() : std::nullopt;
     return person ? QStringLiteral("Everything with ") + list::cardText(list::personWord(*person), 200) : QString();
 }
 
 QString LoopCardView::nameHint() const {
-    const std::optional<Person> person = loop_ ? personOfLoop(*loop_) : std::nullopt;
+    const std::optional<Person> person = loop_ ? loop_->person() : std::nullopt;
     return person ? QStringLiteral("Shows everything between you and ") + list::cardText(list::personWord(*person), 200)
                   : QString();
 }
@@ -462,7 +462,7 @@ void LoopCardView::rest(const QString& action) {
 }
 
 void LoopCardView::openPerson() {
-    const std::optional<Person> person = loop_ && context_.isFocused ? personOfLoop(*loop_) : std::nullopt;
+    const std::optional<Person> person = loop_ && context_.isFocused ? loop_->person() : std::nullopt;
     if (!person)
         return;
     chooseMotion();

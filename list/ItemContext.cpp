@@ -16,7 +16,6 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
-#include "people/LoopPerson.h"
 #include "people/PersonLedger.h"
 #include "sending/OpenInSource.h"
 #include "triage/DueChip.h"
@@ -113,7 +112,7 @@ std::optional<ItemSource> messageItemSource(const AppModel& model, const Loop& i
     if (item.kind == Loop::Kind::followUp)
         source.title = QStringLiteral("You");
     else
-        source.title = personDisplayName(item, model.namesByAddress()).value_or(item.counterpart);
+        source.title = Person::displayName(item, model.namesByAddress()).value_or(item.counterpart);
     const std::optional<QString> openIn = openInPlace(item);
     QString place;
     if (item.slack && item.slack->place.startsWith(u'#'))
@@ -279,7 +278,7 @@ std::vector<EarlierExchange> earlierExchanges(const std::vector<Loop>& items,
 
 std::vector<EarlierExchange> earlierExchanges(const AppModel& model, const Loop& item, qsizetype limit) {
     if (isCodingAgent(item.source)) return {};
-    const std::optional<Person> person = personOfLoop(item);
+    const std::optional<Person> person = item.person();
     if (!person) return {};
     return earlierExchanges(openItemsWithPerson(model, *person), recentWithPerson(model, *person), item.id,
                             model.core().exactNow, limit,
@@ -288,7 +287,7 @@ std::vector<EarlierExchange> earlierExchanges(const AppModel& model, const Loop&
 
 qsizetype otherOpenCount(const AppModel& model, const Loop& item) {
     if (isCodingAgent(item.source)) return 0;
-    const std::optional<Person> person = personOfLoop(item);
+    const std::optional<Person> person = item.person();
     if (!person) return 0;
     return qsizetype(itemsBefore(openItemsWithPerson(model, *person), item.id, model.core().exactNow).size());
 }

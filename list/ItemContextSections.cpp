@@ -11,7 +11,7 @@
 #include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "windows/ItemBody.h"
 
 #include <QVariantMap>
@@ -92,7 +92,7 @@ std::vector<ContextSection> contextSections(const AppModel& model, const Loop& c
 }
 
 QString contextName(const Loop& card) {
-    const std::optional<Person> person = personOfLoop(card);
+    const std::optional<Person> person = card.person();
     if (!person)
         return {};
     return firstName(person->name, person->email.value_or(QString()));

@@ -9,7 +9,7 @@
 #include "model/EmailAddress.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "sending/LaterChoices.h"
 
 namespace brx {
@@ -27,7 +27,7 @@ bool finishes(const SimpleAction& action) {
 ItemMenu ItemMenu::build(const Loop& loop, const AppModel& model) {
     ItemMenu menu;
     menu.source = list::openInPlace(loop);
-    if (const std::optional<Person> p = personOfLoop(loop))
+    if (const std::optional<Person> p = loop.person())
         menu.person = p->domain ? p->name : firstName(p->name, p->email.value_or(QString()));
     if (loop.status != Loop::Status::open)
         return menu;
@@ -75,7 +75,7 @@ QString toastSpokenText(const Toast& toast, AppModel& model) {
     for (const Loop& l : model.listLoops()) {
         if (l.id != *focused)
             continue;
-        return text + QStringLiteral(". Next: ") + personDisplayName(l, model.namesByAddress()).value_or(l.counterpart) +
+        return text + QStringLiteral(". Next: ") + Person::displayName(l, model.namesByAddress()).value_or(l.counterpart) +
                QStringLiteral(", ") + l.displayTitle();
     }
     return text;

@@ -11,7 +11,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "platform/LinkOpener.h"
 
@@ -117,7 +117,7 @@ void ItemPageView::refresh() {
     if (!gist.isEmpty())
         sentence_.append(QVariantMap{{QStringLiteral("text"), list::cardText(gist, 2000)},
                                      {QStringLiteral("strong"), false}});
-    person_ = personOfLoop(*loop);
+    person_ = loop->person();
     personRow_ = person_ ? list::personRowText(*person_, list::relationshipWith(model_, *person_), prefs.gamePlan,
                                                prefs.classicLook)
                          : list::PersonRowText{};

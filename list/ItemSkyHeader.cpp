@@ -12,7 +12,6 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "model/records/Person.h"
-#include "people/LoopPerson.h"
 #include "ui/Appearance.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
@@ -65,11 +64,11 @@ SkyHeaderColors skyHeaderColors(bool glassSea, const Paper::Look& look, SkyPhase
 QString skyHeaderName(const Loop& loop, const TextMap<QString>& namesByAddress) {
     if (loop.promiseForMe())
         return QStringLiteral("You");
-    return personDisplayName(loop, namesByAddress).value_or(loop.counterpart);
+    return Person::displayName(loop, namesByAddress).value_or(loop.counterpart);
 }
 
 QString skyHeaderFirstName(const Loop& loop, const TextMap<QString>& namesByAddress) {
-    const std::optional<QString> name = personDisplayName(loop, namesByAddress);
+    const std::optional<QString> name = Person::displayName(loop, namesByAddress);
     return name ? firstName(*name) : QStringLiteral("them");
 }
 
@@ -82,7 +81,7 @@ std::optional<QString> secondaryWords(const AppModel& model, const Loop& loop) {
     }
     if (loop.promiseForMe() || loop.kind == Loop::Kind::recap)
         return std::nullopt;
-    return companyWord(loop.counterpartEmail);
+    return companyLabel(loop.counterpartEmail);
 }
 
 QString shortWhenWords(const QString& when) {
@@ -111,7 +110,7 @@ SkyHeaderFace skyHeaderFace(const AppModel& model, const Loop& loop, bool glassS
         face.symbol = QStringLiteral("calendar");
     } else {
         face.name = loop.promiseForMe() ? model.core().prefs().firstName
-                                        : personDisplayName(loop, model.namesByAddress()).value_or(loop.counterpart);
+                                        : Person::displayName(loop, model.namesByAddress()).value_or(loop.counterpart);
         if (loop.photo)
             face.photo = loop.photo->text;
     }
@@ -257,7 +256,7 @@ void ItemSkyHeaderView::refresh() {
         t.when = list::whenLine(model, *loop);
         t.shortWhen = list::shortWhenWords(t.when);
         t.firstName = list::skyHeaderFirstName(*loop, names);
-        t.hasPerson = personOfLoop(*loop).has_value();
+        t.hasPerson = loop->person().has_value();
 
         next.nameTip = loop->counterpartEmail && !loop->counterpartEmail->isEmpty() ? *loop->counterpartEmail : t.name;
         next.placeTip = list::touchHelp(model, PanelTouch(PanelTouch::Case::openOriginal), *loop);

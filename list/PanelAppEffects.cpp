@@ -21,7 +21,7 @@
 #include "model/records/GmailCompose.h"
 #include "model/Loop.h"
 #include "model/records/FirstName.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "platform/Clipboard.h"
 #include "platform/LinkOpener.h"
@@ -84,7 +84,7 @@ class AppPanelEffects final : public PanelEffects {
         const Loop* card = model_.findLoop(id);
         if (!card)
             return;
-        if (const std::optional<Person> person = personOfLoop(*card))
+        if (const std::optional<Person> person = card->person())
             sending::acceptFewerFrom(model_, person->key(), firstName(person->name, person->email.value_or(QString())));
     }
     void openActivityThread(const QUuid& entry) override { list::openActivityOriginal(model_, entry); }

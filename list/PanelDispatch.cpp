@@ -6,7 +6,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -183,7 +183,7 @@ void PanelDispatcher::handle(const PanelTouch& touch, const QString& loopID) {
     case C::reachAll: effects_.setReplyReach(id, false); return;
     case C::reachOnly: effects_.setReplyReach(id, true); return;
     case C::everythingWith:
-        if (const std::optional<Person> person = personOfLoop(card))
+        if (const std::optional<Person> person = card.person())
             effects_.openPerson(*person);
         return;
     case C::openOriginal: effects_.openInSource(id); return;

@@ -22,7 +22,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/KnownAddressChoice.h"
 #include "model/records/RecipientName.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "sending/HandOffs.h"
 #include "sending/RecipientLines.h"
 #include "sending/ReplyRecipients.h"
@@ -56,7 +56,7 @@ QString counterpartFirstName(const Loop& card) {
 
 // The first name of the counterpart as the people book knows them.
 QString knownFirstName(const AppModel& model, const Loop& card) {
-    return firstName(personDisplayName(card, *model.namesByAddressTable()).value_or(card.counterpart));
+    return firstName(Person::displayName(card, *model.namesByAddressTable()).value_or(card.counterpart));
 }
 
 QString sourceName(const Loop& card) {
@@ -197,7 +197,7 @@ QString reachAllHelp(const AppModel& model, const Loop& card) {
 }
 
 QString everythingWithHelp(const AppModel& model, const Loop& card) {
-    const std::optional<QString> shown = personDisplayName(card, *model.namesByAddressTable());
+    const std::optional<QString> shown = Person::displayName(card, *model.namesByAddressTable());
     const QString name = shown ? firstName(*shown) : QString();
     return QStringLiteral("Where things stand with ") + (name.isEmpty() ? QStringLiteral("them") : name) +
            QStringLiteral(

@@ -60,7 +60,7 @@ void addFrom(PanelRecipientsState& s, const Loop& loop, const AppModel& model) {
 // there is none) and their company word, else the address.
 QString knownLabel(const KnownAddressChoice& choice) {
     return firstName(choice.name, choice.knownAddress) + QStringLiteral(" at ") +
-           companyWord(choice.knownAddress).value_or(choice.knownAddress);
+           companyLabel(choice.knownAddress).value_or(choice.knownAddress);
 }
 
 } // namespace

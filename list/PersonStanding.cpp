@@ -7,18 +7,18 @@
 #include "model/records/Interaction.h"
 #include "model/records/NeedsYou.h"
 #include "model/ListState.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 
 #include <QHash>
 
 namespace brx {
 
 TextList list::matchingKeys(const Person& person, const TextList& keys) {
-    const QString key = lowercased(person.key());
-    const QString byName = QStringLiteral("name:") + lowercased(person.name);
+    const QString key = keyFold(person.key());
+    const QString byName = QStringLiteral("name:") + keyFold(person.name);
     TextList found;
     for (const QString& k : keys) {
-        const QString entry = lowercased(trimmedText(k));
+        const QString entry = keyFold(trimmedText(k));
         if (textEquals(entry, key) || textEquals(entry, byName))
             found.push_back(k);
     }
@@ -83,7 +83,7 @@ std::vector<Person> list::knownPeople(const AppModel& model) {
     PeopleByName byName;
     const auto add = [&](const Person& person) { addKnownPersonIndexed(person, out, seen, byName); };
     for (const Loop* loop : activePointers(model))
-        if (const std::optional<Person> person = personOfLoop(*loop))
+        if (const std::optional<Person> person = loop->person())
             add(*person);
     for (const Interaction& i : model.list().interactions()) {
         if (i.person.isEmpty() || i.person.startsWith(u"name:"))

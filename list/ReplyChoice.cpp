@@ -39,7 +39,7 @@ std::optional<QString> lineName(const EmailAddress& person, const TextMap<QStrin
     const QString own = trimmedText(person.name);
     if (usableName(own, person.email))
         return own;
-    if (const auto known = names.find(lowercased(person.email)); known != names.end() && !known->second.isEmpty())
+    if (const auto known = names.find(keyFold(person.email)); known != names.end() && !known->second.isEmpty())
         return known->second;
     return std::nullopt;
 }

@@ -71,7 +71,7 @@ QString sendingWords(const Loop& loop, const AppModel& model) {
     if (const auto note = sends.find(loop.id); note != sends.end()) {
         const Person& person = note->second.person;
         return QStringLiteral("Handing to ") +
-               (person.domain ? person.name : firstName(person.name, person.email.value_or(QString())));
+               person.firstName();
     }
     if (loop.agentDraft) {
         const AgentDraft& draft = *loop.agentDraft;

@@ -5,7 +5,7 @@
 #include "list/Answers.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "sending/FewerFrom.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ constexpr qint64 kFewerFromReason = 2;
 
 void list::fewerFrom(AppModel& model, const QString& id) {
     const Loop* found = model.findLoop(id);
-    const std::optional<Person> person = found ? personOfLoop(*found) : std::nullopt;
+    const std::optional<Person> person = found ? found->person() : std::nullopt;
     if (!person)
         return;
     const QString name = firstName(person->name, person->email.value_or(QString()));

@@ -78,7 +78,7 @@ TextMap<QString> withKnownNames(const AppModel& model, TextMap<QString> (*build)
     const auto& people = appWiring().knownPeople;
     TextMap<QString> out = people ? build(people(model)) : TextMap<QString>{};
     for (const auto& [address, name] : setDirectly)
-        out.try_emplace(lowercased(address), name);
+        out.try_emplace(keyFold(address), name);
     return out;
 }
 

@@ -184,7 +184,8 @@ class AppModel : public QObject, private StateHooks {
     const std::vector<PeopleBook::Entry>& peopleEntries();
     std::vector<PeopleBook::Entry> computePeopleEntries();
     // The history indexed by person, built again when the history's length
-    // differs from the one it was built from.
+    // or its change count (activityGeneration) differs from the one it was
+    // built from.
     const HistoryByPerson& historyByPerson();
     std::vector<const Loop*> computeNeedsYou() const;
     std::vector<PromiseLens::Group> computePromiseGroups();

@@ -47,8 +47,10 @@ const std::vector<PeopleBook::Entry>& AppModel::peopleEntries() {
 
 const HistoryByPerson& AppModel::historyByPerson() {
     const std::vector<Activity>& history = list().activity();
-    if (!list().keptHistoryByPerson || list().keptHistoryByPerson->count != qint64(history.size()))
-        list().keptHistoryByPerson = HistoryByPerson::build(history);
+    const qint64 generation = list().activityGeneration;
+    if (!list().keptHistoryByPerson || list().keptHistoryByPerson->count != qint64(history.size()) ||
+        list().keptHistoryByPerson->generation != generation)
+        list().keptHistoryByPerson = HistoryByPerson::build(history, generation);
     return *list().keptHistoryByPerson;
 }
 

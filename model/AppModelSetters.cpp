@@ -39,7 +39,13 @@ void AppModel::afterInteractionsChange() {
     list().setRelationships(relationshipsFromInteractions(list().interactions()));
 }
 
-void AppModel::afterActivityChange() { list().keptHistoryByPerson.reset(); }
+// Every change of the history, a write or an edit in place, counts up its
+// generation, so that an index built before it is never taken for current
+// even when the number of entries stayed the same.
+void AppModel::afterActivityChange() {
+    ++list().activityGeneration;
+    list().keptHistoryByPerson.reset();
+}
 
 void AppModel::afterShutdownOverrideChange() {
     if (!day().shutdownOverride())

@@ -14,6 +14,7 @@
 #include "model/LoopEnums.h"
 #include "model/MailRefs.h"
 #include "model/PromiseRef.h"
+#include "model/records/Person.h"
 #include "model/records/PullDetails.h"
 #include "model/records/CardWork.h"
 
@@ -138,6 +139,10 @@ struct Loop {
     QString kindSymbol() const;
     QString counterpartLabel() const;
     bool isFromCodingAgent() const;
+    // The person of the item: none for coding-agent items and recaps, or when
+    // the counterpart is only blanks; else the counterpart as stored, with
+    // the address folded (model/records/Person.cpp).
+    std::optional<Person> person() const;
     bool isCodingAgentTurn() const;
     bool hasDraft() const;
     bool promiseForMe() const;

@@ -4,8 +4,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "people/LoopPerson.h"
-#include "foundation/Text.h"
+#include "model/records/Person.h"
+#include "people/PeopleBook.h"
 
 #include <algorithm>
 
@@ -13,17 +13,8 @@ namespace brx::people {
 
 namespace {
 
-// Still missing: the people book's own rule of which items belong to a
-// person. Until it exists: the item's person is the person, or, for a
-// company, the item's address is at the company's domain.
-bool belongsTo(const Loop& loop, const Person& person) {
-    const std::optional<Person> of = personOfLoop(loop);
-    if (!of)
-        return false;
-    if (of->key() == person.key())
-        return true;
-    return person.domain && of->email && of->email->endsWith(QLatin1Char('@') + lowercased(*person.domain));
-}
+// The card is with the person or company.
+bool belongsTo(const Loop& loop, const Person& person) { return person.matches(loop); }
 
 } // namespace
 
@@ -52,10 +43,16 @@ std::optional<Person> personBeside(AppModel& model) {
         return open;
     if (!model.list().peopleOpen())
         return std::nullopt;
-    const std::vector<PeopleBook::Entry>& entries = model.peopleEntries();
-    if (entries.empty())
+    // The first row of the book: a person, or a company's first person.
+    const std::vector<PeopleBook::Row> rows = peopleRows(model);
+    if (rows.empty())
         return std::nullopt;
-    return entries.front().person;
+    if (const auto* entry = std::get_if<PeopleBook::Entry>(&rows.front().value))
+        return entry->person;
+    const PeopleBook::Company& company = std::get<PeopleBook::Company>(rows.front().value);
+    if (company.people.empty())
+        return std::nullopt;
+    return company.people.front().person;
 }
 
 } // namespace brx::people

@@ -7,7 +7,7 @@
 #include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "people/PersonLedger.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ QString timelineCardLine(const Loop& loop, const QString& name) {
 }
 
 std::optional<QString> timelineName(const Loop& loop) {
-    const std::optional<Person> person = personOfLoop(loop);
+    const std::optional<Person> person = loop.person();
     if (!person)
         return std::nullopt;
     const QString email = person->email.value_or(QString());
@@ -62,7 +62,7 @@ std::optional<QString> timelineName(const Loop& loop) {
 }
 
 std::vector<TimelineEntry> timelineEntries(const AppModel& model, const Loop& loop) {
-    const std::optional<Person> person = personOfLoop(loop);
+    const std::optional<Person> person = loop.person();
     const std::optional<QString> name = timelineName(loop);
     if (!person || !name)
         return {};

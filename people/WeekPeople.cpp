@@ -5,7 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 
 #include <algorithm>
 
@@ -57,14 +57,14 @@ std::vector<Person> people::peopleFromYourWeek(const AppModel& model) {
         if (loop.isDemo)
             continue;
         // The person of a card leaves out coding agents, recaps and blank names.
-        if (const std::optional<Person> person = personOfLoop(loop))
+        if (const std::optional<Person> person = loop.person())
             weekPeopleMeet(met, at, person->key(), *person);
     }
     const TextList own = model.ownAddresses();
     for (const Meeting& meeting : model.day().weekMeetings()) {
         TextSet counted;
         for (const Meeting::Attendee& a : meeting.attendees) {
-            const QString address = lowercased(trimmedText(a.email));
+            const QString address = keyFold(trimmedText(a.email));
             if (trimmedText(a.name).isEmpty() || std::ranges::find(own, address) != own.end() ||
                 !counted.insert(address).second)
                 continue;

@@ -10,7 +10,7 @@
 #include "model/MomentDay.h"
 #include "model/DayState.h"
 #include "model/PromiseRef.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "triage/RaiseInMeeting.h"
 #include "triage/WhenTheyWrite.h"
 
@@ -27,7 +27,7 @@ constexpr double kBeforeMeetingLead = 900;
 
 // The first name the later choices call the card's person by.
 QString laterName(const AppModel& model, const Loop& card) {
-    return firstName(personDisplayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));
+    return firstName(Person::displayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));
 }
 
 std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model, const Loop& card) {
@@ -44,7 +44,7 @@ std::optional<SnoozeOption::MeetingWith> meetingWithPerson(const AppModel& model
         if (!attends)
             continue;
         const QString shown =
-            personDisplayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart);
+            Person::displayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart);
         return SnoozeOption::MeetingWith{meeting, firstName(shown)};
     }
     return std::nullopt;

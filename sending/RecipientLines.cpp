@@ -227,7 +227,7 @@ std::optional<std::vector<sending::RecipientRow>> sending::followUpRecipientRows
     const auto knownName = [&](const QString& address) -> std::optional<QString> {
         if (isCounterpartAddress(loop, address))
             return loop.counterpart;
-        if (const auto found = names.find(lowercased(address)); found != names.end())
+        if (const auto found = names.find(keyFold(address)); found != names.end())
             return found->second;
         return std::nullopt;
     };

@@ -13,7 +13,6 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
-#include "people/LoopPerson.h"
 #include "list/Focus.h"
 #include "sending/SendLoop.h"
 #include "sending/UndoLast.h"
@@ -88,23 +87,15 @@ bool listKeyTestPasses(MenuCommand command, const MenuInput& in) {
     return key && in.itemInFocus && in.listHasKeys && !in.planDue && in.keysWithAction.contains(key->kind);
 }
 
-// A person's label: the whole name when the person has a domain, else the
-// first name with the address (or nothing) to fall back on.
-QString personName(const Person& person) {
-    if (person.domain)
-        return person.name;
-    return firstName(person.name, person.email.value_or(QString()));
-}
-
 // The label of "Everything with …": a company's whole name; else the first
 // name of the item's best display name; else the person's first name with
 // the address to fall back on.
 QString personLabel(const AppModel& model, const Person& person, const Loop& loop) {
     if (person.domain)
         return person.name;
-    if (const std::optional<QString> shown = personDisplayName(loop, *model.namesByAddressTable()))
+    if (const std::optional<QString> shown = Person::displayName(loop, *model.namesByAddressTable()))
         return firstName(*shown, QString());
-    return personName(person);
+    return person.firstName();
 }
 
 // ---- Services of other areas the commands call, until those areas are built.
@@ -368,7 +359,7 @@ MenuInput shell::menuInput(AppModel& model) {
             if (listKeyGivesAction(model, menuCommandListKey(c)->kind, *item))
                 in.keysWithAction.insert(menuCommandListKey(c)->kind);
         in.openPlace = list::openInPlace(*item);
-        if (const std::optional<Person> person = personOfLoop(*item))
+        if (const std::optional<Person> person = item->person())
             in.personLabel = personLabel(model, *person, *item);
     }
     return in;
@@ -377,7 +368,7 @@ MenuInput shell::menuInput(AppModel& model) {
 std::optional<QString> shell::sendTitle(AppModel& model, const Loop& loop) {
     const auto& notes = model.day().handOffNotes();
     if (const auto note = notes.find(loop.id); note != notes.end() && !note->second.text.trimmed().isEmpty())
-        return QStringLiteral("Send to ") + personName(note->second.person);
+        return QStringLiteral("Send to ") + note->second.person.firstName();
     if (model.list().rewritingLoopID() == loop.id || model.list().draftingLoopIDs().contains(loop.id))
         return std::nullopt;
     return panelPrimaryTitle(model, loop);

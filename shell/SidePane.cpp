@@ -1,6 +1,5 @@
 #include "shell/SidePane.h"
 
-#include "model/records/FirstName.h"
 #include "model/records/Moment.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
@@ -78,7 +77,7 @@ SidePaneContent sidePaneFor(AppModel& model, const std::optional<Loop>& held) {
 }
 
 BackPill backPill(const Person& person) {
-    const QString name = person.domain ? person.name : firstName(person.name, person.email.value_or(QString()));
+    const QString name = person.firstName();
     return {name, QStringLiteral("Back to %1's page (esc)").arg(name)};
 }
 

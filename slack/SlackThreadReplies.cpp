@@ -82,8 +82,8 @@ void recordAnswer(AppModel& model, const SlackQuestion& question, const SlackAns
         return;
     const TextMap<QString>& emails = model.sources().slackEmails;
     const auto email = emails.find(answer.user);
-    const QString person = email != emails.end() ? lowercased(email->second)
-                                                 : QStringLiteral("name:") + lowercased(name->second);
+    const QString person = email != emails.end() ? keyFold(email->second)
+                                                 : QStringLiteral("name:") + keyFold(name->second);
     std::vector<Interaction> entries = model.list().interactions();
     if (std::ranges::any_of(entries, [&](const Interaction& i) {
             return i.person == person && i.receivedAt == question.askedAt &&

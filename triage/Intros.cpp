@@ -33,8 +33,6 @@ std::optional<QString> lastAddressPiece(const QString& address) {
     return pieces.last();
 }
 
-bool isConsumerMailDomain(const QString& domain) { return people::isPublicMailDomain(domain); }
-
 const IcuRegex& introPhrasePattern() {
     static const IcuRegex pattern(
         QStringLiteral("\\b(introduce|introducing|intro|connect|connecting) (you two|the two of you|you both)\\b|"

@@ -6,7 +6,7 @@
 #include "list/LoopChanges.h"
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 
 #include <algorithm>
 
@@ -158,7 +158,7 @@ std::vector<KnownAddressChoice> triage::knownAddressChoices(const AppModel& mode
         loop.agentDraft->via != AgentDraft::Via::email)
         return {};
     const AgentDraft& draft = *loop.agentDraft;
-    const std::optional<Person> cardPerson = personOfLoop(loop);
+    const std::optional<Person> cardPerson = loop.person();
     std::optional<std::vector<Person>> known; // read once, when a new address needs it
     std::vector<KnownAddressChoice> choices;
     for (std::size_t i = 0; i < draft.to.size(); ++i) {

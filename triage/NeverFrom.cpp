@@ -9,7 +9,7 @@
 #include "model/ListState.h"
 #include "model/records/FirstName.h"
 #include "model/records/PublicMail.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 
 #include <algorithm>
@@ -31,10 +31,10 @@ QString domainOf(const QString& lowerAddress) {
 }
 
 bool refersTo(const TextList& keys, const Person& person) {
-    const QString key = lowercased(person.key());
-    const QString byName = QStringLiteral("name:") + lowercased(person.name);
+    const QString key = keyFold(person.key());
+    const QString byName = QStringLiteral("name:") + keyFold(person.name);
     return std::any_of(keys.begin(), keys.end(), [&](const QString& k) {
-        const QString entry = lowercased(trimmedText(k));
+        const QString entry = keyFold(trimmedText(k));
         return entry == key || entry == byName;
     });
 }
@@ -117,13 +117,13 @@ bool triage::offersLessFrom(const AppModel& model, const Person& person) {
 std::vector<triage::SenderOffer> triage::neverFromOffers(const AppModel& model, const Loop& card) {
     if (card.kind != Loop::Kind::reply)
         return {};
-    const std::optional<Person> person = personOfLoop(card);
+    const std::optional<Person> person = card.person();
     if (!person || !offersLessFrom(model, *person))
         return {};
     const Preferences& prefs = model.core().prefs();
 
     const QString name =
-        firstName(personDisplayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));
+        firstName(Person::displayName(card, *model.displayNamesByAddressTable()).value_or(card.counterpart));
     std::vector<SenderOffer> offers;
     if (!listHas(prefs.fewerFromPeople, person->key()))
         offers.push_back({SenderOffer::Kind::fewerFrom, false, QStringLiteral("Fewer from ") + name,

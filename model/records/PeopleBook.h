@@ -1,6 +1,9 @@
 #pragma once
 
-// The people page's entries: each person with what is owed either way.
+// The people book's records: each person the user has something open with,
+// with how much is open each way; the companies that gather two or more of
+// them; and the rows of the book, a person or a company. The operations on
+// them live with the people area (people/PeopleBook.h).
 
 #include "foundation/Codec.h"
 #include "foundation/Url.h"
@@ -8,6 +11,8 @@
 #include "model/records/Person.h"
 
 #include <optional>
+#include <variant>
+#include <vector>
 
 namespace brx {
 
@@ -26,6 +31,26 @@ struct PeopleBook {
         std::optional<Url> photo;
         std::optional<QString> logo;
         bool logoInk = false;
+        bool operator==(const Entry&) const = default;
+    };
+
+    // A company with the entries of its people, in book order.
+    struct Company {
+        Person company;
+        std::vector<Entry> people;
+        bool operator==(const Company&) const = default;
+    };
+
+    // One row of the book: a person or a company. Its id is the key of the
+    // entry's person or of the company.
+    struct Row {
+        std::variant<Entry, Company> value;
+        bool operator==(const Row&) const = default;
+        QString id() const {
+            if (const Entry* entry = std::get_if<Entry>(&value))
+                return entry->person.key();
+            return std::get<Company>(value).company.key();
+        }
     };
 };
 

@@ -1,5 +1,7 @@
 #include "model/records/PublicMail.h"
 
+#include "model/records/Person.h"
+
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -11,30 +13,27 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kDomains{
-    "aol.com"sv,         "att.net"sv,          "bellsouth.net"sv,   "btinternet.com"sv,  "charter.net"sv,
-    "comcast.net"sv,     "cox.net"sv,          "earthlink.net"sv,   "fastmail.com"sv,    "fastmail.fm"sv,
-    "free.fr"sv,         "freenet.de"sv,       "gmail.com"sv,       "gmx.at"sv,          "gmx.ch"sv,
-    "gmx.com"sv,         "gmx.de"sv,           "gmx.net"sv,         "googlemail.com"sv,  "hey.com"sv,
-    "hotmail.co.uk"sv,   "hotmail.com"sv,      "hotmail.de"sv,      "hotmail.es"sv,      "hotmail.fr"sv,
-    "hotmail.it"sv,      "hushmail.com"sv,     "icloud.com"sv,      "inbox.com"sv,       "laposte.net"sv,
-    "libero.it"sv,       "live.ca"sv,          "live.co.uk"sv,      "live.com"sv,        "live.de"sv,
-    "live.fr"sv,         "live.nl"sv,          "mac.com"sv,         "mail.com"sv,        "mail.ru"sv,
-    "me.com"sv,          "msn.com"sv,          "naver.com"sv,       "orange.fr"sv,       "outlook.com"sv,
-    "outlook.de"sv,      "outlook.es"sv,       "outlook.fr"sv,      "pm.me"sv,           "proton.me"sv,
-    "protonmail.ch"sv,   "protonmail.com"sv,   "qq.com"sv,          "rambler.ru"sv,      "rocketmail.com"sv,
-    "rogers.com"sv,      "sbcglobal.net"sv,    "sfr.fr"sv,          "shaw.ca"sv,         "sky.com"sv,
-    "t-online.de"sv,     "tuta.io"sv,          "tutanota.com"sv,    "verizon.net"sv,     "virginmedia.com"sv,
-    "wanadoo.fr"sv,      "web.de"sv,           "yahoo.ca"sv,        "yahoo.co.in"sv,     "yahoo.co.jp"sv,
-    "yahoo.co.uk"sv,     "yahoo.com"sv,        "yahoo.com.au"sv,    "yahoo.com.br"sv,    "yahoo.de"sv,
-    "yahoo.es"sv,        "yahoo.fr"sv,         "yahoo.it"sv,        "yandex.com"sv,      "yandex.ru"sv,
-    "ymail.com"sv,       "zoho.com"sv,
+    "126.com"sv, "163.com"sv, "aol.com"sv, "att.net"sv, "bellsouth.net"sv, "bigpond.com"sv,
+    "bk.ru"sv, "btinternet.com"sv, "charter.net"sv, "comcast.net"sv, "cox.net"sv, "daum.net"sv,
+    "duck.com"sv, "earthlink.net"sv, "fastmail.com"sv, "fastmail.fm"sv, "free.fr"sv, "freenet.de"sv,
+    "gmail.com"sv, "gmx.de"sv, "gmx.net"sv, "googlemail.com"sv, "hanmail.net"sv, "hey.com"sv,
+    "hotmail.com"sv, "hushmail.com"sv, "icloud.com"sv, "inbox.ru"sv, "interia.pl"sv, "laposte.net"sv,
+    "libero.it"sv, "list.ru"sv, "live.com"sv, "mac.com"sv, "mail.com"sv, "mail.ru"sv,
+    "mailbox.org"sv, "me.com"sv, "msn.com"sv, "naver.com"sv, "ntlworld.com"sv, "o2.pl"sv,
+    "onet.pl"sv, "optonline.net"sv, "optusnet.com.au"sv, "orange.fr"sv, "outlook.com"sv, "pm.me"sv,
+    "posteo.de"sv, "posteo.net"sv, "proton.me"sv, "protonmail.ch"sv, "protonmail.com"sv, "qq.com"sv,
+    "rambler.ru"sv, "rediffmail.com"sv, "rocketmail.com"sv, "rogers.com"sv, "sbcglobal.net"sv, "seznam.cz"sv,
+    "sfr.fr"sv, "shaw.ca"sv, "sina.com"sv, "sky.com"sv, "sympatico.ca"sv, "t-online.de"sv,
+    "tuta.io"sv, "tutanota.com"sv, "tutanota.de"sv, "verizon.net"sv, "virgilio.it"sv, "virginmedia.com"sv,
+    "wanadoo.fr"sv, "web.de"sv, "wp.pl"sv, "ya.ru"sv, "yahoo.com"sv, "yandex.com"sv,
+    "yandex.ru"sv, "ymail.com"sv, "zoho.com"sv, "zohomail.com"sv,
 };
 static_assert(kDomains.size() == 82);
 static_assert(std::ranges::is_sorted(kDomains));
 
 constexpr std::array kProviders{
-    "aol"sv,     "fastmail"sv, "gmail"sv, "gmx"sv,     "googlemail"sv, "hotmail"sv, "icloud"sv,
-    "live"sv,    "msn"sv,      "outlook"sv, "protonmail"sv, "yahoo"sv,  "yandex"sv,
+    "aol"sv, "gmail"sv, "gmx"sv, "googlemail"sv, "hotmail"sv, "icloud"sv, "live"sv,
+    "msn"sv, "outlook"sv, "protonmail"sv, "yahoo"sv, "yandex"sv, "ymail"sv,
 };
 static_assert(kProviders.size() == 13);
 static_assert(std::ranges::is_sorted(kProviders));
@@ -55,9 +54,6 @@ std::span<const std::string_view> people::publicMailProviders() { return kProvid
 bool people::isPublicMailDomain(QStringView domain) { return isAmongSorted(kDomains, domain); }
 bool people::isPublicMailProvider(QStringView label) { return isAmongSorted(kProviders, label); }
 
-bool people::isCompanyDomain(QStringView domain) {
-    const qsizetype dot = domain.indexOf(u'.');
-    return !isPublicMailDomain(domain) && !isPublicMailProvider(dot < 0 ? domain : domain.first(dot));
-}
+bool people::isCompanyDomain(QStringView domain) { return !isConsumerMailDomain(domain); }
 
 } // namespace brx

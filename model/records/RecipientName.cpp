@@ -30,7 +30,7 @@ TextMap<QString> byAddress(const std::vector<Person>& people, Value value) {
     TextMap<QString> out;
     for (const Person& person : people)
         if (person.email && !person.email->isEmpty())
-            out.try_emplace(lowercased(*person.email), value(person));
+            out.try_emplace(keyFold(*person.email), value(person));
     return out;
 }
 
@@ -44,9 +44,7 @@ TextMap<QString> displayNamesByAddress(const std::vector<Person>& people) {
     return byAddress(people, calledName);
 }
 
-QString calledName(const Person& person) {
-    return person.domain ? person.name : firstName(person.name, person.email.value_or(QString()));
-}
+QString calledName(const Person& person) { return person.firstName(); }
 
 std::optional<QString> nameFromAddress(QStringView address) {
     QStringView local;

@@ -282,8 +282,8 @@ TEST_F(PanelRecipientsTest, CompanyWordsAreLettersWithTwoVowels) {
         {"ann@x5.io", ""},          {"ann@gmail.com", ""},                     {"nobody", ""},
     };
     for (const auto& [address, word] : cases)
-        EXPECT_EQ(companyWord(q(address)).value_or(QString()), q(word)) << address;
-    EXPECT_FALSE(companyWord(std::nullopt));
+        EXPECT_EQ(companyLabel(q(address)).value_or(QString()), q(word)) << address;
+    EXPECT_FALSE(companyLabel(std::nullopt));
 }
 
 TEST_F(PanelRecipientsTest, TheFlaggedAddressIsMarkedWhateverItsLetterCase) {
