@@ -3,13 +3,13 @@
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "people/LoopPerson.h"
+#include "model/records/Person.h"
 #include "state/Preferences.h"
 
 namespace brx {
 
 bool day::isPriorityCard(const AppModel& model, const Loop& loop) {
-    const std::optional<Person> person = personOfLoop(loop);
+    const std::optional<Person> person = loop.person();
     if (!person) return false;
     if (!list::matchingKeys(*person, model.core().prefs().priorityPeople).empty()) return true;
     return list::isPriorityPerson(model, person->email);
