@@ -1,0 +1,117 @@
+// The day review: the look back on the work day once it is over.
+
+#include "day/DayReview.h"
+
+#include "day/AllClearDays.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/MomentDay.h"
+#include "model/MomentDue.h"
+#include "model/records/NeedsYou.h"
+
+#include <algorithm>
+
+namespace brx {
+
+bool day::DayReview::isEmpty() const {
+    return replies == 0 && promisesKept == 0 && heardBack == 0 && closed == 0 && cameIn == 0 &&
+           byAgents == 0 && tomorrow.empty() && dueTomorrow.empty() && closedItems.empty();
+}
+
+bool day::DayReview::closedByAgent(const Loop& loop, const QSet<QString>& closedIds, const QSet<QString>& sentIds) {
+    if (!closedIds.contains(loop.id) || sentIds.contains(loop.id))
+        return false;
+    if (loop.agentRun)
+        return true;
+    return loop.promise && (loop.promise->agentSession || loop.promise->cloudRun || loop.promise->workAgent);
+}
+
+qint64 day::DayReview::countByAgents(const std::vector<Activity>& activity, const std::vector<Loop>& loops,
+                                     const QSet<QString>& closedIds, Timestamp now, const Calendar& calendar) {
+    const qint64 today = calendar.dayNumber(now);
+    qint64 sent = 0;
+    QSet<QString> sentIds;
+    for (const Activity& entry : activity) {
+        if (entry.kind != Activity::Kind::sent || entry.at > now || today == 0 ||
+            calendar.dayNumber(entry.at) != today)
+            continue;
+        ++sent;
+        if (entry.card)
+            sentIds.insert(entry.card->id);
+    }
+    qint64 closedByAgents = 0;
+    for (const Loop& loop : loops)
+        if (closedByAgent(loop, closedIds, sentIds))
+            ++closedByAgents;
+    return sent + closedByAgents;
+}
+
+std::optional<day::DayReview> day::dayReview(AppModel& model) {
+    if (!list::dayHasWoundDown(model))
+        return std::nullopt;
+    const Timestamp now = model.core().exactNow;
+    const Calendar calendar = Calendar::current();
+    const std::vector<Loop>& needsYou = model.needsYou();
+    DayReview review;
+
+    // What falls due tomorrow: a promise by its due date, a reply by the
+    // day it was asked for.
+    for (const Loop& loop : needsYou) {
+        std::optional<Timestamp> due;
+        if (loop.kind == Loop::Kind::promise && loop.promise)
+            due = loop.promise->dueDate;
+        else if (loop.kind == Loop::Kind::reply)
+            due = loop.askedBy;
+        if (dueWordsFor(due, now, calendar) != QStringLiteral("Due tomorrow"))
+            continue;
+        const QString line = dueItemLabel(loop);
+        if (std::find(review.dueTomorrow.begin(), review.dueTomorrow.end(), line) == review.dueTomorrow.end())
+            review.dueTomorrow.push_back(line);
+    }
+
+    // The meetings that start on the day after today.
+    const qint64 today = calendar.dayNumber(now);
+    if (today != 0)
+        for (const Meeting& meeting : model.core().meetings())
+            if (calendar.dayNumber(meeting.start) == today + 1)
+                review.tomorrow.push_back(meeting);
+    std::stable_sort(review.tomorrow.begin(), review.tomorrow.end(),
+                     [](const Meeting& a, const Meeting& b) { return a.start < b.start; });
+
+    review.closedItems = list::closedToday(model);
+    review.closed = review.wentOut = qint64(review.closedItems.size());
+    QSet<QString> closedIds;
+    for (const ClosedItem& item : review.closedItems)
+        closedIds.insert(item.id);
+    review.cameIn = day::cameInToday(model);
+
+    const std::vector<Loop>& loops = model.core().loops();
+    for (const Loop& loop : loops) {
+        if (!closedIds.contains(loop.id))
+            continue;
+        switch (loop.kind) {
+        case Loop::Kind::reply:
+            if (loop.resolution != QStringLiteral("Marked done"))
+                ++review.replies;
+            break;
+        case Loop::Kind::promise:
+            if (!standsForNoRequest(loop.id))
+                ++review.promisesKept;
+            break;
+        case Loop::Kind::followUp:
+            ++review.heardBack;
+            break;
+        default:
+            break;
+        }
+    }
+    review.stillOut = qint64(needsYou.size());
+    review.byAgents = DayReview::countByAgents(model.list().activity(), loops, closedIds, now, calendar);
+
+    if (review.isEmpty())
+        return std::nullopt;
+    return review;
+}
+
+} // namespace brx
