@@ -54,7 +54,7 @@ std::optional<QString> day::weekAheadLine(const AppModel& model) {
     std::map<QDate, qint64> perDay; // ordered, so a tie names the earliest day
     qint64 meetings = 0;
     for (const Meeting& m : model.day().weekMeetings()) {
-        if (m.start < *start || m.start >= *end)
+        if (!(m.start >= *start && m.start < *end)) // a start that is no real time is left out too
             continue;
         ++meetings;
         ++perDay[localDate(m.start, calendar.timeZone)];
@@ -107,7 +107,7 @@ day::ThisWeekCounts day::thisWeekCounts(const AppModel& model) {
         // Fixes are looked for in the whole log, not only this week's entries.
         if (entry.card && isShippedFix(*entry.card, since))
             shipped.insert(entry.card->id);
-        if (entry.at < since || entry.at > now)
+        if (!(entry.at >= since && entry.at <= now))
             continue;
         if (entry.kind == Activity::Kind::prepped && entry.source == LoopSource::calendar && entry.prepFor)
             prepped.insert(*entry.prepFor);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace brx {
 namespace week_lines_test {
 namespace {
@@ -95,6 +97,12 @@ TEST(WeekLines, TheWeekAheadOnAMonday) {
             EXPECT_EQ(day::weekAheadLine(*w.model), c.line);
         }
     }
+
+    // A meeting whose start is no real time is not in the span.
+    test::DayWorld w("America/New_York");
+    w.start(onDay(0, 9));
+    w.model->day().setWeekMeetings({test::halfHourMeeting(QStringLiteral("odd"), Timestamp{std::nan("")})});
+    EXPECT_FALSE(day::weekAheadLine(*w.model));
 }
 
 TEST(WeekLines, TheBusiestDayIsNamedInTheUsersLanguage) {
@@ -169,6 +177,7 @@ TEST(WeekLines, ThisWeeksPrepsFixesAndCustomersTold) {
             w.entry(Activity::Kind::nudged, day, shipped),  // not a reply
             w.entry(Activity::Kind::replied, 10 * day, shipped), // before the week
             w.entry(Activity::Kind::replied, day, sample),  // told about a sample fix
+            w.prep("m5", std::nan("")),                     // no real time
         });
         EXPECT_EQ(day::thisWeekCounts(*w.model), (day::ThisWeekCounts{2, 3, 4}));
         EXPECT_EQ(day::thisWeekLine(*w.model),
