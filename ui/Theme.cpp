@@ -63,6 +63,28 @@ double scaled(double base, TypeSize typeSize) {
 double glassSize(GlassType type, TypeSize typeSize) { return std::max(11.0, scaled(baseSize(type), typeSize)); }
 double glassSize(GlassGlyph glyph, TypeSize typeSize) { return scaled(baseSize(glyph), typeSize); }
 
+FontLook glassFont(GlassType type, TypeSize typeSize, std::optional<int> weight, std::optional<FontDesign> design) {
+    FontLook look{.size = glassSize(type, typeSize)};
+    if (weight)
+        look.weight = *weight;
+    if (design)
+        look.design = *design;
+    return look;
+}
+
+QFont toQFont(const FontLook& look, double pointScale) {
+    QFont f;
+    f.setPointSizeF(look.size * pointScale);
+    f.setWeight(QFont::Weight(look.weight));
+    // The desktop has no rounded face of its font: rounded keeps the usual
+    // one. Digits of the usual face are of one width already.
+    if (look.design == FontDesign::serif) {
+        f.setFamily(QStringLiteral("serif"));
+        f.setStyleHint(QFont::Serif);
+    }
+    return f;
+}
+
 FontLook themeFont(ThemeFont font) {
     switch (font) {
     case ThemeFont::caption: return {.size = 11.5};
@@ -175,16 +197,17 @@ double Theme::glyphSize(int glassGlyph, int typeSize) const {
 QFont Theme::font(int themeFont) const {
     const FontLook look = brx::themeFont(themeFont < 0 || themeFont > int(ThemeFont::serifBody) ? ThemeFont::body
                                                                                                     : ThemeFont(themeFont));
-    QFont f;
-    f.setPointSizeF(look.size);
-    f.setWeight(QFont::Weight(look.weight));
-    // The desktop has no rounded face of its font: rounded keeps the usual
-    // one. Digits of the usual face are of one width already.
-    if (look.design == FontDesign::serif) {
-        f.setFamily(QStringLiteral("serif"));
-        f.setStyleHint(QFont::Serif);
-    }
-    return f;
+    return toQFont(look);
+}
+
+QFont Theme::glassFont(int glassType, int weight, int design, int typeSize) const {
+    const auto type = glassType < 0 || glassType > int(GlassType::hero) ? GlassType::body : GlassType(glassType);
+    const std::optional<int> w = weight >= QFont::Thin && weight <= QFont::Black ? std::optional<int>(weight)
+                                                                                  : std::nullopt;
+    const std::optional<FontDesign> d = design >= 0 && design <= int(FontDesign::serif)
+                                            ? std::optional<FontDesign>(FontDesign(design))
+                                            : std::nullopt;
+    return toQFont(brx::glassFont(type, typeSizeOrRun(typeSize), w, d), pointScale());
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -59,6 +60,13 @@ struct FontLook {
     friend bool operator==(const FontLook&, const FontLook&) = default;
 };
 FontLook themeFont(ThemeFont font);
+// The font of a glass text step at `typeSize`: its scaled size, with the
+// weight and the design when given (the usual weight and face otherwise).
+FontLook glassFont(GlassType type, TypeSize typeSize, std::optional<int> weight = std::nullopt,
+                   std::optional<FontDesign> design = std::nullopt);
+// The font value of a look, its size in points (`pointScale` points a pixel
+// when the sizes are pixels of a 96-dpi screen).
+QFont toQFont(const FontLook& look, double pointScale = 1);
 
 enum class ThemeColor : std::uint8_t {
     cardFill,     // card surfaces
@@ -176,6 +184,11 @@ class Theme : public QObject {
     Q_INVOKABLE double glyphSize(int glassGlyph, int typeSize = -1) const;
     // A fixed font (ThemeFont's order) as a font value.
     Q_INVOKABLE QFont font(int themeFont) const;
+    // The font of a glass text step at a text size category (the run's when
+    // left out), with a QFont weight and a FontDesign when given (-1 for the
+    // defaults), sized for the view's pixels:
+    //   font: Theme.glassFont(9, Font.DemiBold, -1, Theme.typeSize)
+    Q_INVOKABLE QFont glassFont(int glassType, int weight = -1, int design = -1, int typeSize = -1) const;
     // Duration and QEasing type of a shared animation (ThemeAnimation's
     // order) under the run's reduce-motion setting.
     Q_INVOKABLE int animationDuration(int themeAnimation) const;

@@ -28,6 +28,39 @@ TEST(Theme, TextAndGlyphSizesFollowTheTextSizeInHalfPoints) {
     EXPECT_EQ(sizes(GlassGlyph::symbol), (A{8, 9, 9.5, 10, 11, 12.5, 13.5}));
 }
 
+TEST(Theme, GlassFontsTakeTheStepsSizeWithTheirWeightAndDesign) {
+    struct Case {
+        GlassType type;
+        TypeSize typeSize;
+        std::optional<int> weight;
+        std::optional<FontDesign> design;
+        FontLook expected;
+    };
+    const Case cases[] = {
+        {GlassType::label, TypeSize::large, std::nullopt, std::nullopt, {.size = 11}},
+        {GlassType::label, TypeSize::xSmall, std::nullopt, std::nullopt, {.size = 11}}, // 9 raised to the floor
+        {GlassType::headline, TypeSize::xLarge, QFont::DemiBold, std::nullopt, {.size = 19, .weight = QFont::DemiBold}},
+        {GlassType::headline, TypeSize::xxxLarge, std::nullopt, FontDesign::rounded,
+         {.size = 23, .design = FontDesign::rounded}},
+        {GlassType::hero, TypeSize::xxLarge, QFont::Bold, FontDesign::serif,
+         {.size = 39.5, .weight = QFont::Bold, .design = FontDesign::serif}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(glassFont(c.type, c.typeSize, c.weight, c.design), c.expected) << int(c.type);
+
+    // For QML: -1 leaves the weight and the face as they are; sizes are in
+    // the views' pixels.
+    Theme theme;
+    const QFont plain = theme.glassFont(int(GlassType::headline), -1, -1, int(TypeSize::xLarge));
+    EXPECT_EQ(plain.pointSizeF(), 19 * theme.pointScale());
+    EXPECT_EQ(plain.weight(), QFont::Normal);
+    const QFont serif = theme.glassFont(int(GlassType::hero), QFont::DemiBold, int(FontDesign::serif),
+                                        int(TypeSize::xxLarge));
+    EXPECT_EQ(serif.pointSizeF(), 39.5 * theme.pointScale());
+    EXPECT_EQ(serif.weight(), QFont::DemiBold);
+    EXPECT_EQ(serif.family(), QStringLiteral("serif"));
+}
+
 TEST(Theme, TheDesktopsTextScalingPicksTheCategory) {
     const std::array<std::pair<double, TypeSize>, 8> cases{{{0.5, TypeSize::xSmall},
                                                             {0.9, TypeSize::small},
