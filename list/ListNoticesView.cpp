@@ -160,18 +160,7 @@ int ListNoticesModel::mainAnswerStyle() const { return glassSea() ? KitLook::Pri
 
 int ListNoticesModel::fixStyle() const { return glassSea() ? KitLook::Primary : KitLook::Quiet; }
 
-void ListNoticesModel::recomputeSoon() {
-    if (recomputeQueued_)
-        return;
-    recomputeQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            recomputeQueued_ = false;
-            recompute();
-        },
-        Qt::QueuedConnection);
-}
+void ListNoticesModel::recomputeSoon() { recomputeSoon_.ask(); }
 
 void ListNoticesModel::recompute() {
     std::vector<list::ListNotice> notices;

@@ -7,6 +7,8 @@
 // Each notice has two looks: the glass look on a glass card, and the plain
 // look on a tinted band; the look's numbers come from here too.
 
+#include "foundation/SoonOnce.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -219,7 +221,7 @@ class ListNoticesModel : public QObject {
     AskingNoticeModel* archived_;
     ProblemNoticeModel* problem_;
     std::shared_ptr<ChangeHandler> tracking_;
-    bool recomputeQueued_ = false;
+    SoonOnce recomputeSoon_{this, [this] { recompute(); }};
     // The look the problem's words were chosen for.
     bool glassShown_ = false;
 };

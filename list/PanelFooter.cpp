@@ -204,18 +204,7 @@ void PanelFooterModel::setOpenWindows(std::function<void()> main, std::function<
     settingsMenu_->setOpenSettings(openSettings_);
 }
 
-void PanelFooterModel::refreshSoon() {
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshQueued_ = false;
-            refresh();
-        },
-        Qt::QueuedConnection);
-}
+void PanelFooterModel::refreshSoon() { refreshSoon_.ask(); }
 
 void PanelFooterModel::refresh() {
     tracking_ = withTracking(

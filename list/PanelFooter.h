@@ -10,6 +10,8 @@
 
 #include "model/records/AgentWork.h"
 
+#include "foundation/SoonOnce.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -273,7 +275,7 @@ class PanelFooterModel : public QObject {
     std::function<void()> openMain_;
     std::function<void()> openSettings_;
     std::shared_ptr<ChangeHandler> tracking_;
-    bool refreshQueued_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
 
     list::FooterStatus status_ = list::FooterStatus::statusLine;
     QString toastId_;

@@ -214,18 +214,7 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
 
 PanelViewModel::~PanelViewModel() = default;
 
-void PanelViewModel::recomputeSoon() {
-    if (recomputeQueued_)
-        return;
-    recomputeQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            recomputeQueued_ = false;
-            recompute();
-        },
-        Qt::QueuedConnection);
-}
+void PanelViewModel::recomputeSoon() { recomputeSoon_.ask(); }
 
 void PanelViewModel::recompute() {
     bool pageOpen = false;

@@ -14,6 +14,8 @@
 #include "model/Loop.h"
 #include "model/records/ListSource.h"
 
+#include "foundation/SoonOnce.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -254,7 +256,7 @@ class PanelViewModel : public QObject {
     WindowButtonModel* windowButton_ = nullptr;
     KeyHandler keys_;
     std::shared_ptr<ChangeHandler> tracking_;
-    bool recomputeQueued_ = false;
+    SoonOnce recomputeSoon_{this, [this] { recompute(); }};
     bool windowActive_ = false;
     bool panelFocused_ = false;
     bool keysElsewhere_ = false;

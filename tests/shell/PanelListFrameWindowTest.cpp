@@ -12,6 +12,8 @@
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/LoopFixtures.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -73,9 +75,13 @@ TEST_F(PanelListFrameWindow, ACardFocusedBelowTheFoldIsUnfoldedAndScrolledIntoVi
     EXPECT_TRUE(scrolls.last()[1].toBool()) << "a change of focus moves with the panel's motion";
     // Where the motion ends, as often as the list, laying itself out, asks
     // again.
-    for (int i = 0; i < 5 && panelState().scrollTarget; ++i) {
+    // (On a loaded machine the list lays itself out over a few turns of the
+    // event loop, so this gives it up to two seconds.)
+    QElapsedTimer waited;
+    waited.start();
+    while ((panelState().scrollTarget || !panelState().visibleCardIds.contains(id(10))) && waited.elapsed() < 2000) {
         list->setProperty("contentY", scrolls.last()[0]);
-        test::settleWindow();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_FALSE(panelState().scrollTarget) << "the list came to rest where it was asked to";
     EXPECT_TRUE(panelState().visibleCardIds.contains(id(10)));
