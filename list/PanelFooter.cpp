@@ -1,5 +1,7 @@
 #include "list/PanelFooter.h"
 
+#include "shell/Built.h"
+
 #include "day/DayClosed.h"
 #include "day/DayTexts.h"
 #include "foundation/Observation.h"
@@ -101,6 +103,11 @@ list::FooterTools list::footerTools(const FooterToolFacts& f) {
     t.askKey = t.ask && !f.glassTwoPane;
     t.askHelp = (f.paletteOpen ? QStringLiteral("Close Ask Brenvix") : QStringLiteral("Ask Brenvix")) +
                 footerKeyNote(footerAskKey());
+    if (f.askNotBuilt) {
+        t.askEnabled = false;
+        t.askKey = false;
+        t.askHelp = *f.askNotBuilt;
+    }
     t.history = !f.compact && !f.glassSea;
     t.historyHelp =
         (f.historyOpen ? QStringLiteral("Close History") : QStringLiteral("History")) + footerKeyNote(footerHistoryKey());
@@ -253,7 +260,8 @@ void PanelFooterModel::refresh() {
                                         .inWindow = state_.inWindow,
                                         .paletteOpen = paletteOpen_,
                                         .historyOpen = historyOpen_,
-                                        .windingDown = windingDown_});
+                                        .windingDown = windingDown_,
+                                        .askNotBuilt = shell::notBuiltYet(shell::Unbuilt::ask)});
             shortcuts_ = list::footerShortcuts(tools_, state_.inWindow);
         },
         [this] { refreshSoon(); });
@@ -332,7 +340,7 @@ void PanelFooterModel::shortcut(int key) {
             openMainWindow();
         break;
     case list::FooterKey::ask:
-        if (tools_.askKey)
+        if (tools_.askKey && tools_.askEnabled)
             toggleAsk();
         break;
     case list::FooterKey::history:

@@ -4,6 +4,7 @@
 // real window (its keys, and the short hint in a narrow bar).
 
 #include "list/PanelFooter.h"
+#include "shell/Built.h"
 
 #include "list/PanelViewState.h"
 #include "model/AppModel.h"
@@ -106,6 +107,13 @@ TEST(PanelFooter, ToolsInEachPlaceAndLook) {
     const list::FooterTools open = list::footerTools(F{.paletteOpen = true, .historyOpen = true});
     EXPECT_EQ(open.askHelp, "Close Ask Brenvix (Ctrl+K)");
     EXPECT_EQ(open.historyHelp, "Close History (Ctrl+Y)");
+    // While the palette is still to come, Ask is off with the reason and
+    // takes no key.
+    const list::FooterTools unbuilt = list::footerTools(F{.askNotBuilt = QStringLiteral("Coming later")});
+    EXPECT_TRUE(unbuilt.ask);
+    EXPECT_FALSE(unbuilt.askEnabled);
+    EXPECT_FALSE(unbuilt.askKey);
+    EXPECT_EQ(unbuilt.askHelp, "Coming later");
 
     // Glass two panes: Ask without its key, no History, no wind-down.
     const list::FooterTools twoPane = list::footerTools(F{.glassSea = true, .glassTwoPane = true, .inWindow = true});
@@ -350,8 +358,9 @@ Window {
     QCoreApplication::processEvents();
     EXPECT_TRUE(footer.hintFits());
 
+    // Ctrl+K is Ask's once its palette is built; until then it is off.
     QTest::keyClick(w.window, Qt::Key_K, Qt::ControlModifier);
-    EXPECT_TRUE(model.list().paletteOpen());
+    EXPECT_EQ(model.list().paletteOpen(), !shell::notBuiltYet(shell::Unbuilt::ask).has_value());
     QTest::keyClick(w.window, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(settingsOpened, 1);
     QTest::keyClick(w.window, Qt::Key_Y, Qt::ControlModifier);

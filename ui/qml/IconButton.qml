@@ -14,6 +14,8 @@ T.AbstractButton {
     property bool glassSea: false
 
     hoverEnabled: true
+    // Off (its help then says why): drawn faint.
+    opacity: enabled ? 1 : 0.45
     implicitWidth: 26
     implicitHeight: 26
     padding: 0
