@@ -1,17 +1,72 @@
 #include "people/OpenPerson.h"
 
+#include "list/Focus.h"
+#include "list/LoopChanges.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+
+#include <algorithm>
 
 namespace brx {
 
 void openPerson(AppModel& model, const Person& person) {
     ListState& list = model.list();
     list.setPaletteOpen(false);
-    if (!list.personReturn())
+    list.setHistoryOpen(false);
+    if (!list.personOpen())
         list.setPersonReturn(PersonReturn{model.core().focusedLoopID(), list.shownLoopID()});
     list.setPersonOpen(person);
+}
+
+void closePerson(AppModel& model) {
+    ListState& list = model.list();
+    CoreState& core = model.core();
+    const std::optional<PersonReturn> back = list.personReturn();
+    list.setPersonOpen(std::nullopt);
+    core.setEditingLoopID(std::nullopt);
+    if (!back || !back->focused)
+        return;
+    const std::vector<Loop>& loops = core.loops();
+    const bool stillOpen = std::ranges::any_of(
+        loops, [&](const Loop& l) { return l.id == *back->focused && l.status == Loop::Status::open; });
+    if (!stillOpen)
+        return;
+    core.setFocusedLoopID(back->focused);
+    list.setShownLoopID(back->shown);
+}
+
+void closePeople(AppModel& model) {
+    if (model.list().personOpen())
+        closePerson(model);
+    model.list().setPeopleOpen(false);
+}
+
+void togglePeople(AppModel& model) {
+    ListState& list = model.list();
+    list.setPaletteOpen(false);
+    list.setHistoryOpen(false);
+    list.setShortcutsOpen(false);
+    if (list.personOpen()) {
+        closePerson(model);
+        list.setPeopleOpen(true);
+        return;
+    }
+    list.setPeopleOpen(!list.peopleOpen());
+}
+
+void openPageItem(AppModel& model, const Loop& loop) {
+    CoreState& core = model.core();
+    const bool setAside = loop.snoozedUntil && *loop.snoozedUntil > core.exactNow;
+    if (setAside || loop.reminderPending()) {
+        list::unsnoozeLoop(model, loop.id);
+        core.setFocusedLoopID(loop.id);
+    }
+    list::focusLoop(model, loop.id);
+    ListState& list = model.list();
+    if (list.personOpen())
+        list.setPersonReturn(PersonReturn{core.focusedLoopID(), std::nullopt});
+    list.setPageItemID(core.focusedLoopID());
 }
 
 } // namespace brx

@@ -1,17 +1,32 @@
 #pragma once
 
-// Opening a person's page from a card.
+// Opening and leaving a person's page and the People page. The pages form
+// four states (the list, People, a person, a person over People); the way
+// back to the card the user was on is kept while a person page is open.
 
+#include "model/Loop.h"
 #include "model/records/Person.h"
 
 namespace brx {
 
 class AppModel;
 
-// Opens the page of `person`: the palette closes, the card that had the
-// focus (and the item shown) is kept as the way back unless a
-// way back is kept already, and the person shows.
-// Still missing: the people area's own opening, with its history of pages.
+// Opens the page of `person`: the palette and History close; the card that
+// had the focus (and the one shown) become the way back unless a person page
+// is open already, whose way back is kept. People stays as it is.
 void openPerson(AppModel& model, const Person& person);
+// Leaves the person page: the draft being edited stops being edited and,
+// when the remembered card is still open, it gets the focus back with the
+// card that was shown then. People stays as it is.
+void closePerson(AppModel& model);
+// Leaves the person page, if any, then closes People.
+void closePeople(AppModel& model);
+// Closes the palette, History and the shortcuts; from a person page it lands
+// on People, otherwise People shows or hides.
+void togglePeople(AppModel& model);
+// Opens a card picked on People or on a person page: a card set aside or a
+// reminder still to come is brought back first; on a person page the way
+// back becomes this card.
+void openPageItem(AppModel& model, const Loop& loop);
 
 } // namespace brx

@@ -11,29 +11,24 @@
 
 namespace brx::people {
 
-namespace {
-
-// The card is with the person or company.
-bool belongsTo(const Loop& loop, const Person& person) { return person.matches(loop); }
-
-} // namespace
-
-std::optional<Loop> loopBeside(AppModel& model) {
-    if (model.list().historyOpen())
-        return std::nullopt;
+std::optional<Loop> loopOpenBeside(AppModel& model) {
     const std::optional<QString> focused = model.core().focusedLoopID();
     if (!focused)
-        return std::nullopt;
-    const std::optional<Person> open = model.list().personOpen();
-    if (open && model.list().pageItemID() != focused)
         return std::nullopt;
     const std::vector<Loop> shown = model.listLoops();
     const auto it = std::ranges::find_if(shown, [&](const Loop& l) { return l.id == *focused; });
     if (it == shown.end())
         return std::nullopt;
-    if (open && !belongsTo(*it, *open))
+    if (!list::usesGlassSea(model))
+        return *it;
+    if (model.list().historyOpen())
         return std::nullopt;
-    return *it;
+    const std::optional<Person> person = personBeside(model);
+    if (!person)
+        return *it;
+    if (model.list().pageItemID() == it->id && person->matches(*it))
+        return *it;
+    return std::nullopt;
 }
 
 std::optional<Person> personBeside(AppModel& model) {

@@ -14,10 +14,10 @@ class AppModel;
 
 namespace brx::people {
 
-// The focused item of the shown list; none while History is open; while a
-// person's page is open, only the item opened from that page and belonging
-// to that person.
-std::optional<Loop> loopBeside(AppModel& model);
+// The focused card of the list as shown. In the glass look: none while
+// History is open, and beside a person (an open page, or People's first
+// person) only the card opened from the page and with that person.
+std::optional<Loop> loopOpenBeside(AppModel& model);
 
 // In the glass look: the open person page, else while People is open the
 // first person of the people book; none outside the glass look.

@@ -13,6 +13,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
+#include "people/OpenPerson.h"
 #include "list/Focus.h"
 #include "sending/SendLoop.h"
 #include "sending/UndoLast.h"
@@ -143,16 +144,6 @@ std::optional<QString> panelClosingTitle(AppModel& model, const ListKey& key, co
     return std::nullopt;
 }
 
-// Still missing: the people area's closing of a person page, which brings
-// back the item that was being edited or focused before.
-void closePerson(AppModel& model) { model.list().setPersonOpen(std::nullopt); }
-
-void closePeople(AppModel& model) {
-    if (model.list().personOpen())
-        closePerson(model);
-    model.list().setPeopleOpen(false);
-}
-
 // Still missing: the page's own first-visit bookkeeping.
 void showHome(AppModel& model, ProductHome home) { model.list().setProductHome(home); }
 
@@ -172,7 +163,7 @@ void togglePalette(AppModel& model) {
     list.setHistoryOpen(false);
     list.setPeopleOpen(false);
     list.setSimpleSettingsOpen(false);
-    list.setPersonOpen(std::nullopt);
+    closePerson(model);
     list.setPaletteOpen(!list.paletteOpen());
 }
 

@@ -12,6 +12,7 @@
 #include "model/ListState.h"
 #include "model/LookFirstConfirm.h"
 #include "model/records/Moment.h"
+#include "people/OpenPerson.h"
 #include "windows/ReopenIfShown.h"
 
 #include <algorithm>
@@ -215,7 +216,7 @@ bool escapeKey(AppModel& model, const ListPanel& panel) {
     else if (list.historyOpen())
         list.setHistoryOpen(false);
     else if (list.personOpen())
-        list.setPersonOpen(std::nullopt);
+        closePerson(model);
     else
         return false;
     return true;
@@ -251,7 +252,7 @@ bool openPalette(AppModel& model, const ListPanel& panel) {
         panel.compact)
         return false;
     list.setHistoryOpen(false);
-    list.setPersonOpen(std::nullopt);
+    closePerson(model);
     list.setPaletteOpen(true);
     return true;
 }

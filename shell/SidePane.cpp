@@ -7,7 +7,6 @@
 #include "model/ListState.h"
 #include "people/PeopleBeside.h"
 
-#include <algorithm>
 
 namespace brx::shell {
 
@@ -61,14 +60,7 @@ SidePaneContent sidePaneFor(AppModel& model, const std::optional<Loop>& held) {
     in.previousItemView = prefs.previousItemViewChoice == true;
     in.glassSea = list::usesGlassSea(model);
     in.held = held;
-    if (in.glassSea) {
-        in.shown = people::loopBeside(model);
-    } else if (const std::optional<QString> focused = model.core().focusedLoopID()) {
-        const std::vector<Loop> shown = model.listLoops();
-        if (const auto it = std::ranges::find_if(shown, [&](const Loop& l) { return l.id == *focused; });
-            it != shown.end())
-            in.shown = *it;
-    }
+    in.shown = people::loopOpenBeside(model);
     in.historyOpen = model.list().historyOpen();
     in.person = people::personBeside(model);
     if (prefs.gamePlan && !prefs.classicLook)
