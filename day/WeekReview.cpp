@@ -3,6 +3,8 @@
 
 #include "day/WeekReview.h"
 
+#include "foundation/ZonedDateText.h"
+
 #include "day/DayTally.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -20,9 +22,6 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <unicode/calendar.h>
-#include <unicode/locid.h>
 
 namespace brx {
 
@@ -41,18 +40,7 @@ QString weekReviewCounted(qint64 n, const char* one, const char* many) {
 
 } // namespace
 
-int day::WeekCalendar::firstWeekdayOf(const QLocale& locale) {
-    const icu::Locale icuLocale = locale.language() == QLocale::C
-                                      ? icu::Locale::getUS()
-                                      : icu::Locale(locale.name().toLatin1().constData());
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icuLocale, status));
-    if (U_FAILURE(status) || !calendar)
-        return 1;
-    // ICU counts the weekdays as we do: UCAL_SUNDAY is 1.
-    const int first = int(calendar->getFirstDayOfWeek(status));
-    return U_SUCCESS(status) && first >= 1 && first <= 7 ? first : 1;
-}
+int day::WeekCalendar::firstWeekdayOf(const QLocale& locale) { return brx::firstWeekday(locale); }
 
 day::WeekCalendar day::WeekCalendar::current() { return WeekCalendar{Calendar::current(), firstWeekdayOf(QLocale())}; }
 

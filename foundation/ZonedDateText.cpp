@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <cmath>
 #include <memory>
+#include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/simpletz.h>
@@ -150,6 +151,17 @@ QString fullDateShortTimeText(Timestamp at, const QLocale& locale, const QTimeZo
         patterns.insert(key, pattern);
     }
     return zonedDateText(at, pattern, locale, zone);
+}
+
+int firstWeekday(const QLocale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::Locale(localeKey(locale).toLatin1().constData()), status));
+    if (U_FAILURE(status) || !calendar)
+        return 1;
+    // ICU counts the weekdays as we do: UCAL_SUNDAY is 1.
+    const int first = int(calendar->getFirstDayOfWeek(status));
+    return U_SUCCESS(status) && first >= 1 && first <= 7 ? first : 1;
 }
 
 } // namespace brx

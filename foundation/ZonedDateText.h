@@ -46,4 +46,8 @@ PosixDateFormatter posixDateFormatter(const QString& pattern, const QTimeZone& z
 // abbreviation); empty for a zone ICU does not know.
 QString shortZoneName(const QTimeZone& zone, Timestamp at);
 
+// The first day of the week in `locale`, counted from Sunday 1 to Saturday 7
+// (en_US 1, en_GB 2); Sunday when ICU cannot tell.
+int firstWeekday(const QLocale& locale);
+
 } // namespace brx

@@ -1,5 +1,7 @@
 #include "windows/WorkDays.h"
 
+#include "foundation/ZonedDateText.h"
+
 #include "ai/DraftingBlocks.h"
 #include "model/SettingsSave.h"
 #include "model/AppModel.h"
@@ -13,9 +15,7 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
-#include <memory>
 #include <set>
-#include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 
@@ -33,10 +33,7 @@ icu::Locale defaultIcuLocale() {
 } // namespace
 
 std::vector<int> WorkDays::orderedWeekdays() {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(defaultIcuLocale(), status));
-    // ICU numbers the weekdays as we do: UCAL_SUNDAY is 1.
-    const int first = U_SUCCESS(status) && calendar ? int(calendar->getFirstDayOfWeek(status)) : 1;
+    const int first = firstWeekday(QLocale());
     std::vector<int> days;
     for (int i = 0; i < 7; ++i)
         days.push_back((first - 1 + i) % 7 + 1);
