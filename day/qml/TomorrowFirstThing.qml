@@ -145,12 +145,13 @@ Item {
                 selectByMouse: true
                 Accessible.name: root.choice.noteSpoken
                 onTextEdited: root.choice.editNote(text)
-                // Away from the field a long note shows from its start.
+                // Away from the field a long note shows from its start;
+                // typing goes on at its end (a click still puts the cursor
+                // where it lands).
                 onTextChanged: if (!activeFocus) cursorPosition = 0
                 onActiveFocusChanged: {
                     root.choice.setNoteFocused(activeFocus)
-                    if (!activeFocus)
-                        cursorPosition = 0
+                    cursorPosition = activeFocus ? length : 0
                 }
                 // Return ends the editing.
                 onAccepted: focus = false
