@@ -19,9 +19,10 @@ Item {
     visible: choice.shown
     implicitWidth: choice.shown ? size.width : 0
     implicitHeight: choice.shown ? column.implicitHeight : 0
-    opacity: choice.shown ? 1 : 0
 
-    Behavior on opacity {
+    // A pick turns the menu into the chosen layout with the change motion:
+    // the spring, or the short ease under reduced motion.
+    Behavior on implicitHeight {
         NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
     }
 
@@ -85,7 +86,11 @@ Item {
 
         Row {
             visible: root.choice.chosen
+            opacity: root.choice.chosen ? 1 : 0
             spacing: root.size.itemSpacing
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -116,7 +121,11 @@ Item {
 
         Row {
             visible: root.choice.chosen
+            opacity: root.choice.chosen ? 1 : 0
             width: column.width
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
             spacing: root.size.iconSpacing
 
             Text {
