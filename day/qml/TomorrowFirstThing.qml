@@ -30,6 +30,7 @@ Item {
     // label differs.
     component ChoiceMenu: T.AbstractButton {
         id: button
+        objectName: "firstThingMenuButton"
 
         text: root.choice.menuLabel
         hoverEnabled: true
@@ -67,6 +68,7 @@ Item {
 
         PopUpMenu {
             id: menu
+            objectName: "firstThingMenu"
             choices: root.choice.choices.map((entry, i) => ({
                 title: entry.title,
                 detail: entry.detail,

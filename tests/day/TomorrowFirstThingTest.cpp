@@ -266,9 +266,8 @@ void sendText(QQuickWindow* window, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-TEST(TomorrowFirstThing, TheViewTakesTypingCutsItAndReturnEndsTheEditing) {
+TEST(TomorrowFirstThing, TheViewPicksFromItsMenuTakesTypingCutsItAndReturnEndsTheEditing) {
     TomorrowWorld w(2);
-    w.store(w.today() + 1, "g:0", QStringLiteral("Hi"));
     day::TomorrowFirstThingModel view(*w.model);
 
     QQmlEngine engine;
@@ -293,6 +292,32 @@ Window {
     ASSERT_TRUE(window) << component.errorString().toStdString();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The pick menu lists both cards; its second entry becomes the choice.
+    const auto visibleButton = [&] {
+        for (auto* b : window->findChildren<QQuickItem*>(QStringLiteral("firstThingMenuButton")))
+            if (b->isVisible()) return b;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    QQuickItem* pick = visibleButton();
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(pick->property("text").toString(), QStringLiteral("Pick tomorrow's first thing"));
+    QMetaObject::invokeMethod(pick, "clicked");
+    auto* menu = pick->findChild<QObject*>(QStringLiteral("firstThingMenu"));
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->property("opened").toBool() || menu->property("visible").toBool());
+    ASSERT_EQ(menu->property("count").toInt(), 2);
+    QQuickItem* second = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, second), Q_ARG(int, 1));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->property("text").toString(), QStringLiteral("Card 1"));
+    QMetaObject::invokeMethod(second, "triggered");
+    ASSERT_TRUE(w.model->day().firstThing());
+    EXPECT_EQ(w.model->day().firstThing()->loopID, QStringLiteral("g:1"));
+    EXPECT_TRUE(view.chosen());
+    ASSERT_TRUE(visibleButton());
+    EXPECT_EQ(visibleButton()->property("text").toString(), QStringLiteral("Change"));
+
+    view.editNote(QStringLiteral("Hi"));
     auto* field = qvariant_cast<QQuickItem*>(window->property("field"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("Hi"));
