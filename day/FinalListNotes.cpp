@@ -87,6 +87,9 @@ void FinalListNotesModel::setSourcesOf(SourcesOf of) {
 }
 
 void FinalListNotesModel::refresh() {
+    const std::vector<FinalListNote> notesBefore = notes_;
+    const bool leftOutBefore = showsLeftOut_;
+    const bool hasNotesBefore = hasNotes_;
     tracking_ = withTracking(
         [this] {
             const FinalListNotesSources sources = sourcesOf_(model_);
@@ -95,7 +98,7 @@ void FinalListNotesModel::refresh() {
             hasNotes_ = finalListHasNotes(sources);
         },
         [this] { refreshSoon_.ask(); });
-    emit changed();
+    if (notes_ != notesBefore || showsLeftOut_ != leftOutBefore || hasNotes_ != hasNotesBefore) emit changed();
 }
 
 } // namespace brx::day

@@ -74,6 +74,9 @@ QVariantMap TomorrowFirstThingModel::layout() {
 
 void TomorrowFirstThingModel::refresh() {
     const FirstThingShown before = shown_;
+    const QString startingBefore = startingText_;
+    const bool changeBefore = showsChange_;
+    const std::vector<FirstThingChoice> choicesBefore = choices_;
     tracking_ = withTracking(
         [this] {
             const std::optional<Loop> stored = storedFirstThingLoop(model_);
@@ -97,7 +100,11 @@ void TomorrowFirstThingModel::refresh() {
         setNoteFocused(false);
         if (model_.list().typingInList()) model_.list().setTypingInList(false);
     }
-    emit changed();
+    // The clock's every second reads again: the view (and an open menu) is
+    // told only of a change.
+    if (shown_ != before || startingText_ != startingBefore || showsChange_ != changeBefore ||
+        choices_ != choicesBefore)
+        emit changed();
 }
 
 void TomorrowFirstThingModel::choose(int index) {

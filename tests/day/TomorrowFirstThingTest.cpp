@@ -16,6 +16,7 @@
 #include "model/records/FirstThing.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,14 @@ TEST(TomorrowFirstThing, PickingStoresTheUsersChoiceAndTheViewTurnsToIt) {
     TomorrowWorld w(3);
     day::TomorrowFirstThingModel view(*w.model);
     ASSERT_EQ(view.shownState(), day::FirstThingShown::pick);
+    // The clock's seconds change nothing it shows: an open menu stays as it
+    // is.
+    QSignalSpy changes(&view, &day::TomorrowFirstThingModel::changed);
+    for (int second = 1; second <= 3; ++second) {
+        test::setNow(*w.model, w.model->core().exactNow + 1);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(changes.count(), 0);
     view.choose(7); // not in the menu
     EXPECT_FALSE(w.model->day().firstThing());
 
