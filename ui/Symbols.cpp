@@ -52,6 +52,8 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("bolt"), QStringLiteral("⚡")},
         {QStringLiteral("gearshape"), QStringLiteral("⚙")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("⌕")},
+        {QStringLiteral("sparkle.magnifyingglass"), QStringLiteral("⌕")},
+        {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("⟲")},
         {QStringLiteral("pin"), QStringLiteral("⚲")},
         {QStringLiteral("key"), QStringLiteral("⚷")},
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("⟳")},
