@@ -1,5 +1,6 @@
 #include "data/ActivityLog.h"
 
+#include "foundation/UuidText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -9,7 +10,6 @@
 #include "triage/LeftOutStore.h"
 
 #include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ namespace brx {
 
 namespace {
 
-QString newEntryId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString newEntryId() { return newUuidText(); }
 
 // Where the card lives: its Slack place, the folder name of an agent's
 // project, or its mailbox.

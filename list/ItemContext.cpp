@@ -4,6 +4,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/UuidText.h"
 #include "list/CardActionHelpers.h"
 #include "list/SimpleActions.h"
 #include "model/Activity.h"
@@ -219,8 +220,7 @@ std::optional<EarlierExchange> activityExchange(const Activity& entry, const Tex
     if (body.isEmpty()) return std::nullopt;
     EarlierExchange exchange;
     const QUuid uuid = QUuid::fromString(entry.id);
-    exchange.id = QStringLiteral("activity:") +
-                  (uuid.isNull() ? entry.id : uuid.toString(QUuid::WithoutBraces)).toUpper();
+    exchange.id = QStringLiteral("activity:") + uuidText(entry.id);
     exchange.at = entry.at;
     exchange.source = entry.source;
     exchange.snippet = QStringLiteral("You: ") + body;

@@ -7,6 +7,7 @@
 #include "list/CardView.h"
 #include "list/PersonStanding.h"
 #include "list/PersonTimelineView.h"
+#include "people/PersonContext.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -78,6 +79,7 @@ list::PersonRowText list::personRowText(const Person& person, const std::optiona
 ItemPageView::ItemPageView(AppModel& model, LoopCardView& card, QObject* parent)
     : QObject(parent), model_(model), card_(card) {
     timeline_ = new PersonTimelineView(model_, card_.loopId(), this);
+    personContext_ = new people::PersonContextModel(model_, card_.loopId(), this);
     connect(&card_, &LoopCardView::changed, this, &ItemPageView::refresh);
     connect(&model_.list(), &ListState::relationshipsChanged, this, &ItemPageView::refresh);
     refresh();

@@ -23,6 +23,10 @@ class AppModel;
 class LoopCardView;
 class PersonTimelineView;
 Q_MOC_INCLUDE("list/PersonTimelineView.h")
+namespace people {
+class PersonContextModel;
+}
+Q_MOC_INCLUDE("people/PersonContext.h")
 struct Loop;
 
 namespace list {
@@ -89,6 +93,8 @@ class ItemPageView : public QObject {
     Q_PROPERTY(QVariantList sentence READ sentence NOTIFY changed)
     Q_PROPERTY(bool showsTimeline READ showsTimeline NOTIFY changed)
     Q_PROPERTY(brx::PersonTimelineView* timeline READ timeline CONSTANT)
+    // The classic page's block of what else is open with the person.
+    Q_PROPERTY(brx::people::PersonContextModel* personContext READ personContext CONSTANT)
 
     // The person row at the foot of the new page.
     Q_PROPERTY(bool hasPerson READ hasPerson NOTIFY changed)
@@ -147,6 +153,7 @@ class ItemPageView : public QObject {
     QVariantList sentence() const { return sentence_; }
     bool showsTimeline() const { return showsTimeline_; }
     PersonTimelineView* timeline() const { return timeline_; }
+    people::PersonContextModel* personContext() const { return personContext_; }
 
     bool hasPerson() const { return person_.has_value(); }
     bool showsReplyTimes() const { return personRow_.replyTimes.has_value(); }
@@ -210,6 +217,7 @@ class ItemPageView : public QObject {
     QVariantList sentence_;
     bool showsTimeline_ = false;
     PersonTimelineView* timeline_ = nullptr;
+    people::PersonContextModel* personContext_ = nullptr;
     std::optional<Person> person_;
     list::PersonRowText personRow_;
 };

@@ -92,7 +92,7 @@ Item {
                     id: context
                     y: root.page.contextTop
                     width: parent.width
-                    loopId: root.card.loopId
+                    context: root.page.personContext
                 }
             }
         }

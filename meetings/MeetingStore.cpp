@@ -1,0 +1,124 @@
+#include "meetings/MeetingStore.h"
+
+#include "foundation/Text.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <qcoro/qcorofuture.h>
+
+namespace brx::meetings {
+
+namespace {
+
+bool attended(const Person& person, const MeetingPerson& attendee) {
+    const QString address = keyFold(attendee.email.trimmed());
+    if (person.domain) return address.endsWith(u'@' + keyFold(*person.domain));
+    if (person.email) return !address.isEmpty() && address == keyFold(person.email->trimmed());
+    return !person.name.trimmed().isEmpty() && keyFold(attendee.name.trimmed()) == keyFold(person.name.trimmed());
+}
+
+// What the index keeps of a record.
+MeetingRecord indexed(const MeetingRecord& record) {
+    MeetingRecord kept;
+    kept.id = record.id;
+    kept.title = record.title;
+    kept.start = record.start;
+    kept.end = record.end;
+    kept.attendees = record.attendees;
+    return kept;
+}
+
+} // namespace
+
+std::vector<MeetingRecord> recordsWith(const Person& person, const std::vector<MeetingRecord>& records,
+                                       qsizetype limit) {
+    std::vector<MeetingRecord> found;
+    for (const MeetingRecord& record : records)
+        if (std::ranges::any_of(record.attendees, [&](const MeetingPerson& a) { return attended(person, a); }))
+            found.push_back(record);
+    std::ranges::stable_sort(found, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+    if (limit >= 0 && qsizetype(found.size()) > limit) found.resize(size_t(limit));
+    return found;
+}
+
+// The worker's side: touched only on the worker thread, but the flag that
+// the records changed, which any thread may raise.
+struct MeetingStore::Worker {
+    std::unique_ptr<MeetingRecordSource> source;
+    std::optional<std::vector<MeetingRecord>> index;
+    std::mutex changedLock;
+    bool changed = false;
+
+    const std::vector<MeetingRecord>& records() {
+        {
+            std::lock_guard lock(changedLock);
+            if (std::exchange(changed, false)) index.reset();
+        }
+        if (!index) {
+            std::vector<MeetingRecord> all = source->readAll();
+            index.emplace();
+            index->reserve(all.size());
+            for (const MeetingRecord& record : all)
+                index->push_back(indexed(record));
+        }
+        return *index;
+    }
+};
+
+MeetingStore::MeetingStore(std::unique_ptr<MeetingRecordSource> source) : worker_(std::make_shared<Worker>()) {
+    worker_->source = std::move(source);
+    thread_.setObjectName(QStringLiteral("meeting store"));
+    context_ = new QObject;
+    context_->moveToThread(&thread_);
+    thread_.start();
+}
+
+MeetingStore::~MeetingStore() {
+    thread_.quit();
+    thread_.wait();
+    // With the thread ended, deleting its object drops the questions still
+    // waiting for it, and their askers are told there is no answer.
+    delete context_;
+}
+
+QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsWith(Person person, qsizetype limit) {
+    // The answer is written on the worker before the promise finishes, and
+    // read here only once the finish has come through the event loop. A
+    // store that goes away first drops the work unanswered: nothing found.
+    auto answer = std::make_shared<std::vector<MeetingRecord>>();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> done = promise->future();
+    promise->start();
+    // Only the work holds the promise: work dropped unanswered cancels it.
+    QMetaObject::invokeMethod(context_, [worker = worker_, promise = std::move(promise), answer,
+                                         person = std::move(person), limit] {
+        *answer = meetings::recordsWith(person, worker->records(), limit);
+        promise->finish();
+    });
+    co_await done;
+    if (done.isCanceled()) co_return {};
+    co_return std::move(*answer);
+}
+
+void MeetingStore::recordsChanged() {
+    std::lock_guard lock(worker_->changedLock);
+    worker_->changed = true;
+}
+
+namespace {
+
+class NoMeetingFiles : public MeetingRecordSource {
+public:
+    std::vector<MeetingRecord> readAll() override { return {}; }
+};
+
+} // namespace
+
+std::unique_ptr<MeetingStore> MeetingStore::withoutFiles() {
+    return std::make_unique<MeetingStore>(std::make_unique<NoMeetingFiles>());
+}
+
+} // namespace brx::meetings

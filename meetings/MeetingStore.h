@@ -1,0 +1,63 @@
+#pragma once
+
+// The stored meeting records, as the rest of the system asks for them. The
+// records are read by the store's own worker thread, which alone touches
+// them: it reads every record once, keeps an index of what is asked of them
+// (id, title, start and attendees, without transcripts or notes) and
+// answers every question from that index until the store is told that the
+// records changed. The main thread only asks and takes the answer back
+// through the event loop, so it never opens a meeting file.
+
+#include "meetings/MeetingRecord.h"
+#include "model/records/Person.h"
+
+#include <QObject>
+#include <QThread>
+#include <memory>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+namespace brx::meetings {
+
+// Where the records come from: the store's one way to what is on disk.
+class MeetingRecordSource {
+public:
+    virtual ~MeetingRecordSource() = default;
+    // Every stored record that can be read; one that cannot is skipped.
+    // Called on the store's worker only.
+    virtual std::vector<MeetingRecord> readAll() = 0;
+};
+
+// The records that `person` attended (for a company, anyone at its domain),
+// newest start first, at most `limit`. A person is known by address, or by
+// name when they have none.
+std::vector<MeetingRecord> recordsWith(const Person& person, const std::vector<MeetingRecord>& records,
+                                       qsizetype limit);
+
+class MeetingStore {
+public:
+    explicit MeetingStore(std::unique_ptr<MeetingRecordSource> source);
+    // Stops the worker once its current work is done.
+    ~MeetingStore();
+    MeetingStore(const MeetingStore&) = delete;
+    MeetingStore& operator=(const MeetingStore&) = delete;
+
+    // recordsWith over every stored record, worked out on the worker. The
+    // answer comes on the thread that asked.
+    QCoro::Task<std::vector<MeetingRecord>> recordsWith(Person person, qsizetype limit);
+    // The records changed: the next question reads them again.
+    void recordsChanged();
+
+    // A store whose records are not kept anywhere yet.
+    // Still missing: the sealed meeting files of the meeting recorder, read
+    // with the local cipher; until they exist the store holds no record.
+    static std::unique_ptr<MeetingStore> withoutFiles();
+
+private:
+    struct Worker;
+    QThread thread_;
+    std::shared_ptr<Worker> worker_;
+    QObject* context_ = nullptr; // lives on the worker thread
+};
+
+} // namespace brx::meetings

@@ -1,0 +1,113 @@
+#include "people/PersonContext.h"
+
+#include "list/PersonStanding.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "people/MeetingWhenWords.h"
+#include "people/OpenPerson.h"
+#include "people/PersonLedger.h"
+#include "people/PersonTimeline.h"
+
+#include <QVariantMap>
+
+namespace brx::people {
+
+QString contextSymbol(Loop::Kind kind) {
+    switch (kind) {
+    case Loop::Kind::followUp:
+        return QStringLiteral("hourglass");
+    case Loop::Kind::reminder:
+        return QStringLiteral("bubble.left");
+    case Loop::Kind::promise:
+        return QStringLiteral("checkmark.circle");
+    default:
+        return QStringLiteral("arrowshape.turn.up.left");
+    }
+}
+
+PersonContextLines personContextLines(const AppModel& model, const Loop& loop, const Calendar& calendar) {
+    const std::optional<Person> person = loop.person();
+    if (!person) return {};
+    const PersonLedger with = ledger(model, *person);
+    PersonContextLines out;
+    out.firstName = person->firstName();
+    if (with.nextMeeting)
+        out.meeting = ContextLine{QStringLiteral("calendar"),
+                                  with.nextMeeting->title + QStringLiteral(", ") +
+                                      meetingWhenWords(with.nextMeeting->start, model.core().exactNow, calendar),
+                                  {}};
+    for (const std::vector<Loop>* list : {&with.owe, &with.promised, &with.waitingOn, &with.toRaise})
+        for (const Loop& other : *list) {
+            if (other.id == loop.id) continue;
+            if (qsizetype(out.items.size()) == kContextItems) break;
+            out.items.push_back({contextSymbol(other.kind), ledgerLine(other, out.firstName), other.id});
+        }
+    if (const std::optional<Relationship> relationship = list::relationshipWith(model, *person)) {
+        if (const std::optional<QString> yours = relationship->yourReplyPhrase()) out.phrases.append(*yours);
+        if (const std::optional<QString> theirs = relationship->theirReplyPhrase()) out.phrases.append(*theirs);
+    }
+    return out;
+}
+
+PersonContextModel::PersonContextModel(AppModel& model, QString loopId, QObject* parent)
+    : QObject(parent), model_(model), loopId_(std::move(loopId)) {
+    auto again = [this] { refresh(); };
+    CoreState& core = model_.core();
+    connect(&core, &CoreState::loopsChanged, this, again);
+    connect(&core, &CoreState::meetingsChanged, this, again);
+    connect(&core, &CoreState::shownNowChanged, this, again);
+    connect(&model_.list(), &ListState::relationshipsChanged, this, again);
+    refresh();
+}
+
+void PersonContextModel::refresh() {
+    const Loop* loop = model_.findLoop(loopId_);
+    PersonContextLines lines = loop ? personContextLines(model_, *loop, Calendar::current()) : PersonContextLines{};
+    if (!lines.shown()) lines = {};
+    if (lines.firstName == lines_.firstName && lines.meeting == lines_.meeting && lines.items == lines_.items &&
+        lines.phrases == lines_.phrases)
+        return;
+    lines_ = std::move(lines);
+    emit changed();
+}
+
+QString PersonContextModel::title() const { return QStringLiteral("With ") + lines_.firstName; }
+
+QVariantList PersonContextModel::lines() const {
+    QVariantList out;
+    auto add = [&](const ContextLine& line) {
+        out << QVariantMap{{QStringLiteral("symbol"), line.symbol},
+                           {QStringLiteral("text"), line.text},
+                           {QStringLiteral("opens"), line.opens}};
+    };
+    if (lines_.meeting) add(*lines_.meeting);
+    for (const ContextLine& line : lines_.items)
+        add(line);
+    for (const QString& phrase : lines_.phrases)
+        add({QStringLiteral("clock"), phrase, {}});
+    return out;
+}
+
+QString PersonContextModel::everythingText() const { return QStringLiteral("Everything with ") + lines_.firstName; }
+
+QString PersonContextModel::everythingHelp() const {
+    return QStringLiteral("See everything between you and ") + lines_.firstName;
+}
+
+void PersonContextModel::open(const QString& id) {
+    for (const ContextLine& line : lines_.items)
+        if (line.opens == id) {
+            openTimelineItem(model_, id);
+            return;
+        }
+}
+
+void PersonContextModel::openEverything() {
+    const Loop* loop = model_.findLoop(loopId_);
+    if (!loop) return;
+    if (const std::optional<Person> person = loop->person()) openPerson(model_, *person);
+}
+
+} // namespace brx::people
