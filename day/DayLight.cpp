@@ -30,6 +30,14 @@ bool lightDaySky(SkyPhase phase, bool dark) {
     return !dark && (phase == SkyPhase::morning || phase == SkyPhase::afternoon);
 }
 
+std::vector<SkyComponents> componentsOf(const std::vector<Paper::RGBA>& stops) {
+    std::vector<SkyComponents> out;
+    out.reserve(stops.size());
+    for (const Paper::RGBA& stop : stops)
+        out.push_back({stop.red, stop.green, stop.blue});
+    return out;
+}
+
 } // namespace
 
 DayPhase dayPhase(Timestamp moment, double latitude, double longitude, const QTimeZone& calendar) {
@@ -50,10 +58,7 @@ SunColors sunColors(bool dark, DayPhase phase) {
 
 std::vector<SkyComponents> skyComponents(Timestamp moment, bool dark, double latitude, double longitude,
                                          const QTimeZone& calendar) {
-    std::vector<SkyComponents> out;
-    for (const Paper::RGBA& stop : Paper::skyColors(moment, dark, latitude, longitude, calendar))
-        out.push_back({stop.red, stop.green, stop.blue});
-    return out;
+    return componentsOf(Paper::skyColors(moment, dark, latitude, longitude, calendar));
 }
 
 std::vector<Paper::RGBA> skyColors(Timestamp moment, bool dark, double latitude, double longitude,
@@ -124,12 +129,14 @@ double skyVeil(const std::vector<SkyComponents>& samples, SkyPhase phase, bool d
 
 Paper::RGBA horizonColor(Timestamp moment, bool dark, double latitude, double longitude, bool increaseContrast,
                          const QTimeZone& calendar) {
-    const std::vector<SkyComponents> stops = skyComponents(moment, dark, latitude, longitude, calendar);
+    // The sun times are read once for the stops and the phase.
+    const std::vector<SkyPhaseBoundary> boundaries = skyBoundaries(moment, latitude, longitude, calendar);
+    const std::vector<SkyComponents> stops = componentsOf(Paper::skyColors(moment, dark, boundaries));
     if (stops.empty())
         return skyNavy();
     const SkyComponents& bottom = stops.back();
     const std::vector<SkyComponents> samples = skySamples(stops, 0, 1, 0.1);
-    const SkyPhase phase = skyPhaseAt(moment, latitude, longitude, calendar);
+    const SkyPhase phase = skyPhaseAt(moment, boundaries);
     const double amount = skyVeil(samples, phase, dark, increaseContrast);
     const double target = lightDaySky(phase, dark) ? 1 : 0;
     SkyComponents veiled(bottom.size());
