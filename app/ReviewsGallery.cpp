@@ -1,11 +1,13 @@
 // The gallery's pictures of the review cards: the day review card with its
 // closings and what waits tomorrow, and on its own with closings that closed
-// on their own and nothing tomorrow.
+// on their own and nothing tomorrow; the week strip of five days.
 
 #include "app/KitGallery.h"
 
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
+#include "day/WeekReview.h"
+#include "day/WeekStrip.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/ClosedItem.h"
@@ -117,6 +119,27 @@ const char* kDayReviewQml = R"(Item {
     DayReviewCard { id: shown; x: 20; y: 20; width: 380; card: root.card }
 })";
 
+// Monday to Friday of the gallery's week, what went out each day and whether
+// it ended all clear.
+std::vector<brx::day::WeekReview::VeskDay> galleryWeek() {
+    const qint64 wentOut[] = {2, 5, 1, 4, 3};
+    const bool allClear[] = {false, true, false, false, true};
+    std::vector<brx::day::WeekReview::VeskDay> days;
+    for (int i = 0; i < 5; ++i) {
+        const QDateTime day(QDate(2026, 6, 8).addDays(i), QTime(0, 0));
+        days.push_back({brx::Timestamp::fromUnixSeconds(double(day.toSecsSinceEpoch())), wentOut[i], allClear[i]});
+    }
+    return days;
+}
+
+const char* kWeekStripQml = R"(Item {
+    id: root
+    property var days
+    width: 300
+    height: strip.implicitHeight + 32
+    WeekStrip { id: strip; x: 16; y: 16; width: 268; days: root.days }
+})";
+
 const GalleryCases reviewsCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back({QStringLiteral("DayReviewCard"),
@@ -131,6 +154,14 @@ const GalleryCases reviewsCases{[] {
                      [](QObject& owner) { return dayReviewFixture(owner, false); },
                      {},
                      galleryQml(kDayReviewQml)});
+    cases.push_back({QStringLiteral("WeekStrip"),
+                     QStringLiteral("five-days"),
+                     {},
+                     [](QObject&) {
+                         return QVariantMap{{QStringLiteral("days"), brx::day::weekVeskDayList(galleryWeek())}};
+                     },
+                     {},
+                     galleryQml(kWeekStripQml)});
     return cases;
 }};
 
