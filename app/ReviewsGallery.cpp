@@ -1,12 +1,14 @@
 // The gallery's pictures of the review cards: the day review card with its
 // closings and what waits tomorrow, and on its own with closings that closed
-// on their own and nothing tomorrow; the week strip of five days.
+// on their own and nothing tomorrow; the week review card with its strip and
+// its walk, and in the classic look; the week strip of five days.
 
 #include "app/KitGallery.h"
 
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
 #include "day/WeekReview.h"
+#include "day/WeekReviewCard.h"
 #include "day/WeekStrip.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -132,6 +134,51 @@ std::vector<brx::day::WeekReview::VeskDay> galleryWeek() {
     return days;
 }
 
+QVariantMap weekReviewFixture(QObject& owner, bool classic) {
+    ReviewsHolder& holder = reviewsHolder(owner);
+    brx::AppModel& model = *holder.model;
+    if (classic)
+        model.core().mutatePrefs([](brx::Preferences& p) { p.classicLook = true; });
+    std::vector<brx::Loop> loops;
+    const char* titles[] = {"Signed lease for the Elm Street office", "Quote for the spring offsite",
+                            "Review of the onboarding deck"};
+    for (int i = 0; i < 3; ++i) {
+        brx::Loop l;
+        l.id = QStringLiteral("gallery:old:%1").arg(i);
+        l.kind = brx::LoopKind::reply;
+        l.source = brx::LoopSource::gmail;
+        l.status = brx::Loop::Status::open;
+        l.title = QString::fromUtf8(titles[i]);
+        l.counterpart = QStringLiteral("Priya Raman");
+        l.receivedAt = reviewsNow() - (9 + i) * 86400.0;
+        l.rank = 0.5;
+        loops.push_back(l);
+    }
+    model.core().setLoops(loops);
+    brx::day::WeekReview review;
+    review.replies = 14;
+    review.promisesKept = 3;
+    review.heardBack = 6;
+    review.caught = 5;
+    review.broughtBack = 1;
+    review.typicalReply = 2.5 * 3600;
+    review.longestWaiting = brx::day::WeekReview::Waiting{QStringLiteral("Priya"), reviewsNow() - 11 * 86400.0};
+    review.vesk = galleryWeek();
+    auto card = std::make_unique<brx::day::WeekReviewCardModel>(model);
+    card->setReview(review);
+    QObject* shown = card.get();
+    holder.objects.push_back(std::move(card));
+    return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(shown)}};
+}
+
+const char* kWeekReviewQml = R"(Item {
+    id: root
+    property var card
+    width: 440
+    height: shown.implicitHeight + 40
+    WeekReviewCard { id: shown; x: 20; y: 20; width: 400; card: root.card }
+})";
+
 const char* kWeekStripQml = R"(Item {
     id: root
     property var days
@@ -154,6 +201,18 @@ const GalleryCases reviewsCases{[] {
                      [](QObject& owner) { return dayReviewFixture(owner, false); },
                      {},
                      galleryQml(kDayReviewQml)});
+    cases.push_back({QStringLiteral("WeekReviewCard"),
+                     QStringLiteral("with-strip"),
+                     {},
+                     [](QObject& owner) { return weekReviewFixture(owner, false); },
+                     {},
+                     galleryQml(kWeekReviewQml)});
+    cases.push_back({QStringLiteral("WeekReviewCard"),
+                     QStringLiteral("classic"),
+                     {},
+                     [](QObject& owner) { return weekReviewFixture(owner, true); },
+                     {},
+                     galleryQml(kWeekReviewQml)});
     cases.push_back({QStringLiteral("WeekStrip"),
                      QStringLiteral("five-days"),
                      {},
