@@ -100,6 +100,8 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("paperplane.fill"), QStringLiteral("➤")},
         {QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("≡")},
         {QStringLiteral("sunrise.fill"), QStringLiteral("☀")},
+        {QStringLiteral("water.waves"), QStringLiteral("≈")},
+        {QStringLiteral("doc.on.doc"), QStringLiteral("❏")},
         {QStringLiteral("sun.max.fill"), QStringLiteral("☼")},
         {QStringLiteral("sunset.fill"), QStringLiteral("◓")},
         // The settings window's tabs.
