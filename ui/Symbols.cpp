@@ -40,6 +40,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("bubble.left"), QStringLiteral("✎")},
         {QStringLiteral("terminal"), QStringLiteral("⌨")},
         {QStringLiteral("person"), QStringLiteral("☺")},
+        {QStringLiteral("building.2"), QStringLiteral("⌂")},
         {QStringLiteral("person.fill"), QStringLiteral("☻")},
         {QStringLiteral("star"), QStringLiteral("☆")},
         {QStringLiteral("star.fill"), QStringLiteral("★")},
