@@ -1,8 +1,12 @@
 #include "list/PanelListSections.h"
 
 #include "data/DataSharing.h"
+#include "day/DayReviewCard.h"
 #include "day/Deck.h"
+#include "day/FinalListNotes.h"
 #include "day/FoldLabel.h"
+#include "day/TomorrowFirstThing.h"
+#include "day/WeekReviewCard.h"
 #include "foundation/ZonedDateText.h"
 #include "list/CardView.h"
 #include "list/LetGoLine.h"
@@ -127,8 +131,9 @@ list::PanelListFacts list::panelListFacts(AppModel& model) {
     f.simpleLookHasChoice = focused && focused != model.list().shownLoopID();
     // Still missing: the simple look's name table (the known person's name
     // for a counterpart's address); the rows show their cards' counterparts.
-    // Still missing: the day's rhythm (what is left of today, the day's and
-    // the week's reviews, the streak, the clear moment): none of them shows.
+    // The two reviews are read from their cards' models by the list's model.
+    // Still missing: what is left of today, the streak and the clear moment:
+    // none of them shows.
     return f;
 }
 
@@ -496,12 +501,21 @@ QVariantList buttonMaps(const std::vector<list::PartButton>& buttons) {
 
 PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& state, QObject* parent)
     : FollowingRows(parent), model_(model), state_(state), letGoLine_(new LetGoLineModel(model, this)),
-      snoozedLine_(new SnoozedLineModel(model, this)), updateNotice_(new UpdateNoticeModel(model, this)) {
+      snoozedLine_(new SnoozedLineModel(model, this)), updateNotice_(new UpdateNoticeModel(model, this)),
+      dayReviewCard_(new day::DayReviewCardModel(model, this)),
+      weekReviewCard_(new day::WeekReviewCardModel(model, this)),
+      tomorrowFirstThing_(new day::TomorrowFirstThingModel(model, this)),
+      finalNotes_(new day::FinalListNotesModel(model, this)) {
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::rebuildSoon);
     // The lines' own models say when they show; the list places them.
     connect(letGoLine_, &LetGoLineModel::changed, this, &PanelListSectionsModel::rebuildSoon);
     connect(snoozedLine_, &SnoozedLineModel::changed, this, &PanelListSectionsModel::rebuildSoon);
     connect(updateNotice_, &UpdateNoticeModel::changed, this, &PanelListSectionsModel::rebuildSoon);
+    // So do the two review cards.
+    connect(dayReviewCard_, &day::DayReviewCardModel::changed, this, &PanelListSectionsModel::rebuildSoon);
+    connect(weekReviewCard_, &day::WeekReviewCardModel::changed, this, &PanelListSectionsModel::rebuildSoon);
+    finalNotes_->setGlassSea(state_.glassSea);
+    connect(&state_, &PanelViewState::changed, this, [this] { finalNotes_->setGlassSea(state_.glassSea); });
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::lookChanged);
     rebuild();
 }
@@ -546,6 +560,8 @@ void PanelListSectionsModel::rebuild() {
     facts.updateShown = updateNotice_->shown();
     facts.letGoShown = letGoLine_->shown();
     facts.snoozedShown = snoozedLine_->shown();
+    facts.dayReview = dayReviewCard_->hasReview();
+    facts.weekReview = weekReviewCard_->hasReview();
     std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
 
     // The meeting strip follows the meeting of the moment.
@@ -597,6 +613,9 @@ QString delegateOf(ListPart part) {
     case ListPart::updateReady: return QStringLiteral("update");
     case ListPart::letGoLine: return QStringLiteral("letGo");
     case ListPart::snoozedLine: return QStringLiteral("snoozed");
+    case ListPart::dayReview: return QStringLiteral("dayReview");
+    case ListPart::weekReview: return QStringLiteral("weekReview");
+    case ListPart::finalNotes: return QStringLiteral("finalNotes");
     case ListPart::dayPlan:
     case ListPart::setupState:
     case ListPart::readingState:
@@ -611,9 +630,8 @@ QString delegateOf(ListPart part) {
     case ListPart::checkedLine:
     case ListPart::stillWaiting: return QStringLiteral("line");
     // Still missing: the views of these parts (the just-updated and policy
-    // notices, the feeds, what is left of today, the book offer, sharing the
-    // clear day, the review cards and the two-pane closing notes); each
-    // takes no room until its view is built.
+    // notices, the feeds, what is left of today, the book offer and sharing
+    // the clear day); each takes no room until its view is built.
     default: return QStringLiteral("placeholder");
     }
 }

@@ -37,6 +37,16 @@ class SnoozedLineModel;
 Q_MOC_INCLUDE("list/SnoozedLine.h")
 class UpdateNoticeModel;
 Q_MOC_INCLUDE("list/UpdateNotice.h")
+namespace day {
+class DayReviewCardModel;
+class WeekReviewCardModel;
+class TomorrowFirstThingModel;
+class FinalListNotesModel;
+} // namespace day
+Q_MOC_INCLUDE("day/DayReviewCard.h")
+Q_MOC_INCLUDE("day/WeekReviewCard.h")
+Q_MOC_INCLUDE("day/TomorrowFirstThing.h")
+Q_MOC_INCLUDE("day/FinalListNotes.h")
 
 namespace list {
 
@@ -116,6 +126,12 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(brx::LetGoLineModel* letGoLine READ letGoLine CONSTANT)
     Q_PROPERTY(brx::SnoozedLineModel* snoozedLine READ snoozedLine CONSTANT)
     Q_PROPERTY(brx::UpdateNoticeModel* updateNotice READ updateNotice CONSTANT)
+    // The day's and the week's review cards, tomorrow's first thing inside
+    // the day's card, and the closing notes of the two-pane list.
+    Q_PROPERTY(brx::day::DayReviewCardModel* dayReviewCard READ dayReviewCard CONSTANT)
+    Q_PROPERTY(brx::day::WeekReviewCardModel* weekReviewCard READ weekReviewCard CONSTANT)
+    Q_PROPERTY(brx::day::TomorrowFirstThingModel* tomorrowFirstThing READ tomorrowFirstThing CONSTANT)
+    Q_PROPERTY(brx::day::FinalListNotesModel* finalNotes READ finalNotes CONSTANT)
 
   public:
     enum Role {
@@ -156,6 +172,10 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     LetGoLineModel* letGoLine() const { return letGoLine_; }
     SnoozedLineModel* snoozedLine() const { return snoozedLine_; }
     UpdateNoticeModel* updateNotice() const { return updateNotice_; }
+    day::DayReviewCardModel* dayReviewCard() const { return dayReviewCard_; }
+    day::WeekReviewCardModel* weekReviewCard() const { return weekReviewCard_; }
+    day::TomorrowFirstThingModel* tomorrowFirstThing() const { return tomorrowFirstThing_; }
+    day::FinalListNotesModel* finalNotes() const { return finalNotes_; }
 
     void setInputs(const list::PanelListInputs& inputs);
     // The settings window's opener, given by the host ("Connect accounts").
@@ -192,6 +212,10 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     LetGoLineModel* letGoLine_;
     SnoozedLineModel* snoozedLine_;
     UpdateNoticeModel* updateNotice_;
+    day::DayReviewCardModel* dayReviewCard_;
+    day::WeekReviewCardModel* weekReviewCard_;
+    day::TomorrowFirstThingModel* tomorrowFirstThing_;
+    day::FinalListNotesModel* finalNotes_;
     std::function<void()> openSettings_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool rebuildQueued_ = false;

@@ -29,6 +29,9 @@ Column {
                            : model.delegate === "letGo" ? letGo
                            : model.delegate === "snoozed" ? snoozed
                            : model.delegate === "update" ? update
+                           : model.delegate === "dayReview" ? dayReview
+                           : model.delegate === "weekReview" ? weekReview
+                           : model.delegate === "finalNotes" ? finalNotes
                            : model.delegate === "toggle" ? toggle
                            : model.delegate === "line" ? line
                            : model.delegate === "meeting" ? meeting
@@ -89,6 +92,54 @@ Column {
                 y: parent.row ? parent.row.topPadding : 0
                 width: parent.width
                 notice: root.sections ? root.sections.updateNotice : null
+            }
+        }
+    }
+    // The review cards and the closing notes: their own views too.
+    Component {
+        id: dayReview
+        Item {
+            property var row
+            property Item list
+            implicitHeight: dayCard.implicitHeight + (row ? row.topPadding : 0)
+            DayReviewCard {
+                id: dayCard
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                card: root.sections.dayReviewCard
+                glassSea: root.glassSea
+                firstThing: Component {
+                    TomorrowFirstThing { choice: root.sections.tomorrowFirstThing }
+                }
+            }
+        }
+    }
+    Component {
+        id: weekReview
+        Item {
+            property var row
+            property Item list
+            implicitHeight: weekCard.implicitHeight + (row ? row.topPadding : 0)
+            WeekReviewCard {
+                id: weekCard
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                card: root.sections.weekReviewCard
+                glassSea: root.glassSea
+            }
+        }
+    }
+    Component {
+        id: finalNotes
+        Item {
+            property var row
+            property Item list
+            implicitHeight: closingNotes.implicitHeight + (row ? row.topPadding : 0)
+            FinalListNotes {
+                id: closingNotes
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                notes: root.sections.finalNotes
             }
         }
     }

@@ -1,13 +1,17 @@
 // The list's sections drawn offscreen: the head row's "Go through them"
 // starts a deck, its "more" menu puts everything away, and the team-inbox
 // heading shows its cards; with no QML warning.
+#include "day/DayReview.h"
+#include "day/DayReviewCard.h"
 #include "list/PanelListSections.h"
 
 #include "list/PanelView.h"
 #include "list/PanelViewState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/records/CalendarDayNumber.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
@@ -123,6 +127,32 @@ TEST_F(PanelListSectionsView, TheHeadRowsButtonsAndTheTeamInboxHeadingAct) {
     QTest::keyClick(window.window, Qt::Key_Down);
     QTest::keyClick(window.window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.needsYou().empty(); }));
+}
+
+// After hours, beside cards still open, the day's review is drawn by its
+// card in the list; it goes again once there is no review to show.
+TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
+    model.day().setShutdownOverride(true);
+    model.day().setShutdownOverrideDay(Calendar::current().dayNumber(model.core().exactNow));
+    day::DayReview review;
+    review.cameIn = 4;
+    review.wentOut = 2;
+    review.replies = 2;
+    sections->dayReviewCard()->setReview(review);
+    follow();
+    const auto hasPart = [&](const char* part) {
+        for (int i = 0; i < sections->rowCount(); ++i)
+            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() == q(part))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(hasPart("dayReview"));
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("dayReviewTraffic") != nullptr; }));
+
+    model.day().setShutdownOverride(false);
+    follow();
+    EXPECT_FALSE(hasPart("dayReview"));
 }
 
 } // namespace
