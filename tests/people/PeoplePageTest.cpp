@@ -1,3 +1,4 @@
+#include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
 #include "people/PeopleRows.h"
 
@@ -156,6 +157,13 @@ TEST_F(PeoplePageTest, ThePanelMakesThePageAfreshEachTimePeopleShows) {
     auto* again = qobject_cast<PeoplePageModel*>(pages.people());
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->picked().isEmpty());
+    // Beside an item's detail the column stands in its place.
+    state.glassSea = true;
+    state.detailBeside = true;
+    emit state.changed();
+    EXPECT_EQ(pages.page(), q("peopleColumn"));
+    EXPECT_EQ(pages.people(), nullptr);
+    EXPECT_TRUE(qobject_cast<PeopleColumnModel*>(pages.peopleColumn()));
 }
 
 // The keys on the real page, offscreen.
