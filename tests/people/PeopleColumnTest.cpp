@@ -8,7 +8,7 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/QmlWindow.h"
+#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
 #include <QQuickItem>
@@ -20,6 +20,7 @@ namespace {
 
 using test::q;
 using test::str;
+using test::texts;
 
 const Timestamp kNow = Timestamp::fromUnixSeconds(1778612400);
 
@@ -59,13 +60,6 @@ std::vector<QString> shape(const std::vector<PeopleBook::Row>& rows) {
             for (const PeopleBook::Entry& e : c->people)
                 out.push_back(q("-") + e.person.key());
     }
-    return out;
-}
-
-std::vector<QString> texts(std::initializer_list<const char*> list) {
-    std::vector<QString> out;
-    for (const char* t : list)
-        out.push_back(q(t));
     return out;
 }
 
@@ -193,14 +187,6 @@ TEST_F(PeopleColumnTest, ReturnWithTheOneBesideFilteredOutOpensTheFirstOfTheColu
 // The keys in the real column, offscreen: typed into the search field.
 class PeopleColumnKeysTest : public PeopleColumnTest {
   protected:
-    PeopleColumnKeysTest() {
-        QObject::connect(&window.engine, &QQmlEngine::warnings,
-                         [this](const QList<QQmlError>& w) { warnings += w; });
-    }
-    ~PeopleColumnKeysTest() override {
-        for (const QQmlError& w : warnings)
-            ADD_FAILURE() << str(w.toString());
-    }
     void show() {
         ASSERT_TRUE(window.window) << window.error;
         window.window->setProperty("column", QVariant::fromValue(&column));
@@ -210,11 +196,10 @@ class PeopleColumnKeysTest : public PeopleColumnTest {
         QQuickItem* focused = window.window->activeFocusItem();
         return focused && focused->inherits("QQuickTextInput");
     }
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window.window, key, mods); }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { view.press(key, mods); }
 
     PeopleColumnModel column{model};
-    QList<QQmlError> warnings;
-    test::QmlWindow window{R"(import QtQuick
+    test::PeopleViewWindow view{R"(import QtQuick
 import Brenvix
 Window {
     id: win
@@ -234,6 +219,7 @@ Window {
         }
     }
 })"};
+    test::QmlWindow& window = view.window;
 };
 
 TEST_F(PeopleColumnKeysTest, TypingFiltersArrowsOpenEscapeGivesTheCardBackAndFindRefocuses) {

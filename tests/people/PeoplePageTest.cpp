@@ -10,7 +10,7 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/QmlWindow.h"
+#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
 #include <QSignalSpy>
@@ -169,24 +169,15 @@ TEST_F(PeoplePageTest, ThePanelMakesThePageAfreshEachTimePeopleShows) {
 // The keys on the real page, offscreen.
 class PeopleViewKeysTest : public PeoplePageTest {
   protected:
-    PeopleViewKeysTest() {
-        QObject::connect(&window.engine, &QQmlEngine::warnings,
-                         [this](const QList<QQmlError>& w) { warnings += w; });
-    }
-    ~PeopleViewKeysTest() override {
-        for (const QQmlError& w : warnings)
-            ADD_FAILURE() << str(w.toString());
-    }
     void show() {
-        ASSERT_TRUE(window.window) << window.error;
-        window.window->setProperty("page", QVariant::fromValue(&page));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.window->activeFocusItem() != nullptr; }));
+        ASSERT_TRUE(view.window.window) << view.window.error;
+        view.window.window->setProperty("page", QVariant::fromValue(&page));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.window.window->activeFocusItem() != nullptr; }));
     }
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window.window, key, mods); }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { view.press(key, mods); }
 
     PeoplePageModel page{model};
-    QList<QQmlError> warnings;
-    test::QmlWindow window{R"(import QtQuick
+    test::PeopleViewWindow view{R"(import QtQuick
 import Brenvix
 Window {
     id: win
