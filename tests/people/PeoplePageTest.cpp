@@ -13,7 +13,9 @@
 #include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,23 @@ TEST_F(PeopleViewKeysTest, ArrowsPickReturnOpensEscapeCloses) {
     press(Qt::Key_Escape);
     EXPECT_FALSE(model.list().peopleOpen());
     EXPECT_FALSE(model.list().personOpen().has_value());
+}
+
+// Whether a popup is showing anywhere in the window.
+bool popupShown(QQuickItem* item) {
+    if (item->inherits("QQuickPopupItem") && item->isVisible())
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::ranges::any_of(children, [](QQuickItem* child) { return popupShown(child); });
+}
+
+TEST_F(PeopleViewKeysTest, TheMenuKeyOpensThePickedPersonsMenu) {
+    show();
+    press(Qt::Key_Menu);
+    EXPECT_FALSE(popupShown(view.window.window->contentItem())) << "nothing picked, no menu";
+    press(Qt::Key_Down);
+    press(Qt::Key_Menu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popupShown(view.window.window->contentItem()); }));
 }
 
 } // namespace
