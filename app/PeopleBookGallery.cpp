@@ -8,6 +8,8 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "people/OpenPerson.h"
+#include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
 #include "state/Preferences.h"
 
@@ -91,6 +93,28 @@ ComponentCase pageCase(const char* state, std::function<std::vector<brx::Loop>()
 })")};
 }
 
+ComponentCase columnCase(const char* state, const char* query) {
+    return {QStringLiteral("PeopleColumn"), QString::fromLatin1(state), {},
+            [query](QObject& owner) {
+                std::vector<brx::Loop> loops = companyOfThree();
+                loops.push_back(bookCard("gmail:5", "Ana Lima", "ana@lima.example", brx::Loop::Kind::reply, 26,
+                                         "Logo drafts"));
+                BookHolder* h = bookWorld(owner, loops);
+                brx::openPerson(*h->model, brx::Person{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"),
+                                                       std::nullopt});
+                auto* column = new brx::PeopleColumnModel(*h->model);
+                h->views.emplace_back(column);
+                column->setQuery(QString::fromUtf8(query));
+                return QVariantMap{{QStringLiteral("column"), QVariant::fromValue(column)}};
+            },
+            QSize(312, 420), galleryQml(R"(Item {
+    id: root
+    width: 280; height: 388
+    required property PeopleColumnModel column
+    PeopleColumn { anchors.fill: parent; column: root.column }
+})")};
+}
+
 const GalleryCases peopleBookCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back(pageCase("empty", [] { return std::vector<brx::Loop>{}; }, QSize(424, 240)));
@@ -99,6 +123,8 @@ const GalleryCases peopleBookCases{[] {
                                                brx::Loop::Kind::reply, 26, "Logo drafts")};
     }, QSize(424, 220)));
     cases.push_back(pageCase("company-of-three", companyOfThree, QSize(424, 420)));
+    cases.push_back(columnCase("filtered", "an"));
+    cases.push_back(columnCase("no-match", "  zephyr "));
     return cases;
 }};
 

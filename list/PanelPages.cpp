@@ -7,6 +7,7 @@
 #include "model/ListState.h"
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
+#include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
 #include "shell/GlobalHotKey.h"
 #include "shell/MenuKey.h"
@@ -136,6 +137,24 @@ std::vector<ShortcutRow> panelShortcutRows(bool usesGlassSea, bool menuGlass) {
 
 } // namespace list
 
+namespace {
+
+// Makes the model of a page as it comes and lets it go as it leaves (once
+// its view has let go of it too); true when it came.
+template <class Page> bool followPage(QPointer<Page>& page, bool shown, AppModel& model, QObject* owner) {
+    if (shown && !page) {
+        page = new Page(model, owner);
+        return true;
+    }
+    if (!shown && page) {
+        page->deleteLater();
+        page = nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
 PanelPagesModel::PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent)
     : QObject(parent), model_(model), state_(state) {
     sheet_.setFullLook(true);
@@ -182,14 +201,9 @@ void PanelPagesModel::refresh() {
         sheet_.setRows(rows_);
     }
     const bool same = choice == choice_ && state_.glassSea == glassSea_ && !rowsChanged;
-    const bool peopleCame = choice.area == list::PanelMainArea::people && !people_;
-    if (peopleCame) {
-        people_ = new PeoplePageModel(model_, this);
-    } else if (choice.area != list::PanelMainArea::people && people_) {
-        // The page's view may still read it until the next turn.
-        people_->deleteLater();
-        people_ = nullptr;
-    }
+    const bool pageCame = followPage(people_, choice.area == list::PanelMainArea::people, model_, this);
+    const bool columnCame = followPage(peopleColumn_, choice.area == list::PanelMainArea::peopleColumn, model_, this);
+    const bool peopleCame = pageCame || columnCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
     // The title changes with the person or the meeting the page shows.
@@ -255,6 +269,10 @@ QString PanelPagesModel::pageTitle() const {
 
 QObject* PanelPagesModel::people() const {
     return people_.data();
+}
+
+QObject* PanelPagesModel::peopleColumn() const {
+    return peopleColumn_.data();
 }
 
 void PanelPagesModel::closeShortcuts() {

@@ -18,6 +18,7 @@
 namespace brx {
 
 class AppModel;
+class PeopleColumnModel;
 class PeoplePageModel;
 
 namespace list {
@@ -119,6 +120,9 @@ class PanelPagesModel : public QObject {
     // The People page while it shows, made afresh (nothing picked) each time
     // it comes; null otherwise.
     Q_PROPERTY(QObject* people READ people NOTIFY changed)
+    // The People column while it shows beside, made afresh (an empty query)
+    // each time it comes; null otherwise.
+    Q_PROPERTY(QObject* peopleColumn READ peopleColumn NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -137,6 +141,7 @@ class PanelPagesModel : public QObject {
     double placeholderHeight() const { return 160; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;
+    QObject* peopleColumn() const;
 
     // The shortcuts page's Close (and Escape): the page goes.
     Q_INVOKABLE void closeShortcuts();
@@ -157,6 +162,7 @@ class PanelPagesModel : public QObject {
     ShortcutsSheet sheet_;
     std::vector<ShortcutRow> rows_;
     QPointer<PeoplePageModel> people_;
+    QPointer<PeopleColumnModel> peopleColumn_;
 };
 
 } // namespace brx

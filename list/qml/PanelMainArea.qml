@@ -43,6 +43,13 @@ Item {
             maxListHeight: root.area.fillsHeight ? Math.max(120, root.height - 120) : 420
         }
     }
+    Component {
+        id: peopleColumn
+        PeopleColumn {
+            column: root.pages.peopleColumn
+            implicitHeight: 480
+        }
+    }
     // Still missing: the pages of the day book, history, ask, a person, the
     // meeting's work and the deck; until they come, each page's place shows
     // its title.
@@ -80,7 +87,9 @@ Item {
                 anchors.fill: parent
                 active: !root.showsList
                 sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage
-                               : root.pages.page === "people" && root.pages.people ? peoplePage : placeholderPage
+                               : root.pages.page === "people" && root.pages.people ? peoplePage
+                               : root.pages.page === "peopleColumn" && root.pages.peopleColumn ? peopleColumn
+                               : placeholderPage
                 onLoaded: {
                     if (!root.settled)
                         return

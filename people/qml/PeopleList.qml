@@ -19,6 +19,9 @@ Item {
     signal open(string id)
     signal menu(string id, Item at, real x, real y)
 
+    // The drawn entry at `index`, or null.
+    function entryAt(index) { return index >= 0 ? entries.itemAt(index) : null }
+
     function scrollTo(index) {
         const item = index >= 0 ? entries.itemAt(index) : null
         if (!item)

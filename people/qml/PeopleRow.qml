@@ -106,7 +106,9 @@ Item {
             text: Kit.glyph("chevron.right")
             textFormat: Text.PlainText
             color: Paper.inkSoft
-            opacity: root.hovering || root.selected ? 1 : 0.5
+            // Half strength at rest would fall below the contrast a control
+            // needs on the light paper; three quarters keeps it quiet and legible.
+            opacity: root.hovering || root.selected ? 1 : 0.75
             font.pointSize: Theme.glyphSize(3, Theme.typeSize) * Theme.pointScale
             font.weight: Font.DemiBold
             Accessible.ignored: true

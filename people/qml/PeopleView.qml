@@ -103,6 +103,16 @@ RowKeysScope {
         text: root.page.hintText
         back: root.page.hintBack
     }
+    // The Menu key (or Shift+F10) opens the picked row's menu under it.
+    Connections {
+        target: root.page.keys
+        function onMenuRequested(id) {
+            const at = list.entryAt(root.page.rows.indexOf(id))
+            const menu = at ? root.page.menuFor(id) : null
+            if (menu)
+                rowMenu.createObject(at, { menu: menu }).popup(0, at.height)
+        }
+    }
     Component {
         id: rowMenu
         RowMenu {

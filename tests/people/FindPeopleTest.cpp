@@ -4,6 +4,7 @@
 #include "model/CoreState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace brx::findPeopleTest {
 namespace {
 
 using test::q;
+using test::texts;
 
 const Timestamp kNow = Timestamp::fromUnixSeconds(1778612400);
 
@@ -29,13 +31,6 @@ std::vector<QString> keys(const std::vector<Person>& people) {
     std::vector<QString> out;
     for (const Person& p : people)
         out.push_back(p.key());
-    return out;
-}
-
-std::vector<QString> texts(std::initializer_list<const char*> list) {
-    std::vector<QString> out;
-    for (const char* t : list)
-        out.push_back(q(t));
     return out;
 }
 

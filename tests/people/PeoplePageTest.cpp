@@ -1,3 +1,4 @@
+#include "people/PeopleColumn.h"
 #include "people/PeoplePage.h"
 #include "people/PeopleRows.h"
 
@@ -9,10 +10,12 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
-#include "tests/support/QmlWindow.h"
+#include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Text.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -156,29 +159,27 @@ TEST_F(PeoplePageTest, ThePanelMakesThePageAfreshEachTimePeopleShows) {
     auto* again = qobject_cast<PeoplePageModel*>(pages.people());
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->picked().isEmpty());
+    // Beside an item's detail the column stands in its place.
+    state.glassSea = true;
+    state.detailBeside = true;
+    emit state.changed();
+    EXPECT_EQ(pages.page(), q("peopleColumn"));
+    EXPECT_EQ(pages.people(), nullptr);
+    EXPECT_TRUE(qobject_cast<PeopleColumnModel*>(pages.peopleColumn()));
 }
 
 // The keys on the real page, offscreen.
 class PeopleViewKeysTest : public PeoplePageTest {
   protected:
-    PeopleViewKeysTest() {
-        QObject::connect(&window.engine, &QQmlEngine::warnings,
-                         [this](const QList<QQmlError>& w) { warnings += w; });
-    }
-    ~PeopleViewKeysTest() override {
-        for (const QQmlError& w : warnings)
-            ADD_FAILURE() << str(w.toString());
-    }
     void show() {
-        ASSERT_TRUE(window.window) << window.error;
-        window.window->setProperty("page", QVariant::fromValue(&page));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.window->activeFocusItem() != nullptr; }));
+        ASSERT_TRUE(view.window.window) << view.window.error;
+        view.window.window->setProperty("page", QVariant::fromValue(&page));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.window.window->activeFocusItem() != nullptr; }));
     }
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window.window, key, mods); }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { view.press(key, mods); }
 
     PeoplePageModel page{model};
-    QList<QQmlError> warnings;
-    test::QmlWindow window{R"(import QtQuick
+    test::PeopleViewWindow view{R"(import QtQuick
 import Brenvix
 Window {
     id: win
@@ -212,6 +213,23 @@ TEST_F(PeopleViewKeysTest, ArrowsPickReturnOpensEscapeCloses) {
     press(Qt::Key_Escape);
     EXPECT_FALSE(model.list().peopleOpen());
     EXPECT_FALSE(model.list().personOpen().has_value());
+}
+
+// Whether a popup is showing anywhere in the window.
+bool popupShown(QQuickItem* item) {
+    if (item->inherits("QQuickPopupItem") && item->isVisible())
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::ranges::any_of(children, [](QQuickItem* child) { return popupShown(child); });
+}
+
+TEST_F(PeopleViewKeysTest, TheMenuKeyOpensThePickedPersonsMenu) {
+    show();
+    press(Qt::Key_Menu);
+    EXPECT_FALSE(popupShown(view.window.window->contentItem())) << "nothing picked, no menu";
+    press(Qt::Key_Down);
+    press(Qt::Key_Menu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popupShown(view.window.window->contentItem()); }));
 }
 
 } // namespace
