@@ -7,6 +7,7 @@
 // the table of the look in force, built from the keys the app really binds.
 
 #include "list/PanelViewState.h"
+#include "people/PersonView.h"
 #include "ui/ShortcutsSheet.h"
 
 #include <QObject>
@@ -114,6 +115,8 @@ class PanelPagesModel : public QObject {
     Q_PROPERTY(double enterShift READ enterShift CONSTANT)
     Q_PROPERTY(double placeholderHeight READ placeholderHeight CONSTANT)
     Q_PROPERTY(ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
+    // The view of the person's page while the page is a person's, else null.
+    Q_PROPERTY(PersonViewModel* personView READ personView NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -131,6 +134,7 @@ class PanelPagesModel : public QObject {
     double enterShift() const { return 16; }
     double placeholderHeight() const { return 160; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
+    PersonViewModel* personView() const { return personView_; }
 
     // The shortcuts page's Close (and Escape): the page goes.
     Q_INVOKABLE void closeShortcuts();
@@ -140,6 +144,9 @@ class PanelPagesModel : public QObject {
 
   private:
     void refresh();
+    // Makes, turns or drops the person view for the page shown; true when
+    // it made or dropped one.
+    bool placePersonView();
 
     AppModel& model_;
     PanelViewState& state_;
@@ -149,6 +156,7 @@ class PanelPagesModel : public QObject {
     QString title_;
     bool glassSea_ = false;
     ShortcutsSheet sheet_;
+    PersonViewModel* personView_ = nullptr;
     std::vector<ShortcutRow> rows_;
 };
 

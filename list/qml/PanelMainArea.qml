@@ -36,9 +36,23 @@ Item {
             pages: root.pages
         }
     }
-    // Still missing: the pages of the day book, history, ask, people, a
-    // person, the meeting's work and the deck; until they come, each page's
-    // place shows its title.
+    // The person view stays bound to its model while the page goes, until
+    // the loader has let it go.
+    property PersonViewModel keptPersonView: null
+    Binding on keptPersonView {
+        when: root.pages.personView !== null
+        value: root.pages.personView
+        restoreMode: Binding.RestoreNone
+    }
+    Component {
+        id: personPage
+        PersonView {
+            view: root.keptPersonView
+        }
+    }
+    // Still missing: the pages of the day book, history, ask, people, the
+    // meeting's work and the deck; until they come, each page's place shows
+    // its title.
     Component {
         id: placeholderPage
         Item {
@@ -72,7 +86,9 @@ Item {
                 id: page
                 anchors.fill: parent
                 active: !root.showsList
-                sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage : placeholderPage
+                sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage
+                                 : root.pages.page === "person" && root.keptPersonView ? personPage
+                                 : placeholderPage
                 onLoaded: {
                     if (!root.settled)
                         return
