@@ -116,7 +116,7 @@ class PanelPagesModel : public QObject {
     Q_PROPERTY(double placeholderHeight READ placeholderHeight CONSTANT)
     Q_PROPERTY(ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
     // The view of the person's page while the page is a person's, else null.
-    Q_PROPERTY(PersonViewModel* personView READ personView NOTIFY changed)
+    Q_PROPERTY(QObject* personView READ personViewObject NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -135,6 +135,7 @@ class PanelPagesModel : public QObject {
     double placeholderHeight() const { return 160; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
     PersonViewModel* personView() const { return personView_; }
+    QObject* personViewObject() const { return personView_; }
 
     // The shortcuts page's Close (and Escape): the page goes.
     Q_INVOKABLE void closeShortcuts();

@@ -38,7 +38,7 @@ Item {
     }
     // The person view stays bound to its model while the page goes, until
     // the loader has let it go.
-    property PersonViewModel keptPersonView: null
+    property QtObject keptPersonView: null
     Binding on keptPersonView {
         when: root.pages.personView !== null
         value: root.pages.personView
