@@ -206,12 +206,31 @@ void PanelPagesModel::refresh() {
     const bool peopleCame = pageCame || columnCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
+    const bool viewChanged = placePersonView();
     // The title changes with the person or the meeting the page shows.
     const QString title = pageTitle();
-    if (same && title == title_ && !peopleCame)
+    if (same && title == title_ && !peopleCame && !viewChanged)
         return;
     title_ = title;
     emit changed();
+}
+
+bool PanelPagesModel::placePersonView() {
+    const std::optional<Person>& person = model_.list().personOpen();
+    if (choice_.area != list::PanelMainArea::person || !person) {
+        if (!personView_)
+            return false;
+        personView_->deleteLater();
+        personView_ = nullptr;
+        return true;
+    }
+    if (personView_) {
+        personView_->setPerson(*person);
+        personView_->setGlassSea(glassSea_);
+        return false;
+    }
+    personView_ = new PersonViewModel(model_, *person, glassSea_, state_.inWindow, this);
+    return true;
 }
 
 QString PanelPagesModel::page() const {
@@ -241,7 +260,7 @@ QString PanelPagesModel::transition() const {
 }
 
 // Still missing: the pages themselves (the day book and its index, history,
-// ask, people and a person's page, the meeting's follow-up work and the deck
+// ask, people, the meeting's follow-up work and the deck
 // walk) belong to subsystems still to come; until then each page's place
 // shows its title.
 QString PanelPagesModel::pageTitle() const {

@@ -7,6 +7,7 @@
 // the table of the look in force, built from the keys the app really binds.
 
 #include "list/PanelViewState.h"
+#include "people/PersonView.h"
 #include "ui/ShortcutsSheet.h"
 
 #include <QObject>
@@ -123,6 +124,8 @@ class PanelPagesModel : public QObject {
     // The People column while it shows beside, made afresh (an empty query)
     // each time it comes; null otherwise.
     Q_PROPERTY(QObject* peopleColumn READ peopleColumn NOTIFY changed)
+    // The view of the person's page while the page is a person's, else null.
+    Q_PROPERTY(QObject* personView READ personViewObject NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -142,6 +145,8 @@ class PanelPagesModel : public QObject {
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;
     QObject* peopleColumn() const;
+    PersonViewModel* personView() const { return personView_; }
+    QObject* personViewObject() const { return personView_; }
 
     // The shortcuts page's Close (and Escape): the page goes.
     Q_INVOKABLE void closeShortcuts();
@@ -151,6 +156,9 @@ class PanelPagesModel : public QObject {
 
   private:
     void refresh();
+    // Makes, turns or drops the person view for the page shown; true when
+    // it made or dropped one.
+    bool placePersonView();
 
     AppModel& model_;
     PanelViewState& state_;
@@ -160,6 +168,7 @@ class PanelPagesModel : public QObject {
     QString title_;
     bool glassSea_ = false;
     ShortcutsSheet sheet_;
+    PersonViewModel* personView_ = nullptr;
     std::vector<ShortcutRow> rows_;
     QPointer<PeoplePageModel> people_;
     QPointer<PeopleColumnModel> peopleColumn_;

@@ -8,6 +8,9 @@
 #include "model/records/NeedsYou.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
+#include "state/Preferences.h"
+
+#include <algorithm>
 
 #include <QHash>
 
@@ -23,6 +26,20 @@ TextList list::matchingKeys(const Person& person, const TextList& keys) {
             found.push_back(k);
     }
     return found;
+}
+
+void list::togglePriorityPerson(AppModel& model, const Person& person) {
+    model.core().mutatePrefs([&](Preferences& prefs) {
+        const TextList matching = matchingKeys(person, prefs.priorityPeople);
+        if (matching.empty()) {
+            prefs.priorityPeople.push_back(person.key());
+            return;
+        }
+        std::erase_if(prefs.priorityPeople, [&](const QString& key) {
+            return std::find(matching.begin(), matching.end(), key) != matching.end();
+        });
+    });
+    model.savePrefs();
 }
 
 bool list::isPriorityPerson(const AppModel& model, const std::optional<QString>& address) {

@@ -23,6 +23,12 @@ namespace brx::list {
 // "name:" and the person's name.
 TextList matchingKeys(const Person& person, const TextList& keys);
 
+// Puts the person among the priority people of the settings, or, when a
+// stored key refers to them already, takes every such key out; then saves
+// the settings.
+// Still missing: ordering the list again for the changed priority people.
+void togglePriorityPerson(AppModel& model, const Person& person);
+
 // True when the address (its person or company) is listed among the
 // priority people of the settings.
 bool isPriorityPerson(const AppModel& model, const std::optional<QString>& address);

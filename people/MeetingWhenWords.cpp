@@ -9,40 +9,32 @@ namespace brx {
 
 namespace {
 
-enum class StartDay { today, tomorrow, later };
-
-StartDay startDay(Timestamp date, Timestamp now, const QTimeZone& zone) {
+// The start's day as `today` or `tomorrow` when it falls on the day of `now`
+// or the next, else its weekday in the `weekday` skeleton; then `joiner`
+// and the short time.
+QString dayAndTime(Timestamp date, Timestamp now, const Calendar& calendar, const char* today, const char* tomorrow,
+                   const char* weekday, const char* joiner) {
+    const QTimeZone& zone = calendar.timeZone;
     const QDate day = localDate(date, zone);
-    const QDate today = localDate(now, zone);
-    if (day.isValid() && day == today)
-        return StartDay::today;
-    if (day.isValid() && today.isValid() && day == today.addDays(1))
-        return StartDay::tomorrow;
-    return StartDay::later;
+    const QDate nowDay = localDate(now, zone);
+    QString words;
+    if (day.isValid() && day == nowDay)
+        words = QLatin1String(today);
+    else if (day.isValid() && nowDay.isValid() && day == nowDay.addDays(1))
+        words = QLatin1String(tomorrow);
+    else
+        words = zonedSkeletonText(date, QLatin1String(weekday), QLocale(), zone);
+    return words + QLatin1String(joiner) + timeOfDayText(date, QLocale(), zone);
 }
 
 } // namespace
 
 QString meetingWhenWords(Timestamp date, Timestamp now, const Calendar& calendar) {
-    const QTimeZone& zone = calendar.timeZone;
-    const QString time = timeOfDayText(date, QLocale(), zone);
-    switch (startDay(date, now, zone)) {
-    case StartDay::today: return QStringLiteral("today at ") + time;
-    case StartDay::tomorrow: return QStringLiteral("tomorrow at ") + time;
-    case StartDay::later: break;
-    }
-    return zonedSkeletonText(date, QStringLiteral("EEEE"), QLocale(), zone) + QStringLiteral(" at ") + time;
+    return dayAndTime(date, now, calendar, "today", "tomorrow", "EEEE", " at ");
 }
 
 QString meetingWhen(Timestamp start, Timestamp now, const Calendar& calendar) {
-    const QTimeZone& zone = calendar.timeZone;
-    const QString time = timeOfDayText(start, QLocale(), zone);
-    switch (startDay(start, now, zone)) {
-    case StartDay::today: return QStringLiteral("Today ") + time;
-    case StartDay::tomorrow: return QStringLiteral("Tomorrow ") + time;
-    case StartDay::later: break;
-    }
-    return zonedSkeletonText(start, QStringLiteral("EEE"), QLocale(), zone) + QLatin1Char(' ') + time;
+    return dayAndTime(start, now, calendar, "Today", "Tomorrow", "EEE", " ");
 }
 
 } // namespace brx

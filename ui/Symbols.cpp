@@ -27,6 +27,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("arrow.up.right"), QStringLiteral("↗")},
         {QStringLiteral("arrow.up.forward.square"), QStringLiteral("↗")},
         {QStringLiteral("arrow.down.left"), QStringLiteral("↙")},
+        {QStringLiteral("video"), QStringLiteral("▶")},
         {QStringLiteral("video.fill"), QStringLiteral("▶")},
         {QStringLiteral("clock"), QStringLiteral("◷")},
         {QStringLiteral("moon.zzz"), QStringLiteral("☾")},
@@ -81,6 +82,9 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("photo"), QStringLiteral("▣")},
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},
         {QStringLiteral("doc.text"), QStringLiteral("▤")},
+        {QStringLiteral("doc"), QStringLiteral("▤")},
+        // A company.
+        {QStringLiteral("building.2"), QStringLiteral("▥")},
         // The first run's tiles.
         {QStringLiteral("envelope.open"), QStringLiteral("✉")},
         {QStringLiteral("sunrise"), QStringLiteral("☀")},

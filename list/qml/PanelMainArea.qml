@@ -50,7 +50,21 @@ Item {
             implicitHeight: 480
         }
     }
-    // Still missing: the pages of the day book, history, ask, a person, the
+    // The person view stays bound to its model while the page goes, until
+    // the loader has let it go.
+    property QtObject keptPersonView: null
+    Binding on keptPersonView {
+        when: root.pages.personView !== null
+        value: root.pages.personView
+        restoreMode: Binding.RestoreNone
+    }
+    Component {
+        id: personPage
+        PersonView {
+            view: root.keptPersonView
+        }
+    }
+    // Still missing: the pages of the day book, history, ask, the
     // meeting's work and the deck; until they come, each page's place shows
     // its title.
     Component {
@@ -89,6 +103,7 @@ Item {
                 sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage
                                : root.pages.page === "people" && root.pages.people ? peoplePage
                                : root.pages.page === "peopleColumn" && root.pages.peopleColumn ? peopleColumn
+                               : root.pages.page === "person" && root.keptPersonView ? personPage
                                : placeholderPage
                 onLoaded: {
                     if (!root.settled)

@@ -38,6 +38,13 @@ std::optional<QString> Relationship::yourReplyPhrase() const {
     return soon ? std::optional(QStringLiteral("You usually reply ") + *soon) : std::nullopt;
 }
 
+std::optional<QString> Relationship::promisesKeptPhrase() const {
+    const qint64 made = promisesKept + promisesDropped;
+    if (made < 2)
+        return std::nullopt;
+    return QStringLiteral("Kept %1 of %2 promises to you").arg(promisesKept).arg(made);
+}
+
 bool isRarelyAnswered(const Relationship& r) {
     const double handled = double(r.answered + r.done);
     return r.dismissed >= 5 && (handled + 1.0) / (handled + double(r.dismissed) + 2.0) <= 0.25;

@@ -32,6 +32,9 @@ struct Relationship {
     // "You usually reply " and how soon, when the user answered at least
     // three times and their typical reply time has a phrase; none otherwise.
     std::optional<QString> yourReplyPhrase() const;
+    // "Kept <kept> of <kept + dropped> promises to you" when they made at
+    // least two; none otherwise.
+    std::optional<QString> promisesKeptPhrase() const;
 };
 BRX_RECORD(Relationship)
 

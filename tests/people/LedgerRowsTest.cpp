@@ -7,6 +7,7 @@
 #include "platform/LinkOpener.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
@@ -269,6 +270,39 @@ TEST(WholeLine, ShowsTheFullestWordingThatFitsTheFirstOnesTwoLines) {
     EXPECT_EQ(people::wholeLineIndex({}, font, 100), -1);
     EXPECT_LE(people::wholeLineHeight(lines, font, mediumWidth),
               people::wholeLineHeight({q("M\nM")}, font, mediumWidth) + 0.01);
+}
+
+// The view draws the wording the fit chose, and keeps the first one's
+// height as the width changes.
+TEST(WholeLine, TheViewDrawsTheChosenWording) {
+    test::QmlWindow w(R"(
+import QtQuick
+import Brenvix
+Window {
+    width: 600; height: 100; visible: true
+    property Item line: line
+    WholeLine {
+        id: line
+        width: 600
+        font.family: "DejaVu Sans"
+        font.pixelSize: 12
+        lines: ["You owe Ann two replies, one of them overdue since Monday, and a promise from the kick-off about the budget for the spring launch that is due on Friday, with more", "You owe Ann two replies", "Owe 2"]
+    }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    QQuickItem* line = w.item("line");
+    ASSERT_TRUE(line);
+    const auto shown = [&] {
+        for (QQuickItem* child : line->childItems())
+            if (child->property("text").isValid())
+                return child->property("text").toString();
+        return QString();
+    };
+    EXPECT_TRUE(shown().startsWith(q("You owe Ann two replies, one")));
+    const double height = line->implicitHeight();
+    line->setWidth(QFontMetricsF(testFont()).horizontalAdvance(q("You owe Ann two replies")) + 4);
+    EXPECT_EQ(shown(), q("You owe Ann two replies"));
+    EXPECT_DOUBLE_EQ(line->implicitHeight(), height);
 }
 
 } // namespace
