@@ -78,6 +78,10 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("photo"), QStringLiteral("▣")},
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},
         {QStringLiteral("doc.text"), QStringLiteral("▤")},
+        {QStringLiteral("doc"), QStringLiteral("▤")},
+        // A company's page.
+        {QStringLiteral("building.2"), QStringLiteral("⌂")},
+        {QStringLiteral("star.slash"), QStringLiteral("✩")},
         // The first run's tiles.
         {QStringLiteral("envelope.open"), QStringLiteral("✉")},
         {QStringLiteral("sunrise"), QStringLiteral("☀")},
