@@ -2,7 +2,9 @@
 
 #include "ui/Sky.h"
 
+#include <QDateTime>
 #include <algorithm>
+#include <cmath>
 
 namespace brx {
 
@@ -16,6 +18,26 @@ std::array<DayPhaseTransition, 4> dayPhaseTransitions(Timestamp date, double lat
         {std::max(sun.sunset - 4500, midday), DayPhase::day, DayPhase::dusk},
         {sun.dusk + 1200, DayPhase::dusk, DayPhase::night},
     }};
+}
+
+std::array<DayPhaseTransition, 8> dayPhaseTransitionsAround(Timestamp moment, double latitude, double longitude,
+                                                            const QTimeZone& calendar) {
+    Timestamp before = moment;
+    if (std::isfinite(moment.seconds)) {
+        const QDateTime local =
+            QDateTime::fromMSecsSinceEpoch(qint64(std::llround(moment.unixSeconds() * 1000)), calendar);
+        const QDateTime earlier = local.addDays(-1);
+        if (earlier.isValid())
+            before = moment + double(local.msecsTo(earlier)) / 1000;
+    }
+    const auto first = dayPhaseTransitions(before, latitude, longitude, calendar);
+    const auto second = dayPhaseTransitions(moment, latitude, longitude, calendar);
+    std::array<DayPhaseTransition, 8> all{};
+    std::copy(first.begin(), first.end(), all.begin());
+    std::copy(second.begin(), second.end(), all.begin() + 4);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const DayPhaseTransition& a, const DayPhaseTransition& b) { return a.at < b.at; });
+    return all;
 }
 
 } // namespace brx

@@ -1,7 +1,7 @@
 #pragma once
 
 // The four phases of a day by the sun, and when the day passes from one to
-// the next. Still missing: the day views that draw by them.
+// the next.
 
 #include "foundation/Timestamp.h"
 
@@ -26,5 +26,10 @@ struct DayPhaseTransition {
 // midday; dusk to night 20 minutes after dusk.
 std::array<DayPhaseTransition, 4> dayPhaseTransitions(Timestamp date, double latitude, double longitude,
                                                       const QTimeZone& calendar = QTimeZone::systemTimeZone());
+// The four changes of the calendar day before `moment` (one calendar day
+// back; the moment's own day when the calendar has none) and the four of
+// the moment's day, in time order (equal moments keep that order).
+std::array<DayPhaseTransition, 8> dayPhaseTransitionsAround(Timestamp moment, double latitude, double longitude,
+                                                            const QTimeZone& calendar = QTimeZone::systemTimeZone());
 
 } // namespace brx

@@ -48,5 +48,8 @@ void setFirstThing(AppModel& model, const QString& id, bool suggested);
 // characters (empty removes it), and saves it; nothing while
 // storedFirstThingLoop gives no card.
 void setFirstThingNote(AppModel& model, const QString& text);
+// The same change of the stored choice, without the save: true when the
+// stored note changed (the caller saves it later).
+bool noteFirstThing(AppModel& model, const QString& text);
 
 } // namespace brx::day

@@ -47,16 +47,22 @@ void day::setFirstThing(AppModel& model, const QString& id, bool suggested) {
     day::saveFirstThing(model);
 }
 
+bool day::noteFirstThing(AppModel& model, const QString& text) {
+    if (!day::storedFirstThingLoop(model)) return false;
+    std::optional<FirstThing> first = model.day().firstThing();
+    if (!first) return false;
+    const QString trimmed = trimmedText(text);
+    std::optional<QString> note;
+    if (!trimmed.isEmpty()) note = firstCharacters(trimmed, kFirstThingNoteLength);
+    if (note == first->note) return false;
+    first->note = std::move(note);
+    model.day().setFirstThing(first);
+    return true;
+}
+
 void day::setFirstThingNote(AppModel& model, const QString& text) {
     if (!day::storedFirstThingLoop(model)) return;
-    std::optional<FirstThing> first = model.day().firstThing();
-    if (!first) return;
-    const QString trimmed = trimmedText(text);
-    if (trimmed.isEmpty())
-        first->note.reset();
-    else
-        first->note = firstCharacters(trimmed, kFirstThingNoteLength);
-    model.day().setFirstThing(first);
+    day::noteFirstThing(model, text);
     day::saveFirstThing(model);
 }
 

@@ -7,6 +7,7 @@
 #include "model/ListState.h"
 #include "model/records/ListKey.h"
 #include "model/records/Moment.h"
+#include "people/PeoplePage.h"
 #include "shell/GlobalHotKey.h"
 #include "shell/MenuKey.h"
 
@@ -181,11 +182,19 @@ void PanelPagesModel::refresh() {
         sheet_.setRows(rows_);
     }
     const bool same = choice == choice_ && state_.glassSea == glassSea_ && !rowsChanged;
+    const bool peopleCame = choice.area == list::PanelMainArea::people && !people_;
+    if (peopleCame) {
+        people_ = new PeoplePageModel(model_, this);
+    } else if (choice.area != list::PanelMainArea::people && people_) {
+        // The page's view may still read it until the next turn.
+        people_->deleteLater();
+        people_ = nullptr;
+    }
     choice_ = choice;
     glassSea_ = state_.glassSea;
     // The title changes with the person or the meeting the page shows.
     const QString title = pageTitle();
-    if (same && title == title_)
+    if (same && title == title_ && !peopleCame)
         return;
     title_ = title;
     emit changed();
@@ -242,6 +251,10 @@ QString PanelPagesModel::pageTitle() const {
     case A::listArea: break;
     }
     return {};
+}
+
+QObject* PanelPagesModel::people() const {
+    return people_.data();
 }
 
 void PanelPagesModel::closeShortcuts() {

@@ -10,6 +10,7 @@
 #include "ui/ShortcutsSheet.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace brx {
 
 class AppModel;
+class PeoplePageModel;
 
 namespace list {
 
@@ -114,6 +116,9 @@ class PanelPagesModel : public QObject {
     Q_PROPERTY(double enterShift READ enterShift CONSTANT)
     Q_PROPERTY(double placeholderHeight READ placeholderHeight CONSTANT)
     Q_PROPERTY(ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
+    // The People page while it shows, made afresh (nothing picked) each time
+    // it comes; null otherwise.
+    Q_PROPERTY(QObject* people READ people NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -131,6 +136,7 @@ class PanelPagesModel : public QObject {
     double enterShift() const { return 16; }
     double placeholderHeight() const { return 160; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
+    QObject* people() const;
 
     // The shortcuts page's Close (and Escape): the page goes.
     Q_INVOKABLE void closeShortcuts();
@@ -150,6 +156,7 @@ class PanelPagesModel : public QObject {
     bool glassSea_ = false;
     ShortcutsSheet sheet_;
     std::vector<ShortcutRow> rows_;
+    QPointer<PeoplePageModel> people_;
 };
 
 } // namespace brx

@@ -9,6 +9,7 @@
 #include "model/records/DueDates.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
+#include "people/FindPeople.h"
 #include "people/PersonLedger.h"
 #include "ui/SourceLogos.h"
 
@@ -105,14 +106,8 @@ PeopleBook::Entry bookEntry(const AppModel& model, const LedgerSources& sources,
 
 std::vector<PeopleBook::Row> peopleRows(AppModel& model) {
     const std::vector<PeopleBook::Entry>& entries = model.peopleEntries();
-    TextList ownDomains;
-    for (const QString& address : model.ownAddresses()) {
-        const QStringList parts = address.split(u'@', Qt::SkipEmptyParts);
-        if (!parts.isEmpty())
-            ownDomains.push_back(parts.last());
-    }
     (void)model.core().shownNow(); // a read of now
-    return peopleBook::rows(entries, model.core().exactNow, ownDomains);
+    return peopleBook::rows(entries, model.core().exactNow, ownMailDomains(model));
 }
 
 } // namespace brx::people

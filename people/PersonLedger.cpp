@@ -52,14 +52,6 @@ QString dayText(Timestamp t, const Calendar& calendar) {
     return zonedSkeletonText(t, QStringLiteral("MMMd"), QLocale(), calendar.timeZone);
 }
 
-QString joinedParts(std::initializer_list<std::optional<QString>> parts) {
-    QStringList present;
-    for (const std::optional<QString>& part : parts)
-        if (part)
-            present.push_back(*part);
-    return present.join(kDot);
-}
-
 QString taskOf(const Loop& loop) {
     QString task = stripReplyPrefixes(loop.title);
     if (task.isEmpty())
@@ -170,6 +162,14 @@ QStringList squareLines(const PersonLedger& ledger, const std::optional<Meeting>
 }
 
 } // namespace
+
+QString joinedParts(std::initializer_list<std::optional<QString>> parts) {
+    QStringList present;
+    for (const std::optional<QString>& part : parts)
+        if (part)
+            present.push_back(*part);
+    return present.join(kDot);
+}
 
 LedgerSources::LedgerSources(const AppModel& model) {
     (void)model.core().shownNow(); // a read of now

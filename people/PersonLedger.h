@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -100,6 +101,9 @@ class LedgerSources {
 // and history (main thread).
 PersonLedger ledger(const AppModel& model, const Person& person);
 PersonLedger ledger(const LedgerSources& sources, const Person& person);
+
+// The parts that are there, joined with " · ".
+QString joinedParts(std::initializer_list<std::optional<QString>> parts);
 
 // The date a loop is owed by: a reply's askedBy, else its promise's due
 // date.

@@ -63,6 +63,9 @@ class PaperColors : public QObject {
     // Dusk as ink on the look's surfaces: the named colour on light ones,
     // lifted on dark ones so that it reads.
     Q_PROPERTY(QColor duskInk READ duskInk NOTIFY changed)
+    // Seaglass as ink: the named colour on dark surfaces; on light ones,
+    // where it reads near 2:1, the deeper kelp of the same family.
+    Q_PROPERTY(QColor seaglassInk READ seaglassInk NOTIFY changed)
 
   public:
     explicit PaperColors(QObject* parent = nullptr);
@@ -106,6 +109,7 @@ class PaperColors : public QObject {
     QColor seaglass() const { return toQColor(Paper::seaglassColor); }
     QColor dusk() const { return toQColor(Paper::duskColor); }
     QColor duskInk() const { return toQColor(dark() ? Paper::duskInkDark : Paper::duskColor); }
+    QColor seaglassInk() const { return dark() ? seaglass() : role(Paper::paperAliasColorC); }
 
     // The avatar tint of a person's name: its fill and the ink drawn on it,
     // of the dark or the light pair.

@@ -11,13 +11,23 @@ namespace {
 constexpr double kHalfHour = 1800;
 
 // The colours at `moment`, by the phases' own colours `of`.
-std::vector<RGBA> atMoment(Timestamp moment, double latitude, double longitude, const QTimeZone& calendar,
+std::vector<RGBA> atMoment(Timestamp moment, const std::vector<SkyPhaseBoundary>& boundaries,
                            const std::function<std::vector<RGBA>(SkyPhase)>& of) {
-    for (const SkyPhaseBoundary& b : skyBoundaries(moment, latitude, longitude, calendar)) {
+    for (const SkyPhaseBoundary& b : boundaries) {
         if (std::abs(moment - b.at) < kHalfHour)
             return blend(of(b.from), of(b.to), (moment - b.at + kHalfHour) / 3600);
     }
-    return of(skyPhaseAt(moment, latitude, longitude, calendar));
+    return of(skyPhaseAt(moment, boundaries));
+}
+
+std::vector<RGBA> atMoment(Timestamp moment, double latitude, double longitude, const QTimeZone& calendar,
+                           const std::function<std::vector<RGBA>(SkyPhase)>& of) {
+    return atMoment(moment, skyBoundaries(moment, latitude, longitude, calendar), of);
+}
+
+std::vector<RGBA> threeOf(SkyPhase p, bool dark) {
+    const auto three = brx::skyColors(p, dark);
+    return std::vector<RGBA>(three.begin(), three.end());
 }
 
 } // namespace
@@ -45,10 +55,11 @@ std::vector<RGBA> sampledStops(SkyPhase phase, bool dark) {
 
 std::vector<RGBA> skyColors(Timestamp moment, bool dark, double latitude, double longitude,
                             const QTimeZone& calendar) {
-    return atMoment(moment, latitude, longitude, calendar, [dark](SkyPhase p) {
-        const auto three = brx::skyColors(p, dark);
-        return std::vector<RGBA>(three.begin(), three.end());
-    });
+    return atMoment(moment, latitude, longitude, calendar, [dark](SkyPhase p) { return threeOf(p, dark); });
+}
+
+std::vector<RGBA> skyColors(Timestamp moment, bool dark, const std::vector<SkyPhaseBoundary>& boundaries) {
+    return atMoment(moment, boundaries, [dark](SkyPhase p) { return threeOf(p, dark); });
 }
 
 std::vector<RGBA> skyGradient(Timestamp moment, bool dark, double latitude, double longitude,

@@ -20,6 +20,9 @@ std::vector<RGBA> sampledStops(SkyPhase phase, bool dark);
 // phase, the two phases' colours blended by how far the hour has run.
 std::vector<RGBA> skyColors(Timestamp moment, bool dark, double latitude, double longitude,
                             const QTimeZone& calendar = QTimeZone::systemTimeZone());
+// The same over the changes of phase already read (skyBoundaries of the
+// moment), so that one sample reads the sun times once.
+std::vector<RGBA> skyColors(Timestamp moment, bool dark, const std::vector<SkyPhaseBoundary>& boundaries);
 // The same for the 13 samples of the phases' gradients.
 std::vector<RGBA> skyGradient(Timestamp moment, bool dark, double latitude, double longitude,
                               const QTimeZone& calendar = QTimeZone::systemTimeZone());

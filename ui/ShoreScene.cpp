@@ -70,7 +70,7 @@ VeskLight veskLight(Timestamp now, double latitude, double longitude, double wid
         light.color = colours.core;
         light.glow = colours.glow;
     } else {
-        const std::optional<double> moon = moonPosition(now, latitude, longitude);
+        const std::optional<double> moon = moonArc(now, latitude, longitude);
         light.moonPhase = Sky::moonPhase(now);
         light.moonUp = moon.has_value();
         if (moon) {

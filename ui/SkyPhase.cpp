@@ -54,7 +54,10 @@ std::vector<SkyPhaseBoundary> skyBoundaries(Timestamp moment, double latitude, d
 }
 
 SkyPhase skyPhaseAt(Timestamp moment, double latitude, double longitude, const QTimeZone& calendar) {
-    const std::vector<SkyPhaseBoundary> all = skyBoundaries(moment, latitude, longitude, calendar);
+    return skyPhaseAt(moment, skyBoundaries(moment, latitude, longitude, calendar));
+}
+
+SkyPhase skyPhaseAt(Timestamp moment, const std::vector<SkyPhaseBoundary>& all) {
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (it->at <= moment)
             return it->to;

@@ -42,6 +42,8 @@ std::vector<SkyPhaseBoundary> skyBoundaries(Timestamp moment, double latitude, d
 // when there is none.
 SkyPhase skyPhaseAt(Timestamp moment, double latitude, double longitude,
                     const QTimeZone& calendar = QTimeZone::systemTimeZone());
+// The same over changes already read (skyBoundaries of the moment).
+SkyPhase skyPhaseAt(Timestamp moment, const std::vector<SkyPhaseBoundary>& boundaries);
 
 // A phase's three sky colours, first to last.
 std::array<Paper::RGBA, 3> skyColors(SkyPhase phase, bool dark);

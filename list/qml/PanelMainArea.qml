@@ -36,9 +36,16 @@ Item {
             pages: root.pages
         }
     }
-    // Still missing: the pages of the day book, history, ask, people, a
-    // person, the meeting's work and the deck; until they come, each page's
-    // place shows its title.
+    Component {
+        id: peoplePage
+        PeopleView {
+            page: root.pages.people
+            maxListHeight: root.area.fillsHeight ? Math.max(120, root.height - 120) : 420
+        }
+    }
+    // Still missing: the pages of the day book, history, ask, a person, the
+    // meeting's work and the deck; until they come, each page's place shows
+    // its title.
     Component {
         id: placeholderPage
         Item {
@@ -72,7 +79,8 @@ Item {
                 id: page
                 anchors.fill: parent
                 active: !root.showsList
-                sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage : placeholderPage
+                sourceComponent: root.pages.page === "shortcuts" ? shortcutsPage
+                               : root.pages.page === "people" && root.pages.people ? peoplePage : placeholderPage
                 onLoaded: {
                     if (!root.settled)
                         return

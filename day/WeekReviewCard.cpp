@@ -1,0 +1,81 @@
+#include "day/WeekReviewCard.h"
+
+#include "day/Deck.h"
+#include "day/DayReviewCard.h"
+#include "day/WeekStrip.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Toast.h"
+#include "platform/Clipboard.h"
+#include "state/Preferences.h"
+#include "ui/Theme.h"
+
+#include <algorithm>
+
+namespace brx {
+
+void day::copyWeekReview(AppModel& model, const WeekReview& review) {
+    copyTextToClipboard(review.copyText());
+    model.core().setToast(Toast::plain(QStringLiteral("Copied. Paste it into Slack or an email."),
+                                       model.core().exactNow));
+}
+
+QString day::waitedOverAWeekText(qsizetype count) {
+    return QString::number(count) + QStringLiteral(" waited over a week");
+}
+
+bool day::weekStripShows(const WeekReview& review) {
+    return std::any_of(review.vesk.begin(), review.vesk.end(),
+                       [](const WeekReview::VeskDay& d) { return d.wentOut > 0; });
+}
+
+day::WeekReviewCardModel::WeekReviewCardModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    // One reading per turn of the event loop, however many changes came in it.
+    const auto again = [this] {
+        if (refreshQueued_)
+            return;
+        refreshQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    };
+    CoreState& core = model_.core();
+    connect(&core, &CoreState::loopsChanged, this, again);
+    connect(&core, &CoreState::prefsChanged, this, again);
+    connect(&core, &CoreState::nowMinuteChanged, this, again);
+    refresh();
+}
+
+void day::WeekReviewCardModel::setReview(const WeekReview& review) {
+    pinned_ = true;
+    review_ = review;
+    refresh();
+}
+
+int day::WeekReviewCardModel::caughtType() { return int(GlassType::body); }
+
+QVariantMap day::WeekReviewCardModel::layout() { return reviewCardLayout(); }
+
+void day::WeekReviewCardModel::refresh() {
+    refreshQueued_ = false;
+    if (!pinned_)
+        review_ = weekReview(model_);
+    const WeekReview review = review_.value_or(WeekReview{});
+    caughtLine_ = review.caughtLine().value_or(QString());
+    stats_ = reviewStatList(reviewStats(review.replies, review.promisesKept, review.heardBack));
+    showsStrip_ = weekStripShows(review);
+    stripDays_ = weekVeskDayList(review.vesk);
+    habitsLine_ = review.habitsLine(model_.core().exactNow).value_or(QString());
+    waited_ = model_.core().prefs().classicLook ? 0 : qsizetype(oldDeckCards(model_).size());
+    emit changed();
+}
+
+void day::WeekReviewCardModel::walk() {
+    if (showsWalk())
+        startDeck(model_, /*oldOnly=*/true);
+}
+
+void day::WeekReviewCardModel::copy() {
+    if (review_)
+        copyWeekReview(model_, *review_);
+}
+
+} // namespace brx

@@ -1,0 +1,67 @@
+import QtQuick
+import Brenvix
+
+// The notes under the list: each a symbol and a sentence that wraps, in the
+// sea blue (what closed while away in kelp green), then the left-out line;
+// on a card of glass in the glass-sea look when there is something to say.
+Item {
+    id: root
+
+    required property FinalListNotesModel notes
+    readonly property var size: notes.layout
+
+    implicitWidth: 520
+    implicitHeight: column.implicitHeight + notes.padTop + notes.padBottom
+
+    GlassLook {
+        id: glass
+        kind: GlassLook.Card
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: root.notes.showsCard
+        radius: root.size.radius
+        color: glass.fill
+    }
+
+    Column {
+        id: column
+        x: root.size.padSide
+        y: root.notes.padTop
+        width: root.width - 2 * root.size.padSide
+        spacing: root.size.lineSpacing
+
+        Repeater {
+            model: root.notes.lines
+            delegate: Row {
+                id: line
+                required property var modelData
+                readonly property color ink: modelData.kelp ? Paper.kelp : Paper.sea
+                width: column.width
+                spacing: root.size.iconSpacing
+                Text {
+                    id: symbol
+                    text: Kit.glyph(line.modelData.symbol)
+                    textFormat: Text.PlainText
+                    color: line.ink
+                    font: Theme.glassFont(root.size.textStep, -1, -1, Theme.typeSize)
+                    Accessible.ignored: true
+                }
+                Text {
+                    width: line.width - symbol.width - line.spacing
+                    text: line.modelData.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: line.ink
+                    font: Theme.glassFont(root.size.textStep, -1, -1, Theme.typeSize)
+                }
+            }
+        }
+
+        LeftOutLine {
+            visible: root.notes.showsLeftOut && root.notes.leftOut.shown
+            width: column.width
+            line: root.notes.leftOut
+        }
+    }
+}

@@ -1,0 +1,112 @@
+import QtQuick
+import Brenvix
+
+// The People page (PeopleView): the heading with its count and Close, the list of
+// people and companies, a rule and the key hint. The keys walk the people
+// in the order drawn; Return opens the picked one, Escape closes People.
+RowKeysScope {
+    id: root
+
+    required property PeoplePageModel page
+    // The list's greatest height when the page takes its own height.
+    property real maxListHeight: 420
+
+    keys: page.keys
+    implicitWidth: 392
+    implicitHeight: heading.height + listPlace.height + 1 + hint.implicitHeight
+
+    Item {
+        id: heading
+        width: parent.width
+        height: headingText.implicitHeight + 12 + 8
+
+        Column {
+            id: headingText
+            x: 12
+            y: 12
+            width: parent.width - 24 - closeButton.width - 8
+            spacing: 2
+            Text {
+                width: parent.width
+                text: root.page.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Paper.ink
+                font: Theme.glassFont(9, Font.DemiBold, 1, Theme.typeSize)
+                Accessible.role: Accessible.Heading
+            }
+            Text {
+                width: parent.width
+                text: root.page.countLine
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Paper.inkSoft
+                font: Theme.glassFont(3, -1, -1, Theme.typeSize)
+            }
+        }
+        QuietButton {
+            id: closeButton
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            y: 12
+            text: root.page.closeText
+            help: root.page.closeHelp
+            onClicked: root.page.close()
+        }
+    }
+
+    Item {
+        id: listPlace
+        anchors.top: heading.bottom
+        width: parent.width
+        height: root.page.empty ? emptyText.implicitHeight + 48
+                                : Math.min(list.contentHeight + 10, root.maxListHeight)
+
+        Text {
+            id: emptyText
+            visible: root.page.empty
+            x: 12
+            y: 24
+            width: parent.width - 24
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: root.page.emptyText
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+        }
+        PeopleList {
+            id: list
+            visible: !root.page.empty
+            anchors.fill: parent
+            rows: root.page.rows
+            keepInView: root.page.pickedIndex
+            onOpen: (id) => root.page.openKey(id)
+            onMenu: (id, at, x, y) => {
+                const menu = root.page.menuFor(id)
+                if (menu)
+                    rowMenu.createObject(at, { menu: menu }).popup(x, y)
+            }
+        }
+    }
+    Rectangle {
+        id: rule
+        anchors.top: listPlace.bottom
+        width: parent.width
+        height: 1
+        color: Paper.rule
+    }
+    RowKeysHint {
+        id: hint
+        anchors.top: rule.bottom
+        width: parent.width
+        text: root.page.hintText
+        back: root.page.hintBack
+    }
+    Component {
+        id: rowMenu
+        RowMenu {
+            onClosed: destroy()
+        }
+    }
+}

@@ -1,0 +1,155 @@
+// The notes under the list: which lines show and in what order, when the
+// left-out line is placed and when there are notes at all (the card only
+// then, and only in the glass-sea look), read from the app model; and the
+// view drawn with outside text, as plain text and without a QML warning.
+
+#include "day/FinalListNotes.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/LeftOut.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace final_list_notes_test {
+namespace {
+
+using day::FinalListNote;
+using day::FinalListNotesSources;
+
+const QString kWaiting = QStringLiteral("Priya has waited on a reply from Monday.");
+const QString kAway = QStringLiteral("Since Friday, 2 closed on their own and 1 new needs you.");
+const QString kWeek = QStringLiteral("This week: 9 meetings, most on Wednesday.");
+
+day::Tip tip(std::vector<Person> people = {}) {
+    return {QStringLiteral("Pick who comes first."), QStringLiteral("star"), std::move(people)};
+}
+
+TEST(FinalListNotes, LinesKeepTheirOrderAndTheLeftOutLineAndTheCardFollowTheSources) {
+    const FinalListNote waiting{QStringLiteral("sparkle.magnifyingglass"), kWaiting, false, {}};
+    const FinalListNote tipLine{QStringLiteral("star"), QStringLiteral("Pick who comes first."), false, {}};
+    const FinalListNote away{QStringLiteral("clock.arrow.circlepath"), kAway, true, {}};
+    const FinalListNote week{QStringLiteral("calendar"), kWeek, false, {}};
+    const struct {
+        const char* name;
+        FinalListNotesSources sources;
+        std::vector<FinalListNote> lines;
+        bool leftOut;
+        bool hasNotes;
+    } cases[] = {
+        {"nothing to say, all clear", {.allClear = true, .anyLeftOut = true}, {}, false, false},
+        {"not all clear, nothing left out", {}, {}, true, false},
+        {"not all clear, something left out", {.anyLeftOut = true}, {}, true, true},
+        {"a tip without people", {.tip = tip(), .allClear = true}, {tipLine}, false, true},
+        {"the week ahead alone", {.weekAhead = kWeek, .allClear = true}, {week}, false, true},
+        {"all five",
+         {.waiting = kWaiting, .tip = tip(), .closedWhileAway = kAway, .weekAhead = kWeek, .anyLeftOut = true},
+         {waiting, tipLine, away, week},
+         true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(day::finalListNotes(c.sources), c.lines);
+        EXPECT_EQ(day::finalListShowsLeftOut(c.sources), c.leftOut);
+        EXPECT_EQ(day::finalListHasNotes(c.sources), c.hasNotes);
+
+        AppModel model(test::modelEnv());
+        day::FinalListNotesModel notes(model);
+        notes.setSourcesOf([&](AppModel&) { return c.sources; });
+        EXPECT_EQ(notes.notes(), c.lines);
+        EXPECT_EQ(notes.showsLeftOut(), c.leftOut);
+        EXPECT_FALSE(notes.showsCard()) << "never a card outside the glass-sea look";
+        EXPECT_EQ(notes.padVertical(), 6);
+        notes.setGlassSea(true);
+        EXPECT_EQ(notes.showsCard(), c.hasNotes);
+        EXPECT_EQ(notes.padVertical(), 10);
+    }
+    // A tip's people go with its line.
+    const Person ines{QStringLiteral("Ines Duarte"), QStringLiteral("ines@acme.example"), std::nullopt};
+    EXPECT_EQ(day::finalListNotes({.tip = tip({ines})}).front().people, std::vector<Person>{ines});
+}
+
+LeftOut leftOutMail() {
+    LeftOut e;
+    e.id = QStringLiteral("m1");
+    e.threadId = QStringLiteral("t1");
+    e.account = QStringLiteral("me@example.com");
+    e.from = QStringLiteral("The Weekly Roundup");
+    e.subject = QStringLiteral("Ten things to read");
+    e.reason = LeftOut::Reason::bulk;
+    return e;
+}
+
+TEST(FinalListNotes, WhetherThereAreNotesIsReadFromTheModel) {
+    AppModel model(test::modelEnv());
+    const Timestamp now = test::local(test::kWednesday, 10, 0);
+    test::setNow(model, now);
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    // No source connected: not all clear, but nothing left out either.
+    EXPECT_FALSE(day::finalListHasNotes(model));
+
+    LeftOut e = leftOutMail();
+    e.at = now - 600;
+    model.sources().setLeftOut({e});
+    EXPECT_TRUE(day::finalListHasNotes(model));
+    day::FinalListNotesModel notes(model);
+    EXPECT_TRUE(notes.hasNotes());
+    EXPECT_TRUE(notes.showsLeftOut());
+    EXPECT_TRUE(notes.notes().empty());
+
+    // Gmail connected and nothing needs the user: all clear, so no notes.
+    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("me@example.com"))});
+    EXPECT_FALSE(day::finalListHasNotes(model));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(notes.hasNotes());
+    EXPECT_FALSE(notes.showsLeftOut());
+}
+
+TEST(FinalListNotes, TheViewDrawsOutsideTextAsPlainTextWithoutWarnings) {
+    AppModel model(test::modelEnv());
+    day::FinalListNotesModel notes(model);
+    notes.setGlassSea(true);
+    const QString markup = QStringLiteral("<b>Eve</b> <img src=\"http://127.0.0.1:9/e.png\"> waits");
+    notes.setSourcesOf([&](AppModel&) { return FinalListNotesSources{.waiting = markup, .weekAhead = kWeek}; });
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Brenvix\nFinalListNotes { width: 400 }",
+                      QUrl(QStringLiteral("file:///notes.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("notes"), QVariant::fromValue(&notes)}}));
+    auto* view = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    int plain = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->property("text").toString() == markup) {
+            EXPECT_EQ(item->property("textFormat").toInt(), 0) << "Text.PlainText";
+            ++plain;
+        }
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(view);
+    EXPECT_EQ(plain, 1);
+    // The padding of the glass-sea look above and below the column.
+    EXPECT_GT(view->implicitHeight(), 20);
+    for (const QQmlError& e : warnings) ADD_FAILURE() << e.toString().toStdString();
+}
+
+} // namespace
+} // namespace final_list_notes_test
+} // namespace brx
