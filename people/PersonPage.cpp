@@ -17,7 +17,7 @@
 #include "model/records/GmailCompose.h"
 #include "model/records/Moment.h"
 #include "model/records/ShortLabels.h"
-#include "people/HttpsLinks.h"
+#include "people/LedgerRows.h"
 #include "people/MeetingWhenWords.h"
 #include "people/OpenPerson.h"
 #include "people/PersonFiles.h"
@@ -57,9 +57,12 @@ QVariantMap itemRow(const AppModel& model, const Loop& loop, Timestamp now) {
     const QString time = due ? *due : shortAgo(loop.receivedAt, now);
     const QString title = loop.displayTitle();
     const bool setAside = (loop.snoozedUntil && *loop.snoozedUntil > now) || loop.reminderPending();
-    // Still missing: the context line a ledger row shows under its title;
-    // until it comes the page's rows show their title alone.
-    const QStringList parts;
+    // The whole context line, then its first part; blanks are no part.
+    const QString line = secondLine(model, loop);
+    const QString first = line.section(kPageDot, 0, 0);
+    QStringList parts;
+    for (const QString& part : line == first ? QStringList{line} : QStringList{line, first})
+        if (!part.trimmed().isEmpty()) parts << part;
     const std::optional<QString> quote = promiseQuote(loop);
     QVariantMap row = logoOf(logoAsset(loop));
     row.insert({{QStringLiteral("id"), loop.id},
@@ -100,6 +103,12 @@ std::optional<LogoAsset> entryLogo(const Activity& entry) {
     if (entry.card)
         if (std::optional<LogoAsset> logo = logoAsset(*entry.card)) return logo;
     return logoAsset(entry.source);
+}
+
+// The help of a link the page opens, with where it leads when it opens.
+QString shownLinkHelp(const QString& help, const std::optional<Url>& link) {
+    const std::optional<QUrl> url = secureWebLink(link);
+    return url ? linkHelp(help, *url) : help;
 }
 
 std::optional<QString> lowercasedOpt(const std::optional<QString>& text) {
@@ -151,10 +160,6 @@ std::optional<QString> othersLine(const Meeting& meeting, const TextList& ownAdd
     }
     if (names.empty()) return std::nullopt;
     return drafting::andList(names, locale);
-}
-
-bool joinShown(const Meeting& meeting, Timestamp now) {
-    return httpsLink(meeting.joinURL).has_value() && meeting.start - now < 3600;
 }
 
 std::vector<Activity> latelyEntries(const std::vector<Activity>& recent,
@@ -254,15 +259,13 @@ void PersonPageModel::refresh(bool force) {
             for (size_t i = 0; i < ahead.size(); ++i) {
                 const Meeting& meeting = ahead[i];
                 const bool first = i == 0;
-                // Still missing: the ledger rows' meeting words ("Today 3:00
-                // PM"); until they come the row says when as the menus do.
                 rows << QVariantMap{{QStringLiteral("title"), meeting.title},
-                                    {QStringLiteral("when"), upperFirst(meetingWhenWords(meeting.start, now, calendar))},
+                                    {QStringLiteral("when"), meetingWhen(meeting.start, now, calendar)},
                                     {QStringLiteral("others"), othersLine(meeting, own, locale).value_or(QString())},
-                                    {QStringLiteral("join"), first && joinShown(meeting, now)},
+                                    {QStringLiteral("join"), first && joinVisible(meeting, now)},
                                     {QStringLiteral("joinText"), QStringLiteral("Join")},
-                                    {QStringLiteral("joinHelp"),
-                                     helpWithHost(QStringLiteral("Open the link to join this meeting"), meeting.joinURL)}};
+                                    {QStringLiteral("joinHelp"), shownLinkHelp(QStringLiteral("Open the link to join this meeting"),
+                                                                               meeting.joinURL)}};
             }
             firstMeeting = ahead.front();
             sections << section("meetings",
@@ -312,8 +315,8 @@ void PersonPageModel::refresh(bool force) {
             for (const DriveFile& file : files_->files())
                 rows << QVariantMap{{QStringLiteral("id"), file.id},
                                     {QStringLiteral("text"), file.name + kPageDot + DriveFile::kindLabel(file.mimeType)},
-                                    {QStringLiteral("opens"), httpsLink(file.link).has_value()},
-                                    {QStringLiteral("help"), helpWithHost(QStringLiteral("Open it in Google Drive"), file.link)}};
+                                    {QStringLiteral("opens"), secureWebLink(file.link).has_value()},
+                                    {QStringLiteral("help"), shownLinkHelp(QStringLiteral("Open it in Google Drive"), file.link)}};
             sections << section("drive", QStringLiteral("Shared in Drive"), std::move(rows));
         }
         const std::vector<Activity> lately = latelyEntries(with.recent, exchanges);
@@ -386,7 +389,7 @@ QString PersonPageModel::keyHint() {
 }
 
 void PersonPageModel::write() {
-    if (header_.compose) openHttpsLink(header_.compose);
+    if (header_.compose) openSecureLink(header_.compose);
 }
 
 void PersonPageModel::togglePriority() {
@@ -414,7 +417,7 @@ void PersonPageModel::openItem(const QString& id) {
 }
 
 void PersonPageModel::join() {
-    if (firstMeeting_ && joinShown(*firstMeeting_, model_.core().exactNow)) openHttpsLink(firstMeeting_->joinURL);
+    if (firstMeeting_ && joinVisible(*firstMeeting_, model_.core().exactNow)) openSecureLink(firstMeeting_->joinURL);
 }
 
 void PersonPageModel::openThread(const QString& entry) {
@@ -424,7 +427,7 @@ void PersonPageModel::openThread(const QString& entry) {
 
 void PersonPageModel::openFile(int index) {
     const std::vector<DriveFile>& files = files_->files();
-    if (index >= 0 && size_t(index) < files.size()) openHttpsLink(files[size_t(index)].link);
+    if (index >= 0 && size_t(index) < files.size()) openSecureLink(files[size_t(index)].link);
 }
 
 QString PersonPageModel::fittingPart(const QString& title, const QStringList& parts, double width) const {

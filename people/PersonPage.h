@@ -61,9 +61,6 @@ std::optional<Url> gmailComposeAddress(const QString& address);
 // lowercased), by first name with the address as the fallback, the first
 // three as a list with "and"; none when nobody else is there.
 std::optional<QString> othersLine(const Meeting& meeting, const TextList& ownAddresses, const QLocale& locale);
-// Whether the first meeting ahead offers "Join": it has a join link that
-// opens (https) and starts in less than an hour, or has begun.
-bool joinShown(const Meeting& meeting, Timestamp now);
 // The recent entries not already among the exchanges (an exchange's id is
 // "activity:" and the entry's id), in order; ids compare ignoring case.
 std::vector<Activity> latelyEntries(const std::vector<Activity>& recent,

@@ -90,7 +90,7 @@ Item {
                     id: where
                     width: parent.width
                     topPadding: 4
-                    text: root.shown && root.page.whereLines.length > 0 ? root.page.whereLines[0] : ""
+                    text: whereFit.text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
@@ -99,6 +99,12 @@ Item {
                     font.pointSize: 13 * Theme.pointScale
                     font.weight: Font.DemiBold
                     Accessible.name: root.shown ? root.page.whereAccessible : ""
+                    WholeLineFit {
+                        id: whereFit
+                        lines: root.shown ? root.page.whereLines : []
+                        font: where.font
+                        width: where.width
+                    }
                 }
             }
             Row {

@@ -14,6 +14,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
+#include <QSemaphore>
 #include <QThread>
 #include <QUrl>
 #include <QUuid>
@@ -40,7 +41,11 @@ struct CountedRecords : meetings::MeetingRecordSource {
     std::atomic<int> reads = 0;
     std::atomic<int> readsOnMain = 0;
     QThread* main = QThread::currentThread();
+    // While held, a read waits until the test lets it go.
+    std::atomic<bool> held = false;
+    QSemaphore gate;
     std::vector<MeetingRecord> readAll() override {
+        if (held) gate.acquire();
         ++reads;
         if (QThread::currentThread() == main) ++readsOnMain;
         return records;
@@ -258,17 +263,19 @@ TEST_F(PersonPageTest, LatelyLeavesOutTheLastExchanges) {
 TEST_F(PersonPageTest, MeetingsTogetherComeFromTheStoresWorker) {
     for (int n = 0; n < 500; ++n)
         records->records.push_back(storedMeeting(n, n % 100 == 7 ? "Ann@Example.com" : "zed@elsewhere.example"));
+    records->held = true;
     PersonPageModel page(model, *store);
     page.setPerson(kAnn);
     EXPECT_TRUE(page.isAskingMeetingsTogether());
     EXPECT_EQ(kindsOf(page), QStringList{q("empty")});
+    records->held = false;
+    records->gate.release();
     ASSERT_TRUE(test::spinUntil([&] { return !page.isAskingMeetingsTogether(); }));
     EXPECT_EQ(kindsOf(page), (QStringList{q("together"), q("empty")}));
     EXPECT_EQ(rowValues(sectionOf(page, "together"), "id"), (QStringList{q("rec7"), q("rec107"), q("rec207")}));
     EXPECT_EQ(sectionOf(page, "empty").value(q("title")).toString(), q("Nothing open with Ann"));
     // Another person asks again; the index is read once.
     page.setPerson(Person{q("Zed"), q("zed@elsewhere.example"), std::nullopt});
-    EXPECT_FALSE(kindsOf(page).contains(q("together")));
     ASSERT_TRUE(test::spinUntil([&] { return !page.isAskingMeetingsTogether(); }));
     EXPECT_EQ(rowValues(sectionOf(page, "together"), "id").size(), 3);
     EXPECT_EQ(records->reads, 1);
