@@ -145,7 +145,7 @@ Item {
         visible: root.shown
         y: header.y + header.height + 8
         width: root.width
-        height: Math.max(0, root.height - y - hint.height)
+        height: Math.max(0, root.height - y - (hint.visible ? hint.implicitHeight : 0))
         contentWidth: width
         contentHeight: blocks.implicitHeight
         clip: true
@@ -179,7 +179,6 @@ Item {
         visible: root.shown && root.page.showsKeyHint
         anchors.bottom: parent.bottom
         width: root.width
-        height: visible ? implicitHeight : 0
         leftPadding: 12
         rightPadding: 12
         topPadding: 6
