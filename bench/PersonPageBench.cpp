@@ -81,29 +81,38 @@ Window {
     PersonPage { id: view; anchors.fill: parent }
 })";
 
-void BM_OpenAPersonPage(benchmark::State& state) {
+// A page over the filled model and the stored meetings.
+struct Filled {
+    Filled() { fill(model); }
+    // Gives the page the next of eight people.
+    void next() {
+        const int person = shown++ % 8;
+        page.setPerson(Person{QStringLiteral("Person %1 Example").arg(person), addressOf(person), std::nullopt});
+    }
     test::ModelWorld world;
     AppModel model{world.env()};
-    fill(model);
-    meetings::MeetingStore store(std::make_unique<StoredMeetings>());
-    people::PersonPageModel page(model, store);
+    meetings::MeetingStore store{std::make_unique<StoredMeetings>()};
+    people::PersonPageModel page{model, store};
+    int shown = 0;
+};
+
+void BM_OpenAPersonPage(benchmark::State& state) {
+    Filled filled;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     shell::restrictToLocalFiles(engine);
     QQmlComponent component(&engine);
     component.setData(kPageQml, QUrl(QStringLiteral("file:///person-page-bench.qml")));
     std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&page)}}));
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&filled.page)}}));
     auto* window = qobject_cast<QQuickWindow*>(made.get());
     if (!window) {
         state.SkipWithError("the page did not load");
         return;
     }
     waitForFrame(*window);
-    int next = 0;
     for (auto _ : state) {
-        const int person = next++ % 8;
-        page.setPerson(Person{QStringLiteral("Person %1 Example").arg(person), addressOf(person), std::nullopt});
+        filled.next();
         waitForFrame(*window);
     }
 }
@@ -111,16 +120,9 @@ BENCHMARK(BM_OpenAPersonPage)->Unit(benchmark::kMillisecond);
 
 // The page's own work for another person, without drawing.
 void BM_WorkOutAPersonPage(benchmark::State& state) {
-    test::ModelWorld world;
-    AppModel model{world.env()};
-    fill(model);
-    meetings::MeetingStore store(std::make_unique<StoredMeetings>());
-    people::PersonPageModel page(model, store);
-    int next = 0;
-    for (auto _ : state) {
-        const int person = next++ % 8;
-        page.setPerson(Person{QStringLiteral("Person %1 Example").arg(person), addressOf(person), std::nullopt});
-    }
+    Filled filled;
+    for (auto _ : state)
+        filled.next();
 }
 BENCHMARK(BM_WorkOutAPersonPage)->Unit(benchmark::kMillisecond);
 

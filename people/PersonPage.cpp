@@ -8,7 +8,6 @@
 #include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/TickGate.h"
 #include "model/records/CalendarDayNumber.h"
@@ -177,14 +176,9 @@ PersonPageModel::PersonPageModel(AppModel& model, meetings::MeetingStore& store,
     : QObject(parent), model_(model), store_(store),
       files_(new PersonFiles(model, PersonFiles::Reload::emptiesFiles, this)) {
     auto again = [this] { refresh(); };
-    CoreState& core = model_.core();
-    connect(&core, &CoreState::loopsChanged, this, again);
-    connect(&core, &CoreState::meetingsChanged, this, again);
-    connect(&core, &CoreState::shownNowChanged, this, again);
-    connect(&core, &CoreState::prefsChanged, this, again);
+    list::onContextChange(model_, this, again);
     connect(&model_.list(), &ListState::activityChanged, this, again);
     connect(&model_.list(), &ListState::relationshipsChanged, this, again);
-    connect(&model_.day(), &DayState::weekMeetingsChanged, this, again);
     connect(files_, &PersonFiles::filesChanged, this, again);
 }
 
