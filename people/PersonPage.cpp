@@ -186,6 +186,7 @@ PersonPageModel::~PersonPageModel() = default;
 
 void PersonPageModel::setPerson(const std::optional<Person>& person) {
     const bool another = (person ? person->key() : QString()) != (person_ ? person_->key() : QString());
+    const bool renamed = person != person_;
     person_ = person;
     if (another) {
         together_.clear();
@@ -199,8 +200,8 @@ void PersonPageModel::setPerson(const std::optional<Person>& person) {
             files_->cancel();
         }
     }
-    // Another person always tells: the name changed with it.
-    refresh(another);
+    // Another person, or the same one under another name, always tells.
+    refresh(renamed);
 }
 
 void PersonPageModel::askMeetingsTogether() {
@@ -296,6 +297,8 @@ void PersonPageModel::refresh(bool force) {
             }
             sections << section("exchanges", QStringLiteral("Last exchanges"), std::move(rows));
         }
+        // Still missing: the page of a stored meeting, which a row would open;
+        // until it exists the rows only tell the meetings.
         if (!together_.empty()) {
             QVariantList rows;
             for (const MeetingRecord& record : together_)
