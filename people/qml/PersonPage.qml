@@ -85,6 +85,10 @@ Item {
                     opacity: 0.85
                     color: Paper.ink
                     font.pointSize: 13 * Theme.pointScale
+                    HoverHandler { id: subtitleHover }
+                    ToolTip.visible: subtitleHover.hovered
+                    ToolTip.text: text
+                    ToolTip.delay: 300
                 }
                 Text {
                     id: where

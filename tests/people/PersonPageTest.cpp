@@ -6,6 +6,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "platform/LinkOpener.h"
+#include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeDrive.h"
 #include "tests/support/LoopFixtures.h"
@@ -306,6 +307,22 @@ TEST_F(PersonPageTest, PuttingFirstAndBackAndTheHeaderOfACompany) {
     page.setPerson(Person{q("ann@example.com"), std::nullopt, std::nullopt});
     EXPECT_TRUE(page.nameCutInMiddle());
     EXPECT_FALSE(page.canWrite());
+}
+
+TEST_F(PersonPageTest, TheKeyHintIsLeftOutOnlyInTheGlassLookWithOneList) {
+    PersonPageModel page(model, *store);
+    page.setPerson(kAnn);
+    for (const bool glass : {false, true})
+        for (const bool oneList : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("glass %1, one list %2").arg(glass).arg(oneList).toStdString());
+            model.core().mutatePrefs([&](Preferences& p) {
+                p.glassSea = glass;
+                p.simpleWindow = false;
+                p.classicLook = false;
+                p.oneList = oneList;
+            });
+            EXPECT_EQ(page.showsKeyHint(), !(glass && oneList));
+        }
 }
 
 // Drive shares 7 files with Ann: the page lists the first 3; Bob's page,
