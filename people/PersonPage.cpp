@@ -22,6 +22,7 @@
 #include "people/PersonFiles.h"
 #include "people/PersonLedger.h"
 #include "triage/QuietDay.h"
+#include "ui/RowMenus.h"
 #include "ui/SourceLogos.h"
 
 #include <QFont>
@@ -402,15 +403,25 @@ void PersonPageModel::togglePriority() {
     });
 }
 
-void PersonPageModel::openItem(const QString& id) {
-    if (!person_) return;
+std::optional<Loop> PersonPageModel::shownItem(const QString& id) const {
+    if (!person_) return std::nullopt;
     const PersonLedger with = ledger(model_, *person_);
     for (const std::vector<Loop>* list : {&with.owe, &with.promised, &with.waitingOn, &with.toRaise, &with.snoozed})
         for (const Loop& loop : *list)
-            if (loop.id == id) {
-                openPageItem(model_, loop);
-                return;
-            }
+            if (loop.id == id) return loop;
+    return std::nullopt;
+}
+
+void PersonPageModel::openItem(const QString& id) {
+    if (const std::optional<Loop> loop = shownItem(id)) openPageItem(model_, *loop);
+}
+
+QObject* PersonPageModel::contextMenu(const QString& id) {
+    const std::optional<Loop> loop = shownItem(id);
+    if (!loop) return nullptr;
+    if (contextMenu_) contextMenu_->deleteLater();
+    contextMenu_ = new ItemContextMenu(model_, *loop, [this, id] { openItem(id); }, this);
+    return contextMenu_;
 }
 
 void PersonPageModel::join() {

@@ -165,6 +165,9 @@ class PersonPageModel : public QObject {
     Q_INVOKABLE void join();
     Q_INVOKABLE void openThread(const QString& entry);
     Q_INVOKABLE void openFile(int index);
+    // The right-click menu of an item row (an ItemContextMenu whose open
+    // is the row's), made afresh each time; none for an item not shown.
+    Q_INVOKABLE QObject* contextMenu(const QString& id);
     // Of an item row's title with its context parts, the part that still
     // fits beside the title in `width` points: the whole line, its first
     // part, or nothing (the title alone).
@@ -190,6 +193,8 @@ class PersonPageModel : public QObject {
     };
 
     void refresh(bool force = false);
+    // The shown item `id`, from the ledger of the person.
+    std::optional<Loop> shownItem(const QString& id) const;
     void askMeetingsTogether();
     static QCoro::Task<> awaitMeetingsTogether(QPointer<PersonPageModel> self, quint64 run,
                                                QCoro::Task<std::vector<MeetingRecord>> asking);
@@ -205,7 +210,7 @@ class PersonPageModel : public QObject {
     std::vector<MeetingRecord> together_;
     quint64 togetherRun_ = 0;
     int askingTogether_ = 0;
-    bool refreshing_ = false;
+    QPointer<QObject> contextMenu_;
 };
 
 } // namespace brx::people

@@ -187,6 +187,14 @@ Column {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.page.openItem(item.modelData.id)
             }
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: (point) => {
+                    const menu = root.page.contextMenu(item.modelData.id)
+                    if (menu)
+                        rowMenu.createObject(item, { menu: menu }).popup(point.position.x, point.position.y)
+                }
+            }
             ToolTip.visible: itemHit.containsMouse
             ToolTip.text: modelData.help
             ToolTip.delay: 500
@@ -348,6 +356,13 @@ Column {
             ToolTip.visible: fileHit.containsMouse
             ToolTip.text: modelData.help
             ToolTip.delay: 500
+        }
+    }
+
+    Component {
+        id: rowMenu
+        RowMenu {
+            onClosed: destroy()
         }
     }
 

@@ -284,6 +284,12 @@ TEST_F(PersonPageTest, MeetingsTogetherComeFromTheStoresWorker) {
 }
 
 TEST_F(PersonPageTest, PuttingFirstAndBackAndTheHeaderOfACompany) {
+    Loop reply = test::loop(q("gmail:ann"), Loop::Kind::reply);
+    reply.counterpart = kAnn.name;
+    reply.counterpartEmail = kAnn.email;
+    reply.title = q("Budget");
+    reply.receivedAt = kNow - kHour;
+    model.core().setLoops({reply});
     PersonPageModel page(model, *store);
     page.setPerson(kAnn);
     EXPECT_TRUE(page.canWrite());
@@ -298,6 +304,11 @@ TEST_F(PersonPageTest, PuttingFirstAndBackAndTheHeaderOfACompany) {
     EXPECT_EQ(page.moreAccessible(), q("More. Put first"));
     page.togglePriority();
     EXPECT_TRUE(model.core().prefs().priorityPeople.empty());
+    EXPECT_EQ(page.contextMenu(q("gmail:none")), nullptr);
+    EXPECT_NE(page.contextMenu(q("gmail:ann")), nullptr);
+    EXPECT_EQ(rowValues(sectionOf(page, "items"), "help"), QStringList{q("Open “Budget” here")});
+    page.openItem(q("gmail:ann"));
+    EXPECT_EQ(model.list().pageItemID(), q("gmail:ann"));
 
     page.setPerson(kExample);
     EXPECT_FALSE(page.canWrite());
