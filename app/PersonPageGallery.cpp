@@ -1,6 +1,8 @@
 // The gallery's pictures of what the People views show of one person: the
 // block under a card with the next meeting and four of the person's other
-// items (two more are open and not told).
+// items (two more are open and not told), and the person's page beside the
+// list, with meetings ahead and much open, and with nothing open but a
+// meeting recorded together.
 
 #include "app/KitGallery.h"
 
@@ -9,7 +11,14 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/records/Meeting.h"
+#include "meetings/MeetingStore.h"
+#include "model/DayState.h"
 #include "people/PersonContext.h"
+#include "people/PersonPage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QUuid>
 
 namespace {
 
@@ -61,6 +70,94 @@ brx::AppModel* danaModel(QObject& owner) {
     return model;
 }
 
+// The stored meetings a page of the gallery reads: one with Lena.
+class GalleryRecords : public brx::meetings::MeetingRecordSource {
+public:
+    std::vector<brx::MeetingRecord> readAll() override {
+        brx::MeetingRecord record;
+        record.id = QStringLiteral("rec1");
+        record.title = QStringLiteral("Northwind kickoff");
+        record.start = kGalleryNow - 9 * 86400;
+        record.end = record.start + 3600;
+        record.attendees = {{QStringLiteral("Lena Ortiz"), QStringLiteral("lena@northwind.example"), std::nullopt,
+                             std::nullopt}};
+        return {record};
+    }
+};
+
+// Keeps the store of a gallery page as long as the page, which it owns.
+class StoreHolder : public QObject {
+public:
+    explicit StoreHolder(QObject* parent) : QObject(parent), store(std::make_unique<brx::meetings::MeetingStore>(std::make_unique<GalleryRecords>())) {}
+    std::unique_ptr<brx::meetings::MeetingStore> store;
+};
+
+brx::Activity repliedToDana(int n, const char* title, const char* text) {
+    brx::Activity a;
+    a.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    a.at = kGalleryNow - n * 86400;
+    a.kind = brx::Activity::Kind::replied;
+    a.counterpart = QStringLiteral("Dana Whitfield");
+    a.title = QString::fromUtf8(title);
+    a.text = QString::fromUtf8(text);
+    brx::GmailRef ref;
+    ref.threadId = QStringLiteral("thread%1").arg(n);
+    ref.replyTo = QStringLiteral("dana@acme.com");
+    a.gmail = ref;
+    return a;
+}
+
+brx::people::PersonPageModel* danaPage(QObject& owner) {
+    brx::AppModel* model = danaModel(owner);
+    brx::Meeting soon;
+    soon.id = QStringLiteral("m0");
+    soon.title = QStringLiteral("Offer review");
+    soon.start = kGalleryNow + 20 * 60;
+    soon.end = soon.start + 1800;
+    soon.joinURL = brx::Url(QStringLiteral("https://meet.example/offer-review"));
+    soon.attendees = {{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt, false},
+                      {QStringLiteral("Ravi Patel"), QStringLiteral("ravi@acme.com"), std::nullopt, false}};
+    std::vector<brx::Meeting> meetings = model->core().meetings();
+    meetings.insert(meetings.begin(), soon);
+    model->core().setMeetings(meetings);
+    model->list().setActivity({repliedToDana(1, "Re: Offer letter", "Looks good, sending the signed copy today."),
+                               repliedToDana(3, "Re: <b>Budget</b>", "Here are the numbers for Q3.")});
+    std::vector<brx::DriveFile> files;
+    for (const char* name : {"Hiring plan", "Offer letter draft", "Q3 budget", "Old notes"})
+        files.push_back({QString::fromUtf8(name), QString::fromUtf8(name), QStringLiteral("application/vnd.google-apps.document"),
+                         brx::Url(QStringLiteral("https://docs.google.com/document/d/1")), std::nullopt});
+    model->day().setSharedForMeeting({{QStringLiteral("dana@acme.com"), files}});
+    auto* holder = new StoreHolder(&owner);
+    auto* page = new brx::people::PersonPageModel(*model, *holder->store, holder);
+    page->setPerson(brx::Person{QStringLiteral("Dana Whitfield"), QStringLiteral("dana@acme.com"), std::nullopt});
+    return page;
+}
+
+brx::people::PersonPageModel* lenaPage(QObject& owner) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().exactNow = kGalleryNow;
+    model->core().setShownNow(kGalleryNow);
+    auto* holder = new StoreHolder(&owner);
+    auto* page = new brx::people::PersonPageModel(*model, *holder->store, holder);
+    page->setPerson(brx::Person{QStringLiteral("Lena Ortiz"), QStringLiteral("lena@northwind.example"), std::nullopt});
+    // The page shows what the store's worker answers.
+    QElapsedTimer waited;
+    waited.start();
+    while (page->isAskingMeetingsTogether() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return page;
+}
+
+ComponentCase pageCase(const char* state, brx::people::PersonPageModel* (*make)(QObject&), int height) {
+    return {QStringLiteral("PersonPage"), QString::fromLatin1(state), {},
+            [make](QObject& owner) { return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(make(owner))}}; },
+            QSize(640, height), galleryQml(QStringLiteral(R"(Item {
+    width: 640; height: %1
+    property alias page: view.page
+    PersonPage { id: view; anchors.fill: parent }
+})").arg(height).toUtf8().constData())};
+}
+
 const GalleryCases personPageCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back({QStringLiteral("PersonContextView"), QStringLiteral("four-and-meeting"), {},
@@ -74,6 +171,8 @@ const GalleryCases personPageCases{[] {
     property alias context: block.context
     PersonContextView { id: block; x: 20; y: 16; width: 340 }
 })")});
+    cases.push_back(pageCase("meetings-ahead", danaPage, 1080));
+    cases.push_back(pageCase("empty-meetings-together", lenaPage, 420));
     return cases;
 }};
 

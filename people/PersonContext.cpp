@@ -1,5 +1,6 @@
 #include "people/PersonContext.h"
 
+#include "list/ItemContext.h"
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -27,6 +28,16 @@ QString contextSymbol(Loop::Kind kind) {
     }
 }
 
+std::vector<const Loop*> otherOpenItems(const PersonLedger& ledger, const QString& excluding, qsizetype limit) {
+    std::vector<const Loop*> others;
+    for (const std::vector<Loop>* list : {&ledger.owe, &ledger.promised, &ledger.waitingOn, &ledger.toRaise})
+        for (const Loop& item : *list) {
+            if (qsizetype(others.size()) == limit) return others;
+            if (item.id != excluding) others.push_back(&item);
+        }
+    return others;
+}
+
 PersonContextLines personContextLines(const AppModel& model, const Loop& loop, const Calendar& calendar) {
     const std::optional<Person> person = loop.person();
     if (!person) return {};
@@ -38,12 +49,8 @@ PersonContextLines personContextLines(const AppModel& model, const Loop& loop, c
                                   with.nextMeeting->title + QStringLiteral(", ") +
                                       meetingWhenWords(with.nextMeeting->start, model.core().exactNow, calendar),
                                   {}};
-    for (const std::vector<Loop>* list : {&with.owe, &with.promised, &with.waitingOn, &with.toRaise})
-        for (const Loop& other : *list) {
-            if (other.id == loop.id) continue;
-            if (qsizetype(out.items.size()) == kContextItems) break;
-            out.items.push_back({contextSymbol(other.kind), ledgerLine(other, out.firstName), other.id});
-        }
+    for (const Loop* other : otherOpenItems(with, loop.id, kContextItems))
+        out.items.push_back({contextSymbol(other->kind), ledgerLine(*other, out.firstName), other->id});
     if (const std::optional<Relationship> relationship = list::relationshipWith(model, *person)) {
         if (const std::optional<QString> yours = relationship->yourReplyPhrase()) out.phrases.append(*yours);
         if (const std::optional<QString> theirs = relationship->theirReplyPhrase()) out.phrases.append(*theirs);
@@ -54,10 +61,7 @@ PersonContextLines personContextLines(const AppModel& model, const Loop& loop, c
 PersonContextModel::PersonContextModel(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     auto again = [this] { refresh(); };
-    CoreState& core = model_.core();
-    connect(&core, &CoreState::loopsChanged, this, again);
-    connect(&core, &CoreState::meetingsChanged, this, again);
-    connect(&core, &CoreState::shownNowChanged, this, again);
+    list::onContextChange(model_, this, again);
     connect(&model_.list(), &ListState::relationshipsChanged, this, again);
     refresh();
 }

@@ -50,6 +50,10 @@ struct PersonContextLines {
 };
 PersonContextLines personContextLines(const AppModel& model, const Loop& loop, const Calendar& calendar);
 
+// Of the ledger's open items (owe, promised, waitingOn, then toRaise, each
+// in its own order), those other than `excluding`, at most `limit`.
+std::vector<const Loop*> otherOpenItems(const PersonLedger& ledger, const QString& excluding, qsizetype limit);
+
 // The symbol of an item's line, by its kind.
 QString contextSymbol(Loop::Kind kind);
 

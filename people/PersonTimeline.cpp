@@ -8,6 +8,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Person.h"
+#include "people/PersonContext.h"
 #include "people/PersonLedger.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace brx::people {
 
 namespace {
 
-constexpr std::size_t kOtherItemsShown = 4;
+constexpr qsizetype kOtherItemsShown = 4;
 
 QString promiseCardLine(const Loop& loop, const QString& name) {
     const std::optional<QString> meeting =
@@ -68,14 +69,8 @@ std::vector<TimelineEntry> timelineEntries(const AppModel& model, const Loop& lo
         return {};
     std::vector<TimelineEntry> entries{{loop.id, loop.receivedAt, timelineCardLine(loop, *name), std::nullopt, false}};
     const PersonLedger open = ledger(model, *person);
-    std::size_t others = 0;
-    for (const std::vector<Loop>* list : {&open.owe, &open.promised, &open.waitingOn, &open.toRaise})
-        for (const Loop& item : *list) {
-            if (item.id == loop.id || others == kOtherItemsShown)
-                continue;
-            entries.push_back({item.id, item.receivedAt, ledgerLine(item, *name), item, false});
-            ++others;
-        }
+    for (const Loop* item : otherOpenItems(open, loop.id, kOtherItemsShown))
+        entries.push_back({item->id, item->receivedAt, ledgerLine(*item, *name), *item, false});
     if (open.nextMeeting)
         entries.push_back({QStringLiteral("meeting:") + open.nextMeeting->id, open.nextMeeting->start,
                            open.nextMeeting->title, std::nullopt, true});

@@ -9,11 +9,13 @@
 #include "list/Focus.h"
 #include "list/PanelView.h"
 #include "list/TodoWindow.h"
+#include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "people/PersonPage.h"
 #include "shell/AppLinks.h"
 #include "shell/Built.h"
 #include "shell/PanelKeys.h"
@@ -42,6 +44,8 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
       doneForToday_(new day::DoneForTodayView(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
+      meetingStore_(meetings::MeetingStore::withoutFiles()),
+      personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
@@ -182,6 +186,7 @@ void MainWindowState::recompute() {
     // item leaves no item shown apart from the list, so the shown item could
     // never name it).
     itemBody_->body().setChosen(itemShown ? std::optional<bool>(true) : std::nullopt);
+    personPage_->setPerson(pane_.shows == SidePaneShows::person ? pane_.person : std::nullopt);
     // The pane's fade is for a change of what an open pane shows: told
     // before a pane that opens with this change is made.
     if (pane_.identity() != identity)

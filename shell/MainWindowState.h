@@ -42,6 +42,13 @@ namespace list {
 class TodoWindowModel;
 } // namespace list
 Q_MOC_INCLUDE("list/TodoWindow.h")
+namespace meetings {
+class MeetingStore;
+} // namespace meetings
+namespace people {
+class PersonPageModel;
+} // namespace people
+Q_MOC_INCLUDE("people/PersonPage.h")
 
 namespace shell {
 
@@ -126,6 +133,8 @@ class MainWindowState : public QObject {
     // The card of the pane's item, in the detail layout; null without one.
     Q_PROPERTY(brx::LoopCardView* paneCard READ paneCard NOTIFY changed)
     Q_PROPERTY(QString panePersonName READ panePersonName NOTIFY changed)
+    // The page of the person the pane shows.
+    Q_PROPERTY(brx::people::PersonPageModel* personPage READ personPage CONSTANT)
     Q_PROPERTY(QString paneMeetingTitle READ paneMeetingTitle NOTIFY changed)
     Q_PROPERTY(bool backPillShown READ backPillShown NOTIFY changed)
     Q_PROPERTY(QString backPillName READ backPillName NOTIFY changed)
@@ -217,6 +226,7 @@ class MainWindowState : public QObject {
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
+    people::PersonPageModel* personPage() const { return personPage_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     list::TodoWindowModel* todoWindow() const { return todoWindow_; }
 
@@ -258,6 +268,8 @@ class MainWindowState : public QObject {
     PanelViewModel* listPanel_;
     day::DoneForTodayView* doneForToday_;
     ItemSkyHeaderView* skyHeader_;
+    std::unique_ptr<meetings::MeetingStore> meetingStore_;
+    people::PersonPageModel* personPage_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;
 

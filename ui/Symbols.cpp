@@ -83,8 +83,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("paperclip"), QStringLiteral("⌇")},
         {QStringLiteral("doc.text"), QStringLiteral("▤")},
         {QStringLiteral("doc"), QStringLiteral("▤")},
-        // A company.
-        {QStringLiteral("building.2"), QStringLiteral("▥")},
+        {QStringLiteral("star.slash"), QStringLiteral("✩")},
         // The first run's tiles.
         {QStringLiteral("envelope.open"), QStringLiteral("✉")},
         {QStringLiteral("sunrise"), QStringLiteral("☀")},

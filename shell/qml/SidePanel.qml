@@ -210,7 +210,7 @@ Item {
     Component {
         id: person
         PersonPage {
-            personName: root.view.panePersonName
+            page: root.view.personPage
         }
     }
 

@@ -1,0 +1,132 @@
+// The person page beside the list: the time from giving the page another
+// person (over 2,000 open items with 300 people, 200 history entries and
+// 500 stored meetings) to the next frame.
+// Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PersonPageBench
+
+#include "bench/ViewBench.h"
+#include "meetings/MeetingStore.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "people/PersonPage.h"
+#include "shell/LocalOnlyNetwork.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace brx {
+namespace {
+
+using bench::waitForFrame;
+
+constexpr int kPeople = 300;
+
+QString addressOf(int person) { return QStringLiteral("person%1@company%2.example").arg(person).arg(person % 40); }
+
+void fill(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    std::vector<Loop> loops;
+    for (int i = 0; i < 2000; ++i) {
+        const int person = i % kPeople;
+        Loop l = test::loop(QStringLiteral("gmail:%1").arg(i),
+                            i % 5 == 0 ? Loop::Kind::followUp : i % 7 == 0 ? Loop::Kind::promise : Loop::Kind::reply);
+        l.counterpart = QStringLiteral("Person %1 Example").arg(person);
+        l.counterpartEmail = addressOf(person);
+        l.title = QStringLiteral("The spring launch, part %1").arg(i);
+        l.receivedAt = now - 600.0 * (i + 1);
+        loops.push_back(std::move(l));
+    }
+    model.core().setLoops(std::move(loops));
+    std::vector<Activity> history;
+    for (int i = 0; i < 200; ++i) {
+        Activity a;
+        a.id = QStringLiteral("%1").arg(i);
+        a.at = now - 3600.0 * (i + 1);
+        a.kind = Activity::Kind::replied;
+        a.counterpart = QStringLiteral("Person %1 Example").arg(i % 8);
+        a.title = QStringLiteral("Re: the launch %1").arg(i);
+        a.text = QStringLiteral("Here are the numbers.");
+        history.push_back(std::move(a));
+    }
+    model.list().setActivity(std::move(history));
+}
+
+class StoredMeetings : public meetings::MeetingRecordSource {
+public:
+    std::vector<MeetingRecord> readAll() override {
+        std::vector<MeetingRecord> all;
+        for (int i = 0; i < 500; ++i) {
+            MeetingRecord r;
+            r.id = QStringLiteral("rec%1").arg(i);
+            r.title = QStringLiteral("Review %1").arg(i);
+            r.start = Timestamp::fromUnixSeconds(1770000000 + 3600 * i);
+            r.end = r.start + 1800;
+            r.attendees = {{QStringLiteral(""), addressOf(i % 8), std::nullopt, std::nullopt}};
+            all.push_back(std::move(r));
+        }
+        return all;
+    }
+};
+
+const char* const kPageQml = R"(import QtQuick
+import Brenvix
+Window {
+    width: 640; height: 900; visible: true
+    property alias page: view.page
+    PersonPage { id: view; anchors.fill: parent }
+})";
+
+// A page over the filled model and the stored meetings.
+struct Filled {
+    Filled() { fill(model); }
+    // Gives the page the next of eight people.
+    void next() {
+        const int person = shown++ % 8;
+        page.setPerson(Person{QStringLiteral("Person %1 Example").arg(person), addressOf(person), std::nullopt});
+    }
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    meetings::MeetingStore store{std::make_unique<StoredMeetings>()};
+    people::PersonPageModel page{model, store};
+    int shown = 0;
+};
+
+void BM_OpenAPersonPage(benchmark::State& state) {
+    Filled filled;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::restrictToLocalFiles(engine);
+    QQmlComponent component(&engine);
+    component.setData(kPageQml, QUrl(QStringLiteral("file:///person-page-bench.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&filled.page)}}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    if (!window) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    waitForFrame(*window);
+    for (auto _ : state) {
+        filled.next();
+        waitForFrame(*window);
+    }
+}
+BENCHMARK(BM_OpenAPersonPage)->Unit(benchmark::kMillisecond);
+
+// The page's own work for another person, without drawing.
+void BM_WorkOutAPersonPage(benchmark::State& state) {
+    Filled filled;
+    for (auto _ : state)
+        filled.next();
+}
+BENCHMARK(BM_WorkOutAPersonPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) { return brx::bench::runViewBenchmarks(argc, argv); }

@@ -1,0 +1,199 @@
+import QtQuick
+import QtQuick.Controls
+import Brenvix
+
+// The page of one person or company beside the list: the header row
+// (picture, name, the company and relationship line, where things stand,
+// the write button and the menu that puts them first), the scrolling
+// column of blocks, and the key hint under it. Everything shown comes from
+// the page model; names, titles and snippets are shown as plain text.
+Item {
+    id: root
+
+    property PersonPageModel page
+
+    readonly property bool shown: page !== null && page.shown
+
+    Item {
+        id: header
+        visible: root.shown
+        x: root.page ? root.page.headerInset : 0
+        y: 20
+        width: root.width - 2 * x
+        height: headerRow.implicitHeight
+
+        Row {
+            id: headerRow
+            width: parent.width
+            spacing: root.page ? root.page.headerSpacing : 0
+
+            Item {
+                id: picture
+                anchors.verticalCenter: parent.verticalCenter
+                width: root.page ? root.page.pictureSize : 0
+                height: width
+                Text {
+                    anchors.centerIn: parent
+                    visible: root.shown && root.page.pictureSymbol !== ""
+                    text: root.shown ? Kit.glyph(root.page.pictureSymbol) : ""
+                    textFormat: Text.PlainText
+                    color: Paper.ink
+                    font.pointSize: 22 * Theme.pointScale
+                }
+                LogoFace {
+                    anchors.centerIn: parent
+                    visible: root.shown && root.page.pictureSymbol === "" && root.page.logo !== ""
+                    asset: root.shown ? root.page.logo : ""
+                    ink: root.shown && root.page.logoInk
+                    size: picture.width
+                }
+                Avatar {
+                    anchors.centerIn: parent
+                    visible: root.shown && root.page.pictureSymbol === "" && root.page.logo === ""
+                    name: root.shown ? root.page.name : ""
+                    photo: root.shown ? root.page.photo : ""
+                    size: picture.width
+                }
+            }
+            Column {
+                id: texts
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, headerRow.width - picture.width - buttons.width - 2 * headerRow.spacing - 12)
+                spacing: 2
+                Text {
+                    id: nameText
+                    width: parent.width
+                    text: root.shown ? root.page.name : ""
+                    textFormat: Text.PlainText
+                    elide: root.shown && root.page.nameCutInMiddle ? Text.ElideMiddle : Text.ElideRight
+                    maximumLineCount: 1
+                    color: Paper.ink
+                    font.pointSize: (root.page ? root.page.nameSize : 28) * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    HoverHandler { id: nameHover }
+                    ToolTip.visible: nameHover.hovered
+                    ToolTip.text: root.shown ? root.page.nameHelp : ""
+                    ToolTip.delay: 300
+                }
+                Text {
+                    width: parent.width
+                    visible: text !== ""
+                    text: root.shown ? root.page.subtitle : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    opacity: 0.85
+                    color: Paper.ink
+                    font.pointSize: 13 * Theme.pointScale
+                    HoverHandler { id: subtitleHover }
+                    ToolTip.visible: subtitleHover.hovered
+                    ToolTip.text: text
+                    ToolTip.delay: 300
+                }
+                Text {
+                    id: where
+                    width: parent.width
+                    topPadding: 4
+                    text: whereFit.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: Paper.ink
+                    font.pointSize: 13 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    Accessible.name: root.shown ? root.page.whereAccessible : ""
+                    WholeLineFit {
+                        id: whereFit
+                        lines: root.shown ? root.page.whereLines : []
+                        font: where.font
+                        width: where.width
+                    }
+                }
+            }
+            Row {
+                id: buttons
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                KitButton {
+                    visible: root.shown && root.page.canWrite
+                    kitStyle: KitLook.Soft
+                    tint: Paper.sea
+                    text: root.shown ? root.page.writeText : ""
+                    help: root.shown ? root.page.writeHelp : ""
+                    onClicked: root.page.write()
+                }
+                KitButton {
+                    id: more
+                    visible: root.shown
+                    kitStyle: KitLook.Soft
+                    tint: Paper.sea
+                    symbol: root.shown ? root.page.moreSymbol : ""
+                    help: root.shown ? root.page.moreHelp : ""
+                    Accessible.name: root.shown ? root.page.moreAccessible : ""
+                    onClicked: moreMenu.popup()
+                    Menu {
+                        id: moreMenu
+                        MenuItem {
+                            text: root.shown ? Kit.glyph(root.page.moreItemSymbol) + "  " + root.page.moreItemText : ""
+                            onTriggered: root.page.togglePriority()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Flickable {
+        id: scroll
+        visible: root.shown
+        y: header.y + header.height + 8
+        width: root.width
+        height: Math.max(0, root.height - y - (hint.visible ? hint.implicitHeight : 0))
+        contentWidth: width
+        contentHeight: blocks.implicitHeight
+        clip: true
+        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        Column {
+            id: blocks
+            width: scroll.width
+            leftPadding: root.page ? root.page.padX : 0
+            rightPadding: leftPadding
+            topPadding: root.page ? root.page.padTop : 0
+            bottomPadding: root.page ? root.page.padBottom : 0
+            spacing: root.page ? root.page.blockSpacing : 0
+            readonly property real inner: Math.max(0, width - leftPadding - rightPadding)
+
+            Repeater {
+                model: root.shown ? root.page.sections : []
+                delegate: PersonPageSection {
+                    required property var modelData
+                    width: blocks.inner
+                    page: root.page
+                    block: modelData
+                }
+            }
+        }
+    }
+
+    Text {
+        id: hint
+        visible: root.shown && root.page.showsKeyHint
+        anchors.bottom: parent.bottom
+        width: root.width
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 6
+        bottomPadding: 12
+        horizontalAlignment: Text.AlignHCenter
+        text: root.page ? root.page.keyHint : ""
+        textFormat: Text.PlainText
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: 12 * 0.85 * Theme.pointScale
+        maximumLineCount: 1
+        color: Paper.inkFaint
+        font.pointSize: 12 * Theme.pointScale
+    }
+}
