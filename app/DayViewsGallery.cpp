@@ -1,13 +1,20 @@
 // The gallery's pictures of the day views' rows and cards: a free stretch
 // with work planned into it, what won't fit when the day is nearly over, and
-// the people who come first.
+// the people who come first, the working-day bar at midday, the column's
+// sky at night, and the calendar line after a failed read.
 
 #include "app/KitGallery.h"
 
+#include "day/ColumnSky.h"
+#include "day/DayProgress.h"
 #include "day/FreeRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
@@ -148,8 +155,87 @@ ComponentCase firstPickerCase() {
 })")};
 }
 
+ComponentCase dayProgressCase() {
+    return {QStringLiteral("DayProgress"), QStringLiteral("midday"), {},
+            [](QObject& owner) {
+                auto* view = new brx::DayProgressView(brx::day::DayProgress{dayAt(9), dayAt(17, 30), dayAt(13, 15)},
+                                                      &owner);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            {}, galleryQml(R"(Rectangle {
+    id: root
+    property DayProgressView view
+    color: Theme.windowPaper
+    width: 340
+    height: bar.implicitHeight + 24
+    DayProgress { id: bar; x: 16; y: 12; width: 308; view: root.view }
+})")};
+}
+
+ComponentCase columnSkyCase() {
+    return {QStringLiteral("ColumnSky"), QStringLiteral("night"), {},
+            [](QObject& owner) {
+                brx::AppModel* model = dayModel(owner, dayAt(1, 30));
+                auto* view = new brx::ColumnSkyView(*model, &owner);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            {}, galleryQml(R"(Rectangle {
+    id: root
+    property ColumnSkyView view
+    color: Theme.windowPaper
+    width: 320
+    height: band.implicitHeight
+    ColumnSky {
+        id: band
+        width: parent.width
+        view: root.view
+        Column {
+            anchors.bottom: parent.bottom
+            Text {
+                text: "Wednesday"
+                textFormat: Text.PlainText
+                color: band.ink
+                font.pointSize: 19 * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Text {
+                text: "June 10"
+                textFormat: Text.PlainText
+                color: band.ink
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+    }
+})")};
+}
+
+ComponentCase noMeetingsCase() {
+    return {QStringLiteral("NoMeetingsLine"), QStringLiteral("fix"), {},
+            [](QObject& owner) {
+                brx::AppModel* model = dayModel(owner, dayAt(9, 30));
+                model->day().setCalendarRead(false);
+                brx::GoogleAccount account;
+                account.email = QStringLiteral("me@acme.example");
+                model->sources().setGoogleAccounts({account});
+                model->sources().setGoogleSyncedAt(dayAt(9, 0));
+                model->recordFailure(brx::ErrorSource::google(QStringLiteral("me@acme.example")),
+                                     QStringLiteral("expired"));
+                auto* view = new brx::NoMeetingsLineView(*model, QStringLiteral("No meetings today"), [] {}, &owner);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            {}, galleryQml(R"(Rectangle {
+    id: root
+    property NoMeetingsLineView view
+    color: Theme.windowPaper
+    width: 320
+    height: line.implicitHeight + 24
+    NoMeetingsLine { id: line; x: 16; y: 12; width: 288; view: root.view }
+})")};
+}
+
 const GalleryCases dayViewsCases{[] {
-    return std::vector<ComponentCase>{freeRowCase(), wontFitCase(), firstPickerCase()};
+    return std::vector<ComponentCase>{freeRowCase(), wontFitCase(), firstPickerCase(), dayProgressCase(),
+                                      columnSkyCase(), noMeetingsCase()};
 }};
 
 } // namespace
