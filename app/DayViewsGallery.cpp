@@ -1,11 +1,13 @@
 // The gallery's pictures of the day views' rows and cards: a free stretch
 // with work planned into it, what won't fit when the day is nearly over, and
 // the people who come first, the working-day bar at midday, the column's
-// sky at night, and the calendar line after a failed read.
+// sky at night, the calendar line after a failed read, and the day plan card
+// of a morning with meetings and of a day without any.
 
 #include "app/KitGallery.h"
 
 #include "day/ColumnSky.h"
+#include "day/DayPlanCard.h"
 #include "day/DayProgress.h"
 #include "day/FreeRows.h"
 #include "model/AppModel.h"
@@ -233,9 +235,69 @@ ComponentCase noMeetingsCase() {
 })")};
 }
 
+brx::Meeting planMeeting(const char* id, const char* title, brx::Timestamp start, double minutes,
+                         std::vector<const char*> emails) {
+    brx::Meeting m;
+    m.id = QString::fromLatin1(id);
+    m.title = QString::fromUtf8(title);
+    m.start = start;
+    m.end = start + minutes * 60;
+    for (const char* email : emails) {
+        brx::Meeting::Attendee a;
+        a.email = QString::fromLatin1(email);
+        m.attendees.push_back(a);
+    }
+    return m;
+}
+
+Loop planCard(const char* id, LoopKind kind, const char* title, const char* who, const char* email) {
+    Loop l = dayCard(id, kind, LoopSource::gmail, title, who);
+    l.counterpartEmail = QString::fromLatin1(email);
+    return l;
+}
+
+const char* kPlanCardQml = R"(Rectangle {
+    id: root
+    property DayPlanCardView view
+    color: Theme.windowPaper
+    width: 420
+    height: card.implicitHeight + 24
+    DayPlanCard { id: card; x: 12; y: 12; width: 396; view: root.view }
+})";
+
+ComponentCase planCardCase(const char* state, bool meetings) {
+    return {QStringLiteral("DayPlanCard"), QString::fromLatin1(state), {},
+            [meetings](QObject& owner) {
+                brx::AppModel* model = dayModel(owner, meetings ? dayAt(9, 10) : dayAt(10, 5));
+                std::vector<Loop> cards{
+                    planCard("plan:r1", LoopKind::reply, "Numbers for the board deck", "Priya Raman",
+                             "priya@acme.example"),
+                    planCard("plan:r2", LoopKind::reply, "Venue for the offsite", "Priya Raman",
+                             "priya@acme.example"),
+                    planCard("plan:f1", LoopKind::followUp, "Signed lease", "Tomás Ortega", "tomas@ortega.example"),
+                    planCard("plan:f2", LoopKind::followUp, "Invoice 2291", "Jonas Berg", "jonas@berg.example")};
+                model->core().setLoops(cards);
+                if (meetings) {
+                    model->core().setMeetings(
+                        {planMeeting("plan:m1", "Design standup", dayAt(10), 30, {"priya@acme.example"}),
+                         planMeeting("plan:m2", "Pricing review", dayAt(14), 60, {"tomas@ortega.example"})});
+                    model->day().setHeldTimes({brx::HeldTime{QStringLiteral("plan:h1"),
+                                                             QStringLiteral("Numbers for the board deck"),
+                                                             dayAt(11), dayAt(11, 45), QStringLiteral("plan:r1"),
+                                                             false}});
+                    model->day().setBusyBlocks({brx::BusyBlock{QStringLiteral("plan:b1"), QStringLiteral("Lunch"),
+                                                               dayAt(12, 30), dayAt(13, 15)}});
+                }
+                auto* view = new brx::DayPlanCardView(*model, [] {}, &owner);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            meetings ? QSize(452, 572) : QSize(452, 322), galleryQml(kPlanCardQml)};
+}
+
 const GalleryCases dayViewsCases{[] {
     return std::vector<ComponentCase>{freeRowCase(), wontFitCase(), firstPickerCase(), dayProgressCase(),
-                                      columnSkyCase(), noMeetingsCase()};
+                                      columnSkyCase(), noMeetingsCase(), planCardCase("morning", true),
+                                      planCardCase("no-meetings", false)};
 }};
 
 } // namespace
