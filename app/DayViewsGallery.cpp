@@ -20,6 +20,7 @@
 #include "state/Preferences.h"
 
 #include <QDateTime>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -96,9 +97,29 @@ ComponentCase freeRowCase() {
             {}, galleryQml(kFreeRowsQml)};
 }
 
+// A picture of one view of `viewType` made by `make`, `width` wide on the
+// window's paper.
+ComponentCase oneViewCase(const char* view, const char* state, const char* viewType, int width,
+                          std::function<QObject*(QObject& owner)> make, QSize size = {}) {
+    const QString qml = QStringLiteral(R"(Rectangle {
+    id: root
+    property %2 view
+    color: Theme.windowPaper
+    width: %3
+    height: shown.implicitHeight + 24
+    %1 { id: shown; x: 12; y: 12; width: %4; view: root.view }
+})")
+                            .arg(QLatin1String(view), QLatin1String(viewType), QString::number(width),
+                                 QString::number(width - 24));
+    return {QString::fromLatin1(view), QString::fromLatin1(state), {},
+            [make = std::move(make)](QObject& owner) {
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(make(owner))}};
+            },
+            size, galleryQml(qml.toUtf8().constData())};
+}
+
 ComponentCase wontFitCase() {
-    return {QStringLiteral("WontFitRow"), QStringLiteral("nearly-over"), {},
-            [](QObject& owner) {
+    return oneViewCase("WontFitRow", "nearly-over", "WontFitRowView", 380, [](QObject& owner) -> QObject* {
                 brx::AppModel* model = dayModel(owner, dayAt(16));
                 std::vector<Loop> cards;
                 const char* who[] = {"Ben Ortiz", "Lea Vogel", "Kai Tan", "Rita Gomez", "Ann Smith", "Jonas Berg",
@@ -110,17 +131,8 @@ ComponentCase wontFitCase() {
                 }
                 cards[0].askedBy = dayAt(9) - 86400;
                 model->core().setLoops(cards);
-                auto* view = new brx::WontFitRowView(*model, &owner);
-                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
-            },
-            {}, galleryQml(R"(Rectangle {
-    id: root
-    property WontFitRowView view
-    color: Theme.windowPaper
-    width: 380
-    height: row.implicitHeight + 24
-    WontFitRow { id: row; x: 12; y: 12; width: 356; view: root.view }
-})")};
+                return new brx::WontFitRowView(*model, &owner);
+            });
 }
 
 brx::Person chipPerson(const char* name, const char* email, const char* domain = nullptr) {
@@ -134,8 +146,7 @@ brx::Person chipPerson(const char* name, const char* email, const char* domain =
 }
 
 ComponentCase firstPickerCase() {
-    return {QStringLiteral("FirstPicker"), QStringLiteral("default"), {},
-            [](QObject& owner) {
+    return oneViewCase("FirstPicker", "default", "FirstPickerView", 340, [](QObject& owner) -> QObject* {
                 brx::AppModel* model = dayModel(owner, dayAt(9, 30));
                 model->core().mutatePrefs(
                     [](brx::Preferences& p) { p.priorityPeople = {QStringLiteral("ines.roca@acme.example")}; });
@@ -144,34 +155,14 @@ ComponentCase firstPickerCase() {
                                                 chipPerson("Marta Gil", "marta@acme.example"),
                                                 chipPerson("Northwind", nullptr, "northwind.example"),
                                                 chipPerson("Tomás Ortega", "tomas@ortega.example")};
-                auto* view = new brx::FirstPickerView(*model, std::move(people), &owner);
-                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
-            },
-            {}, galleryQml(R"(Rectangle {
-    id: root
-    property FirstPickerView view
-    color: Theme.windowPaper
-    width: 340
-    height: picker.implicitHeight + 24
-    FirstPicker { id: picker; x: 12; y: 12; width: 316; view: root.view }
-})")};
+                return new brx::FirstPickerView(*model, std::move(people), &owner);
+            });
 }
 
 ComponentCase dayProgressCase() {
-    return {QStringLiteral("DayProgress"), QStringLiteral("midday"), {},
-            [](QObject& owner) {
-                auto* view = new brx::DayProgressView(brx::day::DayProgress{dayAt(9), dayAt(17, 30), dayAt(13, 15)},
-                                                      &owner);
-                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
-            },
-            {}, galleryQml(R"(Rectangle {
-    id: root
-    property DayProgressView view
-    color: Theme.windowPaper
-    width: 340
-    height: bar.implicitHeight + 24
-    DayProgress { id: bar; x: 16; y: 12; width: 308; view: root.view }
-})")};
+    return oneViewCase("DayProgress", "midday", "DayProgressView", 340, [](QObject& owner) -> QObject* {
+        return new brx::DayProgressView(brx::day::DayProgress{dayAt(9), dayAt(17, 30), dayAt(13, 15)}, &owner);
+    });
 }
 
 ComponentCase columnSkyCase() {
@@ -212,8 +203,7 @@ ComponentCase columnSkyCase() {
 }
 
 ComponentCase noMeetingsCase() {
-    return {QStringLiteral("NoMeetingsLine"), QStringLiteral("fix"), {},
-            [](QObject& owner) {
+    return oneViewCase("NoMeetingsLine", "fix", "NoMeetingsLineView", 320, [](QObject& owner) -> QObject* {
                 brx::AppModel* model = dayModel(owner, dayAt(9, 30));
                 model->day().setCalendarRead(false);
                 brx::GoogleAccount account;
@@ -222,17 +212,8 @@ ComponentCase noMeetingsCase() {
                 model->sources().setGoogleSyncedAt(dayAt(9, 0));
                 model->recordFailure(brx::ErrorSource::google(QStringLiteral("me@acme.example")),
                                      QStringLiteral("expired"));
-                auto* view = new brx::NoMeetingsLineView(*model, QStringLiteral("No meetings today"), [] {}, &owner);
-                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
-            },
-            {}, galleryQml(R"(Rectangle {
-    id: root
-    property NoMeetingsLineView view
-    color: Theme.windowPaper
-    width: 320
-    height: line.implicitHeight + 24
-    NoMeetingsLine { id: line; x: 16; y: 12; width: 288; view: root.view }
-})")};
+                return new brx::NoMeetingsLineView(*model, QStringLiteral("No meetings today"), [] {}, &owner);
+            });
 }
 
 brx::Meeting planMeeting(const char* id, const char* title, brx::Timestamp start, double minutes,
@@ -256,18 +237,8 @@ Loop planCard(const char* id, LoopKind kind, const char* title, const char* who,
     return l;
 }
 
-const char* kPlanCardQml = R"(Rectangle {
-    id: root
-    property DayPlanCardView view
-    color: Theme.windowPaper
-    width: 420
-    height: card.implicitHeight + 24
-    DayPlanCard { id: card; x: 12; y: 12; width: 396; view: root.view }
-})";
-
 ComponentCase planCardCase(const char* state, bool meetings) {
-    return {QStringLiteral("DayPlanCard"), QString::fromLatin1(state), {},
-            [meetings](QObject& owner) {
+    return oneViewCase("DayPlanCard", state, "DayPlanCardView", 420, [meetings](QObject& owner) -> QObject* {
                 brx::AppModel* model = dayModel(owner, meetings ? dayAt(9, 10) : dayAt(10, 5));
                 std::vector<Loop> cards{
                     planCard("plan:r1", LoopKind::reply, "Numbers for the board deck", "Priya Raman",
@@ -288,10 +259,8 @@ ComponentCase planCardCase(const char* state, bool meetings) {
                     model->day().setBusyBlocks({brx::BusyBlock{QStringLiteral("plan:b1"), QStringLiteral("Lunch"),
                                                                dayAt(12, 30), dayAt(13, 15)}});
                 }
-                auto* view = new brx::DayPlanCardView(*model, [] {}, &owner);
-                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
-            },
-            meetings ? QSize(452, 572) : QSize(452, 322), galleryQml(kPlanCardQml)};
+                return new brx::DayPlanCardView(*model, [] {}, &owner);
+            }, meetings ? QSize(452, 572) : QSize(452, 322));
 }
 
 const GalleryCases dayViewsCases{[] {

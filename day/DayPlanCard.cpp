@@ -22,18 +22,6 @@
 
 namespace brx::day {
 
-namespace {
-
-QString joinedWords(const QStringList& parts) {
-    QStringList kept;
-    for (const QString& part : parts)
-        if (!part.isEmpty())
-            kept.append(part);
-    return kept.join(QStringLiteral(", "));
-}
-
-} // namespace
-
 std::vector<TimelineChip> timelineChips(const std::vector<Loop>& related) {
     std::vector<TimelineChip> chips;
     for (const TimelineRow::ChipGroup& group : TimelineRow::chipGroups(related)) {
@@ -58,7 +46,7 @@ PlanRow meetingRow(const Meeting& meeting, bool isNext, bool isLast, const std::
     QStringList parts{row.time, row.title};
     for (const TimelineChip& chip : row.chips)
         parts.append(chip.text);
-    row.spoken = joinedWords(parts);
+    row.spoken = joinedSpoken(parts);
     return row;
 }
 
@@ -77,7 +65,7 @@ PlanRow heldRow(const AppModel& model, const HeldTime& time, bool isLast) {
             row.help = QStringLiteral("Open the card this time is held for");
             break;
         }
-    row.spoken = joinedWords({row.time, row.title, row.heldChip});
+    row.spoken = joinedSpoken({row.time, row.title, row.heldChip});
     return row;
 }
 
@@ -89,7 +77,7 @@ PlanRow blockRow(const BusyBlock& block, bool isLast) {
     row.title = block.title;
     row.length = lengthText(block.end - block.start);
     row.help = QStringLiteral("On your calendar, just you");
-    row.spoken = joinedWords({row.time, row.title, row.length});
+    row.spoken = joinedSpoken({row.time, row.title, row.length});
     return row;
 }
 

@@ -10,6 +10,7 @@
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "state/Preferences.h"
+#include "tests/day/PlanDay.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -37,22 +38,16 @@ Loop with(const char* id, LoopKind kind, const char* who, const char* email) {
     return l;
 }
 
-// Wednesday at h:mi in Los Angeles, morning 9:00, wind-down 17:00, no
+// The plan's day at h:mi in Los Angeles with wind-down at 17:00 and no
 // Google account.
-struct PlanCardDay {
-    PlanCardDay(int h, int mi) : zone("America/Los_Angeles"), acting(Timestamp{0}) {
-        const Timestamp now = at(h, mi);
-        model.core().savingStopped = true;
+struct PlanCardDay : test::PlanDay {
+    PlanCardDay(int h, int mi) : PlanDay("America/Los_Angeles") {
         model.core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.morningHour = 9;
-            p.morningMinute = 0;
             p.shutdownHour = 17;
             p.shutdownMinute = 0;
         });
         model.sources().setGoogleAccounts({});
-        model.day().setCalendarRead(true);
-        test::setNow(model, now);
+        test::setNow(model, at(h, mi));
     }
     std::vector<Kind> kinds() {
         std::vector<Kind> out;
@@ -60,10 +55,6 @@ struct PlanCardDay {
             out.push_back(row.kind);
         return out;
     }
-    test::ScopedLocale english;
-    test::ScopedTimeZone zone;
-    test::ActingModel acting;
-    AppModel& model = *acting.model;
 };
 
 TEST(DayPlanCard, CalendarLineOrTimeline) {
