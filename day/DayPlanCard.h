@@ -6,6 +6,9 @@
 // on, and "Start my day". Also the three timeline rows other day views
 // reuse. The models are plain values recomputed from the model on each
 // read; DayPlanCardView hands them to QML (DayPlanCard in day/qml).
+// Still missing: the plan notes (with the first-people picker under a note
+// that names people), the started-fixes line and the rows that prepare the
+// day's meetings; until they exist the card shows none of them.
 
 #include "day/DayProgress.h"
 #include "day/DayTimeline.h"
