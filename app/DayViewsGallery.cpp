@@ -1,16 +1,26 @@
 // The gallery's pictures of the day views' rows and cards: a free stretch
 // with work planned into it, what won't fit when the day is nearly over, and
-// the people who come first.
+// the people who come first, the working-day bar at midday, the column's
+// sky at night, the calendar line after a failed read, and the day plan card
+// of a morning with meetings and of a day without any.
 
 #include "app/KitGallery.h"
 
+#include "day/ColumnSky.h"
+#include "day/DayPlanCard.h"
+#include "day/DayProgress.h"
 #include "day/FreeRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -87,9 +97,29 @@ ComponentCase freeRowCase() {
             {}, galleryQml(kFreeRowsQml)};
 }
 
+// A picture of one view of `viewType` made by `make`, `width` wide on the
+// window's paper.
+ComponentCase oneViewCase(const char* view, const char* state, const char* viewType, int width,
+                          std::function<QObject*(QObject& owner)> make, QSize size = {}) {
+    const QString qml = QStringLiteral(R"(Rectangle {
+    id: root
+    property %2 view
+    color: Theme.windowPaper
+    width: %3
+    height: shown.implicitHeight + 24
+    %1 { id: shown; x: 12; y: 12; width: %4; view: root.view }
+})")
+                            .arg(QLatin1String(view), QLatin1String(viewType), QString::number(width),
+                                 QString::number(width - 24));
+    return {QString::fromLatin1(view), QString::fromLatin1(state), {},
+            [make = std::move(make)](QObject& owner) {
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(make(owner))}};
+            },
+            size, galleryQml(qml.toUtf8().constData())};
+}
+
 ComponentCase wontFitCase() {
-    return {QStringLiteral("WontFitRow"), QStringLiteral("nearly-over"), {},
-            [](QObject& owner) {
+    return oneViewCase("WontFitRow", "nearly-over", "WontFitRowView", 380, [](QObject& owner) -> QObject* {
                 brx::AppModel* model = dayModel(owner, dayAt(16));
                 std::vector<Loop> cards;
                 const char* who[] = {"Ben Ortiz", "Lea Vogel", "Kai Tan", "Rita Gomez", "Ann Smith", "Jonas Berg",
@@ -101,17 +131,8 @@ ComponentCase wontFitCase() {
                 }
                 cards[0].askedBy = dayAt(9) - 86400;
                 model->core().setLoops(cards);
-                auto* view = new brx::WontFitRowView(*model, &owner);
-                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
-            },
-            {}, galleryQml(R"(Rectangle {
-    id: root
-    property WontFitRowView view
-    color: Theme.windowPaper
-    width: 380
-    height: row.implicitHeight + 24
-    WontFitRow { id: row; x: 12; y: 12; width: 356; view: root.view }
-})")};
+                return new brx::WontFitRowView(*model, &owner);
+            });
 }
 
 brx::Person chipPerson(const char* name, const char* email, const char* domain = nullptr) {
@@ -125,8 +146,7 @@ brx::Person chipPerson(const char* name, const char* email, const char* domain =
 }
 
 ComponentCase firstPickerCase() {
-    return {QStringLiteral("FirstPicker"), QStringLiteral("default"), {},
-            [](QObject& owner) {
+    return oneViewCase("FirstPicker", "default", "FirstPickerView", 340, [](QObject& owner) -> QObject* {
                 brx::AppModel* model = dayModel(owner, dayAt(9, 30));
                 model->core().mutatePrefs(
                     [](brx::Preferences& p) { p.priorityPeople = {QStringLiteral("ines.roca@acme.example")}; });
@@ -135,21 +155,118 @@ ComponentCase firstPickerCase() {
                                                 chipPerson("Marta Gil", "marta@acme.example"),
                                                 chipPerson("Northwind", nullptr, "northwind.example"),
                                                 chipPerson("Tomás Ortega", "tomas@ortega.example")};
-                auto* view = new brx::FirstPickerView(*model, std::move(people), &owner);
+                return new brx::FirstPickerView(*model, std::move(people), &owner);
+            });
+}
+
+ComponentCase dayProgressCase() {
+    return oneViewCase("DayProgress", "midday", "DayProgressView", 340, [](QObject& owner) -> QObject* {
+        return new brx::DayProgressView(brx::day::DayProgress{dayAt(9), dayAt(17, 30), dayAt(13, 15)}, &owner);
+    });
+}
+
+ComponentCase columnSkyCase() {
+    return {QStringLiteral("ColumnSky"), QStringLiteral("night"), {},
+            [](QObject& owner) {
+                brx::AppModel* model = dayModel(owner, dayAt(1, 30));
+                auto* view = new brx::ColumnSkyView(*model, &owner);
                 return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
             },
             {}, galleryQml(R"(Rectangle {
     id: root
-    property FirstPickerView view
+    property ColumnSkyView view
     color: Theme.windowPaper
-    width: 340
-    height: picker.implicitHeight + 24
-    FirstPicker { id: picker; x: 12; y: 12; width: 316; view: root.view }
+    width: 320
+    height: band.implicitHeight
+    ColumnSky {
+        id: band
+        width: parent.width
+        view: root.view
+        Column {
+            anchors.bottom: parent.bottom
+            Text {
+                text: "Wednesday"
+                textFormat: Text.PlainText
+                color: band.ink
+                font.pointSize: 19 * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Text {
+                text: "June 10"
+                textFormat: Text.PlainText
+                color: band.ink
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+    }
 })")};
 }
 
+ComponentCase noMeetingsCase() {
+    return oneViewCase("NoMeetingsLine", "fix", "NoMeetingsLineView", 320, [](QObject& owner) -> QObject* {
+                brx::AppModel* model = dayModel(owner, dayAt(9, 30));
+                model->day().setCalendarRead(false);
+                brx::GoogleAccount account;
+                account.email = QStringLiteral("me@acme.example");
+                model->sources().setGoogleAccounts({account});
+                model->sources().setGoogleSyncedAt(dayAt(9, 0));
+                model->recordFailure(brx::ErrorSource::google(QStringLiteral("me@acme.example")),
+                                     QStringLiteral("expired"));
+                return new brx::NoMeetingsLineView(*model, QStringLiteral("No meetings today"), [] {}, &owner);
+            });
+}
+
+brx::Meeting planMeeting(const char* id, const char* title, brx::Timestamp start, double minutes,
+                         std::vector<const char*> emails) {
+    brx::Meeting m;
+    m.id = QString::fromLatin1(id);
+    m.title = QString::fromUtf8(title);
+    m.start = start;
+    m.end = start + minutes * 60;
+    for (const char* email : emails) {
+        brx::Meeting::Attendee a;
+        a.email = QString::fromLatin1(email);
+        m.attendees.push_back(a);
+    }
+    return m;
+}
+
+Loop planCard(const char* id, LoopKind kind, const char* title, const char* who, const char* email) {
+    Loop l = dayCard(id, kind, LoopSource::gmail, title, who);
+    l.counterpartEmail = QString::fromLatin1(email);
+    return l;
+}
+
+ComponentCase planCardCase(const char* state, bool meetings) {
+    return oneViewCase("DayPlanCard", state, "DayPlanCardView", 420, [meetings](QObject& owner) -> QObject* {
+                brx::AppModel* model = dayModel(owner, meetings ? dayAt(9, 10) : dayAt(10, 5));
+                std::vector<Loop> cards{
+                    planCard("plan:r1", LoopKind::reply, "Numbers for the board deck", "Priya Raman",
+                             "priya@acme.example"),
+                    planCard("plan:r2", LoopKind::reply, "Venue for the offsite", "Priya Raman",
+                             "priya@acme.example"),
+                    planCard("plan:f1", LoopKind::followUp, "Signed lease", "Tomás Ortega", "tomas@ortega.example"),
+                    planCard("plan:f2", LoopKind::followUp, "Invoice 2291", "Jonas Berg", "jonas@berg.example")};
+                model->core().setLoops(cards);
+                if (meetings) {
+                    model->core().setMeetings(
+                        {planMeeting("plan:m1", "Design standup", dayAt(10), 30, {"priya@acme.example"}),
+                         planMeeting("plan:m2", "Pricing review", dayAt(14), 60, {"tomas@ortega.example"})});
+                    model->day().setHeldTimes({brx::HeldTime{QStringLiteral("plan:h1"),
+                                                             QStringLiteral("Numbers for the board deck"),
+                                                             dayAt(11), dayAt(11, 45), QStringLiteral("plan:r1"),
+                                                             false}});
+                    model->day().setBusyBlocks({brx::BusyBlock{QStringLiteral("plan:b1"), QStringLiteral("Lunch"),
+                                                               dayAt(12, 30), dayAt(13, 15)}});
+                }
+                return new brx::DayPlanCardView(*model, [] {}, &owner);
+            }, meetings ? QSize(452, 572) : QSize(452, 322));
+}
+
 const GalleryCases dayViewsCases{[] {
-    return std::vector<ComponentCase>{freeRowCase(), wontFitCase(), firstPickerCase()};
+    return std::vector<ComponentCase>{freeRowCase(), wontFitCase(), firstPickerCase(), dayProgressCase(),
+                                      columnSkyCase(), noMeetingsCase(), planCardCase("morning", true),
+                                      planCardCase("no-meetings", false)};
 }};
 
 } // namespace

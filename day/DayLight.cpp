@@ -21,11 +21,6 @@ Paper::RGBA opaque(const SkyComponents& c) {
     return {c.size() > 0 ? c[0] : 0, c.size() > 1 ? c[1] : 0, c.size() > 2 ? c[2] : 0, 1};
 }
 
-double luminanceOf(const SkyComponents& c) {
-    const Paper::RGBA rgb = opaque(c);
-    return Paper::relativeLuminance(rgb.red, rgb.green, rgb.blue);
-}
-
 bool lightDaySky(SkyPhase phase, bool dark) {
     return !dark && (phase == SkyPhase::morning || phase == SkyPhase::afternoon);
 }
@@ -115,10 +110,10 @@ double skyVeil(const std::vector<SkyComponents>& samples, SkyPhase phase, bool d
         const double amount = k * kVeilStep;
         double least = std::numeric_limits<double>::infinity();
         for (const SkyComponents& sample : samples) {
-            SkyComponents veiled(sample.size());
-            for (std::size_t i = 0; i < sample.size(); ++i)
-                veiled[i] = sample[i] * (1 - amount) + target * amount;
-            const double l = luminanceOf(veiled);
+            const auto veil = [&](std::size_t i) {
+                return i < sample.size() ? sample[i] * (1 - amount) + target * amount : 0.0;
+            };
+            const double l = Paper::relativeLuminance(veil(0), veil(1), veil(2));
             least = std::min(least, (std::max(l, inkLuminance) + 0.05) / (std::min(l, inkLuminance) + 0.05));
         }
         if (least >= threshold)

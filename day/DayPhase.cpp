@@ -20,17 +20,17 @@ std::array<DayPhaseTransition, 4> dayPhaseTransitions(Timestamp date, double lat
     }};
 }
 
+Timestamp calendarDayBefore(Timestamp moment, const QTimeZone& calendar) {
+    if (!std::isfinite(moment.seconds))
+        return moment;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(moment.unixSeconds() * 1000)), calendar);
+    const QDateTime earlier = local.addDays(-1);
+    return earlier.isValid() ? moment + double(local.msecsTo(earlier)) / 1000 : moment;
+}
+
 std::array<DayPhaseTransition, 8> dayPhaseTransitionsAround(Timestamp moment, double latitude, double longitude,
                                                             const QTimeZone& calendar) {
-    Timestamp before = moment;
-    if (std::isfinite(moment.seconds)) {
-        const QDateTime local =
-            QDateTime::fromMSecsSinceEpoch(qint64(std::llround(moment.unixSeconds() * 1000)), calendar);
-        const QDateTime earlier = local.addDays(-1);
-        if (earlier.isValid())
-            before = moment + double(local.msecsTo(earlier)) / 1000;
-    }
-    const auto first = dayPhaseTransitions(before, latitude, longitude, calendar);
+    const auto first = dayPhaseTransitions(calendarDayBefore(moment, calendar), latitude, longitude, calendar);
     const auto second = dayPhaseTransitions(moment, latitude, longitude, calendar);
     std::array<DayPhaseTransition, 8> all{};
     std::copy(first.begin(), first.end(), all.begin());

@@ -26,6 +26,9 @@ struct DayPhaseTransition {
 // midday; dusk to night 20 minutes after dusk.
 std::array<DayPhaseTransition, 4> dayPhaseTransitions(Timestamp date, double latitude, double longitude,
                                                       const QTimeZone& calendar = QTimeZone::systemTimeZone());
+// The same moment one calendar day earlier (the wall-clock time kept where
+// the day has it); the moment itself when the calendar has no such day.
+Timestamp calendarDayBefore(Timestamp moment, const QTimeZone& calendar = QTimeZone::systemTimeZone());
 // The four changes of the calendar day before `moment` (one calendar day
 // back; the moment's own day when the calendar has none) and the four of
 // the moment's day, in time order (equal moments keep that order).

@@ -14,8 +14,6 @@
 
 namespace brx::day {
 
-namespace {
-
 QString joinedSpoken(const QStringList& parts) {
     QStringList kept;
     for (const QString& part : parts)
@@ -23,8 +21,6 @@ QString joinedSpoken(const QStringList& parts) {
             kept.append(part);
     return kept.join(QStringLiteral(", "));
 }
-
-} // namespace
 
 FreeRowModel freeRowModel(const DayTimeline::Free& stretch, bool untilWindDown, bool isLast,
                           const std::vector<Loop>& planned, bool canShow, bool yours) {

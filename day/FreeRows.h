@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -55,6 +56,9 @@ struct DayRowLayout {
     static constexpr double chipSpacing = 6;
     static constexpr double chipsAbove = 4;
 };
+
+// A row read out as one: its texts that are not empty, joined by ", ".
+QString joinedSpoken(const QStringList& parts);
 
 // One free stretch as its row shows it.
 struct FreeRowModel {

@@ -3,9 +3,8 @@
 #include "day/DayPhase.h"
 #include "model/records/LocalTime.h"
 
-#include <QDateTime>
+#include <QTime>
 #include <algorithm>
-#include <cmath>
 
 namespace brx {
 
@@ -37,15 +36,8 @@ std::vector<SkyPhaseBoundary> skyDayBoundaries(Timestamp date, double latitude, 
 
 std::vector<SkyPhaseBoundary> skyBoundaries(Timestamp moment, double latitude, double longitude,
                                             const QTimeZone& calendar) {
-    Timestamp yesterday = moment;
-    if (std::isfinite(moment.seconds)) {
-        const QDateTime local =
-            QDateTime::fromMSecsSinceEpoch(qint64(std::floor(moment.unixSeconds() * 1000)), calendar);
-        const QDateTime before = local.addDays(-1);
-        if (before.isValid())
-            yesterday = moment + double(local.msecsTo(before)) / 1000;
-    }
-    std::vector<SkyPhaseBoundary> out = skyDayBoundaries(yesterday, latitude, longitude, calendar);
+    std::vector<SkyPhaseBoundary> out =
+        skyDayBoundaries(calendarDayBefore(moment, calendar), latitude, longitude, calendar);
     const std::vector<SkyPhaseBoundary> today = skyDayBoundaries(moment, latitude, longitude, calendar);
     out.insert(out.end(), today.begin(), today.end());
     std::stable_sort(out.begin(), out.end(),

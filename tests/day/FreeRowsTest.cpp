@@ -11,6 +11,7 @@
 #include "model/DayTextFormat.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
+#include "tests/day/PlanDay.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -71,29 +72,10 @@ TEST(FreeRow, TitleLinesAndRail) {
     }
 }
 
-// Wednesday at 10:00, morning 9:00, wind-down 16:30, one free stretch of 45
-// minutes (room for two reviews) and a calendar that has been read.
-struct WontFitDay {
-    WontFitDay() : zone("America/Los_Angeles"), acting(at(10, 0)) {
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.morningHour = 9;
-            p.morningMinute = 0;
-            p.shutdownHour = 16;
-            p.shutdownMinute = 30;
-        });
-        model.sources().setGoogleAccounts({test::googleAccount(q("me@firm.example"))});
-        model.day().setCalendarRead(true);
-        test::setNow(model, at(10, 0));
-        Meeting busy = test::halfHourMeeting(q("busy"), at(10, 45));
-        busy.end = at(16, 30);
-        model.core().setMeetings({busy});
-    }
-    test::ScopedLocale english;
-    test::ScopedTimeZone zone;
-    test::ActingModel acting;
-    AppModel& model = *acting.model;
+// The plan's day with one free stretch of 45 minutes (room for two
+// reviews).
+struct WontFitDay : test::PlanDay {
+    WontFitDay() : PlanDay("America/Los_Angeles") { freeOnly({{at(10, 0), at(10, 45)}}); }
 };
 
 TEST(WontFitRow, TextsAndTheMoveButton) {

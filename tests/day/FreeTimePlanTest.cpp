@@ -21,17 +21,17 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
+#include "tests/day/PlanDay.h"
 
 #include <gtest/gtest.h>
 
 namespace brx::free_time_plan_test {
 namespace {
 
+using test::PlanDay;
 using test::q;
 
-QDateTime planLocal(Timestamp t) {
-    return QDateTime::fromSecsSinceEpoch(qint64(t.unixSeconds()));
-}
+QDateTime planLocal(Timestamp t) { return PlanDay::planLocal(t); }
 
 Loop card(const char* id, LoopKind kind = LoopKind::reply, LoopSource source = LoopSource::gmail) {
     Loop l = test::loop(q(id), kind, source);
@@ -62,53 +62,6 @@ Loop reminder(const char* id, ReminderRef::Moment moment) {
     l.reminder = ReminderRef{moment, {}, {}, {}, {}};
     return l;
 }
-
-// A model on Wednesday 12 June 2024 in `zone`: morning at 9:00, wind-down at
-// 16:30, a Google account whose calendar has been read.
-struct PlanDay {
-    explicit PlanDay(const char* zoneName) : zone(zoneName), acting(at(10, 0)) {
-        model.core().savingStopped = true;
-        model.core().mutatePrefs([](Preferences& p) {
-            p.demoMode = false;
-            p.morningHour = 9;
-            p.morningMinute = 0;
-            p.shutdownHour = 16;
-            p.shutdownMinute = 30;
-        });
-        model.sources().setGoogleAccounts({test::googleAccount(q("me@firm.example"))});
-        model.day().setCalendarRead(true);
-        test::setNow(model, at(10, 0));
-    }
-    static Timestamp at(int h, int mi) { return test::local(test::kWednesday, h, mi); }
-    // Busy from each start to the next stretch, and from the last to the
-    // wind-down: so the free stretches are exactly `free`, from now on.
-    void freeOnly(const std::vector<std::pair<Timestamp, Timestamp>>& free) {
-        std::vector<Meeting> meetings;
-        for (std::size_t i = 0; i < free.size(); ++i) {
-            const Timestamp busyUntil = i + 1 < free.size() ? free[i + 1].first : at(16, 30);
-            Meeting m = test::halfHourMeeting(q("m") + QString::number(i), free[i].second);
-            m.end = busyUntil;
-            meetings.push_back(m);
-        }
-        model.core().setMeetings(meetings);
-    }
-    // The plan as "end: ids" per entry, ends as local hh:mm.
-    std::vector<std::string> planWords(const FreeTimePlan& plan) const {
-        std::vector<std::string> out;
-        for (const auto& [end, cards] : plan) {
-            std::string line = planLocal(end).toString(QStringLiteral("HH:mm")).toStdString() + ":";
-            for (const Loop& c : cards)
-                line += " " + c.id.toStdString();
-            out.push_back(line);
-        }
-        return out;
-    }
-
-    test::ScopedLocale english;
-    test::ScopedTimeZone zone;
-    test::ActingModel acting;
-    AppModel& model = *acting.model;
-};
 
 class FreeTimePlan : public testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Zones, FreeTimePlan, testing::Values("America/Los_Angeles", "Europe/Berlin"));

@@ -1,0 +1,132 @@
+#include "day/ColumnSky.h"
+
+#include "day/DayLight.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/records/Moment.h"
+#include "ui/PaperSky.h"
+#include "ui/ShoreKit.h"
+#include "ui/Sky.h"
+
+#include <QPainter>
+
+namespace brx::day {
+
+ColumnSkyState columnSkyState(const ColumnSkyInputs& in) {
+    using L = ColumnSkyLayout;
+    ColumnSkyState out;
+    const SkyPhase sky = skyPhaseAt(in.now, in.latitude, in.longitude);
+    const DayPhase phase = dayPhase(in.now, in.latitude, in.longitude);
+    out.ink = Paper::seaGradient(in.dark, in.increaseContrast, sky).strong;
+    out.whiteInk = in.dark || sky == SkyPhase::dusk || sky == SkyPhase::night;
+    if (!in.clear) {
+        out.sky = skyColors(in.now, in.dark, in.latitude, in.longitude);
+        if (phase == DayPhase::night) {
+            out.stars = L::starCount;
+            out.starOpacity = 1;
+        } else if (phase == DayPhase::dusk && in.dark) {
+            out.stars = L::starCount;
+            out.starOpacity = 0.35;
+        }
+    }
+    out.scene = in.listClear && !in.clear;
+    if (out.scene) {
+        const Paper::RGBA horizon =
+            horizonColor(in.now, in.dark, in.latitude, in.longitude, in.increaseContrast);
+        out.sceneSky = {horizon, horizon};
+        out.sceneStartsOut = !(in.clearedAt && in.now - *in.clearedAt < L::freshlyCleared);
+    }
+    out.spaceBelow = in.listClear ? L::sceneHeight : 0;
+    return out;
+}
+
+} // namespace brx::day
+
+namespace brx {
+
+namespace {
+
+QColor qcolor(const Paper::RGBA& c) {
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
+}
+
+QVariantList colourList(const std::vector<Paper::RGBA>& colours) {
+    QVariantList out;
+    for (const Paper::RGBA& c : colours)
+        out.append(qcolor(c));
+    return out;
+}
+
+} // namespace
+
+ColumnSkyView::ColumnSkyView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    CoreState& core = model_.core();
+    connect(&core, &CoreState::shownNowChanged, this, &ColumnSkyView::refresh);
+    connect(&core, &CoreState::nowMinuteChanged, this, &ColumnSkyView::refresh);
+    connect(&core, &CoreState::loopsChanged, this, &ColumnSkyView::refresh);
+    connect(&model_.day(), &DayState::clearedAtChanged, this, &ColumnSkyView::refresh);
+    refresh();
+}
+
+QColor ColumnSkyView::ink() const { return qcolor(state_.ink); }
+QVariantList ColumnSkyView::sky() const { return colourList(state_.sky); }
+QVariantList ColumnSkyView::sceneSky() const { return colourList(state_.sceneSky); }
+
+void ColumnSkyView::setClear(bool clear) {
+    if (clear == clear_)
+        return;
+    clear_ = clear;
+    refresh();
+    emit changed();
+}
+
+void ColumnSkyView::setDark(bool dark) {
+    if (dark == dark_)
+        return;
+    dark_ = dark;
+    refresh();
+    emit changed();
+}
+
+void ColumnSkyView::setIncreaseContrast(bool increase) {
+    if (increase == increaseContrast_)
+        return;
+    increaseContrast_ = increase;
+    refresh();
+    emit changed();
+}
+
+void ColumnSkyView::refresh() {
+    const Sky::Place place = Sky::place();
+    day::ColumnSkyInputs in;
+    in.now = model_.core().exactNow;
+    in.latitude = place.latitude;
+    in.longitude = place.longitude;
+    in.dark = dark_;
+    in.increaseContrast = increaseContrast_;
+    in.clear = clear_;
+    in.listClear = list::listIsClearNow(model_, false);
+    in.clearedAt = model_.day().clearedAt();
+    day::ColumnSkyState next = day::columnSkyState(in);
+    if (next == state_)
+        return;
+    state_ = std::move(next);
+    emit changed();
+}
+
+StarField::StarField(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+void StarField::setCount(int count) {
+    if (count == count_)
+        return;
+    count_ = count;
+    update();
+    emit changed();
+}
+
+void StarField::paint(QPainter* painter) {
+    drawStarField(*painter, QRectF(0, 0, width(), height()), count_, 1);
+}
+
+} // namespace brx

@@ -1,0 +1,148 @@
+#pragma once
+
+// The sky band at the top of a day column: the sky of the moment at the
+// user's place with the ink that reads on it, the stars of the night, and
+// the sky-and-shore scene hanging below the band while the list is clear.
+// QML: ColumnSky (shell/qml) with a ColumnSkyView; StarField draws the stars.
+
+#include "foundation/Timestamp.h"
+#include "ui/Paper.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::day {
+
+// The band's fixed measures, in points.
+struct ColumnSkyLayout {
+    static constexpr double bandHeight = 108;
+    static constexpr double padSide = 22;
+    static constexpr double padBottom = 12;
+    static constexpr double sceneHeight = 128;
+    static constexpr int starCount = 26;
+    static constexpr double horizonAt = 0.45;
+    // A scene made this soon after the list was cleared sees the water go out.
+    static constexpr double freshlyCleared = 6;
+};
+
+struct ColumnSkyInputs {
+    Timestamp now;
+    double latitude = 0;
+    double longitude = 0;
+    bool dark = false;
+    bool increaseContrast = false;
+    bool clear = false;
+    bool listClear = false;
+    std::optional<Timestamp> clearedAt;
+};
+
+struct ColumnSkyState {
+    Paper::RGBA ink;
+    // The sky's colours, top first; none when the band is clear.
+    std::vector<Paper::RGBA> sky;
+    // The text over the haze is light.
+    bool whiteInk = false;
+    // Stars: how many and how strong; none by day.
+    int stars = 0;
+    double starOpacity = 0;
+    // The scene below the band: shown, its flat sky, whether the water is
+    // out from the start.
+    bool scene = false;
+    std::vector<Paper::RGBA> sceneSky;
+    bool sceneStartsOut = true;
+    // Room kept below the band for the scene.
+    double spaceBelow = 0;
+    friend bool operator==(const ColumnSkyState&, const ColumnSkyState&) = default;
+};
+
+ColumnSkyState columnSkyState(const ColumnSkyInputs& in);
+
+} // namespace brx::day
+
+namespace brx {
+
+// The band's state for QML on the model's clock and the user's place; the
+// view that shows it passes the desktop's appearance in.
+class ColumnSkyView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the day view that shows it")
+
+    Q_PROPERTY(QColor ink READ ink NOTIFY changed)
+    Q_PROPERTY(QVariantList sky READ sky NOTIFY changed)
+    Q_PROPERTY(bool whiteInk READ whiteInk NOTIFY changed)
+    Q_PROPERTY(int stars READ stars NOTIFY changed)
+    Q_PROPERTY(double starOpacity READ starOpacity NOTIFY changed)
+    Q_PROPERTY(bool scene READ scene NOTIFY changed)
+    Q_PROPERTY(QVariantList sceneSky READ sceneSky NOTIFY changed)
+    Q_PROPERTY(bool sceneStartsOut READ sceneStartsOut NOTIFY changed)
+    Q_PROPERTY(double spaceBelow READ spaceBelow NOTIFY changed)
+    Q_PROPERTY(bool clear READ clear WRITE setClear NOTIFY changed)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+    Q_PROPERTY(bool increaseContrast READ increaseContrast WRITE setIncreaseContrast NOTIFY changed)
+    Q_PROPERTY(double sceneHeight READ sceneHeight CONSTANT)
+    Q_PROPERTY(double horizonAt READ horizonAt CONSTANT)
+
+  public:
+    explicit ColumnSkyView(AppModel& model, QObject* parent = nullptr);
+
+    QColor ink() const;
+    QVariantList sky() const;
+    bool whiteInk() const { return state_.whiteInk; }
+    int stars() const { return state_.stars; }
+    double starOpacity() const { return state_.starOpacity; }
+    bool scene() const { return state_.scene; }
+    QVariantList sceneSky() const;
+    bool sceneStartsOut() const { return state_.sceneStartsOut; }
+    double spaceBelow() const { return state_.spaceBelow; }
+    bool clear() const { return clear_; }
+    void setClear(bool clear);
+    bool dark() const { return dark_; }
+    void setDark(bool dark);
+    bool increaseContrast() const { return increaseContrast_; }
+    void setIncreaseContrast(bool increase);
+    static double sceneHeight() { return day::ColumnSkyLayout::sceneHeight; }
+    static double horizonAt() { return day::ColumnSkyLayout::horizonAt; }
+    const day::ColumnSkyState& state() const { return state_; }
+
+  signals:
+    void changed();
+
+  private:
+    void refresh();
+    AppModel& model_;
+    bool clear_ = false;
+    bool dark_ = false;
+    bool increaseContrast_ = false;
+    day::ColumnSkyState state_;
+};
+
+// Scattered stars over the item, the same ones every time.
+class StarField : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int count READ count WRITE setCount NOTIFY changed)
+
+  public:
+    explicit StarField(QQuickItem* parent = nullptr);
+    int count() const { return count_; }
+    void setCount(int count);
+    void paint(QPainter* painter) override;
+
+  signals:
+    void changed();
+
+  private:
+    int count_ = 0;
+};
+
+} // namespace brx

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The day plan card: "Today" with the sun times, the date, what needs the
+// user, the rest of the day as a timeline (or the calendar line and one
+// free stretch), what won't fit, whom the user waits on, what was left out,
+// and "Start my day". Focused in sea while no meeting is on.
+CardFrame {
+    id: root
+
+    property DayPlanCardView view
+    readonly property var card: view.card
+    readonly property var size: view.layout
+
+    position: CardLook.Alone
+    focused: !card.meetingNow
+    accent: card.meetingNow ? undefined : Paper.sea
+    Accessible.role: Accessible.Grouping
+    Accessible.name: card.spoken
+
+    Column {
+        id: page
+        width: parent.width
+        spacing: root.size.partGap
+
+        Column {
+            width: page.width
+            spacing: root.size.headerGap
+            Item {
+                width: page.width
+                height: Math.max(todayText.implicitHeight, sun.implicitHeight)
+                Text {
+                    id: todayText
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.card.today
+                    textFormat: Text.PlainText
+                    color: Paper.sea
+                    font.pointSize: Theme.font(4).pointSize * Theme.pointScale
+                    font.weight: Theme.font(4).weight
+                    font.letterSpacing: root.size.todayTracking
+                }
+                Row {
+                    id: sun
+                    objectName: "planSun"
+                    visible: root.card.sunText !== ""
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: root.card.sunSpoken
+                    Text {
+                        anchors.baseline: sunText.baseline
+                        text: Kit.glyph(root.card.sunSymbol)
+                        textFormat: Text.PlainText
+                        color: Theme.inkSecondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    Text {
+                        id: sunText
+                        text: root.card.sunText
+                        textFormat: Text.PlainText
+                        color: Theme.inkSecondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    HoverHandler { id: sunHover }
+                    C.ToolTip.visible: sunHover.hovered
+                    C.ToolTip.text: root.card.sunHelp
+                    C.ToolTip.delay: 100
+                }
+            }
+            Text {
+                width: page.width
+                text: root.card.date
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.primary
+                font.family: Theme.font(8).family
+                font.pointSize: root.size.dateSize * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Text {
+                width: page.width
+                text: root.card.summary
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.secondary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+            }
+        }
+
+        NoMeetingsLine {
+            width: page.width
+            visible: root.card.noMeetings
+            view: root.view.noMeetings
+        }
+
+        Column {
+            objectName: "planTimeline"
+            width: page.width
+            visible: root.view.rows.length > 0
+            Repeater {
+                model: root.view.rows
+                Loader {
+                    required property var modelData
+                    required property int index
+                    width: page.width
+                    sourceComponent: modelData.kind === "meeting" ? meetingRow
+                                   : modelData.kind === "held" ? heldRow
+                                   : modelData.kind === "block" ? blockRow : freeRow
+                    Component {
+                        id: meetingRow
+                        TimelineRow { width: page.width; row: modelData; size: root.size }
+                    }
+                    Component {
+                        id: heldRow
+                        HeldRow { width: page.width; row: modelData; size: root.size; onOpen: root.view.openHeld(index) }
+                    }
+                    Component {
+                        id: blockRow
+                        BlockRow { width: page.width; row: modelData; size: root.size }
+                    }
+                    Component {
+                        id: freeRow
+                        FreeRow { width: page.width; row: modelData.free }
+                    }
+                }
+            }
+        }
+
+        WontFitRow {
+            width: page.width
+            view: root.view.wontFit
+        }
+
+        Row {
+            objectName: "planWaiting"
+            visible: root.card.waiting !== ""
+            width: page.width
+            spacing: 4
+            Text {
+                id: glass
+                anchors.baseline: waitingText.baseline
+                text: Kit.glyph(root.card.waitingSymbol)
+                textFormat: Text.PlainText
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+            Text {
+                id: waitingText
+                width: page.width - glass.implicitWidth - parent.spacing
+                text: root.card.waiting
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+
+        LeftOutLine {
+            width: page.width
+            visible: root.card.leftOut && root.view.leftOut.shown
+            line: root.view.leftOut
+        }
+
+        KitButton {
+            objectName: "startMyDay"
+            kitStyle: root.card.meetingNow ? KitLook.Soft : KitLook.Primary
+            tint: Paper.sea
+            text: root.card.startTitle
+            shortcut: root.card.startShortcut
+            help: root.card.startHelp
+            onClicked: root.view.startMyDay()
+        }
+    }
+}
