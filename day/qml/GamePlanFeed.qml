@@ -94,6 +94,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: root.size.headerSpacing
                         SoftButton {
+                            objectName: "feedJoin"
                             visible: section.s.join
                             tint: Paper.coral
                             symbol: section.s.joinSymbol
@@ -102,6 +103,7 @@ Item {
                             onClicked: root.feed.join(section.s.meetingID)
                         }
                         QuietButton {
+                            objectName: "feedOpenMeeting"
                             tint: Paper.sea
                             text: section.s.openTitle
                             help: section.s.openHelp
@@ -112,6 +114,7 @@ Item {
 
                 T.AbstractButton {
                     id: toggle
+                    objectName: "feedWaitingToggle"
                     visible: section.s.waiting
                     width: section.width
                     padding: 0
@@ -176,6 +179,7 @@ Item {
                         Repeater {
                             model: section.s.rows
                             delegate: PlanRow {
+                                objectName: "feedRow"
                                 required property var modelData
                                 required property int index
                                 width: rows.width
@@ -194,6 +198,7 @@ Item {
                 }
 
                 QuietButton {
+                    objectName: "feedShowMore"
                     visible: section.s.showMore !== ""
                     width: section.width
                     text: section.s.showMore
@@ -201,6 +206,7 @@ Item {
                     onClicked: root.feed.showAllLater()
                 }
                 QuietButton {
+                    objectName: "feedLeave"
                     visible: section.s.leave !== ""
                     width: section.width
                     tint: Paper.sea

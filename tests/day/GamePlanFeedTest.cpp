@@ -15,9 +15,11 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx::game_plan_feed_test {
@@ -311,6 +313,66 @@ TEST(GamePlanFeed, OpenMeetingClosesWhatCoversItAndOpensTheMeetingsPage) {
     EXPECT_FALSE(w.model->list().personOpen().has_value());
     EXPECT_FALSE(w.model->core().focusedLoopID().has_value());
     EXPECT_EQ(w.model->day().openMeetingID(), QStringLiteral("design"));
+}
+
+// The drawn feed's controls reach the model: show more, the toggle, a row
+// and Join.
+TEST(GamePlanFeedView, ItsButtonsAndRowsActOnTheFeed) {
+    MeetingWorld w;
+    const OpenedLinks links;
+    w.meet(at(10, 5), QStringLiteral("https://meet.example.com/abc"));
+    GamePlan plan = w.plan;
+    plan.sections.push_back(feedSection("waiting", Tone::waiting, feedItems("w", 2)));
+    plan.sections.push_back(feedSection("later", Tone::later, feedItems("l", 7)));
+    w.listPlan(plan);
+    day::GamePlanFeedModel feed(*w.model, plan);
+    test::QmlWindow win(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 900; visible: true
+    property GamePlanFeedModel feed
+    property Item shown: loader.item
+    Loader {
+        id: loader
+        width: 420
+        active: win.feed !== null
+        sourceComponent: GamePlanFeed { width: 420; feed: win.feed }
+    }
+})");
+    ASSERT_TRUE(win.window) << win.error;
+    win.window->setProperty("feed", QVariant::fromValue(&feed));
+    QQuickItem* shown = win.item("shown");
+    ASSERT_TRUE(shown);
+    // The visible items of that name, in the order they are drawn.
+    const auto visibleNamed = [&](const char* name) {
+        std::vector<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == QLatin1String(name))
+                found.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(shown);
+        return found;
+    };
+    const auto click = [](QQuickItem* item) { QMetaObject::invokeMethod(item, "clicked"); };
+    // 1 + 1 + 5 rows; the waiting section is closed.
+    EXPECT_EQ(visibleNamed("feedRow").size(), 7u);
+    ASSERT_EQ(visibleNamed("feedShowMore").size(), 1u);
+    click(visibleNamed("feedShowMore").front());
+    EXPECT_TRUE(feed.state().showAllLater);
+    ASSERT_EQ(visibleNamed("feedWaitingToggle").size(), 1u);
+    click(visibleNamed("feedWaitingToggle").front());
+    EXPECT_TRUE(feed.state().showsWaiting);
+    EXPECT_EQ(visibleNamed("feedRow").size(), 11u);
+    click(visibleNamed("feedRow").front());
+    EXPECT_EQ(w.model->core().focusedLoopID(), QStringLiteral("m0"));
+    ASSERT_EQ(visibleNamed("feedJoin").size(), 1u);
+    click(visibleNamed("feedJoin").front());
+    EXPECT_EQ(links.opened, QStringList{QStringLiteral("https://meet.example.com/abc")});
 }
 
 } // namespace
