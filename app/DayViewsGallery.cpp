@@ -4,6 +4,7 @@
 // sky at night, the calendar line after a failed read, and the day plan card
 // of a morning with meetings and of a day without any.
 
+#include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
 #include "day/ColumnSky.h"
@@ -29,42 +30,13 @@ using brx::Loop;
 using brx::LoopKind;
 using brx::LoopSource;
 
-// Wednesday 10 June 2026 at that time, wherever the gallery runs.
-brx::Timestamp dayAt(int hour, int minute = 0) {
-    const QDateTime when(QDate(2026, 6, 10), QTime(hour, minute));
-    return brx::Timestamp::fromUnixSeconds(double(when.toSecsSinceEpoch()));
-}
+brx::Timestamp dayAt(int hour, int minute = 0) { return galleryDayAt(hour, minute); }
 
 Loop dayCard(const char* id, LoopKind kind, LoopSource source, const char* title, const char* who) {
-    Loop l;
-    l.id = QString::fromLatin1(id);
-    l.kind = kind;
-    l.source = source;
-    l.status = Loop::Status::open;
-    l.title = QString::fromUtf8(title);
-    l.counterpart = QString::fromUtf8(who);
-    l.receivedAt = dayAt(8);
-    l.rank = 0.5;
-    return l;
+    return galleryDayCard(QString::fromLatin1(id), kind, source, title, who, dayAt(8));
 }
 
-// A model of the day at `now` (morning 9:00, wind-down 17:30), owned by the
-// picture's window.
-brx::AppModel* dayModel(QObject& owner, brx::Timestamp now) {
-    auto* model = new brx::AppModel(&owner);
-    model->core().savingStopped = true;
-    model->core().exactNow = now;
-    model->core().setShownNow(now);
-    model->core().mutatePrefs([](brx::Preferences& p) {
-        p.demoMode = false;
-        p.morningHour = 9;
-        p.morningMinute = 0;
-        p.shutdownHour = 17;
-        p.shutdownMinute = 30;
-    });
-    model->day().setCalendarRead(true);
-    return model;
-}
+brx::AppModel* dayModel(QObject& owner, brx::Timestamp now) { return galleryDayModel(owner, now); }
 
 const char* kFreeRowsQml = R"(Rectangle {
     id: root

@@ -50,6 +50,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("arrow.uturn.backward"), QStringLiteral("↶")},
         {QStringLiteral("arrowshape.turn.up.left"), QStringLiteral("↩")},
         {QStringLiteral("paperplane"), QStringLiteral("➤")},
+        {QStringLiteral("sparkle"), QStringLiteral("✦")},
         {QStringLiteral("sparkles"), QStringLiteral("✦")},
         {QStringLiteral("bolt"), QStringLiteral("⚡")},
         {QStringLiteral("gearshape"), QStringLiteral("⚙")},

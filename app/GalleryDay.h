@@ -1,0 +1,51 @@
+#pragma once
+
+// A working day for the gallery's day views: Wednesday 10 June 2026 at a
+// given time wherever the gallery runs, cards of that day, and a model of
+// the day (morning 9:00, wind-down 17:30, the calendar read, no samples).
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/Loop.h"
+#include "state/Preferences.h"
+
+#include <QDateTime>
+#include <QObject>
+
+inline brx::Timestamp galleryDayAt(int hour, int minute = 0) {
+    const QDateTime when(QDate(2026, 6, 10), QTime(hour, minute));
+    return brx::Timestamp::fromUnixSeconds(double(when.toSecsSinceEpoch()));
+}
+
+// An open card of that day, received at `received`.
+inline brx::Loop galleryDayCard(const QString& id, brx::LoopKind kind, brx::LoopSource source, const char* title,
+                                const char* who, brx::Timestamp received) {
+    brx::Loop l;
+    l.id = id;
+    l.kind = kind;
+    l.source = source;
+    l.status = brx::Loop::Status::open;
+    l.title = QString::fromUtf8(title);
+    l.counterpart = QString::fromUtf8(who);
+    l.receivedAt = received;
+    l.rank = 0.5;
+    return l;
+}
+
+// A model of the day at `now`, owned by the picture's window.
+inline brx::AppModel* galleryDayModel(QObject& owner, brx::Timestamp now) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().savingStopped = true;
+    model->core().exactNow = now;
+    model->core().setShownNow(now);
+    model->core().mutatePrefs([](brx::Preferences& p) {
+        p.demoMode = false;
+        p.morningHour = 9;
+        p.morningMinute = 0;
+        p.shutdownHour = 17;
+        p.shutdownMinute = 30;
+    });
+    model->day().setCalendarRead(true);
+    return model;
+}

@@ -1,0 +1,273 @@
+#include "day/GamePlanFeed.h"
+
+#include "ai/DraftingBlocks.h"
+#include "day/DayReview.h"
+#include "day/DayReviewCard.h"
+#include "day/EventMeetings.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/records/FirstName.h"
+#include "model/records/NeedsYou.h"
+#include "model/records/PersonFirstName.h"
+#include "platform/LinkOpener.h"
+#include "sending/RestForTomorrow.h"
+
+#include <QLocale>
+#include <QSet>
+
+namespace brx {
+
+namespace {
+
+// "Join" shows from this long before the start on.
+constexpr double kJoinAhead = 900;
+// A section that can wait shows this many items once it holds kLaterCap or more.
+constexpr qsizetype kLaterShown = 5;
+constexpr qsizetype kLaterCap = 7;
+// From this many names on, the waiting line names two and counts the rest.
+constexpr qsizetype kWaitingNamesListed = 3;
+
+day::FeedTitleRole feedTitleRole(GamePlan::Tone tone) {
+    switch (tone) {
+    case GamePlan::Tone::agents:
+    case GamePlan::Tone::free: return day::FeedTitleRole::sea;
+    case GamePlan::Tone::meeting:
+    case GamePlan::Tone::due: return day::FeedTitleRole::coral;
+    case GamePlan::Tone::life: return day::FeedTitleRole::purple;
+    case GamePlan::Tone::waiting:
+    case GamePlan::Tone::later: break;
+    }
+    return day::FeedTitleRole::secondary;
+}
+
+QString feedTitleRoleName(day::FeedTitleRole role) {
+    switch (role) {
+    case day::FeedTitleRole::sea: return QStringLiteral("sea");
+    case day::FeedTitleRole::coral: return QStringLiteral("coral");
+    case day::FeedTitleRole::purple: return QStringLiteral("purple");
+    case day::FeedTitleRole::secondary: break;
+    }
+    return QStringLiteral("secondary");
+}
+
+QVariantMap feedSectionMap(const day::FeedSection& s, bool showsWaiting) {
+    QVariantList rows;
+    for (const day::PlanRowModel& row : s.rows)
+        rows.push_back(row.toMap());
+    return {
+        {QStringLiteral("id"), s.id},
+        {QStringLiteral("waiting"), s.waiting},
+        {QStringLiteral("title"), s.title},
+        {QStringLiteral("note"), s.note.value_or(QString())},
+        {QStringLiteral("titleRole"), feedTitleRoleName(s.titleRole)},
+        {QStringLiteral("rows"), rows},
+        {QStringLiteral("showMore"), s.showMore.value_or(QString())},
+        {QStringLiteral("showMoreHelp"), QStringLiteral("Everything else that needs you, none of it urgent")},
+        {QStringLiteral("leave"), s.leave.value_or(QString())},
+        {QStringLiteral("leaveSymbol"), QStringLiteral("moon.zzz")},
+        {QStringLiteral("leaveHelp"), s.leaveHelp.value_or(QString())},
+        {QStringLiteral("hasMeeting"), s.meeting.has_value()},
+        {QStringLiteral("meetingID"), s.meeting ? s.meeting->id : QString()},
+        {QStringLiteral("join"), s.meeting && s.meeting->join},
+        {QStringLiteral("joinTitle"), QStringLiteral("Join")},
+        {QStringLiteral("joinSymbol"), QStringLiteral("video.fill")},
+        {QStringLiteral("joinHelp"), QStringLiteral("Open the meeting's video call")},
+        {QStringLiteral("openTitle"), QStringLiteral("Open meeting")},
+        {QStringLiteral("openHelp"), s.meeting ? s.meeting->openHelp : QString()},
+        {QStringLiteral("waitingText"), s.waitingText},
+        {QStringLiteral("waitingHelp"), s.waitingHelp},
+        {QStringLiteral("waitingOpen"), s.waiting && showsWaiting},
+        {QStringLiteral("waitingSymbol"), QStringLiteral("hourglass")},
+        {QStringLiteral("chevron"), showsWaiting ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down")},
+    };
+}
+
+} // namespace
+
+QString day::waitingNames(const std::vector<Loop>& loops) {
+    TextList names;
+    QSet<QString> seen;
+    for (const Loop& loop : loops) {
+        const PersonFirstName person = personFirstName(loop.counterpart);
+        const QString name = person.found ? person.name : firstName(loop.counterpart, QString());
+        // An item with no name to give adds nothing to the line.
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        names.push_back(name);
+    }
+    if (qsizetype(names.size()) <= kWaitingNamesListed)
+        return drafting::andList(names, QLocale());
+    return names[0] + QStringLiteral(", ") + names[1] + QStringLiteral(" and ") +
+           QString::number(qsizetype(names.size()) - 2) + QStringLiteral(" more");
+}
+
+std::optional<Url> day::meetingJoinLink(const Meeting& meeting, Timestamp now) {
+    if (!meeting.joinURL || meeting.start.seconds - now.seconds > kJoinAhead)
+        return std::nullopt;
+    return webLink(meeting.joinURL->text);
+}
+
+day::GamePlanFeedParts day::gamePlanFeedParts(AppModel& model, const GamePlan& plan, FeedState state) {
+    GamePlanFeedParts parts;
+    const bool over = list::dayHasWoundDown(model);
+    parts.review = over && dayReview(model).has_value();
+    if (plan.sections.empty())
+        return parts;
+    const QString firstID = plan.sections.front().id;
+    const Timestamp now = model.core().exactNow;
+    const bool canLeave = over && sending::editingLoopIsListed(model);
+    for (const GamePlan::Section& section : plan.sections) {
+        FeedSection s;
+        s.id = section.id;
+        const bool first = section.id == firstID;
+        if (section.tone == GamePlan::Tone::waiting) {
+            s.waiting = true;
+            s.waitingText = QStringLiteral("Waiting on ") + waitingNames(section.loops);
+            s.waitingHelp = state.showsWaiting ? QStringLiteral("Hide who you're waiting on")
+                                               : QStringLiteral("Show who you're waiting on");
+            if (state.showsWaiting)
+                for (const Loop& loop : section.loops)
+                    s.rows.push_back(planRowModel(model, loop, true, false));
+            parts.sections.push_back(std::move(s));
+            continue;
+        }
+        s.title = section.title;
+        s.note = section.note;
+        s.titleRole = first ? feedTitleRole(section.tone) : FeedTitleRole::secondary;
+        const bool later = section.tone == GamePlan::Tone::later;
+        const qsizetype count = qsizetype(section.loops.size());
+        const bool truncated = later && !state.showAllLater && count >= kLaterCap;
+        const qsizetype shown = truncated ? kLaterShown : count;
+        for (qsizetype i = 0; i < shown; ++i)
+            s.rows.push_back(planRowModel(model, section.loops[size_t(i)], later, first && i == 0));
+        if (truncated)
+            s.showMore = QStringLiteral("Show ") + QString::number(count - kLaterShown) +
+                         QStringLiteral(" more that can wait");
+        if (later && canLeave) {
+            const QString day = nextWorkDayWords(model);
+            s.leave = QStringLiteral("Leave these for ") + day;
+            s.leaveHelp = QStringLiteral("They come back with ") + day + QStringLiteral("'s plan, with Undo");
+        }
+        if (section.meetingID)
+            for (const Meeting& meeting : model.core().meetings())
+                if (meeting.id == *section.meetingID) {
+                    s.meeting = FeedMeeting{meeting.id, meetingJoinLink(meeting, now).has_value(),
+                                            QStringLiteral("Everything for ") + meeting.title +
+                                                QStringLiteral(": what to clear first, what to talk about, and "
+                                                               "what was promised")};
+                    break;
+                }
+        parts.sections.push_back(std::move(s));
+    }
+    return parts;
+}
+
+QVariantMap day::gamePlanFeedLayout() {
+    return {
+        {QStringLiteral("spacing"), 18},
+        {QStringLiteral("sectionSpacing"), 7},
+        {QStringLiteral("headerPad"), 4},
+        {QStringLiteral("headerSpacing"), 4},
+        {QStringLiteral("titleSize"), 12.5},
+        {QStringLiteral("radius"), 14},
+        {QStringLiteral("borderOpacity"), 0.6},
+        {QStringLiteral("borderWidth"), 0.5},
+        {QStringLiteral("dividerInset"), 46},
+        {QStringLiteral("dividerHeight"), 0.5},
+        {QStringLiteral("toggleSpacing"), 6},
+        {QStringLiteral("chevronSize"), 9},
+        {QStringLiteral("purpleLight"), planRowLayout().value(QStringLiteral("purpleLight"))},
+        {QStringLiteral("purpleDark"), planRowLayout().value(QStringLiteral("purpleDark"))},
+    };
+}
+
+void day::askPlanHeadline(AppModel& model, const std::vector<GamePlan::Section>& sections, const QString& headline) {
+    (void)model;
+    (void)sections;
+    (void)headline;
+}
+
+day::GamePlanFeedModel::GamePlanFeedModel(AppModel& model, GamePlan plan, QObject* parent)
+    : QObject(parent), model_(model), plan_(std::move(plan)), review_(new DayReviewCardModel(model, this)) {
+    // One reading per turn of the event loop, however many changes came in it.
+    const auto again = [this] { refreshSoon_.ask(); };
+    CoreState& core = model_.core();
+    connect(&core, &CoreState::loopsChanged, this, again);
+    connect(&core, &CoreState::meetingsChanged, this, again);
+    connect(&core, &CoreState::prefsChanged, this, again);
+    connect(&core, &CoreState::nowMinuteChanged, this, again);
+    connect(&core, &CoreState::focusedLoopIDChanged, this, again);
+    connect(&core, &CoreState::editingLoopIDChanged, this, again);
+    askPlanHeadline(model_, plan_.sections, plan_.headline);
+    refresh();
+}
+
+void day::GamePlanFeedModel::setPlan(GamePlan plan) {
+    const bool newHeadline = plan.headline != plan_.headline;
+    plan_ = std::move(plan);
+    if (newHeadline)
+        askPlanHeadline(model_, plan_.sections, plan_.headline);
+    refresh();
+}
+
+void day::GamePlanFeedModel::refresh() {
+    GamePlanFeedParts parts = gamePlanFeedParts(model_, plan_, state_);
+    if (parts == parts_)
+        return;
+    parts_ = std::move(parts);
+    sectionMaps_.clear();
+    for (const FeedSection& s : parts_.sections)
+        sectionMaps_.push_back(feedSectionMap(s, state_.showsWaiting));
+    emit changed();
+}
+
+const Meeting* day::GamePlanFeedModel::meeting(const QString& id) const {
+    for (const Meeting& m : model_.core().meetings())
+        if (m.id == id)
+            return &m;
+    return nullptr;
+}
+
+void day::GamePlanFeedModel::showAllLater() {
+    if (state_.showAllLater)
+        return;
+    state_.showAllLater = true;
+    refresh();
+}
+
+void day::GamePlanFeedModel::toggleWaiting() {
+    state_.showsWaiting = !state_.showsWaiting;
+    refresh();
+}
+
+void day::GamePlanFeedModel::leaveForTomorrow() {
+    for (const FeedSection& s : parts_.sections)
+        if (s.leave) {
+            sending::leaveForTomorrow(model_);
+            return;
+        }
+}
+
+void day::GamePlanFeedModel::join(const QString& meetingID) {
+    if (const Meeting* m = meeting(meetingID))
+        if (const std::optional<Url> link = meetingJoinLink(*m, model_.core().exactNow))
+            openLink(*link);
+}
+
+void day::GamePlanFeedModel::openMeeting(const QString& meetingID) {
+    if (!meeting(meetingID))
+        return;
+    ListState& list = model_.list();
+    list.setPaletteOpen(false);
+    list.setHistoryOpen(false);
+    list.setPersonOpen(std::nullopt);
+    model_.core().setFocusedLoopID(std::nullopt);
+    model_.day().setOpenMeetingID(meetingID);
+}
+
+void day::GamePlanFeedModel::openRow(const QString& loopID) { pressPlanRow(model_, loopID); }
+
+} // namespace brx

@@ -1,0 +1,221 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The day's plan as a column of sections, each a header over a card of plan
+// rows; the people waited on behind a toggle; what can wait, with "Show N
+// more" and, once the day is over, the way to leave it for the next work
+// day. The day review card leads once the day is over.
+Item {
+    id: root
+
+    required property GamePlanFeedModel feed
+    property bool glassSea: false
+    // Tomorrow's first thing at the foot of the review, made by the host.
+    property Component firstThing: null
+    readonly property var size: feed.layout
+
+    implicitWidth: 360
+    implicitHeight: stack.implicitHeight
+
+    function titleColor(role) {
+        if (role === "sea")
+            return Paper.sea
+        if (role === "coral")
+            return Paper.coral
+        if (role === "purple")
+            return Paper.dark ? size.purpleDark : size.purpleLight
+        return Theme.inkSecondary
+    }
+
+    Column {
+        id: stack
+        width: root.width
+        spacing: root.size.spacing
+
+        DayReviewCard {
+            width: stack.width
+            card: root.feed.review
+            firstThing: root.firstThing
+            glassSea: root.glassSea
+            opacity: root.feed.reviewVisible ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        }
+
+        Repeater {
+            model: root.feed.sections
+
+            delegate: Column {
+                id: section
+                required property var modelData
+                readonly property var s: modelData
+                width: stack.width
+                spacing: root.size.sectionSpacing
+                Accessible.role: Accessible.Grouping
+                Accessible.name: s.waiting ? s.waitingText : s.title
+
+                Item {
+                    id: header
+                    visible: !section.s.waiting
+                    x: root.size.headerPad
+                    width: section.width - 2 * root.size.headerPad
+                    implicitHeight: Math.max(title.implicitHeight, meetingButtons.implicitHeight)
+                    height: implicitHeight
+
+                    Text {
+                        id: title
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, header.width - meetingButtons.width)
+                        text: section.s.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: root.titleColor(section.s.titleRole)
+                        font.pointSize: root.size.titleSize * Theme.pointScale
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        visible: section.s.note !== ""
+                        x: title.width + root.size.headerSpacing
+                        anchors.baseline: title.baseline
+                        width: Math.max(0, header.width - x - meetingButtons.width - root.size.headerSpacing)
+                        text: section.s.note
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Theme.inkSecondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    Row {
+                        id: meetingButtons
+                        visible: section.s.hasMeeting
+                        width: visible ? implicitWidth : 0
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: root.size.headerSpacing
+                        SoftButton {
+                            objectName: "feedJoin"
+                            visible: section.s.join
+                            tint: Paper.coral
+                            symbol: section.s.joinSymbol
+                            text: section.s.joinTitle
+                            help: section.s.joinHelp
+                            onClicked: root.feed.join(section.s.meetingID)
+                        }
+                        QuietButton {
+                            objectName: "feedOpenMeeting"
+                            tint: Paper.sea
+                            text: section.s.openTitle
+                            help: section.s.openHelp
+                            onClicked: root.feed.openMeeting(section.s.meetingID)
+                        }
+                    }
+                }
+
+                T.AbstractButton {
+                    id: toggle
+                    objectName: "feedWaitingToggle"
+                    visible: section.s.waiting
+                    width: section.width
+                    padding: 0
+                    leftPadding: root.size.headerPad
+                    rightPadding: root.size.headerPad
+                    hoverEnabled: true
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                    Accessible.name: section.s.waitingText
+                    Accessible.description: section.s.waitingHelp
+                    C.ToolTip.visible: hovered
+                    C.ToolTip.text: section.s.waitingHelp
+                    C.ToolTip.delay: 100
+                    onClicked: root.feed.toggleWaiting()
+                    contentItem: Row {
+                        spacing: root.size.toggleSpacing
+                        Text {
+                            id: hourglass
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Kit.glyph(section.s.waitingSymbol)
+                            textFormat: Text.PlainText
+                            color: Theme.inkSecondary
+                            font.pointSize: Theme.captionSize * Theme.pointScale
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(0, Math.min(implicitWidth, toggle.availableWidth - hourglass.width
+                                                        - chevron.width - 2 * root.size.toggleSpacing))
+                            text: section.s.waitingText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Theme.inkSecondary
+                            font.pointSize: Theme.captionSize * Theme.pointScale
+                        }
+                        Text {
+                            id: chevron
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Kit.glyph(section.s.chevron)
+                            textFormat: Text.PlainText
+                            color: Theme.inkSecondary
+                            font.pointSize: root.size.chevronSize * Theme.pointScale
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                }
+
+                Rectangle {
+                    id: card
+                    opacity: section.s.rows.length > 0 ? 1 : 0
+                    visible: section.s.rows.length > 0
+                    width: section.width
+                    height: rows.implicitHeight
+                    radius: root.size.radius
+                    color: Theme.cardFill
+                    border.width: root.size.borderWidth
+                    border.color: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b,
+                                          Theme.hairline.a * root.size.borderOpacity)
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+
+                    Column {
+                        id: rows
+                        width: card.width
+                        Repeater {
+                            model: section.s.rows
+                            delegate: PlanRow {
+                                objectName: "feedRow"
+                                required property var modelData
+                                required property int index
+                                width: rows.width
+                                row: modelData
+                                onOpen: (id) => root.feed.openRow(id)
+                                Rectangle {
+                                    visible: parent.index > 0
+                                    x: root.size.dividerInset
+                                    width: parent.width - x
+                                    height: root.size.dividerHeight
+                                    color: Theme.hairline
+                                }
+                            }
+                        }
+                    }
+                }
+
+                QuietButton {
+                    objectName: "feedShowMore"
+                    visible: section.s.showMore !== ""
+                    width: section.width
+                    text: section.s.showMore
+                    help: section.s.showMoreHelp
+                    onClicked: root.feed.showAllLater()
+                }
+                QuietButton {
+                    objectName: "feedLeave"
+                    visible: section.s.leave !== ""
+                    width: section.width
+                    tint: Paper.sea
+                    symbol: section.s.leaveSymbol
+                    text: section.s.leave
+                    help: section.s.leaveHelp
+                    onClicked: root.feed.leaveForTomorrow()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+// The plan ask bar: its texts with the palette's real key, the click that
+// closes the history and a person's page before it opens the palette, and
+// the bar turned off, with its reason, while the palette is not built.
+
+#include "day/PlanAskBar.h"
+#include "model/AppModel.h"
+#include "model/ListState.h"
+#include "shell/Built.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace brx::plan_ask_bar_test {
+namespace {
+
+struct AskWorld {
+    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(test::modelEnv());
+    void coverTheList() {
+        Person ana;
+        ana.name = QStringLiteral("Ana Ruiz");
+        model->list().setHistoryOpen(true);
+        model->list().setPersonOpen(ana);
+    }
+};
+
+TEST(PlanAskBar, OpensThePaletteOverWhateverCoversTheList) {
+    AskWorld w;
+    day::PlanAskBarModel bar(*w.model, std::nullopt);
+    EXPECT_TRUE(bar.enabled());
+    EXPECT_EQ(bar.keyText(), u"Ctrl+K");
+    EXPECT_EQ(bar.text(), u"Ask about your day, or say what to hand off");
+    EXPECT_EQ(bar.help(), u"Ask Brenvix (Ctrl+K): find anyone or anything, or tell it what to do");
+    EXPECT_EQ(bar.spoken(), u"Ask Brenvix");
+    w.coverTheList();
+    bar.askBarClicked();
+    EXPECT_FALSE(w.model->list().historyOpen());
+    EXPECT_FALSE(w.model->list().personOpen().has_value());
+    EXPECT_TRUE(w.model->list().paletteOpen());
+    bar.askBarClicked();
+    EXPECT_TRUE(w.model->list().paletteOpen());
+}
+
+TEST(PlanAskBar, IsOffWithItsReasonWhileThePaletteIsNotBuilt) {
+    const std::optional<QString> reason = shell::notBuiltYet(shell::Unbuilt::ask);
+    if (!reason)
+        GTEST_SKIP() << "the palette is built";
+    AskWorld w;
+    day::PlanAskBarModel bar(*w.model);
+    EXPECT_FALSE(bar.enabled());
+    EXPECT_EQ(bar.help(), *reason);
+    w.coverTheList();
+    bar.askBarClicked();
+    EXPECT_TRUE(w.model->list().historyOpen());
+    EXPECT_TRUE(w.model->list().personOpen().has_value());
+    EXPECT_FALSE(w.model->list().paletteOpen());
+}
+
+} // namespace
+} // namespace brx::plan_ask_bar_test
