@@ -56,10 +56,11 @@ Item {
     height: 900
     // Scrolled as in the panel: only what the window shows is drawn.
     Flickable {
+        id: flick
         anchors.fill: parent
         clip: true
         contentHeight: list.height
-        PanelListSections { id: list; width: 400; sections: root.sections }
+        PanelListSections { id: list; width: 400; sections: root.sections; scroller: flick }
     }
 })";
 

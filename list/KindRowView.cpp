@@ -14,7 +14,7 @@ void KindRowView::wire(LoopCardView& card) {
     const auto again = [this] { refresh(); };
     // The card follows the loop; its choices follow what the extras read
     // (holds, agents, settings).
-    wiring_ << connect(&card, &LoopCardView::changed, this, again)
+    wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
             << connect(card.choices(), &LoopCardChoices::changed, this, again);
 }
 

@@ -36,7 +36,7 @@ void ReplyRowView::wire(LoopCardView& card) {
     AppModel* m = &card.model();
     clock_.setClock(*m->env().clock);
     const auto again = [this] { refresh(); };
-    wiring_ << connect(&card, &LoopCardView::changed, this, again)
+    wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
             << connect(&m->list(), &ListState::draftingLoopIDsChanged, this, again)
             << connect(&m->list(), &ListState::rewritingLoopIDChanged, this, again)
             << connect(&m->day(), &DayState::handOffNotesChanged, this, again)
