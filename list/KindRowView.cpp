@@ -46,7 +46,8 @@ void KindRowView::refresh() {
     lead_ = list::rowButtonsForView(buttons);
     leadKeepsSize_ = row && row->leadKeepsSize;
     extras_ = row ? list::extrasForView(row->extras) : QVariantList();
-    emit changed();
+    if (differsFromTold())
+        emit changed();
 }
 
 void KindRowView::press(const QString& id) {

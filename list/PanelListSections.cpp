@@ -121,7 +121,7 @@ list::PanelListFacts list::panelListFacts(AppModel& model) {
     f.snoozed = snoozedLoops(model);
     f.focusedId = focusedListedId(model);
     f.editingLoopIsListed = sending::editingLoopIsListed(model);
-    f.putAwayCount = qint64(sending::cardsToSetAside(model).size());
+    f.putAwayCount = sending::setAsideCount(model);
     f.teamInboxName = triage::teamInboxTitle(model);
     f.teamInboxOpen = model.list().teamInboxOpen();
     f.foldLeads = day::foldLeads(model, model.needsYou());

@@ -64,7 +64,8 @@ void PickedTimeRowView::refresh() {
     } else {
         clock_.setRunning(false);
     }
-    emit changed();
+    if (differsFromTold())
+        emit changed();
 }
 
 void PickedTimeRowView::press(const QString& id) {

@@ -56,7 +56,8 @@ void PromiseRowView::refresh() {
             caption_ = list::promiseCaption(loop, list::promiseCaptionFacts(loop, *m)).value_or(QString());
         }
     }
-    emit changed();
+    if (differsFromTold())
+        emit changed();
 }
 
 void PromiseRowView::press(const QString& id) {

@@ -74,7 +74,8 @@ void ReplyRowView::refresh() {
         }
     }
     clock_.setRunning(counting_);
-    emit changed();
+    if (differsFromTold())
+        emit changed();
 }
 
 void ReplyRowView::press(const QString& action) {
