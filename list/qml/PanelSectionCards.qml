@@ -131,6 +131,7 @@ Item {
             // The card's id, kept for the report once the row is let go.
             property string rowId: ""
             property bool leaving: false
+            objectName: "cardRow:" + rowId
             width: ListView.view ? ListView.view.width : 0
             height: model.spaceAbove + shown.height + model.spaceBelow
             still: !(root.list && root.list.glassSea)
