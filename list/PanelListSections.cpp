@@ -422,6 +422,14 @@ int CardStackModel::indexOf(const QString& id) const {
     return it == rows_.end() ? -1 : int(it - rows_.begin());
 }
 
+void CardStackModel::releaseCard(const QString& id) {
+    const auto it = cards_.find(id);
+    if (it == cards_.end())
+        return;
+    it->second->deleteLater();
+    cards_.erase(it);
+}
+
 LoopCardView* CardStackModel::cardFor(const QString& id) const {
     auto it = cards_.find(id);
     if (it == cards_.end())

@@ -81,6 +81,10 @@ class CardStackModel : public FollowingRows<list::StackRow> {
     double spacing() const { return spacing_; }
     // The row of the card, or -1.
     Q_INVOKABLE int indexOf(const QString& id) const;
+    // The card's row is no longer drawn (it scrolled away): its view is let
+    // go, and made afresh should the row be drawn again. What the card keeps
+    // of its view is kept per item (CardViewStates), not in the view.
+    Q_INVOKABLE void releaseCard(const QString& id);
     void setKind(list::StackKind kind);
     void follow(std::vector<list::StackRow> fresh);
 

@@ -185,9 +185,14 @@ Item {
                 report()
                 claimFirst()
             }
+            // Scrolled away: the row reports nothing more, and the card's
+            // view stops following the list until the row is drawn again.
             Component.onDestruction: {
-                if (!leaving)
-                    forget()
+                if (leaving)
+                    return
+                forget()
+                if (root.stack && rowId !== "")
+                    root.stack.releaseCard(rowId)
             }
             Connections {
                 target: root
