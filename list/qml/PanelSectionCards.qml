@@ -108,7 +108,7 @@ Item {
         interactive: false
         topMargin: 100000
         bottomMargin: 100000
-        cacheBuffer: 400
+        cacheBuffer: 200
         currentIndex: -1
         keyNavigationEnabled: false
         highlightFollowsCurrentItem: false
