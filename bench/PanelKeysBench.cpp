@@ -70,6 +70,9 @@ void BM_PutTheFocusedCardOff(benchmark::State& state) {
         sending::undoLast(bench.model);
         bench.model.core().setFocusedLoopID(focused);
         QCoreApplication::processEvents();
+        // The panel shows the list again after the undo (its derived lists
+        // worked out), as it stands when the user presses the next key.
+        benchmark::DoNotOptimize(bench.model.listLoops());
         state.ResumeTiming();
     }
 }

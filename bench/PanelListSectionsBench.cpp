@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -56,10 +57,11 @@ Item {
     height: 900
     // Scrolled as in the panel: only what the window shows is drawn.
     Flickable {
+        id: flick
         anchors.fill: parent
         clip: true
         contentHeight: list.height
-        PanelListSections { id: list; width: 400; sections: root.sections }
+        PanelListSections { id: list; width: 400; sections: root.sections; scroller: flick }
     }
 })";
 
@@ -109,11 +111,14 @@ void BM_OneCardChangesItsPlace(benchmark::State& state) {
     }
     QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
     int step = 0;
+    double modelMs[4] = {0, 0, 0, 0}, frameMs[4] = {0, 0, 0, 0};
+    QElapsedTimer t;
     for (auto _ : state) {
         // The card moves to the top by its rank, then back; then it goes
         // (done) and comes back (open again).
         const QString id = QStringLiteral("gmail:%1").arg(250 + step % 7);
         const int phase = step++ % 4;
+        t.start();
         bench.model.changeLoop(id, [&](Loop& l) {
             if (phase == 0)
                 l.rank = 0.99;
@@ -123,10 +128,17 @@ void BM_OneCardChangesItsPlace(benchmark::State& state) {
                 l.status = phase == 2 ? Loop::Status::done : Loop::Status::open;
         });
         bench.follow();
+        modelMs[phase] += t.nsecsElapsed() / 1e6;
+        t.start();
         if (!waitForFrame(bench.window)) {
             state.SkipWithError("no frame after the change");
             return;
         }
+        frameMs[phase] += t.nsecsElapsed() / 1e6;
+    }
+    for (int p = 0; p < 4; ++p) {
+        state.counters[QStringLiteral("model%1").arg(p).toStdString()] = modelMs[p] * 4 / step;
+        state.counters[QStringLiteral("frame%1").arg(p).toStdString()] = frameMs[p] * 4 / step;
     }
     if (resets.count() > 0)
         state.SkipWithError("the list was reset");

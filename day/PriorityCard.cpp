@@ -9,6 +9,9 @@
 namespace brx {
 
 bool day::isPriorityCard(const AppModel& model, const Loop& loop) {
+    // No priority people: no card's person is worked out (this runs for
+    // every card each time the list is ordered).
+    if (model.core().prefs().priorityPeople.empty()) return false;
     const std::optional<Person> person = loop.person();
     if (!person) return false;
     if (!list::matchingKeys(*person, model.core().prefs().priorityPeople).empty()) return true;

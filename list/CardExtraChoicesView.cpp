@@ -104,6 +104,12 @@ void LoopCardChoices::modelChanged() {
             list::promiseRowTask(model_, *loop);
         couldAddToLinear_ = can;
     }
+    // Told only when what the card's rows read differs: every card follows
+    // every change of the list.
+    QVariantList values{extras(), showsWaitsRow(), waitsButtons(), waitsExtras(), promiseRowShown_};
+    if (!told_.isEmpty() && values == told_)
+        return;
+    told_ = std::move(values);
     emit changed();
 }
 

@@ -68,6 +68,7 @@ class LoopCardChoices : public QObject {
     std::vector<list::LaterEntry> laterShown_;
     bool promiseRowShown_ = false;
     bool couldAddToLinear_ = false;
+    QVariantList told_;
 };
 
 } // namespace brx

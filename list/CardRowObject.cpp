@@ -1,5 +1,7 @@
 #include "list/CardRowObject.h"
 
+#include <QMetaProperty>
+
 namespace brx {
 
 void CardRowObject::setCard(LoopCardView* card) {
@@ -17,6 +19,19 @@ void CardRowObject::rewire() {
     wiring_.clear();
     if (card_)
         wire(*card_);
+}
+
+bool CardRowObject::differsFromTold() {
+    const QMetaObject* meta = metaObject();
+    const int notify = meta->indexOfSignal("changed()");
+    QVariantList values;
+    for (int i = CardRowObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
+        if (meta->property(i).notifySignalIndex() == notify)
+            values.append(meta->property(i).read(this));
+    if (notify >= 0 && !told_.isEmpty() && values == told_)
+        return false;
+    told_ = std::move(values);
+    return true;
 }
 
 } // namespace brx

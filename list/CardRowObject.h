@@ -8,6 +8,7 @@
 #include "list/CardView.h"
 
 #include <QList>
+#include <QVariantList>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -33,9 +34,14 @@ class CardRowObject : public QObject {
     // Connects what the row follows into `wiring_`; only with a card.
     virtual void wire(LoopCardView& card) = 0;
     virtual void refresh() = 0;
+    // Whether the values of the row's properties told through its `changed`
+    // signal differ from those last told; keeps them. A refresh tells only
+    // then, so that a card changing redraws only its own rows.
+    bool differsFromTold();
 
     QPointer<LoopCardView> card_;
     QList<QMetaObject::Connection> wiring_;
+    QVariantList told_;
 
   private:
     void rewire();

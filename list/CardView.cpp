@@ -28,6 +28,10 @@
 #include "triage/TheyPromised.h"
 #include "triage/LongThreads.h"
 #include "triage/SnoozeOption.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <vector>
 #include "triage/ThreadBriefView.h"
 #include "triage/WroteAgainLine.h"
 #include "ui/Appearance.h"
@@ -224,9 +228,36 @@ void LoopCardView::refreshSlots() {
             drafts.append(slotMaps_[qsizetype(i)]);
     draft_->setEntries(std::move(drafts));
     draft_->refresh();
-    emit changed();
+    tellIfChanged();
     if (briefKey() != briefKey_)
         restartBriefWait();
+}
+
+QVariantList LoopCardView::shownValues() const {
+    // The properties that tell of their change through `changed`, found once.
+    static const std::vector<QMetaProperty> told = [] {
+        std::vector<QMetaProperty> out;
+        const QMetaObject& meta = LoopCardView::staticMetaObject;
+        const QMetaMethod notify = QMetaMethod::fromSignal(&LoopCardView::changed);
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            if (meta.property(i).notifySignal() == notify)
+                out.push_back(meta.property(i));
+        return out;
+    }();
+    QVariantList values;
+    values.reserve(qsizetype(told.size()));
+    for (const QMetaProperty& property : told)
+        values.append(property.read(this));
+    return values;
+}
+
+void LoopCardView::tellIfChanged() {
+    emit readAgain();
+    QVariantList values = shownValues();
+    if (!shown_.isEmpty() && values == shown_)
+        return;
+    shown_ = std::move(values);
+    emit changed();
 }
 
 bool LoopCardView::classicLook() const { return model_.core().prefs().classicLook; }
@@ -256,7 +287,7 @@ void LoopCardView::setHovering(bool on) {
     if (context_.hovering == on)
         return;
     context_.hovering = on;
-    emit changed();
+    tellIfChanged();
 }
 
 void LoopCardView::setFinalList(bool on) {
@@ -472,7 +503,7 @@ void LoopCardView::openPerson() {
 void LoopCardView::showWhole() {
     chooseMotion();
     CardViewStates::of(model_).at(loopId_).showsWhole = true;
-    emit changed();
+    tellIfChanged();
 }
 
 void LoopCardView::openInSource() { sending::openInSource(model_, loopId_); }

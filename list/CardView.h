@@ -315,7 +315,11 @@ class LoopCardView : public QObject {
     QVariantMap newerNote() const { return newerNote_; }
 
   signals:
+    // Only when something the card shows differs from what it last told.
     void changed();
+    // Each time the card has read itself anew, changed or not: for the
+    // objects behind the card's rows, which read the item themselves.
+    void readAgain();
     // Only when the slots changed: their views are made again.
     void detailSlotsChanged();
     void editTextChanged();
@@ -335,6 +339,10 @@ class LoopCardView : public QObject {
     // (focused, its layout), and the signals of a change.
     void refreshSlots();
     void contextChanged(bool focusChanged);
+    // The values of the properties told through `changed`, and the telling
+    // when they differ from those last told.
+    QVariantList shownValues() const;
+    void tellIfChanged();
     // The key of the brief's wait: the message id while the card is shown in
     // the panel or focused; empty for none.
     QString briefKey() const;
@@ -373,6 +381,7 @@ class LoopCardView : public QObject {
     int motionMs_ = 0;
     int motionEasing_ = 0;
     QVariantMap newerNote_;
+    QVariantList shown_;
 
     ItemPageView* page_ = nullptr;
 };

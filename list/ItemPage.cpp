@@ -80,7 +80,7 @@ ItemPageView::ItemPageView(AppModel& model, LoopCardView& card, QObject* parent)
     : QObject(parent), model_(model), card_(card) {
     timeline_ = new PersonTimelineView(model_, card_.loopId(), this);
     personContext_ = new people::PersonContextModel(model_, card_.loopId(), this);
-    connect(&card_, &LoopCardView::changed, this, &ItemPageView::refresh);
+    connect(&card_, &LoopCardView::readAgain, this, &ItemPageView::refresh);
     connect(&model_.list(), &ListState::relationshipsChanged, this, &ItemPageView::refresh);
     refresh();
 }

@@ -14,7 +14,7 @@ void KindRowView::wire(LoopCardView& card) {
     const auto again = [this] { refresh(); };
     // The card follows the loop; its choices follow what the extras read
     // (holds, agents, settings).
-    wiring_ << connect(&card, &LoopCardView::changed, this, again)
+    wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
             << connect(card.choices(), &LoopCardChoices::changed, this, again);
 }
 
@@ -46,7 +46,8 @@ void KindRowView::refresh() {
     lead_ = list::rowButtonsForView(buttons);
     leadKeepsSize_ = row && row->leadKeepsSize;
     extras_ = row ? list::extrasForView(row->extras) : QVariantList();
-    emit changed();
+    if (differsFromTold())
+        emit changed();
 }
 
 void KindRowView::press(const QString& id) {

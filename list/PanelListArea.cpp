@@ -313,19 +313,22 @@ void PanelListAreaModel::scrollToTarget() {
         return;
     const auto row = std::find_if(rows_.begin(), rows_.end(),
                                   [this](const list::RowRect& r) { return r.id == *state_.scrollTarget; });
-    if (row == rows_.end())
+    if (row == rows_.end()) {
+        emit rowWanted(*state_.scrollTarget);
         return;
+    }
     // The scroll view has not measured the content that holds the row yet
     // (a section unfolded just now): the offset would stop short of it.
     if (row->rect.bottom() > scrollHeight_)
         return;
-    // A row made just now stands at the top until the column places it:
-    // its place counts once it lies below the card before it.
+    // A row made just now may stand at the top until its run places it:
+    // its place counts once it lies below the card before it, when that
+    // card's row is drawn (a run draws only the rows in view).
     const auto at = std::find(shownOrder_.begin(), shownOrder_.end(), row->id);
     if (at != shownOrder_.end() && at != shownOrder_.begin()) {
         const auto before = std::find_if(rows_.begin(), rows_.end(),
                                          [&at](const list::RowRect& r) { return r.id == *(at - 1); });
-        if (before == rows_.end() || before->rect.bottom() > row->rect.top())
+        if (before != rows_.end() && before->rect.bottom() > row->rect.top())
             return;
     }
     // While the list lays itself out the row may still move: the target

@@ -283,6 +283,9 @@ class PanelListAreaModel : public QObject {
     // The scroll view moves its content to `offset`, with the panel's motion
     // when `animated`.
     void scrollRequested(double offset, bool animated);
+    // The card to scroll to has no row drawn: the list is asked where it
+    // would stand (its run answers through `rowRect`).
+    void rowWanted(const QString& id);
 
   private:
     void refresh();

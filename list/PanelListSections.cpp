@@ -32,6 +32,8 @@
 
 #include <QLocale>
 #include <QMetaObject>
+#include <QSet>
+#include <QTimer>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -123,7 +125,7 @@ list::PanelListFacts list::panelListFacts(AppModel& model) {
     f.snoozed = snoozedLoops(model);
     f.focusedId = focusedListedId(model);
     f.editingLoopIsListed = sending::editingLoopIsListed(model);
-    f.putAwayCount = qint64(sending::cardsToSetAside(model).size());
+    f.putAwayCount = sending::setAsideCount(model);
     f.teamInboxName = triage::teamInboxTitle(model);
     f.teamInboxOpen = model.list().teamInboxOpen();
     f.foldLeads = day::foldLeads(model, model.needsYou());
@@ -372,18 +374,31 @@ std::vector<ListSection> list::listSections(const PanelListFacts& facts, const P
 
 namespace {
 
-// Lets go of the objects kept for rows that are no longer there.
+// Lets go of the objects kept for rows that are no longer there, after
+// `after` milliseconds (a leaving row may still draw from its object while
+// it washes out).
 template <class Object, class Row>
-void letGoOfGone(std::map<QString, Object*>& kept, const std::vector<Row>& rows) {
+void letGoOfGone(std::map<QString, Object*>& kept, const std::vector<Row>& rows, int after = 0) {
+    QSet<QString> present;
+    present.reserve(qsizetype(rows.size()));
+    for (const Row& r : rows)
+        present.insert(r.id);
     for (auto it = kept.begin(); it != kept.end();) {
-        if (std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.id == it->first; })) {
+        if (present.contains(it->first)) {
             ++it;
             continue;
         }
-        it->second->deleteLater();
+        if (after > 0)
+            QTimer::singleShot(after, it->second, &QObject::deleteLater);
+        else
+            it->second->deleteLater();
         it = kept.erase(it);
     }
 }
+
+// How long the view of a card whose row went is kept: longer than the row
+// takes to wash out.
+constexpr int kLeavingCardMs = 1000;
 
 } // namespace
 
@@ -403,8 +418,21 @@ void CardStackModel::setKind(list::StackKind kind) {
 
 void CardStackModel::follow(std::vector<list::StackRow> fresh) {
     FollowingRows::follow(std::move(fresh));
-    // The cards of rows that went are let go.
-    letGoOfGone(cards_, rows_);
+    // The cards of rows that went are let go once their rows have left.
+    letGoOfGone(cards_, rows_, kLeavingCardMs);
+}
+
+int CardStackModel::indexOf(const QString& id) const {
+    const auto it = std::find_if(rows_.begin(), rows_.end(), [&id](const list::StackRow& r) { return r.id == id; });
+    return it == rows_.end() ? -1 : int(it - rows_.begin());
+}
+
+void CardStackModel::releaseCard(const QString& id) {
+    const auto it = cards_.find(id);
+    if (it == cards_.end())
+        return;
+    it->second->deleteLater();
+    cards_.erase(it);
 }
 
 LoopCardView* CardStackModel::cardFor(const QString& id) const {
@@ -765,8 +793,13 @@ void PanelListSectionsModel::reportRowRect(const QString& id, double x, double y
     const QRectF rect(x, y, width, height);
     if (rowRects_.value(id) == rect)
         return;
-    rowRects_.insert(id, rect);
+    if (rect.height() > 0)
+        rowRects_.insert(id, rect);
+    else if (!rowRects_.remove(id))
+        return;
     emit rowRectReported(id, rect);
 }
+
+void PanelListSectionsModel::wantRow(const QString& id) { emit rowWanted(id); }
 
 } // namespace brx

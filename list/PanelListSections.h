@@ -89,6 +89,12 @@ class CardStackModel : public FollowingRows<list::StackRow> {
     QHash<int, QByteArray> roleNames() const override;
 
     double spacing() const { return spacing_; }
+    // The row of the card, or -1.
+    Q_INVOKABLE int indexOf(const QString& id) const;
+    // The card's row is no longer drawn (it scrolled away): its view is let
+    // go, and made afresh should the row be drawn again. What the card keeps
+    // of its view is kept per item (CardViewStates), not in the view.
+    Q_INVOKABLE void releaseCard(const QString& id);
     void setKind(list::StackKind kind);
     void follow(std::vector<list::StackRow> fresh);
 
@@ -189,15 +195,21 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     // window. A simple row is focused first; a coding agent's turn only is.
     Q_INVOKABLE void openCard(const QString& id);
     Q_INVOKABLE void tapSimpleRow(const QString& id);
-    // A card row reports where it stands, in the list's own coordinates.
+    // A card row reports where it stands, in the list's own coordinates; an
+    // empty rectangle once its row is no longer drawn.
     Q_INVOKABLE void reportRowRect(const QString& id, double x, double y, double width, double height);
     const QHash<QString, QRectF>& rowRects() const { return rowRects_; }
+    // The list area looks for a card whose row is not drawn (the card runs
+    // draw only what the scroll view shows): its run tells where the row
+    // would stand.
+    void wantRow(const QString& id);
 
     // The nested rows of a stack part (for tests and the list area).
     CardStackModel* stack(const QString& key) const;
 
   signals:
     void rowRectReported(const QString& id, const QRectF& rect);
+    void rowWanted(const QString& id);
     void lookChanged();
 
   private:

@@ -208,6 +208,7 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     sections_->setOpenSettings([] { openKeptWindow(QStringLiteral("settings")); });
     // The list area keeps the card rows' places for its scrolling.
     connect(sections_, &PanelListSectionsModel::rowRectReported, area_, &PanelListAreaModel::rowRect);
+    connect(area_, &PanelListAreaModel::rowWanted, sections_, &PanelListSectionsModel::wantRow);
     pageWasOpen_ = list::pageIsOpen(model_);
     recompute();
 }

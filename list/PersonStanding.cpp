@@ -17,6 +17,10 @@
 namespace brx {
 
 TextList list::matchingKeys(const Person& person, const TextList& keys) {
+    // Nothing to match: the person's keys are not worked out (this runs for
+    // every card each time the list is ordered).
+    if (keys.empty())
+        return {};
     const QString key = keyFold(person.key());
     const QString byName = QStringLiteral("name:") + keyFold(person.name);
     TextList found;
@@ -44,6 +48,8 @@ void list::togglePriorityPerson(AppModel& model, const Person& person) {
 
 bool list::isPriorityPerson(const AppModel& model, const std::optional<QString>& address) {
     const TextList& priority = model.core().prefs().priorityPeople;
+    if (priority.empty())
+        return false;
     if (isPriorityAddress(priority, address))
         return true;
     const std::optional<Person> company = address ? companyFromEmail(*address) : std::nullopt;

@@ -48,7 +48,7 @@ void PickedTimeRowView::wire(LoopCardView& card) {
     AppModel* m = &card.model();
     clock_.setClock(*m->env().clock);
     const auto again = [this] { refresh(); };
-    wiring_ << connect(&card, &LoopCardView::changed, this, again)
+    wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
             << connect(&m->core(), &CoreState::meetingsChanged, this, again)
             << connect(&m->day(), &DayState::bookingAtChanged, this, again)
             << connect(&m->day(), &DayState::bookingsUnderwayChanged, this, again);
@@ -64,7 +64,8 @@ void PickedTimeRowView::refresh() {
     } else {
         clock_.setRunning(false);
     }
-    emit changed();
+    if (differsFromTold())
+        emit changed();
 }
 
 void PickedTimeRowView::press(const QString& id) {

@@ -27,7 +27,7 @@ void PromiseRowView::wire(LoopCardView& card) {
     AppModel* m = &card.model();
     const auto again = [this] { refresh(); };
     AgentsState& agents = m->agents();
-    wiring_ << connect(&card, &LoopCardView::changed, this, again)
+    wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
             << connect(&m->list(), &ListState::draftingLoopIDsChanged, this, again)
             << connect(&m->list(), &ListState::rewritingLoopIDChanged, this, again)
             << connect(&agents, &AgentsState::filingIssuesChanged, this, again)
@@ -56,7 +56,8 @@ void PromiseRowView::refresh() {
             caption_ = list::promiseCaption(loop, list::promiseCaptionFacts(loop, *m)).value_or(QString());
         }
     }
-    emit changed();
+    if (differsFromTold())
+        emit changed();
 }
 
 void PromiseRowView::press(const QString& id) {

@@ -36,7 +36,7 @@ void ReplyRowView::wire(LoopCardView& card) {
     AppModel* m = &card.model();
     clock_.setClock(*m->env().clock);
     const auto again = [this] { refresh(); };
-    wiring_ << connect(&card, &LoopCardView::changed, this, again)
+    wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
             << connect(&m->list(), &ListState::draftingLoopIDsChanged, this, again)
             << connect(&m->list(), &ListState::rewritingLoopIDChanged, this, again)
             << connect(&m->day(), &DayState::handOffNotesChanged, this, again)
@@ -74,7 +74,8 @@ void ReplyRowView::refresh() {
         }
     }
     clock_.setRunning(counting_);
-    emit changed();
+    if (differsFromTold())
+        emit changed();
 }
 
 void ReplyRowView::press(const QString& action) {

@@ -4,6 +4,8 @@
 #include "data/ActivityLog.h"
 #include "list/Answers.h"
 #include "model/records/NeedsYou.h"
+#include "model/records/Moment.h"
+#include "model/records/TeamInbox.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 
@@ -89,6 +91,22 @@ std::vector<Loop> sending::cardsToSetAside(AppModel& model) {
         cards.push_back(std::move(loop));
     }
     return cards;
+}
+
+qint64 sending::setAsideCount(AppModel& model) {
+    // As cardsToSetAside, counting in place: the needs-you cards are not copied.
+    QSet<QString> seen;
+    const auto count = [&seen](const Loop& loop) {
+        if (!awaitsAnAnswer(loop))
+            seen.insert(loop.id);
+    };
+    for (const Loop* loop : model.needsYouPointers())
+        count(*loop);
+    for (const Loop& loop : triage::teamInboxCards(model))
+        count(loop);
+    for (const Loop& loop : list::followUpsNeedingYou(model))
+        count(loop);
+    return qint64(seen.size());
 }
 
 void sending::dismissEverything(AppModel& model) {

@@ -38,6 +38,8 @@ void notMine(AppModel& model, const QString& id);
 // A card that more than one of these lists holds is counted once, where it
 // first comes.
 std::vector<Loop> cardsToSetAside(AppModel& model);
+// How many cards cardsToSetAside holds.
+qint64 setAsideCount(AppModel& model);
 
 // Dismisses every card of cardsToSetAside at once: each closes "Dismissed"
 // without a toast of its own, then one toast ("Not for me: N things") whose

@@ -108,6 +108,13 @@ Item {
                     y: root.area.padding
                     width: parent.width - 2 * root.area.padding
                     spacing: root.area.spacing
+                    // Content that draws only what the view shows is told
+                    // the scroll view.
+                    onChildrenChanged: {
+                        for (let i = 0; i < children.length; ++i)
+                            if (children[i].scroller !== undefined)
+                                children[i].scroller = flick
+                    }
                 }
             }
         }

@@ -74,11 +74,18 @@ Item {
                     radius: height / 2
                     color: more.hovered ? Theme.hoverWash : "transparent"
                 }
-                onClicked: menu.openUnder(more, PopUpMenus.Right)
+                // The menu's entries are made while it is open only: the
+                // part changes with every card that changes.
+                property bool menuOpen: false
+                onClicked: {
+                    menuOpen = true
+                    menu.openUnder(more, PopUpMenus.Right)
+                }
 
                 PopUpMenu {
                     id: menu
-                    choices: (root.row ? root.row.menu : []).map(entry => ({
+                    onClosed: more.menuOpen = false
+                    choices: (root.row && more.menuOpen ? root.row.menu : []).map(entry => ({
                         title: entry.title,
                         help: entry.help,
                         run: () => root.list.sections.pressButton(root.row.key, entry.key)

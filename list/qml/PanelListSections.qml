@@ -13,6 +13,16 @@ Column {
 
     spacing: sections ? sections.spacing : 8
 
+    // The scroll view the list lies in, given by the list's host; without
+    // one every row of the list is made. With one the card runs make only
+    // the rows the scroll view shows: `viewTop` and `viewHeight` are the
+    // stretch it shows, in the list's own coordinates.
+    property Flickable scroller: null
+    readonly property bool windowed: scroller !== null
+    readonly property real viewTop: scroller
+        ? (scroller.contentY, scroller.contentHeight, scroller.height, root.y, root.mapFromItem(scroller, 0, 0).y) : 0
+    readonly property real viewHeight: scroller ? scroller.height : 0
+
     // Parts shown with the list stand at once; later ones fade in.
     property bool settled: false
     Component.onCompleted: Qt.callLater(() => settled = true)

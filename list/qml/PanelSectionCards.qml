@@ -5,128 +5,255 @@ import Brenvix
 // joined into blocks as their positions say, with the space above it that
 // the row gives, or the compact list's one-line simple row. Each row
 // reports where it stands in the list, for the list area's scrolling.
+//
+// Inside the list's scroll view only the rows in its view are made (and a
+// few around them): the run's rows are a list view as tall as the part of
+// the run the scroll view shows, its content moved with the scroll view's.
+// The run is as tall as all its rows, those not made counted at the list
+// view's estimate.
 Item {
     id: root
     property var row
     property Item list
     readonly property CardStackModel stack: row ? row.stack : null
-    implicitHeight: column.implicitHeight + (row ? row.topPadding : 0)
+    readonly property real spacing: stack ? stack.spacing : 0
+
+    // Where the rows start, under the padding and the heading.
+    readonly property real rowsTop: (row ? row.topPadding : 0) + (heading.visible ? heading.height + spacing : 0)
+    // The rows' content position at the top of the first row. The list view
+    // places the rows it makes next to those it has, so this holds while
+    // the list scrolls; it is taken again whenever the first row is made.
+    property real origin: 0
+    readonly property real rowsHeight: cards.count > 0 ? Math.max(0, cards.originY + cards.contentHeight - origin) : 0
+    implicitHeight: rowsTop + rowsHeight
+
+    // The run's top in the list (the run is the item of one of the list's
+    // parts), and the stretch of its rows the scroll view shows.
+    readonly property real runTop: parent ? parent.y : 0
+    readonly property bool windowed: list ? list.windowed : false
+    readonly property real viewTop: list ? list.viewTop : 0
+    readonly property real viewHeight: list ? list.viewHeight : 0
+
+    // The list view is placed over the stretch the scroll view shows once
+    // what it hangs on has settled for this turn (its own rows feed back
+    // into the run's height, and so into the scroll view).
+    function place() {
+        const top = windowed ? Math.min(Math.max(viewTop - runTop - rowsTop, 0), rowsHeight) : 0
+        const bottom = windowed ? Math.min(Math.max(viewTop + viewHeight - runTop - rowsTop, 0), rowsHeight) : rowsHeight
+        cards.y = rowsTop + top
+        cards.height = Math.max(0, bottom - top)
+        cards.contentY = origin + top
+    }
+    // Timers rather than Qt.callLater: they go with the run when it goes.
+    function placeSoon() { placing.restart() }
+    Timer { id: placing; interval: 0; onTriggered: root.place() }
+    function takeOriginSoon() { takingOrigin.restart() }
+    Timer { id: takingOrigin; interval: 0; onTriggered: root.takeOrigin() }
+    onWindowedChanged: placeSoon()
+    onViewTopChanged: placeSoon()
+    onViewHeightChanged: placeSoon()
+    onRowsHeightChanged: placeSoon()
 
     // The run moved within the list: its rows report again.
     signal moved()
-    onYChanged: moved()
+    onRunTopChanged: { moved(); placeSoon() }
+    onRowsTopChanged: { moved(); placeSoon() }
+    onOriginChanged: { moved(); placeSoon() }
+    Component.onCompleted: place()
 
-    Column {
-        id: column
+    // The row of the run's first card while it is made: the list view's
+    // origin is then exactly where that row stands (or is going to).
+    property Item firstRow: null
+    // The ids of the cards whose rows are made.
+    property var made: ({})
+    onFirstRowChanged: takeOriginSoon()
+    function takeOrigin() {
+        if (firstRow && Math.abs(cards.originY - origin) > 0.25)
+            origin = cards.originY
+    }
+
+    SectionLabel {
+        id: heading
         y: root.row ? root.row.topPadding : 0
-        width: root.width
-        spacing: root.stack ? root.stack.spacing : 0
+        visible: root.row ? root.row.title !== "" : false
+        width: parent.width
+        glassSea: root.list ? root.list.glassSea : false
+        inset: root.list && root.list.sections ? root.list.sections.metrics.labelInset : 0
+        title: root.row ? root.row.title : ""
+        trailing: root.row ? root.row.count : ""
+    }
 
-        SectionLabel {
-            visible: root.row ? root.row.title !== "" : false
-            width: parent.width
-            glassSea: root.list ? root.list.glassSea : false
-            inset: root.list && root.list.sections ? root.list.sections.metrics.labelInset : 0
-            title: root.row ? root.row.title : ""
-            trailing: root.row ? root.row.count : ""
+    // A card the list area looks for whose row has not reported: where it would
+    // stand, at the list view's estimate, until its row is made and reports.
+    Connections {
+        target: root.list ? root.list.sections : null
+        function onRowWanted(id) {
+            if (!root.stack || cards.count === 0)
+                return
+            const index = root.stack.indexOf(id)
+            if (index < 0 || root.made[id])
+                return
+            const stride = (root.rowsHeight + root.spacing) / cards.count
+            root.list.sections.reportRowRect(id, 0, root.runTop + root.rowsTop + index * stride, root.width,
+                                             Math.max(1, stride - root.spacing))
         }
-        Repeater {
-            model: root.stack
-            delegate: Item {
-                id: cardRow
-                required property var model
-                width: column.width
-                implicitHeight: model.spaceAbove + shown.height + model.spaceBelow
-                height: implicitHeight
+    }
 
-                // A row that comes once the list stands fades in; a card row
-                // also moves in from the top edge.
+    ListView {
+        id: cards
+        // Placed by the run (place()), and moved only with the list's
+        // scroll view, never on its own; the margins keep it from pulling
+        // its content back into its bounds.
+        width: root.width
+        interactive: false
+        topMargin: 100000
+        bottomMargin: 100000
+        cacheBuffer: 200
+        currentIndex: -1
+        keyNavigationEnabled: false
+        highlightFollowsCurrentItem: false
+        spacing: root.spacing
+        model: root.stack
+
+        onOriginYChanged: root.takeOriginSoon()
+
+        // A row leaving washes out (drifting and blurring in the glass
+        // look); the rows under it close the gap with the panel's motion.
+        remove: WashOut {}
+        displaced: Transition {
+            PanelAnimation { property: "y" }
+        }
+
+        delegate: WashRow {
+            id: cardRow
+            required property var model
+            required property int index
+            // The card's id, kept for the report once the row is let go.
+            property string rowId: ""
+            property bool leaving: false
+            objectName: "cardRow:" + rowId
+            width: ListView.view ? ListView.view.width : 0
+            height: model.spaceAbove + shown.height + model.spaceBelow
+            still: !(root.list && root.list.glassSea)
+
+            // A row that comes once the list stands fades in; a card row
+            // also moves in from the top edge.
+            ParallelAnimation {
+                id: appear
+                PanelAnimation { target: shown; property: "opacity"; from: 0; to: 1 }
+                PanelAnimation {
+                    target: slide
+                    property: "y"
+                    from: cardRow.model.simple || !root.list || !root.list.sections
+                          ? 0 : -root.list.sections.metrics.enterOffset
+                    to: 0
+                }
+            }
+            ListView.onAdd: {
+                if (root.list && root.list.settled)
+                    appear.start()
+            }
+            ListView.onRemove: {
+                leaving = true
+                claimFirst()
+                forget()
+            }
+            function claimFirst() {
+                if (index === 0 && !leaving)
+                    root.firstRow = cardRow
+                else if (root.firstRow === cardRow)
+                    root.firstRow = null
+            }
+            onIndexChanged: claimFirst()
+
+            function report() {
+                if (leaving || rowId === "" || !root.list || !root.list.sections)
+                    return
+                root.list.sections.reportRowRect(rowId, 0, root.runTop + root.rowsTop + cardRow.y - root.origin
+                                                 + cardRow.model.spaceAbove, shown.width, shown.height)
+            }
+            function forget() {
+                delete root.made[rowId]
+                if (rowId !== "" && root.list && root.list.sections)
+                    root.list.sections.reportRowRect(rowId, 0, 0, 0, 0)
+            }
+            onYChanged: report()
+            onHeightChanged: report()
+            Component.onCompleted: {
+                rowId = model.id
+                root.made[rowId] = true
+                report()
+                claimFirst()
+            }
+            // Scrolled away: the row reports nothing more, and the card's
+            // view stops following the list until the row is drawn again.
+            Component.onDestruction: {
+                if (leaving)
+                    return
+                forget()
+                if (root.stack && rowId !== "")
+                    root.stack.releaseCard(rowId)
+            }
+            Connections {
+                target: root
+                function onMoved() { cardRow.report() }
+            }
+
+            Loader {
+                id: shown
+                y: cardRow.model.spaceAbove
+                width: cardRow.width
+                sourceComponent: cardRow.model.simple ? simpleRow : loopCard
+                height: item ? item.implicitHeight : 0
                 transform: Translate { id: slide }
-                ParallelAnimation {
-                    id: appear
-                    PanelAnimation { target: cardRow; property: "opacity"; from: 0; to: 1 }
-                    PanelAnimation {
-                        target: slide
-                        property: "y"
-                        from: cardRow.model.simple || !root.list || !root.list.sections
-                              ? 0 : -root.list.sections.metrics.enterOffset
-                        to: 0
+            }
+
+            Component {
+                id: simpleRow
+                PanelSimpleRow {
+                    metrics: root.list && root.list.sections ? root.list.sections.metrics : ({})
+                    name: cardRow.model.name
+                    title: cardRow.model.title
+                    selected: cardRow.model.selected
+                    chosen: cardRow.model.chosen
+                    onTapped: root.list.sections.tapSimpleRow(cardRow.model.id)
+                }
+            }
+            Component {
+                id: loopCard
+                LoopCard {
+                    id: card
+                    layout: "card"
+                    loopId: cardRow.model.id
+                    title: cardRow.model.title
+                    counterpart: cardRow.model.counterpart
+                    position: cardRow.model.position
+                    isFocused: cardRow.model.focused
+                    isSelected: cardRow.model.selected
+                    card: cardRow.model.card
+                    finalList: root.list ? root.list.finalList : false
+                    glassSea: root.list ? root.list.glassSea : false
+
+                    // In the compact list a card opens in the main window.
+                    TapHandler {
+                        enabled: cardRow.model.opens
+                        onTapped: root.list.sections.openCard(cardRow.model.id)
                     }
-                }
-
-                function report() {
-                    if (!root.list || !root.list.sections)
-                        return
-                    const at = shown.mapToItem(root.list, 0, 0)
-                    root.list.sections.reportRowRect(cardRow.model.id, at.x, at.y, shown.width, shown.height)
-                }
-                onYChanged: report()
-                onHeightChanged: report()
-                Component.onCompleted: {
-                    report()
-                    if (root.list && root.list.settled)
-                        appear.start()
-                }
-                Connections {
-                    target: root
-                    function onMoved() { cardRow.report() }
-                }
-
-                Loader {
-                    id: shown
-                    y: cardRow.model.spaceAbove
-                    width: cardRow.width
-                    sourceComponent: cardRow.model.simple ? simpleRow : loopCard
-                    height: item ? item.implicitHeight : 0
-                }
-
-                Component {
-                    id: simpleRow
-                    PanelSimpleRow {
-                        metrics: root.list && root.list.sections ? root.list.sections.metrics : ({})
-                        name: cardRow.model.name
-                        title: cardRow.model.title
-                        selected: cardRow.model.selected
-                        chosen: cardRow.model.chosen
-                        onTapped: root.list.sections.tapSimpleRow(cardRow.model.id)
-                    }
-                }
-                Component {
-                    id: loopCard
-                    LoopCard {
-                        id: card
-                        layout: "card"
-                        loopId: cardRow.model.id
-                        title: cardRow.model.title
-                        counterpart: cardRow.model.counterpart
-                        position: cardRow.model.position
-                        isFocused: cardRow.model.focused
-                        isSelected: cardRow.model.selected
-                        card: cardRow.model.card
-                        finalList: root.list ? root.list.finalList : false
-                        glassSea: root.list ? root.list.glassSea : false
-
-                        // In the compact list a card opens in the main window.
-                        TapHandler {
-                            enabled: cardRow.model.opens
-                            onTapped: root.list.sections.openCard(cardRow.model.id)
-                        }
-                        // The item's menu, from a right click on its row.
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            onTapped: (point) => {
-                                const menu = card.card ? card.card.contextMenu() : null
-                                if (menu)
-                                    rowMenu.createObject(card, { menu: menu }).popup(point.position.x, point.position.y)
-                            }
+                    // The item's menu, from a right click on its row.
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: (point) => {
+                            const menu = card.card ? card.card.contextMenu() : null
+                            if (menu)
+                                rowMenu.createObject(card, { menu: menu }).popup(point.position.x, point.position.y)
                         }
                     }
                 }
-                Component {
-                    id: rowMenu
-                    RowMenu {
-                        onClosed: destroy()
-                    }
+            }
+            Component {
+                id: rowMenu
+                RowMenu {
+                    onClosed: destroy()
                 }
             }
         }

@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -451,6 +452,48 @@ TEST(PanelListSectionsModel, RowsFollowWithoutResetAndTogglesFlipTheState) {
     sections.reportRowRect(q("c0"), 0, 10, 300, 60);
     EXPECT_EQ(rects.count(), 1);
     EXPECT_EQ(sections.rowRects().value(q("c0")), QRectF(0, 10, 300, 60));
+}
+
+// One card changing tells only that card's view: the other rows of the run
+// keep what they show and are not drawn again. A card's view that shows
+// nothing new tells nothing, and one whose focus flips tells it.
+TEST(PanelListSectionsModel, OneCardChangingTellsOnlyItsOwnView) {
+    AppModel model;
+    model.core().setLoops(cards(5));
+    PanelViewState state;
+    PanelListSectionsModel sections(model, state);
+    PanelListInputs in;
+    in.needsYou = cards(5);
+    sections.setInputs(in);
+    CardStackModel* stack = sections.stack(q("cards"));
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->rowCount(), 5);
+    std::vector<LoopCardView*> views;
+    std::vector<std::unique_ptr<QSignalSpy>> told;
+    for (int i = 0; i < 5; ++i) {
+        views.push_back(stack->data(stack->index(i), CardStackModel::CardRole).value<LoopCardView*>());
+        ASSERT_NE(views.back(), nullptr);
+        told.push_back(std::make_unique<QSignalSpy>(views.back(), &LoopCardView::changed));
+    }
+    const auto counts = [&told] {
+        std::vector<int> out;
+        for (const auto& spy : told)
+            out.push_back(int(spy->count()));
+        return out;
+    };
+
+    model.changeLoop(q("c2"), [](Loop& l) { l.title = QStringLiteral("Budget, the second draft"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counts(), (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(views[2]->title(), q("Budget, the second draft"));
+
+    // A change to nothing any card shows tells none.
+    model.changeLoop(q("c3"), [](Loop& l) { l.title = QStringLiteral("Item 3"); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counts(), (std::vector<int>{0, 0, 1, 0, 0}));
+
+    views[4]->setFocused(true);
+    EXPECT_EQ(counts(), (std::vector<int>{0, 0, 1, 0, 1}));
 }
 
 // While the plan is due the list opens with the day's card: today's date

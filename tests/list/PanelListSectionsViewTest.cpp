@@ -155,5 +155,19 @@ TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
     EXPECT_FALSE(hasPart("dayReview"));
 }
 
+// A card that leaves the list is still drawn while it washes out, and its
+// row goes once the wash is over.
+TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") != nullptr; }));
+    model.changeLoop(q("v1"), [](Loop& l) { l.status = Loop::Status::done; });
+    follow();
+    QQuickItem* leaving = find("cardRow:v1");
+    ASSERT_TRUE(leaving) << "the leaving card is still drawn";
+    EXPECT_TRUE(leaving->property("leaving").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") == nullptr; }, 3000));
+    EXPECT_TRUE(find("cardRow:v2")) << "the cards that stay keep their rows";
+}
+
 } // namespace
 } // namespace brx::sections_view_test

@@ -157,6 +157,7 @@ TEST(DismissEverything, OneToastForTheWholeListAndOneUndo) {
     const std::vector<Loop> before = test::cardsAsStored(model);
 
     EXPECT_EQ(test::ids(sending::cardsToSetAside(model)).size(), 5u);
+    EXPECT_EQ(sending::setAsideCount(model), 5) << "the count the head row shows, counted in place";
     sending::dismissEverything(model);
 
     for (const char* id : {"g:1", "g:2", "g:team", "f:1", "f:agent"}) {

@@ -4,6 +4,7 @@
 #include "shell/WindowRegistry.h"
 
 #include "list/PanelListArea.h"
+#include "list/PanelListSections.h"
 #include "list/PanelView.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -17,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -85,6 +87,47 @@ TEST_F(PanelListFrameWindow, ACardFocusedBelowTheFoldIsUnfoldedAndScrolledIntoVi
     }
     EXPECT_FALSE(panelState().scrollTarget) << "the list came to rest where it was asked to";
     EXPECT_TRUE(panelState().visibleCardIds.contains(id(10)));
+}
+
+// Forty cards, far more than the window shows: the list makes rows only
+// for what it shows, and J walking the focus to the last card carries the
+// list along, so the focused card always comes into view.
+TEST_F(PanelListFrameWindow, JWalkingFarDownBringsTheFocusedCardIntoView) {
+    for (int i = 12; i < 40; ++i)
+        model.addLoop(test::rankedReply(id(i), 0.34 - 0.005 * (i - 12)));
+    model.core().setFocusedLoopID(id(0));
+    ASSERT_TRUE(open());
+    test::settleWindow();
+    ASSERT_EQ(test::ids(state->listPanel()->inputs().needsYou).at(39), id(39));
+    QQuickItem* list = flickable(window->contentItem());
+    ASSERT_TRUE(list);
+    const QHash<QString, QRectF>& rows = state->listPanel()->sections()->rowRects();
+    EXPECT_FALSE(rows.contains(id(39))) << "the last card's row is not made while it lies far below; rows made "
+                                        << rows.size() << ", view " << list->height();
+
+    QSignalSpy scrolls(state->listPanel()->area(), &PanelListAreaModel::scrollRequested);
+    const auto comeToRest = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while ((panelState().scrollTarget || !panelState().visibleCardIds.contains(
+                    model.core().focusedLoopID().value_or(QString()))) &&
+               waited.elapsed() < 2000) {
+            if (!scrolls.isEmpty())
+                list->setProperty("contentY", scrolls.last()[0]);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    };
+    for (int i = 1; i < 40; ++i) {
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_J, QStringLiteral("j"), Qt::NoModifier);
+        test::settleWindow();
+        comeToRest();
+        ASSERT_EQ(model.core().focusedLoopID().value_or(QString()), id(i));
+        EXPECT_TRUE(panelState().visibleCardIds.contains(id(i))) << "card " << i << " is in view";
+    }
+    EXPECT_TRUE(panelState().showAll);
+    EXPECT_GT(list->property("contentY").toDouble(), 0);
+    EXPECT_TRUE(rows.contains(id(39)));
+    EXPECT_LT(rows.size(), 30) << "rows are made only around the view";
 }
 
 } // namespace listframewindowtest

@@ -22,7 +22,13 @@ T.AbstractButton {
     C.ToolTip.visible: help !== "" && hovered
     C.ToolTip.text: help
     C.ToolTip.delay: 100
-    onClicked: menu.popup()
+    // The menu's entries are made as it opens, not with every card that
+    // shows the button.
+    property bool filled: false
+    onClicked: {
+        filled = true
+        menu.popup()
+    }
 
     contentItem: Text {
         text: Kit.glyph("ellipsis")
@@ -36,8 +42,9 @@ T.AbstractButton {
 
     C.Menu {
         id: menu
+        onClosed: root.filled = false
         Instantiator {
-            model: root.extras
+            model: root.filled ? root.extras : []
             delegate: QtObject {
                 id: entry
                 required property var modelData
