@@ -146,19 +146,6 @@ std::vector<FirstPickerChip> firstPickerChips(const AppModel& model, const std::
     return chips;
 }
 
-void togglePriorityPerson(AppModel& model, const Person& person) {
-    const TextList matching = list::matchingKeys(person, model.core().prefs().priorityPeople);
-    model.core().mutatePrefs([&](Preferences& p) {
-        if (matching.empty()) {
-            p.priorityPeople.push_back(person.key());
-            return;
-        }
-        std::erase_if(p.priorityPeople,
-                      [&](const QString& key) { return std::ranges::find(matching, key) != matching.end(); });
-    });
-    saveSettingsSoon(model);
-}
-
 } // namespace brx::day
 
 namespace brx {
@@ -208,7 +195,7 @@ QVariantMap FirstPickerView::layout() { return day::dayRowLayoutMap(); }
 void FirstPickerView::toggle(int index) {
     if (index < 0 || std::size_t(index) >= chips_.size())
         return;
-    day::togglePriorityPerson(model_, chips_[std::size_t(index)].person);
+    list::togglePriorityPerson(model_, chips_[std::size_t(index)].person);
     refresh();
 }
 

@@ -118,10 +118,6 @@ struct FirstPickerChip {
 QString chipShortName(const Person& person);
 std::vector<FirstPickerChip> firstPickerChips(const AppModel& model, const std::vector<Person>& people);
 
-// Puts the person first, or back among everyone else when some stored key
-// already refers to them (every such key goes); saves the settings.
-void togglePriorityPerson(AppModel& model, const Person& person);
-
 } // namespace brx::day
 
 namespace brx {
