@@ -34,6 +34,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("calendar.badge.plus"), QStringLiteral("▦")},
         {QStringLiteral("calendar.badge.checkmark"), QStringLiteral("✓")},
         {QStringLiteral("calendar.badge.clock"), QStringLiteral("◷")},
+        {QStringLiteral("calendar.day.timeline.left"), QStringLiteral("⇤")},
         {QStringLiteral("calendar.day.timeline.right"), QStringLiteral("⇥")},
         {QStringLiteral("envelope"), QStringLiteral("✉")},
         {QStringLiteral("envelope.fill"), QStringLiteral("✉")},
