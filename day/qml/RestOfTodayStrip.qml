@@ -35,7 +35,9 @@ Item {
             width: stack.width
             implicitHeight: line.implicitHeight
             hoverEnabled: true
+            // The open state is read last, as the header's value.
             Accessible.name: root.strip.title + (root.strip.summary !== "" ? ", " + root.strip.summary : "")
+                             + ", " + root.strip.state
             Accessible.description: root.strip.help
             C.ToolTip.visible: hovered
             C.ToolTip.text: root.strip.help
