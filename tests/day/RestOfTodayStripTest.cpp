@@ -112,6 +112,9 @@ TEST(RestOfTodayStrip, TheOpenStripDrawsTheRestOfTheDayWithoutTheMeetingOfTheMom
     EXPECT_TRUE(rows[1].free.line);
     EXPECT_EQ(rows[3].free.title, QStringLiteral("Free until wind-down"));
     EXPECT_FALSE(rows[3].free.line);
+    // With nothing to plan, the first free stretch still ahead is the user's own.
+    EXPECT_EQ(rows[1].free.yoursLine, QStringLiteral("Nothing to fit in. It's yours."));
+    EXPECT_EQ(rows[3].free.yoursLine, QString());
     // The strip opens nothing from a free row.
     for (const day::RestOfTodayRow& row : rows)
         EXPECT_FALSE(row.free.opens);
