@@ -5,6 +5,8 @@
 #include "day/Deck.h"
 #include "day/FinalListNotes.h"
 #include "day/FoldLabel.h"
+#include "day/RestOfToday.h"
+#include "day/RestOfTodayStrip.h"
 #include "day/TomorrowFirstThing.h"
 #include "day/WeekReviewCard.h"
 #include "foundation/ZonedDateText.h"
@@ -134,8 +136,8 @@ list::PanelListFacts list::panelListFacts(AppModel& model) {
     // Still missing: the simple look's name table (the known person's name
     // for a counterpart's address); the rows show their cards' counterparts.
     // The two reviews are read from their cards' models by the list's model.
-    // Still missing: what is left of today, the streak and the clear moment:
-    // none of them shows.
+    f.restOfToday = day::restOfToday(model).has_value();
+    // Still missing: the streak and the clear moment: neither shows.
     return f;
 }
 
@@ -533,7 +535,8 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
       dayReviewCard_(new day::DayReviewCardModel(model, this)),
       weekReviewCard_(new day::WeekReviewCardModel(model, this)),
       tomorrowFirstThing_(new day::TomorrowFirstThingModel(model, this)),
-      finalNotes_(new day::FinalListNotesModel(model, this)) {
+      finalNotes_(new day::FinalListNotesModel(model, this)),
+      restOfToday_(new day::RestOfTodayStripModel(model, this)) {
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::rebuildSoon);
     // The lines' own models say when they show; the list places them.
     connect(letGoLine_, &LetGoLineModel::changed, this, &PanelListSectionsModel::rebuildSoon);
@@ -644,6 +647,7 @@ QString delegateOf(ListPart part) {
     case ListPart::dayReview: return QStringLiteral("dayReview");
     case ListPart::weekReview: return QStringLiteral("weekReview");
     case ListPart::finalNotes: return QStringLiteral("finalNotes");
+    case ListPart::restOfToday: return QStringLiteral("restOfToday");
     case ListPart::dayPlan:
     case ListPart::setupState:
     case ListPart::readingState:
@@ -658,8 +662,8 @@ QString delegateOf(ListPart part) {
     case ListPart::checkedLine:
     case ListPart::stillWaiting: return QStringLiteral("line");
     // Still missing: the views of these parts (the just-updated and policy
-    // notices, the feeds, what is left of today, the book offer and sharing
-    // the clear day); each takes no room until its view is built.
+    // notices, the feeds, the book offer and sharing the clear day); each
+    // takes no room until its view is built.
     default: return QStringLiteral("placeholder");
     }
 }

@@ -42,11 +42,13 @@ class DayReviewCardModel;
 class WeekReviewCardModel;
 class TomorrowFirstThingModel;
 class FinalListNotesModel;
+class RestOfTodayStripModel;
 } // namespace day
 Q_MOC_INCLUDE("day/DayReviewCard.h")
 Q_MOC_INCLUDE("day/WeekReviewCard.h")
 Q_MOC_INCLUDE("day/TomorrowFirstThing.h")
 Q_MOC_INCLUDE("day/FinalListNotes.h")
+Q_MOC_INCLUDE("day/RestOfTodayStrip.h")
 
 namespace list {
 
@@ -138,6 +140,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(brx::day::WeekReviewCardModel* weekReviewCard READ weekReviewCard CONSTANT)
     Q_PROPERTY(brx::day::TomorrowFirstThingModel* tomorrowFirstThing READ tomorrowFirstThing CONSTANT)
     Q_PROPERTY(brx::day::FinalListNotesModel* finalNotes READ finalNotes CONSTANT)
+    // The strip of what is left of today.
+    Q_PROPERTY(brx::day::RestOfTodayStripModel* restOfToday READ restOfToday CONSTANT)
 
   public:
     enum Role {
@@ -182,6 +186,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::WeekReviewCardModel* weekReviewCard() const { return weekReviewCard_; }
     day::TomorrowFirstThingModel* tomorrowFirstThing() const { return tomorrowFirstThing_; }
     day::FinalListNotesModel* finalNotes() const { return finalNotes_; }
+    day::RestOfTodayStripModel* restOfToday() const { return restOfToday_; }
 
     void setInputs(const list::PanelListInputs& inputs);
     // The settings window's opener, given by the host ("Connect accounts").
@@ -228,6 +233,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::WeekReviewCardModel* weekReviewCard_;
     day::TomorrowFirstThingModel* tomorrowFirstThing_;
     day::FinalListNotesModel* finalNotes_;
+    day::RestOfTodayStripModel* restOfToday_;
     std::function<void()> openSettings_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool rebuildQueued_ = false;

@@ -35,6 +35,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("calendar.badge.plus"), QStringLiteral("▦")},
         {QStringLiteral("calendar.badge.checkmark"), QStringLiteral("✓")},
         {QStringLiteral("calendar.badge.clock"), QStringLiteral("◷")},
+        {QStringLiteral("calendar.day.timeline.left"), QStringLiteral("⇤")},
         {QStringLiteral("calendar.day.timeline.right"), QStringLiteral("⇥")},
         {QStringLiteral("envelope"), QStringLiteral("✉")},
         {QStringLiteral("envelope.fill"), QStringLiteral("✉")},

@@ -42,6 +42,7 @@ Column {
                            : model.delegate === "dayReview" ? dayReview
                            : model.delegate === "weekReview" ? weekReview
                            : model.delegate === "finalNotes" ? finalNotes
+                           : model.delegate === "restOfToday" ? restOfToday
                            : model.delegate === "toggle" ? toggle
                            : model.delegate === "line" ? line
                            : model.delegate === "meeting" ? meeting
@@ -150,6 +151,20 @@ Column {
                 y: parent.row ? parent.row.topPadding : 0
                 width: parent.width
                 notes: root.sections.finalNotes
+            }
+        }
+    }
+    Component {
+        id: restOfToday
+        Item {
+            property var row
+            property Item list
+            implicitHeight: restStrip.implicitHeight + (row ? row.topPadding : 0)
+            RestOfTodayStrip {
+                id: restStrip
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                strip: root.sections.restOfToday
             }
         }
     }

@@ -3,6 +3,7 @@
 // heading shows its cards; with no QML warning.
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
+#include "day/RestOfTodayStrip.h"
 #include "list/PanelListSections.h"
 
 #include "list/PanelView.h"
@@ -12,6 +13,8 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/CalendarDayNumber.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
@@ -167,6 +170,35 @@ TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
     EXPECT_TRUE(leaving->property("leaving").toBool());
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") == nullptr; }, 3000));
     EXPECT_TRUE(find("cardRow:v2")) << "the cards that stay keep their rows";
+}
+
+// With a meeting still to come, the rest of today is drawn by its strip,
+// which a click on its header opens into the day's rows and closes again.
+TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
+    const Timestamp now = test::local(test::kWednesday, 11, 0);
+    model.core().exactNow = now;
+    model.core().setShownNow(now);
+    model.markPlanStarted();
+    model.core().setMeetings({test::halfHourMeeting(q("Launch plan"), test::local(test::kWednesday, 14, 0))});
+    follow();
+    bool shown = false;
+    for (int i = 0; i < sections->rowCount(); ++i)
+        shown = shown || sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() ==
+                             q("restOfToday");
+    ASSERT_TRUE(shown) << sections->rowCount() << " parts, first "
+                       << str(sections->data(sections->index(0), PanelListSectionsModel::KeyRole).toString());
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayHeader") != nullptr; }));
+    EXPECT_EQ(find("restOfTodayRows"), nullptr);
+
+    clickItem(window.window, find("restOfTodayHeader"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") != nullptr; }));
+    EXPECT_TRUE(sections->restOfToday()->expanded());
+    EXPECT_FALSE(sections->restOfToday()->rows().isEmpty());
+
+    clickItem(window.window, find("restOfTodayHeader"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") == nullptr; }));
+    EXPECT_FALSE(sections->restOfToday()->expanded());
 }
 
 } // namespace

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The rest-of-today strip: a header line of what is left of the day that
+// opens into today's remaining timeline and the line of what is due.
+Item {
+    id: root
+
+    required property RestOfTodayStripModel strip
+    readonly property var size: strip.layout
+
+    implicitWidth: 360
+    implicitHeight: stack.implicitHeight + 2 * size.padY
+    Accessible.role: Accessible.Grouping
+    Accessible.name: strip.title
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.size.radius
+        color: Theme.raisedFill
+    }
+
+    Column {
+        id: stack
+        x: root.size.padX
+        y: root.size.padY
+        width: root.width - 2 * root.size.padX
+        spacing: root.size.openGap
+
+        T.AbstractButton {
+            id: header
+            objectName: "restOfTodayHeader"
+            width: stack.width
+            implicitHeight: line.implicitHeight
+            hoverEnabled: true
+            // The open state is read last, as the header's value.
+            Accessible.name: root.strip.title + (root.strip.summary !== "" ? ", " + root.strip.summary : "")
+                             + ", " + root.strip.state
+            Accessible.description: root.strip.help
+            C.ToolTip.visible: hovered
+            C.ToolTip.text: root.strip.help
+            C.ToolTip.delay: 500
+            background: null
+            leftPadding: 0
+            rightPadding: 0
+            topPadding: 0
+            bottomPadding: 0
+            contentItem: Item {
+                Row {
+                    id: line
+                    width: parent.width
+                    spacing: root.size.headerGap
+                    Text {
+                        id: icon
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Kit.glyph(root.strip.symbol)
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: root.size.iconSize * Theme.pointScale
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        id: title
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.strip.title
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.pointSize: Theme.font(3).pointSize * Theme.pointScale
+                        font.weight: Theme.font(3).weight
+                    }
+                    Text {
+                        objectName: "restOfTodaySummary"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(0, line.width - icon.width - title.width - chevron.width - 3 * line.spacing)
+                        text: root.strip.summary
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.secondary
+                        font.pointSize: Theme.font(0).pointSize * Theme.pointScale
+                        font.weight: Theme.font(0).weight
+                    }
+                    Text {
+                        id: chevron
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Kit.glyph(root.strip.chevron)
+                        textFormat: Text.PlainText
+                        color: Theme.inkSecondary
+                        font.pointSize: root.size.chevronSize * Theme.pointScale
+                        font.weight: Font.DemiBold
+                        rotation: root.strip.expanded ? 180 : 0
+                        Behavior on rotation {
+                            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                        }
+                    }
+                }
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            onClicked: root.strip.toggle()
+        }
+
+        Column {
+            id: rows
+            objectName: "restOfTodayRows"
+            width: stack.width
+            visible: root.strip.expanded
+            opacity: visible ? 1 : 0
+            transform: Translate { id: slide; y: rows.visible ? 0 : -root.size.openGap }
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            Repeater {
+                model: root.strip.rows
+                // Rows are keyed by position: one meeting can come twice.
+                Loader {
+                    required property var modelData
+                    width: rows.width
+                    Component.onCompleted: setSource(modelData.kind === "free" ? "FreeRow.qml"
+                                                                              : "RestOfTodayTimedRow.qml",
+                                                     { row: modelData.kind === "free" ? modelData.free : modelData })
+                }
+            }
+        }
+
+        Row {
+            objectName: "restOfTodayDue"
+            visible: root.strip.due !== ""
+            width: stack.width
+            spacing: root.size.dueGap
+            opacity: visible ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            Text {
+                id: dueIcon
+                text: Kit.glyph(root.strip.dueSymbol)
+                textFormat: Text.PlainText
+                color: Paper.coral
+                font.pointSize: Theme.font(0).pointSize * Theme.pointScale
+            }
+            Text {
+                width: Math.max(0, stack.width - dueIcon.width - parent.spacing)
+                text: root.strip.due
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Paper.coral
+                font.pointSize: Theme.font(0).pointSize * Theme.pointScale
+                font.weight: Theme.font(0).weight
+            }
+        }
+    }
+}
