@@ -20,8 +20,4 @@ QCoro::Task<> capture::takePhoneCaptures(AppModel&) { co_return; }
 // come (before the next meeting with that person); until then they wait.
 void capture::remindersTick(AppModel&) {}
 
-// Still missing: repeating cards (weekly or monthly promises and items)
-// come with quick add; until then no card repeats.
-std::optional<Loop> AppModel::nextRepeat(const Loop&) { return std::nullopt; }
-
 } // namespace brx
