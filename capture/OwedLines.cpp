@@ -9,7 +9,6 @@
 #include "model/records/DueDates.h"
 #include "model/records/RecipientName.h"
 #include "model/records/TitleVoice.h"
-#include "model/records/WidgetSnapshot.h"
 #include "model/records/WordSet.h"
 #include "platform/DateDetector.h"
 
@@ -299,7 +298,7 @@ QString addOwed(AppModel& model, const Owed& owed, bool quietly) {
     promise.repeats = owed.repeats;
     loop.promise = std::move(promise);
     // Set, so that adding does not stamp it with the time.
-    loop.addedAt = WidgetSnapshot::kDistantPast;
+    loop.addedAt = kDistantPast;
     const QString id = loop.id;
     model.addLoop(std::move(loop));
     // Adding schedules no save of its own; a noticed add is saved as well.

@@ -6,7 +6,6 @@
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
 #include "model/records/RecipientName.h"
-#include "model/records/WidgetSnapshot.h"
 #include "people/MeetingWhenWords.h"
 #include "shell/Notifier.h"
 #include "triage/TheyWrote.h"
@@ -56,7 +55,7 @@ QString addReminder(AppModel& model, const Reminder& reminder, bool quietly) {
     ref.moment = reminder.moment;
     loop.reminder = ref;
     // Set, so that adding does not stamp it with the time.
-    loop.addedAt = WidgetSnapshot::kDistantPast;
+    loop.addedAt = kDistantPast;
     const QString id = loop.id;
     model.addLoop(std::move(loop));
 
