@@ -9,7 +9,6 @@
 #include "model/records/DueDates.h"
 #include "model/records/RecipientName.h"
 #include "model/records/TitleVoice.h"
-#include "model/records/WidgetSnapshot.h"
 #include "model/records/WordSet.h"
 #include "platform/DateDetector.h"
 
@@ -65,6 +64,17 @@ std::optional<QString> withoutMatch(QStringView text, const IcuRegex& pattern) {
     return trimmedText(singleSpaced(rest));
 }
 
+} // namespace
+
+QStringView outsideLine(QStringView text) {
+    if (text.size() <= kReadLineLength)
+        return text;
+    qsizetype end = kReadLineLength;
+    if (text[end - 1].isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
 qsizetype letterCount(QStringView text) {
     qsizetype letters = 0, width = 0;
     for (qsizetype i = 0; i < text.size(); i += width)
@@ -72,8 +82,6 @@ qsizetype letterCount(QStringView text) {
             ++letters;
     return letters;
 }
-
-} // namespace
 
 const QSet<QString>& Owed::actionVerbs() {
     static const QSet<QString> verbs = wordSet({
@@ -138,7 +146,7 @@ std::vector<Owed> Owed::parse(QStringView text, const std::vector<Person>& peopl
                                               "(?:i['\\u2019]d|i would|i['\\u2019]ll|i will)\\s+(.+)$"));
     static const IcuRegex leadIn(QStringLiteral("^(?i)(remind me to|remember to|i need to|i have to|i should|"
                                                 "i promised to|i will|i'll|todo:?|to do:?)(\\s+|$)"));
-    const QString line = trimmedText(text);
+    const QString line = trimmedText(outsideLine(text));
 
     // "I told Ann I'd send the deck": the deck is owed to the first person
     // named, when the line names someone known.
@@ -226,6 +234,41 @@ std::vector<Person> mentioned(QStringView text, const std::vector<Person>& peopl
     return byFirstName;
 }
 
+namespace {
+
+using PeopleByName = QHash<QString, std::vector<std::size_t>>;
+
+void gatherIndexed(const Person& candidate, std::vector<Person>& people, TextSet& keys, PeopleByName& byName) {
+    if (trimmedText(candidate.name).isEmpty() || candidate.name.contains(u'@'))
+        return;
+    std::vector<std::size_t>& sameName = byName[canonicalText(lowercased(candidate.name))];
+    for (const std::size_t i : sameName) {
+        Person& entry = people[i];
+        if (entry.email.has_value() == candidate.email.has_value())
+            continue;
+        if (candidate.email) {
+            entry = candidate;
+            keys.insert(candidate.key());
+        }
+        return;
+    }
+    if (keys.insert(candidate.key()).second) {
+        sameName.push_back(people.size());
+        people.push_back(candidate);
+    }
+}
+
+} // namespace
+
+void addKnownPerson(const Person& candidate, std::vector<Person>& people, TextSet& keys) {
+    PeopleByName byName;
+    for (std::size_t i = 0; i < people.size(); ++i)
+        byName[canonicalText(lowercased(people[i].name))].push_back(i);
+    gatherIndexed(candidate, people, keys, byName);
+}
+
+void PeopleGathering::add(const Person& candidate) { gatherIndexed(candidate, people_, keys_, byName_); }
+
 QString addOwed(AppModel& model, const Owed& owed, bool quietly) {
     const Timestamp now = model.core().exactNow;
     Loop loop;
@@ -255,7 +298,7 @@ QString addOwed(AppModel& model, const Owed& owed, bool quietly) {
     promise.repeats = owed.repeats;
     loop.promise = std::move(promise);
     // Set, so that adding does not stamp it with the time.
-    loop.addedAt = WidgetSnapshot::kDistantPast;
+    loop.addedAt = kDistantPast;
     const QString id = loop.id;
     model.addLoop(std::move(loop));
     // Adding schedules no save of its own; a noticed add is saved as well.

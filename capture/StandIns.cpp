@@ -3,7 +3,6 @@
 
 #include "capture/PendingNotes.h"
 #include "capture/PhoneCaptures.h"
-#include "capture/RemindersTick.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 
@@ -15,13 +14,5 @@ QCoro::Task<void> capture::readPendingMeetingNotes(AppModel&) { co_return; }
 // Still missing: taking the lines captured on the phone from the service for
 // quick capture; until then nothing is asked of the service.
 QCoro::Task<> capture::takePhoneCaptures(AppModel&) { co_return; }
-
-// Still missing: bringing up the reminders tied to a person whose moment has
-// come (before the next meeting with that person); until then they wait.
-void capture::remindersTick(AppModel&) {}
-
-// Still missing: repeating cards (weekly or monthly promises and items)
-// come with quick add; until then no card repeats.
-std::optional<Loop> AppModel::nextRepeat(const Loop&) { return std::nullopt; }
 
 } // namespace brx

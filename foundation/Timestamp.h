@@ -44,4 +44,9 @@ struct DateInterval {
     }
 };
 
+// The earliest moment the system stands for: a stamp that must never read
+// as recent (an added item's arrival, what has no time of its own). Kept as
+// a number; it is never shown as a date.
+inline constexpr Timestamp kDistantPast{-63114076800.0};
+
 } // namespace brx

@@ -1,7 +1,7 @@
 #include "google/InboxRead.h"
 
 #include "ai/AIClients.h"
-#include "capture/ReminderWakeUp.h"
+#include "capture/PersonReminders.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Text.h"
@@ -184,7 +184,7 @@ struct InboxReader {
             setAside(ref, message, judged, google::filteredBy(verdict.reason));
             co_return Road::next;
         }
-        capture::bringUpReminders(
+        capture::personWrote(
             model, Person{message.from.name.isEmpty() ? message.from.email : message.from.name, sender, std::nullopt},
             QStringLiteral("email"), message.date);
 

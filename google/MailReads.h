@@ -27,7 +27,7 @@ MailScan mailScan(std::optional<Timestamp> last, Timestamp now);
 // The evidence time of what has no time of its own (a deletion, an archive,
 // a thread gone from Gmail): it never overrides the user's bringing a card
 // back.
-inline constexpr Timestamp kDistantPast{-63114076800.0};
+using brx::kDistantPast;
 
 // False when no card has the id or it is done; true when it was never
 // brought back or no evidence time is given; otherwise true only when the

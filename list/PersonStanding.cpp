@@ -1,5 +1,6 @@
 #include "list/PersonStanding.h"
 
+#include "capture/OwedLines.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -11,8 +12,6 @@
 #include "state/Preferences.h"
 
 #include <algorithm>
-
-#include <QHash>
 
 namespace brx {
 
@@ -70,41 +69,10 @@ bool list::actsOnPerson(const Relationship& r) {
     return acted >= 4 && 5 * (acted + 1) >= 4 * (acted + r.dismissed + 2);
 }
 
-namespace {
-
-// The people gathered so far by their names (lower-cased, canonical form),
-// in the order they were added: a long list is gathered in one pass.
-using PeopleByName = QHash<QString, std::vector<std::size_t>>;
-
-void addKnownPersonIndexed(const Person& candidate, std::vector<Person>& people, TextSet& keys,
-                           PeopleByName& byName) {
-    if (trimmedText(candidate.name).isEmpty() || candidate.name.contains(u'@'))
-        return;
-    std::vector<std::size_t>& sameName = byName[canonicalText(lowercased(candidate.name))];
-    for (const std::size_t i : sameName) {
-        Person& entry = people[i];
-        if (entry.email.has_value() == candidate.email.has_value())
-            continue;
-        if (candidate.email) {
-            entry = candidate;
-            keys.insert(candidate.key());
-        }
-        return;
-    }
-    if (keys.insert(candidate.key()).second) {
-        sameName.push_back(people.size());
-        people.push_back(candidate);
-    }
-}
-
-} // namespace
-
 std::vector<Person> list::knownPeople(const AppModel& model) {
     static const QString org = QStringLiteral("org:");
-    std::vector<Person> out;
-    TextSet seen;
-    PeopleByName byName;
-    const auto add = [&](const Person& person) { addKnownPersonIndexed(person, out, seen, byName); };
+    capture::PeopleGathering gathered;
+    const auto add = [&](const Person& person) { gathered.add(person); };
     for (const Loop* loop : activePointers(model))
         if (const std::optional<Person> person = loop->person())
             add(*person);
@@ -116,14 +84,7 @@ std::vector<Person> list::knownPeople(const AppModel& model) {
         else
             add(Person{i.name, i.person, std::nullopt});
     }
-    return out;
-}
-
-void list::addKnownPerson(const Person& candidate, std::vector<Person>& people, TextSet& keys) {
-    PeopleByName byName;
-    for (std::size_t i = 0; i < people.size(); ++i)
-        byName[canonicalText(lowercased(people[i].name))].push_back(i);
-    addKnownPersonIndexed(candidate, people, keys, byName);
+    return gathered.takePeople();
 }
 
 } // namespace brx

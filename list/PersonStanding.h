@@ -43,17 +43,9 @@ bool actsOnPerson(const Relationship& relationship);
 
 // The people the user deals with, first seen first, one per key: the people
 // of the open cards, then those of the recorded interactions (a company by
-// its "org:" key; "name:" keys skipped), each gathered with addKnownPerson.
+// its "org:" key; "name:" keys skipped), each gathered by the rule of capture::addKnownPerson.
 // Still missing: the people book's own list of everyone the user deals
 // with; until it exists the cards and the interactions are all it knows.
 std::vector<Person> knownPeople(const AppModel& model);
-
-// Gathers one candidate into `people`, whose keys are in `keys` (both
-// changed in place): a candidate without a name, or whose name holds "@", is
-// left out; at the first entry of the same name in any case where exactly
-// one of the two has an address, the candidate with the address takes that
-// entry's place and one without is left out; otherwise the candidate is
-// appended when its key is new.
-void addKnownPerson(const Person& candidate, std::vector<Person>& people, TextSet& keys);
 
 } // namespace brx::list

@@ -5,7 +5,7 @@
 
 #include "agents/PhoneAnswersTick.h"
 #include "capture/PhoneCaptures.h"
-#include "capture/RemindersTick.h"
+#include "capture/PersonReminders.h"
 #include "day/AllClearDays.h"
 #include "day/Booking.h"
 #include "day/DayNotes.h"
@@ -60,7 +60,7 @@ void shell::tick(AppModel& model) {
     slack::slackLeaseTick(model);
     slack::slackCatchUpRetryTick(model);
     model.updateKeepAwake();
-    capture::remindersTick(model);
+    capture::bringUpMeetingReminders(model);
     day::recordAllClearDay(model);
     shell::askForPhoneCaptures(model);
     agents::phoneAnswersTick(model);

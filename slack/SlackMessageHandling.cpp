@@ -1,6 +1,6 @@
 #include "slack/SlackMessageHandling.h"
 
-#include "capture/ReminderWakeUp.h"
+#include "capture/PersonReminders.h"
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
@@ -128,7 +128,7 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
 
     const Timestamp at = Timestamp::fromUnixSeconds(slackTimeValue(event.ts));
     if (const std::optional<Person> person = knownSender(model, sender))
-        capture::bringUpReminders(model, *person, QStringLiteral("Slack"), at);
+        capture::personWrote(model, *person, QStringLiteral("Slack"), at);
     if (event.channelType == u"im") {
         if (const std::optional<Person> person = knownSender(model, sender)) {
             const QString plain = strippingInvisibles(slackPlainText(event.text, model.sources().slackNames));

@@ -3,6 +3,8 @@
 #include "ai/WritingMemoryActions.h"
 #include "ai/WritingRules.h"
 #include "capture/OwedLines.h"
+#include "capture/PersonReminders.h"
+#include "capture/Reminder.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "google/GoogleAccounts.h"
@@ -69,15 +71,20 @@ qsizetype letterCount(QStringView text) {
 // phone only lines the user captured.
 const ai::OwnMailProof kOwnLine{.inSentLabel = true, .authenticationPassed = false};
 
-// Still missing: reading a reminder tied to a person out of a line and
-// adding it as a card, and reading time to place on the calendar out of a
-// line and placing it. Until then no line reads as either, and such a line
-// becomes a to-do card.
+// A reminder tied to a person is read and added by quick capture's reader.
+// Still missing: reading time to place on the calendar out of a line and
+// placing it. Until then no line reads as that, and such a line becomes a
+// to-do card.
 triage::CaptureReaders withStandIns(triage::CaptureReaders readers) {
     if (!readers.readsAsReminder)
-        readers.readsAsReminder = [](const QString&, const std::vector<Person>&) { return false; };
+        readers.readsAsReminder = [](const QString& line, const std::vector<Person>& people) {
+            return capture::Reminder::parse(line, people).has_value();
+        };
     if (!readers.addReminder)
-        readers.addReminder = [](AppModel&, const QString&, const std::vector<Person>&) {};
+        readers.addReminder = [](AppModel& model, const QString& line, const std::vector<Person>& people) {
+            if (const std::optional<capture::Reminder> reminder = capture::Reminder::parse(line, people))
+                capture::addReminder(model, *reminder, true);
+        };
     if (!readers.readsAsPlan)
         readers.readsAsPlan = [](const QString&, Timestamp) { return false; };
     if (!readers.placePlan)

@@ -66,7 +66,7 @@ struct WidgetSnapshot {
     // that the widget can tell the app still runs.
     static constexpr double kRenewAfterSeconds = 900;
     // The start of a free stretch that is already under way.
-    static constexpr Timestamp kDistantPast{-63114076800.0};
+    static constexpr Timestamp kDistantPast = brx::kDistantPast;
 
     // The file's name in the app's data folder.
     static inline const char* const kFileName = "widget.json";

@@ -98,8 +98,11 @@ TEST(IsCaptureText, LeadWordsRulesAndOwedLinesAreNotesToSelf) {
         EXPECT_EQ(triage::isCaptureText(QString::fromUtf8(c.text), {kAnn}, now, readers), c.capture) << c.text;
     ASSERT_FALSE(planSeenAt.empty());
     EXPECT_EQ(planSeenAt.front(), now);
-    // Without readers no line reads as a reminder or as time to place.
+    // Without readers a line reads as a reminder by quick capture's reader,
+    // and none as time to place.
     EXPECT_FALSE(triage::isCaptureText(QStringLiteral("dentist with Ann"), {kAnn}, now));
+    EXPECT_TRUE(triage::isCaptureText(QStringLiteral("When Ann replies, mention the offsite"), {kAnn}, now));
+    EXPECT_FALSE(triage::isCaptureText(QStringLiteral("When Ann replies, mention the offsite"), {}, now));
     EXPECT_FALSE(triage::isCaptureText(QStringLiteral("two hours on the deck"), {kAnn}, now));
 }
 

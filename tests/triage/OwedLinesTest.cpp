@@ -2,7 +2,6 @@
 // adding one to the list, and gathering the people such lines may name.
 #include "capture/OwedLines.h"
 
-#include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/WordSet.h"
@@ -177,7 +176,7 @@ TEST(OwedLines, GatheringPeopleKeepsOnePerNameWithTheAddress) {
         std::vector<Person> people;
         TextSet keys;
         for (const Person& p : c.candidates)
-            list::addKnownPerson(p, people, keys);
+            capture::addKnownPerson(p, people, keys);
         EXPECT_EQ(people, c.gathered) << c.what;
     }
 }

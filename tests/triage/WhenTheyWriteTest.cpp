@@ -6,7 +6,7 @@
 
 #include "triage/WhenTheyWrite.h"
 
-#include "capture/ReminderWakeUp.h"
+#include "capture/PersonReminders.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -199,14 +199,14 @@ TEST_F(Wake, AMessageFromThePersonBringsTheCardBackWithOneNotice) {
     model.list().notifier->deliver = [&](const Notifier::Notification& n) { posted.push_back(n); };
     model.core().setLoops({aside("gmail:ana")});
 
-    capture::bringUpReminders(model, writer("Ana Ruiz", "ana@x.com"), q("email"), now);
+    capture::personWrote(model, writer("Ana Ruiz", "ana@x.com"), q("email"), now);
 
     EXPECT_FALSE(model.findLoop(q("gmail:ana"))->snoozedUntil);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].identifier, q("gmail:ana"));
     EXPECT_EQ(posted[0].title, q("Ana wrote"));
     // Nobody set aside: nothing more.
-    capture::bringUpReminders(model, writer("Ana Ruiz", "ana@x.com"), q("email"), now);
+    capture::personWrote(model, writer("Ana Ruiz", "ana@x.com"), q("email"), now);
     EXPECT_EQ(posted.size(), 1u);
 }
 
