@@ -34,12 +34,6 @@ PaletteItem draftRow(QString title, QString subtitle, QString symbol, PaletteIte
     };
 }
 
-QString upperFirst(QString text) {
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
-
 // The reminder row of a line read as a reminder tied to one of `people`:
 // its `what`, "When Ann next writes" (or "When you next meet Ann"),
 // "bubble.left", the person, `remind` and "remind:" + the person's key.

@@ -1,6 +1,7 @@
 #include "capture/PaletteRows.h"
 
 #include "capture/Reminder.h"
+#include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -146,9 +147,7 @@ std::vector<PaletteItem> laterRows(const std::vector<Loop>& loops, const AppMode
     for (const Loop& loop : loops) {
         QString phrase;
         if (loop.reminder && loop.reminderPending()) {
-            phrase = Reminder::whenPhrase(loop.reminder->moment, loop.counterpart);
-            if (!phrase.isEmpty())
-                phrase[0] = phrase[0].toUpper();
+            phrase = upperFirst(Reminder::whenPhrase(loop.reminder->moment, loop.counterpart));
         } else {
             phrase = (loop.promiseForMe() ? QStringLiteral("For you") : loop.counterpart) +
                      QStringLiteral(" \u00B7 back ") + backLabel(loop, now, Calendar::current());
