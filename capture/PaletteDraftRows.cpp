@@ -20,7 +20,7 @@ namespace brx::capture {
 
 namespace {
 
-const QString kWand = QStringLiteral("wand.and.stars");
+const QString kRewriteSymbol = QStringLiteral("wand.and.stars");
 
 PaletteItem draftRow(QString title, QString subtitle, QString symbol, PaletteItem::Command command) {
     return PaletteItem{
@@ -51,8 +51,8 @@ const std::vector<ReadyRewrite>& readyRewrites() {
         {"Make it shorter", "Make it shorter. Keep every fact and question."},
         {"Make it warmer", "Make it warmer and more personal, without getting longer."},
         {"Make it more formal", "Make it more formal and polished."},
-        {"Say no, politely",
-         "Turn it into a polite, clear no, with a short reason or an alternative if the thread suggests one."},
+        {"Say no, politely", "Turn it into a polite, clear no, with a short reason or an alternative if the "
+                             "thread suggests one."},
     };
     return rewrites;
 }
@@ -60,43 +60,43 @@ const std::vector<ReadyRewrite>& readyRewrites() {
 DraftRows draftRows(AppModel& model, const QStringList& words, QStringView query) {
     DraftRows rows;
     const std::optional<QString> focused = model.core().focusedLoopID();
-    if (!focused)
-        return rows;
+    if (!focused) return rows;
     const std::vector<Loop> listed = model.listLoops();
-    const auto it = std::find_if(listed.begin(), listed.end(), [&](const Loop& l) { return l.id == *focused; });
-    if (it == listed.end())
-        return rows;
+    const auto it =
+        std::find_if(listed.begin(), listed.end(), [&](const Loop& l) { return l.id == *focused; });
+    if (it == listed.end()) return rows;
     const Loop& item = *it;
     const bool draftKind =
         item.kind == Loop::Kind::reply || item.kind == Loop::Kind::followUp || item.kind == Loop::Kind::recap;
-    if (!draftKind || !item.draft || model.isPlanDue())
-        return rows;
-    const QString line = (item.kind == Loop::Kind::recap ? QStringLiteral("Recap of ") : QStringLiteral("Draft to ")) +
-                         firstName(item.counterpart, QString());
+    if (!draftKind || !item.draft || model.isPlanDue()) return rows;
+    const QString line =
+        (item.kind == Loop::Kind::recap ? QStringLiteral("Recap of ") : QStringLiteral("Draft to ")) +
+        firstName(item.counterpart, QString());
 
     if (ai::drafter(model)) {
         bool matched = false;
         for (const ReadyRewrite& rewrite : readyRewrites()) {
             const QString title = QString::fromUtf8(rewrite.title);
-            if (!containsEveryWord(title, words))
-                continue;
+            if (!containsEveryWord(title, words)) continue;
             matched = true;
-            rows.front.push_back(
-                draftRow(title, line, kWand, palette::Rewrite{item.id, QString::fromUtf8(rewrite.instruction)}));
+            rows.front.push_back(draftRow(title, line, kRewriteSymbol,
+                                          palette::Rewrite{item.id, QString::fromUtf8(rewrite.instruction)}));
         }
         if (!words.isEmpty() && !matched) {
             const QString instruction = query.trimmed().toString();
-            rows.trailing = draftRow(QStringLiteral("Rewrite: \u201C") + instruction + QStringLiteral("\u201D"), line,
-                                     kWand, palette::Rewrite{item.id, instruction});
+            rows.trailing =
+                draftRow(QStringLiteral("Rewrite: \u201C") + instruction + QStringLiteral("\u201D"), line,
+                         kRewriteSymbol, palette::Rewrite{item.id, instruction});
         }
-    } else if (containsEveryWord(u"rewrite draft with ai make it shorter warmer more formal say no politely", words)) {
+    } else if (containsEveryWord(u"rewrite draft with ai make it shorter warmer more formal say no politely",
+                                 words)) {
         rows.front.push_back(draftRow(QStringLiteral("Rewrite with AI"),
-                                      QStringLiteral("Add your OpenAI key in Settings \u2192 Advanced"), kWand,
-                                      palette::OpenSettings{}));
+                                      QStringLiteral("Add your OpenAI key in Settings \u2192 Advanced"),
+                                      kRewriteSymbol, palette::OpenSettings{}));
     }
     if (containsEveryWord(u"edit draft by hand", words))
-        rows.front.push_back(
-            draftRow(QStringLiteral("Edit draft"), line, QStringLiteral("pencil"), palette::EditDraft{item.id}));
+        rows.front.push_back(draftRow(QStringLiteral("Edit draft"), line, QStringLiteral("pencil"),
+                                      palette::EditDraft{item.id}));
     return rows;
 }
 
@@ -118,27 +118,28 @@ TypedLineRows typedLineRows(AppModel& model, QStringView query, const QStringLis
 
     if (const std::optional<QString> rule = ruleFromInstruction(query)) {
         out.rows.push_back(remember(*rule, QStringLiteral("For every draft from now on"),
-                                    QStringLiteral("text.badge.checkmark"), std::nullopt, palette::Teach{*rule},
-                                    QStringLiteral("teach")));
+                                    QStringLiteral("text.badge.checkmark"), std::nullopt,
+                                    palette::Teach{*rule}, QStringLiteral("teach")));
         out.ends = true;
         return out;
     }
-    if (n < 2)
-        return out;
+    if (n < 2) return out;
 
     const std::vector<Person> people = list::knownPeople(model);
     const Timestamp now = model.core().exactNow;
     const Calendar calendar = Calendar::current();
     if (n >= 4) {
-        if (const std::optional<triage::WaitFor> wait = triage::WaitFor::parse(query, people, now, calendar)) {
+        if (const std::optional<triage::WaitFor> wait =
+                triage::WaitFor::parse(query, people, now, calendar)) {
             const QString name = wait->person.firstName();
-            const QString weekday = zonedSkeletonText(nextMorningAtNine(wait->by, calendar), QStringLiteral("EEEE"),
-                                                      QLocale(), calendar.timeZone);
-            out.rows.push_back(remember(QStringLiteral("Wait on ") + name + QStringLiteral("'s answer"),
-                                        QStringLiteral("Nudge ready ") + weekday + QStringLiteral(" morning unless ") +
-                                            name + QStringLiteral(" writes"),
-                                        QStringLiteral("hourglass"), wait->person.name, palette::WaitFor{*wait},
-                                        QStringLiteral("wait:") + wait->person.key()));
+            const QString weekday = zonedSkeletonText(nextMorningAtNine(wait->by, calendar),
+                                                      QStringLiteral("EEEE"), QLocale(), calendar.timeZone);
+            out.rows.push_back(
+                remember(QStringLiteral("Wait on ") + name + QStringLiteral("'s answer"),
+                         QStringLiteral("Nudge ready ") + weekday + QStringLiteral(" morning unless ") +
+                             name + QStringLiteral(" writes"),
+                         QStringLiteral("hourglass"), wait->person.name, palette::WaitFor{*wait},
+                         QStringLiteral("wait:") + wait->person.key()));
             out.ends = true;
             return out;
         }

@@ -28,11 +28,11 @@ namespace palette {
 #define BRX_PALETTE_ID_COMMAND(Name)                                                                         \
     struct Name {                                                                                            \
         QString id;                                                                                          \
-        friend bool operator==(const Name&, const Name&) = default;                                         \
+        friend bool operator==(const Name&, const Name&) = default;                                          \
     };
 #define BRX_PALETTE_PLAIN_COMMAND(Name)                                                                      \
     struct Name {                                                                                            \
-        friend bool operator==(const Name&, const Name&) = default;                                         \
+        friend bool operator==(const Name&, const Name&) = default;                                          \
     };
 
 // Show that item.
@@ -133,14 +133,14 @@ struct PaletteItem {
         closed,
     };
 
-    using Command = std::variant<palette::Focus, palette::BringBack, palette::EditDraft, palette::Rewrite,
-                                 palette::Join, palette::OpenPerson, palette::SetUp, palette::Remember,
-                                 palette::Remind, palette::WaitFor, palette::Plan, palette::Teach,
-                                 palette::OpenMeeting, palette::OpenUpcoming, palette::ShowInRewind,
-                                 palette::CopySaid, palette::OpenLink, palette::StartDay, palette::WindDown,
-                                 palette::LeaveForTomorrow, palette::BackToToday, palette::OpenSettings,
-                                 palette::OpenWindow, palette::ShowHistory, palette::ShowPeople,
-                                 palette::LookBack>;
+    using Command =
+        std::variant<palette::Focus, palette::BringBack, palette::EditDraft, palette::Rewrite, palette::Join,
+                     palette::OpenPerson, palette::SetUp, palette::Remember, palette::Remind,
+                     palette::WaitFor, palette::Plan, palette::Teach, palette::OpenMeeting,
+                     palette::OpenUpcoming, palette::ShowInRewind, palette::CopySaid, palette::OpenLink,
+                     palette::StartDay, palette::WindDown, palette::LeaveForTomorrow, palette::BackToToday,
+                     palette::OpenSettings, palette::OpenWindow, palette::ShowHistory, palette::ShowPeople,
+                     palette::LookBack>;
 
     Group group = Group::open;
     QString title{};
@@ -164,6 +164,9 @@ struct PaletteItem {
 
     friend bool operator==(const PaletteItem&, const PaletteItem&) = default;
 };
+
+// What joins the parts of a row's texts: a space, a middle dot, a space.
+inline const QString kPaletteJoin = QStringLiteral(" \u00B7 ");
 
 // Every group, in declaration order.
 const std::array<PaletteItem::Group, 13>& allPaletteGroups();

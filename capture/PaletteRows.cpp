@@ -17,41 +17,36 @@ namespace brx::capture {
 
 namespace {
 
-const QString kDot = QStringLiteral(" \u00B7 ");
-
 // Calendar days from the day of `now` back to the day of `at`; 0 when
 // either day cannot be placed.
-qint64 daysBack(Timestamp at, Timestamp now, const Calendar& calendar) {
+qint64 calendarDaysBack(Timestamp at, Timestamp now, const Calendar& calendar) {
     const qint64 atDay = calendar.dayNumber(at);
     const qint64 today = calendar.dayNumber(now);
     return atDay == 0 || today == 0 ? 0 : today - atDay;
 }
 
-QString shortTime(Timestamp at, const Calendar& calendar) {
+QString paletteShortTime(Timestamp at, const Calendar& calendar) {
     return timeOfDayText(at, QLocale(), calendar.timeZone);
 }
 
 // Whom a row about the item is for: nobody for a promise made for the
 // user, else the item's counterpart.
-std::optional<QString> rowPerson(const Loop& loop) {
-    if (loop.promiseForMe())
-        return std::nullopt;
+std::optional<QString> laterRowPerson(const Loop& loop) {
+    if (loop.promiseForMe()) return std::nullopt;
     return loop.counterpart;
 }
 
 } // namespace
 
 QString dayName(Timestamp at, Timestamp now, const Calendar& calendar) {
-    const qint64 back = daysBack(at, now, calendar);
-    if (back == 0)
-        return QStringLiteral("Today");
-    if (back == 1)
-        return QStringLiteral("Yesterday");
+    const qint64 back = calendarDaysBack(at, now, calendar);
+    if (back == 0) return QStringLiteral("Today");
+    if (back == 1) return QStringLiteral("Yesterday");
     return zonedSkeletonText(at, QStringLiteral("EEEEMMMd"), QLocale(), calendar.timeZone);
 }
 
 QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar) {
-    const qint64 back = daysBack(at, now, calendar);
+    const qint64 back = calendarDaysBack(at, now, calendar);
     QString day;
     if (back == 0)
         day = QStringLiteral("Today");
@@ -61,7 +56,7 @@ QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar) {
         day = zonedSkeletonText(at, QStringLiteral("EEEE"), QLocale(), calendar.timeZone);
     else
         day = zonedSkeletonText(at, QStringLiteral("MMMd"), QLocale(), calendar.timeZone);
-    return day + QLatin1Char(' ') + shortTime(at, calendar);
+    return day + QLatin1Char(' ') + paletteShortTime(at, calendar);
 }
 
 QString recordingLine(const MeetingRecord& record, Timestamp now, const Calendar& calendar) {
@@ -74,16 +69,16 @@ QString recordingLine(const MeetingRecord& record, Timestamp now, const Calendar
             names.append(person.name.isEmpty() ? person.email : person.name);
         parts.append(names.join(QStringLiteral(", ")));
     }
-    return parts.join(kDot);
+    return parts.join(kPaletteJoin);
 }
 
 QString backLabel(const Loop& loop, Timestamp now, const Calendar& calendar) {
     if (loop.setAsideForThem)
-        return QStringLiteral("when ") + firstName(loop.counterpart, QString()) + QStringLiteral(" next writes");
-    if (!loop.snoozedUntil)
-        return QStringLiteral("later");
+        return QStringLiteral("when ") + firstName(loop.counterpart, QString()) +
+               QStringLiteral(" next writes");
+    if (!loop.snoozedUntil) return QStringLiteral("later");
     const QString words = whenWords(*loop.snoozedUntil, now, calendar);
-    if (daysBack(*loop.snoozedUntil, now, calendar) == 0 && calendar.dayNumber(now) != 0)
+    if (calendarDaysBack(*loop.snoozedUntil, now, calendar) == 0 && calendar.dayNumber(now) != 0)
         return QStringLiteral("at ") + words;
     return words;
 }
@@ -92,7 +87,8 @@ PaletteItem activityRow(const Activity& activity, const AppModel& model) {
     return PaletteItem{
         .group = PaletteItem::Group::closed,
         .title = activity.title,
-        .subtitle = activity.sentence() + kDot + dayName(activity.at, model.core().exactNow, Calendar::current()),
+        .subtitle = activity.sentence() + kPaletteJoin +
+                    dayName(activity.at, model.core().exactNow, Calendar::current()),
         .symbol = QStringLiteral("book"),
         .person = std::nullopt,
         .command = palette::ShowInRewind{activity.id},
@@ -105,7 +101,7 @@ PaletteItem owedRow(const Owed& owed) {
     QString repeatPart;
     if (owed.repeats)
         repeatPart = owed.repeats->startsWith(QLatin1String("monthly")) ? QStringLiteral(", every month")
-                                                                         : QStringLiteral(", every week");
+                                                                        : QStringLiteral(", every week");
     // The voice of an owed item's title: the user's own.
     Loop owedItem;
     owedItem.id = QStringLiteral("owed:");
@@ -113,8 +109,9 @@ PaletteItem owedRow(const Owed& owed) {
     return PaletteItem{
         .group = PaletteItem::Group::remember,
         .title = rewritePronouns(owed.what, voice),
-        .subtitle = (owed.person ? QStringLiteral("You owe ") + owed.person->name : QStringLiteral("For you")) +
-                    duePart + repeatPart,
+        .subtitle =
+            (owed.person ? QStringLiteral("You owe ") + owed.person->name : QStringLiteral("For you")) +
+            duePart + repeatPart,
         .symbol = QStringLiteral("plus.circle"),
         .person = owed.person ? std::optional<QString>(owed.person->name) : std::nullopt,
         .command = palette::Remember{owed},
@@ -122,7 +119,9 @@ PaletteItem owedRow(const Owed& owed) {
     };
 }
 
-bool recordingOrder(const MeetingRecord& a, const MeetingRecord& b) { return a.start.seconds > b.start.seconds; }
+bool recordingOrder(const MeetingRecord& a, const MeetingRecord& b) {
+    return a.start.seconds > b.start.seconds;
+}
 
 std::vector<PaletteItem> recordingRows(const std::vector<MeetingRecord>& records, const AppModel& model) {
     std::vector<PaletteItem> rows;
@@ -157,7 +156,7 @@ std::vector<PaletteItem> laterRows(const std::vector<Loop>& loops, const AppMode
             .title = loop.displayTitle(),
             .subtitle = phrase,
             .symbol = QStringLiteral("moon.zzz"),
-            .person = rowPerson(loop),
+            .person = laterRowPerson(loop),
             .command = palette::BringBack{loop.id},
             .key = loop.id,
         });

@@ -9,11 +9,11 @@
 namespace brx::capture {
 
 struct Reminder {
+    friend bool operator==(const Reminder&, const Reminder&) = default;
+
     // When the reminder tied to `name` comes up: "when <first name> next
     // writes", or "when you next meet <first name>".
     static QString whenPhrase(ReminderRef::Moment moment, const QString& name);
-
-    friend bool operator==(const Reminder&, const Reminder&) = default;
 };
 
 } // namespace brx::capture

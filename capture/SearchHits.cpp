@@ -11,22 +11,20 @@ namespace brx::capture {
 namespace {
 
 // The depth of each place, in the order of Found::Place.
-constexpr std::array<int, 5> kDepths = {0, 1, 2, 3, 4};
+constexpr std::array<int, 5> kFoundDepths = {0, 1, 2, 3, 4};
 
 // The grapheme clusters of a text, as offsets (UTF-16) of their starts, with
 // the text's length last.
-std::vector<qsizetype> clusterStarts(const QString& text) {
+std::vector<qsizetype> graphemeStarts(const QString& text) {
     std::vector<qsizetype> starts{0};
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype at = finder.toNextBoundary(); at != -1 && at <= text.size(); at = finder.toNextBoundary())
-        if (at > starts.back())
-            starts.push_back(at);
-    if (starts.back() != text.size())
-        starts.push_back(text.size());
+        if (at > starts.back()) starts.push_back(at);
+    if (starts.back() != text.size()) starts.push_back(text.size());
     return starts;
 }
 
-QString lastPathComponent(const QString& path) {
+QString folderName(const QString& path) {
     QStringView trimmed(path);
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
         trimmed.chop(1);
@@ -36,23 +34,20 @@ QString lastPathComponent(const QString& path) {
 
 } // namespace
 
-int Found::depth() const { return kDepths.at(static_cast<std::size_t>(place)); }
+int Found::depth() const {
+    return kFoundDepths.at(static_cast<std::size_t>(place));
+}
 
 std::optional<Found> whereFound(const Loop& loop, const QStringList& words) {
     std::vector<Found> places;
-    const QString cwd = loop.agent ? lastPathComponent(loop.agent->cwd) : QString();
+    const QString cwd = loop.agent ? folderName(loop.agent->cwd) : QString();
     const QString inbox = loop.gmail ? loop.gmail->teamInbox.value_or(QString()) : QString();
-    places.push_back(
-        {Found::Place::shown, loop.counterpart + QLatin1Char(' ') + loop.title + QLatin1Char(' ') + cwd +
-                                  QLatin1Char(' ') + inbox});
-    if (loop.gmail)
-        places.push_back({Found::Place::subject, loop.gmail->subject});
-    if (loop.gist)
-        places.push_back({Found::Place::summary, *loop.gist});
-    if (!loop.why.isEmpty())
-        places.push_back({Found::Place::why, loop.why});
-    if (loop.draft)
-        places.push_back({Found::Place::draft, *loop.draft});
+    places.push_back({Found::Place::shown, loop.counterpart + QLatin1Char(' ') + loop.title +
+                                               QLatin1Char(' ') + cwd + QLatin1Char(' ') + inbox});
+    if (loop.gmail) places.push_back({Found::Place::subject, loop.gmail->subject});
+    if (loop.gist) places.push_back({Found::Place::summary, *loop.gist});
+    if (!loop.why.isEmpty()) places.push_back({Found::Place::why, loop.why});
+    if (loop.draft) places.push_back({Found::Place::draft, *loop.draft});
 
     std::vector<QString> lowered;
     lowered.reserve(places.size());
@@ -63,32 +58,25 @@ std::optional<Found> whereFound(const Loop& loop, const QStringList& words) {
     for (const QString& word : words) {
         std::optional<std::size_t> at;
         for (std::size_t i = 0; i < places.size() && !at; ++i)
-            if (lowered[i].contains(word))
-                at = i;
-        if (!at)
-            return std::nullopt;
-        if (!deepest || places[*at].depth() > places[*deepest].depth())
-            deepest = at;
+            if (lowered[i].contains(word)) at = i;
+        if (!at) return std::nullopt;
+        if (!deepest || places[*at].depth() > places[*deepest].depth()) deepest = at;
     }
-    if (!deepest)
-        return std::nullopt;
+    if (!deepest) return std::nullopt;
     Found found = places[*deepest];
-    if (found.place == Found::Place::shown)
-        found.text.clear();
+    if (found.place == Found::Place::shown) found.text.clear();
     return found;
 }
 
 std::optional<Hit> hitFor(const Loop& loop, const QStringList& words) {
-    if (words.isEmpty())
-        return Hit{loop, Found{}};
-    if (std::optional<Found> found = whereFound(loop, words))
-        return Hit{loop, std::move(*found)};
+    if (words.isEmpty()) return Hit{loop, Found{}};
+    if (std::optional<Found> found = whereFound(loop, words)) return Hit{loop, std::move(*found)};
     return std::nullopt;
 }
 
 QString foundSnippet(QStringView text, const QStringList& words, int before, int after) {
     const QString collapsed = text.toString().simplified();
-    const std::vector<qsizetype> starts = clusterStarts(collapsed);
+    const std::vector<qsizetype> starts = graphemeStarts(collapsed);
     const auto count = static_cast<qsizetype>(starts.size()) - 1; // clusters
 
     // The text lower-cased cluster by cluster, with the cluster each of its
@@ -103,14 +91,11 @@ QString foundSnippet(QStringView text, const QStringList& words, int before, int
     std::optional<qsizetype> first;
     for (const QString& word : words) {
         const QString needle = lowercased(word);
-        if (needle.isEmpty())
-            continue;
+        if (needle.isEmpty()) continue;
         const qsizetype at = folded.indexOf(needle);
-        if (at >= 0 && (!first || clusterOf[at] < *first))
-            first = clusterOf[at];
+        if (at >= 0 && (!first || clusterOf[at] < *first)) first = clusterOf[at];
     }
-    if (!first)
-        return collapsed;
+    if (!first) return collapsed;
 
     const auto isSpace = [&](qsizetype c) { return collapsed.at(starts[c]) == QLatin1Char(' '); };
     qsizetype start = *first - before;
@@ -132,10 +117,8 @@ QString foundSnippet(QStringView text, const QStringList& words, int before, int
         trail = end < count;
     }
     QString snippet = QStringView(collapsed).sliced(starts[start], starts[end] - starts[start]).toString();
-    if (lead)
-        snippet.prepend(QChar(0x2026));
-    if (trail)
-        snippet.append(QChar(0x2026));
+    if (lead) snippet.prepend(QChar(0x2026));
+    if (trail) snippet.append(QChar(0x2026));
     return snippet;
 }
 
@@ -156,22 +139,21 @@ std::optional<QString> foundLabel(const Found& found, const QStringList& words) 
 
 PaletteItem hitRow(const Loop& loop, const Found& found, const QStringList& words) {
     QString subtitle = loop.counterpartLabel();
-    if (const std::optional<QString> label = foundLabel(found, words))
-        subtitle += QStringLiteral(" \u00B7 ") + *label;
+    if (const std::optional<QString> label = foundLabel(found, words)) subtitle += kPaletteJoin + *label;
     return PaletteItem{
         .group = PaletteItem::Group::open,
         .title = loop.displayTitle(),
         .subtitle = subtitle,
         .symbol = loop.kindSymbol(),
-        .person = loop.isFromCodingAgent() || loop.promiseForMe() ? std::nullopt : std::optional(loop.counterpart),
+        .person =
+            loop.isFromCodingAgent() || loop.promiseForMe() ? std::nullopt : std::optional(loop.counterpart),
         .command = palette::Focus{loop.id},
         .key = loop.id,
     };
 }
 
 bool hitOrder(const Hit& a, std::size_t aPlace, const Hit& b, std::size_t bPlace) {
-    if (a.found.depth() != b.found.depth())
-        return a.found.depth() < b.found.depth();
+    if (a.found.depth() != b.found.depth()) return a.found.depth() < b.found.depth();
     return aPlace < bPlace;
 }
 

@@ -7,10 +7,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
-#include "tests/support/ModelEnv.h"
-#include "tests/support/ScopedLocale.h"
-#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +18,13 @@ namespace {
 
 using test::q;
 
-const QTimeZone kZone("America/New_York");
-
-// Monday 8 March 2027 at the hour and minute, in New York.
 Timestamp at(int hour, int minute = 0, int dayOffset = 0) {
-    return Timestamp{
-        static_cast<double>(QDateTime(QDate(2027, 3, 8).addDays(dayOffset), QTime(hour, minute), kZone).toSecsSinceEpoch()) -
-        978307200.0};
+    return test::paletteDay(hour, minute, dayOffset);
 }
 
-QString timeText(Timestamp t) { return timeOfDayText(t, QLocale(), kZone); }
+QString timeText(Timestamp t) {
+    return timeOfDayText(t, QLocale(), test::kPaletteZone);
+}
 
 QStringList keys(const std::vector<PaletteItem>& rows) {
     QStringList out;
@@ -38,17 +33,10 @@ QStringList keys(const std::vector<PaletteItem>& rows) {
     return out;
 }
 
-struct SummaryWorld {
-    test::ScopedLocale locale;
-    test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+struct SummaryWorld : test::PaletteWorld {
     std::vector<Loop> loops;
 
-    SummaryWorld() {
-        model.core().savingStopped = true;
-        test::setNow(model, at(10));
-        model.day().setPlanStartedDay(Calendar::current().dayNumber(at(10)));
-    }
+    SummaryWorld() { model.day().setPlanStartedDay(Calendar::current().dayNumber(at(10))); }
     Loop& add(Loop loop) {
         loops.push_back(std::move(loop));
         model.core().setLoops(loops);
@@ -58,7 +46,8 @@ struct SummaryWorld {
     std::vector<PaletteItem> rows(const char* query) { return daySummaryRows(model, q(query)); }
 };
 
-Meeting meeting(const char* id, Timestamp start, Timestamp end, std::vector<Meeting::Attendee> attendees = {}) {
+Meeting meeting(const char* id, Timestamp start, Timestamp end,
+                std::vector<Meeting::Attendee> attendees = {}) {
     Meeting m;
     m.id = q(id);
     m.title = q(id);
@@ -118,7 +107,8 @@ TEST(DaySummaryRows, DueRowsCountCalendarDaysToTheAskedByDay) {
         EXPECT_EQ(row.symbol, q("calendar.badge.clock"));
     }
     subtitles.sort();
-    EXPECT_EQ(subtitles, (QStringList{q("Due today · Bo Chen"), q("Due tomorrow · Bo Chen"), q("Overdue · Bo Chen")}));
+    EXPECT_EQ(subtitles,
+              (QStringList{q("Due today · Bo Chen"), q("Due tomorrow · Bo Chen"), q("Overdue · Bo Chen")}));
 }
 
 TEST(DaySummaryRows, SixWaitsAtMost) {
@@ -150,8 +140,9 @@ TEST(DaySummaryRows, EightPromisesEarliestFirstUndatedLastTiesInListOrder) {
     later.snoozedUntil = at(15);
     w.add(later);
     const std::vector<PaletteItem> rows = w.rows("promises");
-    EXPECT_EQ(keys(rows), (QStringList{q("promised:p6"), q("promised:p5"), q("promised:p4"), q("promised:p3"),
-                                       q("promised:p2"), q("promised:p1"), q("promised:p0"), q("promised:p-tieA")}));
+    EXPECT_EQ(keys(rows),
+              (QStringList{q("promised:p6"), q("promised:p5"), q("promised:p4"), q("promised:p3"),
+                           q("promised:p2"), q("promised:p1"), q("promised:p0"), q("promised:p-tieA")}));
     std::vector<Loop> mine{promise("a", std::nullopt), promise("b", at(12), true)};
     EXPECT_TRUE(promiseDueOrder(mine[1], mine[0]));
     EXPECT_FALSE(promiseDueOrder(mine[0], mine[1]));
@@ -174,13 +165,19 @@ TEST(DaySummaryRows, FreeRowFindsTheNextLongStretch) {
     };
     const Case cases[] = {
         // Inside a stretch that runs to the wind-down: counted from now.
-        {"open day", {}, "Free now", q("Until wind-down at ") + timeText(at(16, 30)) + q(" · ") + lengthText(6.5 * 3600)},
+        {"open day",
+         {},
+         "Free now",
+         q("Until wind-down at ") + timeText(at(16, 30)) + q(" · ") + lengthText(6.5 * 3600)},
         // 44 minutes before the first meeting is too short; the next gap is long enough.
-        {"short gap", {meeting("a", at(10, 44), at(12)), meeting("b", at(14), at(16, 30))},
-         "Free from ", q("Until ") + timeText(at(14)) + q(" · ") + lengthText(2 * 3600)},
+        {"short gap",
+         {meeting("a", at(10, 44), at(12)), meeting("b", at(14), at(16, 30))},
+         "Free from ",
+         q("Until ") + timeText(at(14)) + q(" · ") + lengthText(2 * 3600)},
         {"no gap",
          {meeting("a", at(10, 44), at(12)), meeting("b", at(12, 30), at(16, 30))},
-         "No long free stretch left today", q("See your day")},
+         "No long free stretch left today",
+         q("See your day")},
     };
     for (const Case& c : cases) {
         SummaryWorld w;
@@ -243,7 +240,8 @@ TEST(DaySummaryRows, YourDayCountsTheMeetingsLeftAndNamesTheNext) {
         {{}, q("No more meetings")},
         {{meeting("Sync", at(9), at(9, 30)), meeting("Ann", at(11), at(11, 30), {ann})},
          q("1 meeting · next Ann at ") + timeText(at(11))},
-        {{meeting("Standup", at(11), at(11, 15), {ann, bo}), meeting("b", at(12), at(13)), meeting("c", at(14), at(15))},
+        {{meeting("Standup", at(11), at(11, 15), {ann, bo}), meeting("b", at(12), at(13)),
+          meeting("c", at(14), at(15))},
          q("3 meetings · next Standup at ") + timeText(at(11))},
         {{meeting("Bo", at(11), at(11, 30), {bo})}, q("1 meeting · next Bo at ") + timeText(at(11))},
     };

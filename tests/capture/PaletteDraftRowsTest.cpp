@@ -7,10 +7,8 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
-#include "tests/support/ModelEnv.h"
-#include "tests/support/ScopedLocale.h"
-#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +18,11 @@ namespace {
 
 using test::q;
 
-// Monday 8 March 2027, 10:00 in New York.
-const Timestamp kNow{QDateTime(QDate(2027, 3, 8), QTime(10, 0), QTimeZone("America/New_York"))
-                         .toSecsSinceEpoch() -
-                     978307200.0};
+const Timestamp kNow = test::paletteDay(10);
 
-QStringList wordsOf(const QString& query) { return query.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+QStringList wordsOf(const QString& query) {
+    return query.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 
 QStringList titles(const std::vector<PaletteItem>& rows) {
     QStringList out;
@@ -34,14 +31,9 @@ QStringList titles(const std::vector<PaletteItem>& rows) {
     return out;
 }
 
-struct DraftWorld {
-    test::ScopedLocale locale;
-    test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
+struct DraftWorld : test::PaletteWorld {
 
     explicit DraftWorld(Loop::Kind kind = Loop::Kind::reply, bool drafter = true, bool planDue = false) {
-        model.core().savingStopped = true;
-        test::setNow(model, kNow);
         Loop focused = test::loop(q("r1"), kind);
         focused.counterpart = q("Ann Lee");
         focused.counterpartEmail = q("ann@example.com");
@@ -49,8 +41,7 @@ struct DraftWorld {
         focused.receivedAt = kNow - 600;
         model.core().setLoops({focused});
         model.core().setFocusedLoopID(q("r1"));
-        if (!planDue)
-            model.day().setPlanStartedDay(Calendar::current().dayNumber(kNow));
+        if (!planDue) model.day().setPlanStartedDay(Calendar::current().dayNumber(kNow));
         if (drafter) {
             model.core().mutatePrefs([](Preferences& p) {
                 p.dataSharingAgreedAt = Timestamp{1};
@@ -68,7 +59,9 @@ TEST(PaletteDraftRows, ReadyRewritesEditAndTheTrailingRewrite) {
         std::optional<const char*> trailing;
     };
     const Case cases[] = {
-        {"", {q("Make it shorter"), q("Make it warmer"), q("Make it more formal"), q("Say no, politely"), q("Edit draft")},
+        {"",
+         {q("Make it shorter"), q("Make it warmer"), q("Make it more formal"), q("Say no, politely"),
+          q("Edit draft")},
          std::nullopt},
         {"shorter", {q("Make it shorter")}, std::nullopt},
         {"draft", {q("Edit draft")}, "draft"},
@@ -83,14 +76,15 @@ TEST(PaletteDraftRows, ReadyRewritesEditAndTheTrailingRewrite) {
         ASSERT_EQ(rows.trailing.has_value(), c.trailing.has_value()) << c.query;
         if (c.trailing) {
             EXPECT_EQ(rows.trailing->title, q("Rewrite: “") + q(*c.trailing) + q("”"));
-            EXPECT_EQ(rows.trailing->command, PaletteItem::Command(palette::Rewrite{q("r1"), q(*c.trailing)}));
+            EXPECT_EQ(rows.trailing->command,
+                      PaletteItem::Command(palette::Rewrite{q("r1"), q(*c.trailing)}));
             EXPECT_EQ(rows.trailing->subtitle, q("Draft to Ann"));
         }
     }
     const DraftRows shorter = draftRows(w.model, {q("shorter")}, u"shorter");
     ASSERT_EQ(shorter.front.size(), 1u);
-    EXPECT_EQ(shorter.front[0].command,
-              PaletteItem::Command(palette::Rewrite{q("r1"), q("Make it shorter. Keep every fact and question.")}));
+    EXPECT_EQ(shorter.front[0].command, PaletteItem::Command(palette::Rewrite{
+                                            q("r1"), q("Make it shorter. Keep every fact and question.")}));
     EXPECT_EQ(shorter.front[0].group, PaletteItem::Group::draft);
     EXPECT_EQ(shorter.front[0].id(), q("Draft:Make it shorter"));
 }
@@ -122,18 +116,14 @@ TEST(PaletteDraftRows, OnlyADraftableFocusedItemOutsideThePlanGivesRows) {
         std::optional<const char*> line;
     };
     const Case cases[] = {
-        {Loop::Kind::reply, false, true, "Draft to Ann"},
-        {Loop::Kind::followUp, false, true, "Draft to Ann"},
-        {Loop::Kind::recap, false, true, "Recap of Ann"},
-        {Loop::Kind::question, false, true, std::nullopt},
-        {Loop::Kind::waiting, false, true, std::nullopt},
-        {Loop::Kind::reply, true, true, std::nullopt},
+        {Loop::Kind::reply, false, true, "Draft to Ann"}, {Loop::Kind::followUp, false, true, "Draft to Ann"},
+        {Loop::Kind::recap, false, true, "Recap of Ann"}, {Loop::Kind::question, false, true, std::nullopt},
+        {Loop::Kind::waiting, false, true, std::nullopt}, {Loop::Kind::reply, true, true, std::nullopt},
         {Loop::Kind::reply, false, false, std::nullopt},
     };
     for (const Case& c : cases) {
         DraftWorld w(c.kind, true, c.planDue);
-        if (!c.focused)
-            w.model.core().setFocusedLoopID(q("elsewhere"));
+        if (!c.focused) w.model.core().setFocusedLoopID(q("elsewhere"));
         const DraftRows rows = draftRows(w.model, {}, u"");
         if (!c.line) {
             EXPECT_TRUE(rows.front.empty()) << static_cast<int>(c.kind) << c.planDue;
@@ -157,8 +147,10 @@ TEST(PaletteDraftRows, TypedLineReadsAsOneThingInOrder) {
         {"if Ann hasn't replied by Friday", std::nullopt, {q("Remember:wait:ann@example.com")}, true},
         // Three words are too few for a wait, however the line reads.
         {"if Ann hasn't replied by Friday", 3, {}, false},
-        {"send Ann the deck tomorrow at 3pm", std::nullopt,
-         {q("Remember:plan"), q("Remember:ann@example.com")}, false},
+        {"send Ann the deck tomorrow at 3pm",
+         std::nullopt,
+         {q("Remember:plan"), q("Remember:ann@example.com")},
+         false},
         {"send Ann the deck", std::nullopt, {q("Remember:ann@example.com")}, false},
         {"send Ann the deck", 1, {}, false},
         {"send", std::nullopt, {}, false},
@@ -166,8 +158,7 @@ TEST(PaletteDraftRows, TypedLineReadsAsOneThingInOrder) {
     DraftWorld w;
     for (const Case& c : cases) {
         QStringList words = wordsOf(q(c.line));
-        if (c.wordCount)
-            words = words.mid(0, *c.wordCount);
+        if (c.wordCount) words = words.mid(0, *c.wordCount);
         const TypedLineRows rows = typedLineRows(w.model, q(c.line), words);
         QStringList ids;
         for (const PaletteItem& row : rows.rows)

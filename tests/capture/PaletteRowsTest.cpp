@@ -5,10 +5,8 @@
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "tests/capture/PaletteDay.h"
 #include "tests/support/LoopFixtures.h"
-#include "tests/support/ModelEnv.h"
-#include "tests/support/ScopedLocale.h"
-#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +16,11 @@ namespace {
 
 using test::q;
 
-// Monday 8 March 2027, 10:00 in New York.
-const Timestamp kNow{QDateTime(QDate(2027, 3, 8), QTime(10, 0), QTimeZone("America/New_York"))
-                         .toSecsSinceEpoch() -
-                     978307200.0};
+const Timestamp kNow = test::paletteDay(10);
 
-struct RowsWorld {
-    test::ScopedLocale locale;
-    test::ScopedTimeZone zone{"America/New_York"};
-    AppModel model{test::modelEnv()};
-    RowsWorld() {
-        model.core().savingStopped = true;
-        test::setNow(model, kNow);
-    }
+struct RowsWorld : test::PaletteWorld {
     QString time(double fromNow) const {
-        return timeOfDayText(kNow + fromNow, QLocale(), Calendar::current().timeZone);
+        return timeOfDayText(kNow + fromNow, QLocale(), test::kPaletteZone);
     }
 };
 
@@ -51,7 +39,8 @@ TEST(PaletteRows, OwedRowSaysWhomWhenAndHowOften) {
         const char* subtitle;
     };
     const Case cases[] = {
-        {person("Ann Lee", "ann@example.com"), "Friday", "weekly", "You owe Ann Lee · due Friday, every week"},
+        {person("Ann Lee", "ann@example.com"), "Friday", "weekly",
+         "You owe Ann Lee · due Friday, every week"},
         {std::nullopt, std::nullopt, std::nullopt, "For you"},
         {std::nullopt, std::nullopt, "monthly:31", "For you, every month"},
         {std::nullopt, "tomorrow", "fortnightly", "For you · due tomorrow, every week"},
@@ -60,10 +49,8 @@ TEST(PaletteRows, OwedRowSaysWhomWhenAndHowOften) {
         Owed owed;
         owed.person = c.person;
         owed.what = q("Send the deck");
-        if (c.due)
-            owed.due = q(*c.due);
-        if (c.repeats)
-            owed.repeats = q(*c.repeats);
+        if (c.due) owed.due = q(*c.due);
+        if (c.repeats) owed.repeats = q(*c.repeats);
         const PaletteItem row = owedRow(owed);
         EXPECT_EQ(row.subtitle, q(c.subtitle));
         EXPECT_EQ(row.group, PaletteItem::Group::remember);
@@ -113,8 +100,8 @@ TEST(PaletteRows, LaterRowsSayWhenEachComesBack) {
     mine.snoozedUntil = kNow + 3 * 3600;
     Loop reminder = test::loop(q("e"), Loop::Kind::reminder);
     reminder.counterpart = q("Ann Lee");
-    reminder.reminder = ReminderRef{ReminderRef::Moment::meeting, std::nullopt, std::nullopt, std::nullopt,
-                                    std::nullopt};
+    reminder.reminder =
+        ReminderRef{ReminderRef::Moment::meeting, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     const auto rows = laterRows({aside, later, today, mine, reminder}, w.model);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].subtitle, q("Ann Lee · back when Ann next writes"));
@@ -138,21 +125,18 @@ TEST(PaletteRows, JoinTestsAtTheirEdges) {
         bool now;
     };
     const Case cases[] = {
-        {900, 2700, true, false, true},    // exactly 900 s away is not soon
-        {899, 2700, true, true, true},
-        {-50 * 60, 600, true, false, true}, // under way
-        {-3600, 0, true, false, false},    // ended just now
-        {3600, 5400, true, false, false},  // an hour away
-        {3599, 5400, true, false, true},
-        {60, 1800, false, false, false},   // no join link
+        {900, 2700, true, false, true}, // exactly 900 s away is not soon
+        {899, 2700, true, true, true},    {-50 * 60, 600, true, false, true}, // under way
+        {-3600, 0, true, false, false},                                       // ended just now
+        {3600, 5400, true, false, false},                                     // an hour away
+        {3599, 5400, true, false, true},  {60, 1800, false, false, false},    // no join link
     };
     for (const Case& c : cases) {
         Meeting m;
         m.id = q("m1");
         m.start = kNow + c.startIn;
         m.end = kNow + c.endIn;
-        if (c.link)
-            m.joinURL = Url(q("https://meet.example.com/abc"));
+        if (c.link) m.joinURL = Url(q("https://meet.example.com/abc"));
         EXPECT_EQ(joinsSoon(m, w.model), c.soon) << c.startIn;
         EXPECT_EQ(joinableNow(m, w.model), c.now) << c.startIn;
     }

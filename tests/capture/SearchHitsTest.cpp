@@ -33,14 +33,14 @@ TEST(SearchHits, EachWordsFirstPlaceAndTheDeepestOfThemDecide) {
     };
     const Case cases[] = {
         {"budget", P::shown},
-        {"ann", P::shown},          // in the title's row and in the summary: the row wins
+        {"ann", P::shown}, // in the title's row and in the summary: the row wins
         {"board", P::subject},
         {"spreadsheet", P::summary},
         {"directly", P::why},
         {"forecast", P::draft},
         {"budget forecast", P::draft},
         {"budget nowhere", std::nullopt},
-        {"BOARD", std::nullopt},    // words come in lower case
+        {"BOARD", std::nullopt}, // words come in lower case
     };
     const Loop l = item();
     for (const Case& c : cases) {
@@ -111,15 +111,16 @@ TEST(SearchHits, SnippetsCutAtSpacesAroundTheFirstWord) {
         const char* snippet;
     };
     const Case cases[] = {
-        {"Call Ann about the budget before the board meets", "ann", "Call Ann about the budget before the board meets"},
+        {"Call Ann about the budget before the board meets", "ann",
+         "Call Ann about the budget before the board meets"},
         {"line one\n\n  line   two\tand three", "two", "line one line two and three"},
         {"nothing here", "absent", "nothing here"},
         // Positions are those of the text itself: lower-casing "İ" makes two
         // units of one, which must not shift the cut.
-        {"İİİİ İİİİ İİİİ İİİİ İİİİ İstanbul stand at the fair, then the long way home by the coast road", "stan",
-         "…İİİİ İİİİ İİİİ İstanbul stand at the fair, then the long…"},
-        {"İİİİ İİİİ İİİİ İİİİ İİİİ İstanbul stand at the fair, then the long way home by the coast road", "stand",
-         "…İİİİ İİİİ İstanbul stand at the fair, then the long way home…"},
+        {"İİİİ İİİİ İİİİ İİİİ İİİİ İstanbul stand at the fair, then the long way home by the coast road",
+         "stan", "…İİİİ İİİİ İİİİ İstanbul stand at the fair, then the long…"},
+        {"İİİİ İİİİ İİİİ İİİİ İİİİ İstanbul stand at the fair, then the long way home by the coast road",
+         "stand", "…İİİİ İİİİ İstanbul stand at the fair, then the long way home…"},
         // A letter with a combining accent is one character of the sixteen.
         {"ab cd e\u0301e\u0301 e\u0301e\u0301 e\u0301e\u0301 e\u0301e\u0301 e\u0301e\u0301 word", "word",
          "…cd e\u0301e\u0301 e\u0301e\u0301 e\u0301e\u0301 e\u0301e\u0301 e\u0301e\u0301 word"},
