@@ -1,0 +1,63 @@
+#pragma once
+
+// The palette's rows made from one record each: what the user did (the
+// activity log), the line the user may want to remember as owed, recorded
+// meetings and put-off items; the meeting tests behind the join rows; and
+// the order of recorded meetings.
+
+#include "capture/OwedLines.h"
+#include "capture/PaletteItem.h"
+#include "meetings/MeetingRecord.h"
+#include "model/Activity.h"
+#include "model/Loop.h"
+#include "model/records/Meeting.h"
+
+#include <QString>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::capture {
+
+// The history row of an activity entry: its sentence and its day.
+PaletteItem activityRow(const Activity& activity, const AppModel& model);
+
+// The row that puts an owed line on the list: "You owe Ann · due Friday,
+// every week", or "For you" for a line owed to nobody.
+PaletteItem owedRow(const Owed& owed);
+
+// True when `a` started later than `b` (newest first).
+bool recordingOrder(const MeetingRecord& a, const MeetingRecord& b);
+// One row per recorded meeting, in the order given.
+std::vector<PaletteItem> recordingRows(const std::vector<MeetingRecord>& records, const AppModel& model);
+
+// One row per put-off item, in the order given: when each comes back.
+std::vector<PaletteItem> laterRows(const std::vector<Loop>& loops, const AppModel& model);
+
+// The meeting has a join link and starts after now, under 900 s from now.
+bool joinsSoon(const Meeting& meeting, const AppModel& model);
+// The meeting has a join link, has not ended and starts under 3600 s from
+// now (one under way counts).
+bool joinableNow(const Meeting& meeting, const AppModel& model);
+// The row's command is exactly the join of that meeting.
+bool offersJoin(const PaletteItem& row, const QString& meetingID);
+
+// ---- Services of other areas these rows read, kept here until their areas
+// have them.
+// "Today", "Yesterday", else the weekday and the date. Still missing: the
+// day book's own day names.
+QString dayName(Timestamp at, Timestamp now, const Calendar& calendar);
+// "Today " or "Yesterday " and the short time, else the weekday (within six
+// days) or the day and month, and the short time. Still missing: the main
+// window pages' own label.
+QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar);
+// A recorded meeting's line: its day and time, its length in minutes (at
+// least 1) and its attendees, joined by " · ".
+QString recordingLine(const MeetingRecord& record, Timestamp now, const Calendar& calendar);
+// When a put-off item comes back: "when Ann next writes", "later", "at
+// 3:00 PM" today, else the words of its snooze end.
+QString backLabel(const Loop& loop, Timestamp now, const Calendar& calendar);
+
+} // namespace brx::capture
