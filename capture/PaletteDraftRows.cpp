@@ -5,7 +5,9 @@
 #include "ai/WritingRules.h"
 #include "capture/OwedLines.h"
 #include "capture/PaletteRows.h"
+#include "capture/Reminder.h"
 #include "day/CalendarPlan.h"
+#include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
@@ -37,11 +39,19 @@ PaletteItem draftRow(QString title, QString subtitle, QString symbol, PaletteIte
 // The reminder row of a line read as a reminder tied to one of `people`:
 // its `what`, "When Ann next writes" (or "When you next meet Ann"),
 // "bubble.left", the person, `remind` and "remind:" + the person's key.
-// Still missing: reading a reminder out of a sentence ("remind me to ask
-// Ann about the budget when we next meet"); until it exists no line reads
-// as a reminder.
-std::optional<PaletteItem> reminderRow(QStringView /*text*/, const std::vector<Person>& /*people*/) {
-    return std::nullopt;
+std::optional<PaletteItem> reminderRow(QStringView text, const std::vector<Person>& people) {
+    const std::optional<Reminder> reminder = Reminder::parse(text, people);
+    if (!reminder)
+        return std::nullopt;
+    return PaletteItem{
+        .group = PaletteItem::Group::remember,
+        .title = reminder->what,
+        .subtitle = upperFirst(Reminder::whenPhrase(reminder->moment, reminder->person.name)),
+        .symbol = QStringLiteral("bubble.left"),
+        .person = reminder->person.name,
+        .command = palette::Remind{*reminder},
+        .key = QStringLiteral("remind:") + reminder->person.key(),
+    };
 }
 
 } // namespace

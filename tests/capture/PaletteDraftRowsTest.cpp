@@ -151,6 +151,10 @@ TEST(PaletteDraftRows, TypedLineReadsAsOneThingInOrder) {
          std::nullopt,
          {q("Remember:plan"), q("Remember:ann@example.com")},
          false},
+        {"ask Ann about the budget in our next 1:1 with her",
+         std::nullopt,
+         {q("Remember:remind:ann@example.com")},
+         true},
         {"send Ann the deck", std::nullopt, {q("Remember:ann@example.com")}, false},
         {"send Ann the deck", 1, {}, false},
         {"send", std::nullopt, {}, false},
@@ -172,6 +176,11 @@ TEST(PaletteDraftRows, TypedLineReadsAsOneThingInOrder) {
     EXPECT_EQ(wait.rows[0].title, q("Wait on Ann's answer"));
     EXPECT_EQ(wait.rows[0].subtitle, q("Nudge ready Saturday morning unless Ann writes"));
     EXPECT_EQ(wait.rows[0].person, q("Ann Lee"));
+    const QString ask = q("ask Ann about the budget in our next 1:1 with her");
+    const TypedLineRows remind = typedLineRows(w.model, ask, wordsOf(ask));
+    ASSERT_EQ(remind.rows.size(), 1u);
+    EXPECT_EQ(remind.rows[0].subtitle, q("When you next meet Ann"));
+    EXPECT_EQ(remind.rows[0].symbol, q("bubble.left"));
     const TypedLineRows rule = typedLineRows(w.model, u"never use exclamation marks", {});
     ASSERT_EQ(rule.rows.size(), 1u);
     EXPECT_EQ(rule.rows[0].subtitle, q("For every draft from now on"));
