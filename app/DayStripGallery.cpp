@@ -2,6 +2,7 @@
 // after the one under way, a held time, a busy block, the free stretch up to
 // the wind-down, and the line of what is due.
 
+#include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
 #include "day/RestOfTodayStrip.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-// Wednesday 10 June 2026 at that time, wherever the gallery runs.
-brx::Timestamp stripAt(int hour, int minute = 0) {
-    const QDateTime when(QDate(2026, 6, 10), QTime(hour, minute));
-    return brx::Timestamp::fromUnixSeconds(double(when.toSecsSinceEpoch()));
-}
+brx::Timestamp stripAt(int hour, int minute = 0) { return galleryDayAt(hour, minute); }
 
 brx::Meeting stripMeeting(const char* id, const char* title, brx::Timestamp start, double minutes,
                           std::vector<const char*> guests) {
@@ -42,19 +39,7 @@ brx::Meeting stripMeeting(const char* id, const char* title, brx::Timestamp star
 ComponentCase restOfTodayOpenCase() {
     return {QStringLiteral("RestOfTodayStrip"), QStringLiteral("open"), {},
             [](QObject& owner) {
-                auto* model = new brx::AppModel(&owner);
-                model->core().savingStopped = true;
-                const brx::Timestamp now = stripAt(11);
-                model->core().exactNow = now;
-                model->core().setShownNow(now);
-                model->core().mutatePrefs([](brx::Preferences& p) {
-                    p.demoMode = false;
-                    p.morningHour = 9;
-                    p.morningMinute = 0;
-                    p.shutdownHour = 17;
-                    p.shutdownMinute = 30;
-                });
-                model->day().setCalendarRead(true);
+                brx::AppModel* model = galleryDayModel(owner, stripAt(11));
                 model->core().setMeetings({
                     stripMeeting("strip:standup", "Team standup", stripAt(10, 52), 30, {"Ines Roca", "Marta Gil"}),
                     stripMeeting("strip:priya", "Budget <b>review</b>", stripAt(12), 30, {"Priya Raman"}),

@@ -123,12 +123,7 @@ day::DayReviewCardParts day::dayReviewCardParts(const DayReview& review, bool al
 day::DayReviewCardModel::DayReviewCardModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(new triage::LeftOutLineModel(model, this)) {
     // One reading per turn of the event loop, however many changes came in it.
-    const auto again = [this] {
-        if (refreshQueued_)
-            return;
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    };
+    const auto again = [this] { refreshSoon_.ask(); };
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::meetingsChanged, this, again);
@@ -145,7 +140,6 @@ void day::DayReviewCardModel::setReview(const DayReview& review) {
 }
 
 void day::DayReviewCardModel::refresh() {
-    refreshQueued_ = false;
     if (!pinned_)
         review_ = dayReview(model_);
     const DayReview review = review_.value_or(DayReview{});

@@ -6,6 +6,7 @@
 // them. The number-over-label stats are shared with the week review card.
 
 #include "day/DayReview.h"
+#include "foundation/SoonOnce.h"
 #include "model/records/ClosedItem.h"
 #include "model/records/Meeting.h"
 #include "triage/LeftOutLine.h"
@@ -147,7 +148,7 @@ class DayReviewCardModel : public QObject {
     AppModel& model_;
     triage::LeftOutLineModel* leftOut_;
     bool pinned_ = false;
-    bool refreshQueued_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::optional<DayReview> review_;
     DayReviewCardParts parts_;
     QString traffic_;

@@ -31,12 +31,7 @@ bool day::weekStripShows(const WeekReview& review) {
 
 day::WeekReviewCardModel::WeekReviewCardModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     // One reading per turn of the event loop, however many changes came in it.
-    const auto again = [this] {
-        if (refreshQueued_)
-            return;
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    };
+    const auto again = [this] { refreshSoon_.ask(); };
     CoreState& core = model_.core();
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
@@ -55,7 +50,6 @@ int day::WeekReviewCardModel::caughtType() { return int(GlassType::body); }
 QVariantMap day::WeekReviewCardModel::layout() { return reviewCardLayout(); }
 
 void day::WeekReviewCardModel::refresh() {
-    refreshQueued_ = false;
     if (!pinned_)
         review_ = weekReview(model_);
     const WeekReview review = review_.value_or(WeekReview{});

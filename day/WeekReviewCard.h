@@ -6,6 +6,7 @@
 // Every sentence and layout number is made here; the card draws them.
 
 #include "day/WeekReview.h"
+#include "foundation/SoonOnce.h"
 
 #include <QObject>
 #include <QString>
@@ -95,7 +96,7 @@ class WeekReviewCardModel : public QObject {
 
     AppModel& model_;
     bool pinned_ = false;
-    bool refreshQueued_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::optional<WeekReview> review_;
     QString caughtLine_;
     QVariantList stats_;

@@ -14,7 +14,6 @@ QString notInThisVersion(const char* what) {
 
 std::optional<QString> notBuiltYet(Unbuilt what) {
     switch (what) {
-    case Unbuilt::people: return notInThisVersion("The People page");
     case Unbuilt::ask: return notInThisVersion("Ask");
     case Unbuilt::find: return notInThisVersion("Find");
     case Unbuilt::todayChat: return notInThisVersion("Asking about today");

@@ -21,7 +21,6 @@ namespace brx::shell {
 
 // The pages and actions that controls lead to while they are still to come.
 enum class Unbuilt {
-    people,         // the People page (Go → People, Ctrl+2)
     ask,            // the Ask palette (Go → Ask Brenvix, Ctrl+K)
     find,           // Find in People, in the book or through Ask (Ctrl+F)
     todayChat,      // the chat about today over the beach ("Ask about today")

@@ -19,7 +19,6 @@ namespace {
 // What a command leads to while that is still to come.
 std::optional<shell::Unbuilt> unbuiltOf(MenuCommand command) {
     switch (command) {
-    case MenuCommand::people: return shell::Unbuilt::people;
     case MenuCommand::ask: return shell::Unbuilt::ask;
     case MenuCommand::find: return shell::Unbuilt::find;
     default: return std::nullopt;

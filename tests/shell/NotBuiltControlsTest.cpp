@@ -89,7 +89,6 @@ TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlon
         Qt::KeyboardModifiers modifiers;
     };
     const Key keys[] = {
-        {"Ctrl+2", Qt::Key_2, Qt::ControlModifier},  // People
         {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},  // Ask
         {"Ctrl+F", Qt::Key_F, Qt::ControlModifier},  // Find
     };
@@ -105,11 +104,14 @@ TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlon
         EXPECT_FALSE(model.list().paletteOpen());
         EXPECT_FALSE(model.list().shortcutsOpen());
     }
-    // A page that is built still answers its key.
+    // The pages that are built still answer their keys.
     model.list().setProductHome(ProductHome::meetings);
     QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     settle();
     EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model.list().peopleOpen());
 }
 
 TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReason) {
@@ -119,7 +121,7 @@ TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReaso
     for (QObject* o : window->findChildren<QObject*>())
         if (o->inherits("QQuickMenuItem"))
             entries[o->property("text").toString()] = o;
-    for (const char* title : {"People", "Ask Brenvix", "Find"}) {
+    for (const char* title : {"Ask Brenvix", "Find"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(entries.contains(QString::fromUtf8(title)));
         QObject* entry = entries[QString::fromUtf8(title)];
@@ -127,6 +129,7 @@ TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReaso
         EXPECT_FALSE(description(entry).isEmpty());
     }
     EXPECT_TRUE(entries[QStringLiteral("Today")]->property("enabled").toBool());
+    EXPECT_TRUE(entries[QStringLiteral("People")]->property("enabled").toBool());
 }
 
 TEST_F(NotBuiltControls, TheChatAboutTodayIsNotShownOverTheBeach) {
