@@ -5,6 +5,7 @@
 #include "day/Deck.h"
 #include "day/FinalListNotes.h"
 #include "day/FoldLabel.h"
+#include "day/GamePlanFeed.h"
 #include "day/RestOfToday.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/TomorrowFirstThing.h"
@@ -606,6 +607,24 @@ void PanelListSectionsModel::rebuild() {
         meetingKey_ = meetingKey;
     }
 
+    // The game plan's feed follows the plan while its part shows; each time
+    // the part comes it gets a new feed (nothing shown in full, the waits
+    // closed). The last feed stays until then, so a view leaving the list
+    // is never left with none.
+    const bool feedShown = std::ranges::any_of(
+        fresh, [](const list::ListSection& s) { return s.part == list::ListPart::gamePlan; });
+    if (feedShown && inputs_.plan) {
+        if (gamePlanFeed_ && feedWasShown_) {
+            gamePlanFeed_->setPlan(*inputs_.plan);
+        } else {
+            if (gamePlanFeed_)
+                gamePlanFeed_->deleteLater();
+            gamePlanFeed_ = new day::GamePlanFeedModel(model_, *inputs_.plan, this);
+            emit gamePlanFeedChanged();
+        }
+    }
+    feedWasShown_ = feedShown && inputs_.plan;
+
     // Each run of cards keeps its nested rows by key.
     for (const list::ListSection& s : fresh) {
         if (!isStack(s.part))
@@ -648,6 +667,7 @@ QString delegateOf(ListPart part) {
     case ListPart::weekReview: return QStringLiteral("weekReview");
     case ListPart::finalNotes: return QStringLiteral("finalNotes");
     case ListPart::restOfToday: return QStringLiteral("restOfToday");
+    case ListPart::gamePlan: return QStringLiteral("gamePlan");
     case ListPart::dayPlan:
     case ListPart::setupState:
     case ListPart::readingState:

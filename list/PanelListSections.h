@@ -43,11 +43,13 @@ class WeekReviewCardModel;
 class TomorrowFirstThingModel;
 class FinalListNotesModel;
 class RestOfTodayStripModel;
+class GamePlanFeedModel;
 } // namespace day
 Q_MOC_INCLUDE("day/DayReviewCard.h")
 Q_MOC_INCLUDE("day/WeekReviewCard.h")
 Q_MOC_INCLUDE("day/TomorrowFirstThing.h")
 Q_MOC_INCLUDE("day/FinalListNotes.h")
+Q_MOC_INCLUDE("day/GamePlanFeed.h")
 Q_MOC_INCLUDE("day/RestOfTodayStrip.h")
 
 namespace list {
@@ -142,6 +144,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(brx::day::FinalListNotesModel* finalNotes READ finalNotes CONSTANT)
     // The strip of what is left of today.
     Q_PROPERTY(brx::day::RestOfTodayStripModel* restOfToday READ restOfToday CONSTANT)
+    // The game plan's feed, made anew (nothing shown in full, the waits
+    // closed) each time it comes to stand for the list; null before that.
+    Q_PROPERTY(brx::day::GamePlanFeedModel* gamePlanFeed READ gamePlanFeed NOTIFY gamePlanFeedChanged)
 
   public:
     enum Role {
@@ -187,6 +192,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::TomorrowFirstThingModel* tomorrowFirstThing() const { return tomorrowFirstThing_; }
     day::FinalListNotesModel* finalNotes() const { return finalNotes_; }
     day::RestOfTodayStripModel* restOfToday() const { return restOfToday_; }
+    day::GamePlanFeedModel* gamePlanFeed() const { return gamePlanFeed_; }
 
     void setInputs(const list::PanelListInputs& inputs);
     // The settings window's opener, given by the host ("Connect accounts").
@@ -216,6 +222,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     void rowRectReported(const QString& id, const QRectF& rect);
     void rowWanted(const QString& id);
     void lookChanged();
+    void gamePlanFeedChanged();
 
   private:
     void rebuild();
@@ -234,6 +241,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::TomorrowFirstThingModel* tomorrowFirstThing_;
     day::FinalListNotesModel* finalNotes_;
     day::RestOfTodayStripModel* restOfToday_;
+    day::GamePlanFeedModel* gamePlanFeed_ = nullptr;
+    bool feedWasShown_ = false;
     std::function<void()> openSettings_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool rebuildQueued_ = false;

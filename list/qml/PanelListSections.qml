@@ -39,6 +39,7 @@ Column {
                            : model.delegate === "letGo" ? letGo
                            : model.delegate === "snoozed" ? snoozed
                            : model.delegate === "update" ? update
+                           : model.delegate === "gamePlan" ? gamePlan
                            : model.delegate === "dayReview" ? dayReview
                            : model.delegate === "weekReview" ? weekReview
                            : model.delegate === "finalNotes" ? finalNotes
@@ -118,6 +119,26 @@ Column {
                 y: parent.row ? parent.row.topPadding : 0
                 width: parent.width
                 card: root.sections.dayReviewCard
+                glassSea: root.glassSea
+                firstThing: Component {
+                    TomorrowFirstThing { choice: root.sections.tomorrowFirstThing }
+                }
+            }
+        }
+    }
+    // The game plan's feed, which stands for the list while it shows.
+    Component {
+        id: gamePlan
+        Item {
+            property var row
+            property Item list
+            implicitHeight: feed.visible ? feed.implicitHeight + (row ? row.topPadding : 0) : 0
+            GamePlanFeed {
+                id: feed
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                visible: root.sections.gamePlanFeed !== null
+                feed: root.sections.gamePlanFeed
                 glassSea: root.glassSea
                 firstThing: Component {
                     TomorrowFirstThing { choice: root.sections.tomorrowFirstThing }

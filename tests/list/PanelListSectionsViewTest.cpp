@@ -3,6 +3,7 @@
 // heading shows its cards; with no QML warning.
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
+#include "day/GamePlanFeed.h"
 #include "day/RestOfTodayStrip.h"
 #include "list/PanelListSections.h"
 
@@ -199,6 +200,40 @@ TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
     clickItem(window.window, find("restOfTodayHeader"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") == nullptr; }));
     EXPECT_FALSE(sections->restOfToday()->expanded());
+}
+
+// With the day column beside and the game plan chosen, the plan's feed
+// stands for the list with the cards as its rows; it comes back afresh.
+TEST_F(PanelListSectionsView, TheGamePlanFeedStandsForTheListWhileItsPartShows) {
+    Preferences prefs = model.core().prefs();
+    prefs.gamePlan = true;
+    model.core().setPrefs(prefs);
+    state.dayBeside = true;
+    follow();
+    const auto hasPart = [&](const char* part) {
+        for (int i = 0; i < sections->rowCount(); ++i)
+            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() == q(part))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(hasPart("gamePlan"));
+    day::GamePlanFeedModel* first = sections->gamePlanFeed();
+    ASSERT_TRUE(first);
+    show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") != nullptr; }));
+
+    prefs.gamePlan = false;
+    model.core().setPrefs(prefs);
+    follow();
+    EXPECT_FALSE(hasPart("gamePlan"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") == nullptr; }));
+
+    prefs.gamePlan = true;
+    model.core().setPrefs(prefs);
+    follow();
+    ASSERT_TRUE(hasPart("gamePlan"));
+    EXPECT_NE(sections->gamePlanFeed(), first) << "the feed comes back afresh";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("feedRow") != nullptr; }));
 }
 
 } // namespace
