@@ -5,6 +5,7 @@
 
 #include "foundation/ZonedDateText.h"
 
+#include "day/DayBookPages.h"
 #include "day/DayTally.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -242,18 +243,7 @@ QHash<QString, Timestamp> day::broughtBackDates(const AppModel& model) {
 std::optional<day::WeekReview> day::weekReview(AppModel& model) {
     if (!list::dayHasWoundDown(model))
         return std::nullopt;
-    const Timestamp now = model.core().exactNow;
-    const WeekCalendar calendar = WeekCalendar::current();
-    const std::set<int> workDays = workDaysOrDefault(model.core().prefs().workDays);
-    if (!isLastWorkDayOfWeek(now, workDays, calendar))
-        return std::nullopt;
-    WeekReview review = WeekReview::compute(model.list().interactions(), model.list().activity(),
-                                            model.activeLoops(), model.day().brenvixDays(), workDays,
-                                            broughtBackDates(model), now, calendar);
-    if (review.replies == 0 && review.promisesKept == 0 && review.heardBack == 0 && review.invitations == 0 &&
-        review.caught == 0)
-        return std::nullopt;
-    return review;
+    return bookWeekReview(model);
 }
 
 } // namespace brx

@@ -164,4 +164,27 @@ int firstWeekday(const QLocale& locale) {
     return U_SUCCESS(status) && first >= 1 && first <= 7 ? first : 1;
 }
 
+int weekOfYear(Timestamp at, const QLocale& locale, const QTimeZone& zone) {
+    if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
+        return 0;
+    const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
+    const icu::UnicodeString icuZoneId = icu::UnicodeString::fromUTF8(zoneId.constData());
+    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icuZoneId));
+    if (*icuZone == icu::TimeZone::getUnknown() && zone.isValid()) {
+        // A zone ICU has no name for: its offset at that moment, as Qt reads it.
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(std::floor(at.unixSeconds())), Qt::UTC);
+        icuZone = std::make_unique<icu::SimpleTimeZone>(zone.offsetFromUtc(when) * 1000, icuZoneId);
+    }
+    // The app's calendar is the Gregorian one whatever the locale's own.
+    const QByteArray localeName = localeKey(locale).toLatin1() + "@calendar=gregorian";
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icuZone.release(), icu::Locale(localeName.constData()), status));
+    if (U_FAILURE(status) || !calendar)
+        return 0;
+    calendar->setTime(UDate(at.unixSeconds() * 1000.0), status);
+    const int32_t week = calendar->get(UCAL_WEEK_OF_YEAR, status);
+    return U_SUCCESS(status) ? int(week) : 0;
+}
+
 } // namespace brx

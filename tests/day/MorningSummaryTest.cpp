@@ -13,6 +13,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/SlackPlanPost.h"
+#include "tests/support/Async.h"
 #include "tests/support/GoldenText.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/LogCapture.h"
