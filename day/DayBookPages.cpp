@@ -38,16 +38,20 @@ bool bookHasPage(const std::vector<Book::Page>& pages, const Book::Page& page) {
     return std::find(pages.begin(), pages.end(), page) != pages.end();
 }
 
-} // namespace
-
-std::vector<Book::Page> day::bookPages(AppModel& model) {
+// The pages with the week page when `week` is set.
+std::vector<Book::Page> bookPagesWithWeek(AppModel& model, bool week) {
     std::vector<Timestamp> dates;
     const std::vector<Activity>& activity = model.list().activity();
     dates.reserve(activity.size());
     for (const Activity& entry : activity)
         dates.push_back(entry.at);
-    return dayBook::pages(model.core().exactNow, dates, bookHasMorningPage(model), bookWeekReview(model).has_value(),
-                       Calendar::current());
+    return day::dayBook::pages(model.core().exactNow, dates, bookHasMorningPage(model), week, Calendar::current());
+}
+
+} // namespace
+
+std::vector<Book::Page> day::bookPages(AppModel& model) {
+    return bookPagesWithWeek(model, bookWeekReview(model).has_value());
 }
 
 Book::Page day::bookShownPage(AppModel& model) {
@@ -65,12 +69,14 @@ Book::Page day::bookShownPage(AppModel& model) {
 
 std::vector<Book::IndexRow> day::bookIndexRows(AppModel& model) {
     const qint64 stillOpen = qint64(bookStillOpen(model).size());
+    // The week's review is computed once for the week page and its line.
+    const std::optional<WeekReview> week = bookWeekReview(model);
     qint64 wentOut = 0;
-    if (const std::optional<WeekReview> week = bookWeekReview(model))
+    if (week)
         for (const WeekReview::VeskDay& day : week->vesk)
             wentOut += day.wentOut;
     std::vector<Book::IndexRow> rows;
-    for (const Book::Page& page : bookPages(model))
+    for (const Book::Page& page : bookPagesWithWeek(model, week.has_value()))
         rows.push_back(bookIndexRow(model, page, stillOpen, wentOut));
     return rows;
 }

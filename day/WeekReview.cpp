@@ -9,15 +9,12 @@
 #include "day/DayTally.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
-#include "model/ListState.h"
 #include "model/MomentDay.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
 #include "model/records/LocalTime.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/Relationship.h"
-#include "state/Preferences.h"
 
 #include <QDate>
 #include <QTime>
