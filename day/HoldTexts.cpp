@@ -48,11 +48,15 @@ QString day::holdTitle(const Loop& loop) {
 }
 
 QString day::holdReasonText(const HoldRef& hold, Timestamp now, const Calendar& calendar) {
-    const QDate day = localDate(hold.start, calendar.timeZone);
+    return holdReasonText(hold.start, now, calendar);
+}
+
+QString day::holdReasonText(Timestamp start, Timestamp now, const Calendar& calendar) {
+    const QDate day = localDate(start, calendar.timeZone);
     if (day == localDate(now, calendar.timeZone))
-        return QStringLiteral("On your calendar at ") + calendarTimeText(hold.start, calendar);
+        return QStringLiteral("On your calendar at ") + calendarTimeText(start, calendar);
     return QStringLiteral("On your calendar ") + QLocale().dayName(day.dayOfWeek(), QLocale::ShortFormat) +
-           QStringLiteral(" at ") + calendarTimeText(hold.start, calendar);
+           QStringLiteral(" at ") + calendarTimeText(start, calendar);
 }
 
 QString day::slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calendar) {

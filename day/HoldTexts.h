@@ -31,6 +31,8 @@ QString slotLabel(const DateInterval& slot, Timestamp now, const Calendar& calen
 // The line under a card with a hold: "On your calendar at 2:00 PM" today,
 // else "On your calendar Thu at 2:00 PM".
 QString holdReasonText(const HoldRef& hold, Timestamp now, const Calendar& calendar);
+// The same for a hold starting at `start`.
+QString holdReasonText(Timestamp start, Timestamp now, const Calendar& calendar);
 
 // The message shown when writing a hold failed.
 QString holdErrorText(const RequestError& error);

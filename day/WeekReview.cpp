@@ -5,18 +5,16 @@
 
 #include "foundation/ZonedDateText.h"
 
+#include "day/DayBookPages.h"
 #include "day/DayTally.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
-#include "model/ListState.h"
 #include "model/MomentDay.h"
 #include "model/records/DueDates.h"
 #include "model/records/FirstName.h"
 #include "model/records/LocalTime.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/Relationship.h"
-#include "state/Preferences.h"
 
 #include <QDate>
 #include <QTime>
@@ -242,18 +240,7 @@ QHash<QString, Timestamp> day::broughtBackDates(const AppModel& model) {
 std::optional<day::WeekReview> day::weekReview(AppModel& model) {
     if (!list::dayHasWoundDown(model))
         return std::nullopt;
-    const Timestamp now = model.core().exactNow;
-    const WeekCalendar calendar = WeekCalendar::current();
-    const std::set<int> workDays = workDaysOrDefault(model.core().prefs().workDays);
-    if (!isLastWorkDayOfWeek(now, workDays, calendar))
-        return std::nullopt;
-    WeekReview review = WeekReview::compute(model.list().interactions(), model.list().activity(),
-                                            model.activeLoops(), model.day().brenvixDays(), workDays,
-                                            broughtBackDates(model), now, calendar);
-    if (review.replies == 0 && review.promisesKept == 0 && review.heardBack == 0 && review.invitations == 0 &&
-        review.caught == 0)
-        return std::nullopt;
-    return review;
+    return bookWeekReview(model);
 }
 
 } // namespace brx

@@ -25,6 +25,21 @@ icu::UnicodeString icuTextOf(const QString& text) {
     return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
 }
 
+// ICU's zone for `zone`. A zone ICU has no name for (a fixed offset, a rule
+// string in TZ) becomes its offset at `at`, as Qt reads it, and `named` is
+// set false: that zone holds for that moment only.
+std::unique_ptr<icu::TimeZone> icuZoneAt(const QTimeZone& zone, Timestamp at, bool& named) {
+    const QByteArray zoneId = zone.isValid() ? zone.id() : QByteArray("UTC");
+    const icu::UnicodeString icuZoneId = icu::UnicodeString::fromUTF8(zoneId.constData());
+    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icuZoneId));
+    named = !(*icuZone == icu::TimeZone::getUnknown() && zone.isValid());
+    if (!named) {
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(std::floor(at.unixSeconds())), Qt::UTC);
+        icuZone = std::make_unique<icu::SimpleTimeZone>(zone.offsetFromUtc(when) * 1000, icuZoneId);
+    }
+    return icuZone;
+}
+
 // The moment in `pattern` in the ICU locale named `localeName` and `zone`.
 QString patternText(Timestamp at, const QString& pattern, const QString& localeName, const QTimeZone& zone) {
     if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
@@ -44,16 +59,8 @@ QString patternText(Timestamp at, const QString& pattern, const QString& localeN
                                                           status);
         if (U_FAILURE(status))
             return {};
-        const icu::UnicodeString icuZoneId = icu::UnicodeString::fromUTF8(zoneId.constData());
-        std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icuZoneId));
-        const bool named = !(*icuZone == icu::TimeZone::getUnknown() && zone.isValid());
-        if (!named) {
-            // A zone ICU has no name for (a fixed offset, a rule string in
-            // TZ): its offset at that moment, as Qt reads it; not kept.
-            const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(std::floor(at.unixSeconds())), Qt::UTC);
-            icuZone = std::make_unique<icu::SimpleTimeZone>(zone.offsetFromUtc(when) * 1000, icuZoneId);
-        }
-        format->adoptTimeZone(icuZone.release());
+        bool named = true;
+        format->adoptTimeZone(icuZoneAt(zone, at, named).release());
         if (named) {
             if (formats.size() >= 256)
                 formats.clear();
@@ -162,6 +169,23 @@ int firstWeekday(const QLocale& locale) {
     // ICU counts the weekdays as we do: UCAL_SUNDAY is 1.
     const int first = int(calendar->getFirstDayOfWeek(status));
     return U_SUCCESS(status) && first >= 1 && first <= 7 ? first : 1;
+}
+
+int weekOfYear(Timestamp at, const QLocale& locale, const QTimeZone& zone) {
+    if (!std::isfinite(at.seconds) || std::abs(at.seconds) > 1e13)
+        return 0;
+    bool named = true;
+    std::unique_ptr<icu::TimeZone> icuZone = icuZoneAt(zone, at, named);
+    // The app's calendar is the Gregorian one whatever the locale's own.
+    const QByteArray localeName = localeKey(locale).toLatin1() + "@calendar=gregorian";
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icuZone.release(), icu::Locale(localeName.constData()), status));
+    if (U_FAILURE(status) || !calendar)
+        return 0;
+    calendar->setTime(UDate(at.unixSeconds() * 1000.0), status);
+    const int32_t week = calendar->get(UCAL_WEEK_OF_YEAR, status);
+    return U_SUCCESS(status) ? int(week) : 0;
 }
 
 } // namespace brx

@@ -50,4 +50,10 @@ QString shortZoneName(const QTimeZone& zone, Timestamp at);
 // (en_US 1, en_GB 2); Sunday when ICU cannot tell.
 int firstWeekday(const QLocale& locale);
 
+// The week of the year of the moment in `zone` by the rules of `locale`
+// (its first weekday and the days a first week needs), not ISO's: 5 January
+// 2025 is in week 2 in US English and week 1 in British English. 0 for a
+// moment that is not a real date.
+int weekOfYear(Timestamp at, const QLocale& locale, const QTimeZone& zone);
+
 } // namespace brx

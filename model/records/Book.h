@@ -1,14 +1,18 @@
 #pragma once
 
 // The day book: the user's recent days read back as the pages of a book.
-// `Book` only gathers the book's types.
+// `Book` only gathers the book's types; what builds them from the activity
+// log and the list is in day/BookPages.h and day/BookPlan.h.
 //
-// Still missing: the book's index rows, the list of pages built from the
-// activity log, day names, the entries and numbers of a day, and search.
+// Still missing: search through the book, the chat page put first for the
+// index's walk, and the people the user will see with their meetings.
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
 #include "foundation/Timestamp.h"
+
+#include <QString>
+#include <optional>
 
 namespace brx {
 
@@ -28,6 +32,37 @@ struct Book {
         static Page onDay(Timestamp start) {
             return {Kind::day, start};
         }
+    };
+
+    // One row of the book's index: the page it opens, the mark and number
+    // at its head, its title, one line of what the page holds and a badge.
+    struct IndexRow {
+        Page page;
+        QString mark;
+        QString number;
+        QString title;
+        QString line;
+        std::optional<QString> badge;
+        friend bool operator==(const IndexRow&, const IndexRow&) = default;
+    };
+
+    // One number of a day with what it counts ("3 sent").
+    struct Number {
+        qint64 value = 0;
+        QString label;
+        friend bool operator==(const Number&, const Number&) = default;
+    };
+
+    // What is planned for one open item: first thing tomorrow, when it comes
+    // back from being set aside, the start of its calendar hold, the time
+    // before which today's free-time plan fits it, and its due words.
+    struct Plan {
+        bool firstTomorrow = false;
+        std::optional<Timestamp> backAt;
+        std::optional<Timestamp> held;
+        std::optional<Timestamp> fitsBefore;
+        std::optional<QString> due;
+        friend bool operator==(const Plan&, const Plan&) = default;
     };
 };
 BRX_ENUM(Book::Page::Kind, "morning", "today", "week", "day", "chat")

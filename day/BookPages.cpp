@@ -1,0 +1,116 @@
+// The day book's pages, the heads and names of its days, and the numbers of
+// a day's entries.
+
+#include "day/BookPages.h"
+
+#include "day/EventTimes.h"
+#include "foundation/ZonedDateText.h"
+#include "model/records/LocalTime.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace brx {
+
+std::vector<Book::Page> day::dayBook::pages(Timestamp now, const std::vector<Timestamp>& dates, bool morning, bool week,
+                                         const Calendar& calendar) {
+    std::vector<Book::Page> result;
+    if (week)
+        result.push_back(Book::Page::of(Book::Page::Kind::week));
+    result.push_back(Book::Page::of(Book::Page::Kind::today));
+    if (morning)
+        result.push_back(Book::Page::of(Book::Page::Kind::morning));
+    const std::optional<Timestamp> today = startOfDayAfter(now, 0, calendar);
+    if (!today)
+        return result;
+    std::vector<Timestamp> days;
+    days.reserve(dates.size());
+    for (Timestamp date : dates)
+        if (const std::optional<Timestamp> start = startOfDayAfter(date, 0, calendar); start && *start < *today)
+            days.push_back(*start);
+    std::sort(days.begin(), days.end(), [](Timestamp a, Timestamp b) { return b < a; });
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    for (Timestamp day : days)
+        result.push_back(Book::Page::onDay(day));
+    return result;
+}
+
+day::dayBook::MarkAndNumber day::dayBook::markAndNumber(Timestamp date, const Calendar& calendar) {
+    const QDate local = localDate(date, calendar.timeZone);
+    if (!local.isValid())
+        return {};
+    const QLocale locale;
+    return {locale.toUpper(zonedSkeletonText(date, QStringLiteral("EEE"), locale, calendar.timeZone)),
+            QString::number(local.day())};
+}
+
+QString day::dayBook::dayName(Timestamp day, Timestamp now, const Calendar& calendar) {
+    const QDate date = localDate(day, calendar.timeZone);
+    const QDate today = localDate(now, calendar.timeZone);
+    if (!date.isValid() || !today.isValid())
+        return QStringLiteral("Today");
+    const qint64 back = date.daysTo(today);
+    if (back == 0)
+        return QStringLiteral("Today");
+    if (back == 1)
+        return QStringLiteral("Yesterday");
+    const QString skeleton = back >= 2 && back <= 6 ? QStringLiteral("EEEE") : QStringLiteral("EEEMMMd");
+    return zonedSkeletonText(day, skeleton, QLocale(), calendar.timeZone);
+}
+
+std::vector<Activity> day::dayBook::entriesOfDay(const std::vector<Activity>& entries, Timestamp day,
+                                              const Calendar& calendar) {
+    const qint64 number = calendar.dayNumber(day);
+    std::vector<Activity> result;
+    if (number == 0)
+        return result;
+    for (const Activity& entry : entries)
+        if (calendar.dayNumber(entry.at) == number)
+            result.push_back(entry);
+    std::stable_sort(result.begin(), result.end(), [](const Activity& a, const Activity& b) { return b.at < a.at; });
+    return result;
+}
+
+qint64 day::dayBook::countOf(const std::set<Activity::Kind>& kinds, const std::vector<Activity>& entries) {
+    qint64 total = 0;
+    for (const Activity& entry : entries)
+        if (kinds.contains(entry.kind))
+            total += entry.count && *entry.count >= 2 ? *entry.count : 1;
+    return total;
+}
+
+std::vector<Book::Number> day::dayBook::numbers(const std::vector<Activity>& entries) {
+    using K = Activity::Kind;
+    struct Group {
+        const char16_t* label;
+        std::set<K> kinds;
+    };
+    static const Group groups[] = {
+        {u"sent", {K::replied, K::nudged, K::sent, K::recapped}},
+        {u"answered", {K::answered, K::allowed, K::denied}},
+        {u"done", {K::markedDone}},
+        {u"closed by Brenvix", {K::closedOnItsOwn}},
+        {u"put away", {K::dismissed, K::stoppedWaiting}},
+    };
+    std::vector<Book::Number> result;
+    for (const Group& group : groups)
+        if (const qint64 value = countOf(group.kinds, entries); value > 0)
+            result.push_back({value, QString::fromUtf16(group.label)});
+    return result;
+}
+
+QString day::dayBook::numberText(const Book::Number& number) {
+    return QString::number(number.value) + u' ' + number.label;
+}
+
+std::optional<QString> day::dayBook::numbersLine(const std::vector<Activity>& entries) {
+    const std::vector<Book::Number> counted = numbers(entries);
+    if (counted.empty())
+        return std::nullopt;
+    QStringList parts;
+    for (const Book::Number& number : counted)
+        parts.push_back(numberText(number));
+    return parts.join(QStringLiteral(" · "));
+}
+
+} // namespace brx

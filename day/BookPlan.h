@@ -1,0 +1,39 @@
+#pragma once
+
+// Where the open items stand for tomorrow in the day book: the still-open
+// list, the line telling where one item stands in tomorrow's plan, and what
+// tomorrow starts with. Pure functions of what they are given.
+
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/records/Book.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/Meeting.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace brx::day::dayBook {
+
+// `open`, then the `snoozed` items that come back by `until` (at or before
+// it) and are not already in `open` by id; coding agents' turns stay out
+// (their hand-offs count), and nothing of `snoozed` without a time.
+std::vector<Loop> stillOpen(const std::vector<Loop>& open, const std::vector<Loop>& snoozed,
+                            std::optional<Timestamp> until);
+
+// The item's line in tomorrow's plan: "First thing tomorrow", "Back at
+// 3:00 PM" (today) or "Back with tomorrow's plan", "On your calendar at
+// 2:00 PM" (today) or "On your calendar Thu at 2:00 PM", "Today, before
+// wind-down" or "Today, before 4:00 PM", the first of these that applies,
+// then the due words after " · "; none with neither.
+std::optional<QString> planLine(const Book::Plan& plan, Timestamp now, Timestamp windDown, const Calendar& calendar);
+
+// What tomorrow starts with: `firstTitle` as given when there is one, else
+// tomorrow's earliest meeting as "Standup at 9:00 AM" (the first listed of
+// several at that time); none without either.
+std::optional<QString> tomorrowStartsWith(const std::optional<QString>& firstTitle,
+                                          const std::vector<Meeting>& meetings, Timestamp now,
+                                          const Calendar& calendar);
+
+} // namespace brx::day::dayBook
