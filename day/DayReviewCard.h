@@ -15,6 +15,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,12 @@ struct DayReviewCardParts {
 // first thing from or one is chosen (`firstThingToSettle`). A divider comes
 // before a section only when a section with numbers or closings is above it.
 DayReviewCardParts dayReviewCardParts(const DayReview& review, bool allClear, bool firstThingToSettle);
+
+// Asks for `refresh` on the next turn of the event loop when the app model's
+// cards, settings or minute change (with `dayToo`, also its meetings and the
+// stored first thing): once, however many changes come in one turn.
+// `queued` is the card's own flag, which its refresh clears.
+void followReviewModel(QObject* card, AppModel& model, bool dayToo, bool& queued, std::function<void()> refresh);
 
 // The card's model. It follows the app model's own review (shown while one
 // exists) unless a host pins a review of its own with setReview. Main thread.
