@@ -187,40 +187,27 @@ const char* kWeekStripQml = R"(Item {
     WeekStrip { id: strip; x: 16; y: 16; width: 268; days: root.days }
 })";
 
+struct ReviewsCase {
+    const char* view;
+    const char* state;
+    QVariantMap (*fixture)(QObject& owner);
+    const char* qml;
+};
+
+const ReviewsCase kReviewsCases[] = {
+    {"DayReviewCard", "closed-and-tomorrow", [](QObject& o) { return dayReviewFixture(o, true); }, kDayReviewQml},
+    {"DayReviewCard", "on-its-own", [](QObject& o) { return dayReviewFixture(o, false); }, kDayReviewQml},
+    {"WeekReviewCard", "with-strip", [](QObject& o) { return weekReviewFixture(o, false); }, kWeekReviewQml},
+    {"WeekReviewCard", "classic", [](QObject& o) { return weekReviewFixture(o, true); }, kWeekReviewQml},
+    {"WeekStrip", "five-days",
+     [](QObject&) { return QVariantMap{{QStringLiteral("days"), brx::day::weekVeskDayList(galleryWeek())}}; },
+     kWeekStripQml},
+};
+
 const GalleryCases reviewsCases{[] {
     std::vector<ComponentCase> cases;
-    cases.push_back({QStringLiteral("DayReviewCard"),
-                     QStringLiteral("closed-and-tomorrow"),
-                     {},
-                     [](QObject& owner) { return dayReviewFixture(owner, true); },
-                     {},
-                     galleryQml(kDayReviewQml)});
-    cases.push_back({QStringLiteral("DayReviewCard"),
-                     QStringLiteral("on-its-own"),
-                     {},
-                     [](QObject& owner) { return dayReviewFixture(owner, false); },
-                     {},
-                     galleryQml(kDayReviewQml)});
-    cases.push_back({QStringLiteral("WeekReviewCard"),
-                     QStringLiteral("with-strip"),
-                     {},
-                     [](QObject& owner) { return weekReviewFixture(owner, false); },
-                     {},
-                     galleryQml(kWeekReviewQml)});
-    cases.push_back({QStringLiteral("WeekReviewCard"),
-                     QStringLiteral("classic"),
-                     {},
-                     [](QObject& owner) { return weekReviewFixture(owner, true); },
-                     {},
-                     galleryQml(kWeekReviewQml)});
-    cases.push_back({QStringLiteral("WeekStrip"),
-                     QStringLiteral("five-days"),
-                     {},
-                     [](QObject&) {
-                         return QVariantMap{{QStringLiteral("days"), brx::day::weekVeskDayList(galleryWeek())}};
-                     },
-                     {},
-                     galleryQml(kWeekStripQml)});
+    for (const ReviewsCase& c : kReviewsCases)
+        cases.push_back({QString::fromUtf8(c.view), QString::fromUtf8(c.state), {}, c.fixture, {}, galleryQml(c.qml)});
     return cases;
 }};
 

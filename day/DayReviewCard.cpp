@@ -120,16 +120,21 @@ day::DayReviewCardParts day::dayReviewCardParts(const DayReview& review, bool al
     return parts;
 }
 
+void day::followReviewModel(QObject* card, AppModel& model, bool dayToo, SoonOnce& soon) {
+    const auto again = [&soon] { soon.ask(); };
+    CoreState& core = model.core();
+    QObject::connect(&core, &CoreState::loopsChanged, card, again);
+    QObject::connect(&core, &CoreState::prefsChanged, card, again);
+    QObject::connect(&core, &CoreState::nowMinuteChanged, card, again);
+    if (!dayToo)
+        return;
+    QObject::connect(&core, &CoreState::meetingsChanged, card, again);
+    QObject::connect(&model.day(), &DayState::firstThingChanged, card, again);
+}
+
 day::DayReviewCardModel::DayReviewCardModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(new triage::LeftOutLineModel(model, this)) {
-    // One reading per turn of the event loop, however many changes came in it.
-    const auto again = [this] { refreshSoon_.ask(); };
-    CoreState& core = model_.core();
-    connect(&core, &CoreState::loopsChanged, this, again);
-    connect(&core, &CoreState::meetingsChanged, this, again);
-    connect(&core, &CoreState::prefsChanged, this, again);
-    connect(&core, &CoreState::nowMinuteChanged, this, again);
-    connect(&model_.day(), &DayState::firstThingChanged, this, again);
+    followReviewModel(this, model_, /*dayToo=*/true, refreshSoon_);
     refresh();
 }
 

@@ -73,6 +73,11 @@ struct DayReviewCardParts {
 // before a section only when a section with numbers or closings is above it.
 DayReviewCardParts dayReviewCardParts(const DayReview& review, bool allClear, bool firstThingToSettle);
 
+// Asks `soon` for the card's refresh when the app model's cards, settings or
+// minute change (with `dayToo`, also its meetings and the stored first
+// thing): once a turn of the event loop, however many changes come in it.
+void followReviewModel(QObject* card, AppModel& model, bool dayToo, SoonOnce& soon);
+
 // The card's model. It follows the app model's own review (shown while one
 // exists) unless a host pins a review of its own with setReview. Main thread.
 class DayReviewCardModel : public QObject {

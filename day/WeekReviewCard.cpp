@@ -30,12 +30,7 @@ bool day::weekStripShows(const WeekReview& review) {
 }
 
 day::WeekReviewCardModel::WeekReviewCardModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    // One reading per turn of the event loop, however many changes came in it.
-    const auto again = [this] { refreshSoon_.ask(); };
-    CoreState& core = model_.core();
-    connect(&core, &CoreState::loopsChanged, this, again);
-    connect(&core, &CoreState::prefsChanged, this, again);
-    connect(&core, &CoreState::nowMinuteChanged, this, again);
+    followReviewModel(this, model_, /*dayToo=*/false, refreshSoon_);
     refresh();
 }
 

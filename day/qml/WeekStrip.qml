@@ -49,6 +49,7 @@ Item {
             delegate: Text {
                 required property string modelData
                 readonly property bool isLetter: true
+                Accessible.ignored: true
                 text: modelData
                 textFormat: Text.PlainText
                 color: Theme.inkSecondary

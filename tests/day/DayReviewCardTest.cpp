@@ -6,7 +6,11 @@
 #include "foundation/SystemZone.h"
 #include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/DayWorld.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
@@ -161,6 +165,32 @@ TEST(DayReviewCardModel, ListsFiveClosingsThenCountsTheRest) {
     EXPECT_EQ(card.closedRows().size(), 5);
     EXPECT_EQ(card.moreLine(), QString());
     EXPECT_EQ(card.onItsOwnLine(), QString());
+}
+
+// Unpinned, the card shows the app model's own review once the work day is
+// over, and reads it again after the cards change.
+TEST(DayReviewCardModel, FollowsTheAppModelsReview) {
+    test::DayWorld w("Europe/Berlin");
+    const QDate day(2025, 6, 11);
+    w.start(test::local(day, 15, 0));
+    const auto closed = [&](const char* id) {
+        Loop l = test::loop(q(id), LoopKind::reply);
+        l.status = Loop::Status::done;
+        l.closedAt = test::local(day, 10, 0);
+        l.resolution = q("Sent");
+        l.counterpart = q("Ann Lee");
+        l.title = q(id);
+        l.receivedAt = test::local(day, 9, 0);
+        return l;
+    };
+    w.model->core().setLoops({closed("one")});
+    day::DayReviewCardModel card(*w.model);
+    EXPECT_FALSE(card.hasReview()); // the day still runs
+    test::setNow(*w.model, test::local(day, 17, 0));
+    QTRY_VERIFY(card.hasReview());
+    EXPECT_EQ(card.closedCount(), q("1"));
+    w.model->core().setLoops({closed("one"), closed("two")});
+    QTRY_COMPARE(card.closedCount(), q("2"));
 }
 
 // The card and a stat drawn offscreen, with no QML warning.
