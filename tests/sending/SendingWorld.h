@@ -12,6 +12,7 @@
 
 #include "sending/SendReports.h"
 #include "tests/service/StoredSession.h"
+#include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -33,6 +34,12 @@ struct SendingWorld {
     SendingWorld() {
         model.sources().setGoogleAccounts({googleAccount(model, QStringLiteral("me@acme.com"), true)});
         model.connectedAddresses = {QStringLiteral("me@acme.com")};
+    }
+    // A run delivering send reports goes on in the background after a send
+    // has ended; it ends before this world goes, so that no exchange of it is
+    // left to finish against the next test's world.
+    ~SendingWorld() {
+        spinUntil([this] { return !model.sync().deliveringSendReports; });
     }
 
     // Shares the list with the service, signed in as "acc", so that sends
