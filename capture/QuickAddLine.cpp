@@ -2,6 +2,7 @@
 
 #include "capture/OwedLines.h"
 #include "capture/PaletteDraftRows.h"
+#include "capture/PaletteQuery.h"
 #include "capture/Reminder.h"
 #include "foundation/Text.h"
 #include "list/PersonStanding.h"
@@ -32,23 +33,6 @@ bool isLetterAt(QStringView text, qsizetype at, bool before) {
     if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate())
         c = QChar::surrogateToUcs4(text[at], text[at + 1]);
     return QChar::isLetter(c);
-}
-
-// The palette's words of a query: lower-cased, cut at white space.
-QStringList queryWords(QStringView line) {
-    const QString lower = lowercased(line);
-    QStringList words;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= lower.size(); ++i) {
-        const bool blank = i == lower.size() || lower[i].isSpace();
-        if (blank && start >= 0) {
-            words.push_back(lower.sliced(start, i - start));
-            start = -1;
-        } else if (!blank && start < 0) {
-            start = i;
-        }
-    }
-    return words;
 }
 
 bool overlaps(TextRange a, TextRange b) {

@@ -22,8 +22,10 @@ class AppModel;
 namespace brx::capture {
 
 // The palette's rows of the group `remember` for the line, in the palette's
-// order (the typed-line rows); none for a line that is blank, or longer than
-// the readers read (kReadLineLength), which is added as it stands.
+// order: its last section, the typed-line rows, built alone (no other
+// section holds rows of that group), so nothing else of the palette is
+// searched per keystroke. None for a line that is blank, or longer than the
+// readers read (kReadLineLength), which is added as it stands.
 std::vector<PaletteItem> quickAddRows(AppModel& model, QStringView line);
 
 // The command the line means: none without a letter; else the first
