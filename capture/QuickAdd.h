@@ -1,18 +1,13 @@
 #pragma once
 
-// Quick add without a window: the command a typed line stands for, and
-// running it quietly.
-//
-// Still missing: the command palette with its own remember, remind and wait
-// items (until it exists, waits start from quick add), the reading of an
-// owed line with the people the user knows (a line that is not a wait is read
-// as a plain thing the user owes), and reminders.
+// Carrying out one quick-add command (read from a typed line, or taken from
+// a chosen palette row): quietly, answering one sentence for the place where
+// the line was typed to show, or with the app's own notice and its undo.
 
-#include "capture/OwedLines.h"
-#include "triage/WaitPhrases.h"
+#include "capture/PaletteItem.h"
 
-#include <QString>
 #include <QCoro/QCoroTask>
+#include <QString>
 #include <optional>
 
 namespace brx {
@@ -21,33 +16,48 @@ class AppModel;
 
 namespace brx::capture {
 
-// What a quick-add line does.
-// A wait ("if Dana hasn't replied by Friday") carries the wait it starts.
-struct PaletteCommand {
-    enum class Kind { remember, remind, waitFor };
-    Kind kind = Kind::remember;
-    Owed owed;
-    std::optional<triage::WaitFor> wait;
+// What a quiet run says, and whether the command took effect.
+struct QuietAdd {
+    std::optional<QString> said{};
+    bool worked = false;
 };
 
-// How a quiet run ended: whether the command ran, and its confirmation.
-struct QuietRun {
-    bool ran = false;
-    std::optional<QString> confirmation;
+// Carries the command out without a notice of its own for what it adds and
+// without moving the list's focus (a calendar plan and a taught rule still
+// show theirs): something owed answers "Added: you owe <name>" (a company's
+// whole name, else the first name) or "Added to your list", then ", every
+// month" or ", every week" when it repeats; a reminder "Brenvix will bring
+// it up when ..."; a wait its own sentence (worked when it begins "Waiting
+// on"); a plan the calendar notice's text, or "Couldn't add it to your
+// calendar" (worked when the notice lists calendar entries); a rule "Your
+// drafts will follow it". Any other command: no sentence, not worked.
+QCoro::Task<QuietAdd> quickAddQuietly(AppModel& model, PaletteItem::Command command);
+
+// What an add with notices did.
+struct NoticedAdd {
+    QString said{};
+    bool worked = false;
 };
 
-// The command of a typed line: none for a line without a letter; a wait
-// command when the line is a wait phrase on one of the people the system
-// knows; else a remember command with what the line owes (trimmed, its first
-// letter upper-cased). Reads the model; changes nothing.
-std::optional<PaletteCommand> quickAddCommand(const AppModel& model, const QString& line);
+// Carries the command out with the app's notices: something owed shows
+// "Added" with an undo and takes the list's focus while the main window is
+// open and nothing is being edited; a reminder shows its sentence with an
+// undo; a wait, or a taught rule, shows its sentence when nothing else put
+// a notice up meanwhile (a wait that was not set marked as needing
+// attention); a plan leaves only the calendar's notice. None for a command
+// outside quick add.
+QCoro::Task<std::optional<NoticedAdd>> performQuickAdd(AppModel& model, PaletteItem::Command command);
 
-// Runs `command` without a window: a wait starts it (startWait) and answers
-// with its sentence; remember adds the thing owed quietly
-// (addOwed) and answers "Added to your list" (or "Added: you owe <name>",
-// a company's whole name or the person's first name), with ", every month"
-// when it repeats monthly and ", every week" for any other repeat. Never
-// throws.
-QCoro::Task<QuietRun> runQuietly(AppModel& model, PaletteCommand command);
+// performQuickAdd, with the id of the notice that came up meanwhile (none
+// when the current notice is the one from before, or there is none).
+struct QuickAddResult {
+    QString said{};
+    bool worked = false;
+    std::optional<QString> toast{};
+};
+QCoro::Task<std::optional<QuickAddResult>> quickAdd(AppModel& model, PaletteItem::Command command);
+
+// Whether the notice `toastID` is still the current one and can be undone.
+bool quickAddCanUndo(const AppModel& model, const std::optional<QString>& toastID);
 
 } // namespace brx::capture

@@ -1,6 +1,7 @@
 #include "list/TodoAddField.h"
 
 #include "capture/QuickAdd.h"
+#include "capture/QuickAddLine.h"
 #include "foundation/Clock.h"
 #include "model/AppModel.h"
 #include "model/TickGate.h"
@@ -12,12 +13,12 @@ namespace brx::list {
 namespace {
 
 QCoro::Task<> addQuietly(QPointer<AppModel> model, QPointer<TodoAddFieldModel> field,
-                         capture::PaletteCommand command, QString typed) {
+                         capture::PaletteItem::Command command, QString typed) {
     if (!model)
         co_return;
-    const capture::QuietRun run = co_await capture::runQuietly(*model, std::move(command));
+    const capture::QuietAdd run = co_await capture::quickAddQuietly(*model, std::move(command));
     if (field)
-        field->confirm(typed, run.ran ? run.confirmation.value_or(QStringLiteral("Added")) : QString());
+        field->confirm(typed, run.said.value_or(run.worked ? QStringLiteral("Added") : QString()));
 }
 
 } // namespace
@@ -43,7 +44,7 @@ void TodoAddFieldModel::setSaid(const QString& said) {
 }
 
 void TodoAddFieldModel::submit() {
-    std::optional<capture::PaletteCommand> command = capture::quickAddCommand(model_, line_);
+    std::optional<capture::PaletteItem::Command> command = capture::quickAddCommand(model_, line_);
     if (!command)
         return;
     const QString typed = line_;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The add field at the top of the to-do window: what the user types (kept
-// here, so it outlives the view), the add on Return read the way quick add
-// reads its line, and the short confirmation shown for two seconds after.
+// here, so it outlives the view), the add on Return read and carried out the
+// way quick add reads and quietly adds its line (people, due words and
+// repeats), and the short confirmation shown for two seconds after.
 // An add that did not run says nothing and puts the line back.
 
 #include <QObject>

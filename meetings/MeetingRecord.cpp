@@ -1,6 +1,7 @@
 #include "meetings/MeetingRecord.h"
 
 #include "foundation/CodecImpl.h"
+#include "foundation/Text.h"
 
 #include <QStringList>
 
@@ -16,6 +17,15 @@ QString MeetingRecord::transcriptText(const MeetingTurns& turns) {
     for (const MeetingTurn& turn : turns)
         lines << (turn.speaker == MeetingSpeaker::you ? QStringLiteral("You: ") : QStringLiteral("Them: ")) + turn.text;
     return lines.join(u'\n');
+}
+
+QString MeetingRecord::searchText(const MeetingRecord& record) {
+    QStringList parts{record.title, record.notes.value_or(QString())};
+    for (const MeetingPerson& person : record.attendees)
+        parts << person.name + u' ' + person.email;
+    for (const MeetingTurn& turn : record.turns)
+        parts << turn.text;
+    return lowercased(parts.join(u'\n'));
 }
 
 } // namespace brx

@@ -2,8 +2,8 @@
 
 // A recorded meeting: its title, times, people, transcript turns, the user's
 // notes and the written-up summary, with the transcript's text form.
-// Still missing: the meeting store that keeps these records on disk, and the
-// other text forms of a record (search text, copying, summary reading).
+// Still missing: the other text forms of a record (copying, summary
+// reading).
 
 #include "foundation/Codec.h"
 #include "foundation/Enum.h"
@@ -58,6 +58,9 @@ struct MeetingRecord {
     // One line per turn, "You: " or "Them: " by speaker and the turn's text,
     // joined with line feeds; empty for no turns.
     static QString transcriptText(const MeetingTurns& turns);
+    // What a search looks through: the title, the notes, the attendees'
+    // names and addresses and the transcript's turns, one a line, lower-cased.
+    static QString searchText(const MeetingRecord& record);
 };
 BRX_RECORD(MeetingRecord)
 

@@ -49,6 +49,7 @@ std::vector<MeetingRecord> recordsWith(const Person& person, const std::vector<M
 struct MeetingStore::Worker {
     std::unique_ptr<MeetingRecordSource> source;
     std::optional<std::vector<MeetingRecord>> index;
+    std::vector<QString> searchTexts; // one per record of the index
     std::mutex changedLock;
     bool changed = false;
 
@@ -61,8 +62,12 @@ struct MeetingStore::Worker {
             std::vector<MeetingRecord> all = source->readAll();
             index.emplace();
             index->reserve(all.size());
-            for (const MeetingRecord& record : all)
+            searchTexts.clear();
+            searchTexts.reserve(all.size());
+            for (const MeetingRecord& record : all) {
                 index->push_back(indexed(record));
+                searchTexts.push_back(MeetingRecord::searchText(record));
+            }
         }
         return *index;
     }
@@ -85,6 +90,26 @@ MeetingStore::~MeetingStore() {
 }
 
 QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsWith(Person person, qsizetype limit) {
+    return ask([person = std::move(person), limit](Worker& worker) {
+        return meetings::recordsWith(person, worker.records(), limit);
+    });
+}
+
+QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsMatching(QStringList pieces, qsizetype limit) {
+    return ask([pieces = std::move(pieces), limit](Worker& worker) {
+        const std::vector<MeetingRecord>& records = worker.records();
+        std::vector<MeetingRecord> found;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (std::ranges::all_of(pieces, [&](const QString& piece) { return worker.searchTexts[i].contains(piece); }))
+                found.push_back(records[i]);
+        std::ranges::stable_sort(found, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+        if (limit >= 0 && qsizetype(found.size()) > limit) found.resize(size_t(limit));
+        return found;
+    });
+}
+
+QCoro::Task<std::vector<MeetingRecord>>
+MeetingStore::ask(std::function<std::vector<MeetingRecord>(Worker&)> question) {
     // The answer is written on the worker before the promise finishes, and
     // read here only once the finish has come through the event loop. A
     // store that goes away first drops the work unanswered: nothing found.
@@ -94,8 +119,8 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsWith(Person person,
     promise->start();
     // Only the work holds the promise: work dropped unanswered cancels it.
     QMetaObject::invokeMethod(context_, [worker = worker_, promise = std::move(promise), answer,
-                                         person = std::move(person), limit] {
-        *answer = meetings::recordsWith(person, worker->records(), limit);
+                                         question = std::move(question)] {
+        *answer = question(*worker);
         promise->finish();
     });
     co_await done;

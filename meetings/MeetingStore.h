@@ -6,13 +6,16 @@
 // (id, title, start and attendees, without transcripts or notes) and
 // answers every question from that index until the store is told that the
 // records changed. The main thread only asks and takes the answer back
-// through the event loop, so it never opens a meeting file.
+// through the event loop, so it never opens a meeting file. The index keeps
+// each record's search text beside it, worked out once per record.
 
 #include "meetings/MeetingRecord.h"
 #include "model/records/Person.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <vector>
@@ -45,6 +48,10 @@ public:
     // recordsWith over every stored record, worked out on the worker. The
     // answer comes on the thread that asked.
     QCoro::Task<std::vector<MeetingRecord>> recordsWith(Person person, qsizetype limit);
+    // The records whose search text holds every piece (lower case; every
+    // record for none), later start first, at most `limit`; worked out on
+    // the worker.
+    QCoro::Task<std::vector<MeetingRecord>> recordsMatching(QStringList pieces, qsizetype limit);
     // The records changed: the next question reads them again.
     void recordsChanged();
 
@@ -55,6 +62,10 @@ public:
 
 private:
     struct Worker;
+    // Runs `question` over the index on the worker; its answer comes back on
+    // the thread that asked, none when the store went away first.
+    QCoro::Task<std::vector<MeetingRecord>>
+    ask(std::function<std::vector<MeetingRecord>(Worker&)> question);
     QThread thread_;
     std::shared_ptr<Worker> worker_;
     QObject* context_ = nullptr; // lives on the worker thread

@@ -5,6 +5,7 @@
 #include "triage/StartWait.h"
 
 #include "capture/QuickAdd.h"
+#include "capture/QuickAddLine.h"
 
 #include "google/FollowUps.h"
 #include "model/AppModel.h"
@@ -249,15 +250,16 @@ TEST(StartWait, QuickAddReadsAWaitOnSomeoneKnownAndStartsIt) {
     known.counterpartEmail = QStringLiteral("dana@acme.example");
     w.model->takeIncomingLoop(known);
 
-    EXPECT_EQ(capture::quickAddCommand(*w.model, QStringLiteral("if Sam hasn't replied by Friday"))->kind,
-              capture::PaletteCommand::Kind::remember);
-    std::optional<capture::PaletteCommand> command =
-        capture::quickAddCommand(*w.model, QStringLiteral("if Dana hasn\u2019t replied by friday"));
-    ASSERT_TRUE(command.has_value());
-    ASSERT_EQ(command->kind, capture::PaletteCommand::Kind::waitFor);
-    const capture::QuietRun run = test::finish(capture::runQuietly(*w.model, *command));
-    EXPECT_TRUE(run.ran);
-    EXPECT_EQ(run.confirmation, "Waiting on Dana until Friday");
+    EXPECT_TRUE(std::holds_alternative<capture::palette::Remember>(
+        *capture::quickAddCommand(*w.model, QStringLiteral("if Sam hasn't replied by Friday"))));
+    // A wait is a row of the line, not its command: the row is what runs.
+    const std::vector<capture::PaletteItem> rows =
+        capture::quickAddRows(*w.model, QStringLiteral("if Dana hasn\u2019t replied by friday"));
+    ASSERT_FALSE(rows.empty());
+    ASSERT_TRUE(std::holds_alternative<capture::palette::WaitFor>(rows.front().command));
+    const capture::QuietAdd run = test::finish(capture::quickAddQuietly(*w.model, rows.front().command));
+    EXPECT_TRUE(run.worked);
+    EXPECT_EQ(run.said, "Waiting on Dana until Friday");
     EXPECT_NE(w.card("t1"), nullptr);
 }
 

@@ -1,0 +1,116 @@
+// The palette's rows per keystroke with 1,000 cards, 500 recorded meetings
+// and 20,000 history entries, which should stay under 30 ms: the query
+// grows and shrinks by one letter at a time, and each keystroke builds the
+// rows once on the main thread (the recorded meetings are searched on the
+// meeting store's worker).
+#include "bench/QtBenchMain.h"
+#include "capture/PaletteQuery.h"
+#include "meetings/MeetingStore.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QCoreApplication>
+
+namespace brx {
+namespace {
+
+constexpr int kCards = 1000;
+constexpr int kRecordings = 500;
+constexpr int kEntries = 20000;
+constexpr int kPeople = 200;
+const Timestamp kNow{800000000};
+
+std::vector<Loop> cards() {
+    static constexpr Loop::Kind kinds[] = {Loop::Kind::reply, Loop::Kind::review, Loop::Kind::promise,
+                                           Loop::Kind::followUp, Loop::Kind::question};
+    std::vector<Loop> out;
+    out.reserve(kCards);
+    for (int i = 0; i < kCards; ++i) {
+        Loop l = test::loop(QStringLiteral("c%1").arg(i), kinds[i % std::size(kinds)],
+                            i % 3 ? Loop::Source::gmail : Loop::Source::slack);
+        const int who = i % kPeople;
+        l.counterpart = QStringLiteral("Person%1 Lee").arg(who);
+        l.counterpartEmail = QStringLiteral("person%1@company%2.test").arg(who).arg(who % 40);
+        l.title = QStringLiteral("About the quarterly numbers %1").arg(i);
+        l.gist = QStringLiteral("They ask whether the annual plan holds for item %1").arg(i);
+        l.draft = QStringLiteral("Thanks, the annual plan holds. I will send the deck by Friday.");
+        l.rank = double(i % 17) / 17;
+        l.receivedAt = kNow - 3600.0 * (i % 400);
+        if (i % 11 == 0) l.snoozedUntil = kNow + 86400;
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+std::vector<Activity> history() {
+    std::vector<Activity> out;
+    out.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        Activity a;
+        a.id = QStringLiteral("a%1").arg(i);
+        a.at = kNow - 300.0 * i;
+        a.kind = Activity::Kind(i % 5);
+        a.counterpart = QStringLiteral("Person%1 Lee").arg(i % kPeople);
+        a.title = QStringLiteral("Re: the annual numbers, part %1").arg(i);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+class Recordings : public meetings::MeetingRecordSource {
+  public:
+    std::vector<MeetingRecord> readAll() override {
+        std::vector<MeetingRecord> out;
+        for (int i = 0; i < kRecordings; ++i) {
+            MeetingRecord r;
+            r.id = QStringLiteral("rec%1").arg(i);
+            r.title = QStringLiteral("Weekly sync %1").arg(i);
+            r.start = kNow - 86400.0 * i;
+            r.end = r.start + 1800;
+            r.attendees = {MeetingPerson{QStringLiteral("Person%1 Lee").arg(i % kPeople),
+                                         QStringLiteral("person%1@company.test").arg(i % kPeople), {}, {}}};
+            for (int t = 0; t < 40; ++t)
+                r.turns.push_back(MeetingTurn{MeetingSpeaker(t % 2), double(t), double(t + 1),
+                                              QStringLiteral("We talked about the annual plan and the deck")});
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+};
+
+void BM_PaletteKeystroke(benchmark::State& state) {
+    AppModel model(test::modelEnv());
+    test::setNow(model, kNow);
+    model.core().savingStopped = true;
+    model.core().setLoops(cards());
+    model.list().setActivity(history());
+    meetings::MeetingStore store(std::make_unique<Recordings>());
+    capture::PaletteQuery rows(model, &store);
+    // Typed up to the whole line, then taken back to its first letter.
+    const QString typed = QStringLiteral("annual plan");
+    QStringList keystrokes;
+    for (qsizetype n = 1; n <= typed.size(); ++n)
+        keystrokes << typed.left(n);
+    for (qsizetype n = typed.size() - 1; n > 1; --n)
+        keystrokes << typed.left(n);
+    qsizetype next = 0;
+    for (auto _ : state) {
+        rows.setQuery(keystrokes[next]);
+        next = (next + 1) % keystrokes.size();
+        rows.settle();
+        benchmark::DoNotOptimize(rows.rowCount());
+        state.PauseTiming();
+        // The store's answer for these words comes back between keystrokes.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace brx
+
+BRX_QT_BENCHMARK_MAIN()

@@ -1,0 +1,261 @@
+#include "capture/PaletteRun.h"
+
+#include "ai/WritingMemoryActions.h"
+#include "capture/OwedLines.h"
+#include "capture/PersonReminders.h"
+#include "data/DataSharing.h"
+#include "day/EventTimes.h"
+#include "day/PlacePlan.h"
+#include "google/GoogleConnect.h"
+#include "google/LookBack.h"
+#include "list/Focus.h"
+#include "list/LoopChanges.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/TickGate.h"
+#include "model/Toast.h"
+#include "model/records/Book.h"
+#include "model/records/ProductHome.h"
+#include "people/FindPeople.h"
+#include "people/OpenPerson.h"
+#include "platform/Clipboard.h"
+#include "platform/LinkOpener.h"
+#include "sending/CardActions.h"
+#include "sending/RestForTomorrow.h"
+#include "sending/RewriteDraft.h"
+#include "shell/ShowMainWindow.h"
+#include "triage/StartWait.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+#include <functional>
+
+Q_LOGGING_CATEGORY(lcPaletteRun, "brenvix.palette")
+
+namespace brx::capture {
+
+namespace {
+
+// The waits and plans started from a palette that have not ended yet, kept
+// with the model they run on (and gone with it).
+class PaletteWorkUnderWay : public QObject {
+  public:
+    using QObject::QObject;
+    std::vector<PaletteItem::Command> running;
+
+    static PaletteWorkUnderWay& of(AppModel& model) {
+        auto* found = model.findChild<PaletteWorkUnderWay*>(QString(), Qt::FindDirectChildrenOnly);
+        return found ? *found : *new PaletteWorkUnderWay(&model);
+    }
+    // Takes the command on; false when an equal one is still running.
+    bool start(const PaletteItem::Command& command) {
+        if (std::ranges::find(running, command) != running.end()) return false;
+        running.push_back(command);
+        return true;
+    }
+    void end(const PaletteItem::Command& command) {
+        if (auto at = std::ranges::find(running, command); at != running.end()) running.erase(at);
+    }
+};
+
+// Runs `work` and then lets go of its command, when the model is still there.
+QCoro::Task<> whileUnderWay(QPointer<AppModel> model, PaletteItem::Command command, QCoro::Task<> work) {
+    co_await std::move(work);
+    if (model) PaletteWorkUnderWay::of(*model).end(command);
+}
+
+QCoro::Task<> waitThenSay(QPointer<AppModel> model, triage::WaitFor wait) {
+    const QString sentence = co_await triage::startWait(*model, std::move(wait));
+    if (model) model->core().setToast(Toast::plain(sentence, model->core().exactNow));
+}
+
+void openPaletteLink(AppModel& model, const Url& url, bool stepPage) {
+    if (!paletteMayOpen(url)) {
+        qCWarning(lcPaletteRun) << "Brenvix: the palette does not open links of this kind";
+        return;
+    }
+    if (stepPage)
+        (void)model.agents().openStepPage(url);
+    else
+        (void)openLink(url);
+}
+
+struct Runner {
+    AppModel& model;
+
+    bool operator()(const palette::Focus& c) const {
+        list::focusLoop(model, c.id);
+        return true;
+    }
+    bool operator()(const palette::BringBack& c) const {
+        if (model.isPlanDue()) model.markPlanStarted();
+        list::unsnoozeLoop(model, c.id);
+        model.core().setFocusedLoopID(c.id);
+        return true;
+    }
+    bool operator()(const palette::EditDraft& c) const {
+        list::focusLoop(model, c.id);
+        model.core().setEditingLoopID(c.id);
+        return true;
+    }
+    bool operator()(const palette::Rewrite& c) const {
+        // One rewrite of an item's draft at a time.
+        if (model.list().rewritingLoopID() == c.id) return true;
+        under(c, [&] { return sending::rewriteDraft(model, c.id, c.instruction); }, "palette rewrite");
+        return true;
+    }
+    bool operator()(const palette::Join& c) const {
+        const std::vector<Meeting>& meetings = model.core().meetings();
+        const auto meeting = std::ranges::find_if(meetings, [&](const Meeting& m) { return m.id == c.id; });
+        if (meeting != meetings.end() && meeting->joinURL) openPaletteLink(model, *meeting->joinURL, false);
+        return true;
+    }
+    bool operator()(const palette::OpenPerson& c) const {
+        if (const std::optional<Person> person = people::personForKey(model, c.key)) brx::openPerson(model, *person);
+        return true;
+    }
+    bool operator()(const palette::SetUp& c) const {
+        model.list().setSettingsTab(QStringLiteral("accounts"));
+        if (c.sheet != SetupSheet::google) {
+            model.list().setPendingSetup(c.sheet);
+            return false;
+        }
+        if (!google::googleOAuthClient(model)) {
+            model.list().setPendingSetup(SetupSheet::google);
+            return false;
+        }
+        if (!data::dataSharingAgreed(model)) return false;
+        handOff(google::connectGoogle(model, std::nullopt, false), "palette Google sign-in");
+        return true;
+    }
+    bool operator()(const palette::Remember& c) const {
+        (void)addOwed(model, c.owed, false);
+        return true;
+    }
+    bool operator()(const palette::Remind& c) const {
+        (void)addReminder(model, c.reminder, false);
+        return true;
+    }
+    bool operator()(const palette::WaitFor& c) const {
+        under(c, [&] { return waitThenSay(QPointer<AppModel>(&model), c.wait); }, "palette wait");
+        return true;
+    }
+    bool operator()(const palette::Plan& c) const {
+        under(c, [&] { return day::addToCalendar(QPointer<AppModel>(&model), c.plan); }, "palette plan");
+        return true;
+    }
+    bool operator()(const palette::Teach& c) const {
+        (void)ai::teachWritingRule(model, c.rule);
+        return true;
+    }
+    bool operator()(const palette::OpenMeeting& c) const {
+        // Still missing: readying the meeting recorder before its notes open.
+        model.list().setPeopleOpen(false);
+        model.day().setOpenMeetingID(c.id);
+        model.list().setProductHome(ProductHome::meetings);
+        showMainWindow();
+        return true;
+    }
+    bool operator()(const palette::OpenUpcoming& c) const {
+        model.list().setPeopleOpen(false);
+        model.list().setUpcomingToOpen(c.id);
+        model.list().setProductHome(ProductHome::meetings);
+        showMainWindow();
+        return true;
+    }
+    bool operator()(const palette::ShowInRewind& c) const {
+        const std::vector<Activity>& log = model.list().activity();
+        const auto entry = std::ranges::find_if(log, [&](const Activity& a) { return a.id == c.id; });
+        if (entry == log.end()) return true;
+        const Calendar calendar = Calendar::current();
+        const Timestamp at = entry->at;
+        std::optional<Book::Page> page;
+        if (calendar.dayNumber(at) == calendar.dayNumber(model.core().exactNow))
+            page = Book::Page::of(Book::Page::Kind::today);
+        else if (const std::optional<Timestamp> start = startOfDayAfter(at, 0, calendar))
+            page = Book::Page::onDay(*start);
+        model.list().setPaletteOpen(false);
+        model.list().setPersonOpen(std::nullopt);
+        model.list().setHistoryOpen(true);
+        model.list().setBookTurnedTo(page);
+        return true;
+    }
+    bool operator()(const palette::CopySaid& c) const {
+        copyTextToClipboard(c.text);
+        model.core().setToast(Toast::plain(QStringLiteral("Copied"), model.core().exactNow));
+        return true;
+    }
+    bool operator()(const palette::OpenLink& c) const {
+        openPaletteLink(model, c.url, true);
+        return true;
+    }
+    bool operator()(const palette::StartDay&) const {
+        model.markPlanStarted();
+        model.trackUsage(QStringLiteral("day_started"), {{QStringLiteral("via"), QStringLiteral("palette")}});
+        return true;
+    }
+    bool operator()(const palette::WindDown&) const {
+        sending::toggleWindDown(model);
+        return true;
+    }
+    bool operator()(const palette::LeaveForTomorrow&) const {
+        sending::leaveForTomorrow(model);
+        return true;
+    }
+    bool operator()(const palette::BackToToday&) const {
+        sending::toggleWindDown(model);
+        return true;
+    }
+    bool operator()(const palette::OpenSettings&) const { return false; }
+    bool operator()(const palette::OpenWindow&) const { return false; }
+    bool operator()(const palette::ShowHistory&) const {
+        model.list().setHistoryOpen(true);
+        return true;
+    }
+    bool operator()(const palette::ShowPeople&) const {
+        model.list().setHistoryOpen(false);
+        if (model.list().personOpen()) brx::closePerson(model);
+        model.list().setPeopleOpen(true);
+        return true;
+    }
+    bool operator()(const palette::LookBack&) const {
+        handOff(google::lookBack(model, 7), "palette look back");
+        return true;
+    }
+
+    // Starts the work of `command` unless an equal command is still running
+    // (a task starts as soon as it is made: it is made only then).
+    void under(PaletteItem::Command command, const std::function<QCoro::Task<>()>& work, const char* name) const {
+        if (!PaletteWorkUnderWay::of(model).start(command)) {
+            qCInfo(lcPaletteRun) << "Brenvix: the same" << name << "is still running";
+            return;
+        }
+        handOff(whileUnderWay(QPointer<AppModel>(&model), std::move(command), work()), name);
+    }
+};
+
+} // namespace
+
+bool paletteMayOpen(const Url& url) {
+    const QUrl parsed(url.text, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.isRelative()) return false;
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("https")) return !parsed.host().isEmpty();
+    return scheme == QLatin1String("brenvix");
+}
+
+bool runPaletteCommand(AppModel& model, const PaletteItem::Command& command) {
+    return std::visit(Runner{model}, command);
+}
+
+std::optional<QString> windowAfterRun(const PaletteItem::Command& command, bool done) {
+    if (done) return std::nullopt;
+    return std::holds_alternative<palette::OpenWindow>(command) ? QStringLiteral("main") : QStringLiteral("settings");
+}
+
+} // namespace brx::capture
