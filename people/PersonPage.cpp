@@ -25,8 +25,6 @@
 #include "ui/RowMenus.h"
 #include "ui/SourceLogos.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QUuid>
 #include <QVariantMap>
@@ -44,8 +42,9 @@ QVariantMap logoOf(const std::optional<LogoAsset>& logo) {
             {QStringLiteral("logoInk"), logo && logo->ink}};
 }
 
-QVariantMap section(const char* kind, const QString& title, QVariantList rows) {
-    return {{QStringLiteral("kind"), QString::fromLatin1(kind)},
+QVariantMap section(const char* id, const char* kind, const QString& title, QVariantList rows) {
+    return {{QStringLiteral("id"), QString::fromLatin1(id)},
+            {QStringLiteral("kind"), QString::fromLatin1(kind)},
             {QStringLiteral("title"), title},
             {QStringLiteral("rows"), std::move(rows)}};
 }
@@ -81,11 +80,12 @@ QVariantMap itemRow(const AppModel& model, const Loop& loop, Timestamp now) {
     return row;
 }
 
-QVariantMap itemSection(const AppModel& model, const QString& title, const std::vector<Loop>& loops, Timestamp now) {
+QVariantMap itemSection(const AppModel& model, const char* id, const QString& title, const std::vector<Loop>& loops,
+                        Timestamp now) {
     QVariantList rows;
     for (const Loop& loop : loops)
         rows << itemRow(model, loop, now);
-    return section("items", title + kPageDot + QString::number(loops.size()), std::move(rows));
+    return section(id, "items", title + kPageDot + QString::number(loops.size()), std::move(rows));
 }
 
 // The picture of a person's header: the logo of their first item that has
@@ -175,7 +175,7 @@ std::vector<Activity> latelyEntries(const std::vector<Activity>& recent,
 
 PersonPageModel::PersonPageModel(AppModel& model, meetings::MeetingStore& store, QObject* parent)
     : QObject(parent), model_(model), store_(store),
-      files_(new PersonFiles(model, PersonFiles::Reload::emptiesFiles, this)) {
+      files_(new PersonFiles(model, PersonFiles::Reload::emptiesFiles, this)), blocks_(new PageBlocks(this)) {
     auto again = [this] { refresh(); };
     list::onContextChange(model_, this, again);
     connect(&model_.list(), &ListState::activityChanged, this, again);
@@ -264,7 +264,7 @@ void PersonPageModel::refresh(bool force) {
                                                                                meeting.joinURL)}};
             }
             firstMeeting = ahead.front();
-            sections << section("meetings",
+            sections << section("meetings", "meetings",
                                 ahead.size() == 1 ? QStringLiteral("Next meeting") : QStringLiteral("Coming up"),
                                 std::move(rows));
         }
@@ -273,11 +273,11 @@ void PersonPageModel::refresh(bool force) {
         const std::vector<Loop> youOwe = with.youOwe();
         const std::vector<Loop> promised = with.theyPromised();
         const std::vector<Loop> waits = with.plainWaits();
-        if (!youOwe.empty()) sections << itemSection(model_, QStringLiteral("You owe ") + name, youOwe, now);
-        if (!promised.empty()) sections << itemSection(model_, name + QStringLiteral(" promised you"), promised, now);
-        if (!waits.empty()) sections << itemSection(model_, QStringLiteral("Waiting on ") + name, waits, now);
-        if (!with.toRaise.empty()) sections << itemSection(model_, QStringLiteral("To bring up"), with.toRaise, now);
-        if (!with.snoozed.empty()) sections << itemSection(model_, QStringLiteral("Later"), with.snoozed, now);
+        if (!youOwe.empty()) sections << itemSection(model_, "owe", QStringLiteral("You owe ") + name, youOwe, now);
+        if (!promised.empty()) sections << itemSection(model_, "promised", name + QStringLiteral(" promised you"), promised, now);
+        if (!waits.empty()) sections << itemSection(model_, "waits", QStringLiteral("Waiting on ") + name, waits, now);
+        if (!with.toRaise.empty()) sections << itemSection(model_, "raise", QStringLiteral("To bring up"), with.toRaise, now);
+        if (!with.snoozed.empty()) sections << itemSection(model_, "later", QStringLiteral("Later"), with.snoozed, now);
 
         std::vector<list::EarlierExchange> exchanges;
         if (!person.domain)
@@ -296,7 +296,7 @@ void PersonPageModel::refresh(bool force) {
                                                            : QString()}});
                 rows << row;
             }
-            sections << section("exchanges", QStringLiteral("Last exchanges"), std::move(rows));
+            sections << section("exchanges", "exchanges", QStringLiteral("Last exchanges"), std::move(rows));
         }
         // Still missing: the page of a stored meeting, which a row would open;
         // until it exists the rows only tell the meetings.
@@ -306,7 +306,7 @@ void PersonPageModel::refresh(bool force) {
                 rows << QVariantMap{{QStringLiteral("id"), record.id},
                                     {QStringLiteral("title"), record.title},
                                     {QStringLiteral("when"), list::shortStamp(record.start, now, calendar, locale)}};
-            sections << section("together", QStringLiteral("Meetings together"), std::move(rows));
+            sections << section("together", "together", QStringLiteral("Meetings together"), std::move(rows));
         }
         if (!files_->files().empty()) {
             QVariantList rows;
@@ -315,7 +315,7 @@ void PersonPageModel::refresh(bool force) {
                                     {QStringLiteral("text"), file.name + kPageDot + DriveFile::kindLabel(file.mimeType)},
                                     {QStringLiteral("opens"), secureWebLink(file.link).has_value()},
                                     {QStringLiteral("help"), shownLinkHelp(QStringLiteral("Open it in Google Drive"), file.link)}};
-            sections << section("drive", QStringLiteral("Shared in Drive"), std::move(rows));
+            sections << section("drive", "drive", QStringLiteral("Shared in Drive"), std::move(rows));
         }
         const std::vector<Activity> lately = latelyEntries(with.recent, exchanges);
         if (!lately.empty()) {
@@ -329,10 +329,10 @@ void PersonPageModel::refresh(bool force) {
                             {QStringLiteral("ago"), shortAgo(entry.at, now)}});
                 rows << row;
             }
-            sections << section("lately", QStringLiteral("Lately"), std::move(rows));
+            sections << section("lately", "lately", QStringLiteral("Lately"), std::move(rows));
         }
         if (ahead.empty() && with.isEmpty())
-            sections << section("empty", QStringLiteral("Nothing open with ") + name, {});
+            sections << section("empty", "empty", QStringLiteral("Nothing open with ") + name, {});
     }
     const bool same = header.photo == header_.photo && header.logo == header_.logo &&
                       header.logoInk == header_.logoInk && header.subtitle == header_.subtitle &&
@@ -342,6 +342,7 @@ void PersonPageModel::refresh(bool force) {
     if (same && !force) return;
     header_ = std::move(header);
     sections_ = std::move(sections);
+    blocks_->follow(sections_);
     showsKeyHint_ = showsKeyHint;
     firstMeeting_ = std::move(firstMeeting);
     emit changed();
@@ -439,14 +440,20 @@ void PersonPageModel::openFile(int index) {
 }
 
 QString PersonPageModel::fittingPart(const QString& title, const QStringList& parts, double width) const {
-    QFont titleFont = QGuiApplication::font();
-    titleFont.setPointSizeF(13.5);
-    titleFont.setWeight(QFont::DemiBold);
-    QFont partFont = QGuiApplication::font();
-    partFont.setPointSizeF(13);
-    const double titleWidth = QFontMetricsF(titleFont).horizontalAdvance(title);
+    // Every item row asks; the measures are made again only when the
+    // application's font changes.
+    const QFont base = QGuiApplication::font();
+    if (!rowFonts_ || rowFonts_->base != base) {
+        QFont titleFont = base;
+        titleFont.setPointSizeF(13.5);
+        titleFont.setWeight(QFont::DemiBold);
+        QFont partFont = base;
+        partFont.setPointSizeF(13);
+        rowFonts_.emplace(RowFonts{base, QFontMetricsF(titleFont), QFontMetricsF(partFont)});
+    }
+    const double titleWidth = rowFonts_->title.horizontalAdvance(title);
     for (const QString& part : parts)
-        if (titleWidth + 10 + QFontMetricsF(partFont).horizontalAdvance(part) <= width) return part;
+        if (titleWidth + 10 + rowFonts_->part.horizontalAdvance(part) <= width) return part;
     return {};
 }
 

@@ -17,7 +17,10 @@
 #include "model/records/Meeting.h"
 #include "model/records/Person.h"
 #include "model/records/Relationship.h"
+#include "people/PersonPageBlocks.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
@@ -96,6 +99,8 @@ class PersonPageModel : public QObject {
     // The blocks, top to bottom: {kind, title, rows}; kind is "meetings",
     // "items", "exchanges", "together", "drive", "lately" or "empty".
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // The same blocks as the view draws them, kept in place as they change.
+    Q_PROPERTY(brx::people::PageBlocks* blocks READ blocks CONSTANT)
     Q_PROPERTY(QString keyHint READ keyHint CONSTANT)
     Q_PROPERTY(bool showsKeyHint READ showsKeyHint NOTIFY changed)
 
@@ -142,6 +147,7 @@ class PersonPageModel : public QObject {
     QString moreItemText() const;
     QString moreItemSymbol() const { return priority() ? QStringLiteral("star.slash") : QStringLiteral("star"); }
     QVariantList sections() const { return sections_; }
+    PageBlocks* blocks() const { return blocks_; }
     static QString keyHint();
     bool showsKeyHint() const { return showsKeyHint_; }
 
@@ -211,6 +217,14 @@ class PersonPageModel : public QObject {
     quint64 togetherRun_ = 0;
     int askingTogether_ = 0;
     QPointer<QObject> contextMenu_;
+    PageBlocks* blocks_ = nullptr;
+    // The measures of an item row's title and context, for fittingPart.
+    struct RowFonts {
+        QFont base;
+        QFontMetricsF title;
+        QFontMetricsF part;
+    };
+    mutable std::optional<RowFonts> rowFonts_;
 };
 
 } // namespace brx::people

@@ -1,40 +1,22 @@
 #include "model/records/ShortLabels.h"
 
 #include "foundation/Text.h"
+#include "foundation/ZonedDateText.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
-
-#include <cmath>
-#include <memory>
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 
 namespace brx {
 
 namespace {
 
-// The abbreviated month and the day, as the locale writes them ("Mar 5").
+// The abbreviated month and the day, as the locale writes them ("Mar 5"),
+// in the system's zone.
 QString monthAndDay(Timestamp date) {
-    const QLocale locale;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    icu::UnicodeString pattern = U_SUCCESS(status) ? generator->getBestPattern(u"MMMd", status) : icu::UnicodeString();
-    if (U_FAILURE(status) || pattern.isEmpty()) {
-        status = U_ZERO_ERROR;
-        pattern = u"MMM d";
-    }
-    icu::SimpleDateFormat format(pattern, icuLocale, status);
-    if (U_FAILURE(status))
-        return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(qint64(date.unixSeconds())), u"MMM d");
-    const QByteArray zone = QTimeZone::systemTimeZoneId();
-    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.constData())));
-    icu::UnicodeString out;
-    format.format(date.unixSeconds() * 1000.0, out);
-    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+    const QString text = zonedSkeletonText(date, QStringLiteral("MMMd"), QLocale(), QTimeZone::systemTimeZone());
+    if (!text.isEmpty()) return text;
+    return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(qint64(date.unixSeconds())), u"MMM d");
 }
 
 } // namespace

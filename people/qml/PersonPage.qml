@@ -167,12 +167,10 @@ Item {
             readonly property real inner: Math.max(0, width - leftPadding - rightPadding)
 
             Repeater {
-                model: root.shown ? root.page.sections : []
+                model: root.page ? root.page.blocks : null
                 delegate: PersonPageSection {
-                    required property var modelData
                     width: blocks.inner
                     page: root.page
-                    block: modelData
                 }
             }
         }

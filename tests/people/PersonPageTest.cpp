@@ -14,7 +14,9 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
+#include "tests/people/PeopleViewWindow.h"
 
+#include <QQuickItem>
 #include <QSemaphore>
 #include <QThread>
 #include <QUrl>
@@ -318,6 +320,70 @@ TEST_F(PersonPageTest, PuttingFirstAndBackAndTheHeaderOfACompany) {
     page.setPerson(Person{q("ann@example.com"), std::nullopt, std::nullopt});
     EXPECT_TRUE(page.nameCutInMiddle());
     EXPECT_FALSE(page.canWrite());
+}
+
+// The texts the page draws, in drawing order.
+QStringList drawnTexts(QQuickItem* item) {
+    QStringList out;
+    if (!item->isVisible()) return out;
+    if (item->inherits("QQuickText")) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty()) out << text;
+    }
+    for (QQuickItem* child : item->childItems())
+        out << drawnTexts(child);
+    return out;
+}
+
+// The view keeps the blocks and rows it drew and gives them the next
+// person's texts: it draws the shown person's rows and headings only, as
+// blocks come and go and rows grow and shrink in number.
+TEST_F(PersonPageTest, TheViewDrawsTheShownPersonsRowsOnly) {
+    const Person bo{q("Bo Berg"), q("bo@example.com"), std::nullopt};
+    std::vector<Loop> loops;
+    const auto add = [&](const Person& who, const char* id, Loop::Kind kind) {
+        Loop l = test::loop(q(id), kind);
+        l.counterpart = who.name;
+        l.counterpartEmail = who.email;
+        l.title = q("Title of %1").arg(q(id));
+        l.receivedAt = kNow - kHour;
+        loops.push_back(l);
+    };
+    for (const char* id : {"gmail:ann1", "gmail:ann2", "gmail:ann3"})
+        add(kAnn, id, Loop::Kind::reply);
+    add(bo, "gmail:bo1", Loop::Kind::reply);
+    add(bo, "gmail:bo2", Loop::Kind::followUp);
+    model.core().setLoops(loops);
+    PersonPageModel page(model, *store);
+    test::PeopleViewWindow view(R"(import QtQuick
+import Brenvix
+Window {
+    width: 640; height: 900; visible: true
+    property alias page: body.page
+    PersonPage { id: body; anchors.fill: parent }
+})");
+    ASSERT_TRUE(view.window.window) << view.window.error;
+    view.window.window->setProperty("page", QVariant::fromValue(&page));
+    const struct {
+        Person person;
+        QStringList shown;
+    } steps[] = {
+        {kAnn, {q("You owe Ann · 3"), q("Title of gmail:ann1"), q("Title of gmail:ann2"), q("Title of gmail:ann3")}},
+        {bo, {q("You owe Bo · 1"), q("Title of gmail:bo1"), q("Waiting on Bo · 1"), q("Title of gmail:bo2")}},
+        {kAnn, {q("You owe Ann · 3"), q("Title of gmail:ann1"), q("Title of gmail:ann2"), q("Title of gmail:ann3")}},
+    };
+    // What any step could show of the blocks.
+    QStringList blockTexts;
+    for (const auto& step : steps)
+        blockTexts << step.shown;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.person.name.toStdString());
+        page.setPerson(step.person);
+        QStringList shown;
+        for (const QString& text : drawnTexts(view.window.window->contentItem()))
+            if (blockTexts.contains(text)) shown << text;
+        EXPECT_EQ(shown.join(u'|').toStdString(), step.shown.join(u'|').toStdString());
+    }
 }
 
 TEST_F(PersonPageTest, TheKeyHintIsLeftOutOnlyInTheGlassLookWithOneList) {

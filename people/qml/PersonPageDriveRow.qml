@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Brenvix
+
+// A file shared with the person in Drive, as a link at most `room` wide.
+Text {
+    id: root
+
+    property PersonPageModel page
+    property real room
+    required property var row
+    required property int index
+
+    width: Math.min(implicitWidth, room)
+    text: Kit.glyph("doc") + "  " + row.text
+    textFormat: Text.PlainText
+    elide: Text.ElideRight
+    maximumLineCount: 1
+    color: Paper.sea
+    font.pointSize: 13 * Theme.pointScale
+    MouseArea {
+        id: hit
+        anchors.fill: parent
+        enabled: root.row.opens
+        hoverEnabled: root.row.opens
+        cursorShape: root.row.opens ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: root.page.openFile(root.index)
+    }
+    ToolTip.visible: hit.containsMouse
+    ToolTip.text: row.help
+    ToolTip.delay: 500
+}

@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import Brenvix
+
+// An earlier exchange on a person's page, or (`lately`) an entry of what
+// happened lately: its logo or symbol, its line and the words under or
+// beside it, and how long ago. An exchange with a conversation opens it.
+Item {
+    id: root
+
+    property PersonPageModel page
+    property real reach
+    property bool lately: false
+    required property var row
+
+    readonly property bool opens: row.thread !== undefined && row.thread !== ""
+
+    x: -reach
+    implicitHeight: texts.implicitHeight + 14
+
+    Item {
+        x: 12
+        y: 7
+        width: 20
+        height: 20
+        LogoFace {
+            visible: root.row.logo !== ""
+            asset: root.row.logo
+            ink: root.row.logoInk
+            size: 20
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: root.row.logo === ""
+            text: Kit.glyph(root.lately ? root.row.symbol : "arrowshape.turn.up.left")
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: 11 * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+    }
+    Flow {
+        id: texts
+        x: 42
+        y: 7
+        width: parent.width - x - ago.implicitWidth - 20
+        spacing: root.lately ? 10 : 1
+        flow: root.lately ? Flow.LeftToRight : Flow.TopToBottom
+        Text {
+            width: Math.min(implicitWidth, texts.width)
+            text: root.lately ? root.row.headline : root.row.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Paper.ink
+            font.pointSize: 13.5 * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+        Text {
+            visible: text !== ""
+            width: Math.min(implicitWidth, texts.width)
+            text: root.lately ? root.row.title : root.row.snippet
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Paper.inkSoft
+            font.pointSize: (root.lately ? 13 : 12.5) * Theme.pointScale
+        }
+    }
+    Text {
+        id: ago
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        y: 9
+        text: root.row.ago
+        textFormat: Text.PlainText
+        color: root.lately ? Paper.inkSoft : Paper.inkFaint
+        font.pointSize: 11.5 * Theme.pointScale
+        font.weight: Font.DemiBold
+    }
+    MouseArea {
+        id: hit
+        anchors.fill: parent
+        enabled: root.opens
+        hoverEnabled: root.opens
+        cursorShape: root.opens ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: root.page.openThread(root.row.thread)
+    }
+    ToolTip.visible: opens && hit.containsMouse
+    ToolTip.text: opens ? row.help : ""
+    ToolTip.delay: 500
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import Brenvix
+
+// A meeting ahead on a person's page: its title, when it starts (the
+// others there as its tooltip) and, on the first, the Join button.
+Item {
+    id: root
+
+    property PersonPageModel page
+    property real reach
+    required property var row
+
+    x: -reach
+    implicitHeight: Math.max(title.implicitHeight, join.visible ? join.implicitHeight : 0) + 12
+
+    Text {
+        id: title
+        x: root.reach
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, parent.width - 2 * root.reach - when.implicitWidth - 10
+                        - (join.visible ? join.width + 8 : 0))
+        text: root.row.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        color: Paper.ink
+        font.pointSize: 13.5 * Theme.pointScale
+        font.weight: Font.DemiBold
+    }
+    Text {
+        id: when
+        anchors.left: title.right
+        anchors.leftMargin: 10
+        anchors.baseline: title.baseline
+        text: root.row.when
+        textFormat: Text.PlainText
+        color: Paper.inkSoft
+        font.pointSize: 13 * Theme.pointScale
+        HoverHandler { id: whenHover }
+        ToolTip.visible: whenHover.hovered && root.row.others !== ""
+        ToolTip.text: root.row.others
+        ToolTip.delay: 300
+    }
+    KitButton {
+        id: join
+        visible: root.row.join
+        anchors.right: parent.right
+        anchors.rightMargin: root.reach
+        anchors.verticalCenter: parent.verticalCenter
+        kitStyle: KitLook.Soft
+        tint: Paper.sea
+        text: root.row.joinText
+        help: root.row.joinHelp
+        onClicked: root.page.join()
+    }
+}
