@@ -121,6 +121,13 @@ NoMeetingsLineView::NoMeetingsLineView(AppModel& model, QString none, std::funct
 
 void NoMeetingsLineView::openAccountsSettings() { list::openAccountSettings(model_, openSettings_); }
 
+void NoMeetingsLineView::setNone(const QString& none) {
+    if (none == none_)
+        return;
+    none_ = none;
+    refresh();
+}
+
 void NoMeetingsLineView::refresh() {
     day::NoMeetingsState next = day::noMeetingsState(model_, none_);
     if (next == state_)

@@ -141,6 +141,8 @@ class NoMeetingsLineView : public QObject {
 
     // The settings window on its accounts tab.
     Q_INVOKABLE void openAccountsSettings();
+    // The text when there is nothing to report (the host's look may change it).
+    void setNone(const QString& none);
 
   signals:
     void changed();
