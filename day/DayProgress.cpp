@@ -40,8 +40,8 @@ double fillWidth(double fraction, double width) {
     return std::max(fraction * width, DayProgressLayout::leastFill);
 }
 
-double dotOffset(double fraction, double width) {
-    return std::max(fraction * width - DayProgressLayout::dot / 2, 0.0);
+double dotOffset(double fraction, double width, double dot) {
+    return std::max(fraction * width - dot / 2, 0.0);
 }
 
 QString progressSpoken(const DayProgress& day) {

@@ -51,6 +51,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       meetingStore_(meetings::MeetingStore::withoutFiles()),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
+    windowSky_ = new WindowSkyView(model, this);
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
     connect(&model_.list(), &ListState::historyOpenChanged, this, &MainWindowState::historyChanged);

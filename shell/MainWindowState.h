@@ -9,6 +9,7 @@
 // moves. Links of the app's scheme and the opening of History bring the
 // window back to today in every look.
 
+#include "day/WindowBackdrop.h"
 #include "list/CardView.h"
 #include "list/ItemPanel.h"
 #include "list/ItemSkyHeader.h"
@@ -155,6 +156,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
     // The band over the pane's item panel.
     Q_PROPERTY(brx::ItemSkyHeaderView* skyHeader READ skyHeader CONSTANT)
+    // The sky behind the two panes.
+    Q_PROPERTY(brx::WindowSkyView* windowSky READ windowSky CONSTANT)
     // The to-do window's state while the to-do look shows; null otherwise.
     Q_PROPERTY(brx::list::TodoWindowModel* todoWindow READ todoWindow NOTIFY changed)
 
@@ -233,6 +236,7 @@ class MainWindowState : public QObject {
     ItemPanelModel* itemBody() const { return itemBody_; }
     people::PersonPageModel* personPage() const { return personPage_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
+    WindowSkyView* windowSky() const { return windowSky_; }
     list::TodoWindowModel* todoWindow() const { return todoWindow_; }
 
     // The window shows: the list counts as opened in the window.
@@ -274,6 +278,7 @@ class MainWindowState : public QObject {
     day::DoneForTodayView* doneForToday_;
     DayColumnView* dayColumnView_;
     ItemSkyHeaderView* skyHeader_;
+    WindowSkyView* windowSky_ = nullptr;
     std::unique_ptr<meetings::MeetingStore> meetingStore_;
     people::PersonPageModel* personPage_;
     std::shared_ptr<ChangeHandler> tracking_;

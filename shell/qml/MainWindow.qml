@@ -73,7 +73,7 @@ Window {
             }
             Component {
                 id: windowSky
-                WindowSky {}
+                WindowSky { view: root.view.windowSky }
             }
 
             Row {

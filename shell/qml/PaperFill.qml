@@ -1,9 +1,21 @@
 import QtQuick
 import Brenvix
 
-// Placeholder of the background fill of a palette surface; the side pane
-// uses the panel surface.
+// One of the palette's surfaces (list, panel, message, tray) for the run's
+// appearance: clear for the list and the panel in the glass look, so that
+// the glass shows through; opaque under reduced transparency.
 Rectangle {
-    property string surface: "panel"
-    color: Paper[surface + "Surface"]
+    id: root
+    property int surface: PaperFillLook.Panel
+    property bool glassSea: false
+
+    color: look.fill
+
+    PaperFillLook {
+        id: look
+        surface: root.surface
+        glassSea: root.glassSea
+        dark: Appearance.dark
+        reduceTransparency: Appearance.reduceTransparency
+    }
 }

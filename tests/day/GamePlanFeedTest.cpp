@@ -14,6 +14,7 @@
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/OpenedLinks.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
@@ -230,21 +231,6 @@ TEST(GamePlanFeed, TheFirstSectionIsColouredByItsToneAndItsFirstRowExplains) {
     EXPECT_FALSE(empty.review);
 }
 
-// Every link the app hands to the desktop while it lives.
-struct OpenedLinks {
-    OpenedLinks() {
-        linkHandler() = [this](const QUrl& url) {
-            opened.push_back(url.toString());
-            return true;
-        };
-    }
-    ~OpenedLinks() { linkHandler() = saved; }
-    OpenedLinks(const OpenedLinks&) = delete;
-    OpenedLinks& operator=(const OpenedLinks&) = delete;
-    LinkHandler saved = linkHandler();
-    QStringList opened;
-};
-
 struct MeetingWorld : FeedWorld {
     void meet(Timestamp start, std::optional<QString> link) {
         Meeting m = test::halfHourMeeting(QStringLiteral("Design review"), start);
@@ -284,7 +270,7 @@ TEST(GamePlanFeed, JoinShowsFromFifteenMinutesBeforeAndOpensOnlyWebLinks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MeetingWorld w;
-        const OpenedLinks links;
+        const test::OpenedLinks links;
         w.meet(at(10, 0) + c.ahead, c.link);
         day::GamePlanFeedModel feed(*w.model, w.plan);
         const day::FeedSection& meeting = sectionOf(feed.parts(), "meeting");
@@ -319,7 +305,7 @@ TEST(GamePlanFeed, OpenMeetingClosesWhatCoversItAndOpensTheMeetingsPage) {
 // and Join.
 TEST(GamePlanFeedView, ItsButtonsAndRowsActOnTheFeed) {
     MeetingWorld w;
-    const OpenedLinks links;
+    const test::OpenedLinks links;
     w.meet(at(10, 5), QStringLiteral("https://meet.example.com/abc"));
     GamePlan plan = w.plan;
     plan.sections.push_back(feedSection("waiting", Tone::waiting, feedItems("w", 2)));

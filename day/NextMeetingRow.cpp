@@ -1,0 +1,181 @@
+#include "day/NextMeetingRow.h"
+
+#include "day/DoneForTodayView.h"
+#include "day/EventMeetings.h"
+#include "foundation/Text.h"
+#include "list/Focus.h"
+#include "meetings/MeetingReads.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayTextFormat.h"
+#include "model/TickGate.h"
+#include "model/records/FirstName.h"
+#include "platform/LinkOpener.h"
+#include "shell/TickSteps.h"
+#include "ui/Countdown.h"
+
+#include <algorithm>
+
+namespace brx::day {
+
+namespace {
+
+// From this many seconds away the row shows the start time alone.
+constexpr int kSublineFrom = 3600;
+constexpr std::size_t kItemLinesShown = 2;
+
+} // namespace
+
+QString startSubline(int s) {
+    if (s >= kSublineFrom)
+        return {};
+    if (s >= 1)
+        return QStringLiteral("in %1 min").arg(s < 60 ? 1 : s / 60);
+    if (s >= -59)
+        return QStringLiteral("now");
+    return QStringLiteral("on now");
+}
+
+std::vector<MeetingItemLine> meetingItemLines(std::vector<Loop> items) {
+    std::stable_partition(items.begin(), items.end(),
+                          [](const Loop& l) { return l.kind == LoopKind::reminder; });
+    std::vector<MeetingItemLine> lines;
+    for (const Loop& l : items) {
+        if (lines.size() == kItemLinesShown)
+            break;
+        const bool reminder = l.kind == LoopKind::reminder;
+        const bool followUp = l.kind == LoopKind::followUp;
+        const QString prefix = reminder   ? QStringLiteral("Bring up with")
+                               : followUp ? QStringLiteral("Waiting on")
+                                          : QStringLiteral("You owe");
+        lines.push_back({l.id,
+                         prefix + u' ' + firstName(l.counterpart) + QStringLiteral(": ") +
+                             lowercaseFirstLetter(l.displayTitle()),
+                         reminder || followUp});
+    }
+    return lines;
+}
+
+std::optional<Url> nextMeetingJoinLink(const Meeting& meeting) {
+    if (!meeting.joinURL)
+        return std::nullopt;
+    return webLink(meeting.joinURL->text);
+}
+
+bool showsMeetingPrep(const AppModel&, const Meeting&) { return false; }
+
+NextMeetingRowState nextMeetingRow(const AppModel& model, const Meeting& meeting) {
+    NextMeetingRowState s;
+    (void)model.core().shownNow(); // a read of now
+    s.startText = dayCloseClockText(meeting.start);
+    s.subline = startSubline(ceilSeconds(meeting.start, model.core().exactNow));
+    s.title = meeting.title;
+    s.lines = meetingItemLines(shell::openLoopsForMeeting(model, meeting));
+    s.join = nextMeetingJoinLink(meeting).has_value();
+    s.prep = showsMeetingPrep(model, meeting);
+    s.spoken = QStringLiteral("Next: ") + meeting.title + QStringLiteral(" at ") + shortTimeText(meeting.start);
+    return s;
+}
+
+QCoro::Task<> meetingRowReads(AppModel& model, Meeting meeting, CancelToken cancel) {
+    meetings::readMeetingNotes(model, QStringLiteral("meeting:") + meeting.id, meeting);
+    if (cancel.isCancelled())
+        co_return;
+    co_await meetings::lastEmail(model, std::move(meeting));
+}
+
+} // namespace brx::day
+
+namespace brx {
+
+NextMeetingRowView::NextMeetingRowView(AppModel& model, Meeting meeting, QObject* parent)
+    : QObject(parent), model_(model), meeting_(std::move(meeting)) {
+    CoreState& core = model_.core();
+    connect(&core, &CoreState::shownNowChanged, this, &NextMeetingRowView::refresh);
+    connect(&core, &CoreState::loopsChanged, this, &NextMeetingRowView::refresh);
+    refresh();
+}
+
+void NextMeetingRowView::setMeeting(Meeting meeting) {
+    const bool other = meeting.id != meeting_.id;
+    meeting_ = std::move(meeting);
+    refresh();
+    if (other)
+        emit meetingChanged();
+}
+
+QVariantList NextMeetingRowView::lines() const {
+    QVariantList out;
+    for (const day::MeetingItemLine& l : state_.lines)
+        out.push_back(QVariantMap{{QStringLiteral("id"), l.id},
+                                  {QStringLiteral("text"), l.text},
+                                  {QStringLiteral("sea"), l.sea}});
+    return out;
+}
+
+QVariantMap NextMeetingRowView::layout() {
+    // Glass type steps (ui/Theme.h): 12.5 row, 11 label, 14 fill.
+    return {{QStringLiteral("spacing"), 10},        {QStringLiteral("sidePadding"), 11},
+            {QStringLiteral("endPadding"), 9},      {QStringLiteral("timeWidth"), 50},
+            {QStringLiteral("timeSpacing"), 1},     {QStringLiteral("middleSpacing"), 2},
+            {QStringLiteral("timeType"), 3},        {QStringLiteral("sublineType"), 0},
+            {QStringLiteral("titleType"), 6},       {QStringLiteral("lineType"), 3},
+            {QStringLiteral("titleLines"), 2},      {QStringLiteral("glassRadius"), 14},
+            {QStringLiteral("radius"), 11},         {QStringLiteral("fillOpacity"), 0.09}};
+}
+
+void NextMeetingRowView::openJoin() {
+    if (const std::optional<Url> link = day::nextMeetingJoinLink(meeting_))
+        openLink(*link);
+}
+
+void NextMeetingRowView::focusItem(const QString& id) { list::focusLoop(model_, id); }
+
+void NextMeetingRowView::refresh() {
+    day::NextMeetingRowState next = day::nextMeetingRow(model_, meeting_);
+    if (next == state_)
+        return;
+    state_ = std::move(next);
+    emit changed();
+}
+
+MeetingRowWork::Reads& MeetingRowWork::reads() {
+    static Reads reads = day::meetingRowReads;
+    return reads;
+}
+
+MeetingRowWork::MeetingRowWork(QObject* parent) : QObject(parent) {}
+
+MeetingRowWork::~MeetingRowWork() { cancel_.cancel(); }
+
+void MeetingRowWork::setRow(NextMeetingRowView* row) {
+    if (row == row_)
+        return;
+    if (row_)
+        disconnect(row_, nullptr, this, nullptr);
+    row_ = row;
+    if (row_)
+        connect(row_, &NextMeetingRowView::meetingChanged, this, &MeetingRowWork::restart);
+    emit rowChanged();
+    restart();
+}
+
+void MeetingRowWork::componentComplete() {
+    complete_ = true;
+    restart();
+}
+
+void MeetingRowWork::restart() {
+    if (!complete_)
+        return;
+    const std::optional<QString> id = row_ ? std::optional(row_->meetingId()) : std::nullopt;
+    if (id == running_)
+        return;
+    cancel_.cancel();
+    cancel_ = CancelToken();
+    running_ = id;
+    if (row_)
+        handOff(reads()(row_->model(), row_->meeting(), cancel_), "the next meeting's reads");
+}
+
+} // namespace brx

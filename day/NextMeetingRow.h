@@ -1,0 +1,177 @@
+#pragma once
+
+// The row of the next meeting: its start time and, within the hour, how soon
+// it starts; its title; up to two open items with its attendees, reminders
+// first; and "Join" for its call. While the row is on screen a small piece of
+// work reads the meeting's notes and looks up the last mail with its people,
+// so that the meeting's brief has them ready. QML: NextMeetingRow (day/qml)
+// with a NextMeetingRowView and, inside it, a MeetingRowWork.
+
+#include "foundation/Clock.h"
+#include "foundation/Timestamp.h"
+#include "model/Loop.h"
+#include "model/records/Meeting.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::day {
+
+// The line under the start time for S seconds to the start (rounded up):
+// "in N min" from 1 to 3599 (N = 1 under a minute, else whole minutes),
+// "now" from 0 down to -59, "on now" below; empty from an hour away.
+QString startSubline(int secondsToStart);
+
+// One item line: "Bring up with Ana: …", "Waiting on Ana: …" (both in the
+// sea's colour) or "You owe Ana: …" (coral).
+struct MeetingItemLine {
+    QString id;
+    QString text;
+    bool sea = false;
+    friend bool operator==(const MeetingItemLine&, const MeetingItemLine&) = default;
+};
+// The first two of `items` with the reminders moved ahead (each group in
+// its order).
+std::vector<MeetingItemLine> meetingItemLines(std::vector<Loop> items);
+
+// The link "Join" opens: a web link (http or https with a host); none for any
+// other link, which hides the button.
+std::optional<Url> nextMeetingJoinLink(const Meeting& meeting);
+
+// What the row shows of `meeting` at the model's present moment.
+struct NextMeetingRowState {
+    QString startText;
+    QString subline;
+    QString title;
+    std::vector<MeetingItemLine> lines;
+    bool join = false;
+    bool prep = false;
+    QString spoken;
+    friend bool operator==(const NextMeetingRowState&, const NextMeetingRowState&) = default;
+};
+NextMeetingRowState nextMeetingRow(const AppModel& model, const Meeting& meeting);
+
+// Whether the meeting-prep buttons show for the meeting.
+// Still missing: meeting preparation (whether a prep is offered for the
+// meeting, or one runs in an agent, and its buttons); until it comes the row
+// offers none.
+bool showsMeetingPrep(const AppModel& model, const Meeting& meeting);
+
+// The reads made while a row shows `meeting`: its notes under the key
+// "meeting:" and its id, then the last mail with its attendees; they stop at
+// the next step once `cancel` is cancelled.
+QCoro::Task<> meetingRowReads(AppModel& model, Meeting meeting, CancelToken cancel);
+
+} // namespace brx::day
+
+namespace brx {
+
+// The row for QML: made by its host with the meeting, following the model's
+// clock and items.
+class NextMeetingRowView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the view that places the row")
+
+    Q_PROPERTY(QString meetingId READ meetingId NOTIFY meetingChanged)
+    Q_PROPERTY(QString startText READ startText NOTIFY changed)
+    Q_PROPERTY(QString subline READ subline NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // Each {id, text, sea}.
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
+    Q_PROPERTY(bool join READ join NOTIFY changed)
+    Q_PROPERTY(bool prep READ prep NOTIFY changed)
+    Q_PROPERTY(QString spoken READ spoken NOTIFY changed)
+    Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
+    Q_PROPERTY(QString joinHelp READ joinHelp CONSTANT)
+    Q_PROPERTY(QString itemHelp READ itemHelp CONSTANT)
+    Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+
+  public:
+    NextMeetingRowView(AppModel& model, Meeting meeting, QObject* parent = nullptr);
+
+    AppModel& model() const { return model_; }
+    const Meeting& meeting() const { return meeting_; }
+    // Shows another meeting (or the same one anew); a new id restarts the
+    // row's reads.
+    void setMeeting(Meeting meeting);
+
+    QString meetingId() const { return meeting_.id; }
+    QString startText() const { return state_.startText; }
+    QString subline() const { return state_.subline; }
+    QString title() const { return state_.title; }
+    QVariantList lines() const;
+    bool join() const { return state_.join; }
+    bool prep() const { return state_.prep; }
+    QString spoken() const { return state_.spoken; }
+    static QString joinTitle() { return QStringLiteral("Join"); }
+    static QString joinHelp() { return QStringLiteral("Open the meeting's video call"); }
+    static QString itemHelp() { return QStringLiteral("Open it in the list"); }
+    static QVariantMap layout();
+
+    // Opens the call through the link opener; nothing without a web link.
+    Q_INVOKABLE void openJoin();
+    // Focuses the item in the list.
+    Q_INVOKABLE void focusItem(const QString& id);
+
+  signals:
+    void changed();
+    void meetingChanged();
+
+  private:
+    void refresh();
+    AppModel& model_;
+    Meeting meeting_;
+    day::NextMeetingRowState state_;
+};
+
+// The row's reads while it is on screen: started when the row's view is
+// complete, again when its meeting's id changes, and cancelled when this
+// object goes (with the row).
+//   MeetingRowWork { row: root.view }
+class MeetingRowWork : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(brx::NextMeetingRowView* row READ row WRITE setRow NOTIFY rowChanged)
+
+  public:
+    using Reads = std::function<QCoro::Task<>(AppModel&, Meeting, CancelToken)>;
+    // The reads each row starts (day::meetingRowReads unless a test sets
+    // others).
+    static Reads& reads();
+
+    explicit MeetingRowWork(QObject* parent = nullptr);
+    ~MeetingRowWork() override;
+
+    NextMeetingRowView* row() const { return row_.data(); }
+    void setRow(NextMeetingRowView* row);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+  signals:
+    void rowChanged();
+
+  private:
+    void restart();
+    QPointer<NextMeetingRowView> row_;
+    bool complete_ = false;
+    std::optional<QString> running_;
+    CancelToken cancel_;
+};
+
+} // namespace brx

@@ -1,0 +1,120 @@
+#include "day/WindowBackdrop.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/SourcesState.h"
+#include "ui/PaperColors.h"
+#include "ui/PaperSky.h"
+#include "ui/Sky.h"
+#include "ui/Theme.h"
+
+namespace brx::day {
+
+double pillOpacity(bool soft, bool pressed, bool hovered) {
+    if (soft)
+        return pressed ? 0.14 : hovered ? 0.11 : 0.07;
+    return pressed ? 0.82 : hovered ? 0.92 : 1.0;
+}
+
+Paper::RGBA paperFill(Paper::Surface surface, const Paper::Look& look, bool glassSea) {
+    if (glassSea && (surface == Paper::Surface::list || surface == Paper::Surface::panel))
+        return {0, 0, 0, 0};
+    return Paper::surfaceColor(surface, look);
+}
+
+WindowSkyState windowSkyState(const AppModel& model, bool dark) {
+    WindowSkyState s;
+    const Sky::Place place = Sky::place();
+    s.colors = Paper::skyGradient(model.core().exactNow, dark, place.latitude, place.longitude);
+    (void)model.core().shownNow(); // a read of now
+    const bool reading = !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox();
+    if (!reading)
+        s.shells = ui::todaysShells(model);
+    return s;
+}
+
+} // namespace brx::day
+
+namespace brx {
+
+PillLook::PillLook(QObject* parent) : QObject(parent) {}
+
+void PillLook::set(bool& field, bool on) {
+    if (field == on)
+        return;
+    field = on;
+    emit changed();
+}
+
+void PillLook::setSoft(bool on) { set(soft_, on); }
+void PillLook::setPressed(bool on) { set(pressed_, on); }
+void PillLook::setHovering(bool on) { set(hovering_, on); }
+void PillLook::setDark(bool on) { set(look_.dark, on); }
+void PillLook::setHighContrast(bool on) { set(look_.highContrast, on); }
+
+QColor PillLook::fill() const {
+    QColor c = toQColor(Paper::resolve(soft_ ? Paper::Role::ink : Paper::Role::sea, look_));
+    c.setAlphaF(float(day::pillOpacity(soft_, pressed_, hovering_)));
+    return c;
+}
+
+QColor PillLook::ink() const {
+    return soft_ ? toQColor(Paper::resolve(Paper::Role::ink, look_))
+                 : toQColor(themeColor(ThemeColor::cardSurface, look_));
+}
+
+PaperFillLook::PaperFillLook(QObject* parent) : QObject(parent) {}
+
+void PaperFillLook::set(bool& field, bool on) {
+    if (field == on)
+        return;
+    field = on;
+    emit changed();
+}
+
+void PaperFillLook::setSurface(Surface surface) {
+    if (surface == surface_)
+        return;
+    surface_ = surface;
+    emit changed();
+}
+
+void PaperFillLook::setGlassSea(bool on) { set(glassSea_, on); }
+void PaperFillLook::setDark(bool on) { set(look_.dark, on); }
+void PaperFillLook::setReduceTransparency(bool on) { set(look_.reduceTransparency, on); }
+
+QColor PaperFillLook::fill() const {
+    return toQColor(day::paperFill(Paper::Surface(surface_), look_, glassSea_));
+}
+
+WindowSkyView::WindowSkyView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    connect(&model_.core(), &CoreState::shownNowChanged, this, &WindowSkyView::refresh);
+    connect(&model_.core(), &CoreState::loopsChanged, this, &WindowSkyView::refresh);
+    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &WindowSkyView::refresh);
+    connect(&model_.sources(), &SourcesState::readingFirstInboxChanged, this, &WindowSkyView::refresh);
+    refresh();
+}
+
+QVariantList WindowSkyView::colors() const {
+    QVariantList out;
+    for (const Paper::RGBA& c : state_.colors)
+        out.push_back(toQColor(c));
+    return out;
+}
+
+void WindowSkyView::setDark(bool on) {
+    if (on == dark_)
+        return;
+    dark_ = on;
+    refresh();
+}
+
+void WindowSkyView::refresh() {
+    day::WindowSkyState next = day::windowSkyState(model_, dark_);
+    if (next == state_)
+        return;
+    state_ = std::move(next);
+    emit changed();
+}
+
+} // namespace brx
