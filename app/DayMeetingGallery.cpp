@@ -1,10 +1,13 @@
 // The gallery's pictures of the next meeting row (five minutes before a
 // meeting with two open items and a call, and while a meeting without a
-// call is on) and of the main window's sky at dusk.
+// call is on), of the main window's sky at dusk, of the day section's
+// working-day bar at the start, the middle and the end of the day, and of
+// the four schedule markers.
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
+#include "day/DayBar.h"
 #include "day/NextMeetingRow.h"
 #include "day/WindowBackdrop.h"
 #include "model/AppModel.h"
@@ -90,12 +93,61 @@ ComponentCase windowSkyCase() {
 })")};
 }
 
+ComponentCase dayBarCase(const char* state, Timestamp now) {
+    return {QStringLiteral("DayBar"), QString::fromLatin1(state), {},
+            [now](QObject& owner) {
+                auto* bar = new brx::DayBarModel(brx::day::DayBar{galleryDayAt(9), galleryDayAt(17, 30), now}, &owner);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(bar)}};
+            },
+            {}, galleryQml(R"(Rectangle {
+    id: root
+    property DayBarModel view
+    color: Theme.windowPaper
+    width: 380
+    height: shown.implicitHeight + 24
+    DayBar { id: shown; x: 12; y: 12; width: 356; view: root.view }
+})")};
+}
+
+ComponentCase markersCase() {
+    return {QStringLiteral("ScheduleMarkers"), QStringLiteral("default"), {}, [](QObject&) { return QVariantMap{}; },
+            {}, galleryQml(R"(Rectangle {
+    color: Theme.windowPaper
+    width: 300
+    height: 40
+    Row {
+        x: 12; y: 12
+        spacing: 14
+        Repeater {
+            model: [ScheduleMarkerDrawing.Meeting, ScheduleMarkerDrawing.Free, ScheduleMarkerDrawing.Held,
+                    ScheduleMarkerDrawing.Busy]
+            delegate: Row {
+                required property var modelData
+                required property int index
+                spacing: 6
+                ScheduleMarker { kind: modelData }
+                Text {
+                    text: ["Meeting", "Free", "Hold", "Busy"][index]
+                    textFormat: Text.PlainText
+                    color: Paper.ink
+                    font: Theme.glassFont(3, Font.Normal, -1, Theme.typeSize)
+                }
+            }
+        }
+    }
+})")};
+}
+
 const GalleryCases dayMeetingCases{[] {
     return std::vector<ComponentCase>{
         rowCase("in-5-min", galleryDayAt(13, 55),
                 rowMeeting("Pricing review with Northwind", galleryDayAt(14), "https://meet.example.com/abc-defg")),
         rowCase("on-now", galleryDayAt(14, 12), rowMeeting("Design standup", galleryDayAt(14), nullptr)),
-        windowSkyCase()};
+        windowSkyCase(),
+        dayBarCase("start", galleryDayAt(9)),
+        dayBarCase("half", galleryDayAt(13, 15)),
+        dayBarCase("end", galleryDayAt(17, 30)),
+        markersCase()};
 }};
 
 } // namespace

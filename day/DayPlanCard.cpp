@@ -10,6 +10,7 @@
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
 #include "model/ListState.h"
+#include "model/records/FirstName.h"
 #include "model/records/Moment.h"
 #include "model/records/Today.h"
 #include "shell/TickSteps.h"
@@ -35,17 +36,70 @@ std::vector<TimelineChip> timelineChips(const std::vector<Loop>& related) {
     return chips;
 }
 
-PlanRow meetingRow(const Meeting& meeting, bool isNext, bool isLast, const std::vector<Loop>& related) {
+namespace {
+
+// The compact look's people: the first three groups, one per counterpart.
+void fillPeopleLine(PlanRow& row, const std::vector<TimelineRow::ChipGroup>& groups) {
+    const std::vector<TimelineRow::ChipGroup> firstThree(groups.begin(),
+                                                         groups.begin() + std::min<std::ptrdiff_t>(3, groups.size()));
+    QSet<QString> seen;
+    for (const TimelineRow::ChipGroup& group : firstThree) {
+        const QString name = group.loops.front().counterpart;
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        row.people.push_back({name, group.tint});
+    }
+    row.peopleLine = chipSummary(firstThree);
+    QStringList help;
+    for (const TimelineRow::ChipGroup& group : groups)
+        for (const Loop& loop : group.loops)
+            help.append(firstName(loop.counterpart) + QStringLiteral(": ") + loop.displayTitle());
+    row.peopleHelp = help.join(QLatin1Char('\n'));
+}
+
+QString workCounts(const std::vector<Loop>& related) {
+    qint64 bring = 0;
+    qint64 owed = 0;
+    for (const Loop& loop : related)
+        ++(loop.kind == LoopKind::followUp ? owed : bring);
+    QStringList parts;
+    if (bring > 0)
+        parts.append(QString::number(bring) + QStringLiteral(" to bring"));
+    if (owed > 0)
+        parts.append(QString::number(owed) + QStringLiteral(" owed to you"));
+    return parts.join(QStringLiteral(" \u00B7 "));
+}
+
+} // namespace
+
+PlanRow meetingRow(const Meeting& meeting, bool isNext, bool isLast, const std::vector<Loop>& related,
+                   const MeetingRowLook& look) {
     PlanRow row;
     row.kind = PlanRow::Kind::meeting;
     row.time = shortTimeText(meeting.start);
     row.isLast = isLast;
     row.isNext = isNext;
     row.title = meeting.title;
-    row.chips = timelineChips(related);
-    QStringList parts{row.time, row.title};
-    for (const TimelineChip& chip : row.chips)
-        parts.append(chip.text);
+    row.light = look.light;
+    if (look.light && isNext && look.detailsAbove)
+        row.nextWord = QStringLiteral("next");
+    QStringList parts{row.time, row.title, row.nextWord};
+    if (look.work) {
+        row.workLine = workCounts(related);
+        row.prepLine = look.prepLine.value_or(QString());
+        parts.append(row.workLine);
+        parts.append(row.prepLine);
+    } else if (look.light) {
+        if (!look.detailsAbove && !related.empty()) {
+            fillPeopleLine(row, TimelineRow::chipGroups(related));
+            parts.append(row.peopleLine);
+        }
+    } else {
+        row.chips = timelineChips(related);
+        for (const TimelineChip& chip : row.chips)
+            parts.append(chip.text);
+    }
     row.spoken = joinedSpoken(parts);
     return row;
 }
@@ -252,14 +306,16 @@ QVariantMap DayPlanCardView::card() const {
     };
 }
 
-QVariantList DayPlanCardView::rows() const {
-    QVariantList out;
-    for (const day::PlanRow& row : card_.rows) {
+QVariantMap day::planRowMap(const PlanRow& row) {
         QVariantList chips;
         for (const day::TimelineChip& chip : row.chips)
             chips.append(QVariantMap{{QStringLiteral("text"), chip.text},
                                      {QStringLiteral("dusk"), chip.tint == TimelineRow::ChipGroup::Tint::dusk}});
-        out.append(QVariantMap{
+        QVariantList people;
+        for (const day::PlanRow::Person& person : row.people)
+            people.append(QVariantMap{{QStringLiteral("name"), person.name},
+                                      {QStringLiteral("dusk"), person.tint == TimelineRow::ChipGroup::Tint::dusk}});
+        return QVariantMap{
             {QStringLiteral("kind"), kindName(row.kind)},
             {QStringLiteral("time"), row.time},
             {QStringLiteral("isLast"), row.isLast},
@@ -273,8 +329,21 @@ QVariantList DayPlanCardView::rows() const {
             {QStringLiteral("help"), row.help},
             {QStringLiteral("free"), day::freeRowMap(row.free)},
             {QStringLiteral("spoken"), row.spoken},
-        });
-    }
+            {QStringLiteral("light"), row.light},
+            {QStringLiteral("nextWord"), row.nextWord},
+            {QStringLiteral("people"), people},
+            {QStringLiteral("peopleLine"), row.peopleLine},
+            {QStringLiteral("peopleHelp"), row.peopleHelp},
+            {QStringLiteral("workLine"), row.workLine},
+            {QStringLiteral("prepLine"), row.prepLine},
+            {QStringLiteral("prepSymbol"), QStringLiteral("sparkles")},
+        };
+}
+
+QVariantList DayPlanCardView::rows() const {
+    QVariantList out;
+    for (const day::PlanRow& row : card_.rows)
+        out.append(day::planRowMap(row));
     return out;
 }
 
@@ -293,7 +362,11 @@ QVariantMap DayPlanCardView::layout() {
         {QStringLiteral("blockOpacity"), L::blockOpacity}, {QStringLiteral("ringOpacity"), L::ringOpacity},
         {QStringLiteral("timeSize"), L::timeSize},     {QStringLiteral("titleSize"), L::titleSize},
         {QStringLiteral("dateSize"), L::dateSize},     {QStringLiteral("todayTracking"), L::todayTracking},
-        {QStringLiteral("blockGap"), L::blockGap},
+        {QStringLiteral("blockGap"), L::blockGap},     {QStringLiteral("lightGap"), L::lightGap},
+        {QStringLiteral("titleGap"), L::titleGap},     {QStringLiteral("avatar"), L::avatar},
+        {QStringLiteral("avatarGap"), L::avatarGap},   {QStringLiteral("avatarRing"), L::avatarRing},
+        {QStringLiteral("peopleGap"), L::peopleGap},   {QStringLiteral("peopleTop"), L::peopleTop},
+        {QStringLiteral("workGap"), L::workGap},
     };
 }
 

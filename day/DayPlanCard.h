@@ -63,6 +63,14 @@ struct PlanCardLayout {
     static constexpr double dateSize = 19;
     static constexpr double todayTracking = 0.6;
     static constexpr double blockGap = 6;
+    static constexpr double lightGap = 5;
+    static constexpr double titleGap = 6;
+    static constexpr double avatar = 16;
+    static constexpr double avatarGap = 3;
+    static constexpr double avatarRing = 1.2;
+    static constexpr double peopleGap = 7;
+    static constexpr double peopleTop = 1;
+    static constexpr double workGap = 3;
 };
 
 // A chip of a meeting row: the group's label, " · " and the count from two.
@@ -94,9 +102,36 @@ struct PlanRow {
     QString help;
     FreeRowModel free;
     QString spoken;
+    // A meeting row's compact look: "next" after the title, or the people
+    // (one avatar each, initials only, ringed in their group's tint) with one
+    // line for all their items and every item in the help.
+    bool light = false;
+    QString nextWord;
+    struct Person {
+        QString name;
+        TimelineRow::ChipGroup::Tint tint = TimelineRow::ChipGroup::Tint::dusk;
+        friend bool operator==(const Person&, const Person&) = default;
+    };
+    std::vector<Person> people;
+    QString peopleLine;
+    QString peopleHelp;
+    // A meeting row's work look: "2 to bring · 1 owed to you" and the
+    // preparation hint.
+    QString workLine;
+    QString prepLine;
     friend bool operator==(const PlanRow&, const PlanRow&) = default;
 };
-PlanRow meetingRow(const Meeting& meeting, bool isNext, bool isLast, const std::vector<Loop>& related);
+// How a meeting row shows its items: chips (neither), the compact look
+// (`light`; with `detailsAbove` only the title, as the host shows the
+// details above the rows) or the work look (`work`, whatever `light` says).
+struct MeetingRowLook {
+    bool light = false;
+    bool detailsAbove = false;
+    bool work = false;
+    std::optional<QString> prepLine{};
+};
+PlanRow meetingRow(const Meeting& meeting, bool isNext, bool isLast, const std::vector<Loop>& related,
+                   const MeetingRowLook& look = {});
 PlanRow heldRow(const AppModel& model, const HeldTime& time, bool isLast);
 PlanRow blockRow(const BusyBlock& block, bool isLast);
 
@@ -125,6 +160,9 @@ struct DayPlanCardModel {
     QSet<QString> shownFollowUpIDs;
 };
 DayPlanCardModel dayPlanCardModel(AppModel& model);
+
+// A row for QML: its kind ("meeting", "held", "block", "free") and its texts.
+QVariantMap planRowMap(const PlanRow& row);
 
 // "Start my day": today's plan starts, and the press is recorded.
 void startMyDay(AppModel& model);

@@ -40,8 +40,8 @@ double fillWidth(double fraction, double width) {
     return std::max(fraction * width, DayProgressLayout::leastFill);
 }
 
-double dotOffset(double fraction, double width) {
-    return std::max(fraction * width - DayProgressLayout::dot / 2, 0.0);
+double dotOffset(double fraction, double width, double dot) {
+    return std::max(fraction * width - dot / 2, 0.0);
 }
 
 QString progressSpoken(const DayProgress& day) {
@@ -120,6 +120,13 @@ NoMeetingsLineView::NoMeetingsLineView(AppModel& model, QString none, std::funct
 }
 
 void NoMeetingsLineView::openAccountsSettings() { list::openAccountSettings(model_, openSettings_); }
+
+void NoMeetingsLineView::setNone(const QString& none) {
+    if (none == none_)
+        return;
+    none_ = none;
+    refresh();
+}
 
 void NoMeetingsLineView::refresh() {
     day::NoMeetingsState next = day::noMeetingsState(model_, none_);

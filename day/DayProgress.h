@@ -47,9 +47,9 @@ double progressFraction(const DayProgress& day);
 QString statusText(const DayProgress& day);
 // The fill's width, never under 4 points.
 double fillWidth(double fraction, double width);
-// How far the dot moves from the leading edge: its centre on the fraction,
-// never nearer than 4 points to the edge.
-double dotOffset(double fraction, double width);
+// How far a dot `dot` wide moves from the leading edge: its centre on the
+// fraction, never nearer than half its width to the edge.
+double dotOffset(double fraction, double width, double dot = DayProgressLayout::dot);
 // "Your working day, 8:45 AM to 4:30 PM. 2 h until wind-down."
 QString progressSpoken(const DayProgress& day);
 
@@ -141,6 +141,8 @@ class NoMeetingsLineView : public QObject {
 
     // The settings window on its accounts tab.
     Q_INVOKABLE void openAccountsSettings();
+    // The text when there is nothing to report (the host's look may change it).
+    void setNone(const QString& none);
 
   signals:
     void changed();

@@ -4,10 +4,10 @@
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
 #include "day/EventMeetings.h"
+#include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
-#include "model/ListState.h"
 #include "model/records/FirstName.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/PersonFirstName.h"
@@ -258,14 +258,8 @@ void day::GamePlanFeedModel::join(const QString& meetingID) {
 }
 
 void day::GamePlanFeedModel::openMeeting(const QString& meetingID) {
-    if (!meeting(meetingID))
-        return;
-    ListState& list = model_.list();
-    list.setPaletteOpen(false);
-    list.setHistoryOpen(false);
-    list.setPersonOpen(std::nullopt);
-    model_.core().setFocusedLoopID(std::nullopt);
-    model_.day().setOpenMeetingID(meetingID);
+    if (meeting(meetingID))
+        meetings::openMeetingPage(model_, meetingID);
 }
 
 void day::GamePlanFeedModel::openRow(const QString& loopID) { pressPlanRow(model_, loopID); }

@@ -3,6 +3,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
+#include "model/ListState.h"
 
 #include <algorithm>
 
@@ -16,5 +17,16 @@ std::optional<Meeting> openMeeting(const AppModel& model) {
     const auto it = std::ranges::find_if(all, [&](const Meeting& m) { return m.id == *id; });
     return it == all.end() ? std::nullopt : std::optional<Meeting>(*it);
 }
+
+void openMeetingPage(AppModel& model, const QString& id) {
+    ListState& list = model.list();
+    list.setPaletteOpen(false);
+    list.setHistoryOpen(false);
+    list.setPersonOpen(std::nullopt);
+    model.core().setFocusedLoopID(std::nullopt);
+    model.day().setOpenMeetingID(id);
+}
+
+void closeOpenMeeting(AppModel& model) { model.day().setOpenMeetingID(std::nullopt); }
 
 } // namespace brx::meetings

@@ -2,6 +2,7 @@
 
 #include "model/records/Meeting.h"
 
+#include <QString>
 #include <optional>
 
 namespace brx {
@@ -13,5 +14,11 @@ namespace brx::meetings {
 // The meeting whose notebook is open: the model's meeting with the id
 // `openMeetingID`; none when none is open or it is gone.
 std::optional<Meeting> openMeeting(const AppModel& model);
+
+// Opens the page of the meeting `id`: the palette, the history view, a
+// person's page and the focused card go first, in that order.
+void openMeetingPage(AppModel& model, const QString& id);
+// Closes the open meeting page, if one is open.
+void closeOpenMeeting(AppModel& model);
 
 } // namespace brx::meetings

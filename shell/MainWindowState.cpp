@@ -2,6 +2,7 @@
 
 #include "data/ContextSearch.h"
 #include "data/ListOpened.h"
+#include "day/DayColumn.h"
 #include "day/DoneForTodayView.h"
 #include "foundation/Observation.h"
 #include "model/records/Moment.h"
@@ -19,6 +20,8 @@
 #include "shell/AppLinks.h"
 #include "shell/Built.h"
 #include "shell/PanelKeys.h"
+#include "shell/ShowMainWindow.h"
+#include "shell/WindowRegistry.h"
 #include "ui/AgentPrompts.h"
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
@@ -43,6 +46,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
       itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
       doneForToday_(new day::DoneForTodayView(model, this)),
+      dayColumnView_(new DayColumnView(model, [] { openKeptWindow(QString::fromLatin1(kSettingsWindow)); }, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       meetingStore_(meetings::MeetingStore::withoutFiles()),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),

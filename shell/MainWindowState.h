@@ -33,10 +33,12 @@ namespace brx {
 class AppModel;
 class ChangeHandler;
 class PanelViewModel;
+class DayColumnView;
 namespace day {
 class DoneForTodayView;
 } // namespace day
 Q_MOC_INCLUDE("list/PanelView.h")
+Q_MOC_INCLUDE("day/DayColumn.h")
 Q_MOC_INCLUDE("day/DoneForTodayView.h")
 
 namespace list {
@@ -123,6 +125,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::PanelViewModel* listPanel READ listPanel CONSTANT)
     // The closing of the day over the content.
     Q_PROPERTY(brx::day::DoneForTodayView* doneForToday READ doneForToday CONSTANT)
+    // The day column beside the list.
+    Q_PROPERTY(brx::DayColumnView* dayColumnView READ dayColumnView CONSTANT)
 
     // The pane beside the list.
     Q_PROPERTY(QString paneShows READ paneShows NOTIFY changed)
@@ -201,6 +205,7 @@ class MainWindowState : public QObject {
     QString focusedId() const { return focusedId_; }
     PanelViewModel* listPanel() const { return listPanel_; }
     day::DoneForTodayView* doneForToday() const { return doneForToday_; }
+    DayColumnView* dayColumnView() const { return dayColumnView_; }
     // The held send's item while it is still sending (wide window without
     // the previous item view only).
     const std::optional<Loop>& heldItem() const { return heldItem_; }
@@ -271,6 +276,7 @@ class MainWindowState : public QObject {
     ItemPanelModel* itemBody_;
     PanelViewModel* listPanel_;
     day::DoneForTodayView* doneForToday_;
+    DayColumnView* dayColumnView_;
     ItemSkyHeaderView* skyHeader_;
     WindowSkyView* windowSky_ = nullptr;
     std::unique_ptr<meetings::MeetingStore> meetingStore_;

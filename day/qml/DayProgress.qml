@@ -14,49 +14,21 @@ Column {
     Accessible.role: Accessible.ProgressBar
     Accessible.name: view.spoken
 
-    Item {
+    DayTrack {
         id: bar
         objectName: "dayBar"
         width: root.width
         height: root.size.barHeight
-        Accessible.ignored: true
-
-        Rectangle {
-            objectName: "dayTrack"
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width
-            height: root.size.trackHeight
-            radius: height / 2
-            color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, root.size.trackOpacity)
-        }
-        Rectangle {
-            objectName: "dayFill"
-            anchors.verticalCenter: parent.verticalCenter
-            width: root.view.fillWidth(bar.width)
-            height: root.size.trackHeight
-            radius: height / 2
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Paper.dusk }
-                GradientStop { position: 1; color: Paper.sea }
-            }
-        }
-        Rectangle {
-            objectName: "dayDot"
-            anchors.verticalCenter: parent.verticalCenter
-            x: root.view.dotOffset(bar.width)
-            width: root.size.dot
-            height: width
-            radius: width / 2
-            color: Paper.sea
-            Rectangle {
-                anchors.fill: parent
-                radius: width / 2
-                color: "transparent"
-                border.width: root.size.dotBorder
-                border.color: Theme.windowPaper
-            }
-        }
+        fillWidth: root.view.fillWidth(width)
+        dotOffset: root.view.dotOffset(width)
+        trackHeight: root.size.trackHeight
+        trackColor: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, root.size.trackOpacity)
+        fillFrom: Paper.dusk
+        fillTo: Paper.sea
+        dot: root.size.dot
+        dotColor: Paper.sea
+        ring: root.size.dotBorder
+        ringColor: Theme.windowPaper
     }
 
     Item {

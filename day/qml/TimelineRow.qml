@@ -1,9 +1,12 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A meeting of a day timeline: its title, stronger for the current or next
 // meeting, and the chips of the open items tied to it, side by side when
-// they fit and one above the other when not.
+// they fit and one above the other when not; in the compact look the
+// people with one line instead, and in the work look the counts of what to
+// bring and what is owed with the preparation hint.
 TimelineRowFrame {
     id: root
 
@@ -13,16 +16,105 @@ TimelineRowFrame {
     Column {
         id: content
         width: parent.width
-        spacing: root.size.contentGap
-        Text {
-            width: Math.min(implicitWidth, content.width)
-            text: root.row.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: Theme.primary
-            font.pointSize: root.size.titleSize * Theme.pointScale
-            font.weight: root.row.isNext ? Font.DemiBold : Font.Medium
+        spacing: root.row.light ? root.size.lightGap : root.size.contentGap
+        Row {
+            spacing: root.size.titleGap
+            Text {
+                id: title
+                width: Math.min(implicitWidth, content.width - (next.visible ? next.implicitWidth + parent.spacing : 0))
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.row.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.primary
+                font.pointSize: root.size.titleSize * Theme.pointScale
+                font.weight: root.row.isNext ? Font.DemiBold : Font.Medium
+            }
+            Text {
+                id: next
+                visible: text !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.row.nextWord
+                textFormat: Text.PlainText
+                color: Paper.sea
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+        // The compact look: the people, and one line for their items.
+        Row {
+            id: people
+            visible: root.row.people.length > 0
+            spacing: root.size.peopleGap
+            Row {
+                id: faces
+                spacing: root.size.avatarGap
+                Repeater {
+                    model: root.row.people
+                    Rectangle {
+                        required property var modelData
+                        readonly property color ring: modelData.dusk ? Paper.dusk : Paper.sea
+                        width: root.size.avatar + 2 * root.size.avatarRing
+                        height: width
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: root.size.avatarRing
+                        border.color: ring
+                        Avatar {
+                            anchors.centerIn: parent
+                            size: root.size.avatar
+                            name: parent.modelData.name
+                        }
+                    }
+                }
+            }
+            Text {
+                y: root.size.peopleTop
+                width: Math.max(0, content.width - faces.width - people.spacing)
+                text: root.row.peopleLine
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+            HoverHandler { id: peopleHover }
+            C.ToolTip.visible: peopleHover.hovered && root.row.peopleHelp !== ""
+            C.ToolTip.text: root.row.peopleHelp
+            C.ToolTip.delay: 300
+        }
+        // The work look: the counts and the preparation hint.
+        Column {
+            visible: root.row.workLine !== "" || root.row.prepLine !== ""
+            width: content.width
+            spacing: root.size.workGap
+            Text {
+                visible: root.row.workLine !== ""
+                width: parent.width
+                text: root.row.workLine
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+            Row {
+                visible: root.row.prepLine !== ""
+                spacing: 4
+                Text {
+                    text: Kit.glyph(root.row.prepSymbol)
+                    textFormat: Text.PlainText
+                    color: Paper.sea
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+                Text {
+                    width: Math.min(implicitWidth, content.width - 20)
+                    text: root.row.prepLine
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Paper.sea
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+            }
         }
         Grid {
             id: chips

@@ -105,6 +105,7 @@ Window {
                         Accessible.ignored: !root.view.showsToday
 
                         DayColumn {
+                            view: root.view.dayColumnView
                             visible: root.view.dayColumn
                             width: visible ? root.view.dayColumnWidth : 0
                             height: parent.height

@@ -1,0 +1,95 @@
+// The gallery's pictures of the day column late in the morning: a meeting
+// already over, the one coming up with the people it involves, time held
+// for a card, a busy block and free stretches, in the default look, the
+// game-plan look (a meeting open, preparation lines) and the classic look
+// (headline, counts by source, whom the user waits on, tomorrow).
+
+#include "app/GalleryDay.h"
+#include "app/KitGallery.h"
+
+#include "day/DayColumn.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "state/Preferences.h"
+
+namespace {
+
+using brx::Loop;
+using brx::LoopKind;
+using brx::LoopSource;
+
+brx::Meeting columnMeeting(const char* id, const char* title, brx::Timestamp start, double minutes,
+                           std::vector<const char*> emails) {
+    brx::Meeting m;
+    m.id = QString::fromLatin1(id);
+    m.title = QString::fromUtf8(title);
+    m.start = start;
+    m.end = start + minutes * 60;
+    for (const char* email : emails) {
+        brx::Meeting::Attendee a;
+        a.email = QString::fromLatin1(email);
+        m.attendees.push_back(a);
+    }
+    return m;
+}
+
+Loop columnCard(const char* id, LoopKind kind, LoopSource source, const char* title, const char* who,
+                const char* email, brx::Timestamp received) {
+    Loop l = galleryDayCard(QString::fromLatin1(id), kind, source, title, who, received);
+    l.counterpartEmail = QString::fromLatin1(email);
+    return l;
+}
+
+ComponentCase columnCase(const char* state, bool classic, bool gamePlan) {
+    return {QStringLiteral("DayColumn"), QString::fromLatin1(state), {},
+            [classic, gamePlan](QObject& owner) {
+                brx::AppModel* model = galleryDayModel(owner, galleryDayAt(11, 10));
+                model->core().mutatePrefs([&](brx::Preferences& p) {
+                    p.classicLook = classic;
+                    p.gamePlan = gamePlan;
+                });
+                const brx::Timestamp morning = galleryDayAt(8);
+                model->core().setLoops(
+                    {columnCard("col:r1", LoopKind::reply, LoopSource::gmail, "Numbers for the board deck",
+                                "Priya Raman", "priya@acme.example", morning),
+                     columnCard("col:r2", LoopKind::reply, LoopSource::slack, "Venue for the offsite", "Mei Chen",
+                                "mei@acme.example", morning),
+                     columnCard("col:f1", LoopKind::followUp, LoopSource::gmail, "Signed lease", "Tomás Ortega",
+                                "tomas@ortega.example", morning - 3 * 86400),
+                     columnCard("col:f2", LoopKind::followUp, LoopSource::gmail, "Invoice 2291", "Jonas Berg",
+                                "jonas@berg.example", morning - 86400)});
+                model->core().setMeetings(
+                    {columnMeeting("col:m0", "Design standup", galleryDayAt(9, 30), 30, {"mei@acme.example"}),
+                     columnMeeting("col:m1", "Pricing review", galleryDayAt(11, 30), 45,
+                                   {"priya@acme.example", "tomas@ortega.example"}),
+                     columnMeeting("col:m2", "1:1 with Jonas", galleryDayAt(15, 0), 30, {"jonas@berg.example"}),
+                     columnMeeting("col:t1", "Offsite planning", galleryDayAt(9, 0) + 86400, 60, {})});
+                model->day().setHeldTimes({brx::HeldTime{QStringLiteral("col:h1"),
+                                                         QStringLiteral("Numbers for the board deck"),
+                                                         galleryDayAt(12, 30), galleryDayAt(13, 15),
+                                                         QStringLiteral("col:r1"), false}});
+                model->day().setBusyBlocks({brx::BusyBlock{QStringLiteral("col:b1"), QStringLiteral("Lunch"),
+                                                           galleryDayAt(13, 15), galleryDayAt(14, 0)}});
+                if (gamePlan)
+                    model->day().setOpenMeetingID(QStringLiteral("col:m2"));
+                auto* view = new brx::DayColumnView(*model, [] {}, &owner);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            QSize(300, 820), galleryQml(R"(Rectangle {
+    id: root
+    property DayColumnView view
+    color: Theme.windowPaper
+    width: 300
+    height: 820
+    DayColumn { anchors.fill: parent; view: root.view }
+})"),
+            QStringLiteral("the meeting already over is dimmed on purpose")};
+}
+
+const GalleryCases dayColumnCases{[] {
+    return std::vector<ComponentCase>{columnCase("default", false, false), columnCase("game-plan", false, true),
+                                      columnCase("classic", true, false)};
+}};
+
+} // namespace
