@@ -215,6 +215,28 @@ QString kindName(day::PlanRow::Kind kind) {
 
 } // namespace
 
+QVariantMap day::planRowMap(const PlanRow& row) {
+    QVariantList chips;
+    for (const TimelineChip& chip : row.chips)
+        chips.append(QVariantMap{{QStringLiteral("text"), chip.text},
+                                 {QStringLiteral("dusk"), chip.tint == TimelineRow::ChipGroup::Tint::dusk}});
+    return {
+        {QStringLiteral("kind"), kindName(row.kind)},
+        {QStringLiteral("time"), row.time},
+        {QStringLiteral("isLast"), row.isLast},
+        {QStringLiteral("isNext"), row.isNext},
+        {QStringLiteral("title"), row.title},
+        {QStringLiteral("chips"), chips},
+        {QStringLiteral("heldChip"), row.heldChip},
+        {QStringLiteral("heldTinted"), row.heldTinted},
+        {QStringLiteral("opens"), row.opens.has_value()},
+        {QStringLiteral("length"), row.length},
+        {QStringLiteral("help"), row.help},
+        {QStringLiteral("free"), freeRowMap(row.free)},
+        {QStringLiteral("spoken"), row.spoken},
+    };
+}
+
 DayPlanCardView::DayPlanCardView(AppModel& model, std::function<void()> openSettings, QObject* parent)
     : QObject(parent), model_(model),
       noMeetings_(new NoMeetingsLineView(model, QStringLiteral("No meetings today. A good day to clear the deck."),
@@ -254,27 +276,8 @@ QVariantMap DayPlanCardView::card() const {
 
 QVariantList DayPlanCardView::rows() const {
     QVariantList out;
-    for (const day::PlanRow& row : card_.rows) {
-        QVariantList chips;
-        for (const day::TimelineChip& chip : row.chips)
-            chips.append(QVariantMap{{QStringLiteral("text"), chip.text},
-                                     {QStringLiteral("dusk"), chip.tint == TimelineRow::ChipGroup::Tint::dusk}});
-        out.append(QVariantMap{
-            {QStringLiteral("kind"), kindName(row.kind)},
-            {QStringLiteral("time"), row.time},
-            {QStringLiteral("isLast"), row.isLast},
-            {QStringLiteral("isNext"), row.isNext},
-            {QStringLiteral("title"), row.title},
-            {QStringLiteral("chips"), chips},
-            {QStringLiteral("heldChip"), row.heldChip},
-            {QStringLiteral("heldTinted"), row.heldTinted},
-            {QStringLiteral("opens"), row.opens.has_value()},
-            {QStringLiteral("length"), row.length},
-            {QStringLiteral("help"), row.help},
-            {QStringLiteral("free"), day::freeRowMap(row.free)},
-            {QStringLiteral("spoken"), row.spoken},
-        });
-    }
+    for (const day::PlanRow& row : card_.rows)
+        out.append(day::planRowMap(row));
     return out;
 }
 

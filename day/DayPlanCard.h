@@ -99,6 +99,10 @@ struct PlanRow {
 PlanRow meetingRow(const Meeting& meeting, bool isNext, bool isLast, const std::vector<Loop>& related);
 PlanRow heldRow(const AppModel& model, const HeldTime& time, bool isLast);
 PlanRow blockRow(const BusyBlock& block, bool isLast);
+// A row as the row views (TimelineRow, HeldRow, BlockRow, FreeRow) read it:
+// kind, time, isLast, isNext, title, chips [{text, dusk}], heldChip,
+// heldTinted, opens, length, help, free (a free row's map) and spoken.
+QVariantMap planRowMap(const PlanRow& row);
 
 struct DayPlanCardModel {
     QString today;                  // "TODAY"
