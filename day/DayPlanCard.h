@@ -134,6 +134,12 @@ PlanRow meetingRow(const Meeting& meeting, bool isNext, bool isLast, const std::
                    const MeetingRowLook& look = {});
 PlanRow heldRow(const AppModel& model, const HeldTime& time, bool isLast);
 PlanRow blockRow(const BusyBlock& block, bool isLast);
+// A row as the row views (TimelineRow, HeldRow, BlockRow, FreeRow) read it:
+// kind, time, isLast, isNext, title, chips [{text, dusk}], heldChip,
+// heldTinted, opens, length, help, free (a free row's map), spoken, and the
+// day column's light, nextWord, people, peopleLine, peopleHelp, workLine,
+// prepLine and prepSymbol.
+QVariantMap planRowMap(const PlanRow& row);
 
 struct DayPlanCardModel {
     QString today;                  // "TODAY"
@@ -160,9 +166,6 @@ struct DayPlanCardModel {
     QSet<QString> shownFollowUpIDs;
 };
 DayPlanCardModel dayPlanCardModel(AppModel& model);
-
-// A row for QML: its kind ("meeting", "held", "block", "free") and its texts.
-QVariantMap planRowMap(const PlanRow& row);
 
 // "Start my day": today's plan starts, and the press is recorded.
 void startMyDay(AppModel& model);

@@ -2,6 +2,7 @@
 
 #include "day/FreeTimePlan.h"
 #include "foundation/Observation.h"
+#include "list/Focus.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
@@ -25,14 +26,6 @@ QString stripMeetingName(const Meeting& meeting) {
         return firstName(only.name, only.email);
     }
     return meeting.title;
-}
-
-QString stripSpoken(const QStringList& parts) {
-    QStringList kept;
-    for (const QString& p : parts)
-        if (!p.isEmpty())
-            kept << p;
-    return kept.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -79,6 +72,11 @@ std::vector<day::RestOfTodayRow> day::restOfTodayRows(AppModel& model, const std
         if (const Meeting* m = std::get_if<Meeting>(&row.timeline.row)) {
             row.isNext = !meetings.empty() && meetings.front() == *m;
             row.related = shell::openLoopsForMeeting(model, *m);
+            row.plan = meetingRow(*m, row.isNext, row.isLast, row.related);
+        } else if (const HeldTime* h = std::get_if<HeldTime>(&row.timeline.row)) {
+            row.plan = heldRow(model, *h, row.isLast);
+        } else if (const BusyBlock* b = std::get_if<BusyBlock>(&row.timeline.row)) {
+            row.plan = blockRow(*b, row.isLast);
         } else if (const std::optional<DayTimeline::Free> stretch = row.timeline.free()) {
             const auto planned = plan.find(stretch->end);
             row.free = freeRowModel(*stretch, stretch->end == windDown, row.isLast,
@@ -91,42 +89,11 @@ std::vector<day::RestOfTodayRow> day::restOfTodayRows(AppModel& model, const std
 }
 
 QVariantMap day::restOfTodayRowMap(const RestOfTodayRow& row) {
-    QVariantMap map{
-        {QStringLiteral("line"), !row.isLast},
-        {QStringLiteral("gapBelow"), row.isLast ? 0.0 : DayRowLayout::gapBelow},
-        {QStringLiteral("isNext"), row.isNext},
-        {QStringLiteral("layout"), dayRowLayoutMap()},
-    };
-    QString kind;
-    QString title;
-    Timestamp start;
-    QString items;
-    if (const Meeting* m = std::get_if<Meeting>(&row.timeline.row)) {
-        kind = QStringLiteral("meeting");
-        title = m->title;
-        start = m->start;
-        items = chipSummary(TimelineRow::chipGroups(row.related));
-    } else if (const HeldTime* h = std::get_if<HeldTime>(&row.timeline.row)) {
-        kind = QStringLiteral("held");
-        title = h->title;
-        start = h->start;
-    } else if (const BusyBlock* b = std::get_if<BusyBlock>(&row.timeline.row)) {
-        kind = QStringLiteral("block");
-        title = b->title;
-        start = b->start;
-    } else {
-        map.insert(QStringLiteral("kind"), QStringLiteral("free"));
-        map.insert(QStringLiteral("free"), freeRowMap(row.free));
-        map.insert(QStringLiteral("spoken"), row.free.spoken);
-        return map;
-    }
-    const QString time = shortTimeText(start);
-    map.insert(QStringLiteral("kind"), kind);
-    map.insert(QStringLiteral("time"), time);
-    map.insert(QStringLiteral("title"), title);
-    map.insert(QStringLiteral("items"), items);
-    map.insert(QStringLiteral("spoken"), stripSpoken({time, title, items}));
-    return map;
+    if (row.timeline.free())
+        return {{QStringLiteral("kind"), QStringLiteral("free")},
+                {QStringLiteral("free"), freeRowMap(row.free)},
+                {QStringLiteral("spoken"), row.free.spoken}};
+    return planRowMap(row.plan);
 }
 
 day::RestOfTodayStripModel::RestOfTodayStripModel(AppModel& model, QObject* parent)
@@ -160,6 +127,13 @@ QVariantMap day::RestOfTodayStripModel::layout() {
         {QStringLiteral("headerGap"), L::headerGap}, {QStringLiteral("iconSize"), L::iconSize},
         {QStringLiteral("chevronSize"), L::chevronSize}, {QStringLiteral("dueGap"), L::dueGap},
     };
+}
+
+void day::RestOfTodayStripModel::openHeld(int index) {
+    if (index < 0 || std::size_t(index) >= rows_.size())
+        return;
+    if (const std::optional<QString>& id = rows_[std::size_t(index)].plan.opens)
+        list::focusLoop(model_, *id);
 }
 
 void day::RestOfTodayStripModel::toggle() {

@@ -6,6 +6,7 @@
 // read from the model; RestOfTodayStripModel hands them to QML
 // (RestOfTodayStrip in day/qml).
 
+#include "day/DayPlanCard.h"
 #include "day/DayTimeline.h"
 #include "day/FreeRows.h"
 #include "day/RestOfToday.h"
@@ -57,15 +58,17 @@ struct RestOfTodayRow {
     std::vector<Loop> related;
     // A free row as drawn (no item to open from the strip).
     FreeRowModel free;
+    // A meeting, held or block row as drawn.
+    PlanRow plan;
 };
 
 // Today's timeline from now to the wind-down, not before the morning time,
 // without the meeting of the moment; `meetings` are the strip's.
 std::vector<RestOfTodayRow> restOfTodayRows(AppModel& model, const std::vector<Meeting>& meetings);
 
-// A row for QML: kind ("meeting", "held", "block", "free"), time, title,
-// isNext, line, gapBelow, items (one line for a meeting's items), spoken,
-// and for a free row its freeRowMap under "free".
+// A row for QML: kind ("meeting", "held", "block", "free"), a meeting's,
+// held time's or block's planRowMap, and for a free row its freeRowMap under
+// "free" and its spoken text.
 QVariantMap restOfTodayRowMap(const RestOfTodayRow& row);
 
 // The strip for QML. It reads the rest of today from the model (or draws
@@ -89,6 +92,8 @@ class RestOfTodayStripModel : public QObject {
     // Empty while closed.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+    // The measures of the timeline rows, as on the day plan card.
+    Q_PROPERTY(QVariantMap rowLayout READ rowLayout CONSTANT)
 
   public:
     explicit RestOfTodayStripModel(AppModel& model, QObject* parent = nullptr);
@@ -108,10 +113,13 @@ class RestOfTodayStripModel : public QObject {
     static QString dueSymbol() { return QStringLiteral("calendar.badge.clock"); }
     QVariantList rows() const { return rowMaps_; }
     static QVariantMap layout();
+    static QVariantMap rowLayout() { return DayPlanCardView::layout(); }
     const std::vector<RestOfTodayRow>& rowValues() const { return rows_; }
 
     // A click on the header.
     Q_INVOKABLE void toggle();
+    // A click on the held row at `index`: the card it serves, focused.
+    Q_INVOKABLE void openHeld(int index);
 
   signals:
     void changed();

@@ -2,11 +2,12 @@
 
 #include "data/DataSharing.h"
 #include "day/DayReviewCard.h"
+#include "day/DayPlanCard.h"
 #include "day/Deck.h"
 #include "day/FinalListNotes.h"
 #include "day/FoldLabel.h"
 #include "day/GamePlanFeed.h"
-#include "day/RestOfToday.h"
+#include "day/PlanAskBar.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/TomorrowFirstThing.h"
 #include "day/WeekReviewCard.h"
@@ -91,10 +92,8 @@ QString list::listPartName(ListPart part) {
 
 namespace {
 
-// Still missing: the day plan card itself (sunrise and sunset, what today
-// holds, the timeline of the day's meetings and free time, whom the user
-// waits on); until it is built the card is today's date and the button that
-// starts the day, so that the list is never blank while the plan is due.
+// The day plan card's part (the card draws itself): today's date and the
+// button that starts the day, which the part's press also does.
 list::ListSection dayPlanCard(const list::PanelListFacts& facts) {
     list::ListSection s = list::listPart(list::ListPart::dayPlan, list::PartMotion::shrinkTop);
     s.title = facts.today;
@@ -136,8 +135,8 @@ list::PanelListFacts list::panelListFacts(AppModel& model) {
     f.simpleLookHasChoice = focused && focused != model.list().shownLoopID();
     // Still missing: the simple look's name table (the known person's name
     // for a counterpart's address); the rows show their cards' counterparts.
-    // The two reviews are read from their cards' models by the list's model.
-    f.restOfToday = day::restOfToday(model).has_value();
+    // The two reviews and the rest of today are read from their models by
+    // the list's model.
     // Still missing: the streak and the clear moment: neither shows.
     return f;
 }
@@ -537,7 +536,9 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
       weekReviewCard_(new day::WeekReviewCardModel(model, this)),
       tomorrowFirstThing_(new day::TomorrowFirstThingModel(model, this)),
       finalNotes_(new day::FinalListNotesModel(model, this)),
-      restOfToday_(new day::RestOfTodayStripModel(model, this)) {
+      restOfToday_(new day::RestOfTodayStripModel(model, this)),
+      dayPlanCard_(new DayPlanCardView(model, [this] { if (openSettings_) openSettings_(); }, this)),
+      planAskBar_(new day::PlanAskBarModel(model, this)) {
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::rebuildSoon);
     // The lines' own models say when they show; the list places them.
     connect(letGoLine_, &LetGoLineModel::changed, this, &PanelListSectionsModel::rebuildSoon);
@@ -546,6 +547,8 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
     // So do the two review cards.
     connect(dayReviewCard_, &day::DayReviewCardModel::changed, this, &PanelListSectionsModel::rebuildSoon);
     connect(weekReviewCard_, &day::WeekReviewCardModel::changed, this, &PanelListSectionsModel::rebuildSoon);
+    // And the strip of the rest of today.
+    connect(restOfToday_, &day::RestOfTodayStripModel::changed, this, &PanelListSectionsModel::rebuildSoon);
     finalNotes_->setGlassSea(state_.glassSea);
     connect(&state_, &PanelViewState::changed, this, [this] { finalNotes_->setGlassSea(state_.glassSea); });
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::lookChanged);
@@ -562,7 +565,11 @@ QVariantMap PanelListSectionsModel::metrics() {
             {QStringLiteral("menuPaddingX"), 4},  {QStringLiteral("menuPaddingY"), 3},
             {QStringLiteral("rowRadius"), 6},     {QStringLiteral("simplePadding"), 6},
             {QStringLiteral("simpleInset"), 10},  {QStringLiteral("simpleSpacing"), 6},
-            {QStringLiteral("simpleNameShare"), 0.4}};
+            {QStringLiteral("simpleNameShare"), 0.4},
+            // The plan ask bar under the list: its padding at the sides and
+            // below, and its widest.
+            {QStringLiteral("askBarSide"), 12},   {QStringLiteral("askBarBelow"), 8},
+            {QStringLiteral("askBarWidest"), 600}};
 }
 
 void PanelListSectionsModel::setInputs(const list::PanelListInputs& inputs) {
@@ -594,6 +601,7 @@ void PanelListSectionsModel::rebuild() {
     facts.snoozedShown = snoozedLine_->shown();
     facts.dayReview = dayReviewCard_->hasReview();
     facts.weekReview = weekReviewCard_->hasReview();
+    facts.restOfToday = restOfToday_->shown();
     std::vector<list::ListSection> fresh = list::listSections(facts, state_, inputs_);
 
     // The meeting strip follows the meeting of the moment.
@@ -668,7 +676,7 @@ QString delegateOf(ListPart part) {
     case ListPart::finalNotes: return QStringLiteral("finalNotes");
     case ListPart::restOfToday: return QStringLiteral("restOfToday");
     case ListPart::gamePlan: return QStringLiteral("gamePlan");
-    case ListPart::dayPlan:
+    case ListPart::dayPlan: return QStringLiteral("dayPlan");
     case ListPart::setupState:
     case ListPart::readingState:
     case ListPart::celebration:

@@ -44,7 +44,11 @@ class TomorrowFirstThingModel;
 class FinalListNotesModel;
 class RestOfTodayStripModel;
 class GamePlanFeedModel;
+class PlanAskBarModel;
 } // namespace day
+class DayPlanCardView;
+Q_MOC_INCLUDE("day/DayPlanCard.h")
+Q_MOC_INCLUDE("day/PlanAskBar.h")
 Q_MOC_INCLUDE("day/DayReviewCard.h")
 Q_MOC_INCLUDE("day/WeekReviewCard.h")
 Q_MOC_INCLUDE("day/TomorrowFirstThing.h")
@@ -144,6 +148,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(brx::day::FinalListNotesModel* finalNotes READ finalNotes CONSTANT)
     // The strip of what is left of today.
     Q_PROPERTY(brx::day::RestOfTodayStripModel* restOfToday READ restOfToday CONSTANT)
+    // The day plan card, and the ask bar under the list.
+    Q_PROPERTY(brx::DayPlanCardView* dayPlanCard READ dayPlanCard CONSTANT)
+    Q_PROPERTY(brx::day::PlanAskBarModel* planAskBar READ planAskBar CONSTANT)
     // The game plan's feed, made anew (nothing shown in full, the waits
     // closed) each time it comes to stand for the list; null before that.
     Q_PROPERTY(brx::day::GamePlanFeedModel* gamePlanFeed READ gamePlanFeed NOTIFY gamePlanFeedChanged)
@@ -192,6 +199,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::TomorrowFirstThingModel* tomorrowFirstThing() const { return tomorrowFirstThing_; }
     day::FinalListNotesModel* finalNotes() const { return finalNotes_; }
     day::RestOfTodayStripModel* restOfToday() const { return restOfToday_; }
+    DayPlanCardView* dayPlanCard() const { return dayPlanCard_; }
+    day::PlanAskBarModel* planAskBar() const { return planAskBar_; }
     day::GamePlanFeedModel* gamePlanFeed() const { return gamePlanFeed_; }
 
     void setInputs(const list::PanelListInputs& inputs);
@@ -241,6 +250,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::TomorrowFirstThingModel* tomorrowFirstThing_;
     day::FinalListNotesModel* finalNotes_;
     day::RestOfTodayStripModel* restOfToday_;
+    DayPlanCardView* dayPlanCard_;
+    day::PlanAskBarModel* planAskBar_;
     day::GamePlanFeedModel* gamePlanFeed_ = nullptr;
     bool feedWasShown_ = false;
     std::function<void()> openSettings_;

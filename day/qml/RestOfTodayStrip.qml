@@ -115,11 +115,35 @@ Item {
                 model: root.strip.rows
                 // Rows are keyed by position: one meeting can come twice.
                 Loader {
+                    id: shown
                     required property var modelData
+                    required property int index
+                    objectName: "restOfTodayRow:" + modelData.kind
                     width: rows.width
-                    Component.onCompleted: setSource(modelData.kind === "free" ? "FreeRow.qml"
-                                                                              : "RestOfTodayTimedRow.qml",
-                                                     { row: modelData.kind === "free" ? modelData.free : modelData })
+                    sourceComponent: modelData.kind === "meeting" ? meetingRow
+                                   : modelData.kind === "held" ? heldRow
+                                   : modelData.kind === "block" ? blockRow : freeRow
+                    Component {
+                        id: meetingRow
+                        TimelineRow { width: rows.width; row: shown.modelData; size: root.strip.rowLayout }
+                    }
+                    Component {
+                        id: heldRow
+                        HeldRow {
+                            width: rows.width
+                            row: shown.modelData
+                            size: root.strip.rowLayout
+                            onOpen: root.strip.openHeld(shown.index)
+                        }
+                    }
+                    Component {
+                        id: blockRow
+                        BlockRow { width: rows.width; row: shown.modelData; size: root.strip.rowLayout }
+                    }
+                    Component {
+                        id: freeRow
+                        FreeRow { width: rows.width; row: shown.modelData.free }
+                    }
                 }
             }
         }

@@ -44,14 +44,25 @@ Item {
                 notices: root.panel.notices
             }
 
-            // The plan ask bar, when it applies. Still missing: the ask bar itself;
-            // until it comes it takes no room.
+            // The plan ask bar, when it applies: padded at the sides and
+            // below, no wider than its widest, centred; it fades in and out.
             Item {
                 id: askBar
+                readonly property var metrics: root.panel.sections.metrics
                 anchors.top: notices.bottom
                 width: parent.width
-                height: 0
-                visible: root.panel.planAskBar
+                height: root.panel.planAskBar ? planAsk.implicitHeight + metrics.askBarBelow : 0
+                PlanAskBar {
+                    id: planAsk
+                    objectName: "planAskBar"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(askBar.metrics.askBarWidest, Math.max(0, askBar.width - 2 * askBar.metrics.askBarSide))
+                    height: implicitHeight
+                    bar: root.panel.sections.planAskBar
+                    visible: opacity > 0
+                    opacity: root.panel.planAskBar ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                }
             }
 
             // The bottom card, always the last member: the day column in two

@@ -44,6 +44,7 @@ Column {
                            : model.delegate === "weekReview" ? weekReview
                            : model.delegate === "finalNotes" ? finalNotes
                            : model.delegate === "restOfToday" ? restOfToday
+                           : model.delegate === "dayPlan" ? dayPlan
                            : model.delegate === "toggle" ? toggle
                            : model.delegate === "line" ? line
                            : model.delegate === "meeting" ? meeting
@@ -186,6 +187,20 @@ Column {
                 y: parent.row ? parent.row.topPadding : 0
                 width: parent.width
                 strip: root.sections.restOfToday
+            }
+        }
+    }
+    Component {
+        id: dayPlan
+        Item {
+            property var row
+            property Item list
+            implicitHeight: planCard.implicitHeight + (row ? row.topPadding : 0)
+            DayPlanCard {
+                id: planCard
+                y: parent.row ? parent.row.topPadding : 0
+                width: parent.width
+                view: root.sections.dayPlanCard
             }
         }
     }

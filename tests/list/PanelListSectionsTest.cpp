@@ -512,7 +512,7 @@ TEST(PanelListSectionsModel, TheDayPlanCardStartsTheDay) {
         return sections.data(first, roles.key(name)).toString();
     };
     EXPECT_EQ(value("key"), q("dayPlan"));
-    EXPECT_EQ(value("delegate"), q("state"));
+    EXPECT_EQ(value("delegate"), q("dayPlan"));
     // The weekday and the date, in words.
     const QString today = value("title");
     EXPECT_TRUE(today.contains(QLocale::system().standaloneDayName(QDate::currentDate().dayOfWeek())) ||

@@ -4,6 +4,7 @@
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
 #include "day/GamePlanFeed.h"
+#include "day/PlanAskBar.h"
 #include "day/RestOfTodayStrip.h"
 #include "list/PanelListSections.h"
 
@@ -182,11 +183,15 @@ TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
     model.markPlanStarted();
     model.core().setMeetings({test::halfHourMeeting(q("Launch plan"), test::local(test::kWednesday, 14, 0))});
     follow();
-    bool shown = false;
-    for (int i = 0; i < sections->rowCount(); ++i)
-        shown = shown || sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() ==
-                             q("restOfToday");
-    ASSERT_TRUE(shown) << sections->rowCount() << " parts, first "
+    // The strip reads the rest of today a turn later; the list follows it.
+    const auto shown = [&] {
+        for (int i = 0; i < sections->rowCount(); ++i)
+            if (sections->data(sections->index(i), PanelListSectionsModel::DelegateRole).toString() ==
+                q("restOfToday"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shown)) << sections->rowCount() << " parts, first "
                        << str(sections->data(sections->index(0), PanelListSectionsModel::KeyRole).toString());
     show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayHeader") != nullptr; }));
@@ -196,10 +201,75 @@ TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") != nullptr; }));
     EXPECT_TRUE(sections->restOfToday()->expanded());
     EXPECT_FALSE(sections->restOfToday()->rows().isEmpty());
+    // The meeting is drawn as the day plan card draws its meetings: the
+    // next one, with the filled marker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRow:meeting") != nullptr; }));
+    const auto* meetingRow = qvariant_cast<QQuickItem*>(find("restOfTodayRow:meeting")->property("item"));
+    ASSERT_TRUE(meetingRow);
+    EXPECT_EQ(meetingRow->property("marker").toString(), q("next"));
 
     clickItem(window.window, find("restOfTodayHeader"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") == nullptr; }));
     EXPECT_FALSE(sections->restOfToday()->expanded());
+}
+
+// While the day's plan is due, its part is the day plan card, whose "Start
+// my day" starts the day and puts the card away.
+TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
+    model.day().setPlanStartedDay(std::nullopt);
+    list::PanelListInputs in = list::computeListInputs(model, state);
+    in.planDueHere = true;
+    sections->setInputs(in);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sections->data(sections->index(0), PanelListSectionsModel::DelegateRole).toString(), q("dayPlan"));
+    show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("startMyDay") != nullptr; }));
+    clickItem(window.window, find("startMyDay"));
+    EXPECT_TRUE(model.day().planStartedDay().has_value());
+    follow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("startMyDay") == nullptr; }));
+}
+
+// Under the list, while there is something to show, the ask bar invites the
+// user to ask; it stays off, saying why, while the palette is not built.
+TEST(PanelColumnView, TheAskBarShowsUnderTheListOffWhileThePaletteIsNotBuilt) {
+    AppModel model;
+    model.core().setLoops({viewCard(0)});
+    model.markPlanStarted();
+    // The game plan beside the day column, with a card on its list.
+    Preferences prefs = model.core().prefs();
+    prefs.gamePlan = true;
+    prefs.classicLook = false;
+    model.core().setPrefs(prefs);
+    PanelViewModel panel(model, true);
+    panel.setDayBeside(true);
+    QList<QQmlError> warnings;
+    test::QmlWindow window(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 420; height: 700; visible: true
+    property PanelViewModel panel: null
+    Loader {
+        anchors.fill: parent
+        active: win.panel !== null
+        sourceComponent: PanelColumn { panel: win.panel }
+    }
+})");
+    QObject::connect(&window.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    ASSERT_TRUE(window.window) << window.error;
+    window.window->setProperty("panel", QVariant::fromValue(&panel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.planAskBar(); }));
+    QQuickItem* bar = named(window.window->contentItem(), q("planAskBar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        bar = named(window.window->contentItem(), q("planAskBar"));
+        return bar && bar->height() > 0 && bar->opacity() == 1;
+    }));
+    EXPECT_FALSE(panel.sections()->planAskBar()->enabled());
+    EXPECT_FALSE(panel.sections()->planAskBar()->help().isEmpty());
+    EXPECT_LE(bar->width(), 420 - 2 * 12);
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << str(w.toString());
 }
 
 // With the day column beside and the game plan chosen, the plan's feed
