@@ -1,0 +1,64 @@
+// The gallery's pictures of the quick-add view: the empty field with its
+// hint, a line with three suggestions (the first highlighted), and the
+// result line after a success and after a failure.
+
+#include "app/KitGallery.h"
+
+#include "capture/QuickAddView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+namespace {
+
+constexpr brx::Timestamp kQuickAddGalleryNow{800000000};
+
+brx::Loop quickAddGalleryCard(const char* id, const char* name, const char* email) {
+    brx::Loop l;
+    l.id = QString::fromLatin1(id);
+    l.status = brx::Loop::Status::open;
+    l.source = brx::Loop::Source::gmail;
+    l.kind = brx::Loop::Kind::reply;
+    l.title = QStringLiteral("About the launch");
+    l.counterpart = QString::fromUtf8(name);
+    l.counterpartEmail = QString::fromLatin1(email);
+    l.receivedAt = kQuickAddGalleryNow;
+    return l;
+}
+
+ComponentCase quickAddCase(const char* state, const char* line, std::optional<QString> said, bool worked) {
+    return {QStringLiteral("QuickAddView"), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                auto* model = new brx::AppModel(&owner);
+                model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+                model->core().exactNow = kQuickAddGalleryNow;
+                model->core().setLoops({quickAddGalleryCard("qa:1", "Dana Whitfield", "dana@acme.example"),
+                                        quickAddGalleryCard("qa:2", "Ines Moreau", "ines@moreau.example"),
+                                        quickAddGalleryCard("qa:3", "Bo Lind", "bo@lind.example")});
+                auto* view = new brx::capture::QuickAddViewModel(*model, false, {}, {}, &owner);
+                view->setQuery(QString::fromUtf8(line));
+                if (said)
+                    view->showResult(said, worked);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            QSize(), galleryQml(R"(Item {
+    id: frame
+    property QuickAddViewModel view
+    width: 600
+    height: 250
+    Rectangle { anchors.fill: parent; color: Theme.subtleFill }
+    QuickAddView { x: 20; y: 20; view: frame.view }
+})")};
+}
+
+const GalleryCases quickAddCases{[] {
+    return std::vector<ComponentCase>{
+        quickAddCase("empty", "", std::nullopt, false),
+        quickAddCase("three-rows", "send Dana, Ines and Bo the deck by Friday", std::nullopt, false),
+        quickAddCase("added", "send Dana the deck by Friday", QStringLiteral("Added: you owe Dana"), true),
+        quickAddCase("failed", "if Dana hasn't replied by Friday",
+                     QStringLiteral("Connect Gmail to wait on an email."), false),
+    };
+}};
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "capture/QuickAddView.h"
+
+#include "capture/QuickAdd.h"
+#include "capture/QuickAddLine.h"
+#include "foundation/Clock.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/TickGate.h"
+#include "ui/Symbols.h"
+
+#include <QPointer>
+
+namespace brx::capture {
+
+namespace {
+
+QCoro::Task<> runForView(QPointer<AppModel> model, QPointer<QuickAddViewModel> view,
+                         PaletteItem::Command command) {
+    if (!model)
+        co_return;
+    const QuietAdd run = co_await quickAddQuietly(*model, std::move(command));
+    if (view)
+        view->showResult(run.said, run.worked);
+}
+
+} // namespace
+
+QVariant QuickAddRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const PaletteItem& item = rows()[std::size_t(index.row())].item;
+    switch (role) {
+    case TitleRole:
+        return item.title;
+    case SubtitleRole:
+        return item.subtitle.value_or(QString());
+    case GlyphRole:
+        return symbolGlyph(item.symbol);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> QuickAddRows::roleNames() const {
+    return {{TitleRole, "title"}, {SubtitleRole, "subtitle"}, {GlyphRole, "glyph"}};
+}
+
+QuickAddViewModel::QuickAddViewModel(AppModel& model, bool glass, std::function<void()> close,
+                                     std::function<void(double)> fit, QObject* parent)
+    : QObject(parent), model_(model), glass_(glass), close_(std::move(close)), fit_(std::move(fit)),
+      rows_(this) {}
+
+void QuickAddViewModel::setQuery(const QString& query) {
+    if (query == query_ || added_)
+        return;
+    query_ = query;
+    std::vector<PaletteItem> items = quickAddRows(model_, query_);
+    if (items.size() > std::size_t(kShownRows))
+        items.resize(std::size_t(kShownRows));
+    std::vector<QuickAddRow> shown;
+    for (PaletteItem& item : items) {
+        const QString id = item.id();
+        shown.push_back(QuickAddRow{id, std::move(item)});
+    }
+    rows_.follow(std::move(shown));
+    emit queryChanged();
+    // Typing puts the highlight back on the first row.
+    selection_ = -1;
+    setSelection(0);
+}
+
+QString QuickAddViewModel::hint() const {
+    if (trimmedText(query_).isEmpty())
+        return QStringLiteral("Try \u201Cdentist Thursday at 3\u201D, \u201Cgym 3 times this week\u201D or "
+                              "\u201Ctold Tulka I'd send the deck\u201D");
+    return QStringLiteral("Say what to do, or when: \u201Ccall the bank tomorrow\u201D, \u201Csend Marnu the "
+                          "deck by Friday\u201D");
+}
+
+QString QuickAddViewModel::resultGlyph() const {
+    return symbolGlyph(failed_ ? QStringLiteral("exclamationmark.circle.fill")
+                               : QStringLiteral("checkmark.circle.fill"));
+}
+
+QString QuickAddViewModel::fieldGlyph() { return symbolGlyph(QStringLiteral("plus.circle.fill")); }
+
+QVariantMap QuickAddViewModel::look() {
+    return {
+        {QStringLiteral("width"), 560},
+        {QStringLiteral("radius"), 16},
+        {QStringLiteral("fieldPadX"), 18},
+        {QStringLiteral("fieldPadY"), 15},
+        {QStringLiteral("fieldSpacing"), 12},
+        {QStringLiteral("fieldSymbolSize"), 20},
+        {QStringLiteral("fieldFontSize"), 20},
+        {QStringLiteral("dividerOpacity"), 0.6},
+        {QStringLiteral("resultFontSize"), 13},
+        {QStringLiteral("resultPadY"), 12},
+        {QStringLiteral("rowsPad"), 6},
+        {QStringLiteral("rowsSpacing"), 2},
+        {QStringLiteral("hintPadY"), 11},
+        {QStringLiteral("rowPadX"), 10},
+        {QStringLiteral("rowPadY"), 7},
+        {QStringLiteral("rowSpacing"), 10},
+        {QStringLiteral("rowRadius"), 10},
+        {QStringLiteral("rowSelectedOpacity"), 0.13},
+        {QStringLiteral("rowSymbolBox"), 26},
+        {QStringLiteral("rowSymbolSize"), 13},
+        {QStringLiteral("rowSymbolOpacity"), 0.12},
+        {QStringLiteral("rowTitleSize"), 13.5},
+        {QStringLiteral("rowTextSpacing"), 1},
+        {QStringLiteral("rowHintGap"), 8},
+    };
+}
+
+void QuickAddViewModel::setSelection(int selection) {
+    if (selection == selection_)
+        return;
+    selection_ = selection;
+    emit selectionChanged();
+}
+
+void QuickAddViewModel::moveSelection(int by) {
+    const int last = std::max(0, rows_.rowCount() - 1);
+    setSelection(std::clamp(selection_ + by, 0, last));
+}
+
+void QuickAddViewModel::hoverRow(int index) {
+    if (index >= 0 && index < rows_.rowCount())
+        setSelection(index);
+}
+
+void QuickAddViewModel::clickRow(int index) {
+    if (index < 0 || index >= rows_.rowCount())
+        return;
+    setSelection(index);
+    submit();
+}
+
+void QuickAddViewModel::escape() { callClose(); }
+
+void QuickAddViewModel::measured(double height) {
+    if (fit_)
+        fit_(height);
+}
+
+void QuickAddViewModel::callClose() {
+    if (close_)
+        close_();
+}
+
+void QuickAddViewModel::submit() {
+    if (adding_ || added_)
+        return;
+    std::optional<PaletteItem::Command> command;
+    if (selection_ >= 0 && selection_ < rows_.rowCount())
+        command = rows_.rows()[std::size_t(selection_)].item.command;
+    else
+        command = quickAddCommand(model_, query_);
+    if (!command) {
+        if (trimmedText(query_).isEmpty())
+            callClose();
+        return;
+    }
+    adding_ = true;
+    emit addingChanged();
+    handOff(runForView(QPointer<AppModel>(&model_), QPointer<QuickAddViewModel>(this), std::move(*command)),
+            "quick add");
+}
+
+void QuickAddViewModel::showResult(const std::optional<QString>& said, bool worked) {
+    if (added_)
+        return;
+    added_ = said.value_or(QStringLiteral("Added"));
+    failed_ = said.has_value() && !worked;
+    emit resultChanged();
+    QPointer<QuickAddViewModel> self(this);
+    model_.env().clock->callAfter(failed_ ? kFailureSeconds : kSuccessSeconds, this, [self] {
+        if (self)
+            self->callClose();
+    });
+}
+
+} // namespace brx::capture

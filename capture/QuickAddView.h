@@ -1,0 +1,133 @@
+#pragma once
+
+// What the quick-add panel shows in the full look: the typed line (kept
+// here), up to three suggested rows with the highlight, and once Return ran
+// a command, the one line that says what was added or why not, after which
+// the view closes the panel by itself (1.2 s after a success, 3 s after a
+// failure). One view serves one command: a second Return, or a Return once
+// the result shows, does nothing. The panel builds a new view every time it
+// shows and hands it its close and fit callbacks.
+
+#include "capture/PaletteItem.h"
+#include "ui/FollowingRows.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::capture {
+
+struct QuickAddRow {
+    QString id{};
+    PaletteItem item{};
+    bool operator==(const QuickAddRow&) const = default;
+};
+
+// The shown rows, followed by their ids.
+class QuickAddRows : public FollowingRows<QuickAddRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the quick-add view")
+  public:
+    enum Role { TitleRole = Qt::UserRole + 1, SubtitleRole, GlyphRole };
+    using FollowingRows::FollowingRows;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+};
+
+class QuickAddViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the quick-add panel")
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(int selection READ selection NOTIFY selectionChanged)
+    Q_PROPERTY(QuickAddRows* rows READ rows CONSTANT)
+    Q_PROPERTY(QString hint READ hint NOTIFY queryChanged)
+    Q_PROPERTY(QString added READ added NOTIFY resultChanged)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY resultChanged)
+    Q_PROPERTY(QString resultGlyph READ resultGlyph NOTIFY resultChanged)
+    Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
+    Q_PROPERTY(bool glass READ glass CONSTANT)
+    Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(QString fieldGlyph READ fieldGlyph CONSTANT)
+    Q_PROPERTY(QString keyHint READ keyHint CONSTANT)
+    Q_PROPERTY(QVariantMap look READ look CONSTANT)
+
+  public:
+    // `glass`: the glass look is in force.
+    QuickAddViewModel(AppModel& model, bool glass, std::function<void()> close,
+                      std::function<void(double)> fit, QObject* parent = nullptr);
+
+    QString query() const { return query_; }
+    // A changed line brings its rows and puts the highlight on the first;
+    // ignored once the result shows.
+    void setQuery(const QString& query);
+    int selection() const { return selection_; }
+    QuickAddRows* rows() { return &rows_; }
+    QString hint() const;
+    QString added() const { return added_.value_or(QString()); }
+    bool hasResult() const { return added_.has_value(); }
+    bool failed() const { return failed_; }
+    QString resultGlyph() const;
+    bool adding() const { return adding_; }
+    bool glass() const { return glass_; }
+    static QString placeholder() { return QStringLiteral("Add anything, in a line"); }
+    static QString fieldGlyph();
+    static QString keyHint() { return QStringLiteral("\u21A9"); }
+    // The view's sizes, in points.
+    static QVariantMap look();
+
+    // Return: runs the highlighted row's command, else the line's; a blank
+    // line closes the panel; a line that reads as nothing does nothing.
+    Q_INVOKABLE void submit();
+    // The arrows move the highlight among the shown rows, without wrapping.
+    Q_INVOKABLE void moveSelection(int by);
+    // The pointer entered the row.
+    Q_INVOKABLE void hoverRow(int index);
+    // A click on the row: highlighted, then submitted.
+    Q_INVOKABLE void clickRow(int index);
+    // Escape.
+    Q_INVOKABLE void escape();
+    // The view measured its height: the panel fits itself to it.
+    Q_INVOKABLE void measured(double height);
+
+    // At most this many rows are shown.
+    static constexpr int kShownRows = 3;
+    // Seconds the result shows before the panel closes.
+    static constexpr double kSuccessSeconds = 1.2;
+    static constexpr double kFailureSeconds = 3;
+
+    // The quiet run answered with `said` and whether it worked.
+    void showResult(const std::optional<QString>& said, bool worked);
+
+  signals:
+    void queryChanged();
+    void selectionChanged();
+    void resultChanged();
+    void addingChanged();
+
+  private:
+    void setSelection(int selection);
+    void callClose();
+
+    AppModel& model_;
+    bool glass_ = false;
+    std::function<void()> close_;
+    std::function<void(double)> fit_;
+    QuickAddRows rows_;
+    QString query_;
+    int selection_ = 0;
+    std::optional<QString> added_;
+    bool failed_ = false;
+    bool adding_ = false;
+};
+
+} // namespace brx::capture

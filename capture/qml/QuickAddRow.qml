@@ -1,0 +1,92 @@
+import QtQuick
+import Brenvix
+
+// One suggested row of quick add: its symbol on a sea-tinted disc, its title
+// and subtitle, and the Return key's cap while it is highlighted. The whole
+// row takes the pointer.
+Item {
+    id: row
+    property var look: ({})
+    property string title
+    property string subtitle
+    property string glyph
+    property string keyHint
+    property bool selected: false
+    signal entered()
+    signal clicked()
+
+    implicitHeight: content.implicitHeight + 2 * (look.rowPadY || 0)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: row.look.rowRadius || 0
+        color: row.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, row.look.rowSelectedOpacity || 0)
+                            : "transparent"
+    }
+    Row {
+        id: content
+        x: row.look.rowPadX || 0
+        width: parent.width - 2 * x
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: row.look.rowSpacing || 0
+        Rectangle {
+            id: disc
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.look.rowSymbolBox || 0
+            height: width
+            radius: width / 2
+            color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, row.look.rowSymbolOpacity || 0)
+            Text {
+                anchors.centerIn: parent
+                text: row.glyph
+                textFormat: Text.PlainText
+                color: Paper.sea
+                font.pointSize: (row.look.rowSymbolSize || 1) * Theme.pointScale
+                font.weight: Font.Medium
+                Accessible.ignored: true
+            }
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: content.width - disc.width - content.spacing
+                   - (cap.visible ? cap.width + (row.look.rowHintGap || 0) : 0)
+            spacing: row.look.rowTextSpacing || 0
+            Text {
+                width: parent.width
+                text: row.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Paper.ink
+                font.pointSize: (row.look.rowTitleSize || 1) * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Text {
+                width: parent.width
+                visible: row.subtitle !== ""
+                text: row.subtitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.inkSecondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+    }
+    KeyHint {
+        id: cap
+        visible: row.selected
+        anchors.right: parent.right
+        anchors.rightMargin: row.look.rowPadX || 0
+        anchors.verticalCenter: parent.verticalCenter
+        key: row.keyHint
+    }
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        onEntered: row.entered()
+        onClicked: row.clicked()
+    }
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.title
+}

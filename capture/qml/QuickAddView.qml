@@ -1,0 +1,173 @@
+import QtQuick
+import Brenvix
+
+// The quick-add view: the field, then the result line once a command ran,
+// else up to three suggested rows, else the hint. Return, the arrows and
+// Escape go to the view's model; the pointer entering a row highlights it
+// and a click runs it.
+FocusScope {
+    id: root
+    property QuickAddViewModel view
+    readonly property var look: view ? view.look : ({})
+
+    function takeFocus() { input.forceActiveFocus() }
+
+    width: look.width || 0
+    implicitHeight: column.implicitHeight
+    onImplicitHeightChanged: if (view) view.measured(implicitHeight)
+    Component.onCompleted: if (view) view.measured(implicitHeight)
+    Keys.onEscapePressed: if (view) view.escape()
+
+    GlassLook {
+        id: glassLook
+        kind: GlassLook.Pane
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: root.look.radius || 0
+        color: root.view && root.view.glass ? glassLook.fill : Theme.windowPaper
+        border.width: root.view && root.view.glass ? 0 : 1
+        border.color: Theme.hairline
+    }
+
+    Column {
+        id: column
+        width: parent.width
+
+        Item {
+            width: parent.width
+            height: fieldRow.implicitHeight + 2 * (root.look.fieldPadY || 0)
+            Row {
+                id: fieldRow
+                x: root.look.fieldPadX || 0
+                width: parent.width - 2 * x
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: root.look.fieldSpacing || 0
+                Text {
+                    id: plus
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.view ? root.view.fieldGlyph : ""
+                    textFormat: Text.PlainText
+                    color: Paper.sea
+                    font.pointSize: (root.look.fieldSymbolSize || 1) * Theme.pointScale
+                    Accessible.ignored: true
+                }
+                TextInput {
+                    id: input
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: fieldRow.width - plus.width - fieldRow.spacing
+                    focus: true
+                    enabled: root.view ? !root.view.hasResult : false
+                    text: root.view ? root.view.query : ""
+                    onTextEdited: if (root.view) root.view.query = text
+                    color: Paper.ink
+                    clip: true
+                    selectByMouse: true
+                    font.pointSize: (root.look.fieldFontSize || 1) * Theme.pointScale
+                    Keys.onReturnPressed: if (root.view) root.view.submit()
+                    Keys.onEnterPressed: if (root.view) root.view.submit()
+                    Keys.onUpPressed: if (root.view) root.view.moveSelection(-1)
+                    Keys.onDownPressed: if (root.view) root.view.moveSelection(1)
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: input.text === ""
+                        text: root.view ? root.view.placeholder : ""
+                        textFormat: Text.PlainText
+                        color: Paper.inkFaint
+                        font: input.font
+                    }
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: root.view ? root.view.placeholder : ""
+                }
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.hairline
+            opacity: root.look.dividerOpacity || 0
+        }
+
+        Item {
+            id: result
+            visible: root.view ? root.view.hasResult : false
+            width: parent.width
+            height: visible ? resultRow.implicitHeight + 2 * (root.look.resultPadY || 0) : 0
+            opacity: visible ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            Row {
+                id: resultRow
+                x: root.look.fieldPadX || 0
+                width: parent.width - 2 * x
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                readonly property color ink: root.view && root.view.failed ? Paper.coral : Paper.kelp
+                Text {
+                    text: root.view ? root.view.resultGlyph : ""
+                    textFormat: Text.PlainText
+                    color: resultRow.ink
+                    font.pointSize: (root.look.resultFontSize || 1) * Theme.pointScale
+                    font.weight: Font.Medium
+                    Accessible.ignored: true
+                }
+                Text {
+                    width: resultRow.width - x
+                    text: root.view ? root.view.added : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: resultRow.ink
+                    font.pointSize: (root.look.resultFontSize || 1) * Theme.pointScale
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
+        Item {
+            visible: root.view ? !root.view.hasResult && rows.count > 0 : false
+            width: parent.width
+            height: visible ? rowsColumn.implicitHeight + 2 * (root.look.rowsPad || 0) : 0
+            Column {
+                id: rowsColumn
+                x: root.look.rowsPad || 0
+                y: x
+                width: parent.width - 2 * x
+                spacing: root.look.rowsSpacing || 0
+                Repeater {
+                    id: rows
+                    model: root.view ? root.view.rows : null
+                    delegate: QuickAddRow {
+                        width: rowsColumn.width
+                        look: root.look
+                        title: model.title
+                        subtitle: model.subtitle
+                        glyph: model.glyph
+                        keyHint: root.view ? root.view.keyHint : ""
+                        selected: root.view ? index === root.view.selection : false
+                        onEntered: if (root.view) root.view.hoverRow(index)
+                        onClicked: if (root.view) root.view.clickRow(index)
+                    }
+                }
+            }
+        }
+
+        Item {
+            visible: root.view ? !root.view.hasResult && rows.count === 0 : false
+            width: parent.width
+            height: visible ? hint.implicitHeight + 2 * (root.look.hintPadY || 0) : 0
+            Text {
+                id: hint
+                x: root.look.fieldPadX || 0
+                width: parent.width - 2 * x
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.view ? root.view.hint : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.inkSecondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+    }
+}

@@ -1,0 +1,126 @@
+// The quick-add view's keyboard and timing: what Return runs, how the
+// highlight moves, the hint, one command per view, and the close 1.2 s after
+// a success and 3 s after a failure on the fake clock.
+
+#include "capture/QuickAddView.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/Text.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace brx::quick_add_view_test {
+namespace {
+
+using capture::QuickAddViewModel;
+using test::q;
+
+struct QuickAddViewTest : ::testing::Test {
+    test::ScopedLocale english;
+    test::ScopedTimeZone zone{"America/New_York"};
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    int closes = 0;
+    std::vector<double> fits;
+    QuickAddViewModel view{model, false, [this] { ++closes; }, [this](double h) { fits.push_back(h); }};
+
+    QuickAddViewTest() {
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        test::setNow(model, test::local(test::kWednesday, 10, 0));
+        for (const auto& [id, name, email] : {std::tuple{"gmail:dana", "Dana Scully", "dana@acme.example"},
+                                              std::tuple{"gmail:ines", "Ines Moreau", "ines@moreau.example"},
+                                              std::tuple{"gmail:bo", "Bo Lind", "bo@lind.example"}}) {
+            Loop loop = test::loop(q(id));
+            loop.counterpart = q(name);
+            loop.counterpartEmail = q(email);
+            model.addLoop(loop);
+        }
+    }
+    // Lets the quiet run answer.
+    void settle() { QCoreApplication::processEvents(); }
+    const Loop& lastAdded() { return model.core().loops().back(); }
+};
+
+TEST_F(QuickAddViewTest, ReturnOnABlankLineClosesAndOnALineOfNothingDoesNothing) {
+    EXPECT_EQ(view.hint(), q("Try “dentist Thursday at 3”, “gym 3 times this week” or “told Tulka I'd send the deck”"));
+    view.setQuery(q("   "));
+    view.submit();
+    EXPECT_EQ(closes, 1);
+    view.setQuery(q("10:30"));
+    EXPECT_EQ(view.rows()->rowCount(), 0);
+    EXPECT_EQ(view.hint(), q("Say what to do, or when: “call the bank tomorrow”, “send Marnu the deck by Friday”"));
+    view.submit();
+    settle();
+    EXPECT_FALSE(view.adding());
+    EXPECT_FALSE(view.hasResult());
+    EXPECT_EQ(model.core().loops().size(), 3u);
+}
+
+TEST_F(QuickAddViewTest, TheHighlightMovesAmongTheShownRowsAndReturnRunsIt) {
+    view.moveSelection(1);
+    EXPECT_EQ(view.selection(), 0); // no rows
+    view.setQuery(q("send Dana, Ines and Bo the deck by Friday"));
+    ASSERT_EQ(view.rows()->rowCount(), 3);
+    view.moveSelection(-1);
+    EXPECT_EQ(view.selection(), 0);
+    for (int i = 0; i < 4; ++i)
+        view.moveSelection(1);
+    EXPECT_EQ(view.selection(), 2);
+    // Typing puts the highlight back on the first row.
+    view.setQuery(q("send Dana, Ines and Bo the deck by Friday "));
+    EXPECT_EQ(view.selection(), 0);
+    view.hoverRow(1);
+    EXPECT_EQ(view.selection(), 1);
+    view.submit();
+    settle();
+    EXPECT_EQ(lastAdded().counterpart, q("Ines Moreau"));
+    EXPECT_EQ(view.added(), q("Added: you owe Ines"));
+    EXPECT_FALSE(view.failed());
+}
+
+TEST_F(QuickAddViewTest, OneCommandPerViewThenItClosesOnTheClock) {
+    const struct {
+        const char* line;
+        bool failed;
+        double seconds;
+    } cases[] = {{"call the bank tomorrow", false, 1.2}, {"if Dana hasn't replied by Friday", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        QuickAddViewModel one(model, false, [this] { ++closes; }, {});
+        closes = 0;
+        const std::size_t before = model.core().loops().size();
+        one.setQuery(q(c.line));
+        one.submit();
+        EXPECT_TRUE(one.adding());
+        one.submit(); // a second Return while it runs
+        settle();
+        ASSERT_TRUE(one.hasResult());
+        EXPECT_EQ(one.failed(), c.failed);
+        one.submit(); // and once the result shows
+        one.setQuery(q("something else"));
+        settle();
+        EXPECT_EQ(one.query(), q(c.line));
+        EXPECT_LE(model.core().loops().size(), before + 1);
+        world.clock.advance(c.seconds - 0.05);
+        EXPECT_EQ(closes, 0);
+        world.clock.advance(0.1);
+        EXPECT_EQ(closes, 1);
+    }
+}
+
+TEST_F(QuickAddViewTest, EscapeClosesAndTheMeasuredHeightFitsThePanel) {
+    view.escape();
+    EXPECT_EQ(closes, 1);
+    view.measured(120);
+    EXPECT_EQ(fits, std::vector<double>{120});
+}
+
+} // namespace
+} // namespace brx::quick_add_view_test
