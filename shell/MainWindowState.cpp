@@ -23,6 +23,7 @@
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
 #include "windows/ItemBody.h"
+#include "windows/pages/ProductHomesView.h"
 
 namespace brx::shell {
 
@@ -46,6 +47,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       meetingStore_(meetings::MeetingStore::withoutFiles()),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
+      homes_(new windows::ProductHomesView(model, this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);
     connect(&model_.list(), &ListState::menuChanged, this, &MainWindowState::menuChanged);
