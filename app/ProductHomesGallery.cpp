@@ -1,6 +1,8 @@
 // The gallery's pictures of the main window's sidebar of homes, full and
 // compact: counts on Today and Email, today's meetings on Meeting notes,
-// "new" on Voice typing and Heads-up, and Email chosen.
+// "new" on Voice typing and Heads-up, and Email chosen. Then the pages'
+// shared blocks: a sheet in both looks, an introduction, a pointer to
+// Settings, and groups of rows.
 
 #include "app/KitGallery.h"
 
@@ -8,6 +10,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomesView.h"
 
 #include <QDateTime>
@@ -68,8 +71,136 @@ const char* kSidebarQml = R"(Item {
     ProductSidebar { anchors.fill: parent; homes: root.homes; compact: root.compact }
 })";
 
+// A page look over a model of its own, in the one-list look or the plain one.
+std::function<QVariantMap(QObject&)> pageLook(bool oneList) {
+    return [oneList](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().mutatePrefs([oneList](brx::Preferences& p) {
+            p.demoMode = false;
+            p.glassSea = true;
+            p.oneList = oneList;
+        });
+        return QVariantMap{{QStringLiteral("look"), QVariant::fromValue(new brx::windows::PageLookView(*model, &owner))}};
+    };
+}
+
+const char* kSheetQml = R"(Item {
+    id: root
+    property var look
+    width: 620
+    height: 220
+    ProductSheet {
+        anchors.fill: parent
+        look: root.look
+        title: "Voice typing"
+        note: "Hold Right Alt and speak"
+        statusText: "On · ready when you are"
+        statusOn: true
+        hasStatus: true
+        trailing: PageMoreMenu { look: root.look; items: [{title: "Turn off"}] }
+        Text {
+            x: root.look.headerLeading
+            text: "The page's content goes here."
+            textFormat: Text.PlainText
+            color: Paper.ink
+        }
+    }
+})";
+
+const char* kIntroQml = R"(Item {
+    id: root
+    property var look
+    width: 620
+    height: 340
+    ProductIntro {
+        anchors.fill: parent
+        look: root.look
+        title: "Heads-up"
+        button: "Turn on Heads-up"
+        example: FadedExample {
+            look: root.look
+            width: parent.width
+            VoiceGroup {
+                look: root.look
+                width: parent.width
+                VoiceGroupRow {
+                    look: root.look
+                    StatusLabel { look: root.look; anchors.verticalCenter: parent.verticalCenter; symbol: "circle.fill"; title: "Design review in 5 min" }
+                }
+                VoiceGroupRow {
+                    look: root.look
+                    StatusLabel { look: root.look; anchors.verticalCenter: parent.verticalCenter; symbol: "circle.fill"; title: "Reply to Ana before lunch" }
+                }
+            }
+        }
+    }
+})";
+
+const char* kPointerQml = R"(Item {
+    id: root
+    property var look
+    width: 620
+    height: 340
+    PointerToSettings {
+        anchors.fill: parent
+        look: root.look
+        title: "Email"
+        button: "Connect Gmail"
+        tab: "accounts"
+        explainer: "Connect a Google account and the mail that needs you shows here."
+        VoiceGroup {
+            look: root.look
+            width: parent.width
+            VoiceGroupRow {
+                look: root.look
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "Ana Lima · Lunch on Friday?"; textFormat: Text.PlainText; color: Paper.ink }
+            }
+            VoiceGroupRow {
+                look: root.look
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "Jonas · Contract draft"; textFormat: Text.PlainText; color: Paper.ink }
+            }
+        }
+    }
+})";
+
+const char* kGroupsQml = R"(Item {
+    id: root
+    property var look
+    width: 420
+    height: 240
+    Column {
+        width: parent.width
+        spacing: 16
+        VoiceGroup {
+            look: root.look
+            width: parent.width
+            VoiceSwitch { look: root.look; title: "Only during meetings"; isOn: true }
+        }
+        VoiceGroup {
+            look: root.look
+            width: parent.width
+            VoiceSwitch { look: root.look; title: "Play a sound"; isOn: false }
+            VoiceSwitch { look: root.look; title: "Hang from the top of the screen"; isOn: true }
+            VoiceGroupRow {
+                look: root.look
+                ExplainerLine { look: root.look; width: parent.width; anchors.verticalCenter: parent.verticalCenter; text: "Three rows, two hairlines." }
+            }
+        }
+    }
+})";
+
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
+        {QStringLiteral("ProductSheet"), QStringLiteral("plain"), {}, pageLook(false), QSize(652, 252),
+         galleryQml(kSheetQml)},
+        {QStringLiteral("ProductSheet"), QStringLiteral("one-list"), {}, pageLook(true), QSize(652, 252),
+         galleryQml(kSheetQml)},
+        {QStringLiteral("ProductIntro"), QStringLiteral("example"), {}, pageLook(false), QSize(652, 372),
+         galleryQml(kIntroQml), QStringLiteral("the example is drawn faded on purpose")},
+        {QStringLiteral("PointerToSettings"), QStringLiteral("explainer"), {}, pageLook(true), QSize(652, 372),
+         galleryQml(kPointerQml), QStringLiteral("the sample rows are drawn faded on purpose")},
+        {QStringLiteral("VoiceGroup"), QStringLiteral("rows"), {}, pageLook(false), QSize(452, 272),
+         galleryQml(kGroupsQml)},
         {QStringLiteral("ProductSidebar"), QStringLiteral("full"), {}, sidebar(false), QSize(244, 552),
          galleryQml(kSidebarQml)},
         {QStringLiteral("ProductSidebar"), QStringLiteral("compact"), {}, sidebar(true), QSize(92, 552),

@@ -25,24 +25,13 @@ Item {
                 }
             }
 
-            Column {
-                x: root.homes.pageInset
-                y: root.homes.pageInset
-                width: parent.width - 2 * root.homes.pageInset
-                spacing: 8
+            ProductSheet {
+                anchors.fill: parent
+                look: root.homes.look
+                title: root.homes.pageTitle
                 Text {
-                    width: parent.width
-                    text: root.homes.pageTitle
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Paper.ink
-                    font.family: Theme.glassFont(14, Font.DemiBold, 1).family
-                    font.pointSize: root.homes.pageTitleSize * Theme.pointScale
-                    font.weight: Font.DemiBold
-                    Accessible.role: Accessible.Heading
-                }
-                Text {
-                    width: parent.width
+                    x: root.homes.look.headerLeading
+                    width: parent.width - 2 * x
                     text: root.homes.pageNote
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -7,6 +7,7 @@
 #include "model/ListState.h"
 #include "shell/MenuCommands.h"
 #include "ui/Symbols.h"
+#include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
 
 #include <QVariantMap>
@@ -29,7 +30,8 @@ QVariantMap rowMap(const SidebarRow& row) {
 
 } // namespace
 
-ProductHomesView::ProductHomesView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+ProductHomesView::ProductHomesView(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), look_(new PageLookView(model, this)) {
     openSettings = [] { list::openSettingsWindow(); };
     recompute();
 }

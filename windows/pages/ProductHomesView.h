@@ -26,6 +26,9 @@ class ChangeHandler;
 
 namespace brx::windows {
 
+class PageLookView;
+Q_MOC_INCLUDE("windows/pages/PageBlocks.h")
+
 // One row of the sidebar as drawn.
 struct SidebarRow {
     QString title;
@@ -72,8 +75,8 @@ class ProductHomesView : public QObject {
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(QString pageNote READ pageNote NOTIFY changed)
-    Q_PROPERTY(double pageTitleSize READ pageTitleSize CONSTANT)
-    Q_PROPERTY(double pageInset READ pageInset CONSTANT)
+    // The look the pages draw in.
+    Q_PROPERTY(brx::windows::PageLookView* look READ look CONSTANT)
 
   public:
     explicit ProductHomesView(AppModel& model, QObject* parent = nullptr);
@@ -104,8 +107,7 @@ class ProductHomesView : public QObject {
     QString page() const;
     QString pageTitle() const;
     QString pageNote() const;
-    static double pageTitleSize() { return 28; }
-    static double pageInset() { return 36; }
+    PageLookView* look() const { return look_; }
 
     // A home row (0 today … 5 here): closes People, then shows the home.
     Q_INVOKABLE void chooseHome(int index);
@@ -122,6 +124,7 @@ class ProductHomesView : public QObject {
     void recompute();
 
     AppModel& model_;
+    PageLookView* look_;
     bool compact_ = false;
     // Home rows, People, Settings.
     std::vector<SidebarRow> rows_;
