@@ -14,6 +14,8 @@
 
 #include <QLocale>
 #include <QSet>
+#include <QStringList>
+#include <cmath>
 #include <algorithm>
 
 namespace brx::windows {
@@ -198,6 +200,210 @@ QString comingUpDayTitle(Timestamp day, Timestamp now, const Calendar& calendar)
     if (const std::optional<Timestamp> tomorrow = dayStartOf(now, calendar, 1); tomorrow && shown == *tomorrow)
         return QStringLiteral("Tomorrow");
     return zonedSkeletonText(day, QStringLiteral("EEEE"), QLocale(), calendar.timeZone);
+}
+
+// ---- Ended meetings and labels of moments
+
+namespace {
+
+// Both moments on one calendar day (a day that cannot be formed matches none).
+bool sameDay(Timestamp a, Timestamp b, const Calendar& calendar) {
+    const qint64 day = calendar.dayNumber(a);
+    return day != 0 && day == calendar.dayNumber(b);
+}
+
+bool endedToday(Timestamp end, Timestamp now, const Calendar& calendar) {
+    return end <= now && sameDay(end, now, calendar);
+}
+
+bool notPutOff(const Loop& loop, Timestamp now) { return !loop.snoozedUntil || !(*loop.snoozedUntil > now); }
+
+const QString kJoin = QStringLiteral(" · ");
+
+} // namespace
+
+QString EndedMeeting::id() const {
+    return record ? record->id : QStringLiteral("ended:") + meetingTitleKey(title);
+}
+
+QString meetingTitleKey(const QString& title) { return title.trimmed().toLower(); }
+
+std::vector<EndedMeeting> endedMeetings(const std::vector<MeetingRecord>& records,
+                                        const std::vector<Meeting>& meetings, const std::vector<Loop>& loops,
+                                        Timestamp now, const Calendar& calendar) {
+    std::vector<EndedMeeting> ended;
+    QSet<QString> keys;
+    const auto add = [&](EndedMeeting meeting) {
+        const QString key = meetingTitleKey(meeting.title);
+        if (keys.contains(key))
+            return;
+        keys.insert(key);
+        ended.push_back(std::move(meeting));
+    };
+    for (const MeetingRecord& record : records)
+        if (sameDay(record.start, now, calendar))
+            add({record.title, record.start, record.end, record.attendees, record});
+    for (const Meeting& meeting : meetings) {
+        if (meeting.attendees.empty() || !endedToday(meeting.end, now, calendar))
+            continue;
+        MeetingPeople people;
+        for (const Meeting::Attendee& attendee : meeting.attendees)
+            people.push_back(MeetingPerson{attendee.name, attendee.email, std::nullopt, std::nullopt});
+        add({meeting.title, meeting.start, meeting.end, std::move(people), std::nullopt});
+    }
+    std::vector<bool> takenAsRecap(loops.size(), false);
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const Loop& loop = loops[i];
+        if (loop.kind != Loop::Kind::recap || !loop.recap || !endedToday(loop.recap->meetingEnd, now, calendar))
+            continue;
+        takenAsRecap[i] = true;
+        MeetingPeople people;
+        for (const RecapRef::Recipient& to : loop.recap->to)
+            people.push_back(MeetingPerson{to.name, to.email, std::nullopt, std::nullopt});
+        add({loop.recap->meeting, std::nullopt, loop.recap->meetingEnd, std::move(people), std::nullopt});
+    }
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const Loop& loop = loops[i];
+        if (takenAsRecap[i] || !loop.promise || !loop.promise->meeting ||
+            !endedToday(loop.promise->meetingEnd, now, calendar))
+            continue;
+        add({*loop.promise->meeting,
+             std::nullopt,
+             loop.promise->meetingEnd,
+             {MeetingPerson{loop.counterpart, loop.counterpartEmail.value_or(QString()), std::nullopt, std::nullopt}},
+             std::nullopt});
+    }
+    std::stable_sort(ended.begin(), ended.end(), [](const EndedMeeting& a, const EndedMeeting& b) {
+        return a.start.value_or(a.end) > b.start.value_or(b.end);
+    });
+    return ended;
+}
+
+MeetingCards recapAndPromises(const EndedMeeting& meeting, const std::vector<Loop>& loops, Timestamp now,
+                              const Calendar& calendar) {
+    const QString key = meetingTitleKey(meeting.title);
+    MeetingCards cards;
+    for (const Loop& loop : loops) {
+        if (cards.recap || loop.kind != Loop::Kind::recap || !loop.recap)
+            continue;
+        if (meetingTitleKey(loop.recap->meeting) == key && sameDay(loop.recap->meetingEnd, meeting.end, calendar) &&
+            loop.status == Loop::Status::open && notPutOff(loop, now))
+            cards.recap = loop;
+    }
+    for (const Loop& loop : loops) {
+        if (loop.status != Loop::Status::open || !loop.promise || !loop.promise->meeting ||
+            meetingTitleKey(*loop.promise->meeting) != key || !sameDay(loop.promise->meetingEnd, meeting.end, calendar))
+            continue;
+        if (loop.id.startsWith(QLatin1String(LoopIdPrefix::promise)))
+            cards.promises.push_back(loop);
+        else if (loop.id.startsWith(QLatin1String(LoopIdPrefix::owed)))
+            cards.owed.push_back(loop);
+    }
+    return cards;
+}
+
+MeetingCards meetingPromises(const QString& recordID, const std::vector<Loop>& loops) {
+    const QString needle = QStringLiteral("notes-") + recordID + QLatin1Char(':');
+    MeetingCards cards;
+    for (const Loop& loop : loops) {
+        if (!loop.id.contains(needle))
+            continue;
+        if (loop.id.startsWith(QLatin1String(LoopIdPrefix::promise)))
+            cards.promises.push_back(loop);
+        else if (loop.id.startsWith(QLatin1String(LoopIdPrefix::owed)))
+            cards.owed.push_back(loop);
+    }
+    return cards;
+}
+
+std::optional<QString> recapLine(const EndedMeeting& meeting, const std::vector<Loop>& loops, Timestamp now,
+                                 const Calendar& calendar) {
+    MeetingCards cards;
+    std::size_t steps = 0;
+    if (!meeting.record) {
+        cards = recapAndPromises(meeting, loops, now, calendar);
+        steps = cards.promises.size() + cards.owed.size();
+    } else {
+        cards = meetingPromises(meeting.record->id, loops);
+        const QString recapID = QLatin1String(LoopIdPrefix::recap) + QStringLiteral("notes-") + meeting.record->id;
+        for (const Loop& loop : loops)
+            if (loop.id == recapID && loop.status == Loop::Status::open && notPutOff(loop, now)) {
+                cards.recap = loop;
+                break;
+            }
+        const auto open = [](const Loop& loop) { return loop.status == Loop::Status::open; };
+        steps = std::size_t(std::count_if(cards.promises.begin(), cards.promises.end(), open) +
+                            std::count_if(cards.owed.begin(), cards.owed.end(), open));
+    }
+    QStringList parts;
+    if (cards.recap)
+        parts.append(cards.recap->title);
+    if (steps == 1)
+        parts.append(QStringLiteral("1 next step"));
+    else if (steps >= 2)
+        parts.append(QString::number(steps) + QStringLiteral(" next steps"));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(kJoin);
+}
+
+namespace {
+
+enum class DayWords { today, yesterday, weekday, monthAndDay };
+
+// Which words name the day of `at` seen from `now`: today, yesterday (the
+// day before, or the day of 24 hours ago), the weekday within the past six
+// days (or any day whose distance cannot be told; with `aheadByWeekday`
+// also the days ahead), else the month and day.
+DayWords dayWords(Timestamp at, Timestamp now, const Calendar& calendar, bool aheadByWeekday) {
+    if (sameDay(at, now, calendar))
+        return DayWords::today;
+    const qint64 day = calendar.dayNumber(at);
+    const qint64 today = calendar.dayNumber(now);
+    if ((day != 0 && day == today - 1) || sameDay(at, now - Timestamp::kDaySeconds, calendar))
+        return DayWords::yesterday;
+    if (day == 0 || today == 0)
+        return DayWords::weekday;
+    const qint64 back = today - day;
+    return back < 7 && (back >= 0 || aheadByWeekday) ? DayWords::weekday : DayWords::monthAndDay;
+}
+
+QString dayWordsText(DayWords words, Timestamp at, const Calendar& calendar) {
+    switch (words) {
+    case DayWords::today: return QStringLiteral("Today");
+    case DayWords::yesterday: return QStringLiteral("Yesterday");
+    case DayWords::weekday: return zonedSkeletonText(at, QStringLiteral("EEEE"), QLocale(), calendar.timeZone);
+    case DayWords::monthAndDay: return zonedSkeletonText(at, QStringLiteral("MMMd"), QLocale(), calendar.timeZone);
+    }
+    return {};
+}
+
+} // namespace
+
+QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar) {
+    const DayWords words = dayWords(at, now, calendar, false);
+    const QString day = dayWordsText(words, at, calendar);
+    if (words == DayWords::monthAndDay)
+        return day;
+    return day + QLatin1Char(' ') + timeOfDayText(at, QLocale(), calendar.timeZone);
+}
+
+QString dayTitle(Timestamp day, Timestamp now, const Calendar& calendar) {
+    return dayWordsText(dayWords(day, now, calendar, true), day, calendar);
+}
+
+QString meetingRecordLine(const MeetingRecord& record, Timestamp now, const Calendar& calendar) {
+    const double seconds = record.end - record.start;
+    const qint64 whole = std::isfinite(seconds) ? qint64(std::trunc(seconds / 60)) : 0;
+    QStringList parts{dayTimeLabel(record.start, now, calendar),
+                      QString::number(whole < 2 ? 1 : whole) + QStringLiteral(" min")};
+    if (!record.attendees.empty()) {
+        QStringList names;
+        for (const MeetingPerson& person : record.attendees)
+            names.append(person.name.isEmpty() ? person.email : person.name);
+        parts.append(names.join(QStringLiteral(", ")));
+    }
+    return parts.join(kJoin);
 }
 
 } // namespace brx::windows

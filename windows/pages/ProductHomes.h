@@ -2,13 +2,17 @@
 
 // The main window's six homes (model/records/ProductHome.h): their names,
 // symbols and status (in use, new, count), the one way of switching between
-// them, and the meetings of the days ahead that the Meeting notes home lists
-// and counts.
+// them, the meetings of the days ahead that the Meeting notes home lists
+// and counts, the meetings that ended today with what follows from them,
+// and the labels of moments that lists across the app show.
 
 #include "foundation/Timestamp.h"
+#include "meetings/MeetingRecord.h"
+#include "model/Loop.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"
 #include "model/records/ProductHome.h"
+#include "triage/SnoozeOption.h"
 
 #include <QString>
 #include <optional>
@@ -78,5 +82,72 @@ std::vector<Timestamp> comingUpDays(const std::vector<Meeting>& meetings, Timest
 // "Today" for today and any earlier day, "Tomorrow", else the day's full
 // weekday name in the user's locale.
 QString comingUpDayTitle(Timestamp day, Timestamp now, const Calendar& calendar);
+
+// ---- Ended meetings and labels of moments
+
+// A meeting that ended today: from its recording, the calendar, or a card
+// that tells of it (then without a start).
+struct EndedMeeting {
+    QString title;
+    std::optional<Timestamp> start;
+    Timestamp end;
+    MeetingPeople people;
+    std::optional<MeetingRecord> record;
+
+    // The recording's id, else "ended:" and the title key.
+    QString id() const;
+    friend bool operator==(const EndedMeeting&, const EndedMeeting&) = default;
+};
+
+// A title trimmed of white space and line breaks, lower-cased: the one way
+// titles of meetings are compared.
+QString meetingTitleKey(const QString& title);
+
+// The meetings that ended on `now`'s day: recordings first, then calendar
+// meetings with attendees, recap cards and promise cards, each title once
+// (the first source that has it wins); newest first.
+std::vector<EndedMeeting> endedMeetings(const std::vector<MeetingRecord>& records,
+                                        const std::vector<Meeting>& meetings, const std::vector<Loop>& loops,
+                                        Timestamp now, const Calendar& calendar);
+
+// The cards that follow from a meeting: its open recap card (not put off
+// past now), the promises the user made and those made to the user.
+struct MeetingCards {
+    std::optional<Loop> recap;
+    std::vector<Loop> promises;
+    std::vector<Loop> owed;
+};
+// For an ended meeting: matched by title key and the day of its end.
+MeetingCards recapAndPromises(const EndedMeeting& meeting, const std::vector<Loop>& loops, Timestamp now,
+                              const Calendar& calendar);
+// For a recording: the cards made from its notes, whatever their status (no recap).
+MeetingCards meetingPromises(const QString& recordID, const std::vector<Loop>& loops);
+// The recap card's title and the number of open next steps ("1 next step",
+// "3 next steps"), joined by " · "; none with neither.
+std::optional<QString> recapLine(const EndedMeeting& meeting, const std::vector<Loop>& loops, Timestamp now,
+                                 const Calendar& calendar);
+
+// An entry of a recap card's More menu: put it off until one of the
+// choices, or put it away under the card's own label.
+struct RecapMoreItem {
+    enum class Case { later, putAway };
+    Case which = Case::later;
+    std::vector<SnoozeOption> later = {};
+    QString putAway = {};
+    friend bool operator==(const RecapMoreItem&, const RecapMoreItem&) = default;
+};
+
+// "Today 4:05 PM", "Yesterday 9:30 AM", the weekday and time within the
+// past six days, else the month and day alone ("Mar 5"), in the user's
+// locale.
+QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar = Calendar::current());
+// The heading of a day in the meetings list and the recent dictations:
+// "Today", "Yesterday", the weekday for days under a week back (and for
+// days ahead), else the month and day.
+QString dayTitle(Timestamp day, Timestamp now, const Calendar& calendar = Calendar::current());
+// A recording in one line: its day and time, its length in whole minutes
+// (at least 1) and its attendees, joined by " · ".
+QString meetingRecordLine(const MeetingRecord& record, Timestamp now,
+                          const Calendar& calendar = Calendar::current());
 
 } // namespace brx::windows
