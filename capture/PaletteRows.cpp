@@ -8,6 +8,7 @@
 #include "model/records/FirstName.h"
 #include "model/records/TitleVoice.h"
 #include "triage/SnoozeOption.h"
+#include "windows/pages/ProductHomes.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -23,10 +24,6 @@ qint64 calendarDaysBack(Timestamp at, Timestamp now, const Calendar& calendar) {
     const qint64 atDay = calendar.dayNumber(at);
     const qint64 today = calendar.dayNumber(now);
     return atDay == 0 || today == 0 ? 0 : today - atDay;
-}
-
-QString paletteShortTime(Timestamp at, const Calendar& calendar) {
-    return timeOfDayText(at, QLocale(), calendar.timeZone);
 }
 
 // Whom a row about the item is for: nobody for a promise made for the
@@ -46,30 +43,11 @@ QString dayName(Timestamp at, Timestamp now, const Calendar& calendar) {
 }
 
 QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar) {
-    const qint64 back = calendarDaysBack(at, now, calendar);
-    QString day;
-    if (back == 0)
-        day = QStringLiteral("Today");
-    else if (back == 1)
-        day = QStringLiteral("Yesterday");
-    else if (std::llabs(back) <= 6)
-        day = zonedSkeletonText(at, QStringLiteral("EEEE"), QLocale(), calendar.timeZone);
-    else
-        day = zonedSkeletonText(at, QStringLiteral("MMMd"), QLocale(), calendar.timeZone);
-    return day + QLatin1Char(' ') + paletteShortTime(at, calendar);
+    return windows::dayTimeLabel(at, now, calendar);
 }
 
 QString recordingLine(const MeetingRecord& record, Timestamp now, const Calendar& calendar) {
-    QStringList parts{dayTimeLabel(record.start, now, calendar)};
-    const auto minutes = static_cast<qint64>((record.end.seconds - record.start.seconds) / 60);
-    parts.append(QString::number(std::max<qint64>(1, minutes)) + QStringLiteral(" min"));
-    if (!record.attendees.empty()) {
-        QStringList names;
-        for (const MeetingPerson& person : record.attendees)
-            names.append(person.name.isEmpty() ? person.email : person.name);
-        parts.append(names.join(QStringLiteral(", ")));
-    }
-    return parts.join(kPaletteJoin);
+    return windows::meetingRecordLine(record, now, calendar);
 }
 
 QString backLabel(const Loop& loop, Timestamp now, const Calendar& calendar) {

@@ -49,12 +49,9 @@ bool offersJoin(const PaletteItem& row, const QString& meetingID);
 // "Today", "Yesterday", else the weekday and the date. Still missing: the
 // day book's own day names.
 QString dayName(Timestamp at, Timestamp now, const Calendar& calendar);
-// "Today " or "Yesterday " and the short time, else the weekday (within six
-// days) or the day and month, and the short time. Still missing: the main
-// window pages' own label.
+// The main window pages' label of a moment and line of a recording
+// (windows/pages/ProductHomes.h).
 QString dayTimeLabel(Timestamp at, Timestamp now, const Calendar& calendar);
-// A recorded meeting's line: its day and time, its length in minutes (at
-// least 1) and its attendees, joined by " · ".
 QString recordingLine(const MeetingRecord& record, Timestamp now, const Calendar& calendar);
 // When a put-off item comes back: "when Ann next writes", "later", "at
 // 3:00 PM" today, else the words of its snooze end.

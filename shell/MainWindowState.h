@@ -52,6 +52,10 @@ namespace people {
 class PersonPageModel;
 } // namespace people
 Q_MOC_INCLUDE("people/PersonPage.h")
+namespace windows {
+class ProductHomesView;
+} // namespace windows
+Q_MOC_INCLUDE("windows/pages/ProductHomesView.h")
 
 namespace shell {
 
@@ -140,6 +144,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(QString panePersonName READ panePersonName NOTIFY changed)
     // The page of the person the pane shows.
     Q_PROPERTY(brx::people::PersonPageModel* personPage READ personPage CONSTANT)
+    // The sidebar of homes and the page of the chosen one.
+    Q_PROPERTY(brx::windows::ProductHomesView* homes READ homes CONSTANT)
     Q_PROPERTY(QString paneMeetingTitle READ paneMeetingTitle NOTIFY changed)
     Q_PROPERTY(bool backPillShown READ backPillShown NOTIFY changed)
     Q_PROPERTY(QString backPillName READ backPillName NOTIFY changed)
@@ -235,6 +241,7 @@ class MainWindowState : public QObject {
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
     people::PersonPageModel* personPage() const { return personPage_; }
+    windows::ProductHomesView* homes() const { return homes_; }
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     WindowSkyView* windowSky() const { return windowSky_; }
     list::TodoWindowModel* todoWindow() const { return todoWindow_; }
@@ -281,6 +288,7 @@ class MainWindowState : public QObject {
     WindowSkyView* windowSky_ = nullptr;
     std::unique_ptr<meetings::MeetingStore> meetingStore_;
     people::PersonPageModel* personPage_;
+    windows::ProductHomesView* homes_;
     std::shared_ptr<ChangeHandler> tracking_;
     bool recomputeQueued_ = false;
 

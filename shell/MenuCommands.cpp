@@ -21,6 +21,7 @@
 #include "model/records/MenuState.h"
 #include "state/Preferences.h"
 #include "windows/Overlays.h"
+#include "windows/pages/ProductHomes.h"
 
 #include <QThread>
 #include <algorithm>
@@ -143,9 +144,6 @@ std::optional<QString> panelClosingTitle(AppModel& model, const ListKey& key, co
     }
     return std::nullopt;
 }
-
-// Still missing: the page's own first-visit bookkeeping.
-void showHome(AppModel& model, ProductHome home) { model.list().setProductHome(home); }
 
 void returnToHome(AppModel& model) {
     ListState& list = model.list();
@@ -496,7 +494,7 @@ void shell::showHomeFromMenu(AppModel& model, ProductHome home) {
     list.setHistoryOpen(false);
     list.setShortcutsOpen(false);
     closePeople(model);
-    showHome(model, home);
+    windows::showHome(model, home);
 }
 
 void shell::showShortcuts(AppModel& model) {

@@ -69,6 +69,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("arrow.down.circle"), QStringLiteral("⬇")},
         {QStringLiteral("link"), QStringLiteral("⚭")},
         {QStringLiteral("waveform"), QStringLiteral("∿")},
+        {QStringLiteral("mic"), QStringLiteral("∿")},
         // No hourglass is drawn by the fallback fonts: a clock face instead.
         {QStringLiteral("hourglass"), QStringLiteral("◷")},
         {QStringLiteral("arrow.turn.down.right"), QStringLiteral("↳")},
@@ -112,6 +113,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("water.waves"), QStringLiteral("≈")},
         {QStringLiteral("doc.on.doc"), QStringLiteral("❏")},
         {QStringLiteral("sun.max.fill"), QStringLiteral("☼")},
+        {QStringLiteral("sun.max"), QStringLiteral("☼")},
         {QStringLiteral("sunset.fill"), QStringLiteral("◓")},
         // The settings window's tabs.
         {QStringLiteral("sun.horizon"), QStringLiteral("☀")},

@@ -141,7 +141,9 @@ Window {
                     Loader {
                         anchors.fill: parent
                         active: !root.view.showsToday
-                        sourceComponent: ProductPage {}
+                        sourceComponent: ProductPage {
+                            homes: root.view.homes
+                        }
                     }
                 }
             }
@@ -168,6 +170,7 @@ Window {
             Component {
                 id: productSidebar
                 ProductSidebar {
+                    homes: root.view.homes
                     compact: root.view.sidebarCompact
                 }
             }

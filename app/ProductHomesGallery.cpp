@@ -1,0 +1,211 @@
+// The gallery's pictures of the main window's sidebar of homes, full and
+// compact: counts on Today and Email, today's meetings on Meeting notes,
+// "new" on Voice typing and Heads-up, and Email chosen. Then the pages'
+// shared blocks: a sheet in both looks, an introduction, a pointer to
+// Settings, and groups of rows.
+
+#include "app/KitGallery.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/Loop.h"
+#include "windows/pages/PageBlocks.h"
+#include "windows/pages/ProductHomesView.h"
+
+#include <QDateTime>
+
+namespace {
+
+brx::Timestamp homesNow() {
+    const QDateTime morning(QDate(2026, 6, 10), QTime(10, 0));
+    return brx::Timestamp::fromUnixSeconds(double(morning.toSecsSinceEpoch()));
+}
+
+brx::Loop card(const char* id, brx::Loop::Source source) {
+    brx::Loop l;
+    l.id = QString::fromLatin1(id);
+    l.title = QStringLiteral("Lunch on Friday?");
+    l.counterpart = QStringLiteral("Ana Lima");
+    l.source = source;
+    l.rank = 0.8;
+    l.receivedAt = homesNow() - 600;
+    return l;
+}
+
+brx::Meeting meeting(const char* id, double fromNow) {
+    brx::Meeting m;
+    m.id = QString::fromLatin1(id);
+    m.title = QStringLiteral("Design review");
+    m.start = homesNow() + fromNow;
+    m.end = m.start + 1800;
+    brx::Meeting::Attendee a;
+    a.email = QStringLiteral("ana@example.com");
+    m.attendees.push_back(a);
+    return m;
+}
+
+std::function<QVariantMap(QObject&)> sidebar(bool compact) {
+    return [compact](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().exactNow = homesNow();
+        model->core().setShownNow(homesNow());
+        model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+        model->addLoop(card("gmail:1", brx::Loop::Source::gmail));
+        model->addLoop(card("gmail:2", brx::Loop::Source::gmail));
+        model->addLoop(card("slack:1", brx::Loop::Source::slack));
+        model->core().setMeetings({meeting("m1", 3600), meeting("m2", 7200)});
+        model->list().setProductHome(brx::ProductHome::inbox);
+        auto* view = new brx::windows::ProductHomesView(*model, &owner);
+        return QVariantMap{{QStringLiteral("homes"), QVariant::fromValue(view)},
+                           {QStringLiteral("compact"), compact}};
+    };
+}
+
+const char* kSidebarQml = R"(Item {
+    id: root
+    property var homes
+    property bool compact
+    width: compact ? 60 : 212
+    height: 520
+    ProductSidebar { anchors.fill: parent; homes: root.homes; compact: root.compact }
+})";
+
+// A page look over a model of its own, in the one-list look or the plain one.
+std::function<QVariantMap(QObject&)> pageLook(bool oneList) {
+    return [oneList](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().mutatePrefs([oneList](brx::Preferences& p) {
+            p.demoMode = false;
+            p.glassSea = true;
+            p.oneList = oneList;
+        });
+        return QVariantMap{{QStringLiteral("look"), QVariant::fromValue(new brx::windows::PageLookView(*model, &owner))}};
+    };
+}
+
+const char* kSheetQml = R"(Item {
+    id: root
+    property var look
+    width: 620
+    height: 220
+    ProductSheet {
+        anchors.fill: parent
+        look: root.look
+        title: "Voice typing"
+        note: "Hold Right Alt and speak"
+        statusText: "On · ready when you are"
+        statusOn: true
+        hasStatus: true
+        trailing: PageMoreMenu { look: root.look; items: [{title: "Turn off"}] }
+        Text {
+            x: root.look.headerLeading
+            text: "The page's content goes here."
+            textFormat: Text.PlainText
+            color: Paper.ink
+        }
+    }
+})";
+
+const char* kIntroQml = R"(Item {
+    id: root
+    property var look
+    width: 620
+    height: 340
+    ProductIntro {
+        anchors.fill: parent
+        look: root.look
+        title: "Heads-up"
+        button: "Turn on Heads-up"
+        example: FadedExample {
+            look: root.look
+            width: parent.width
+            VoiceGroup {
+                look: root.look
+                width: parent.width
+                VoiceGroupRow {
+                    look: root.look
+                    StatusLabel { look: root.look; anchors.verticalCenter: parent.verticalCenter; symbol: "circle.fill"; title: "Design review in 5 min" }
+                }
+                VoiceGroupRow {
+                    look: root.look
+                    StatusLabel { look: root.look; anchors.verticalCenter: parent.verticalCenter; symbol: "circle.fill"; title: "Reply to Ana before lunch" }
+                }
+            }
+        }
+    }
+})";
+
+const char* kPointerQml = R"(Item {
+    id: root
+    property var look
+    width: 620
+    height: 340
+    PointerToSettings {
+        anchors.fill: parent
+        look: root.look
+        title: "Email"
+        button: "Connect Gmail"
+        tab: "accounts"
+        explainer: "Connect a Google account and the mail that needs you shows here."
+        VoiceGroup {
+            look: root.look
+            width: parent.width
+            VoiceGroupRow {
+                look: root.look
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "Ana Lima · Lunch on Friday?"; textFormat: Text.PlainText; color: Paper.ink }
+            }
+            VoiceGroupRow {
+                look: root.look
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "Jonas · Contract draft"; textFormat: Text.PlainText; color: Paper.ink }
+            }
+        }
+    }
+})";
+
+const char* kGroupsQml = R"(Item {
+    id: root
+    property var look
+    width: 420
+    height: 240
+    Column {
+        width: parent.width
+        spacing: 16
+        VoiceGroup {
+            look: root.look
+            width: parent.width
+            VoiceSwitch { look: root.look; title: "Only during meetings"; isOn: true }
+        }
+        VoiceGroup {
+            look: root.look
+            width: parent.width
+            VoiceSwitch { look: root.look; title: "Play a sound"; isOn: false }
+            VoiceSwitch { look: root.look; title: "Hang from the top of the screen"; isOn: true }
+            VoiceGroupRow {
+                look: root.look
+                ExplainerLine { look: root.look; width: parent.width; anchors.verticalCenter: parent.verticalCenter; text: "Three rows, two hairlines." }
+            }
+        }
+    }
+})";
+
+const GalleryCases kCases{[] {
+    return std::vector<ComponentCase>{
+        {QStringLiteral("ProductSheet"), QStringLiteral("plain"), {}, pageLook(false), QSize(652, 252),
+         galleryQml(kSheetQml)},
+        {QStringLiteral("ProductSheet"), QStringLiteral("one-list"), {}, pageLook(true), QSize(652, 252),
+         galleryQml(kSheetQml)},
+        {QStringLiteral("ProductIntro"), QStringLiteral("example"), {}, pageLook(false), QSize(652, 372),
+         galleryQml(kIntroQml), QStringLiteral("the example is drawn faded on purpose")},
+        {QStringLiteral("PointerToSettings"), QStringLiteral("explainer"), {}, pageLook(true), QSize(652, 372),
+         galleryQml(kPointerQml), QStringLiteral("the sample rows are drawn faded on purpose")},
+        {QStringLiteral("VoiceGroup"), QStringLiteral("rows"), {}, pageLook(false), QSize(452, 272),
+         galleryQml(kGroupsQml)},
+        {QStringLiteral("ProductSidebar"), QStringLiteral("full"), {}, sidebar(false), QSize(244, 552),
+         galleryQml(kSidebarQml)},
+        {QStringLiteral("ProductSidebar"), QStringLiteral("compact"), {}, sidebar(true), QSize(92, 552),
+         galleryQml(kSidebarQml)},
+    };
+}};
+
+} // namespace

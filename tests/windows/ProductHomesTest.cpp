@@ -1,0 +1,254 @@
+#include "windows/pages/ProductHomes.h"
+#include "windows/pages/ProductHomesView.h"
+
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "platform/UserDefaults.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedLocale.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace brx::windows::product_homes_test {
+namespace {
+
+using test::halfHourMeeting;
+
+Timestamp utc(int y, int mo, int d, int h, int mi = 0) {
+    return Timestamp::fromUnixSeconds(double(QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC).toSecsSinceEpoch()));
+}
+
+TEST(ProductHomeNames, ParseExactlyTheSixRawValues) {
+    const struct {
+        const char* raw;
+        std::optional<ProductHome> home;
+    } rows[] = {
+        {"today", ProductHome::today}, {"inbox", ProductHome::inbox}, {"meetings", ProductHome::meetings},
+        {"voice", ProductHome::voice}, {"agents", ProductHome::agents}, {"here", ProductHome::here},
+        {"Today", std::nullopt},       {"INBOX", std::nullopt},       {"here ", std::nullopt},
+        {"", std::nullopt},            {"x", std::nullopt},           {"email", std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(parseProductHome(QString::fromUtf8(row.raw)), row.home) << row.raw;
+    for (ProductHome home : allProductHomes())
+        EXPECT_EQ(parseProductHome(productHomeRaw(home)), home);
+    EXPECT_EQ(productHomeProducts(), (std::vector<ProductHome>{ProductHome::inbox, ProductHome::meetings,
+                                                               ProductHome::voice, ProductHome::agents,
+                                                               ProductHome::here}));
+}
+
+struct Homes : ::testing::Test {
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    test::ModelWorld world;
+    AppModel model{[this] {
+        AppModel::Env env = world.env();
+        env.defaults = &defaults;
+        return env;
+    }()};
+
+    std::size_t viewed() const {
+        return std::size_t(std::count_if(model.usageTracked.begin(), model.usageTracked.end(),
+                                         [](const AppModel::TrackedUsage& u) { return u.name == u"product_viewed"; }));
+    }
+};
+
+// Only a real switch reports; only a first visit is written down, and it
+// reaches the defaults file without any other save.
+TEST_F(Homes, ShowHomeReportsEveryRealSwitchAndRecordsFirstVisitsOnce) {
+    const struct {
+        ProductHome home;
+        TextList seen;
+        std::size_t events;
+    } steps[] = {
+        {ProductHome::today, {}, 0},
+        {ProductHome::meetings, {"meetings"}, 1},
+        {ProductHome::meetings, {"meetings"}, 1},
+        {ProductHome::voice, {"meetings", "voice"}, 2},
+        {ProductHome::meetings, {"meetings", "voice"}, 3},
+        {ProductHome::today, {"meetings", "voice", "today"}, 4},
+    };
+    for (const auto& step : steps) {
+        showHome(model, step.home);
+        EXPECT_EQ(model.list().productHome(), step.home);
+        EXPECT_EQ(model.core().prefs().productsSeen, step.seen);
+        EXPECT_EQ(viewed(), step.events);
+    }
+    const AppModel::TrackedUsage& last = model.usageTracked.back();
+    EXPECT_EQ(last.properties, (AppModel::UsageProperties{{QStringLiteral("product"), QStringLiteral("today")}}));
+
+    world.clock.advance(1);
+    EXPECT_EQ(Preferences::load(defaults).productsSeen, (TextList{"meetings", "voice", "today"}));
+}
+
+TEST_F(Homes, TheTodayRowClosesPeopleWithoutAReportAndPeopleBringsTodayBack) {
+    ProductHomesView view(model);
+    model.list().setPeopleOpen(true);
+    view.chooseHome(0);
+    EXPECT_FALSE(model.list().peopleOpen());
+    EXPECT_EQ(viewed(), 0u);
+
+    view.chooseHome(3);
+    EXPECT_EQ(model.list().productHome(), ProductHome::voice);
+    view.choosePeople();
+    EXPECT_EQ(model.list().productHome(), ProductHome::today);
+    EXPECT_TRUE(model.list().peopleOpen());
+    EXPECT_EQ(viewed(), 2u);
+
+    int settings = 0;
+    view.openSettings = [&] { ++settings; };
+    view.chooseSettings();
+    EXPECT_EQ(settings, 1);
+}
+
+TEST_F(Homes, NewMarksCountsAndUse) {
+    const Timestamp now = utc(2026, 6, 10, 12);
+    test::setNow(model, now);
+    model.addLoop(test::loop(QStringLiteral("gmail:1")));
+    model.addLoop(test::loop(QStringLiteral("gmail:2")));
+    model.addLoop(test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, Loop::Source::slack));
+    model.core().setMeetings({halfHourMeeting(QStringLiteral("Under way"), now - 600, {"a@example.com"}),
+                              halfHourMeeting(QStringLiteral("Later"), now + 3600, {"a@example.com"}),
+                              halfHourMeeting(QStringLiteral("Alone"), now + 3600)});
+
+    EXPECT_EQ(homeCount(model, ProductHome::today), 3);
+    EXPECT_EQ(homeCount(model, ProductHome::inbox), 2);
+    EXPECT_EQ(homeCount(model, ProductHome::meetings), 2);
+    EXPECT_EQ(homeCount(model, ProductHome::voice), 0);
+    EXPECT_EQ(homeCount(model, ProductHome::here), 0);
+
+    // Voice typing and Heads-up only: new until visited, and not while on.
+    for (ProductHome home : {ProductHome::today, ProductHome::inbox, ProductHome::meetings, ProductHome::agents})
+        EXPECT_FALSE(homeIsNew(model, home)) << productHomeRaw(home).toStdString();
+    EXPECT_TRUE(homeIsNew(model, ProductHome::voice));
+    EXPECT_TRUE(homeIsNew(model, ProductHome::here));
+    model.core().mutatePrefs([](Preferences& p) { p.dictation = true; });
+    EXPECT_FALSE(homeIsNew(model, ProductHome::voice));
+    model.core().mutatePrefs([](Preferences& p) { p.dictation = false; });
+    showHome(model, ProductHome::voice);
+    EXPECT_FALSE(homeIsNew(model, ProductHome::voice));
+
+    // Heads-up is in use while shown and not turned off.
+    model.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
+    EXPECT_TRUE(homeIsOn(model, ProductHome::here));
+    model.core().mutatePrefs([](Preferences& p) { p.headsUpOff = true; });
+    EXPECT_FALSE(homeIsOn(model, ProductHome::here));
+
+    // Meeting notes without Granola need both the preview default and the setting.
+    model.core().mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
+    EXPECT_FALSE(homeIsOn(model, ProductHome::meetings));
+    defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), true);
+    EXPECT_TRUE(homeIsOn(model, ProductHome::meetings));
+
+    EXPECT_FALSE(homeIsOn(model, ProductHome::agents));
+    model.core().mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {"claude"}; });
+    EXPECT_TRUE(agentsAreSetUp(model));
+    EXPECT_TRUE(homeIsOn(model, ProductHome::agents));
+}
+
+TEST_F(Homes, TheSidebarShowsBadgesInFullAndTitlesAsTipsWhenCompact) {
+    model.addLoop(test::loop(QStringLiteral("gmail:1")));
+    ProductHomesView view(model);
+    ASSERT_EQ(view.rows().size(), 8u);
+    EXPECT_EQ(view.rows()[0].badge, QStringLiteral("1"));
+    EXPECT_TRUE(view.rows()[0].selected);
+    EXPECT_EQ(view.rows()[3].badge, QStringLiteral("new"));
+    EXPECT_EQ(view.rows()[5].badge, QStringLiteral("new"));
+    EXPECT_TRUE(view.rows()[0].toolTip.isEmpty());
+    EXPECT_EQ(view.page(), QString());
+
+    view.setCompact(true);
+    for (const SidebarRow& row : view.rows()) {
+        EXPECT_TRUE(row.badge.isEmpty()) << row.title.toStdString();
+        EXPECT_EQ(row.toolTip, row.title);
+    }
+
+    // The rows follow the model: the pill moves to People, below the divider.
+    model.list().setPeopleOpen(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view.rows()[0].selected);
+    EXPECT_TRUE(view.rows()[6].selected);
+    EXPECT_EQ(view.pillY(), 6 * 38 + 3);
+    view.chooseHome(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.rows()[2].selected);
+    EXPECT_EQ(view.page(), QStringLiteral("meetings"));
+    EXPECT_EQ(view.pageTitle(), QStringLiteral("Meeting notes"));
+}
+
+// ---- Coming-up meetings, in a zone whose day can start after midnight:
+// Asunción moved its clocks from 00:00 to 01:00 on 1 October 2023.
+
+struct ComingUp : ::testing::Test {
+    Calendar asuncion{QTimeZone("America/Asuncion")};
+    // 30 September, 20:00 local (-04:00).
+    Timestamp now = utc(2023, 10, 1, 0);
+    // 1 October starts at 01:00 local, 04:00 UTC.
+    Timestamp october1 = utc(2023, 10, 1, 4);
+
+    Meeting meeting(const char* id, Timestamp start, double length = 1800, bool attendees = true) {
+        Meeting m = halfHourMeeting(QString::fromUtf8(id), start, attendees ? TextList{"a@example.com"} : TextList{});
+        m.end = start + length;
+        return m;
+    }
+};
+
+TEST_F(ComingUp, TheWindowKeepsMeetingsWithPeopleThatHaveNotEndedOnceEach) {
+    ASSERT_TRUE(asuncion.timeZone.isValid());
+    Meeting uidA = meeting("copy-1", now + 3600);
+    uidA.uid = QStringLiteral("event");
+    Meeting uidB = meeting("copy-2", now + 60);
+    uidB.uid = QStringLiteral("event");
+    const std::vector<Meeting> meetings{
+        meeting("ends-now", now - 1800, 1800),
+        meeting("under-way", now - 600),
+        meeting("no-people", now + 600, 1800, false),
+        meeting("last-minute", october1 - 60),
+        meeting("at-window-end", october1),
+        uidA,
+        uidB,
+        meeting("no-uid-1", now + 120),
+        meeting("no-uid-2", now + 120),
+    };
+    std::vector<QString> ids;
+    for (const Meeting& m : comingUpMeetings(meetings, now, 1, asuncion))
+        ids.push_back(m.id);
+    EXPECT_EQ(ids, (std::vector<QString>{"under-way", "no-uid-1", "no-uid-2", "copy-1", "last-minute"}));
+}
+
+TEST_F(ComingUp, DaysAndTheirTitlesFollowTheZonesDayStarts) {
+    ASSERT_TRUE(asuncion.timeZone.isValid());
+    const std::vector<Meeting> meetings{meeting("yesterday", now - 86400, 2 * 86400),
+                                        meeting("gap-day", utc(2023, 10, 1, 5)),
+                                        meeting("gap-day-2", utc(2023, 10, 1, 20)),
+                                        meeting("in-a-week", utc(2023, 10, 9, 15))};
+    const std::vector<Timestamp> days = comingUpDays(meetings, now, asuncion);
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0], utc(2023, 9, 30, 4)); // midnight -04:00
+    EXPECT_EQ(days[1], october1);
+    EXPECT_EQ(days[2], utc(2023, 10, 9, 3)); // midnight -03:00
+    EXPECT_TRUE(comingUpDays({}, now, asuncion).empty());
+
+    const test::ScopedLocale english;
+    const QString monday = QStringLiteral("Monday");
+    const struct {
+        Timestamp day;
+        QString title;
+    } rows[] = {
+        {days[0], QStringLiteral("Today")},
+        {now - 3 * 86400, QStringLiteral("Today")},
+        {days[1], QStringLiteral("Tomorrow")},
+        {utc(2023, 10, 1, 4, 30), QStringLiteral("Tomorrow")},
+        {days[2], monday},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(comingUpDayTitle(row.day, now, asuncion), row.title) << row.day.seconds;
+}
+
+} // namespace
+} // namespace brx::windows::product_homes_test
