@@ -1,6 +1,8 @@
 // The person page beside the list: the time from giving the page another
 // person (over 2,000 open items with 300 people, 200 history entries and
-// 500 stored meetings) to the next frame.
+// 500 stored meetings) to the next frame, and from making the page for a
+// person (as the main window does when its pane turns from an item to a
+// person) to the next frame.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_PersonPageBench
 
 #include "bench/ViewBench.h"
@@ -117,6 +119,43 @@ void BM_OpenAPersonPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenAPersonPage)->Unit(benchmark::kMillisecond);
+
+const char* const kMadePageQml = R"(import QtQuick
+import Brenvix
+Window {
+    id: window
+    width: 640; height: 900; visible: true
+    property PersonPageModel page
+    property bool made: false
+    Loader { anchors.fill: parent; active: window.made; sourceComponent: PersonPage { page: window.page } }
+})";
+
+void BM_MakeAPersonPage(benchmark::State& state) {
+    Filled filled;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::restrictToLocalFiles(engine);
+    QQmlComponent component(&engine);
+    component.setData(kMadePageQml, QUrl(QStringLiteral("file:///person-page-made-bench.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&filled.page)}}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    if (!window) {
+        state.SkipWithError("the window did not load");
+        return;
+    }
+    waitForFrame(*window);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->setProperty("made", false);
+        waitForFrame(*window);
+        filled.next();
+        state.ResumeTiming();
+        window->setProperty("made", true);
+        waitForFrame(*window);
+    }
+}
+BENCHMARK(BM_MakeAPersonPage)->Unit(benchmark::kMillisecond);
 
 // The page's own work for another person, without drawing.
 void BM_WorkOutAPersonPage(benchmark::State& state) {
