@@ -8,6 +8,8 @@
 #include "ui/Sky.h"
 #include "ui/Theme.h"
 
+#include <algorithm>
+
 namespace brx::day {
 
 double pillOpacity(bool soft, bool pressed, bool hovered) {
@@ -22,10 +24,18 @@ Paper::RGBA paperFill(Paper::Surface surface, const Paper::Look& look, bool glas
     return Paper::surfaceColor(surface, look);
 }
 
-WindowSkyState windowSkyState(const AppModel& model, bool dark) {
+WindowSkyState windowSkyState(const AppModel& model, bool dark, bool increaseContrast) {
     WindowSkyState s;
     const Sky::Place place = Sky::place();
-    s.colors = Paper::skyGradient(model.core().exactNow, dark, place.latitude, place.longitude);
+    const Timestamp now = model.core().exactNow;
+    s.colors = Paper::skyGradient(now, dark, place.latitude, place.longitude);
+    s.ink = Paper::seaGradient(dark, increaseContrast, skyPhaseAt(now, place.latitude, place.longitude));
+    // Still missing: the horizon header, whose band lies under the words at
+    // the sky's top; until it comes, soft words that would not read on the
+    // top of the sky (4.5:1) take the strong ink.
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, s.colors.size()); ++i)
+        if (Paper::contrastRatio(Paper::over(s.ink.soft, s.colors[i]), s.colors[i]) < 4.5)
+            s.ink.soft = s.ink.strong;
     (void)model.core().shownNow(); // a read of now
     const bool reading = !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox();
     if (!reading)
@@ -109,8 +119,18 @@ void WindowSkyView::setDark(bool on) {
     refresh();
 }
 
+void WindowSkyView::setIncreaseContrast(bool on) {
+    if (on == increaseContrast_)
+        return;
+    increaseContrast_ = on;
+    refresh();
+}
+
+QColor WindowSkyView::headerInk() const { return toQColor(state_.ink.strong); }
+QColor WindowSkyView::headerInkSoft() const { return toQColor(state_.ink.soft); }
+
 void WindowSkyView::refresh() {
-    day::WindowSkyState next = day::windowSkyState(model_, dark_);
+    day::WindowSkyState next = day::windowSkyState(model_, dark_, increaseContrast_);
     if (next == state_)
         return;
     state_ = std::move(next);

@@ -8,6 +8,7 @@
 
 #include "foundation/Timestamp.h"
 #include "ui/Paper.h"
+#include "ui/PaperSky.h"
 #include "ui/Shells.h"
 
 #include <QColor>
@@ -32,14 +33,16 @@ double pillOpacity(bool soft, bool pressed, bool hovered);
 Paper::RGBA paperFill(Paper::Surface surface, const Paper::Look& look, bool glassSea);
 
 // The main window's sky: the 13 samples of the sky's gradient at `now` (top
-// to bottom), and the shells the header over it shows: none while a Google
-// account is connected and its first inbox is still being read.
+// to bottom), the inks of words laid over its top, and the shells the
+// header over it shows: none while a Google account is connected and its
+// first inbox is still being read.
 struct WindowSkyState {
     std::vector<Paper::RGBA> colors;
+    Paper::HeaderInk ink;
     std::vector<Shell> shells;
     friend bool operator==(const WindowSkyState&, const WindowSkyState&) = default;
 };
-WindowSkyState windowSkyState(const AppModel& model, bool dark);
+WindowSkyState windowSkyState(const AppModel& model, bool dark, bool increaseContrast = false);
 
 } // namespace brx::day
 
@@ -132,7 +135,7 @@ class PaperFillLook : public QObject {
 };
 
 // The main window's sky for QML on the model's clock; the view sets `dark`
-// from the run's appearance.
+// and `increaseContrast` from the run's appearance.
 class WindowSkyView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -140,12 +143,20 @@ class WindowSkyView : public QObject {
     // 13 colours, top to bottom.
     Q_PROPERTY(QVariantList colors READ colors NOTIFY changed)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+    Q_PROPERTY(bool increaseContrast READ increaseContrast WRITE setIncreaseContrast NOTIFY changed)
+    // Words over the sky's top: the strong and the soft ink.
+    Q_PROPERTY(QColor headerInk READ headerInk NOTIFY changed)
+    Q_PROPERTY(QColor headerInkSoft READ headerInkSoft NOTIFY changed)
 
   public:
     explicit WindowSkyView(AppModel& model, QObject* parent = nullptr);
     QVariantList colors() const;
     bool dark() const { return dark_; }
     void setDark(bool on);
+    bool increaseContrast() const { return increaseContrast_; }
+    void setIncreaseContrast(bool on);
+    QColor headerInk() const;
+    QColor headerInkSoft() const;
     const day::WindowSkyState& state() const { return state_; }
 
   signals:
@@ -155,6 +166,7 @@ class WindowSkyView : public QObject {
     void refresh();
     AppModel& model_;
     bool dark_ = false;
+    bool increaseContrast_ = false;
     day::WindowSkyState state_;
 };
 

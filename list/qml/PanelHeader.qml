@@ -10,6 +10,9 @@ import Brenvix
 Item {
     id: root
     required property PanelViewModel panel
+    // The words' inks: the sky's when the header lies over the window's sky.
+    property color ink: Paper.ink
+    property color inkSoft: Theme.inkSecondary
 
     implicitHeight: words.implicitHeight
 
@@ -27,7 +30,7 @@ Item {
             text: root.panel.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: Paper.ink
+            color: root.ink
             font.pointSize: root.panel.titleSize * Theme.pointScale
             font.weight: Font.DemiBold
         }
@@ -39,7 +42,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            color: Theme.inkSecondary
+            color: root.inkSoft
             font.pointSize: root.panel.subtitleSize * Theme.pointScale
         }
     }

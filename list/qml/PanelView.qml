@@ -10,6 +10,9 @@ import Brenvix
 FocusScope {
     id: root
     required property PanelViewModel panel
+    // The window's sky when the panel lies over it (its header takes the
+    // sky's inks); null on paper.
+    property WindowSkyView sky: null
 
     implicitWidth: panel.frameWidth > 0 ? panel.frameWidth : panel.minimumWidth
     implicitHeight: panel.minimumHeight > 0 ? panel.minimumHeight : 480
@@ -84,6 +87,8 @@ FocusScope {
             id: header
             width: parent.width
             panel: root.panel
+            ink: root.sky ? root.sky.headerInk : Paper.ink
+            inkSoft: root.sky ? root.sky.headerInkSoft : Theme.inkSecondary
         }
 
         // Still missing: the glass tabs and the one-list window's source

@@ -124,6 +124,7 @@ Window {
                                                           : today.width - (root.view.dayColumn ? root.view.dayColumnWidth : 0)
                             height: parent.height
                             panel: root.view.listPanel
+                            sky: root.view.twoPanes && !root.view.glass ? root.view.windowSky : null
                         }
 
                         Loader {

@@ -12,6 +12,7 @@ Rectangle {
 
     Accessible.ignored: true
     Binding { target: root.view; property: "dark"; value: Appearance.dark }
+    Binding { target: root.view; property: "increaseContrast"; value: Appearance.highContrast }
     gradient: Gradient {
         GradientStop { position: 0/12; color: root.sky[0] }
         GradientStop { position: 1/12; color: root.sky[1] }
