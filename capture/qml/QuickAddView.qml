@@ -15,7 +15,12 @@ FocusScope {
     width: look.width || 0
     implicitHeight: column.implicitHeight
     onImplicitHeightChanged: if (view) view.measured(implicitHeight)
-    Component.onCompleted: if (view) view.measured(implicitHeight)
+    Component.onCompleted: {
+        // Typing goes straight into the field.
+        input.forceActiveFocus()
+        if (view)
+            view.measured(implicitHeight)
+    }
     Keys.onEscapePressed: if (view) view.escape()
 
     GlassLook {
