@@ -49,8 +49,7 @@ TEST_F(QuickAddPanelX11, TheKeyOpensThePanelWithTheFieldFocusedAndEscapeClosesIt
     other.show();
     other.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    // The user was just typing there: a window that asks for the focus with
-    // an older time than that is refused it.
+    // The user was just typing there.
     press(XK_a, true);
     press(XK_a, false);
     QTest::qWait(100);
