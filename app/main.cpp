@@ -1,5 +1,6 @@
 // The Brenvix program.
 #include "BuildConfig.h"
+#include "capture/QuickAddPanel.h"
 #include "context/ChatFiles.h"
 #include "foundation/AppFolder.h"
 #include "model/AppModel.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     brx::shell::restrictToLocalFiles(engine);
+    // The quick-add panel's views come from it too.
+    brx::capture::QuickAddPanel::setEngine(&engine);
 
     // The one model of the run, on the running system's folders, keychain,
     // user defaults and clock.

@@ -96,6 +96,7 @@ QVariantMap QuickAddViewModel::look() {
         {QStringLiteral("dividerOpacity"), 0.6},
         {QStringLiteral("resultFontSize"), 13},
         {QStringLiteral("resultPadY"), 12},
+        {QStringLiteral("resultSpacing"), 6},
         {QStringLiteral("rowsPad"), 6},
         {QStringLiteral("rowsSpacing"), 2},
         {QStringLiteral("hintPadY"), 11},

@@ -44,7 +44,7 @@ void TodoAddFieldModel::setSaid(const QString& said) {
 }
 
 void TodoAddFieldModel::submit() {
-    std::optional<capture::PaletteItem::Command> command = capture::quickAddCommand(model_, line_);
+    std::optional<capture::PaletteItem::Command> command = capture::quickAddReturnCommand(model_, line_);
     if (!command)
         return;
     const QString typed = line_;

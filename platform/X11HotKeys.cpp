@@ -165,7 +165,12 @@ void X11HotKeys::readEvents() {
     }
     // Read every event there is; the handler runs after, so a handler that
     // drops this object ends nothing half-way.
-    std::vector<std::pair<int, bool>> reports;
+    struct Report {
+        int id = 0;
+        bool pressed = false;
+        unsigned long time = 0;
+    };
+    std::vector<Report> reports;
     while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
@@ -196,19 +201,21 @@ void X11HotKeys::readEvents() {
             if ((mods & (ControlMask | Mod1Mask | ShiftMask | Mod4Mask)) != kModifiers || isDown)
                 continue;
             isDown = true;
-            reports.emplace_back(id, true);
+            reports.push_back({id, true, key.time});
         } else if (isDown) {
             isDown = false;
-            reports.emplace_back(id, false);
+            reports.push_back({id, false, key.time});
         }
     }
     if (lostDisplays.contains(d))
         notifier_->setEnabled(false);
     const QPointer<X11HotKeys> self(this);
     const Handler handler = handler_;
-    for (const auto& [id, pressed] : reports)
-        if (self && handler)
-            handler(id, pressed);
+    for (const Report& report : reports)
+        if (self && handler) {
+            lastKeyTime_ = report.time;
+            handler(report.id, report.pressed);
+        }
 }
 
 } // namespace brx

@@ -49,6 +49,11 @@ class X11HotKeys : public QObject {
     // is taken for a repeat and dropped.
     bool detectableAutoRepeat() const { return detectable_; }
 
+    // The server time of the key event being handled (the last one handled
+    // after the handler returns); 0 before the first. A window raised for a
+    // key asks the window manager for the focus with it.
+    unsigned long lastKeyTime() const { return lastKeyTime_; }
+
   private:
     X11HotKeys(Handler handler, void* display);
     void readEvents();
@@ -58,6 +63,7 @@ class X11HotKeys : public QObject {
     unsigned long root_ = 0;
     unsigned int numLockMask_ = 0;
     bool detectable_ = false;
+    unsigned long lastKeyTime_ = 0;
     QSocketNotifier* notifier_ = nullptr;
     // The key code grabbed for each id, and which ids are down.
     std::map<int, int> codes_;

@@ -8,6 +8,7 @@
 
 #include "agents/AgentAsks.h"
 #include "ai/WritingMemoryActions.h"
+#include "capture/QuickAddPanel.h"
 #include "agents/HookToken.h"
 #include "data/ActivityLog.h"
 #include "day/PriorityCard.h"
@@ -48,9 +49,11 @@ void installManagedReader(AppModel& model) {
 // which are held; then the dictation key watch, meeting reminders and note
 // taking.
 void registerHotKeys(AppModel& model) {
-    // Still missing: the quick-add panel, which works on this model.
     GlobalHotKey& keys = model.hotKeys ? *model.hotKeys : GlobalHotKey::shared();
     const QPointer<AppModel> self(&model);
+    // The quick-add panel works on this model.
+    capture::QuickAddPanel::setModel(&model);
+    keys.onAdd = [](unsigned long eventTime) { capture::QuickAddPanel::toggle(eventTime); };
     keys.onNextAgent = [self] {
         if (self) list::nextAgentFromHotKey(*self);
     };

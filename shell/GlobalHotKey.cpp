@@ -164,13 +164,14 @@ void GlobalHotKey::keyEvent(int id, bool pressed) {
     QObject* app = QCoreApplication::instance();
     if (!app)
         return;
-    QTimer::singleShot(0, app, [this, alive = std::weak_ptr<bool>(alive_), id, pressed] {
+    const unsigned long time = x11_ ? x11_->lastKeyTime() : 0;
+    QTimer::singleShot(0, app, [this, alive = std::weak_ptr<bool>(alive_), id, pressed, time] {
         if (alive.lock())
-            dispatch(id, pressed);
+            dispatch(id, pressed, time);
     });
 }
 
-void GlobalHotKey::dispatch(int id, bool pressed) {
+void GlobalHotKey::dispatch(int id, bool pressed, unsigned long eventTime) {
     if (id == ask) {
         if (onAsk) onAsk(pressed);
         return;
@@ -181,7 +182,7 @@ void GlobalHotKey::dispatch(int id, bool pressed) {
         if (onNextAgent) onNextAgent();
         return;
     case add:
-        if (onAdd) onAdd();
+        if (onAdd) onAdd(eventTime);
         return;
     case show:
         if (isPractising) {

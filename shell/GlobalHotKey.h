@@ -65,7 +65,9 @@ class GlobalHotKey {
     std::function<void()> onNextAgent;
     std::function<void(bool down)> onAsk;
     // The quick-add key: opens the quick-add panel, or closes it when open.
-    std::function<void()> onAdd;
+    // Given the X server time of the key's press (0 where the desktop does
+    // not tell it), with which the panel asks for the focus.
+    std::function<void(unsigned long eventTime)> onAdd;
     // The show key: shows or hides the main window (toggleMainWindow).
     std::function<void()> toggleWindow;
     // Posts kPracticeNotice to whoever listens.
@@ -94,8 +96,8 @@ class GlobalHotKey {
     // without the handler installed or for a key not registered.
     void keyEvent(int id, bool pressed);
     // The work of one key event: the ask key on press and release alike, the
-    // others on the press only.
-    void dispatch(int id, bool pressed);
+    // others on the press only. `eventTime`: the server time of the event.
+    void dispatch(int id, bool pressed, unsigned long eventTime = 0);
 
   private:
     bool hasAction(int id) const;

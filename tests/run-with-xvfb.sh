@@ -6,6 +6,9 @@
 # With --tray-host, a system tray (trayer) runs on the display and the program
 # uses it through Qt's X11 platform:
 #   tests/run-with-xvfb.sh --tray-host build/tests/tests_tray --gtest_filter=TrayHost.*
+# With --window-manager, a window manager (openbox) runs on the display from
+# before the program starts:
+#   tests/run-with-xvfb.sh --window-manager build/tests/tests_x11 --gtest_filter=QuickAddPanelX11.*
 set -eu
 
 tray=
@@ -13,9 +16,18 @@ if [ "${1:-}" = "--tray-host" ]; then
     tray=1
     shift
 fi
+manager=
+if [ "${1:-}" = "--window-manager" ]; then
+    manager=1
+    shift
+fi
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "run-with-xvfb: xvfb-run is missing (scripts/install-deps installs it)" >&2
+    exit 1
+fi
+if [ -n "$manager" ] && ! command -v openbox >/dev/null 2>&1; then
+    echo "run-with-xvfb: openbox is missing (scripts/install-deps installs it)" >&2
     exit 1
 fi
 if [ -n "$tray" ] && ! command -v trayer >/dev/null 2>&1; then
@@ -34,6 +46,22 @@ export BRENVIX_XVFB_TEST=1
 # -noreset: the server would otherwise reset, refusing connections for a
 # moment, each time its last client leaves (between two tests).
 server="-screen 0 640x480x24 -nolisten tcp -noreset"
+if [ -n "$manager" ]; then
+    # The manager says it runs (on the root window) before the program starts.
+    exec xvfb-run -a -n $((100 + $$ % 800)) -s "$server" sh -c '
+        openbox --sm-disable >/dev/null 2>&1 &
+        manager_pid=$!
+        tries=0
+        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || [ $tries -ge 50 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        status=0
+        "$@" || status=$?
+        kill "$manager_pid" 2>/dev/null || true
+        wait "$manager_pid" 2>/dev/null || true
+        exit "$status"' sh "$@"
+fi
 if [ -z "$tray" ]; then
     exec xvfb-run -a -n $((100 + $$ % 800)) -s "$server" "$@"
 fi

@@ -15,7 +15,12 @@ FocusScope {
     width: look.width || 0
     implicitHeight: column.implicitHeight
     onImplicitHeightChanged: if (view) view.measured(implicitHeight)
-    Component.onCompleted: if (view) view.measured(implicitHeight)
+    Component.onCompleted: {
+        // Typing goes straight into the field.
+        input.forceActiveFocus()
+        if (view)
+            view.measured(implicitHeight)
+    }
     Keys.onEscapePressed: if (view) view.escape()
 
     GlassLook {
@@ -103,7 +108,7 @@ FocusScope {
                 x: root.look.fieldPadX || 0
                 width: parent.width - 2 * x
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
+                spacing: root.look.resultSpacing || 0
                 readonly property color ink: root.view && root.view.failed ? Paper.coral : Paper.kelp
                 Text {
                     text: root.view ? root.view.resultGlyph : ""

@@ -107,6 +107,14 @@ TEST_F(QuickAddLine, AReminderRowIsTheCommandAndLeadsTheChoicesWhenThereAreOther
     EXPECT_EQ(marked("when Dana replies, remind me to send the contract"), std::vector<std::string>{"Dana"});
 }
 
+TEST_F(QuickAddLine, ReturnRunsTheFirstRowWhereTheCommandPassesWaitsOver) {
+    const QString line = q("if Dana hasn't replied by Friday");
+    ASSERT_TRUE(capture::quickAddReturnCommand(model, line));
+    EXPECT_TRUE(std::holds_alternative<palette::WaitFor>(*capture::quickAddReturnCommand(model, line)));
+    EXPECT_TRUE(std::holds_alternative<palette::Remember>(*capture::quickAddCommand(model, line)));
+    EXPECT_FALSE(capture::quickAddReturnCommand(model, q("10:30")));
+}
+
 TEST_F(QuickAddLine, ChoicesArePlainReadingThenTheOthers) {
     const QString line = q("block 2 hours tomorrow for writing");
     const std::vector<PaletteItem> rows = capture::quickAddRows(model, line);

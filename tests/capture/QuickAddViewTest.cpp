@@ -3,6 +3,7 @@
 // a success and 3 s after a failure on the fake clock.
 
 #include "capture/QuickAddView.h"
+#include "list/TodoAddField.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "tests/support/FakeClock.h"
@@ -113,6 +114,34 @@ TEST_F(QuickAddViewTest, OneCommandPerViewThenItClosesOnTheClock) {
         world.clock.advance(0.1);
         EXPECT_EQ(closes, 1);
     }
+}
+
+TEST_F(QuickAddViewTest, ThePanelAndTheToDoFieldAddTheSamePromise) {
+    Loop ann = test::loop(q("gmail:ann"));
+    ann.counterpart = q("Ann Lee");
+    ann.counterpartEmail = q("ann@lee.example");
+    model.addLoop(ann);
+    const QString line = q("Remind me to send Ann the deck by Friday");
+    list::TodoAddFieldModel field(model);
+    const std::vector<std::pair<const char*, std::function<void()>>> typers{
+        {"panel", [&] { view.setQuery(line); view.submit(); }},
+        {"to-do field", [&] { field.setLine(line); field.submit(); }},
+    };
+    for (const auto& [where, type] : typers) {
+        SCOPED_TRACE(where);
+        const std::size_t before = model.core().loops().size();
+        type();
+        settle();
+        ASSERT_EQ(model.core().loops().size(), before + 1);
+        const Loop& added = lastAdded();
+        EXPECT_EQ(added.kind, Loop::Kind::promise);
+        EXPECT_EQ(added.counterpart, q("Ann Lee"));
+        EXPECT_EQ(added.title, q("Send Ann the deck"));
+        ASSERT_TRUE(added.promise);
+        EXPECT_EQ(added.promise->due, q("Friday"));
+    }
+    EXPECT_EQ(view.added(), q("Added: you owe Ann"));
+    EXPECT_EQ(field.said(), q("Added: you owe Ann"));
 }
 
 TEST_F(QuickAddViewTest, EscapeClosesAndTheMeasuredHeightFitsThePanel) {

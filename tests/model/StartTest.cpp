@@ -4,6 +4,7 @@
 
 #include "BuildConfig.h"
 #include "agents/RiskyCommands.h"
+#include "capture/QuickAddPanel.h"
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/LocalCipher.h"
 #include "model/AgentsState.h"
@@ -177,12 +178,10 @@ TEST_F(Start, HotKeysFollowTheSettingsAndWhatTheDesktopGrants) {
         std::set<int> refused;
         std::array<bool, 4> registered; // ids 1 to 4
     };
-    // The quick-add key has no panel to open yet: it is never taken, so
-    // Ctrl+Alt+N stays with the other applications.
     const Case cases[] = {
-        {"all granted", true, true, {}, {true, false, true, true}},
-        {"no ask key without its setting", true, false, {}, {true, false, true, false}},
-        {"one refused", true, false, {3}, {true, false, false, false}},
+        {"all granted", true, true, {}, {true, true, true, true}},
+        {"no ask key without its setting", true, false, {}, {true, true, true, false}},
+        {"one refused", true, false, {3}, {true, true, false, false}},
         {"setting off, even with the ask key on", false, true, {}, {false, false, false, false}},
         {"none granted lets everything go", true, true, {1, 2, 3, 4}, {false, false, false, false}},
     };
@@ -206,6 +205,8 @@ TEST_F(Start, HotKeysFollowTheSettingsAndWhatTheDesktopGrants) {
     model.reset();
     keys.onNextAgent();
     keys.onAsk(true);
+    keys.onAdd(0);
+    EXPECT_FALSE(capture::QuickAddPanel::current());
 }
 
 // ---- The sample day

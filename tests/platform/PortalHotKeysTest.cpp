@@ -193,7 +193,8 @@ TEST_F(PortalHotKeysTest, TheKeysTheDesktopBindsPressAndRelease) {
     int changes = 0;
     keys.toggleWindow = [&] { ++toggles; };
     keys.onAsk = [&](bool down) { asks.push_back(down); };
-    keys.onAdd = keys.onNextAgent = [] {};
+    keys.onAdd = [](unsigned long) {};
+    keys.onNextAgent = [] {};
     keys.onRegistrationChanged = [&] { ++changes; };
     keys.registerKeys();
     keys.setAskKey(true);

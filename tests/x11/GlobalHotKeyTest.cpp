@@ -43,7 +43,7 @@ class GlobalHotKeyX11 : public ::testing::Test {
         ASSERT_TRUE(XTestQueryExtension(display, &a, &b, &c, &d));
         ASSERT_TRUE(keys.useX11());
         // Keys are taken only for an action.
-        keys.onAdd = [] {};
+        keys.onAdd = [](unsigned long) {};
         keys.onNextAgent = [] {};
     }
     void TearDown() override {
@@ -118,7 +118,7 @@ TEST_F(GlobalHotKeyX11, HoldingCtrlAltAGivesOnePressAndOneRelease) {
     std::vector<bool> asks;
     int adds = 0;
     keys.onAsk = [&](bool down) { asks.push_back(down); };
-    keys.onAdd = [&] { ++adds; };
+    keys.onAdd = [&](unsigned long) { ++adds; };
     keys.registerKeys();
     keys.setAskKey(true);
     ASSERT_TRUE(keys.isRegistered(GlobalHotKey::ask));
