@@ -87,6 +87,9 @@ class AskViewModel : public QObject {
     Q_PROPERTY(QVariantList keyHints READ keyHints CONSTANT)
 
   public:
+    // Still missing: a meeting store for the panel's palette to ask; the
+    // only store (the main window's) holds no recorded meeting yet, so the
+    // panel's palette finds none.
     AskViewModel(AppModel& model, QObject* parent = nullptr);
     AskViewModel(AppModel& model, meetings::MeetingStore* store, bool inWindow, QObject* parent = nullptr);
 
