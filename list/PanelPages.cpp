@@ -1,5 +1,6 @@
 #include "list/PanelPages.h"
 
+#include "capture/AskView.h"
 #include "meetings/OpenMeeting.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -203,7 +204,9 @@ void PanelPagesModel::refresh() {
     const bool same = choice == choice_ && state_.glassSea == glassSea_ && !rowsChanged;
     const bool pageCame = followPage(people_, choice.area == list::PanelMainArea::people, model_, this);
     const bool columnCame = followPage(peopleColumn_, choice.area == list::PanelMainArea::peopleColumn, model_, this);
-    const bool peopleCame = pageCame || columnCame;
+    const bool askCame = followPage(ask_, choice.area == list::PanelMainArea::ask, model_, this);
+    if (askCame) ask_->setInWindow(state_.inWindow);
+    const bool peopleCame = pageCame || columnCame || askCame;
     choice_ = choice;
     glassSea_ = state_.glassSea;
     const bool viewChanged = placePersonView();
@@ -293,6 +296,8 @@ QObject* PanelPagesModel::people() const {
 QObject* PanelPagesModel::peopleColumn() const {
     return peopleColumn_.data();
 }
+
+QObject* PanelPagesModel::ask() const { return ask_.data(); }
 
 void PanelPagesModel::closeShortcuts() {
     model_.list().setShortcutsOpen(false);

@@ -22,6 +22,10 @@ class AppModel;
 class PeopleColumnModel;
 class PeoplePageModel;
 
+namespace capture {
+class AskViewModel;
+} // namespace capture
+
 namespace list {
 
 // What the main area shows, in the order of precedence (the first that
@@ -126,6 +130,9 @@ class PanelPagesModel : public QObject {
     Q_PROPERTY(QObject* peopleColumn READ peopleColumn NOTIFY changed)
     // The view of the person's page while the page is a person's, else null.
     Q_PROPERTY(QObject* personView READ personViewObject NOTIFY changed)
+    // The Ask palette while it shows, made afresh (an empty field) each time
+    // it comes; null otherwise.
+    Q_PROPERTY(QObject* ask READ ask NOTIFY changed)
 
   public:
     PanelPagesModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
@@ -145,6 +152,7 @@ class PanelPagesModel : public QObject {
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;
     QObject* peopleColumn() const;
+    QObject* ask() const;
     PersonViewModel* personView() const { return personView_; }
     QObject* personViewObject() const { return personView_; }
 
@@ -172,6 +180,7 @@ class PanelPagesModel : public QObject {
     std::vector<ShortcutRow> rows_;
     QPointer<PeoplePageModel> people_;
     QPointer<PeopleColumnModel> peopleColumn_;
+    QPointer<capture::AskViewModel> ask_;
 };
 
 } // namespace brx

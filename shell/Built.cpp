@@ -14,7 +14,7 @@ QString notInThisVersion(const char* what) {
 
 std::optional<QString> notBuiltYet(Unbuilt what) {
     switch (what) {
-    case Unbuilt::ask: return notInThisVersion("Ask");
+    case Unbuilt::ask: return std::nullopt; // built: the Ask palette
     case Unbuilt::find: return notInThisVersion("Find");
     case Unbuilt::todayChat: return notInThisVersion("Asking about today");
     case Unbuilt::policyReview: return notInThisVersion("Reviewing the Privacy Policy");

@@ -173,15 +173,14 @@ void FirstCardPage::setFlow(OnboardingFlow* flow) {
 }
 
 QVariantMap FirstCardPage::metrics() {
-    QVariantMap m{{QStringLiteral("spacing"), 14},     {QStringLiteral("cardSpacing"), 10},
-                  {QStringLiteral("cardPadding"), 14}, {QStringLiteral("cardRadius"), 14},
-                  {QStringLiteral("draftPadding"), 12}, {QStringLiteral("draftSize"), 13},
-                  {QStringLiteral("draftLines"), 5},   {QStringLiteral("draftWash"), 0.12}};
+    QVariantMap m{{QStringLiteral("spacing"), 14}};
     const QVariantMap sample = SamplePage::metrics();
-    for (const char* key : {"fade", "quickFade", "faceSize", "faceGap", "nameSize", "titleSize"})
+    for (const char* key : {"fade", "quickFade"})
         m.insert(QString::fromLatin1(key), sample.value(QString::fromLatin1(key)));
     return m;
 }
+
+QObject* FirstCardPage::cardView() const { return cardView_.data(); }
 
 QString FirstCardPage::detail() const {
     return firstCardDetail(card_.has_value(), flow_ && flow_->gmailConnected());
@@ -192,6 +191,10 @@ void FirstCardPage::refresh() {
     QString line = flow_ ? inboxReadingLine(flow_->model()).text : QString();
     if (card == card_ && line == readingLine_)
         return;
+    if (card != card_) {
+        if (cardView_) cardView_->deleteLater();
+        cardView_ = card && flow_ ? new capture::QuickFirstCardModel(flow_->model(), *card, this) : nullptr;
+    }
     card_ = std::move(card);
     readingLine_ = std::move(line);
     emit changed();

@@ -23,6 +23,9 @@
 
 namespace brx {
 class AppModel;
+namespace capture {
+class QuickFirstCardModel;
+} // namespace capture
 } // namespace brx
 
 namespace brx::windows {
@@ -91,10 +94,9 @@ class FirstCardPage : public QObject {
     Q_PROPERTY(QString cardTitle READ cardTitle NOTIFY changed)
     Q_PROPERTY(QString draft READ draft NOTIFY changed)
     Q_PROPERTY(QString readingLine READ readingLine NOTIFY changed)
-    // Layout numbers (points, lines, milliseconds): spacing, cardSpacing,
-    // cardPadding, cardRadius, draftPadding, draftSize, draftLines,
-    // draftWash (an opacity), fade, quickFade; the face's faceSize, faceGap,
-    // nameSize, titleSize.
+    // The card's view while there is a card, else null.
+    Q_PROPERTY(QObject* card READ cardView NOTIFY changed)
+    // Layout numbers (points, milliseconds): spacing, fade, quickFade.
     Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
 
   public:
@@ -110,6 +112,7 @@ class FirstCardPage : public QObject {
     QString cardTitle() const { return card_ ? card_->title : QString(); }
     QString draft() const { return card_ && card_->draft ? *card_->draft : QString(); }
     QString readingLine() const { return readingLine_; }
+    QObject* cardView() const;
     static QVariantMap metrics();
 
   signals:
@@ -120,6 +123,7 @@ class FirstCardPage : public QObject {
     void refresh();
     QPointer<OnboardingFlow> flow_;
     std::optional<Loop> card_;
+    QPointer<capture::QuickFirstCardModel> cardView_;
     QString readingLine_;
 };
 

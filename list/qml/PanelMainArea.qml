@@ -64,9 +64,15 @@ Item {
             view: root.keptPersonView
         }
     }
-    // Still missing: the pages of the day book, history, ask, the
-    // meeting's work and the deck; until they come, each page's place shows
-    // its title.
+    Component {
+        id: askPage
+        AskView {
+            ask: root.pages.ask
+            height: root.area.fillsHeight ? root.height : implicitHeight
+        }
+    }
+    // Still missing: the pages of the day book, history, the meeting's work
+    // and the deck; until they come, each page's place shows its title.
     Component {
         id: placeholderPage
         Item {
@@ -104,6 +110,7 @@ Item {
                                : root.pages.page === "people" && root.pages.people ? peoplePage
                                : root.pages.page === "peopleColumn" && root.pages.peopleColumn ? peopleColumn
                                : root.pages.page === "person" && root.keptPersonView ? personPage
+                               : root.pages.page === "ask" && root.pages.ask ? askPage
                                : placeholderPage
                 onLoaded: {
                     if (!root.settled)

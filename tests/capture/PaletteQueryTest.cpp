@@ -6,6 +6,7 @@
 #include "meetings/MeetingStore.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "tests/capture/PaletteDay.h"
@@ -119,6 +120,37 @@ TEST(PaletteQuery, TypedWordsMatchActionTitlesAndSetupMatchingWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         EXPECT_EQ(titles(w.rows(c.query), Group::actions), c.actions);
+    }
+}
+
+TEST(PaletteQuery, TheDaysOverrideDecidesBetweenWindDownAndBackToToday) {
+    const struct {
+        const char* what;
+        std::optional<bool> override;
+        int hour;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"kept open after wind-down time", false, 23, {q("Start wind-down")},
+         {q("Back to today"), q("Leave the rest for tomorrow")}},
+        {"wound down early, items left", true, 10, {q("Back to today"), q("Leave the rest for tomorrow")},
+         {q("Start wind-down")}},
+        {"no override, late", std::nullopt, 23, {q("Back to today")}, {q("Start wind-down")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueryWorld w;
+        w.replies("Ann Lee", "ann@x.com", 1);
+        test::setNow(w.model, test::paletteDay(c.hour));
+        if (c.override) {
+            w.model.day().setShutdownOverride(*c.override);
+            w.model.day().setShutdownOverrideDay(Calendar::current().dayNumber(w.model.core().exactNow));
+        }
+        const QStringList actions = titles(w.rows(""), Group::actions);
+        for (const QString& title : c.shown)
+            EXPECT_TRUE(actions.contains(title)) << title.toStdString();
+        for (const QString& title : c.hidden)
+            EXPECT_FALSE(actions.contains(title)) << title.toStdString();
     }
 }
 

@@ -89,7 +89,6 @@ TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlon
         Qt::KeyboardModifiers modifiers;
     };
     const Key keys[] = {
-        {"Ctrl+K", Qt::Key_K, Qt::ControlModifier},  // Ask
         {"Ctrl+F", Qt::Key_F, Qt::ControlModifier},  // Find
     };
     for (const Key& k : keys) {
@@ -104,7 +103,12 @@ TEST_F(NotBuiltControls, TheMainWindowsKeysForPagesToComeDoNothingAndAreLeftAlon
         EXPECT_FALSE(model.list().paletteOpen());
         EXPECT_FALSE(model.list().shortcutsOpen());
     }
-    // The pages that are built still answer their keys.
+    // The pages that are built still answer their keys: Ctrl+K opens Ask.
+    QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(model.list().paletteOpen());
+    model.list().setPaletteOpen(false);
+    settle();
     model.list().setProductHome(ProductHome::meetings);
     QTest::keyClick(window, Qt::Key_1, Qt::ControlModifier);
     settle();
@@ -121,13 +125,14 @@ TEST_F(NotBuiltControls, TheMainWindowsEntriesForPagesToComeAreOffWithTheirReaso
     for (QObject* o : window->findChildren<QObject*>())
         if (o->inherits("QQuickMenuItem"))
             entries[o->property("text").toString()] = o;
-    for (const char* title : {"Ask Brenvix", "Find"}) {
+    for (const char* title : {"Find"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(entries.contains(QString::fromUtf8(title)));
         QObject* entry = entries[QString::fromUtf8(title)];
         EXPECT_FALSE(entry->property("enabled").toBool());
         EXPECT_FALSE(description(entry).isEmpty());
     }
+    EXPECT_TRUE(entries[QStringLiteral("Ask Brenvix")]->property("enabled").toBool());
     EXPECT_TRUE(entries[QStringLiteral("Today")]->property("enabled").toBool());
     EXPECT_TRUE(entries[QStringLiteral("People")]->property("enabled").toBool());
 }

@@ -7,6 +7,7 @@
 // a list key chosen from the menu acts once, in the active window only.
 #include "shell/WindowRegistry.h"
 
+#include "capture/AskView.h"
 #include "day/Deck.h"
 #include "list/PanelListSections.h"
 #include "list/PanelPages.h"
@@ -196,6 +197,12 @@ TEST_F(PanelViewWindow, SlashOpensThePalette) {
     test::settleWindow();
     EXPECT_TRUE(model.list().paletteOpen());
     EXPECT_EQ(state->listPanel()->pages()->page(), QStringLiteral("ask"));
+    // Its field has the keys.
+    auto* ask = qobject_cast<capture::AskViewModel*>(state->listPanel()->pages()->ask());
+    ASSERT_TRUE(ask);
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_D, QStringLiteral("d"), Qt::NoModifier);
+    test::settleWindow();
+    EXPECT_EQ(ask->query(), QStringLiteral("d"));
     // Escape closes it and the keys come back to the list.
     key(Qt::Key_Escape);
     EXPECT_FALSE(model.list().paletteOpen());

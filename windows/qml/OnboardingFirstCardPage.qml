@@ -29,49 +29,14 @@ Item {
             color: Theme.inkSecondary
             font.pointSize: Theme.captionSize * Theme.pointScale
         }
-        // Still missing: the quick-add area's first card view; until then who,
-        // what and the draft on the wash.
-        Rectangle {
-            id: card
+        Loader {
             width: parent.width
+            active: page.card !== null
             visible: opacity > 0
             opacity: page.hasCard ? 1 : 0
-            height: cardColumn.implicitHeight + 2 * page.metrics.cardPadding
-            radius: page.metrics.cardRadius
-            color: Theme.hoverWash
             Behavior on opacity { NumberAnimation { duration: root.flow.reduceMotion ? page.metrics.quickFade : page.metrics.fade; easing.type: Easing.InOutQuad } }
-            Column {
-                id: cardColumn
-                x: page.metrics.cardPadding
-                y: page.metrics.cardPadding
-                width: card.width - 2 * page.metrics.cardPadding
-                spacing: page.metrics.cardSpacing
-                SampleCardHead {
-                    width: parent.width
-                    metrics: page.metrics
-                    counterpart: page.counterpart
-                    title: page.cardTitle
-                }
-                Rectangle {
-                    width: parent.width
-                    visible: page.draft !== ""
-                    height: draftText.implicitHeight + 2 * page.metrics.draftPadding
-                    radius: page.metrics.cardRadius
-                    color: Qt.alpha(Paper.sea, page.metrics.draftWash)
-                    Text {
-                        id: draftText
-                        x: page.metrics.draftPadding
-                        y: page.metrics.draftPadding
-                        width: parent.width - 2 * page.metrics.draftPadding
-                        text: page.draft
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: page.metrics.draftLines
-                        elide: Text.ElideRight
-                        color: Paper.ink
-                        font.pointSize: page.metrics.draftSize * Theme.pointScale
-                    }
-                }
+            sourceComponent: QuickFirstCard {
+                card: page.card
             }
         }
     }
