@@ -195,7 +195,7 @@ void DaySectionView::setColumnHeight(double height) {
     if (height == columnHeight_)
         return;
     columnHeight_ = height;
-    emit changed();
+    emit limitChanged();
 }
 
 void DaySectionView::setInCard(bool inCard) {
@@ -216,14 +216,14 @@ void DaySectionView::setBarHeight(double height) {
     if (height == barHeight_)
         return;
     barHeight_ = height;
-    emit changed();
+    emit limitChanged();
 }
 
 void DaySectionView::setWontFitHeight(double height) {
     if (height == wontFitHeight_)
         return;
     wontFitHeight_ = height;
-    emit changed();
+    emit limitChanged();
 }
 
 void DaySectionView::scrolled(double offsetY, double visibleHeight, double contentHeight) {
@@ -231,7 +231,7 @@ void DaySectionView::scrolled(double offsetY, double visibleHeight, double conte
     if (more == moreBelow_)
         return;
     moreBelow_ = more;
-    emit changed();
+    emit scrollChanged();
 }
 
 double DaySectionView::limit() const {
@@ -356,6 +356,7 @@ void DaySectionView::refresh() {
         return;
     section_ = std::move(next);
     emit changed();
+    emit limitChanged();
 }
 
 } // namespace brx

@@ -144,7 +144,7 @@ class DaySectionView : public QObject {
     QML_UNCREATABLE("made by the host that shows the section")
 
     Q_PROPERTY(QString pinnedId READ pinnedId WRITE setPinnedId NOTIFY changed)
-    Q_PROPERTY(double columnHeight READ columnHeight WRITE setColumnHeight NOTIFY changed)
+    Q_PROPERTY(double columnHeight READ columnHeight WRITE setColumnHeight NOTIFY limitChanged)
     Q_PROPERTY(bool inCard READ inCard WRITE setInCard NOTIFY changed)
     Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
 
@@ -152,9 +152,9 @@ class DaySectionView : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QVariantList tally READ tally NOTIFY changed)
     Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
-    Q_PROPERTY(double limit READ limit NOTIFY changed)
-    Q_PROPERTY(bool moreBelow READ isMoreBelow NOTIFY changed)
-    Q_PROPERTY(QString scrollHelp READ scrollHelp NOTIFY changed)
+    Q_PROPERTY(double limit READ limit NOTIFY limitChanged)
+    Q_PROPERTY(bool moreBelow READ isMoreBelow NOTIFY scrollChanged)
+    Q_PROPERTY(QString scrollHelp READ scrollHelp NOTIFY scrollChanged)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
     Q_PROPERTY(brx::DayBarModel* bar READ bar CONSTANT)
     Q_PROPERTY(brx::WontFitRowView* wontFit READ wontFit CONSTANT)
@@ -197,6 +197,10 @@ class DaySectionView : public QObject {
 
   signals:
     void changed();
+    // The height limit, and the scroll position's "more below", change on
+    // their own: the measures the view reports back tell only these.
+    void limitChanged();
+    void scrollChanged();
 
   private:
     AppModel& model_;
