@@ -308,6 +308,8 @@ QVariantMap DaySectionView::layout() {
         {QStringLiteral("smallSize"), L::smallSize},
         {QStringLiteral("numberSize"), L::numberSize},
         {QStringLiteral("lineGap"), L::lineGap},
+        {QStringLiteral("heldGap"), L::heldGap},
+        {QStringLiteral("heldTop"), L::heldTop},
         {QStringLiteral("fade"), L::fade},
         {QStringLiteral("closedSide"), L::closedSide},
         {QStringLiteral("closedTopBottom"), L::closedTopBottom},

@@ -51,6 +51,8 @@ struct DaySectionLayout {
     static constexpr double smallSize = 12.5;
     static constexpr double numberSize = 17;
     static constexpr double lineGap = 2;
+    static constexpr double heldGap = 4;
+    static constexpr double heldTop = 1;
     static constexpr double fade = 24;
     static constexpr double closedSide = 14;
     static constexpr double closedTopBottom = 12;

@@ -117,22 +117,37 @@ Item {
                                 onClicked: root.view.openRow(gridRow.index)
                                 contentItem: Column {
                                     id: lines
+                                    readonly property bool held: gridRow.modelData.kind === "held"
                                     spacing: root.size.lineGap
-                                    Text {
+                                    // A held row's length follows its title on the same line.
+                                    Flow {
                                         width: content.width
-                                        text: gridRow.modelData.title
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        color: gridRow.modelData.kind === "meeting" || gridRow.modelData.kind === "held"
-                                               ? Paper.ink : Paper.inkSoft
-                                        font: Theme.glassFont(5)
-                                        HoverHandler { id: titleHover }
-                                        C.ToolTip.visible: titleHover.hovered && gridRow.modelData.titleHelp !== ""
-                                        C.ToolTip.text: gridRow.modelData.titleHelp
-                                        C.ToolTip.delay: 500
+                                        spacing: root.size.heldGap
+                                        Text {
+                                            width: Math.min(implicitWidth, content.width)
+                                            text: gridRow.modelData.title
+                                            textFormat: Text.PlainText
+                                            wrapMode: Text.Wrap
+                                            color: gridRow.modelData.kind === "meeting" || lines.held ? Paper.ink
+                                                                                                      : Paper.inkSoft
+                                            font: Theme.glassFont(5)
+                                            HoverHandler { id: titleHover }
+                                            C.ToolTip.visible: titleHover.hovered && gridRow.modelData.titleHelp !== ""
+                                            C.ToolTip.text: gridRow.modelData.titleHelp
+                                            C.ToolTip.delay: 500
+                                        }
+                                        Text {
+                                            visible: lines.held
+                                            height: visible ? implicitHeight : 0
+                                            topPadding: root.size.heldTop
+                                            text: gridRow.modelData.detail
+                                            textFormat: Text.PlainText
+                                            color: Paper.inkFaint
+                                            font.pointSize: root.size.smallSize * Theme.pointScale
+                                        }
                                     }
                                     Text {
-                                        visible: text !== ""
+                                        visible: text !== "" && !lines.held
                                         width: content.width
                                         text: gridRow.modelData.detail
                                         textFormat: Text.PlainText
