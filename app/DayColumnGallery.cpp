@@ -2,12 +2,14 @@
 // already over, the one coming up with the people it involves, time held
 // for a card, a busy block and free stretches, in the default look, the
 // game-plan look (a meeting open, preparation lines) and the classic look
-// (headline, counts by source, whom the user waits on, tomorrow).
+// (headline, counts by source, whom the user waits on, tomorrow); and the
+// day section under the list while the day runs and once it is over.
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
 #include "day/DayColumn.h"
+#include "day/DaySection.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -18,21 +20,6 @@ namespace {
 using brx::Loop;
 using brx::LoopKind;
 using brx::LoopSource;
-
-brx::Meeting columnMeeting(const char* id, const char* title, brx::Timestamp start, double minutes,
-                           std::vector<const char*> emails) {
-    brx::Meeting m;
-    m.id = QString::fromLatin1(id);
-    m.title = QString::fromUtf8(title);
-    m.start = start;
-    m.end = start + minutes * 60;
-    for (const char* email : emails) {
-        brx::Meeting::Attendee a;
-        a.email = QString::fromLatin1(email);
-        m.attendees.push_back(a);
-    }
-    return m;
-}
 
 Loop columnCard(const char* id, LoopKind kind, LoopSource source, const char* title, const char* who,
                 const char* email, brx::Timestamp received) {
@@ -60,11 +47,11 @@ ComponentCase columnCase(const char* state, bool classic, bool gamePlan) {
                      columnCard("col:f2", LoopKind::followUp, LoopSource::gmail, "Invoice 2291", "Jonas Berg",
                                 "jonas@berg.example", morning - 86400)});
                 model->core().setMeetings(
-                    {columnMeeting("col:m0", "Design standup", galleryDayAt(9, 30), 30, {"mei@acme.example"}),
-                     columnMeeting("col:m1", "Pricing review", galleryDayAt(11, 30), 45,
+                    {galleryDayMeeting("col:m0", "Design standup", galleryDayAt(9, 30), 30, {"mei@acme.example"}),
+                     galleryDayMeeting("col:m1", "Pricing review", galleryDayAt(11, 30), 45,
                                    {"priya@acme.example", "tomas@ortega.example"}),
-                     columnMeeting("col:m2", "1:1 with Jonas", galleryDayAt(15, 0), 30, {"jonas@berg.example"}),
-                     columnMeeting("col:t1", "Offsite planning", galleryDayAt(9, 0) + 86400, 60, {})});
+                     galleryDayMeeting("col:m2", "1:1 with Jonas", galleryDayAt(15, 0), 30, {"jonas@berg.example"}),
+                     galleryDayMeeting("col:t1", "Offsite planning", galleryDayAt(9, 0) + 86400, 60, {})});
                 model->day().setHeldTimes({brx::HeldTime{QStringLiteral("col:h1"),
                                                          QStringLiteral("Numbers for the board deck"),
                                                          galleryDayAt(12, 30), galleryDayAt(13, 15),
@@ -87,9 +74,54 @@ ComponentCase columnCase(const char* state, bool classic, bool gamePlan) {
             QStringLiteral("the meeting already over is dimmed on purpose")};
 }
 
+ComponentCase sectionCase(const char* state, bool closed) {
+    return {QStringLiteral("DaySection"), QString::fromLatin1(state), {},
+            [closed](QObject& owner) {
+                brx::AppModel* model = galleryDayModel(owner, closed ? galleryDayAt(17, 45) : galleryDayAt(14, 10));
+                const brx::Timestamp morning = galleryDayAt(8);
+                std::vector<Loop> cards{
+                    columnCard("sec:r1", LoopKind::reply, LoopSource::gmail, "Numbers for the board deck",
+                               "Priya Raman", "priya@acme.example", morning),
+                    columnCard("sec:f1", LoopKind::followUp, LoopSource::gmail, "Signed lease", "Tomás Ortega",
+                               "tomas@ortega.example", morning - 3 * 86400)};
+                if (closed) {
+                    for (int i = 0; i < 4; ++i) {
+                        Loop sent = columnCard("", LoopKind::reply, LoopSource::gmail, "Quarterly numbers",
+                                               "Mei Chen", "mei@acme.example", morning);
+                        sent.id = QStringLiteral("sec:s%1").arg(i);
+                        sent.status = Loop::Status::done;
+                        sent.resolution = QStringLiteral("Sent");
+                        sent.closedAt = galleryDayAt(10 + i);
+                        cards.push_back(sent);
+                    }
+                }
+                model->core().setLoops(cards);
+                model->core().setMeetings(
+                    {galleryDayMeeting("sec:m1", "Pricing review", galleryDayAt(15, 0), 45,
+                                   {"priya@acme.example", "tomas@ortega.example"}),
+                     galleryDayMeeting("sec:m2", "Offsite planning", galleryDayAt(9, 30) + 86400, 60, {})});
+                model->day().setHeldTimes({brx::HeldTime{QStringLiteral("sec:h1"),
+                                                         QStringLiteral("Numbers for the board deck"),
+                                                         galleryDayAt(14, 15), galleryDayAt(14, 45),
+                                                         QStringLiteral("sec:r1"), false}});
+                auto* view = new brx::DaySectionView(*model, &owner);
+                view->setColumnHeight(900);
+                return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+            },
+            {}, galleryQml(R"(Rectangle {
+    id: root
+    property DaySectionView view
+    color: Paper.listOpaqueSurface
+    width: 380
+    height: section.implicitHeight
+    DaySection { id: section; width: parent.width; view: root.view }
+})")};
+}
+
 const GalleryCases dayColumnCases{[] {
     return std::vector<ComponentCase>{columnCase("default", false, false), columnCase("game-plan", false, true),
-                                      columnCase("classic", true, false)};
+                                      columnCase("classic", true, false), sectionCase("running", false),
+                                      sectionCase("closed", true)};
 }};
 
 } // namespace

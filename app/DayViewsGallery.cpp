@@ -188,21 +188,6 @@ ComponentCase noMeetingsCase() {
             });
 }
 
-brx::Meeting planMeeting(const char* id, const char* title, brx::Timestamp start, double minutes,
-                         std::vector<const char*> emails) {
-    brx::Meeting m;
-    m.id = QString::fromLatin1(id);
-    m.title = QString::fromUtf8(title);
-    m.start = start;
-    m.end = start + minutes * 60;
-    for (const char* email : emails) {
-        brx::Meeting::Attendee a;
-        a.email = QString::fromLatin1(email);
-        m.attendees.push_back(a);
-    }
-    return m;
-}
-
 Loop planCard(const char* id, LoopKind kind, const char* title, const char* who, const char* email) {
     Loop l = dayCard(id, kind, LoopSource::gmail, title, who);
     l.counterpartEmail = QString::fromLatin1(email);
@@ -222,8 +207,8 @@ ComponentCase planCardCase(const char* state, bool meetings) {
                 model->core().setLoops(cards);
                 if (meetings) {
                     model->core().setMeetings(
-                        {planMeeting("plan:m1", "Design standup", dayAt(10), 30, {"priya@acme.example"}),
-                         planMeeting("plan:m2", "Pricing review", dayAt(14), 60, {"tomas@ortega.example"})});
+                        {galleryDayMeeting("plan:m1", "Design standup", dayAt(10), 30, {"priya@acme.example"}),
+                         galleryDayMeeting("plan:m2", "Pricing review", dayAt(14), 60, {"tomas@ortega.example"})});
                     model->day().setHeldTimes({brx::HeldTime{QStringLiteral("plan:h1"),
                                                              QStringLiteral("Numbers for the board deck"),
                                                              dayAt(11), dayAt(11, 45), QStringLiteral("plan:r1"),

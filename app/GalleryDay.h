@@ -8,10 +8,12 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
+#include "model/records/Meeting.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <vector>
 
 inline brx::Timestamp galleryDayAt(int hour, int minute = 0) {
     const QDateTime when(QDate(2026, 6, 10), QTime(hour, minute));
@@ -31,6 +33,22 @@ inline brx::Loop galleryDayCard(const QString& id, brx::LoopKind kind, brx::Loop
     l.receivedAt = received;
     l.rank = 0.5;
     return l;
+}
+
+// A meeting of that day (or another) with the attendees' addresses.
+inline brx::Meeting galleryDayMeeting(const char* id, const char* title, brx::Timestamp start, double minutes,
+                                      std::vector<const char*> emails) {
+    brx::Meeting m;
+    m.id = QString::fromLatin1(id);
+    m.title = QString::fromUtf8(title);
+    m.start = start;
+    m.end = start + minutes * 60;
+    for (const char* email : emails) {
+        brx::Meeting::Attendee a;
+        a.email = QString::fromLatin1(email);
+        m.attendees.push_back(a);
+    }
+    return m;
 }
 
 // A model of the day at `now`, owned by the picture's window.

@@ -10,6 +10,7 @@
 #include "ui/Sky.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace brx::day {
 
@@ -22,6 +23,22 @@ ColumnSkyState columnSkyState(const ColumnSkyInputs& in) {
     out.whiteInk = in.dark || sky == SkyPhase::dusk || sky == SkyPhase::night;
     if (!in.clear) {
         out.sky = skyColors(in.now, in.dark, in.latitude, in.longitude);
+        // The words lie on the band's lower half: the ink with the better
+        // worst contrast there, the look's own while it reads.
+        const auto worst = [&](const Paper::RGBA& ink, double opacity) {
+            double least = 21;
+            for (std::size_t i = out.sky.size() / 2; i < out.sky.size(); ++i) {
+                Paper::RGBA faded = ink;
+                faded.alpha *= opacity;
+                least = std::min(least, Paper::contrastRatio(Paper::over(faded, out.sky[i]), out.sky[i]));
+            }
+            return least;
+        };
+        const Paper::RGBA other = Paper::seaGradient(!in.dark, in.increaseContrast, sky).strong;
+        if (worst(out.ink, 1) < L::readable && worst(other, 1) > worst(out.ink, 1))
+            out.ink = other;
+        if (worst(out.ink, L::softInk) < L::readable)
+            out.softInkOpacity = 1;
         if (phase == DayPhase::night) {
             out.stars = L::starCount;
             out.starOpacity = 1;

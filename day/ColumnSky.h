@@ -32,6 +32,10 @@ struct ColumnSkyLayout {
     static constexpr double horizonAt = 0.45;
     // A scene made this soon after the list was cleared sees the water go out.
     static constexpr double freshlyCleared = 6;
+    // The header's second line: the ink at this opacity where it reads.
+    static constexpr double softInk = 0.78;
+    // Words over the band need this contrast against its lower half.
+    static constexpr double readable = 4.5;
 };
 
 struct ColumnSkyInputs {
@@ -46,7 +50,11 @@ struct ColumnSkyInputs {
 };
 
 struct ColumnSkyState {
+    // The words' ink: the sea gradient's strong ink, or the other look's
+    // where only that one reads on the lower half of the sky.
     Paper::RGBA ink;
+    // The second line's opacity: softInk, or 1 where that would not read.
+    double softInkOpacity = ColumnSkyLayout::softInk;
     // The sky's colours, top first; none when the band is clear.
     std::vector<Paper::RGBA> sky;
     // The text over the haze is light.
@@ -78,6 +86,7 @@ class ColumnSkyView : public QObject {
     QML_UNCREATABLE("made by the day view that shows it")
 
     Q_PROPERTY(QColor ink READ ink NOTIFY changed)
+    Q_PROPERTY(double softInkOpacity READ softInkOpacity NOTIFY changed)
     Q_PROPERTY(QVariantList sky READ sky NOTIFY changed)
     Q_PROPERTY(bool whiteInk READ whiteInk NOTIFY changed)
     Q_PROPERTY(int stars READ stars NOTIFY changed)
@@ -98,6 +107,7 @@ class ColumnSkyView : public QObject {
     QColor ink() const;
     QVariantList sky() const;
     bool whiteInk() const { return state_.whiteInk; }
+    double softInkOpacity() const { return state_.softInkOpacity; }
     int stars() const { return state_.stars; }
     double starOpacity() const { return state_.starOpacity; }
     bool scene() const { return state_.scene; }

@@ -452,7 +452,7 @@ QVariantMap DayColumnView::layout() {
     return {
         {QStringLiteral("sectionGap"), L::sectionGap},   {QStringLiteral("sidePad"), L::sidePad},
         {QStringLiteral("endPad"), L::endPad},           {QStringLiteral("headerGap"), L::headerGap},
-        {QStringLiteral("dateSize"), L::dateSize},       {QStringLiteral("dateOpacity"), L::dateOpacity},
+        {QStringLiteral("dateSize"), L::dateSize},
         {QStringLiteral("washLight"), L::washLight},     {QStringLiteral("washDark"), L::washDark},
         {QStringLiteral("timelineGap"), L::timelineGap}, {QStringLiteral("pastOpacity"), L::pastOpacity},
         {QStringLiteral("buttonPadY"), L::buttonPadY},   {QStringLiteral("buttonPadTrailing"), L::buttonPadTrailing},

@@ -52,7 +52,6 @@ struct DayColumnLayout {
     static constexpr double endPad = 18;
     static constexpr double headerGap = 3;
     static constexpr double dateSize = 12;
-    static constexpr double dateOpacity = 0.78;
     static constexpr double washLight = 0.02;
     static constexpr double washDark = 0.025;
     static constexpr double timelineGap = 10;

@@ -1,5 +1,6 @@
 #include "list/PanelListArea.h"
 
+#include "day/DaySection.h"
 #include "list/PanelListSections.h"
 #include "list/PanelTerms.h"
 #include "model/AppModel.h"
@@ -190,7 +191,7 @@ ListBackground listBackground(bool twoPanes, bool showsGlassTools) {
 } // namespace list
 
 PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, QObject* parent)
-    : QObject(parent), model_(model), state_(state) {
+    : QObject(parent), model_(model), state_(state), daySection_(new DaySectionView(model, this)) {
     CoreState& core = model.core();
     // The toast runs out on the clock's tick, which moves the shown time.
     for (auto signal : {&CoreState::toastChanged, &CoreState::shownNowChanged, &CoreState::meetingsChanged,
@@ -255,6 +256,8 @@ void PanelListAreaModel::refresh() {
     const list::ListBottom bottom = list::listBottom(state_.twoPanes, state_.glassSea);
     const list::ListBackground background =
         list::listBackground(state_.twoPanes, list::compactList(model_, state_) && state_.glassSea);
+    daySection_->setPinnedId(pinned ? pinned->id : QString());
+    daySection_->setColumnHeight(state_.columnHeight);
     // Only a real change is told: the view reports its heights back while
     // it lays itself out.
     if (frame == frame_ && fades == fades_ && dayRow == dayRow_ && pinned == pinned_ && toastShown == toastShown_ &&

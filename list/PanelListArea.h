@@ -26,6 +26,8 @@
 namespace brx {
 
 class AppModel;
+class DaySectionView;
+Q_MOC_INCLUDE("day/DaySection.h")
 
 namespace list {
 
@@ -216,6 +218,9 @@ class PanelListAreaModel : public QObject {
     // The bottom of the panel: whether the day column stands there, and the
     // separator ("none", "bar" or "divider") with its height and opacity.
     Q_PROPERTY(bool dayColumn READ dayColumn NOTIFY changed)
+    // The rest of today drawn there, told the pinned meeting and the
+    // column's height.
+    Q_PROPERTY(brx::DaySectionView* daySection READ daySection CONSTANT)
     Q_PROPERTY(QString separator READ separatorName NOTIFY changed)
     Q_PROPERTY(double separatorHeight READ separatorHeight NOTIFY changed)
     Q_PROPERTY(double separatorOpacity READ separatorOpacity NOTIFY changed)
@@ -257,6 +262,7 @@ class PanelListAreaModel : public QObject {
     double toastBottom() const { return 12; }
     const list::ListBottom& bottom() const { return bottom_; }
     bool dayColumn() const { return bottom_.dayColumn; }
+    DaySectionView* daySection() const { return daySection_; }
     QString separatorName() const;
     double separatorHeight() const { return bottom_.separatorHeight; }
     double separatorOpacity() const { return bottom_.separatorOpacity; }
@@ -303,6 +309,7 @@ class PanelListAreaModel : public QObject {
     list::ListFades fades_;
     list::DayRow dayRow_ = list::DayRow::none;
     std::optional<Meeting> pinned_;
+    DaySectionView* daySection_;
     list::ListBottom bottom_;
     list::ListBackground background_ = list::ListBackground::skyGlow;
     bool toastShown_ = false;

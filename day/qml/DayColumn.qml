@@ -46,7 +46,7 @@ Item {
             Text {
                 text: root.column.monthDay
                 textFormat: Text.PlainText
-                color: Qt.rgba(sky.ink.r, sky.ink.g, sky.ink.b, root.size.dateOpacity)
+                color: Qt.rgba(sky.ink.r, sky.ink.g, sky.ink.b, root.view.sky.softInkOpacity)
                 font.pointSize: root.size.dateSize * Theme.pointScale
                 font.weight: Font.Medium
             }

@@ -1,19 +1,21 @@
 import QtQuick
 import Brenvix
 
-// The bottom of the panel: the day column in two panes without the glass
+// The bottom of the panel: the rest of today in two panes without the glass
 // look, a separator (a bar of the rule colour in two panes, none under the
 // glass look, a faded divider in one pane) and the footer bar.
 Column {
     id: root
     required property PanelViewModel panel
 
-    // Still missing: the day column (the day views' day section, with the
-    // pinned meeting); until it comes it takes no room.
-    Item {
+    Loader {
         width: root.width
-        height: 0
-        visible: root.panel.area.dayColumn
+        active: root.panel.area.dayColumn
+        visible: active
+        sourceComponent: DaySection {
+            width: root.width
+            view: root.panel.area.daySection
+        }
     }
 
     Rectangle {

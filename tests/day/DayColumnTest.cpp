@@ -232,10 +232,11 @@ TEST(DayColumn, MeetingButtonsOpenAndCloseTheMeeting) {
     EXPECT_FALSE(d.model.day().openMeetingID());
 }
 
-TEST(DayColumn, FollowsTheClockOnScreen) {
+TEST(DayColumn, FollowsTheClockOnScreenInDemoMode) {
     for (const bool classic : {false, true}) {
         ColumnDay d(10, 0);
         d.look(classic, !classic);
+        d.model.core().mutatePrefs([](Preferences& p) { p.demoMode = true; });
         d.model.core().setMeetings({test::halfHourMeeting(q("Standup"), at(10, 0)),
                                     test::halfHourMeeting(q("Offsite"), at(9, 0) + 86400)});
         d.model.core().setLoops({card("f1", LoopKind::followUp, "Bo Park", "bo@firm.example", at(8, 0))});

@@ -37,8 +37,11 @@ class PanelListFrameWindow : public test::MainWindowTest {
     }
     static QString id(int i) { return QStringLiteral("gmail:") + QString::number(i); }
     PanelViewState& panelState() { return state->listPanel()->state(); }
-    // The list's scroll view: the flickable inside the list area.
+    // The list's scroll view: the flickable inside the list area (the
+    // hidden day column's is passed by).
     QQuickItem* flickable(QQuickItem* item) const {
+        if (!item->isVisible())
+            return nullptr;
         if (item->inherits("QQuickFlickable"))
             return item;
         for (QQuickItem* child : item->childItems())
