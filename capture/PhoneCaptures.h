@@ -1,6 +1,17 @@
 #pragma once
 
+// Phone capture: a shortcut on the phone sends a line to the service under a
+// capture key, and this computer takes the waiting lines about once a minute
+// and adds each one to the list as a captured line. Making the key switches
+// the feature on; switching it off deletes the key on the service.
+//
+// The service is never told which lines were taken. Lines taken wait in a
+// small sealed file until each has been added, so a quit while one is being
+// added loses none of the rest; they are added before the next call.
+
 #include <QCoro/QCoroTask>
+#include <QString>
+#include <variant>
 
 namespace brx {
 class AppModel;
@@ -8,7 +19,44 @@ class AppModel;
 
 namespace brx::capture {
 
-// The lines captured on the phone (capture/StandIns.cpp).
+// What making a capture key ends in.
+struct CaptureKeyOutcome {
+    // The service made a key; the feature is now on.
+    struct Made {
+        QString key;
+        friend bool operator==(const Made&, const Made&) = default;
+    };
+    // No service session is stored.
+    struct SignedOut {
+        friend bool operator==(const SignedOut&, const SignedOut&) = default;
+    };
+    // The service answered 503: it does not offer capture.
+    struct NotSwitchedOn {
+        friend bool operator==(const NotSwitchedOn&, const NotSwitchedOn&) = default;
+    };
+    // Any other failure, described.
+    struct Failed {
+        QString description;
+        friend bool operator==(const Failed&, const Failed&) = default;
+    };
+    std::variant<Made, SignedOut, NotSwitchedOn, Failed> value;
+    friend bool operator==(const CaptureKeyOutcome&, const CaptureKeyOutcome&) = default;
+};
+
+// Asks the service for a capture key (POST "api/capture/key"); once made, the
+// preference `phoneCaptureOn` is switched on and saved. Any failure leaves the
+// preference as it was.
+QCoro::Task<CaptureKeyOutcome> makeCaptureKey(AppModel& model);
+
+// Switches `phoneCaptureOn` off and saves it, then, when a session is stored,
+// deletes the key on the service (DELETE "api/capture/key"), whatever that
+// answers.
+QCoro::Task<> stopPhoneCapture(AppModel& model);
+
+// One run: nothing while another runs, while the feature is off, in demo mode
+// or without a session. Lines left from an earlier run are added first; then
+// the waiting lines (GET "api/capture") are taken and added one after another
+// in the answer's order. Every failure is silent: the next poll tries again.
 QCoro::Task<> takePhoneCaptures(AppModel& model);
 
 } // namespace brx::capture

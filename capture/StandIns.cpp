@@ -2,7 +2,6 @@
 // what is still missing and what happens until then.
 
 #include "capture/PendingNotes.h"
-#include "capture/PhoneCaptures.h"
 #include "model/AppModel.h"
 #include "model/FieldIds.h"
 
@@ -10,9 +9,5 @@ namespace brx {
 
 // Still missing: taking up the pending meeting-notes work of note taking.
 QCoro::Task<void> capture::readPendingMeetingNotes(AppModel&) { co_return; }
-
-// Still missing: taking the lines captured on the phone from the service for
-// quick capture; until then nothing is asked of the service.
-QCoro::Task<> capture::takePhoneCaptures(AppModel&) { co_return; }
 
 } // namespace brx

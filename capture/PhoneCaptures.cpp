@@ -1,0 +1,190 @@
+// Phone capture: the capture key, switching off, and taking captured lines.
+
+#include "capture/PhoneCaptures.h"
+
+#include "foundation/CodecImpl.h"
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SaveJSONFile.h"
+#include "model/SourcesState.h"
+#include "service/BrenvixServer.h"
+#include "service/ServiceSession.h"
+#include "service/TypedAnswer.h"
+#include "state/JSONFileStore.h"
+#include "triage/CaptureToSelf.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+
+namespace brx {
+
+namespace capturewire {
+
+// The answer to making a key.
+struct Made {
+#define BRX_CAPTUREMADE_FIELDS(F) F(QString, key)
+    BRX_FIELDS(BRX_CAPTUREMADE_FIELDS)
+};
+BRX_RECORD(Made)
+BRX_RECORD_IMPL(Made, BRX_CAPTUREMADE_FIELDS)
+
+struct TakenLine {
+#define BRX_TAKENLINE_FIELDS(F) F(QString, text)
+    BRX_FIELDS(BRX_TAKENLINE_FIELDS)
+};
+BRX_RECORD(TakenLine)
+BRX_RECORD_IMPL(TakenLine, BRX_TAKENLINE_FIELDS)
+
+// The answer to taking the waiting lines.
+struct Taken {
+#define BRX_TAKEN_FIELDS(F) F(std::vector<TakenLine>, captures)
+    BRX_FIELDS(BRX_TAKEN_FIELDS)
+};
+BRX_RECORD(Taken)
+BRX_RECORD_IMPL(Taken, BRX_TAKEN_FIELDS)
+
+// The file of the lines taken and not yet added.
+struct Queued {
+#define BRX_QUEUEDCAPTURES_FIELDS(F) F(TextList, lines)
+    BRX_FIELDS(BRX_QUEUEDCAPTURES_FIELDS)
+};
+BRX_RECORD(Queued)
+BRX_RECORD_IMPL(Queued, BRX_QUEUEDCAPTURES_FIELDS)
+
+} // namespace capturewire
+
+namespace {
+
+const QString kKeyPath = QStringLiteral("api/capture/key");
+const QString kTakePath = QStringLiteral("api/capture");
+const QString kQueueLabel = QStringLiteral("phone captures");
+
+std::optional<QString> sessionToken(const AppModel& model) {
+    std::optional<QString> token = model.secret(Keychain::brenvixSession);
+    if (!token || token->isEmpty())
+        return std::nullopt;
+    return token;
+}
+
+std::optional<QString> queuePath(const AppModel& model) {
+    const std::optional<QString>& folder = model.env().folder;
+    if (!folder)
+        return std::nullopt;
+    return *folder + QStringLiteral("/phone-captures.json");
+}
+
+// The lines still to add: the memory's, else the file's.
+std::vector<QString>& queuedLines(AppModel& model) {
+    std::optional<std::vector<QString>>& queue = model.day().capturesToAdd;
+    if (!queue) {
+        std::optional<capturewire::Queued> stored;
+        if (const std::optional<QString> path = queuePath(model))
+            stored = JSONFileStore::load<capturewire::Queued>(*path, kQueueLabel);
+        queue = stored ? std::move(stored->lines) : TextList{};
+    }
+    return *queue;
+}
+
+void saveQueue(AppModel& model) {
+    if (const std::optional<QString> path = queuePath(model))
+        saveJSONFile(capturewire::Queued{queuedLines(model)}, *path, kQueueLabel);
+}
+
+bool mayTakeCaptures(const AppModel& model) {
+    const Preferences& prefs = model.core().prefs();
+    return prefs.phoneCaptureOn && !prefs.demoMode && sessionToken(model);
+}
+
+// Adds the queued lines one after another, each taken off the queue once it
+// was added. False when the model went away.
+QCoro::Task<bool> addQueued(QPointer<AppModel> self) {
+    while (self && !queuedLines(*self).empty()) {
+        const QString line = queuedLines(*self).front();
+        QCoro::Task<void> adding = triage::takeCapture(*self, line);
+        co_await std::move(adding);
+        if (!self)
+            break;
+        std::vector<QString>& queue = queuedLines(*self);
+        if (!queue.empty())
+            queue.erase(queue.begin());
+        saveQueue(*self);
+    }
+    co_return bool(self);
+}
+
+} // namespace
+
+QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model) {
+    const std::optional<QString> token = sessionToken(model);
+    if (!token)
+        co_return CaptureKeyOutcome{CaptureKeyOutcome::SignedOut{}};
+    QPointer<AppModel> self(&model);
+    const BrenvixServer server = model.sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<JSONValue>> asking =
+        server.call(service::serviceHttp(model), kKeyPath, QByteArray(BrenvixServer::kPost), std::nullopt, *token);
+    BrenvixServer::Result<JSONValue> answer = co_await std::move(asking);
+    BrenvixServer::Result<capturewire::Made> made =
+        service::typedAnswer<capturewire::Made>(std::move(answer), "capture key");
+    if (!made) {
+        if (isHttpError(made.error(), QStringLiteral("Brenvix"), 503))
+            co_return CaptureKeyOutcome{CaptureKeyOutcome::NotSwitchedOn{}};
+        co_return CaptureKeyOutcome{CaptureKeyOutcome::Failed{describe(made.error())}};
+    }
+    if (self) {
+        self->core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
+        self->savePrefs();
+    }
+    co_return CaptureKeyOutcome{CaptureKeyOutcome::Made{made->key}};
+}
+
+QCoro::Task<> capture::stopPhoneCapture(AppModel& model) {
+    model.core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = false; });
+    model.savePrefs();
+    const std::optional<QString> token = sessionToken(model);
+    if (!token)
+        co_return;
+    const BrenvixServer server = model.sources().brenvixServer;
+    // The outcome does not matter: the feature is off here either way.
+    QCoro::Task<BrenvixServer::Result<HttpResponse>> deleting = server.request(
+        service::serviceHttp(model), server.endpoint(kKeyPath), QByteArray(BrenvixServer::kDelete), std::nullopt,
+        *token);
+    (void)co_await std::move(deleting);
+}
+
+QCoro::Task<> capture::takePhoneCaptures(AppModel& model) {
+    // One run at a time: a poll that comes while one runs is skipped, so one
+    // answer held open never turns into two calls that take the same lines.
+    if (model.day().takingCaptures || !mayTakeCaptures(model))
+        co_return;
+    model.day().takingCaptures = true;
+    QPointer<AppModel> self(&model);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->day().takingCaptures = false;
+    });
+
+    QCoro::Task<bool> leftOver = addQueued(self);
+    if (!co_await std::move(leftOver) || !mayTakeCaptures(*self))
+        co_return;
+    const std::optional<QString> token = sessionToken(*self);
+    const BrenvixServer server = self->sources().brenvixServer;
+    QCoro::Task<BrenvixServer::Result<JSONValue>> asking =
+        server.call(service::serviceHttp(*self), kTakePath, QByteArray(BrenvixServer::kGet), std::nullopt, *token);
+    BrenvixServer::Result<JSONValue> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    BrenvixServer::Result<capturewire::Taken> taken =
+        service::typedAnswer<capturewire::Taken>(std::move(answer), "captured lines");
+    if (!taken || taken->captures.empty())
+        co_return;
+    std::vector<QString>& queue = queuedLines(*self);
+    for (const capturewire::TakenLine& line : taken->captures)
+        queue.push_back(line.text);
+    saveQueue(*self);
+    QCoro::Task<bool> adding = addQueued(self);
+    co_await std::move(adding);
+}
+
+} // namespace brx
