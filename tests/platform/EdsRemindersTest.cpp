@@ -18,8 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace brx {
-namespace {
+namespace brx::eds_reminders_test {
 
 QString dayText(QDate day) { return day.toString(QStringLiteral("yyyyMMdd")); }
 
@@ -137,5 +136,4 @@ TEST(RemindersWithoutStore, TheConnectorsOwnTextsShowAndAFailedReadWaitsToo) {
     EXPECT_EQ(store->asked, 3);
 }
 
-} // namespace
-} // namespace brx
+} // namespace brx::eds_reminders_test

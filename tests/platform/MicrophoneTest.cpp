@@ -20,8 +20,7 @@
 #include <numbers>
 #include <thread>
 
-namespace brx {
-namespace {
+namespace brx::microphone_test {
 
 using test::PrivatePulse;
 
@@ -172,7 +171,6 @@ TEST_F(MicrophoneServer, AKnownToneArrivesInWholeChunksOnTheMainThread) {
     EXPECT_NEAR(peak, 0.5f, 0.05f);
 }
 
-} // namespace
-} // namespace brx
+} // namespace brx::microphone_test
 
 #include "MicrophoneTest.moc"
