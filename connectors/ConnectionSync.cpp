@@ -3,9 +3,12 @@
 
 #include "connectors/ConnectionSync.h"
 
+#include "connectors/RemindersConnector.h"
+#include "data/DataSharing.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
@@ -54,7 +57,14 @@ QCoro::Task<std::vector<ConnectionCredential>> connectors::connectionCredentials
     co_return connections;
 }
 
-// Still missing: reading the connected to-do connectors.
-QCoro::Task<void> connectors::readConnectors(AppModel&) { co_return; }
+// Still missing: reading the connected recipe connectors. The reminders come
+// after them, outside demo mode, once data sharing is agreed, and only where
+// this computer reads Google for a shared list.
+QCoro::Task<void> connectors::readConnectors(AppModel& model) {
+    if (model.core().prefs().demoMode || !data::dataSharingAgreed(model) || !mayReadGoogle(model))
+        co_return;
+    QCoro::Task<> reading = readReminders(model);
+    co_await std::move(reading);
+}
 
 } // namespace brx

@@ -18,8 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace brx {
-namespace {
+namespace brx::phone_captures_test {
 
 using test::FakeHttpServer;
 using Reply = FakeHttpServer::Reply;
@@ -184,5 +183,4 @@ TEST(PhoneCaptureTaking, LinesLeftByAnEarlierRunAreAddedBeforeTheNextCall) {
     EXPECT_TRUE(again.model.core().loops().empty());
 }
 
-} // namespace
-} // namespace brx
+} // namespace brx::phone_captures_test

@@ -1,0 +1,231 @@
+// The reminders connector over the desktop's task lists.
+
+#include "connectors/RemindersConnector.h"
+
+#include "data/DataSharing.h"
+#include "foundation/Text.h"
+#include "google/MailReads.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "platform/RemindersStore.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QPointer>
+#include <QSet>
+
+namespace brx {
+
+namespace {
+
+constexpr double kReadEvery = 300; // seconds
+constexpr std::size_t kMostItems = 30;
+
+const QString kId = QStringLiteral("reminders");
+const QString kName = QStringLiteral("Reminders");
+
+ErrorSource source() { return ErrorSource::connector(kId); }
+
+// The desktop has no access prompt for its task lists: the store either
+// answers or its server is not there.
+const QString kNotReachable = QStringLiteral(
+    "Brenvix can't see your reminders. Its task lists come from Evolution Data Server, which isn't answering.");
+const QString kNoLongerReachable = QStringLiteral(
+    "Brenvix can't see your reminders any more. Its task lists come from Evolution Data Server, which isn't "
+    "answering.");
+
+void recordHealthy(AppModel& model) { model.recordHealth(source(), kDistantFuture); }
+
+// The end of today here: the start of tomorrow.
+Timestamp endOfToday(Timestamp now) {
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(qint64(std::floor(now.unixSeconds())));
+    const QDateTime end = at.date().addDays(1).startOfDay();
+    if (!end.isValid())
+        return now;
+    return Timestamp::fromUnixSeconds(double(end.toSecsSinceEpoch()));
+}
+
+std::optional<connectors::ConnectorItem> itemOf(const RemindersStore::Task& task) {
+    const QString title = task.title.trimmed();
+    if (task.id.isEmpty() || title.isEmpty() || !task.due)
+        return std::nullopt;
+    return connectors::ConnectorItem{task.id, title, task.due};
+}
+
+bool isTheConnectors(const Loop& loop, const QString& id) { return loop.connector && loop.connector->id == id; }
+
+} // namespace
+
+void connectors::ingestConnectorItems(AppModel& model, const std::vector<ConnectorItem>& items, bool closeVanished,
+                                      const ConnectorIdentity& connector) {
+    const Timestamp now = model.core().exactNow;
+    const QString prefix = connector.id + QLatin1Char(':');
+    QSet<QString> listed;
+    for (const ConnectorItem& item : items) {
+        if (listed.size() >= qsizetype(kMostItems))
+            break;
+        const QString id = prefix + item.id;
+        if (listed.contains(id))
+            continue;
+        listed.insert(id);
+        if (model.findLoop(id))
+            continue;
+        Loop loop;
+        loop.id = id;
+        loop.source = Loop::Source::added;
+        loop.kind = Loop::Kind::promise;
+        loop.status = Loop::Status::open;
+        loop.title = item.title;
+        loop.why = QStringLiteral("From ") + connector.name;
+        loop.receivedAt = now;
+        PromiseRef promise;
+        promise.meetingEnd = now;
+        promise.dueDate = item.due;
+        promise.forMe = true;
+        loop.promise = std::move(promise);
+        ConnectorRef ref;
+        ref.id = connector.id;
+        ref.name = connector.name;
+        ref.symbol = connector.symbol;
+        ref.item = item.id;
+        loop.connector = std::move(ref);
+        model.addLoop(std::move(loop));
+    }
+    if (closeVanished) {
+        std::vector<QString> gone;
+        for (const Loop& loop : model.core().loops())
+            if (isTheConnectors(loop, connector.id) && loop.status == Loop::Status::open && !listed.contains(loop.id))
+                gone.push_back(loop.id);
+        for (const QString& id : gone)
+            model.closeLoop(id, QStringLiteral("Done or moved in ") + connector.name, /*undoable=*/false,
+                            /*toast=*/false, std::nullopt, /*byJudgment=*/false, /*quiet=*/true);
+    }
+    model.scheduleSave();
+}
+
+std::shared_ptr<RemindersStore> connectors::remindersStore(AppModel& model) {
+    std::shared_ptr<RemindersStore>& store = model.sources().remindersStore;
+    if (!store)
+        store = makeEdsReminders();
+    return store;
+}
+
+QCoro::Task<> connectors::refreshRemindersConnected(AppModel& model) {
+    bool connected = false;
+    if (model.core().prefs().remindersConnected) {
+        QPointer<AppModel> self(&model);
+        const std::shared_ptr<RemindersStore> store = remindersStore(model);
+        QCoro::Task<bool> asking = store->reachable();
+        connected = co_await std::move(asking);
+        if (!self)
+            co_return;
+        connected = connected && self->core().prefs().remindersConnected;
+        self->sources().setRemindersConnected(connected);
+        co_return;
+    }
+    model.sources().setRemindersConnected(connected);
+}
+
+QCoro::Task<> connectors::readReminders(AppModel& model) {
+    if (!model.sources().remindersConnected())
+        co_return;
+    const Timestamp now = model.core().exactNow;
+    TextMap<Timestamp>& readAt = model.sources().connectorsReadAt;
+    if (const auto it = readAt.find(kId); it != readAt.end() && now - it->second < kReadEvery)
+        co_return;
+    readAt[kId] = now;
+
+    QPointer<AppModel> self(&model);
+    const std::shared_ptr<RemindersStore> store = remindersStore(model);
+    QCoro::Task<bool> asking = store->reachable();
+    const bool reachable = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (!reachable) {
+        self->recordProblem(kNoLongerReachable, source());
+        co_return;
+    }
+    QCoro::Task<std::optional<std::vector<RemindersStore::Task>>> reading = store->openTasksDueBefore(endOfToday(now));
+    const std::optional<std::vector<RemindersStore::Task>> tasks = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (!tasks) {
+        self->recordProblem(QStringLiteral("Couldn't read your reminders. Brenvix will try again shortly."), source());
+        co_return;
+    }
+    std::vector<ConnectorItem> items;
+    for (const RemindersStore::Task& task : *tasks)
+        if (std::optional<ConnectorItem> item = itemOf(task))
+            items.push_back(std::move(*item));
+    recordHealthy(*self);
+    ingestConnectorItems(*self, items, true, {kId, kName, QStringLiteral("list.bullet.circle")});
+}
+
+QCoro::Task<bool> connectors::setReminderCompleted(AppModel& model, QString item, bool reopen) {
+    if (!model.sources().remindersConnected())
+        co_return false;
+    QPointer<AppModel> self(&model);
+    const std::shared_ptr<RemindersStore> store = remindersStore(model);
+    QCoro::Task<bool> asking = store->reachable();
+    if (!co_await std::move(asking) || !self)
+        co_return false;
+    QCoro::Task<RemindersStore::Written> writing = store->setCompleted(std::move(item), !reopen);
+    const RemindersStore::Written written = co_await std::move(writing);
+    if (!self)
+        co_return false;
+    switch (written.change) {
+    case RemindersStore::Change::saved:
+        co_return true;
+    case RemindersStore::Change::notFound:
+        co_return false;
+    case RemindersStore::Change::failed:
+        break;
+    }
+    self->recordProblem(QStringLiteral("Couldn't ") +
+                            (reopen ? QStringLiteral("put it back") : QStringLiteral("complete it")) +
+                            QStringLiteral(" in Reminders: ") + written.description,
+                        source());
+    co_return false;
+}
+
+QCoro::Task<> connectors::connectReminders(AppModel& model) {
+    data::agreeToDataSharing(model);
+    QPointer<AppModel> self(&model);
+    const std::shared_ptr<RemindersStore> store = remindersStore(model);
+    QCoro::Task<bool> asking = store->reachable();
+    const bool reachable = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (!reachable) {
+        self->recordProblem(kNotReachable, source());
+        self->trackUsage(QStringLiteral("account_connect_failed"),
+                         {{QStringLiteral("service"), kId}, {QStringLiteral("reason"), QStringLiteral("declined")}});
+        co_return;
+    }
+    self->core().mutatePrefs([](Preferences& p) { p.remindersConnected = true; });
+    self->savePrefs();
+    self->sources().setRemindersConnected(true);
+    recordHealthy(*self);
+    self->sources().connectorsReadAt.erase(kId);
+    self->trackUsage(QStringLiteral("account_connected"), {{QStringLiteral("service"), kId}});
+    QCoro::Task<> reading = readReminders(*self);
+    co_await std::move(reading);
+}
+
+void connectors::disconnectReminders(AppModel& model) {
+    model.core().mutatePrefs([](Preferences& p) { p.remindersConnected = false; });
+    model.savePrefs();
+    model.sources().setRemindersConnected(false);
+    std::vector<QString> open;
+    for (const Loop& loop : model.core().loops())
+        if (isTheConnectors(loop, kId) && loop.status != Loop::Status::done)
+            open.push_back(loop.id);
+    for (const QString& id : open)
+        google::closeOnItsOwn(model, id, kName + QStringLiteral(" disconnected"), std::nullopt, std::nullopt);
+    recordHealthy(model);
+    model.scheduleSave();
+}
+
+} // namespace brx

@@ -1,0 +1,97 @@
+#pragma once
+
+// The microphone: 32-bit float samples at 16 kHz, one channel, handed over in
+// chunks of 320 samples (20 ms). Capture runs on a thread of its own, which
+// rebuffers what the sound server gives into whole chunks and only posts
+// each chunk to the thread that started the capture. Each capture is a new
+// Microphone, started once and stopped once.
+//
+// The device is the system's default input, except that a caller may ask to
+// avoid a Bluetooth default (a headset's microphone): then this computer's
+// own microphone is used while the lid is open, else another wired one, else
+// the default after all. The built-in microphone with the lid closed is
+// replaced the same way.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QDBusConnection;
+
+namespace brx {
+
+struct SoundSource;
+
+class Microphone : public QObject {
+public:
+    static constexpr int kSampleRate = 16000;
+    static constexpr int kChunkSamples = 320;
+
+    // Why a start failed: a call of the audio layer answered this status, or
+    // there is no usable input device or format.
+    struct Problem {
+        enum class Kind { failed, noInput };
+        Kind kind = Kind::noInput;
+        int status = 0;
+        friend bool operator==(const Problem&, const Problem&) = default;
+    };
+
+    // One chunk and when its last bytes reached the capture thread
+    // (steady clock, nanoseconds).
+    struct Chunk {
+        std::vector<float> samples;
+        qint64 capturedAtNs = 0;
+    };
+    using OnAudio = std::function<void(Chunk)>;
+
+    explicit Microphone(QObject* parent = nullptr);
+    ~Microphone() override;
+    Microphone(const Microphone&) = delete;
+    Microphone& operator=(const Microphone&) = delete;
+
+    // Chooses the device and starts capturing; `onAudio` is called on this
+    // object's thread for each chunk. None when capture runs.
+    std::optional<Problem> start(bool avoidsBluetooth, OnAudio onAudio);
+    // Stops at once; chunks still on their way are dropped. Again: nothing.
+    void stop();
+
+    // The device chosen (its id), for the log and the tests.
+    QByteArray deviceId() const { return deviceId_; }
+
+private:
+    class Capture;
+    std::unique_ptr<Capture> capture_;
+    QByteArray deviceId_;
+};
+
+// ---- choosing the device ----------------------------------------------------
+
+// What kind of device a source is, by its sound server properties.
+enum class InputTransport { builtIn, bluetooth, wired, unknown };
+InputTransport inputTransport(const SoundSource& source);
+
+// Which microphone to use and why.
+struct InputChoice {
+    QString id;
+    // "this computer's microphone" or "another wired microphone" when a
+    // Bluetooth default (or the built-in one under a closed lid) was passed
+    // over; empty when the default is used.
+    QString instead;
+    friend bool operator==(const InputChoice&, const InputChoice&) = default;
+};
+
+// `inputs` in the system's order; `defaultId` the default input's id. None
+// when there is no default.
+std::optional<InputChoice> chooseInput(const std::vector<SoundSource>& inputs, const QString& defaultId,
+                                       bool avoidsBluetooth, bool lidClosed);
+
+// logind's LidClosed on `bus` (the system bus by default); false when it
+// cannot be read.
+bool lidClosed(const QDBusConnection& bus);
+bool lidClosed();
+
+} // namespace brx
