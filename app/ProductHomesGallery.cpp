@@ -10,6 +10,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "windows/pages/MeetingRows.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomesView.h"
 
@@ -189,6 +190,46 @@ const char* kGroupsQml = R"(Item {
     }
 })";
 
+// A coming-up row of a meeting `startsIn` seconds from the gallery's now,
+// with three people and a call link; `recorded` records it already.
+std::function<QVariantMap(QObject&)> comingUpRow(double startsIn, bool full, bool next, bool recorded) {
+    return [=](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().exactNow = homesNow();
+        model->core().setShownNow(homesNow());
+        auto* recorder = new brx::windows::MeetingRecorder(&owner);
+        brx::Meeting m = meeting("m1", startsIn);
+        m.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc"));
+        for (const char* name : {"Jonas Berg", "Mia Chen"}) {
+            brx::Meeting::Attendee a;
+            a.name = QString::fromUtf8(name);
+            m.attendees.push_back(a);
+        }
+        if (recorded)
+            recorder->setState({brx::windows::MeetingRecorder::State::Case::recording, m.title, homesNow() - 754});
+        auto* row = new brx::windows::ComingUpRowView(*model, *recorder, m, next, full, &owner);
+        return QVariantMap{{QStringLiteral("row"), QVariant::fromValue(row)}};
+    };
+}
+
+const char* kComingUpQml = R"(Item {
+    id: root
+    property var row
+    width: 420
+    height: 130
+    ComingUpRow { width: parent.width; row: root.row }
+})";
+
+const char* kListRowQml = R"(Item {
+    width: 420
+    height: 110
+    Column {
+        width: parent.width
+        MeetingListRow { width: parent.width; title: "Design review"; recording: true; trailing: "12:34"; selected: true }
+        MeetingListRow { width: parent.width; title: "Weekly sync"; trailing: "9:00 AM"; secondLine: "2 next steps" }
+    }
+})";
+
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("ProductSheet"), QStringLiteral("plain"), {}, pageLook(false), QSize(652, 252),
@@ -199,6 +240,14 @@ const GalleryCases kCases{[] {
          galleryQml(kIntroQml), QStringLiteral("the example is drawn faded on purpose")},
         {QStringLiteral("PointerToSettings"), QStringLiteral("explainer"), {}, pageLook(true), QSize(652, 372),
          galleryQml(kPointerQml), QStringLiteral("the sample rows are drawn faded on purpose")},
+        {QStringLiteral("ComingUpRow"), QStringLiteral("next"), {}, comingUpRow(240, true, true, false),
+         QSize(452, 162), galleryQml(kComingUpQml)},
+        {QStringLiteral("ComingUpRow"), QStringLiteral("taking-notes"), {}, comingUpRow(-300, true, false, true),
+         QSize(452, 162), galleryQml(kComingUpQml)},
+        {QStringLiteral("ComingUpRow"), QStringLiteral("compact"), {}, comingUpRow(7200, false, false, false),
+         QSize(452, 162), galleryQml(kComingUpQml)},
+        {QStringLiteral("MeetingListRow"), QStringLiteral("recording"), {}, {}, QSize(452, 142),
+         galleryQml(kListRowQml)},
         {QStringLiteral("VoiceGroup"), QStringLiteral("rows"), {}, pageLook(false), QSize(452, 272),
          galleryQml(kGroupsQml)},
         {QStringLiteral("ProductSidebar"), QStringLiteral("full"), {}, sidebar(false), QSize(244, 552),
