@@ -10,10 +10,13 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "meetings/MeetingStore.h"
 #include "windows/pages/MeetingRows.h"
+#include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomesView.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -57,7 +60,7 @@ std::function<QVariantMap(QObject&)> sidebar(bool compact) {
         model->addLoop(card("slack:1", brx::Loop::Source::slack));
         model->core().setMeetings({meeting("m1", 3600), meeting("m2", 7200)});
         model->list().setProductHome(brx::ProductHome::inbox);
-        auto* view = new brx::windows::ProductHomesView(*model, &owner);
+        auto* view = new brx::windows::ProductHomesView(*model, nullptr, &owner);
         return QVariantMap{{QStringLiteral("homes"), QVariant::fromValue(view)},
                            {QStringLiteral("compact"), compact}};
     };
@@ -230,6 +233,77 @@ const char* kListRowQml = R"(Item {
     }
 })";
 
+// Three recordings of earlier days, read as the store reads them.
+class GalleryRecords : public brx::meetings::MeetingRecordSource {
+  public:
+    explicit GalleryRecords(bool any) : any_(any) {}
+    std::vector<brx::MeetingRecord> readAll() override {
+        if (!any_)
+            return {};
+        std::vector<brx::MeetingRecord> all;
+        const char* titles[] = {"Weekly sync", "Hiring loop: design", "Roadmap review"};
+        for (int i = 0; i < 3; ++i) {
+            brx::MeetingRecord r;
+            r.id = QStringLiteral("3f0c9a52-0000-4000-8000-00000000000%1").arg(i);
+            r.title = QString::fromUtf8(titles[i]);
+            r.start = homesNow() - 86400 * (i + 1) - 3600;
+            r.end = r.start + 1800;
+            all.push_back(r);
+        }
+        return all;
+    }
+
+  private:
+    bool any_;
+};
+
+// Keeps the store of a picture (its worker ends with it).
+class StoreHolder final : public QObject {
+  public:
+    using QObject::QObject;
+    std::unique_ptr<brx::meetings::MeetingStore> store;
+};
+
+enum class PageState { empty, comingUp, recording, writing, recordOpen };
+
+std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
+    return [state](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().exactNow = homesNow();
+        model->core().setShownNow(homesNow());
+        model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+        if (state != PageState::empty)
+            model->core().setMeetings({meeting("m1", 1200), meeting("m2", 5400)});
+        auto* holder = new StoreHolder(&owner);
+        holder->store = std::make_unique<brx::meetings::MeetingStore>(
+            std::make_unique<GalleryRecords>(state == PageState::recordOpen || state == PageState::recording ||
+                                             state == PageState::writing));
+        auto* recorder = new brx::windows::MeetingRecorder(&owner);
+        using C = brx::windows::MeetingRecorder::State::Case;
+        if (state == PageState::recording)
+            recorder->setState({C::recording, QStringLiteral("Design review"), homesNow() - 754});
+        if (state == PageState::writing)
+            recorder->setState({C::writing, QStringLiteral("Design review"), homesNow() - 1800, QStringLiteral("w1"), 0.42, false});
+        auto* look = new brx::windows::PageLookView(*model, &owner);
+        auto* page = new brx::windows::MeetingsPageState(*model, *holder->store, *recorder, look, &owner);
+        page->shown();
+        // The store answers from its worker: wait for it as the window would.
+        for (int i = 0; i < 200 && !page->loaded(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (state == PageState::recording)
+            page->open(QStringLiteral("live"));
+        return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
+    };
+}
+
+const char* kMeetingsPageQml = R"(Item {
+    id: root
+    property var page
+    width: 760
+    height: 560
+    MeetingsPage { anchors.fill: parent; page: root.page }
+})";
+
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("ProductSheet"), QStringLiteral("plain"), {}, pageLook(false), QSize(652, 252),
@@ -248,6 +322,16 @@ const GalleryCases kCases{[] {
          QSize(452, 162), galleryQml(kComingUpQml)},
         {QStringLiteral("MeetingListRow"), QStringLiteral("recording"), {}, {}, QSize(452, 142),
          galleryQml(kListRowQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("empty"), {}, meetingsPage(PageState::empty), QSize(792, 592),
+         galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("coming-up"), {}, meetingsPage(PageState::comingUp),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("recording"), {}, meetingsPage(PageState::recording),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("writing"), {}, meetingsPage(PageState::writing),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("record-open"), {}, meetingsPage(PageState::recordOpen),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("VoiceGroup"), QStringLiteral("rows"), {}, pageLook(false), QSize(452, 272),
          galleryQml(kGroupsQml)},
         {QStringLiteral("ProductSidebar"), QStringLiteral("full"), {}, sidebar(false), QSize(244, 552),

@@ -84,7 +84,7 @@ MeetingStore::~MeetingStore() {
     delete context_;
 }
 
-QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsWith(Person person, qsizetype limit) {
+QCoro::Task<std::vector<MeetingRecord>> MeetingStore::ask(std::function<std::vector<MeetingRecord>(Worker&)> question) {
     // The answer is written on the worker before the promise finishes, and
     // read here only once the finish has come through the event loop. A
     // store that goes away first drops the work unanswered: nothing found.
@@ -94,13 +94,27 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsWith(Person person,
     promise->start();
     // Only the work holds the promise: work dropped unanswered cancels it.
     QMetaObject::invokeMethod(context_, [worker = worker_, promise = std::move(promise), answer,
-                                         person = std::move(person), limit] {
-        *answer = meetings::recordsWith(person, worker->records(), limit);
+                                         question = std::move(question)] {
+        *answer = question(*worker);
         promise->finish();
     });
     co_await done;
     if (done.isCanceled()) co_return {};
     co_return std::move(*answer);
+}
+
+QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsWith(Person person, qsizetype limit) {
+    return ask([person = std::move(person), limit](Worker& worker) {
+        return meetings::recordsWith(person, worker.records(), limit);
+    });
+}
+
+QCoro::Task<std::vector<MeetingRecord>> MeetingStore::allRecords() {
+    return ask([](Worker& worker) {
+        std::vector<MeetingRecord> all = worker.records();
+        std::ranges::stable_sort(all, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+        return all;
+    });
 }
 
 void MeetingStore::recordsChanged() {

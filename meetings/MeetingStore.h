@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // recordsWith over every stored record, worked out on the worker. The
     // answer comes on the thread that asked.
     QCoro::Task<std::vector<MeetingRecord>> recordsWith(Person person, qsizetype limit);
+    // Every stored record as the index keeps it (id, title, start, end and
+    // attendees), newest start first, worked out on the worker.
+    QCoro::Task<std::vector<MeetingRecord>> allRecords();
     // The records changed: the next question reads them again.
     void recordsChanged();
 
@@ -55,6 +59,8 @@ public:
 
 private:
     struct Worker;
+    // Runs `question` on the worker; its answer comes on the asking thread.
+    QCoro::Task<std::vector<MeetingRecord>> ask(std::function<std::vector<MeetingRecord>(Worker&)> question);
     QThread thread_;
     std::shared_ptr<Worker> worker_;
     QObject* context_ = nullptr; // lives on the worker thread

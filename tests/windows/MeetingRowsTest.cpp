@@ -4,10 +4,10 @@
 #include "platform/UserDefaults.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/windows/ModelWithDefaults.h"
 #include "tests/support/ScopedLocale.h"
 #include "windows/pages/ProductHomes.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx::windows::meeting_rows_test {
@@ -118,15 +118,7 @@ TEST(ComingUpRows, TheWaitingLineNamesWhatTheyWaitOnFirst) {
               (WaitingLine{QStringLiteral("Waiting on Ana: The numbers"), false}));
 }
 
-struct RowWithNotes : ::testing::Test {
-    QTemporaryDir dir;
-    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    test::ModelWorld world;
-    AppModel model{[this] {
-        AppModel::Env env = world.env();
-        env.defaults = &defaults;
-        return env;
-    }()};
+struct RowWithNotes : ::testing::Test, test::ModelWithDefaults {
     MeetingRecorder recorder;
     int captures = 0;
 
