@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
 
 namespace {
 
@@ -280,18 +281,19 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
                                              state == PageState::writing));
         auto* recorder = new brx::windows::MeetingRecorder(&owner);
         using C = brx::windows::MeetingRecorder::State::Case;
-        if (state == PageState::recording)
-            recorder->setState({C::recording, QStringLiteral("Design review"), homesNow() - 754});
         if (state == PageState::writing)
             recorder->setState({C::writing, QStringLiteral("Design review"), homesNow() - 1800, QStringLiteral("w1"), 0.42, false});
         auto* look = new brx::windows::PageLookView(*model, &owner);
         auto* page = new brx::windows::MeetingsPageState(*model, *holder->store, *recorder, look, &owner);
         page->shown();
         // The store answers from its worker: wait for it as the window would.
-        for (int i = 0; i < 200 && !page->loaded(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < 500 && !page->loaded(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        // A recording that starts while the page shows opens its live row.
         if (state == PageState::recording)
-            page->open(QStringLiteral("live"));
+            recorder->setState({C::recording, QStringLiteral("Design review"), homesNow() - 754});
         return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
     };
 }

@@ -235,12 +235,10 @@ QVariantList MeetingsPageState::sections() const {
                            {QStringLiteral("recording"), recording},
                            {QStringLiteral("selected"), picked_ == id}};
     };
-    QVariantList sections;
+    QVariantList rows;
     for (Timestamp day : rows_.days) {
-        QVariantList rows;
-        QString heading;
         if (today && day == *today) {
-            heading = QStringLiteral("Earlier today");
+            rows.append(QVariantMap{{QStringLiteral("heading"), QStringLiteral("Earlier today")}});
             const MeetingRecorder::State& state = recorder_.state();
             if (const std::optional<QString> live = liveMeetingTitle(state)) {
                 const bool recording = state.which == MeetingRecorder::State::Case::recording;
@@ -254,15 +252,14 @@ QVariantList MeetingsPageState::sections() const {
                 rows.append(row(e.id(), e.title, shortTimeOf(e.start.value_or(e.end)),
                                 recapLine(e, model_.core().loops(), now, calendar).value_or(QString()), false));
         } else {
-            heading = dayTitle(day, now, calendar);
+            rows.append(QVariantMap{{QStringLiteral("heading"), dayTitle(day, now, calendar)}});
             const auto found = rows_.before.find(day);
             if (found != rows_.before.end())
                 for (const MeetingRecord& r : found->second)
                     rows.append(row(r.id, r.title, shortTimeOf(r.start), {}, false));
         }
-        sections.append(QVariantMap{{QStringLiteral("heading"), heading}, {QStringLiteral("rows"), rows}});
     }
-    return sections;
+    return rows;
 }
 
 void MeetingsPageState::setPicked(const QString& picked) {

@@ -50,8 +50,9 @@ class MeetingsPageState : public QObject {
     Q_PROPERTY(QString laterDayLabel READ laterDayLabel CONSTANT)
     // The coming-up rows of the shown day (ComingUpRowView objects).
     Q_PROPERTY(QVariantList comingUpRows READ comingUpRows NOTIFY changed)
-    // The day sections: each {heading, rows: [{id, title, trailing, secondLine,
-    // recording, selected}]}.
+    // The day sections as one list, for a list view that makes only what
+    // shows: each entry a heading {heading} or a row {id, title, trailing,
+    // secondLine, recording, selected}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QStringList order READ order NOTIFY changed)
     Q_PROPERTY(QString picked READ picked WRITE setPicked NOTIFY changed)

@@ -32,18 +32,21 @@ Item {
                 width: parent.width
                 height: parent.height - rule.height - hint.height
 
-                Flickable {
+                ListView {
                     id: scroller
                     anchors.fill: parent
-                    contentHeight: list.height + 16
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    topMargin: root.page.look.oneList ? 12 : 56
+                    bottomMargin: 16
                     clip: true
+                    spacing: 1
                     boundsBehavior: Flickable.StopAtBounds
+                    model: root.page.sections
 
-                    Column {
+                    header: Column {
                         id: list
-                        x: 12
-                        y: root.page.look.oneList ? 12 : 56
-                        width: scroller.width - 24
+                        width: scroller.width
                         spacing: 1
 
                         PageTitle {
@@ -146,40 +149,40 @@ Item {
                                 pill: Paper.sea
                             }
                         }
+                    }
 
-                        Repeater {
-                            model: root.page.sections
-                            delegate: Column {
-                                id: section
-                                required property var modelData
-                                width: list.width
-                                Text {
-                                    width: parent.width
-                                    leftPadding: 10
-                                    rightPadding: 10
-                                    topPadding: 14
-                                    bottomPadding: 4
-                                    text: section.modelData.heading
-                                    textFormat: Text.PlainText
-                                    color: Paper.sea
-                                    font.pointSize: 12 * Theme.pointScale
-                                    font.weight: Font.DemiBold
-                                    Accessible.role: Accessible.Heading
-                                }
-                                Repeater {
-                                    model: section.modelData.rows
-                                    delegate: MeetingListRow {
-                                        required property var modelData
-                                        width: section.width
-                                        title: modelData.title
-                                        trailing: modelData.trailing
-                                        secondLine: modelData.secondLine
-                                        recording: modelData.recording
-                                        selected: modelData.selected
-                                        onAction: root.page.open(modelData.id)
-                                    }
-                                }
-                            }
+                    // A day's heading, or one of its meetings.
+                    delegate: Item {
+                        id: entry
+                        required property var modelData
+                        readonly property bool isHeading: modelData.heading !== undefined
+                        width: scroller.width
+                        height: isHeading ? headingText.height : meetingRow.implicitHeight
+                        Text {
+                            id: headingText
+                            visible: entry.isHeading
+                            width: parent.width
+                            leftPadding: 10
+                            rightPadding: 10
+                            topPadding: 14
+                            bottomPadding: 4
+                            text: entry.isHeading ? entry.modelData.heading : ""
+                            textFormat: Text.PlainText
+                            color: Paper.sea
+                            font.pointSize: 12 * Theme.pointScale
+                            font.weight: Font.DemiBold
+                            Accessible.role: Accessible.Heading
+                        }
+                        MeetingListRow {
+                            id: meetingRow
+                            visible: !entry.isHeading
+                            width: parent.width
+                            title: entry.modelData.title || ""
+                            trailing: entry.modelData.trailing || ""
+                            secondLine: entry.modelData.secondLine || ""
+                            recording: entry.modelData.recording === true
+                            selected: entry.modelData.selected === true
+                            onAction: root.page.open(entry.modelData.id)
                         }
                     }
                 }
