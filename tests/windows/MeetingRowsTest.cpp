@@ -84,6 +84,9 @@ TEST(ComingUpRows, LengthsCountdownsAndFaces) {
     for (const auto& row : countdowns)
         EXPECT_EQ(comingUpCountdown(meeting(row.startsIn), kNow), row.countdown) << row.startsIn;
     EXPECT_TRUE(comingUpCountdown(meeting(3599.5), kNow)->startsWith(QStringLiteral("at ")));
+    EXPECT_EQ(notesTimerText(754), QStringLiteral("12:34"));
+    EXPECT_EQ(notesTimerText(3723), QStringLiteral("1:02:03"));
+    EXPECT_EQ(notesTimerText(-5), QStringLiteral("0:00"));
 
     AppModel model{test::modelEnv()};
     const struct {

@@ -171,8 +171,9 @@ namespace {
 
 QString shortTime(Timestamp at) { return timeOfDayText(at, QLocale(), Calendar::current().timeZone); }
 
-// The taking-notes timer: minutes and seconds, with hours once past one.
-QString elapsedText(double seconds) {
+} // namespace
+
+QString notesTimerText(double seconds) {
     const qint64 s = std::isfinite(seconds) && seconds > 0 ? qint64(seconds) : 0;
     const QString seconds2 = QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
     if (s < 3600)
@@ -180,8 +181,6 @@ QString elapsedText(double seconds) {
     return QString::number(s / 3600) + u':' + QStringLiteral("%1").arg(s / 60 % 60, 2, 10, QLatin1Char('0')) + u':' +
            seconds2;
 }
-
-} // namespace
 
 ComingUpRowView::ComingUpRowView(AppModel& model, MeetingRecorder& recorder, Meeting meeting, bool next, bool full,
                                  QObject* parent)
@@ -249,7 +248,7 @@ QString ComingUpRowView::takingNotesText() const {
     const ComingUpAction a = comingUpAction();
     if (a.which != ComingUpAction::Case::takingNotes)
         return {};
-    return elapsedText(model_.core().exactNow - a.since);
+    return notesTimerText(model_.core().exactNow - a.since);
 }
 
 QVariantList ComingUpRowView::faces() const {

@@ -108,6 +108,9 @@ QString meetingLengthText(const Meeting& meeting);
 // min", "at 3:00 PM" at exactly an hour; none otherwise.
 std::optional<QString> comingUpCountdown(const Meeting& meeting, Timestamp now);
 
+// The taking-notes timer counting up: "12:34", "1:02:03" past an hour.
+QString notesTimerText(double seconds);
+
 // A brief's entry for one person in a meeting: their name as the row shows
 // it and their open items (label and card).
 struct BriefEntry {

@@ -242,10 +242,8 @@ QVariantList MeetingsPageState::sections() const {
             const MeetingRecorder::State& state = recorder_.state();
             if (const std::optional<QString> live = liveMeetingTitle(state)) {
                 const bool recording = state.which == MeetingRecorder::State::Case::recording;
-                const double seconds = std::max(0.0, now - state.since);
-                const qint64 s = qint64(seconds);
-                const QString timer = QString::number(s / 60) + u':' + QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
-                rows.append(row(QStringLiteral("live"), *live, recording ? timer : QStringLiteral("Writing up"), {},
+                rows.append(row(QStringLiteral("live"), *live,
+                                recording ? notesTimerText(now - state.since) : QStringLiteral("Writing up"), {},
                                 recording));
             }
             for (const EndedMeeting& e : rows_.earlier)
