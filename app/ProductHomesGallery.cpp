@@ -10,10 +10,15 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
+#include "meetings/MeetingStore.h"
+#include "windows/pages/MeetingRows.h"
+#include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomesView.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
 
 namespace {
 
@@ -56,7 +61,7 @@ std::function<QVariantMap(QObject&)> sidebar(bool compact) {
         model->addLoop(card("slack:1", brx::Loop::Source::slack));
         model->core().setMeetings({meeting("m1", 3600), meeting("m2", 7200)});
         model->list().setProductHome(brx::ProductHome::inbox);
-        auto* view = new brx::windows::ProductHomesView(*model, &owner);
+        auto* view = new brx::windows::ProductHomesView(*model, nullptr, &owner);
         return QVariantMap{{QStringLiteral("homes"), QVariant::fromValue(view)},
                            {QStringLiteral("compact"), compact}};
     };
@@ -189,6 +194,118 @@ const char* kGroupsQml = R"(Item {
     }
 })";
 
+// A coming-up row of a meeting `startsIn` seconds from the gallery's now,
+// with three people and a call link; `recorded` records it already.
+std::function<QVariantMap(QObject&)> comingUpRow(double startsIn, bool full, bool next, bool recorded) {
+    return [=](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().exactNow = homesNow();
+        model->core().setShownNow(homesNow());
+        auto* recorder = new brx::windows::MeetingRecorder(&owner);
+        brx::Meeting m = meeting("m1", startsIn);
+        m.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc"));
+        for (const char* name : {"Jonas Berg", "Mia Chen"}) {
+            brx::Meeting::Attendee a;
+            a.name = QString::fromUtf8(name);
+            m.attendees.push_back(a);
+        }
+        if (recorded)
+            recorder->setState({brx::windows::MeetingRecorder::State::Case::recording, m.title, homesNow() - 754});
+        auto* row = new brx::windows::ComingUpRowView(*model, *recorder, m, next, full, &owner);
+        return QVariantMap{{QStringLiteral("row"), QVariant::fromValue(row)}};
+    };
+}
+
+const char* kComingUpQml = R"(Item {
+    id: root
+    property var row
+    width: 420
+    height: 130
+    ComingUpRow { width: parent.width; row: root.row }
+})";
+
+const char* kListRowQml = R"(Item {
+    width: 420
+    height: 110
+    Column {
+        width: parent.width
+        MeetingListRow { width: parent.width; title: "Design review"; recording: true; trailing: "12:34"; selected: true }
+        MeetingListRow { width: parent.width; title: "Weekly sync"; trailing: "9:00 AM"; secondLine: "2 next steps" }
+    }
+})";
+
+// Three recordings of earlier days, read as the store reads them.
+class GalleryRecords : public brx::meetings::MeetingRecordSource {
+  public:
+    explicit GalleryRecords(bool any) : any_(any) {}
+    std::vector<brx::MeetingRecord> readAll() override {
+        if (!any_)
+            return {};
+        std::vector<brx::MeetingRecord> all;
+        const char* titles[] = {"Weekly sync", "Hiring loop: design", "Roadmap review"};
+        for (int i = 0; i < 3; ++i) {
+            brx::MeetingRecord r;
+            r.id = QStringLiteral("3f0c9a52-0000-4000-8000-00000000000%1").arg(i);
+            r.title = QString::fromUtf8(titles[i]);
+            r.start = homesNow() - 86400 * (i + 1) - 3600;
+            r.end = r.start + 1800;
+            all.push_back(r);
+        }
+        return all;
+    }
+
+  private:
+    bool any_;
+};
+
+// Keeps the store of a picture (its worker ends with it).
+class StoreHolder final : public QObject {
+  public:
+    using QObject::QObject;
+    std::unique_ptr<brx::meetings::MeetingStore> store;
+};
+
+enum class PageState { empty, comingUp, recording, writing, recordOpen };
+
+std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
+    return [state](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->core().exactNow = homesNow();
+        model->core().setShownNow(homesNow());
+        model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
+        if (state != PageState::empty)
+            model->core().setMeetings({meeting("m1", 1200), meeting("m2", 5400)});
+        auto* holder = new StoreHolder(&owner);
+        holder->store = std::make_unique<brx::meetings::MeetingStore>(
+            std::make_unique<GalleryRecords>(state == PageState::recordOpen || state == PageState::recording ||
+                                             state == PageState::writing));
+        auto* recorder = new brx::windows::MeetingRecorder(&owner);
+        using C = brx::windows::MeetingRecorder::State::Case;
+        if (state == PageState::writing)
+            recorder->setState({C::writing, QStringLiteral("Design review"), homesNow() - 1800, QStringLiteral("w1"), 0.42, false});
+        auto* look = new brx::windows::PageLookView(*model, &owner);
+        auto* page = new brx::windows::MeetingsPageState(*model, *holder->store, *recorder, look, &owner);
+        page->shown();
+        // The store answers from its worker: wait for it as the window would.
+        for (int i = 0; i < 500 && !page->loaded(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        // A recording that starts while the page shows opens its live row.
+        if (state == PageState::recording)
+            recorder->setState({C::recording, QStringLiteral("Design review"), homesNow() - 754});
+        return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
+    };
+}
+
+const char* kMeetingsPageQml = R"(Item {
+    id: root
+    property var page
+    width: 760
+    height: 560
+    MeetingsPage { anchors.fill: parent; page: root.page }
+})";
+
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("ProductSheet"), QStringLiteral("plain"), {}, pageLook(false), QSize(652, 252),
@@ -199,6 +316,24 @@ const GalleryCases kCases{[] {
          galleryQml(kIntroQml), QStringLiteral("the example is drawn faded on purpose")},
         {QStringLiteral("PointerToSettings"), QStringLiteral("explainer"), {}, pageLook(true), QSize(652, 372),
          galleryQml(kPointerQml), QStringLiteral("the sample rows are drawn faded on purpose")},
+        {QStringLiteral("ComingUpRow"), QStringLiteral("next"), {}, comingUpRow(240, true, true, false),
+         QSize(452, 162), galleryQml(kComingUpQml)},
+        {QStringLiteral("ComingUpRow"), QStringLiteral("taking-notes"), {}, comingUpRow(-300, true, false, true),
+         QSize(452, 162), galleryQml(kComingUpQml)},
+        {QStringLiteral("ComingUpRow"), QStringLiteral("compact"), {}, comingUpRow(7200, false, false, false),
+         QSize(452, 162), galleryQml(kComingUpQml)},
+        {QStringLiteral("MeetingListRow"), QStringLiteral("recording"), {}, {}, QSize(452, 142),
+         galleryQml(kListRowQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("empty"), {}, meetingsPage(PageState::empty), QSize(792, 592),
+         galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("coming-up"), {}, meetingsPage(PageState::comingUp),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("recording"), {}, meetingsPage(PageState::recording),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("writing"), {}, meetingsPage(PageState::writing),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("record-open"), {}, meetingsPage(PageState::recordOpen),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("VoiceGroup"), QStringLiteral("rows"), {}, pageLook(false), QSize(452, 272),
          galleryQml(kGroupsQml)},
         {QStringLiteral("ProductSidebar"), QStringLiteral("full"), {}, sidebar(false), QSize(244, 552),

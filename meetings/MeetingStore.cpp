@@ -108,8 +108,7 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsMatching(QStringLis
     });
 }
 
-QCoro::Task<std::vector<MeetingRecord>>
-MeetingStore::ask(std::function<std::vector<MeetingRecord>(Worker&)> question) {
+QCoro::Task<std::vector<MeetingRecord>> MeetingStore::ask(std::function<std::vector<MeetingRecord>(Worker&)> question) {
     // The answer is written on the worker before the promise finishes, and
     // read here only once the finish has come through the event loop. A
     // store that goes away first drops the work unanswered: nothing found.
@@ -126,6 +125,14 @@ MeetingStore::ask(std::function<std::vector<MeetingRecord>(Worker&)> question) {
     co_await done;
     if (done.isCanceled()) co_return {};
     co_return std::move(*answer);
+}
+
+QCoro::Task<std::vector<MeetingRecord>> MeetingStore::allRecords() {
+    return ask([](Worker& worker) {
+        std::vector<MeetingRecord> all = worker.records();
+        std::ranges::stable_sort(all, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+        return all;
+    });
 }
 
 void MeetingStore::recordsChanged() {

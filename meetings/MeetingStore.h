@@ -52,6 +52,9 @@ public:
     // record for none), later start first, at most `limit`; worked out on
     // the worker.
     QCoro::Task<std::vector<MeetingRecord>> recordsMatching(QStringList pieces, qsizetype limit);
+    // Every stored record as the index keeps it (id, title, start, end and
+    // attendees), newest start first, worked out on the worker.
+    QCoro::Task<std::vector<MeetingRecord>> allRecords();
     // The records changed: the next question reads them again.
     void recordsChanged();
 

@@ -51,7 +51,7 @@ MainWindowState::MainWindowState(AppModel& model, QObject* parent)
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),
       meetingStore_(meetings::MeetingStore::withoutFiles()),
       personPage_(new people::PersonPageModel(model, *meetingStore_, this)),
-      homes_(new windows::ProductHomesView(model, this)),
+      homes_(new windows::ProductHomesView(model, meetingStore_.get(), this)),
       lastFocus_(model.core().focusedLoopID()), lastPress_(model.list().menu().pressAsked) {
     windowSky_ = new WindowSkyView(model, this);
     connect(&model_.core(), &CoreState::focusedLoopIDChanged, this, &MainWindowState::focusMoved);

@@ -25,8 +25,16 @@ Item {
                 }
             }
 
+            Loader {
+                anchors.fill: parent
+                active: root.homes.meetingsPage !== null
+                sourceComponent: MeetingsPage {
+                    page: root.homes.meetingsPage
+                }
+            }
             ProductSheet {
                 anchors.fill: parent
+                visible: root.homes.meetingsPage === null
                 look: root.homes.look
                 title: root.homes.pageTitle
                 Text {

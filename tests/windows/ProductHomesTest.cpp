@@ -8,10 +8,10 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/windows/ModelWithDefaults.h"
 #include "tests/support/ScopedLocale.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx::windows::product_homes_test {
@@ -42,15 +42,7 @@ TEST(ProductHomeNames, ParseExactlyTheSixRawValues) {
                                                                ProductHome::here}));
 }
 
-struct Homes : ::testing::Test {
-    QTemporaryDir dir;
-    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    test::ModelWorld world;
-    AppModel model{[this] {
-        AppModel::Env env = world.env();
-        env.defaults = &defaults;
-        return env;
-    }()};
+struct Homes : ::testing::Test, test::ModelWithDefaults {
 
     std::size_t viewed() const {
         return std::size_t(std::count_if(model.usageTracked.begin(), model.usageTracked.end(),
@@ -87,7 +79,7 @@ TEST_F(Homes, ShowHomeReportsEveryRealSwitchAndRecordsFirstVisitsOnce) {
 }
 
 TEST_F(Homes, TheTodayRowClosesPeopleWithoutAReportAndPeopleBringsTodayBack) {
-    ProductHomesView view(model);
+    ProductHomesView view(model, nullptr);
     model.list().setPeopleOpen(true);
     view.chooseHome(0);
     EXPECT_FALSE(model.list().peopleOpen());
@@ -153,7 +145,7 @@ TEST_F(Homes, NewMarksCountsAndUse) {
 
 TEST_F(Homes, TheSidebarShowsBadgesInFullAndTitlesAsTipsWhenCompact) {
     model.addLoop(test::loop(QStringLiteral("gmail:1")));
-    ProductHomesView view(model);
+    ProductHomesView view(model, nullptr);
     ASSERT_EQ(view.rows().size(), 8u);
     EXPECT_EQ(view.rows()[0].badge, QStringLiteral("1"));
     EXPECT_TRUE(view.rows()[0].selected);

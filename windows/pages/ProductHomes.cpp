@@ -222,6 +222,13 @@ const QString kJoin = QStringLiteral(" · ");
 
 } // namespace
 
+void MeetingCards::file(const Loop& loop) {
+    if (loop.id.startsWith(QLatin1String(LoopIdPrefix::promise)))
+        promises.push_back(loop);
+    else if (loop.id.startsWith(QLatin1String(LoopIdPrefix::owed)))
+        owed.push_back(loop);
+}
+
 QString EndedMeeting::id() const {
     return record ? record->id : QStringLiteral("ended:") + meetingTitleKey(title);
 }
@@ -294,10 +301,7 @@ MeetingCards recapAndPromises(const EndedMeeting& meeting, const std::vector<Loo
         if (loop.status != Loop::Status::open || !loop.promise || !loop.promise->meeting ||
             meetingTitleKey(*loop.promise->meeting) != key || !sameDay(loop.promise->meetingEnd, meeting.end, calendar))
             continue;
-        if (loop.id.startsWith(QLatin1String(LoopIdPrefix::promise)))
-            cards.promises.push_back(loop);
-        else if (loop.id.startsWith(QLatin1String(LoopIdPrefix::owed)))
-            cards.owed.push_back(loop);
+        cards.file(loop);
     }
     return cards;
 }
@@ -306,12 +310,8 @@ MeetingCards meetingPromises(const QString& recordID, const std::vector<Loop>& l
     const QString needle = QStringLiteral("notes-") + recordID + QLatin1Char(':');
     MeetingCards cards;
     for (const Loop& loop : loops) {
-        if (!loop.id.contains(needle))
-            continue;
-        if (loop.id.startsWith(QLatin1String(LoopIdPrefix::promise)))
-            cards.promises.push_back(loop);
-        else if (loop.id.startsWith(QLatin1String(LoopIdPrefix::owed)))
-            cards.owed.push_back(loop);
+        if (loop.id.contains(needle))
+            cards.file(loop);
     }
     return cards;
 }

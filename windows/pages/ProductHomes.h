@@ -116,6 +116,8 @@ struct MeetingCards {
     std::optional<Loop> recap;
     std::vector<Loop> promises;
     std::vector<Loop> owed;
+    // Adds a "promise:" card to the promises, an "owed:" one to the owed.
+    void file(const Loop& loop);
 };
 // For an ended meeting: matched by title key and the day of its end.
 MeetingCards recapAndPromises(const EndedMeeting& meeting, const std::vector<Loop>& loops, Timestamp now,

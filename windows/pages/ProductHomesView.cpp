@@ -7,6 +7,7 @@
 #include "model/ListState.h"
 #include "shell/MenuCommands.h"
 #include "ui/Symbols.h"
+#include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
 
@@ -30,8 +31,8 @@ QVariantMap rowMap(const SidebarRow& row) {
 
 } // namespace
 
-ProductHomesView::ProductHomesView(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), look_(new PageLookView(model, this)) {
+ProductHomesView::ProductHomesView(AppModel& model, meetings::MeetingStore* store, QObject* parent)
+    : QObject(parent), model_(model), store_(store), look_(new PageLookView(model, this)) {
     openSettings = [] { list::openSettingsWindow(); };
     recompute();
 }
@@ -93,7 +94,21 @@ void ProductHomesView::recompute() {
     }
     rows_ = std::move(rows);
     home_ = shown;
+    followPage();
     emit changed();
+}
+
+void ProductHomesView::followPage() {
+    const bool meetings = home_ == ProductHome::meetings && store_;
+    if (meetings == (meetingsPage_ != nullptr))
+        return;
+    if (meetingsPage_)
+        meetingsPage_->deleteLater();
+    meetingsPage_ = nullptr;
+    if (!meetings)
+        return;
+    meetingsPage_ = new MeetingsPageState(model_, *store_, MeetingRecorder::shared(), look_, this);
+    meetingsPage_->shown();
 }
 
 QVariantList ProductHomesView::homeRows() const {
@@ -121,9 +136,10 @@ QString ProductHomesView::page() const { return home_ == ProductHome::today ? QS
 QString ProductHomesView::pageTitle() const { return home_ == ProductHome::today ? QString() : productHomeTitle(home_); }
 
 QString ProductHomesView::pageNote() const {
-    if (home_ == ProductHome::today)
+    if (home_ == ProductHome::today || meetingsPage_)
         return {};
-    // Still missing: the pages of the five homes; each shows this until it is built.
+    // Still missing: the pages of Email, Voice typing, Agents and Heads-up;
+    // each shows this until it is built.
     return productHomeTitle(home_) + QStringLiteral(" isn't available in this version yet.");
 }
 

@@ -22,12 +22,17 @@
 namespace brx {
 class AppModel;
 class ChangeHandler;
+namespace meetings {
+class MeetingStore;
+} // namespace meetings
 } // namespace brx
 
 namespace brx::windows {
 
 class PageLookView;
 Q_MOC_INCLUDE("windows/pages/PageBlocks.h")
+class MeetingsPageState;
+Q_MOC_INCLUDE("windows/pages/MeetingsPage.h")
 
 // One row of the sidebar as drawn.
 struct SidebarRow {
@@ -77,9 +82,13 @@ class ProductHomesView : public QObject {
     Q_PROPERTY(QString pageNote READ pageNote NOTIFY changed)
     // The look the pages draw in.
     Q_PROPERTY(brx::windows::PageLookView* look READ look CONSTANT)
+    // The Meeting notes page while that home shows (made afresh each time).
+    Q_PROPERTY(brx::windows::MeetingsPageState* meetingsPage READ meetingsPage NOTIFY changed)
 
   public:
-    explicit ProductHomesView(AppModel& model, QObject* parent = nullptr);
+    // `store`: where the Meeting notes page asks for the records; without
+    // one that page is not offered.
+    ProductHomesView(AppModel& model, meetings::MeetingStore* store, QObject* parent = nullptr);
     ~ProductHomesView() override;
 
     bool compact() const { return compact_; }
@@ -108,6 +117,7 @@ class ProductHomesView : public QObject {
     QString pageTitle() const;
     QString pageNote() const;
     PageLookView* look() const { return look_; }
+    MeetingsPageState* meetingsPage() const { return meetingsPage_; }
 
     // A home row (0 today … 5 here): closes People, then shows the home.
     Q_INVOKABLE void chooseHome(int index);
@@ -123,8 +133,12 @@ class ProductHomesView : public QObject {
   private:
     void recompute();
 
+    void followPage();
+
     AppModel& model_;
+    meetings::MeetingStore* store_;
     PageLookView* look_;
+    MeetingsPageState* meetingsPage_ = nullptr;
     bool compact_ = false;
     // Home rows, People, Settings.
     std::vector<SidebarRow> rows_;

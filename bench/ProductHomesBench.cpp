@@ -1,0 +1,167 @@
+// How quickly the main window's homes switch and the Meeting notes page
+// opens. Switching homes: a row of the sidebar chosen until the page frame
+// has drawn the next frame (at most 50 ms). Opening Meeting notes with 500
+// stored records: the page made until its first frame with the records the
+// store's worker read (at most 100 ms); a counter says how many records
+// were read on the main thread, which must stay 0.
+
+#include "bench/ViewBench.h"
+#include "meetings/MeetingStore.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "shell/LocalOnlyNetwork.h"
+#include "tests/support/ModelEnv.h"
+#include "windows/pages/MeetingRows.h"
+#include "windows/pages/MeetingsPage.h"
+#include "windows/pages/PageBlocks.h"
+#include "windows/pages/ProductHomesView.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace brx {
+namespace {
+
+using bench::waitForFrame;
+
+const char* const kHomesQml = R"(import QtQuick
+import Brenvix
+Item {
+    id: root
+    property var homes
+    width: 1240
+    height: 800
+    Row {
+        anchors.fill: parent
+        ProductSidebar { width: 212; height: parent.height; homes: root.homes }
+        ProductPage { width: parent.width - 212; height: parent.height; homes: root.homes }
+    }
+})";
+
+const char* const kMeetingsQml = R"(import QtQuick
+import Brenvix
+Item {
+    id: root
+    property var page
+    width: 1000
+    height: 800
+    MeetingsPage { anchors.fill: parent; page: root.page }
+})";
+
+// 500 recordings, read as the store reads them; counts reads on the main thread.
+class ManyRecords : public meetings::MeetingRecordSource {
+  public:
+    std::vector<MeetingRecord> readAll() override {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++readsOnMain;
+        std::vector<MeetingRecord> all;
+        for (int i = 0; i < 500; ++i) {
+            MeetingRecord r;
+            r.id = QStringLiteral("rec-%1").arg(i);
+            r.title = QStringLiteral("Meeting %1").arg(i);
+            r.start = Timestamp::now() - 3600.0 * (i + 20);
+            r.end = r.start + 1800;
+            r.attendees = {MeetingPerson{QStringLiteral("Ana Lima"), QStringLiteral("ana@example.com"), {}, {}}};
+            all.push_back(r);
+        }
+        return all;
+    }
+    std::atomic<int> readsOnMain = 0;
+};
+
+struct Window {
+    Window() {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shell::restrictToLocalFiles(engine);
+    }
+    bool show(const char* qml, const QVariantMap& properties) {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/bench/ProductHomesBench.qml")));
+        root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
+        if (!root)
+            return false;
+        root->setParentItem(window.contentItem());
+        window.resize(int(root->width()), int(root->height()));
+        window.show();
+        return waitForFrame(window);
+    }
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+};
+
+void BM_SwitchingHomes(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    windows::ProductHomesView homes(model, nullptr);
+    Window w;
+    if (!w.show(kHomesQml, {{QStringLiteral("homes"), QVariant::fromValue(&homes)}})) {
+        state.SkipWithError("the homes drew no frame");
+        return;
+    }
+    int step = 0;
+    double worst = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        homes.chooseHome(1 + step++ % 5);
+        QCoreApplication::processEvents();
+        if (!waitForFrame(w.window)) {
+            state.SkipWithError("no frame after the switch");
+            return;
+        }
+        worst = std::max(worst, t.nsecsElapsed() / 1e6);
+    }
+    state.counters["worstMs"] = worst;
+}
+BENCHMARK(BM_SwitchingHomes)->Unit(benchmark::kMillisecond);
+
+void BM_OpeningMeetingNotesWith500Records(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    test::setNow(model, Timestamp::now());
+    auto records = std::make_unique<ManyRecords>();
+    ManyRecords* source = records.get();
+    meetings::MeetingStore store(std::move(records));
+    windows::MeetingRecorder recorder;
+    windows::PageLookView look(model);
+    double worst = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        // Each opening reads the records again, as after a new recording.
+        store.recordsChanged();
+        t.start();
+        windows::MeetingsPageState page(model, store, recorder, &look);
+        page.shown();
+        while (!page.loaded() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        Window w;
+        if (!page.loaded() || !w.show(kMeetingsQml, {{QStringLiteral("page"), QVariant::fromValue(&page)}})) {
+            state.SkipWithError("the page drew no frame with its records");
+            return;
+        }
+        worst = std::max(worst, t.nsecsElapsed() / 1e6);
+        if (page.records().size() != 500) {
+            state.SkipWithError("the page has not all 500 records");
+            return;
+        }
+    }
+    state.counters["worstMs"] = worst;
+    state.counters["readsOnMain"] = double(source->readsOnMain.load());
+}
+BENCHMARK(BM_OpeningMeetingNotesWith500Records)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) {
+    return brx::bench::runViewBenchmarks(argc, argv);
+}

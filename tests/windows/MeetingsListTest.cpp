@@ -1,0 +1,109 @@
+#include "windows/pages/MeetingsList.h"
+
+#include "tests/support/LoopFixtures.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace brx::windows::meetings_list_test {
+namespace {
+
+const Calendar kUtc{QTimeZone::utc()};
+
+Timestamp at(int d, int h, int mi = 0) {
+    return Timestamp::fromUnixSeconds(double(QDateTime(QDate(2026, 3, d), QTime(h, mi), Qt::UTC).toSecsSinceEpoch()));
+}
+
+const Timestamp kNow = at(10, 12);
+
+MeetingRecord record(const char* id, Timestamp start, const char* title, const char* notes = "") {
+    MeetingRecord r;
+    r.id = QString::fromUtf8(id);
+    r.title = QString::fromUtf8(title);
+    r.start = start;
+    r.end = start + 1800;
+    r.notes = QString::fromUtf8(notes);
+    return r;
+}
+
+EndedMeeting ended(const char* title, Timestamp end) {
+    return EndedMeeting{QString::fromUtf8(title), end - 1800, end, {}, std::nullopt};
+}
+
+Meeting upcoming(const char* id, Timestamp start) {
+    Meeting m = test::halfHourMeeting(QString::fromUtf8(id), start, {"ana@example.com"});
+    return m;
+}
+
+TEST(MeetingsListRows, TheOrderWalksComingUpLiveEndedTodayAndEarlierDays) {
+    MeetingListInputs in;
+    in.now = kNow;
+    in.calendar = kUtc;
+    in.live = true;
+    Meeting yesterdayOn = upcoming("since-yesterday", at(9, 23));
+    yesterdayOn.end = at(10, 13);
+    in.comingUp = {yesterdayOn, upcoming("a", at(10, 14)), upcoming("tomorrow", at(11, 9))};
+    in.endedToday = {ended("  Standup\n", at(10, 10))};
+    in.records = {record("today", at(10, 8), "Today's"), record("r1", at(9, 15), "Yesterday's"),
+                  record("r0", at(5, 15), "Last week")};
+    const MeetingListRows rows = meetingListRows(in);
+    EXPECT_EQ(rows.comingUpDays, (std::vector<Timestamp>{at(10, 0), at(11, 0)}));
+    EXPECT_EQ(rows.comingUpDay, at(10, 0));
+    EXPECT_EQ(rows.days, (std::vector<Timestamp>{at(10, 0), at(9, 0), at(5, 0)}));
+    EXPECT_EQ(rows.order, (QStringList{"up:since-yesterday", "up:a", "live", "ended:standup", "r1", "r0"}));
+
+    // Another day chosen; one that has no meetings falls back to the first.
+    in.chosenDay = at(11, 0);
+    EXPECT_EQ(meetingListRows(in).order.front(), QStringLiteral("up:tomorrow"));
+    in.chosenDay = at(12, 0);
+    EXPECT_EQ(meetingListRows(in).order.front(), QStringLiteral("up:since-yesterday"));
+}
+
+TEST(MeetingsListRows, RecordsMatchEveryWordAndEndedTitlesTheWholePhrase) {
+    const MeetingRecord notes = record("r", at(9, 9), "Planning", "We will SYNC the roadmap with the team");
+    const struct {
+        const char* search;
+        bool record;
+        bool weekly;
+        bool syncWith;
+    } rows[] = {
+        {"", true, true, true},
+        {"   ", true, true, true},
+        {"team sync", true, true, false},
+        {"TEAM SYNC", true, true, false},
+        {"team  sync", true, false, false}, // the phrase is taken as typed
+        {"sync team", true, false, false},
+        {"roadmap budget", false, false, false},
+    };
+    for (const auto& row : rows) {
+        const QString search = QString::fromUtf8(row.search);
+        EXPECT_EQ(recordMatchesSearch(notes, search), row.record) << row.search;
+        EXPECT_EQ(endedMatchesSearch(ended("Weekly Team Sync", kNow), search), row.weekly) << row.search;
+        EXPECT_EQ(endedMatchesSearch(ended("Sync with Team", kNow), search), row.syncWith) << row.search;
+    }
+}
+
+TEST(MeetingsListRows, TodaysSectionStaysWhileSomethingIsLive) {
+    MeetingListInputs in;
+    in.now = kNow;
+    in.calendar = kUtc;
+    in.endedToday = {ended("Standup", at(10, 10))};
+    in.search = QStringLiteral("nothing like it");
+    EXPECT_TRUE(meetingListRows(in).days.empty());
+    in.live = true;
+    const MeetingListRows rows = meetingListRows(in);
+    EXPECT_EQ(rows.days, (std::vector<Timestamp>{at(10, 0)}));
+    EXPECT_EQ(rows.order, (QStringList{"live"}));
+    EXPECT_FALSE(rows.comingUpDay.has_value());
+
+    using C = MeetingRecorder::State::Case;
+    EXPECT_EQ(liveMeetingTitle({C::recording, QStringLiteral("Call")}), QStringLiteral("Call"));
+    EXPECT_EQ(liveMeetingTitle({C::writing, QStringLiteral("Call"), {}, QStringLiteral("id"), 0.5, false}),
+              QStringLiteral("Call"));
+    EXPECT_EQ(liveMeetingTitle({C::writing, QStringLiteral("Call"), {}, QStringLiteral("id"), 0.5, true}),
+              std::nullopt);
+    EXPECT_EQ(liveMeetingTitle({C::ready, QStringLiteral("Call")}), std::nullopt);
+}
+
+} // namespace
+} // namespace brx::windows::meetings_list_test

@@ -1,0 +1,294 @@
+#include "windows/pages/MeetingRows.h"
+
+#include "day/GamePlan.h"
+#include "foundation/ZonedDateText.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/FirstName.h"
+#include "model/records/Person.h"
+#include "people/PersonLedger.h"
+#include "platform/LinkOpener.h"
+#include "windows/pages/ProductHomes.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <cmath>
+
+namespace brx::windows {
+
+// ---- The recorder
+
+MeetingRecorder& MeetingRecorder::shared() {
+    static MeetingRecorder* recorder = new MeetingRecorder();
+    return *recorder;
+}
+
+void MeetingRecorder::setState(State state) {
+    if (state_ == state)
+        return;
+    state_ = std::move(state);
+    emit stateChanged();
+}
+
+void MeetingRecorder::setLastFinishedID(std::optional<QString> id) {
+    if (lastFinishedID_ == id)
+        return;
+    lastFinishedID_ = std::move(id);
+    emit lastFinishedIDChanged();
+}
+
+bool MeetingRecorder::start(const QString& title, const MeetingPeople& people, Timestamp at,
+                            std::function<void()> began) {
+    using C = State::Case;
+    if (state_.which == C::starting || state_.which == C::recording || !capture)
+        return false;
+    const State before = state_;
+    setState(State{C::starting, title, at});
+    capture(title, people, at, [this, before, title, at, began = std::move(began)](bool ok) {
+        if (state_.which != C::starting)
+            return;
+        if (!ok) {
+            setState(before);
+            return;
+        }
+        setState(State{C::recording, title, at});
+        if (began)
+            began();
+    });
+    return true;
+}
+
+void MeetingRecorder::stop(Timestamp at) {
+    if (state_.which != State::Case::recording)
+        return;
+    if (finish)
+        finish(at);
+}
+
+bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder) {
+    using C = MeetingRecorder::State::Case;
+    const MeetingRecorder::State& state = recorder.state();
+    const bool free = state.which == C::idle || state.which == C::ready || (state.which == C::writing && state.saved);
+    return free && model.core().prefs().meetingNotes && meetingNotesPreview(model);
+}
+
+bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting) {
+    MeetingPeople people;
+    if (meeting)
+        for (const Meeting::Attendee& a : meeting->attendees)
+            people.push_back(MeetingPerson{a.name, a.email, std::nullopt, a.organizes ? std::optional(true) : std::nullopt});
+    const bool onCalendar = meeting.has_value();
+    QPointer<AppModel> alive(&model);
+    return recorder.start(meeting ? meeting->title : QStringLiteral("Call"), people, model.core().exactNow,
+                          [alive, onCalendar] {
+                              if (alive)
+                                  alive->trackUsage(QStringLiteral("notes_started"),
+                                                    {{QStringLiteral("on_calendar"), onCalendar}});
+                          });
+}
+
+// ---- Coming-up rows
+
+std::optional<QUrl> joinLink(const Meeting& meeting) {
+    if (!meeting.joinURL)
+        return std::nullopt;
+    const QUrl url(meeting.joinURL->text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"https" && scheme != u"http") || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+bool meetingIsLive(const Meeting& meeting, Timestamp now) { return meeting.start <= now && now < meeting.end; }
+
+ComingUpAction comingUpAction(const Meeting& meeting, Timestamp now, const MeetingRecorder::State& recorder,
+                              bool canStartNotes) {
+    using A = ComingUpAction::Case;
+    if (!(meeting.start <= now + 300) || !(now < meeting.end))
+        return {};
+    if (recorder.which == MeetingRecorder::State::Case::recording && recorder.title == meeting.title)
+        return {A::takingNotes, recorder.since};
+    if (!joinLink(meeting))
+        return {canStartNotes ? A::startNotes : A::none};
+    return {canStartNotes ? A::joinAndNotes : A::join};
+}
+
+QString meetingLengthText(const Meeting& meeting) {
+    const double seconds = meeting.end - meeting.start;
+    const qint64 minutes = std::isfinite(seconds) ? qint64(std::trunc(seconds / 60)) : 0;
+    return QString::number(std::max<qint64>(1, minutes)) + QStringLiteral("m");
+}
+
+std::optional<QString> comingUpCountdown(const Meeting& meeting, Timestamp now) {
+    const double until = meeting.start - now;
+    if (!(until > 0 && until < 3600))
+        return std::nullopt;
+    return GamePlan::meetingWhen(meeting.start, now);
+}
+
+std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
+                                       const std::function<QString(const Loop&, const QString&)>& lineFor) {
+    const BriefEntry* first = nullptr;
+    for (const BriefEntry& entry : brief) {
+        if (entry.items.empty())
+            continue;
+        if (!first)
+            first = &entry;
+        for (const BriefEntry::Item& item : entry.items)
+            if (item.label != QStringLiteral("Waiting on them"))
+                return WaitingLine{lineFor(item.loop, entry.name), true};
+    }
+    if (!first)
+        return std::nullopt;
+    return WaitingLine{QStringLiteral("Waiting on ") + first->name + QStringLiteral(": ") + first->items.front().loop.title,
+                       false};
+}
+
+std::optional<std::vector<BriefEntry>> meetingBrief(const AppModel&, const Meeting&) { return std::nullopt; }
+
+MeetingFaces meetingFaces(const AppModel& model, const Meeting& meeting) {
+    MeetingFaces faces;
+    QStringList names;
+    for (std::size_t i = 0; i < meeting.attendees.size(); ++i) {
+        const Meeting::Attendee& a = meeting.attendees[i];
+        const QString name = a.name.isEmpty() ? a.email : a.name;
+        names.append(firstName(name, a.email));
+        if (i >= 2)
+            continue;
+        const Person person{name, a.email.isEmpty() ? std::nullopt : std::optional(a.email.toLower()), std::nullopt};
+        const std::optional<Url> photo = people::ledger(model, person).photo();
+        faces.shown.push_back({name, photo ? photo->text : QString()});
+    }
+    if (meeting.attendees.size() > 2)
+        faces.more = QStringLiteral("+") + QString::number(meeting.attendees.size() - 2);
+    faces.label = names.join(QStringLiteral(", "));
+    return faces;
+}
+
+namespace {
+
+QString shortTime(Timestamp at) { return timeOfDayText(at, QLocale(), Calendar::current().timeZone); }
+
+} // namespace
+
+QString notesTimerText(double seconds) {
+    const qint64 s = std::isfinite(seconds) && seconds > 0 ? qint64(seconds) : 0;
+    const QString seconds2 = QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
+    if (s < 3600)
+        return QString::number(s / 60) + u':' + seconds2;
+    return QString::number(s / 3600) + u':' + QStringLiteral("%1").arg(s / 60 % 60, 2, 10, QLatin1Char('0')) + u':' +
+           seconds2;
+}
+
+ComingUpRowView::ComingUpRowView(AppModel& model, MeetingRecorder& recorder, Meeting meeting, bool next, bool full,
+                                 QObject* parent)
+    : QObject(parent), model_(model), recorder_(recorder), meeting_(std::move(meeting)), next_(next), full_(full) {
+    openLink = [](const QUrl& url) { return brx::openLink(Url(url.toString(QUrl::FullyEncoded))); };
+    connect(&recorder_, &MeetingRecorder::stateChanged, this, &ComingUpRowView::changed);
+    refresh();
+}
+
+void ComingUpRowView::refresh() {
+    faces_ = meetingFaces(model_, meeting_);
+    waiting_.reset();
+    if (const auto brief = meetingBrief(model_, meeting_))
+        waiting_ = waitingLine(*brief, [](const Loop& loop, const QString& name) {
+            return name + QStringLiteral(": ") + loop.title;
+        });
+    emit changed();
+}
+
+void ComingUpRowView::setSelected(bool selected) {
+    if (selected_ == selected)
+        return;
+    selected_ = selected;
+    emit changed();
+}
+
+bool ComingUpRowView::live() const { return meetingIsLive(meeting_, model_.core().exactNow); }
+
+ComingUpAction ComingUpRowView::comingUpAction() const {
+    return windows::comingUpAction(meeting_, model_.core().exactNow, recorder_.state(),
+                                   canStartTakingNotes(model_, recorder_));
+}
+
+QString ComingUpRowView::startText() const { return shortTime(meeting_.start); }
+
+QString ComingUpRowView::timeLine() const {
+    if (live())
+        return QStringLiteral("to ") + shortTime(meeting_.end);
+    return startText() + QStringLiteral(" · ") + meetingLengthText(meeting_);
+}
+
+QString ComingUpRowView::countdown() const {
+    if (!next_ || !full_)
+        return {};
+    return comingUpCountdown(meeting_, model_.core().exactNow).value_or(QString());
+}
+
+QString ComingUpRowView::waiting() const { return waiting_ ? waiting_->text : QString(); }
+
+bool ComingUpRowView::waitingTheirs() const { return waiting_ && waiting_->theirs; }
+
+QString ComingUpRowView::action() const {
+    using A = ComingUpAction::Case;
+    switch (comingUpAction().which) {
+    case A::takingNotes: return QStringLiteral("takingNotes");
+    case A::joinAndNotes: return QStringLiteral("joinAndNotes");
+    case A::startNotes: return QStringLiteral("startNotes");
+    case A::join: return QStringLiteral("join");
+    case A::none: return {};
+    }
+    return {};
+}
+
+QString ComingUpRowView::takingNotesText() const {
+    const ComingUpAction a = comingUpAction();
+    if (a.which != ComingUpAction::Case::takingNotes)
+        return {};
+    return notesTimerText(model_.core().exactNow - a.since);
+}
+
+QVariantList ComingUpRowView::faces() const {
+    QVariantList list;
+    for (const MeetingFaces::Face& face : faces_.shown)
+        list.append(QVariantMap{{QStringLiteral("name"), face.name}, {QStringLiteral("photo"), face.photo}});
+    return list;
+}
+
+double ComingUpRowView::fill() const {
+    if (selected_)
+        return 0.12;
+    return full_ && next_ ? 0.06 : 0;
+}
+
+void ComingUpRowView::open() {
+    if (opened)
+        opened();
+}
+
+bool ComingUpRowView::openJoinLink() {
+    const std::optional<QUrl> link = joinLink(meeting_);
+    if (!link)
+        return false;
+    const bool ok = openLink && openLink(*link);
+    const QString problem = ok ? QString() : QStringLiteral("Couldn't open the call link");
+    if (problem != joinProblem_) {
+        joinProblem_ = problem;
+        emit changed();
+    }
+    return ok;
+}
+
+void ComingUpRowView::join() { openJoinLink(); }
+
+void ComingUpRowView::joinAndStartNotes() {
+    openJoinLink();
+    startNotes();
+}
+
+void ComingUpRowView::startNotes() { startTakingNotes(model_, recorder_, meeting_); }
+
+} // namespace brx::windows

@@ -1,0 +1,294 @@
+#pragma once
+
+// The rows of the Meeting notes page: a coming-up meeting (ComingUpRow.qml)
+// with its time, faces, countdown, waiting line and the one action that
+// fits the moment, and the plain meeting line (MeetingListRow.qml). Also
+// the meeting recorder as far as these pages follow and drive it.
+
+#include "foundation/Timestamp.h"
+#include "meetings/MeetingRecord.h"
+#include "model/Loop.h"
+#include "model/records/Meeting.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::windows {
+
+// Still missing: the meeting recorder (microphone and call audio, the
+// write-up and the sealed record). This stand-in has its interface: the
+// state the pages follow, the id of the last record written, and a start
+// that refuses a second one while the first is starting or running. Its
+// capture is a hook that, until the recorder exists, starts nothing.
+class MeetingRecorder : public QObject {
+    Q_OBJECT
+  public:
+    struct State {
+        enum class Case { idle, starting, recording, writing, ready };
+        Case which = Case::idle;
+        QString title = {};
+        Timestamp since = {};
+        QString id = {};
+        double done = 0;
+        bool saved = false;
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    static MeetingRecorder& shared();
+    explicit MeetingRecorder(QObject* parent = nullptr) : QObject(parent) {}
+
+    const State& state() const { return state_; }
+    void setState(State state);
+    const std::optional<QString>& lastFinishedID() const { return lastFinishedID_; }
+    void setLastFinishedID(std::optional<QString> id);
+
+    // Starts taking notes of `title` with `people` from `at`, unless a start
+    // is under way or notes are being taken: the state is "starting" until
+    // the capture answers (recording) or fails (back to what it was). False
+    // when it was refused.
+    // `began` runs once the recording has begun.
+    bool start(const QString& title, const MeetingPeople& people, Timestamp at, std::function<void()> began = {});
+    // Ends the recording at `at`; nothing unless recording.
+    void stop(Timestamp at);
+
+    // The capture: told the title, people and moment, it calls `done` with
+    // whether the recording began. The default starts nothing.
+    std::function<void(const QString& title, const MeetingPeople& people, Timestamp at,
+                       std::function<void(bool)> done)>
+        capture;
+    std::function<void(Timestamp at)> finish;
+
+  signals:
+    void stateChanged();
+    void lastFinishedIDChanged();
+
+  private:
+    State state_;
+    std::optional<QString> lastFinishedID_;
+};
+
+// Notes can be started: the notes preview and its setting are on, and the
+// recorder is idle, ready, or writing up what it saved already.
+bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder);
+// Starts the recorder for the meeting ("Call" without one) with its
+// attendees, from now; "notes_started" once it began.
+bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting);
+
+// The call link a row may open: an http or https link with a host. Any
+// other link of an invitation counts as none.
+std::optional<QUrl> joinLink(const Meeting& meeting);
+
+// What a coming-up row offers.
+struct ComingUpAction {
+    enum class Case { takingNotes, joinAndNotes, startNotes, join, none };
+    Case which = Case::none;
+    Timestamp since = {};
+    friend bool operator==(const ComingUpAction&, const ComingUpAction&) = default;
+};
+// Within five minutes of the start and until the end: the running notes of
+// a recording of that title, else join and notes, notes alone, join alone,
+// or nothing, as the link and the notes allow.
+ComingUpAction comingUpAction(const Meeting& meeting, Timestamp now, const MeetingRecorder::State& recorder,
+                              bool canStartNotes);
+bool meetingIsLive(const Meeting& meeting, Timestamp now);
+// "45m": whole minutes, at least 1.
+QString meetingLengthText(const Meeting& meeting);
+// The first row's countdown while the start is under an hour away: "in 5
+// min", "at 3:00 PM" at exactly an hour; none otherwise.
+std::optional<QString> comingUpCountdown(const Meeting& meeting, Timestamp now);
+
+// The taking-notes timer counting up: "12:34", "1:02:03" past an hour.
+QString notesTimerText(double seconds);
+
+// A brief's entry for one person in a meeting: their name as the row shows
+// it and their open items (label and card).
+struct BriefEntry {
+    QString name;
+    struct Item {
+        std::optional<QString> label;
+        Loop loop;
+    };
+    std::vector<Item> items;
+};
+struct WaitingLine {
+    QString text;
+    // Someone in the meeting waits on the user (else the user waits on them).
+    bool theirs = false;
+    friend bool operator==(const WaitingLine&, const WaitingLine&) = default;
+};
+// The first item not "Waiting on them" gives `lineFor(loop, name)`; when all
+// are, "Waiting on <name>: <title>" of the first. None without items.
+std::optional<WaitingLine> waitingLine(const std::vector<BriefEntry>& brief,
+                                       const std::function<QString(const Loop&, const QString&)>& lineFor);
+// The brief of a meeting's people, as the where-you-are panel builds it.
+// Still missing: the meeting brief of the where-you-are panel; until it
+// exists no meeting has one, and so no waiting line.
+std::optional<std::vector<BriefEntry>> meetingBrief(const AppModel& model, const Meeting& meeting);
+
+// The faces of a row: the first two attendees (name, else address) with
+// their photos, a "+N" for the others, and one label naming everyone.
+struct MeetingFaces {
+    struct Face {
+        QString name;
+        QString photo;
+    };
+    std::vector<Face> shown;
+    QString more;
+    QString label;
+};
+MeetingFaces meetingFaces(const AppModel& model, const Meeting& meeting);
+
+// The numbers and colours of both rows, in points.
+class MeetingRowLook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double sideInset READ sideInset CONSTANT)
+    Q_PROPERTY(double fullInset READ fullInset CONSTANT)
+    Q_PROPERTY(double compactInset READ compactInset CONSTANT)
+    Q_PROPERTY(double listSideInset READ listSideInset CONSTANT)
+    Q_PROPERTY(double radius READ radius CONSTANT)
+    Q_PROPERTY(double compactSpacing READ compactSpacing CONSTANT)
+    Q_PROPERTY(double fullSpacing READ fullSpacing CONSTANT)
+    Q_PROPERTY(double lineSpacing READ lineSpacing CONSTANT)
+    Q_PROPERTY(double timeColumn READ timeColumn CONSTANT)
+    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(double smallSize READ smallSize CONSTANT)
+    Q_PROPERTY(double pillSize READ pillSize CONSTANT)
+    Q_PROPERTY(double moreSize READ moreSize CONSTANT)
+    Q_PROPERTY(double fullFace READ fullFace CONSTANT)
+    Q_PROPERTY(double compactFace READ compactFace CONSTANT)
+    Q_PROPERTY(double faceOverlap READ faceOverlap CONSTANT)
+    Q_PROPERTY(double dotSize READ dotSize CONSTANT)
+    Q_PROPERTY(double moreWashOpacity READ moreWashOpacity CONSTANT)
+    Q_PROPERTY(double selectedOpacity READ selectedOpacity CONSTANT)
+    Q_PROPERTY(QColor recordingRed READ recordingRed CONSTANT)
+    Q_PROPERTY(QString takingNotesWords READ takingNotesWords CONSTANT)
+    Q_PROPERTY(QString joinAndNotesWords READ joinAndNotesWords CONSTANT)
+    Q_PROPERTY(QString startNotesWords READ startNotesWords CONSTANT)
+    Q_PROPERTY(QString joinWords READ joinWords CONSTANT)
+    Q_PROPERTY(QString alreadyOnCallHelp READ alreadyOnCallHelp CONSTANT)
+    Q_PROPERTY(QString recordingLabel READ recordingLabel CONSTANT)
+
+  public:
+    using QObject::QObject;
+    static double sideInset() { return 8; }
+    static double fullInset() { return 8; }
+    static double compactInset() { return 6; }
+    static double listSideInset() { return 10; }
+    static double radius() { return 10; }
+    static double compactSpacing() { return 10; }
+    static double fullSpacing() { return 5; }
+    static double lineSpacing() { return 6; }
+    static double timeColumn() { return 56; }
+    static double titleSize() { return 14.5; }
+    static double smallSize() { return 12; }
+    static double pillSize() { return 11.5; }
+    static double moreSize() { return 11; }
+    static double fullFace() { return 20; }
+    static double compactFace() { return 18; }
+    static double faceOverlap() { return -0.22; }
+    static double dotSize() { return 7; }
+    static double moreWashOpacity() { return 0.14; }
+    static double selectedOpacity() { return 0.12; }
+    static QColor recordingRed() { return QColor::fromRgbF(0.90f, 0.28f, 0.30f); }
+    static QString takingNotesWords() { return QStringLiteral("Taking notes ·"); }
+    static QString joinAndNotesWords() { return QStringLiteral("Join & start notes"); }
+    static QString startNotesWords() { return QStringLiteral("Start notes"); }
+    static QString joinWords() { return QStringLiteral("Join"); }
+    static QString alreadyOnCallHelp() { return QStringLiteral("Already on the call: notes for this meeting"); }
+    static QString recordingLabel() { return QStringLiteral("Taking notes"); }
+};
+
+// One coming-up row as drawn.
+class ComingUpRowView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the Meetings page")
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool next READ next CONSTANT)
+    Q_PROPERTY(bool full READ full CONSTANT)
+    Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY changed)
+    Q_PROPERTY(bool live READ live NOTIFY changed)
+    Q_PROPERTY(QString startText READ startText NOTIFY changed)
+    // Full layout: "9:00 AM · 45m", or while live "Now" and "to 9:45 AM".
+    Q_PROPERTY(QString timeLine READ timeLine NOTIFY changed)
+    Q_PROPERTY(QString nowWord READ nowWord CONSTANT)
+    Q_PROPERTY(QString countdown READ countdown NOTIFY changed)
+    Q_PROPERTY(QString waiting READ waiting NOTIFY changed)
+    Q_PROPERTY(bool waitingTheirs READ waitingTheirs NOTIFY changed)
+    // "takingNotes", "joinAndNotes", "startNotes", "join" or "".
+    Q_PROPERTY(QString action READ action NOTIFY changed)
+    Q_PROPERTY(QString takingNotesText READ takingNotesText NOTIFY changed)
+    Q_PROPERTY(QVariantList faces READ faces NOTIFY changed)
+    Q_PROPERTY(QString moreFaces READ moreFaces NOTIFY changed)
+    Q_PROPERTY(QString facesLabel READ facesLabel NOTIFY changed)
+    Q_PROPERTY(QString joinProblem READ joinProblem NOTIFY changed)
+    Q_PROPERTY(double fill READ fill NOTIFY changed)
+
+  public:
+    ComingUpRowView(AppModel& model, MeetingRecorder& recorder, Meeting meeting, bool next, bool full,
+                    QObject* parent = nullptr);
+
+    const Meeting& meeting() const { return meeting_; }
+    QString title() const { return meeting_.title; }
+    bool next() const { return next_; }
+    bool full() const { return full_; }
+    bool selected() const { return selected_; }
+    void setSelected(bool selected);
+    bool live() const;
+    ComingUpAction comingUpAction() const;
+    QString startText() const;
+    QString timeLine() const;
+    static QString nowWord() { return QStringLiteral("Now"); }
+    QString countdown() const;
+    QString waiting() const;
+    bool waitingTheirs() const;
+    QString action() const;
+    QString takingNotesText() const;
+    QVariantList faces() const;
+    QString moreFaces() const { return faces_.more; }
+    QString facesLabel() const { return faces_.label; }
+    QString joinProblem() const { return joinProblem_; }
+    double fill() const;
+
+    // A click on the row.
+    Q_INVOKABLE void open();
+    Q_INVOKABLE void join();
+    Q_INVOKABLE void joinAndStartNotes();
+    Q_INVOKABLE void startNotes();
+    std::function<void()> opened;
+    // Opens a call link; true when the desktop took it. Tests record.
+    std::function<bool(const QUrl&)> openLink;
+
+    // The clock or the recorder moved: everything time-bound again.
+    void refresh();
+
+  signals:
+    void changed();
+
+  private:
+    bool openJoinLink();
+
+    AppModel& model_;
+    MeetingRecorder& recorder_;
+    Meeting meeting_;
+    bool next_;
+    bool full_;
+    bool selected_ = false;
+    MeetingFaces faces_;
+    std::optional<WaitingLine> waiting_;
+    QString joinProblem_;
+};
+
+} // namespace brx::windows

@@ -1,0 +1,302 @@
+#include "windows/pages/MeetingsPage.h"
+
+#include "day/EventTimes.h"
+#include "foundation/Observation.h"
+#include "foundation/ZonedDateText.h"
+#include "meetings/MeetingStore.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
+#include "model/TickGate.h"
+#include "windows/pages/PageBlocks.h"
+
+#include <QLocale>
+#include <QVariantMap>
+
+namespace brx::windows {
+
+namespace {
+
+QString shortTimeOf(Timestamp at) { return timeOfDayText(at, QLocale(), Calendar::current().timeZone); }
+
+QCoro::Task<> awaitRecords(QPointer<MeetingsPageState> page, std::function<void(std::vector<MeetingRecord>)> take,
+                           QCoro::Task<std::vector<MeetingRecord>> asking) {
+    std::vector<MeetingRecord> records = co_await std::move(asking);
+    if (page)
+        take(std::move(records));
+}
+
+} // namespace
+
+MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& store, MeetingRecorder& recorder,
+                                     PageLookView* look, QObject* parent)
+    : QObject(parent), model_(model), store_(store), recorder_(recorder), look_(look), lastState_(recorder.state()) {
+    connect(&recorder_, &MeetingRecorder::stateChanged, this, &MeetingsPageState::recorderMoved);
+    connect(&recorder_, &MeetingRecorder::lastFinishedIDChanged, this, &MeetingsPageState::loadRecords);
+    connect(&model_.list(), &ListState::meetingToOpenChanged, this, &MeetingsPageState::takeRequests);
+    connect(&model_.list(), &ListState::upcomingToOpenChanged, this, &MeetingsPageState::takeRequests);
+    // The countdowns and the notes timer move with the seconds.
+    connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
+        for (ComingUpRowView* row : comingUpViews_)
+            emit row->changed();
+    });
+    recompute();
+}
+
+MeetingsPageState::~MeetingsPageState() = default;
+
+void MeetingsPageState::shown() {
+    loadRecords();
+    takeRequests();
+    pickSelection();
+}
+
+void MeetingsPageState::loadRecords() {
+    QPointer<MeetingsPageState> self(this);
+    handOff(awaitRecords(self, [self](std::vector<MeetingRecord> records) { if (self) self->takeRecords(std::move(records)); },
+                         store_.allRecords()),
+            "meeting records");
+}
+
+void MeetingsPageState::takeRecords(std::vector<MeetingRecord> records) {
+    records_ = std::move(records);
+    loaded_ = true;
+    const bool known = openID_ && std::any_of(records_.begin(), records_.end(),
+                                              [this](const MeetingRecord& r) { return r.id == *openID_; });
+    if (!known)
+        openID_ = records_.empty() ? std::nullopt : std::optional(records_.front().id);
+    if (records_.empty() && !upcomingID_) {
+        const std::vector<Meeting> up = comingUp(model_);
+        if (!up.empty())
+            upcomingID_ = up.front().id;
+    }
+    recompute();
+    pickSelection();
+}
+
+void MeetingsPageState::takeRequests() {
+    ListState& list = model_.list();
+    if (const std::optional<QString> id = list.meetingToOpen()) {
+        loadRecords();
+        openID_ = *id;
+        upcomingID_.reset();
+        list.setMeetingToOpen(std::nullopt);
+    }
+    if (const std::optional<QString> id = list.upcomingToOpen()) {
+        for (const Meeting& meeting : comingUp(model_)) {
+            if (meeting.id != *id)
+                continue;
+            upcomingID_ = meeting.id;
+            const Calendar calendar = Calendar::current();
+            const std::optional<Timestamp> day = startOfDayAfter(meeting.start, 0, calendar);
+            const std::optional<Timestamp> today = startOfDayAfter(model_.core().exactNow, 0, calendar);
+            if (day && today)
+                comingUpDay_ = std::max(*day, *today);
+            break;
+        }
+        list.setUpcomingToOpen(std::nullopt);
+    }
+    recompute();
+    pickSelection();
+}
+
+void MeetingsPageState::recorderMoved() {
+    using C = MeetingRecorder::State::Case;
+    const MeetingRecorder::State now = recorder_.state();
+    if (now.which == C::recording && (lastState_.which == C::idle || lastState_.which == C::ready)) {
+        openID_ = QStringLiteral("live");
+        upcomingID_.reset();
+    }
+    lastState_ = now;
+    recompute();
+    pickSelection();
+}
+
+void MeetingsPageState::pickSelection() {
+    const std::optional<QString> key = upcomingID_ ? std::optional(QStringLiteral("up:") + *upcomingID_) : openID_;
+    if (key == selectionKey_)
+        return;
+    selectionKey_ = key;
+    picked_ = key;
+    emit changed();
+}
+
+void MeetingsPageState::recompute() {
+    MeetingListInputs in;
+    tracking_ = withTracking(
+        [&] {
+            (void)model_.core().nowMinute();
+            allComingUp_ = comingUp(model_);
+            in.comingUp = allComingUp_;
+            in.records = records_;
+            in.endedToday = endedToday(model_, records_);
+            in.search = search_;
+            in.chosenDay = comingUpDay_;
+            in.live = liveMeetingTitle(recorder_.state()).has_value();
+            in.now = model_.core().exactNow;
+            (void)model_.day().calendarRead();
+        },
+        [this] { recomputeSoon_.ask(); });
+    rows_ = meetingListRows(in);
+    comingUpDay_ = rows_.comingUpDay;
+    for (ComingUpRowView* row : comingUpViews_)
+        row->deleteLater();
+    comingUpViews_.clear();
+    const bool fewRows = rows_.comingUp.size() < 4;
+    for (std::size_t k = 0; k < rows_.comingUp.size(); ++k) {
+        const Meeting& m = rows_.comingUp[k];
+        const bool next = !allComingUp_.empty() && allComingUp_.front().id == m.id;
+        auto* row = new ComingUpRowView(model_, recorder_, m, next, k == 0 || fewRows, this);
+        row->setSelected(picked_ == QStringLiteral("up:") + m.id);
+        row->opened = [this, id = m.id] { open(QStringLiteral("up:") + id); };
+        comingUpViews_.push_back(row);
+    }
+    emit changed();
+}
+
+void MeetingsPageState::setSearch(const QString& search) {
+    if (search_ == search)
+        return;
+    search_ = search;
+    recompute();
+}
+
+QString MeetingsPageState::comingUpHeader() const {
+    if (!rows_.comingUpDay)
+        return {};
+    const QString label = comingUpDayTitle(*rows_.comingUpDay, model_.core().exactNow, Calendar::current());
+    const std::size_t n = rows_.comingUp.size();
+    QString count;
+    if (label == u"Today")
+        count = QString::number(n) + QStringLiteral(" left");
+    else if (n == 1)
+        count = QStringLiteral("1 meeting");
+    else
+        count = QString::number(n) + QStringLiteral(" meetings");
+    return label + QStringLiteral(" · ") + count;
+}
+
+QString MeetingsPageState::nothingComingUp() const {
+    if (rows_.comingUpDay || !model_.day().calendarRead())
+        return {};
+    return QStringLiteral("Nothing coming up with other people this week");
+}
+
+std::optional<Timestamp> MeetingsPageState::earlierDay() const {
+    const auto& days = rows_.comingUpDays;
+    const auto at = rows_.comingUpDay ? std::find(days.begin(), days.end(), *rows_.comingUpDay) : days.end();
+    if (at == days.end() || at == days.begin())
+        return std::nullopt;
+    return *(at - 1);
+}
+
+std::optional<Timestamp> MeetingsPageState::laterDay() const {
+    const auto& days = rows_.comingUpDays;
+    const auto at = rows_.comingUpDay ? std::find(days.begin(), days.end(), *rows_.comingUpDay) : days.end();
+    if (at == days.end() || at + 1 == days.end())
+        return std::nullopt;
+    return *(at + 1);
+}
+
+void MeetingsPageState::stepEarlier() {
+    if (const std::optional<Timestamp> day = earlierDay()) {
+        comingUpDay_ = *day;
+        recompute();
+    }
+}
+
+void MeetingsPageState::stepLater() {
+    if (const std::optional<Timestamp> day = laterDay()) {
+        comingUpDay_ = *day;
+        recompute();
+    }
+}
+
+void MeetingsPageState::back() { look_->backToToday(); }
+
+QVariantList MeetingsPageState::comingUpRows() const {
+    QVariantList list;
+    for (ComingUpRowView* row : comingUpViews_)
+        list.append(QVariant::fromValue(row));
+    return list;
+}
+
+QVariantList MeetingsPageState::sections() const {
+    const Timestamp now = model_.core().exactNow;
+    const Calendar calendar = Calendar::current();
+    const std::optional<Timestamp> today = startOfDayAfter(now, 0, calendar);
+    const auto row = [this](const QString& id, const QString& title, const QString& trailing,
+                            const QString& secondLine, bool recording) {
+        return QVariantMap{{QStringLiteral("id"), id},
+                           {QStringLiteral("title"), title},
+                           {QStringLiteral("trailing"), trailing},
+                           {QStringLiteral("secondLine"), secondLine},
+                           {QStringLiteral("recording"), recording},
+                           {QStringLiteral("selected"), picked_ == id}};
+    };
+    QVariantList rows;
+    for (Timestamp day : rows_.days) {
+        if (today && day == *today) {
+            rows.append(QVariantMap{{QStringLiteral("heading"), QStringLiteral("Earlier today")}});
+            const MeetingRecorder::State& state = recorder_.state();
+            if (const std::optional<QString> live = liveMeetingTitle(state)) {
+                const bool recording = state.which == MeetingRecorder::State::Case::recording;
+                rows.append(row(QStringLiteral("live"), *live,
+                                recording ? notesTimerText(now - state.since) : QStringLiteral("Writing up"), {},
+                                recording));
+            }
+            for (const EndedMeeting& e : rows_.earlier)
+                rows.append(row(e.id(), e.title, shortTimeOf(e.start.value_or(e.end)),
+                                recapLine(e, model_.core().loops(), now, calendar).value_or(QString()), false));
+        } else {
+            rows.append(QVariantMap{{QStringLiteral("heading"), dayTitle(day, now, calendar)}});
+            const auto found = rows_.before.find(day);
+            if (found != rows_.before.end())
+                for (const MeetingRecord& r : found->second)
+                    rows.append(row(r.id, r.title, shortTimeOf(r.start), {}, false));
+        }
+    }
+    return rows;
+}
+
+void MeetingsPageState::setPicked(const QString& picked) {
+    const std::optional<QString> value = picked.isEmpty() ? std::nullopt : std::optional(picked);
+    if (value == picked_)
+        return;
+    picked_ = value;
+    for (ComingUpRowView* row : comingUpViews_)
+        row->setSelected(picked_ == QStringLiteral("up:") + row->meeting().id);
+    emit changed();
+}
+
+void MeetingsPageState::open(const QString& id) {
+    if (id.startsWith(QLatin1String("up:"))) {
+        upcomingID_ = id.mid(3);
+    } else {
+        openID_ = id;
+        upcomingID_.reset();
+    }
+    pickSelection();
+    emit changed();
+}
+
+QString MeetingsPageState::detailTitle() const {
+    if (upcomingID_)
+        for (const Meeting& m : allComingUp_)
+            if (m.id == *upcomingID_)
+                return m.title;
+    if (!openID_)
+        return {};
+    if (*openID_ == u"live")
+        return liveMeetingTitle(recorder_.state()).value_or(QString());
+    for (const MeetingRecord& r : records_)
+        if (r.id == *openID_)
+            return r.title;
+    for (const EndedMeeting& e : rows_.earlier)
+        if (e.id() == *openID_)
+            return e.title;
+    return {};
+}
+
+} // namespace brx::windows
