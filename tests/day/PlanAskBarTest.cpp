@@ -1,11 +1,9 @@
-// The plan ask bar: its texts with the palette's real key, the click that
-// closes the history and a person's page before it opens the palette, and
-// the bar turned off, with its reason, while the palette is not built.
+// The plan ask bar: its texts with the palette's real key, and the click that
+// closes the history and a person's page before it opens the palette.
 
 #include "day/PlanAskBar.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
-#include "shell/Built.h"
 #include "tests/support/ModelEnv.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +37,6 @@ TEST(PlanAskBar, OpensThePaletteOverWhateverCoversTheList) {
     EXPECT_TRUE(w.model->list().paletteOpen());
     bar.askBarClicked();
     EXPECT_TRUE(w.model->list().paletteOpen());
-}
-
-TEST(PlanAskBar, IsOffWithItsReasonWhileThePaletteIsNotBuilt) {
-    const std::optional<QString> reason = shell::notBuiltYet(shell::Unbuilt::ask);
-    if (!reason)
-        GTEST_SKIP() << "the palette is built";
-    AskWorld w;
-    day::PlanAskBarModel bar(*w.model);
-    EXPECT_FALSE(bar.enabled());
-    EXPECT_EQ(bar.help(), *reason);
-    w.coverTheList();
-    bar.askBarClicked();
-    EXPECT_TRUE(w.model->list().historyOpen());
-    EXPECT_TRUE(w.model->list().personOpen().has_value());
-    EXPECT_FALSE(w.model->list().paletteOpen());
 }
 
 } // namespace

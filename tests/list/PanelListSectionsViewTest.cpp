@@ -232,7 +232,7 @@ TEST_F(PanelListSectionsView, TheDayPlanCardStartsTheDay) {
 
 // Under the list, while there is something to show, the ask bar invites the
 // user to ask; it stays off, saying why, while the palette is not built.
-TEST(PanelColumnView, TheAskBarShowsUnderTheListOffWhileThePaletteIsNotBuilt) {
+TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
     AppModel model;
     model.core().setLoops({viewCard(0)});
     model.markPlanStarted();
@@ -265,9 +265,10 @@ Window {
         bar = named(window.window->contentItem(), q("planAskBar"));
         return bar && bar->height() > 0 && bar->opacity() == 1;
     }));
-    EXPECT_FALSE(panel.sections()->planAskBar()->enabled());
-    EXPECT_FALSE(panel.sections()->planAskBar()->help().isEmpty());
+    EXPECT_TRUE(panel.sections()->planAskBar()->enabled());
     EXPECT_LE(bar->width(), 420 - 2 * 12);
+    panel.sections()->planAskBar()->askBarClicked();
+    EXPECT_TRUE(model.list().paletteOpen());
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << str(w.toString());
 }
