@@ -13,8 +13,8 @@ std::optional<QString> list::focusedListedId(AppModel& model) {
     const std::optional<QString>& focused = model.core().focusedLoopID();
     if (!focused)
         return std::nullopt;
-    const std::vector<Loop> listed = model.listLoops();
-    const bool there = std::any_of(listed.begin(), listed.end(), [&](const Loop& l) { return l.id == *focused; });
+    const std::vector<const Loop*> listed = model.shownLoops();
+    const bool there = std::any_of(listed.begin(), listed.end(), [&](const Loop* l) { return l->id == *focused; });
     return there ? focused : std::nullopt;
 }
 

@@ -43,8 +43,18 @@ void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vect
         model.markPlanStarted();
         return;
     }
-    const std::vector<Loop> shown = model.listLoops();
-    const std::vector<Loop> list = given ? *given : model.loopsInChosenSource(shown);
+    // The ids of the shown list and of the list the focus moves in, taken
+    // before the changes below.
+    std::vector<QString> shown;
+    std::vector<QString> list;
+    for (const Loop* l : model.shownLoops()) {
+        shown.push_back(l->id);
+        if (!given && model.inChosenSource(*l))
+            list.push_back(l->id);
+    }
+    if (given)
+        for (const Loop& l : *given)
+            list.push_back(l.id);
     if (list.empty())
         return;
     model.core().setEditingLoopID(std::nullopt);
@@ -53,10 +63,8 @@ void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vect
     // The focused item counts only when it is in the shown list and in `list`.
     std::optional<qint64> at;
     if (const std::optional<QString> focused = model.core().focusedLoopID()) {
-        const auto current = std::find_if(shown.begin(), shown.end(), [&](const Loop& l) { return l.id == *focused; });
-        if (current != shown.end()) {
-            const auto inList =
-                std::find_if(list.begin(), list.end(), [&](const Loop& l) { return l.id == current->id; });
+        if (std::find(shown.begin(), shown.end(), *focused) != shown.end()) {
+            const auto inList = std::find(list.begin(), list.end(), *focused);
             if (inList != list.end())
                 at = qint64(inList - list.begin());
         }
@@ -67,7 +75,7 @@ void list::moveFocus(AppModel& model, qint64 step, const std::optional<std::vect
         target = std::clamp(*at + std::clamp(step, -last, last), qint64(0), last);
     else
         target = step < 1 ? last : 0;
-    model.core().setFocusedLoopID(list[std::size_t(target)].id);
+    model.core().setFocusedLoopID(list[std::size_t(target)]);
 }
 
 } // namespace brx

@@ -589,7 +589,14 @@ void PanelListSectionsModel::rebuildSoon() {
     if (rebuildQueued_)
         return;
     rebuildQueued_ = true;
-    QMetaObject::invokeMethod(this, &PanelListSectionsModel::rebuild, Qt::QueuedConnection);
+    // A rebuild made meanwhile (new inputs) has read the model afresh.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (rebuildQueued_)
+                rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 void PanelListSectionsModel::rebuild() {

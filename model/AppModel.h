@@ -18,6 +18,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
+#include "foundation/Kept.h"
 #include "foundation/Timestamp.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/FollowUpWait.h"
@@ -195,7 +196,12 @@ class AppModel : public QObject, private StateHooks {
     // The open list: loops not done, not snoozed past now, and no reminder
     // whose moment has not come.
     std::vector<Loop> activeLoops() const;
-    // The items of the shown list, in order.
+    // The items of the shown list, in order: pointers into `loops`, copying
+    // no loop. The list is kept (as places in `loops`) until what it was
+    // computed from changes (a read of now registers on `shownNow`); the
+    // pointers are good until the next change of the list.
+    std::vector<const Loop*> shownLoops();
+    // Copies of the same items.
     std::vector<Loop> listLoops();
 
     // ---- Toasts (model/AppModelToasts.cpp)
@@ -283,6 +289,9 @@ class AppModel : public QObject, private StateHooks {
     static TextMap<Relationship> relationshipsFromInteractions(const std::vector<Interaction>& list);
     std::optional<Loop> nextRepeat(const Loop& loop);
     void replaySlackRepliesDuringSend(const QString& id);
+    // Whether a loop is in the source chosen for the list, and the loops of
+    // a list that are (service/AppModelListSource.cpp).
+    bool inChosenSource(const Loop& loop) const;
     std::vector<Loop> loopsInChosenSource(const std::vector<Loop>& loops) const;
 
     // ---- Problems and the health of sources (model/AppModelProblems.cpp). A
@@ -655,6 +664,10 @@ class AppModel : public QObject, private StateHooks {
     };
     const KeptNames& keptNames() const;
     mutable KeptNames keptNames_;
+    // The shown list as places in `loops` (shownLoops), and its items as
+    // they are worked out: copies of stored loops.
+    std::vector<Loop> computeListLoops();
+    Kept<std::vector<std::size_t>> keptListPlaces_;
     // Counts the changes of the cards and of the interactions.
     quint64 peopleChanges_ = 1;
     // Shows the pill for `needsYou` (assigned only when it differs) and

@@ -112,28 +112,24 @@ void AppModel::focusNextAfter(const QString& id) {
     const std::optional<QString> focused = core().focusedLoopID();
     if (!focused)
         return;
-    const std::vector<Loop> shown = listLoops();
-    const auto isFocused = [&](const Loop& l) { return l.id == *focused; };
-    if (std::find_if(shown.begin(), shown.end(), isFocused) == shown.end())
+    const std::vector<const Loop*> shown = shownLoops();
+    if (std::none_of(shown.begin(), shown.end(), [&](const Loop* l) { return l->id == *focused; }))
         return;
     if (*focused != id)
         return;
     const Loop* leaving = findLoop(id);
     const bool leavingIsFollowUp = leaving && leaving->kind == Loop::Kind::followUp;
-    std::vector<Loop> candidates = loopsInChosenSource(shown);
-    if (!leavingIsFollowUp)
-        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                        [](const Loop& l) { return l.kind == Loop::Kind::followUp; }),
-                         candidates.end());
-    const auto at = std::find_if(candidates.begin(), candidates.end(), [&](const Loop& l) { return l.id == id; });
+    std::vector<const Loop*> candidates;
+    for (const Loop* l : shown)
+        if (inChosenSource(*l) && (leavingIsFollowUp || l->kind != Loop::Kind::followUp))
+            candidates.push_back(l);
+    const auto at = std::find_if(candidates.begin(), candidates.end(), [&](const Loop* l) { return l->id == id; });
     if (at == candidates.end())
         return;
     if (candidates.size() == 1)
         core().setFocusedLoopID(std::nullopt);
-    else if (at + 1 != candidates.end())
-        core().setFocusedLoopID((at + 1)->id);
     else
-        core().setFocusedLoopID((at - 1)->id);
+        core().setFocusedLoopID(QString((at + 1 != candidates.end() ? *(at + 1) : *(at - 1))->id));
 }
 
 void AppModel::refreshPill() {

@@ -15,6 +15,7 @@
 #include "foundation/Text.h"
 #include "model/SortOrders.h"
 
+#include <QHash>
 #include <algorithm>
 #include <limits>
 
@@ -319,7 +320,44 @@ std::vector<LeftOut> list::broughtInMail(const AppModel& model, const QString& a
 
 // ---- The shown list
 
-std::vector<Loop> AppModel::listLoops() {
+std::vector<const Loop*> AppModel::shownLoops() {
+    const std::vector<std::size_t>& places = keptListPlaces_.valueOrCompute([this] {
+        // Each item is a copy of a stored loop, found by its id (of loops
+        // that share an id, the one it equals).
+        const std::vector<Loop>& loops = core().loops();
+        QHash<QString, std::size_t> first;
+        first.reserve(qsizetype(loops.size()));
+        for (std::size_t i = loops.size(); i-- > 0;)
+            first.insert(loops[i].id, i);
+        std::vector<std::size_t> out;
+        for (const Loop& item : computeListLoops()) {
+            const auto at = first.constFind(item.id);
+            if (at == first.cend())
+                continue;
+            std::size_t place = *at;
+            if (!(loops[place] == item)) {
+                const auto same = std::find(loops.begin(), loops.end(), item);
+                if (same == loops.end())
+                    continue;
+                place = std::size_t(same - loops.begin());
+            }
+            out.push_back(place);
+        }
+        return out;
+    });
+    const std::vector<Loop>& loops = core().loops();
+    std::vector<const Loop*> out;
+    out.reserve(places.size());
+    for (std::size_t at : places)
+        out.push_back(&loops[at]);
+    return out;
+}
+
+std::vector<Loop> AppModel::listLoops() { return list::copiesOf(shownLoops()); }
+
+std::vector<Loop> AppModel::computeListLoops() {
+    // The meeting of the moment and the end of the day are read at exactNow.
+    (void)core().shownNow();
     std::vector<Loop> team;
     if (list().teamInboxOpen())
         team = triage::teamInboxCards(*this);

@@ -24,10 +24,10 @@ namespace brx::shell {
 std::optional<Loop> focusedShownLoop(AppModel& model) {
     const std::optional<QString> focused = model.core().focusedLoopID();
     if (!focused) return std::nullopt;
-    std::vector<Loop> shown = model.listLoops();
-    const auto item = std::ranges::find_if(shown, [&](const Loop& l) { return l.id == *focused; });
+    const std::vector<const Loop*> shown = model.shownLoops();
+    const auto item = std::ranges::find_if(shown, [&](const Loop* l) { return l->id == *focused; });
     if (item == shown.end()) return std::nullopt;
-    return std::move(*item);
+    return **item;
 }
 
 bool itemPanelTakesKey(const ListKey& key) {

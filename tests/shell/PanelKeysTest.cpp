@@ -11,6 +11,7 @@
 #include "model/ListState.h"
 #include "model/Toast.h"
 #include "model/records/Deck.h"
+#include "sending/PutOff.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -354,6 +355,30 @@ TEST(PanelKeys, ArrowsAndJK) {
         {"j with a card edited is the editor's", [](KeysWorld& w) { w.model.core().setEditingLoopID(q("b")); },
          inWindow(), Qt::Key_J, "j", kNone, false, [](KeysWorld& w) { EXPECT_EQ(w.focused(), q("a")); }},
     });
+}
+
+// The shown list is kept between keys: a change made by another path
+// between two keys is seen by the next key.
+TEST(PanelKeys, KeysSeeChangesMadeBetweenThem) {
+    {
+        SCOPED_TRACE("the last card put off elsewhere: s on the one before moves the focus up");
+        KeysWorld w;
+        const std::vector<QString> before = w.shown();
+        ASSERT_EQ(before.size(), 4u);
+        sending::snoozeLoop(w.model, before[3], tuesdayAt(15));
+        w.model.core().setFocusedLoopID(before[2]);
+        EXPECT_TRUE(shell::listPanelKey(w.model, inWindow(), Qt::Key_S, q("s"), kNone));
+        EXPECT_TRUE(w.model.findLoop(before[2])->snoozedUntil.has_value());
+        EXPECT_EQ(w.focused(), before[1]);
+    }
+    {
+        SCOPED_TRACE("the focused card closed elsewhere: d goes on");
+        KeysWorld w;
+        (void)w.shown();
+        w.model.changeLoop(q("a"), [](Loop& l) { l.status = Loop::Status::done; });
+        ASSERT_EQ(w.focused(), q("a"));
+        EXPECT_FALSE(shell::listPanelKey(w.model, inWindow(), Qt::Key_D, q("d"), kNone));
+    }
 }
 
 } // namespace
