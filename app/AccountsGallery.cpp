@@ -12,9 +12,12 @@
 #include "model/CoreState.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/records/BrenvixAccount.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/SyncProblem.h"
 #include "state/Preferences.h"
+#include "windows/AccountSettingsPage.h"
+#include "windows/SettingsView.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -118,6 +121,43 @@ QVariantList accountRowKinds() {
     };
 }
 
+// The accounts page: signed out with two Google accounts connected (the
+// "Sign in" menu), or signed in while the phone sync fails.
+QVariantMap accountsPageFixture(QObject& owner, bool signedIn) {
+    brx::AppModel* model = accountsGalleryModel(owner);
+    model->sources().brenvixClient = brx::GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
+    std::vector<brx::GoogleAccount> accounts(2);
+    accounts[0].email = QStringLiteral("dana@firm.example");
+    accounts[1].email = QStringLiteral("dana.w@home.example");
+    model->sources().setGoogleAccounts(accounts);
+    if (signedIn) {
+        brx::BrenvixAccount account;
+        account.email = QStringLiteral("dana@firm.example");
+        account.usage = {12, 3};
+        account.limits = {200, 50};
+        model->sources().setBrenvixAccount(account);
+        model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")}});
+        model->sync().setSyncProblem(brx::SyncProblem{
+            accountsGalleryAt(7, 30), QStringLiteral("The service answered 503 <b>Service Unavailable</b>")});
+    }
+    auto* view = new brx::windows::SettingsView(*model, &owner);
+    auto* page = new brx::windows::AccountSettingsPage(*model, &owner);
+    return {{QStringLiteral("view"), QVariant::fromValue(view)}, {QStringLiteral("page"), QVariant::fromValue(page)}};
+}
+
+const QString kAccountsPageSource = QStringLiteral(R"(import QtQuick
+import Brenvix
+Item {
+    id: root
+    property var view
+    property var page
+    width: 640
+    height: 420
+    Rectangle { anchors.fill: parent; color: Theme.windowPaper }
+    AccountSettings { anchors.fill: parent; view: root.view; page: root.page }
+}
+)");
+
 // One line in a frame of its width.
 QString lineSource(const char* type, int width, int height) {
     return QStringLiteral("import QtQuick\nimport Brenvix\nItem {\n    id: root\n    property var line\n"
@@ -129,6 +169,10 @@ QString lineSource(const char* type, int width, int height) {
 
 const GalleryCases accountsCases{[] {
     return std::vector<ComponentCase>{
+        {QStringLiteral("Settings"), QStringLiteral("accounts-signed-out"), QStringLiteral("AccountSettings"),
+         [](QObject& owner) { return accountsPageFixture(owner, false); }, QSize(640, 420), kAccountsPageSource},
+        {QStringLiteral("Settings"), QStringLiteral("accounts-problems"), QStringLiteral("AccountSettings"),
+         [](QObject& owner) { return accountsPageFixture(owner, true); }, QSize(640, 420), kAccountsPageSource},
         {QStringLiteral("AccountRow"), QStringLiteral("kinds"), QStringLiteral("AccountRow"),
          [](QObject&) { return QVariantMap{{QStringLiteral("rows"), accountRowKinds()}}; }, QSize(520, 300),
          kAccountRowsSource},
