@@ -18,6 +18,7 @@
 #include "windows/OnboardingBar.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/AccountSettingsPage.h"
 #include "windows/SettingsView.h"
 
 #include <QCoreApplication>
@@ -277,6 +278,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         window->installEventFilter(new MainWindowWatch(model_, window));
     if (settings) {
         window->setProperty("accountDetails", QVariant::fromValue(accountDetails(model_, window)));
+        window->setProperty("accountsPage", QVariant::fromValue(new windows::AccountSettingsPage(model_, window)));
         settings->follow(*window);
     }
     windows_[id].reset(window);

@@ -17,7 +17,7 @@ namespace brx {
 // read strictly (one bad element fails the whole account; a missing or null
 // optional member stays absent, no default put in its place).
 //
-// Still missing: the settings' account rows show it.
+// The accounts page's service account row shows its address and use.
 struct BrenvixAccount {
     // AI sortings of new messages and AI drafts.
     struct Counts {

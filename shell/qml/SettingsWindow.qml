@@ -9,6 +9,7 @@ Window {
     required property WindowScene scene
     required property SettingsView view
     property BrenvixAccountDetails accountDetails: null
+    property AccountSettingsPage accountsPage: null
 
     title: scene.title
     color: Theme.windowPaper
@@ -86,6 +87,7 @@ Window {
         id: accounts
         AccountSettings {
             view: root.view
+            page: root.accountsPage
             accountDetails: root.accountDetails
         }
     }
