@@ -66,14 +66,14 @@ list::SurfaceFrame PanelSurfaceLook::frame() const {
 
 int PanelSurfaceLook::glassKind() const {
     switch (frame().kind) {
-    case GlassKind::pane: return GlassLook::Pane;
-    case GlassKind::tray: return GlassLook::Tray;
-    case GlassKind::row: return GlassLook::Row;
-    case GlassKind::rowHover: return GlassLook::RowHover;
-    case GlassKind::rowLifted: return GlassLook::RowLifted;
-    case GlassKind::card: return GlassLook::Card;
+    case GlassKind::pane: return GlassSurface::Pane;
+    case GlassKind::tray: return GlassSurface::Tray;
+    case GlassKind::row: return GlassSurface::Row;
+    case GlassKind::rowHover: return GlassSurface::RowHover;
+    case GlassKind::rowLifted: return GlassSurface::RowLifted;
+    case GlassKind::card: return GlassSurface::Card;
     }
-    return GlassLook::Pane;
+    return GlassSurface::Pane;
 }
 
 QColor PanelSurfaceLook::shadow() const {

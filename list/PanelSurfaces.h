@@ -89,7 +89,7 @@ class PanelSurfaceLook : public QObject {
 
     list::SurfaceFrame frame() const;
     bool drawn() const { return frame().drawn; }
-    // GlassLook's Kind.
+    // GlassSurface's Kind.
     int glassKind() const;
     double radius() const { return frame().radius; }
     QColor shadow() const;

@@ -10,6 +10,7 @@
 #include "list/PanelListSections.h"
 #include "list/PanelPages.h"
 #include "list/ListNoticesView.h"
+#include "list/GlassTabs.h"
 #include "list/PanelFooter.h"
 #include "list/WindowButton.h"
 #include "model/AppModel.h"
@@ -32,11 +33,6 @@ namespace brx {
 namespace {
 
 // ---- Services of areas still to come, each with the least answer.
-
-// The page the glass window shows beside the list: 0 none, 1 People,
-// 2 Zozazo. Still missing: the glass window's pages beside the list; until
-// they come no page stands there.
-int glassBesidePage(const AppModel&) { return 0; }
 
 // The glass look's header words. Still missing: the glass look's own words
 // of the day; until they come it greets and says where the day stands.
@@ -197,6 +193,7 @@ PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
       pages_(new PanelPagesModel(model, *state_, this)), area_(new PanelListAreaModel(model, *state_, this)),
       sections_(new PanelListSectionsModel(model, *state_, this)),
       notices_(new ListNoticesModel(model, *state_, this)), footer_(new PanelFooterModel(model, *state_, this)),
+      tabs_(new GlassTabsModel(model, this)),
       announcer_(new ToastAnnouncer(
           model, [&model](const Toast& toast) { return toastSpokenText(toast, model); }, this)) {
     // The state takes its first values when the panel takes its place, and

@@ -37,6 +37,8 @@ class ListNoticesModel;
 Q_MOC_INCLUDE("list/ListNoticesView.h")
 class PanelFooterModel;
 Q_MOC_INCLUDE("list/PanelFooter.h")
+class GlassTabsModel;
+Q_MOC_INCLUDE("list/GlassTabs.h")
 class PanelPagesModel;
 Q_MOC_INCLUDE("list/PanelPages.h")
 class ToastAnnouncer;
@@ -149,6 +151,7 @@ class PanelViewModel : public QObject {
     // The notices under the main area, and the footer bar.
     Q_PROPERTY(brx::ListNoticesModel* notices READ notices CONSTANT)
     Q_PROPERTY(brx::PanelFooterModel* footer READ footer CONSTANT)
+    Q_PROPERTY(brx::GlassTabsModel* tabs READ tabs CONSTANT)
     // Reads each new notice aloud while the panel's window is the active one.
     Q_PROPERTY(brx::ToastAnnouncer* announcer READ announcer CONSTANT)
     // Raised each time the list is to take the keyboard.
@@ -216,6 +219,7 @@ class PanelViewModel : public QObject {
     PanelListSectionsModel* sections() const { return sections_; }
     ListNoticesModel* notices() const { return notices_; }
     PanelFooterModel* footer() const { return footer_; }
+    GlassTabsModel* tabs() const { return tabs_; }
     ToastAnnouncer* announcer() const { return announcer_; }
     int focusAsked() const { return focusAsked_; }
 
@@ -252,6 +256,7 @@ class PanelViewModel : public QObject {
     PanelListSectionsModel* sections_;
     ListNoticesModel* notices_;
     PanelFooterModel* footer_;
+    GlassTabsModel* tabs_;
     ToastAnnouncer* announcer_;
     WindowButtonModel* windowButton_ = nullptr;
     KeyHandler keys_;

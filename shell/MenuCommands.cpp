@@ -145,7 +145,9 @@ std::optional<QString> panelClosingTitle(AppModel& model, const ListKey& key, co
     return std::nullopt;
 }
 
-void returnToHome(AppModel& model) {
+} // namespace
+
+void shell::returnToHome(AppModel& model) {
     ListState& list = model.list();
     if (list.productHome() != ProductHome::today)
         list.setProductHome(ProductHome::today);
@@ -154,6 +156,8 @@ void returnToHome(AppModel& model) {
     list.setShortcutsOpen(false);
     list.setPersonOpen(std::nullopt);
 }
+
+namespace {
 
 void togglePalette(AppModel& model) {
     ListState& list = model.list();

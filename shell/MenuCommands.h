@@ -137,6 +137,9 @@ std::optional<EditUndo> editUndo(const AppModel& model);
 void undoEdit(AppModel& model, const EditUndo& undo);
 
 // The page operations of the commands.
+// Today's home with the palette, History, the shortcuts and the person page
+// closed.
+void returnToHome(AppModel& model);
 void openPeople(AppModel& model);
 void openRewind(AppModel& model);
 void findFromMenu(AppModel& model);

@@ -1,25 +1,44 @@
 #pragma once
 
-// The glass surfaces that cards, rows and panes float on, and their soft
-// shadow. For now each surface is one translucent fill per kind (opaque
-// under reduced transparency); the frosted material that blurs what lies
-// behind it is still to come.
-//   GlassLook { id: glass; kind: GlassLook.Pane }   color: glass.fill
+// The glass surfaces that panes, trays, rows and cards float on, and the
+// soft shadow below them. Linux draws no blur behind a window, so a surface
+// is its kind's tint with a thin light edge inside its outline; under high
+// contrast (or reduced transparency) it is the flat opaque paper of its kind
+// with no edge.
+//   GlassSurface { anchors.fill: parent; kind: GlassSurface.Card; radius: 14 }
+//   GlassShadow { anchors.fill: pane; anchors.margins: -reach; cornerRadius: 22
+//                 shadowOpacity: 0.18; shadowRadius: 24; shadowY: 12 }
 
 #include "ui/Paper.h"
 
 #include <QColor>
-#include <QObject>
+#include <QImage>
+#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+
+class QPainter;
 
 namespace brx {
 
+// Stored as one byte, in this order.
 enum class GlassKind : std::uint8_t { pane, tray, row, rowHover, rowLifted, card };
 
+// The translucent tint of a kind in the light or the dark scheme.
+Paper::RGBA glassTint(GlassKind kind, bool dark);
+// The paper a kind turns into when the look wants opaque surfaces.
+Paper::Surface glassOpaqueSurface(GlassKind kind);
+// Whether the look draws surfaces flat and opaque.
+bool glassIsOpaque(const Paper::Look& look);
 // The fill of a glass surface of that kind in that look.
 Paper::RGBA glassSurfaceColor(GlassKind kind, const Paper::Look& look);
+// The edge line inside a surface's outline; fully clear when none is drawn.
+Paper::RGBA glassEdgeColor(const Paper::Look& look);
+inline constexpr double kGlassEdgeWidth = 0.5;
 
-class GlassLook : public QObject {
+// Draws a surface of that kind as a rounded rectangle in `rect`.
+void paintGlassSurface(QPainter* painter, const QRectF& rect, double radius, GlassKind kind, const Paper::Look& look);
+
+class GlassSurface : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
   public:
@@ -28,19 +47,71 @@ class GlassLook : public QObject {
 
   private:
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
     Q_PROPERTY(QColor fill READ fill NOTIFY changed)
 
   public:
-    explicit GlassLook(QObject* parent = nullptr);
+    explicit GlassSurface(QQuickItem* parent = nullptr);
     Kind kind() const { return kind_; }
     void setKind(Kind kind);
+    double radius() const { return radius_; }
+    void setRadius(double radius);
     QColor fill() const;
+    void paint(QPainter* painter) override;
 
   signals:
     void changed();
 
   private:
     Kind kind_ = Pane;
+    double radius_ = 0;
+};
+
+// How far beyond the shape a shadow is kept: |y| + 2 × radius.
+double glassShadowReach(double radius, double y);
+
+// The shadow of a rounded shape, drawn only outside the shape, so a
+// translucent surface above it is never darkened by its own shadow. The item
+// reaches `reach` beyond the shape on every side; the blurred shape is kept
+// in an image and redrawn only when its size or values change.
+class GlassShadow : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY changed)
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY changed)
+    Q_PROPERTY(double shadowRadius READ shadowRadius WRITE setShadowRadius NOTIFY changed)
+    Q_PROPERTY(double shadowY READ shadowY WRITE setShadowY NOTIFY changed)
+    Q_PROPERTY(double reach READ reach NOTIFY changed)
+
+  public:
+    explicit GlassShadow(QQuickItem* parent = nullptr);
+    double cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(double value);
+    double shadowOpacity() const { return opacity_; }
+    void setShadowOpacity(double value);
+    double shadowRadius() const { return blur_; }
+    void setShadowRadius(double value);
+    double shadowY() const { return y_; }
+    void setShadowY(double value);
+    double reach() const;
+    void paint(QPainter* painter) override;
+
+    // The shadow of a shape of `shapeSize` in an image that reaches `reach`
+    // beyond it on every side.
+    static QImage render(QSizeF shapeSize, double cornerRadius, double opacity, double blur, double y, double reach);
+
+  signals:
+    void changed();
+
+  private:
+    void set(double& field, double value);
+
+    double cornerRadius_ = 0;
+    double opacity_ = 0;
+    double blur_ = 0;
+    double y_ = 0;
+    QImage cache_;
+    QSize cachedFor_;
 };
 
 } // namespace brx

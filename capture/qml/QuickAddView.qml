@@ -23,9 +23,10 @@ FocusScope {
     }
     Keys.onEscapePressed: if (view) view.escape()
 
-    GlassLook {
+    GlassSurface {
         id: glassLook
-        kind: GlassLook.Pane
+        visible: false
+        kind: GlassSurface.Pane
     }
     Rectangle {
         anchors.fill: parent

@@ -14,14 +14,15 @@ Item {
     implicitWidth: line.implicitWidth + 2 * size.linePadSide
     implicitHeight: line.implicitHeight + 2 * size.linePadTop
 
-    GlassLook {
-        id: glass
-        kind: GlassLook.Card
+    GlassSurface {
+        anchors.fill: parent
+        kind: GlassSurface.Card
+        radius: height / 2
     }
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: glass.fill
+        color: "transparent"
         border.width: root.size.borderWidth
         border.color: Paper.rule
     }

@@ -13,15 +13,11 @@ Item {
     implicitWidth: 520
     implicitHeight: column.implicitHeight + notes.padTop + notes.padBottom
 
-    GlassLook {
-        id: glass
-        kind: GlassLook.Card
-    }
-    Rectangle {
+    GlassSurface {
         anchors.fill: parent
         visible: root.notes.showsCard
+        kind: GlassSurface.Card
         radius: root.size.radius
-        color: glass.fill
     }
 
     Column {

@@ -22,13 +22,17 @@ Item {
 
     MeetingRowWork { row: root.view }
 
-    GlassLook { id: glass; kind: GlassLook.Card }
-
+    GlassSurface {
+        anchors.fill: parent
+        visible: root.glassSea
+        kind: GlassSurface.Card
+        radius: root.size.glassRadius
+    }
     Rectangle {
         anchors.fill: parent
-        radius: root.glassSea ? root.size.glassRadius : root.size.radius
-        color: root.glassSea ? glass.fill
-                             : Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, root.size.fillOpacity)
+        visible: !root.glassSea
+        radius: root.size.radius
+        color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, root.size.fillOpacity)
     }
 
     Row {

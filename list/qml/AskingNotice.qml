@@ -14,10 +14,6 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: notice.accessibleName
 
-    GlassLook {
-        id: glass
-        kind: GlassLook.Card
-    }
 
     Rectangle {
         id: card
@@ -25,7 +21,14 @@ Item {
         width: root.width - 2 * root.look.outerPadX
         height: body.implicitHeight + 2 * root.look.askPadY
         radius: root.look.radius
-        color: root.look.glassSea ? glass.fill
+
+        GlassSurface {
+            anchors.fill: parent
+            visible: root.look.glassSea
+            kind: GlassSurface.Card
+            radius: parent.radius
+        }
+        color: root.look.glassSea ? "transparent"
                                   : Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, root.look.bandOpacity)
 
         Column {

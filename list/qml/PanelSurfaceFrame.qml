@@ -20,20 +20,21 @@ Item {
     implicitHeight: (part ? part.implicitHeight : 0) + look.topPadding + look.bottomPadding
 
     PanelSurfaceLook { id: look }
-    GlassLook {
-        id: glass
-        kind: look.glassKind
-    }
 
-    CardSurface {
+    GlassShadow {
         visible: look.drawn
         anchors.fill: body
-        anchors.margins: -margin
-        fill: glass.fill
-        radii: [look.radius]
-        shadow: look.shadow
+        anchors.margins: -reach
+        cornerRadius: look.radius
+        shadowOpacity: look.shadow.a
         shadowRadius: look.shadowRadius
         shadowY: look.shadowY
+    }
+    GlassSurface {
+        visible: look.drawn
+        anchors.fill: body
+        kind: look.glassKind
+        radius: look.radius
     }
     Item {
         id: body

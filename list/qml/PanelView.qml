@@ -91,13 +91,21 @@ FocusScope {
             inkSoft: root.sky ? root.sky.headerInkSoft : Theme.inkSecondary
         }
 
-        // Still missing: the glass tabs and the one-list window's source
-        // chips (panel.topRow names which); until they come the row takes
-        // no room.
+        // Still missing: the one-list window's source chips; until they
+        // come that row takes no room.
         Item {
             id: topRow
             width: parent.width
-            height: 0
+            height: root.panel.topRow === "glassTabs" ? tabBar.implicitHeight + 2 * root.panel.tabs.margin : 0
+            GlassTabs {
+                id: tabBar
+                visible: root.panel.topRow === "glassTabs"
+                x: root.panel.tabs.margin
+                y: root.panel.tabs.margin
+                width: parent.width - 2 * root.panel.tabs.margin
+                height: implicitHeight
+                tabs: root.panel.tabs
+            }
         }
 
         PanelColumn {

@@ -16,10 +16,6 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: problem.accessibleName
 
-    GlassLook {
-        id: glass
-        kind: GlassLook.Card
-    }
     FontMetrics {
         id: metrics
         font: words.font
@@ -31,7 +27,14 @@ Item {
         width: root.width - 2 * root.look.outerPadX
         height: Math.max(words.implicitHeight, buttons.implicitHeight) + 2 * root.look.problemPadY
         radius: root.look.radius
-        color: root.look.glassSea ? glass.fill
+
+        GlassSurface {
+            anchors.fill: parent
+            visible: root.look.glassSea
+            kind: GlassSurface.Card
+            radius: parent.radius
+        }
+        color: root.look.glassSea ? "transparent"
                                   : Qt.rgba(Paper.dusk.r, Paper.dusk.g, Paper.dusk.b, root.look.bandOpacity)
 
         Text {

@@ -17,9 +17,10 @@ Item {
 
     // The list pane's glass, which the list's edge fades reach into where
     // the scene graph cannot mask.
-    GlassLook {
+    GlassSurface {
         id: paneGlass
-        kind: GlassLook.Pane
+        visible: false
+        kind: GlassSurface.Pane
     }
 
     SkyColors {

@@ -13,18 +13,13 @@ Item {
     property real inset: 0
     property real radius: 0
 
-    GlassLook {
-        id: glass
-        kind: GlassLook.Tray
-    }
-
-    Rectangle {
+    GlassTint {
         visible: root.glassSea
         x: root.inset
         width: root.width - 2 * root.inset
         height: root.height - root.inset
+        kind: GlassSurface.Tray
         radius: root.radius
-        color: glass.fill
     }
 
     Rectangle {

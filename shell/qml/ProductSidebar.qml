@@ -18,14 +18,10 @@ Item {
         value: root.compact
     }
 
-    GlassLook {
-        id: glass
-        kind: GlassLook.Row
-    }
-    Rectangle {
+    GlassSurface {
         anchors.fill: parent
+        kind: GlassSurface.Row
         radius: root.homes.surfaceRadius
-        color: glass.fill
     }
 
     component SidebarRow: Item {

@@ -47,10 +47,10 @@ TEST(PanelSurfaces, TheLookFollowsItsSurfaceAndFlags) {
     EXPECT_FALSE(look.drawn());
     look.setOn(true);
     EXPECT_TRUE(look.drawn());
-    EXPECT_EQ(look.glassKind(), int(GlassLook::Pane));
+    EXPECT_EQ(look.glassKind(), int(GlassSurface::Pane));
     EXPECT_NEAR(look.shadow().alphaF(), 0.18, 1e-3);
     look.setSurface(PanelSurfaceLook::BottomCard);
-    EXPECT_EQ(look.glassKind(), int(GlassLook::Card));
+    EXPECT_EQ(look.glassKind(), int(GlassSurface::Card));
     look.setInPane(true);
     EXPECT_FALSE(look.drawn());
     EXPECT_TRUE(look.topLine());

@@ -2,8 +2,8 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Brenvix
 
-// A floating glass panel: the content clipped to a rounded rectangle on a
-// pane of glass, with a soft shadow below.
+// A floating glass pane: the content clipped to its rounded rectangle on a
+// pane surface, with its shadow kept outside the pane.
 Item {
     id: root
 
@@ -12,18 +12,18 @@ Item {
     implicitWidth: body.childrenRect.width
     implicitHeight: body.childrenRect.height
 
-    GlassLook {
-        id: glass
-        kind: GlassLook.Pane
-    }
-    CardSurface {
+    GlassShadow {
         anchors.fill: parent
-        anchors.margins: -margin
-        fill: glass.fill
-        radii: [CardKit.paneRadius]
-        shadow: CardKit.paneShadow
+        anchors.margins: -reach
+        cornerRadius: CardKit.paneRadius
+        shadowOpacity: CardKit.paneShadow.a
         shadowRadius: CardKit.paneShadowRadius
         shadowY: CardKit.paneShadowY
+    }
+    GlassSurface {
+        anchors.fill: parent
+        kind: GlassSurface.Pane
+        radius: CardKit.paneRadius
     }
     Item {
         id: body

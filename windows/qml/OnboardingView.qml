@@ -62,10 +62,6 @@ Item {
         beach: frame.beach
         welcoming: true
     }
-    GlassLook {
-        id: glassLook
-        kind: GlassLook.Pane
-    }
     Item {
         id: card
         visible: root.glass
@@ -77,14 +73,18 @@ Item {
         Behavior on opacity {
             NumberAnimation { duration: frame.fadeDuration; easing.type: Easing.InOutQuad }
         }
-        CardSurface {
+        GlassShadow {
             anchors.fill: parent
-            anchors.margins: -margin
-            fill: glassLook.fill
-            radii: [frame.cardRadius]
-            shadow: Qt.rgba(0, 0, 0, 0.18)
-            shadowRadius: 24
-            shadowY: 12
+            anchors.margins: -reach
+            cornerRadius: frame.cardRadius
+            shadowOpacity: CardKit.paneShadow.a
+            shadowRadius: CardKit.paneShadowRadius
+            shadowY: CardKit.paneShadowY
+        }
+        GlassSurface {
+            anchors.fill: parent
+            kind: GlassSurface.Pane
+            radius: frame.cardRadius
         }
     }
     SkyHeading {

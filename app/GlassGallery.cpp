@@ -1,0 +1,116 @@
+#include "app/KitGallery.h"
+
+#include "list/GlassTabs.h"
+#include "model/AppModel.h"
+#include "model/ListState.h"
+#include "state/Preferences.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+
+#include <memory>
+
+// The gallery's pictures of the glass surfaces and the glass tab bar.
+
+namespace glassgallery {
+
+// Keeps the model for the picture's views, and lets them go first.
+class TabsHolder final : public QObject {
+  public:
+    using QObject::QObject;
+    ~TabsHolder() override {
+        const auto kids = children();
+        qDeleteAll(kids);
+        model.reset();
+    }
+    std::unique_ptr<brx::AppModel> model = std::make_unique<brx::AppModel>();
+};
+
+// The bar over three cards from two people, with People open or not.
+std::function<QVariantMap(QObject&)> tabsFixture(bool peopleOpen) {
+    return [peopleOpen](QObject& owner) {
+        auto* holder = new TabsHolder(&owner);
+        brx::AppModel& model = *holder->model;
+        model.core().mutatePrefs([](brx::Preferences& p) { p.glassSea = true; });
+        const char* people[] = {"Ana", "Ana", "Jonas"};
+        for (int i = 0; i < 3; ++i) {
+            brx::Loop loop;
+            loop.id = QStringLiteral("gmail:%1").arg(i);
+            loop.source = brx::Loop::Source::gmail;
+            loop.kind = brx::Loop::Kind::reply;
+            loop.status = brx::Loop::Status::open;
+            loop.title = QStringLiteral("Lunch on Friday?");
+            loop.counterpart = QString::fromLatin1(people[i]);
+            loop.rank = 0.5;
+            loop.receivedAt = brx::Timestamp{760000000};
+            model.addLoop(loop);
+        }
+        model.list().setPeopleOpen(peopleOpen);
+        auto* tabs = new brx::GlassTabsModel(model, holder);
+        return QVariantMap{{QStringLiteral("tabs"), QVariant::fromValue(tabs)}};
+    };
+}
+
+const char* const kTabsQml = R"(Rectangle {
+    property alias tabs: bar.tabs
+    width: 380; height: 62
+    color: Paper.dark ? "#2a4a66" : "#a8cce9"
+    GlassTabs { id: bar; x: 12; y: 12; width: 356; height: implicitHeight }
+})";
+
+std::vector<ComponentCase> glassGalleryCases() {
+    return {
+        {QStringLiteral("GlassSurface"), QStringLiteral("kinds"), {}, nullptr, {}, galleryQml(R"(Rectangle {
+    width: 420; height: 250
+    gradient: Gradient {
+        GradientStop { position: 0; color: Paper.dark ? "#1b2c3c" : "#7db1db" }
+        GradientStop { position: 1; color: Paper.dark ? "#3d6a8c" : "#e6eef5" }
+    }
+    Grid {
+        x: 20; y: 20
+        columns: 3
+        spacing: 16
+        Repeater {
+            model: [
+                { name: "Pane", kind: GlassSurface.Pane },
+                { name: "Tray", kind: GlassSurface.Tray },
+                { name: "Row", kind: GlassSurface.Row },
+                { name: "Row under the pointer", kind: GlassSurface.RowHover },
+                { name: "Lifted row", kind: GlassSurface.RowLifted },
+                { name: "Card", kind: GlassSurface.Card }
+            ]
+            Item {
+                required property var modelData
+                width: 116; height: 86
+                GlassShadow {
+                    visible: modelData.kind === GlassSurface.RowLifted
+                    anchors.fill: parent
+                    anchors.margins: -reach
+                    cornerRadius: 14
+                    shadowOpacity: 0.16
+                    shadowRadius: 10
+                    shadowY: 4
+                }
+                GlassSurface {
+                    anchors.fill: parent
+                    kind: modelData.kind
+                    radius: 14
+                }
+                Text {
+                    x: 10; y: 10; width: parent.width - 20
+                    text: modelData.name
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Paper.ink
+                }
+            }
+        }
+    }
+})")},
+        {QStringLiteral("GlassTabs"), QStringLiteral("today"), {}, tabsFixture(false), {}, galleryQml(kTabsQml)},
+        {QStringLiteral("GlassTabs"), QStringLiteral("people"), {}, tabsFixture(true), {}, galleryQml(kTabsQml)},
+    };
+}
+
+const GalleryCases glassCases{glassGalleryCases};
+
+} // namespace glassgallery

@@ -1,0 +1,102 @@
+#pragma once
+
+// The glass look's tab bar over the list: Today, People and Zozazo, each
+// with its count, its help and its accessible label; the selected tab is the
+// page shown beside the list, and a click opens or closes that page.
+//   GlassTabs { tabs: panel.tabs }
+
+#include "foundation/SoonOnce.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace brx {
+
+class AppModel;
+class ChangeHandler;
+
+namespace list {
+
+// The page the glass window shows beside the list: 1 People (open in the
+// glass look, or a person page), 2 Zozazo, else 0.
+int glassBesidePage(const AppModel& model);
+
+struct GlassTab {
+    QString title = {};
+    std::optional<int> count = {}; // none for Zozazo; drawn only from 1
+    bool selected = false;
+    QString help = {};
+    QString accessibleLabel = {};
+    QString shortcut = {}; // the tab's own key, if any
+    friend bool operator==(const GlassTab&, const GlassTab&) = default;
+};
+
+// The three tabs, left to right.
+std::array<GlassTab, 3> tabs(AppModel& model);
+// What a click on the tab at `index` does.
+void chooseGlassTab(AppModel& model, int index);
+
+} // namespace list
+
+class GlassTabsModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the list panel")
+    Q_PROPERTY(QVariantList tabs READ tabMaps NOTIFY changed)
+    Q_PROPERTY(int selected READ selected NOTIFY changed)
+    Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
+    // The bar's numbers; `margin` keeps it off the panel's edges.
+    Q_PROPERTY(double margin READ margin CONSTANT)
+    Q_PROPERTY(double padding READ padding CONSTANT)
+    Q_PROPERTY(double spacing READ spacing CONSTANT)
+    Q_PROPERTY(double radius READ radius CONSTANT)
+    Q_PROPERTY(double tabHeight READ tabHeight CONSTANT)
+    Q_PROPERTY(double labelSpacing READ labelSpacing CONSTANT)
+    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(double countSize READ countSize CONSTANT)
+    Q_PROPERTY(double fillRadius READ fillRadius CONSTANT)
+    Q_PROPERTY(double fillShadowOpacity READ fillShadowOpacity NOTIFY changed)
+    // The selection's raised fill: white, or a warm dark grey in the dark.
+    Q_PROPERTY(QColor fill READ fill NOTIFY changed)
+
+  public:
+    explicit GlassTabsModel(AppModel& model, QObject* parent = nullptr);
+    ~GlassTabsModel() override;
+
+    const std::array<list::GlassTab, 3>& current() const { return tabs_; }
+    QVariantList tabMaps() const;
+    int selected() const;
+    QString accessibleName() const { return QStringLiteral("Brenvix"); }
+    double margin() const { return 8; }
+    double padding() const { return 4; }
+    double spacing() const { return 4; }
+    double radius() const { return 14; }
+    double tabHeight() const { return 30; }
+    double labelSpacing() const { return 6; }
+    double titleSize() const { return 13; }
+    double countSize() const { return 11; }
+    double fillRadius() const { return 10; }
+    double fillShadowOpacity() const;
+    QColor fill() const;
+
+    Q_INVOKABLE void choose(int index);
+
+  signals:
+    void changed();
+
+  private:
+    void refresh();
+
+    AppModel& model_;
+    std::array<list::GlassTab, 3> tabs_{};
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+};
+
+} // namespace brx
