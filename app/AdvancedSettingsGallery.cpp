@@ -1,6 +1,7 @@
-// The gallery's pictures of the settings window's Agents tab: agents
-// connected, set up and not; the hook server down with a failed set-up; the
-// organisation's forced switches.
+// The gallery's pictures of the settings window's Agents and Advanced tabs:
+// agents connected, set up and not; the hook server down with a failed
+// set-up; the organisation's forced switches; the own keys, set and not, and
+// a key the keyring refused.
 
 #include "app/KitGallery.h"
 
@@ -9,7 +10,9 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "platform/AgentPresence.h"
+#include "platform/SecretStore.h"
 #include "state/Preferences.h"
+#include "windows/OwnKeys.h"
 #include "windows/SettingsView.h"
 
 namespace {
@@ -57,6 +60,43 @@ void agentsForced(brx::AppModel& model) {
     };
 }
 
+// A keyring that takes nothing, as a locked one.
+class LockedKeyring final : public brx::SecretStore {
+  public:
+    brx::SecretRead read(const QString&) override { return brx::SecretRead::unavailable(QStringLiteral("locked")); }
+    bool write(const QString&, QByteArrayView, QString*) override { return false; }
+    bool remove(const QString&, QString*) override { return false; }
+    bool removeAll(QString*) override { return false; }
+};
+
+// The Advanced tab with the Developer group open; an OpenAI key and a GitHub
+// token stored; with `refused`, a Slack token typed that the keyring did not
+// take.
+std::function<QVariantMap(QObject&)> advancedTab(bool refused) {
+    return [refused](QObject& owner) {
+        brx::AppModel::Env env;
+        if (refused) {
+            static LockedKeyring locked;
+            env.secrets = &locked;
+        }
+        auto* model = new brx::AppModel(env, &owner);
+        model->list().setSettingsTab(QStringLiteral("advanced"));
+        model->saveSecret(QStringLiteral("sk-proj-123"), QStringLiteral("openai_api_key"));
+        model->saveSecret(QStringLiteral("ghp_abc"), QStringLiteral("github_token"));
+        model->core().mutatePrefs([](brx::Preferences& p) { p.googleClientID = QStringLiteral("1234-abc.apps.googleusercontent.com"); });
+        auto* view = new brx::windows::SettingsView(*model, &owner);
+        auto* keys = new brx::windows::OwnKeys(&owner);
+        keys->setModel(*model);
+        keys->toggleDeveloper();
+        if (refused) {
+            keys->type(int(brx::windows::KeyField::slackUser), QStringLiteral("xoxp-typed"));
+            keys->commit(brx::windows::KeyField::slackUser);
+        }
+        return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)},
+                           {QStringLiteral("keys"), QVariant::fromValue(keys)}};
+    };
+}
+
 std::vector<ComponentCase> advancedSettingsGalleryCases() {
     const QString page = QStringLiteral("AgentSettings");
     // The whole form, longer than the window's page.
@@ -68,6 +108,10 @@ std::vector<ComponentCase> advancedSettingsGalleryCases() {
         {QStringLiteral("Settings"), QStringLiteral("agents-working"), page, agentsTab(agentsAtWork), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-problem"), page, agentsTab(agentsInTrouble), size},
         {QStringLiteral("Settings"), QStringLiteral("agents-forced"), page, agentsTab(agentsForced), size},
+        {QStringLiteral("Settings"), QStringLiteral("advanced-keys"), QStringLiteral("AdvancedSettings"),
+         advancedTab(false), size},
+        {QStringLiteral("Settings"), QStringLiteral("advanced-not-saved"), QStringLiteral("AdvancedSettings"),
+         advancedTab(true), size},
     };
 }
 
