@@ -8,6 +8,7 @@
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/LoopProperties.h"
+#include "model/records/SimpleAction.h"
 #include "platform/Clipboard.h"
 #include "shell/Built.h"
 #include "state/Preferences.h"
@@ -155,16 +156,7 @@ CodingAgent resolvedCodingAgent(const AppModel& model, const AgentPresence& pres
     return fallbackAgent(model);
 }
 
-QString codingAgentName(CodingAgent agent) {
-    switch (agent) {
-    case CodingAgent::claudeCode: return QStringLiteral("Claude Code");
-    case CodingAgent::codex: return QStringLiteral("Codex");
-    case CodingAgent::cursor: return QStringLiteral("Cursor");
-    case CodingAgent::grokBot: return QStringLiteral("Grok Bot");
-    case CodingAgent::copy: return QStringLiteral("Copy prompt");
-    }
-    return {};
-}
+QString codingAgentName(CodingAgent agent) { return codingAgentButtonName(agent); }
 
 StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence) {
     StartWorkIn picker;
