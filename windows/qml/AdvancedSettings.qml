@@ -138,7 +138,7 @@ Item {
                         visible: keyRow.modelData.problem !== ""
                         width: parent.width
                         text: keyRow.modelData.problem
-                        color: Paper.dusk
+                        color: Paper.coral
                     }
                     Caption {
                         visible: keyRow.modelData.help !== ""
