@@ -86,6 +86,8 @@ class SettingsView : public QObject {
     // Whether the window is shown (the save observer lives as long).
     void setShown(bool shown);
     bool shown() const { return shown_; }
+    // The model the pages read and change.
+    AppModel& model() const { return model_; }
 
   signals:
     void currentChanged();

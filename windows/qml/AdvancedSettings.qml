@@ -1,6 +1,152 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// Still missing: the page itself; until it is built, a stand-in.
-SettingsStandIn {
-    index: 3
+// The Advanced tab: the Developer group with the Google client and the
+// user's own keys and tokens. The typed keys live in `keys`; each masked
+// field only draws them.
+Item {
+    id: root
+    required property SettingsView view
+    property OwnKeys keys: OwnKeys { view: root.view }
+
+    // The window gives the page its size; alone, it is as tall as its form.
+    implicitWidth: view.pageWidth
+    implicitHeight: form.implicitHeight + 2 * view.margin
+
+    // Leaving the tab commits what was typed.
+    Component.onDestruction: keys.commitAll()
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+    }
+    component KeyInput: C.TextField {
+        id: input
+        property string hint
+        property bool empty: text === ""
+        width: parent.width
+        font.pointSize: Theme.bodySize * Theme.pointScale
+        color: Theme.primary
+        palette.base: Theme.subtleFill
+        palette.text: Theme.primary
+        TertiaryHint {
+            anchors.right: parent.right
+            anchors.rightMargin: input.rightPadding
+            anchors.verticalCenter: parent.verticalCenter
+            shown: input.empty
+            text: input.hint
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: root.view.margin
+        contentHeight: form.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: form
+            width: parent.width
+            spacing: root.keys.gap
+
+            Row {
+                spacing: 6
+                Text {
+                    text: Kit.glyph(root.keys.developerShown ? "chevron.down" : "chevron.right")
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                }
+                Text {
+                    text: root.keys.developerTitle
+                    textFormat: Text.PlainText
+                    color: Theme.primary
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                    font.bold: true
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: root.keys.developerTitle
+                Accessible.description: root.keys.developerHelp
+                TapHandler { onTapped: root.keys.toggleDeveloper() }
+            }
+            Caption {
+                width: form.width
+                text: root.keys.developerHelp
+            }
+
+            Column {
+                visible: root.keys.developerShown
+                width: form.width
+                spacing: 2
+                Text {
+                    text: root.keys.clientIDLabel
+                    textFormat: Text.PlainText
+                    color: Theme.primary
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                }
+                KeyInput {
+                    text: root.keys.clientID
+                    hint: root.keys.notSetHint
+                    Accessible.name: root.keys.clientIDLabel
+                    onTextEdited: root.keys.setClientID(text)
+                }
+                Caption {
+                    width: parent.width
+                    text: root.keys.clientIDHelp
+                }
+            }
+
+            Repeater {
+                // A count, so that the rows (and the focus in them) stay while
+                // their facts change.
+                model: root.keys.developerShown ? root.keys.fieldCount : 0
+                delegate: Column {
+                    id: keyRow
+                    required property int index
+                    readonly property var modelData: root.keys.fields[index]
+                    width: form.width
+                    spacing: 2
+                    Text {
+                        text: keyRow.modelData.label
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                    }
+                    KeyInput {
+                        id: keyInput
+                        echoMode: TextInput.Password
+                        hint: root.keys.notSetHint
+                        empty: keyRow.modelData.empty
+                        Accessible.name: keyRow.modelData.label
+                        Component.onCompleted: text = root.keys.text(keyRow.modelData.index)
+                        onTextEdited: root.keys.type(keyRow.modelData.index, text)
+                        onAccepted: root.keys.submit()
+                        onActiveFocusChanged: root.keys.focusField(activeFocus ? keyRow.modelData.index : -1)
+                        Connections {
+                            target: root.keys
+                            function onValuesLoaded() {
+                                if (!keyInput.activeFocus)
+                                    keyInput.text = root.keys.text(keyRow.modelData.index);
+                            }
+                        }
+                    }
+                    Caption {
+                        visible: keyRow.modelData.problem !== ""
+                        width: parent.width
+                        text: keyRow.modelData.problem
+                        color: Paper.coral
+                    }
+                    Caption {
+                        visible: keyRow.modelData.help !== ""
+                        width: parent.width
+                        text: keyRow.modelData.help
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,6 +1,257 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// Still missing: the page itself; until it is built, a stand-in.
-SettingsStandIn {
-    index: 2
+// The Agents tab: the coding agents' rows, where a card starts, the wait,
+// the switches and the tools commands. Everything comes from `page`.
+Item {
+    id: root
+    required property SettingsView view
+    readonly property AgentSettingsView page: AgentSettingsView { view: root.view }
+
+    // The window gives the page its size; alone, it is as tall as its form.
+    implicitWidth: view.pageWidth
+    implicitHeight: form.implicitHeight + 2 * view.margin
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+    }
+    component Picker: Row {
+        id: picker
+        property string title
+        property string help
+        property var options: []
+        property int current: 0
+        signal picked(var value)
+        spacing: root.page.gap
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: picker.title
+            textFormat: Text.PlainText
+            color: Theme.primary
+            font.pointSize: Theme.bodySize * Theme.pointScale
+            HoverHandler { id: pickerHover }
+            PlainToolTip {
+                visible: pickerHover.hovered && picker.help !== ""
+                text: picker.help
+            }
+        }
+        C.ComboBox {
+            anchors.verticalCenter: parent.verticalCenter
+            model: picker.options
+            textRole: "label"
+            valueRole: "value"
+            currentIndex: picker.current
+            implicitContentWidthPolicy: C.ComboBox.WidestText
+            // A new list of options would leave the first one shown.
+            onModelChanged: currentIndex = Qt.binding(() => picker.current)
+            font.pointSize: Theme.bodySize * Theme.pointScale
+            palette.button: Theme.subtleFill
+            palette.buttonText: Theme.primary
+            palette.text: Theme.primary
+            palette.window: Paper.panelOpaqueSurface
+            palette.base: Paper.panelOpaqueSurface
+            palette.light: Theme.hoverWash
+            palette.highlight: Paper.paperAliasColorA
+            palette.dark: Theme.secondary
+            Accessible.name: picker.title
+            onActivated: {
+                picker.picked(currentValue);
+                currentIndex = Qt.binding(() => picker.current);
+            }
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: root.view.margin
+        contentHeight: form.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: form
+            width: parent.width
+            spacing: root.page.groupGap
+
+            Text {
+                text: root.page.heading
+                textFormat: Text.PlainText
+                color: Theme.primary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+                font.bold: true
+                HoverHandler { id: headingHover }
+                PlainToolTip {
+                    visible: headingHover.hovered
+                    text: root.page.headingHelp
+                }
+            }
+
+            Repeater {
+                model: root.page.agents
+                delegate: Item {
+                    id: agentRow
+                    required property var modelData
+                    width: form.width
+                    height: Math.max(rowWords.implicitHeight, rowButtons.implicitHeight)
+
+                    Rectangle {
+                        id: dot
+                        width: 8
+                        height: 8
+                        radius: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: agentRow.modelData.kind === "working" ? Paper.kelp
+                             : agentRow.modelData.kind === "problem" ? Paper.dusk
+                             : agentRow.modelData.kind === "waiting" ? Paper.sea : Theme.tertiary
+                    }
+                    Column {
+                        id: rowWords
+                        anchors.left: dot.right
+                        anchors.leftMargin: root.page.gap
+                        anchors.right: rowButtons.left
+                        anchors.rightMargin: root.page.gap
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 1
+                        Text {
+                            width: parent.width
+                            text: agentRow.modelData.name
+                            textFormat: Text.PlainText
+                            color: Theme.primary
+                            font.pointSize: Theme.bodySize * Theme.pointScale
+                        }
+                        Caption {
+                            width: parent.width
+                            text: agentRow.modelData.detail
+                            maximumLineCount: 6
+                            elide: Text.ElideRight
+                            HoverHandler { id: detailHover }
+                            PlainToolTip {
+                                visible: detailHover.hovered && agentRow.modelData.fullDetail !== agentRow.modelData.detail
+                                text: agentRow.modelData.fullDetail
+                            }
+                        }
+                    }
+                    Row {
+                        id: rowButtons
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: root.page.gap
+                        KitButton {
+                            text: agentRow.modelData.copyLabel
+                            help: agentRow.modelData.copyHelp
+                            enabled: agentRow.modelData.copyEnabled
+                            onClicked: root.page.copyHooks(agentRow.modelData.source)
+                        }
+                        KitButton {
+                            visible: agentRow.modelData.setUpShown
+                            kitStyle: KitLook.Primary
+                            text: root.page.texts.setUp
+                            help: agentRow.modelData.setUpHelp
+                            enabled: agentRow.modelData.setUpEnabled
+                            onClicked: root.page.setUp(agentRow.modelData.source)
+                        }
+                    }
+                }
+            }
+
+            AgentSetupNoteLabel {
+                visible: root.page.hasSetupNote
+                width: form.width
+                note: root.page.setupNote
+            }
+
+            Column {
+                width: form.width
+                spacing: 2
+                Picker {
+                    title: root.page.texts.startTitle
+                    help: root.page.startHelp
+                    options: root.page.startOptions
+                    current: root.page.startCurrent
+                    onPicked: (value) => root.page.chooseStart(value)
+                }
+                Caption {
+                    visible: root.page.startNote !== ""
+                    width: parent.width
+                    text: root.page.startNote
+                }
+            }
+
+            Picker {
+                title: root.page.texts.holdTitle
+                help: root.page.texts.holdHelp
+                options: root.page.holdOptions
+                current: root.page.holdCurrent
+                onPicked: (value) => root.page.chooseHold(value)
+            }
+
+            Repeater {
+                model: root.page.switches
+                delegate: OnboardingSwitch {
+                    required property var modelData
+                    title: modelData.title
+                    help: modelData.help
+                    on: modelData.on
+                    onFlipped: (on) => root.page.setSwitch(modelData.key, on)
+                }
+            }
+
+            Column {
+                width: form.width
+                spacing: root.page.gap / 2
+                Text {
+                    text: root.page.texts.toolsTitle
+                    textFormat: Text.PlainText
+                    color: Theme.primary
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                }
+                Caption {
+                    width: parent.width
+                    text: root.page.texts.toolsCaption
+                }
+                Row {
+                    spacing: root.page.gap
+                    Repeater {
+                        model: root.page.tools
+                        delegate: KitButton {
+                            required property var modelData
+                            text: modelData.label
+                            help: modelData.help
+                            onClicked: root.page.copyTools(modelData.key)
+                        }
+                    }
+                }
+            }
+
+            Repeater {
+                model: root.page.managedSwitches
+                delegate: Column {
+                    id: block
+                    required property var modelData
+                    width: form.width
+                    spacing: 1
+                    OnboardingSwitch {
+                        title: block.modelData.title
+                        help: block.modelData.help
+                        on: block.modelData.on
+                        enabled: !block.modelData.forced
+                        onFlipped: (on) => root.page.setSwitch(block.modelData.key, on)
+                    }
+                    Caption {
+                        visible: block.modelData.forced
+                        width: parent.width
+                        text: block.modelData.forcedText
+                    }
+                    Caption {
+                        width: parent.width
+                        text: block.modelData.caption
+                    }
+                }
+            }
+        }
+    }
 }

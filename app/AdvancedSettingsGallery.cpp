@@ -1,0 +1,120 @@
+// The gallery's pictures of the settings window's Agents and Advanced tabs:
+// agents connected, set up and not; the hook server down with a failed
+// set-up; the organisation's forced switches; the own keys, set and not, and
+// a key the keyring refused.
+
+#include "app/KitGallery.h"
+
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "platform/AgentPresence.h"
+#include "platform/SecretStore.h"
+#include "state/Preferences.h"
+#include "windows/OwnKeys.h"
+#include "windows/SettingsView.h"
+
+namespace {
+
+// The Agents tab over a model that `change` sets up; the computer has Claude
+// Code's link handler and the codex command.
+std::function<QVariantMap(QObject&)> agentsTab(std::function<void(brx::AppModel&)> change) {
+    return [change](QObject& owner) {
+        auto* model = new brx::AppModel(&owner);
+        model->agents().setHookStatus(QStringLiteral("Ready"));
+        model->agents().hookToken = QStringLiteral("TOKEN");
+        model->list().setSettingsTab(QStringLiteral("agents"));
+        change(*model);
+        auto* view = new brx::windows::SettingsView(*model, &owner);
+        return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)}};
+    };
+}
+
+void agentsAtWork(brx::AppModel& model) {
+    model.agents().setAgentsSetUp({brx::LoopSource::claudeCode, brx::LoopSource::codex, brx::LoopSource::cursor});
+    model.core().mutatePrefs([](brx::Preferences& p) {
+        p.agentsHeardFrom = {QStringLiteral("claudeCode"), QStringLiteral("cursor")};
+        p.codingAgent = QStringLiteral("grokBot");
+        p.quietAgents = {QStringLiteral("cursor")};
+    });
+}
+
+void agentsInTrouble(brx::AppModel& model) {
+    model.agents().setHookStatus(
+        QStringLiteral("Couldn't listen on port 47321: <img src=\"http://127.0.0.1:9/x.png\"> address already in use"));
+    model.agents().setAgentSetupNote(brx::AgentSetupNote{
+        brx::LoopSource::codex, QStringLiteral("~/.codex/hooks.json isn't plain JSON, so Brenvix left it alone."),
+        false});
+}
+
+void agentsForced(brx::AppModel& model) {
+    model.core().mutatePrefs([](brx::Preferences& p) {
+        p.contextSearch = false;
+        p.agentsReadList = true;
+    });
+    model.list().managed = [](const QString& key) -> std::optional<bool> {
+        if (key == u"ContextSearch") return false;
+        if (key == u"AgentsReadList") return true;
+        return std::nullopt;
+    };
+}
+
+// A keyring that takes nothing, as a locked one.
+class LockedKeyring final : public brx::SecretStore {
+  public:
+    brx::SecretRead read(const QString&) override { return brx::SecretRead::unavailable(QStringLiteral("locked")); }
+    bool write(const QString&, QByteArrayView, QString*) override { return false; }
+    bool remove(const QString&, QString*) override { return false; }
+    bool removeAll(QString*) override { return false; }
+};
+
+// The Advanced tab with the Developer group open; an OpenAI key and a GitHub
+// token stored; with `refused`, a Slack token typed that the keyring did not
+// take.
+std::function<QVariantMap(QObject&)> advancedTab(bool refused) {
+    return [refused](QObject& owner) {
+        brx::AppModel::Env env;
+        if (refused) {
+            static LockedKeyring locked;
+            env.secrets = &locked;
+        }
+        auto* model = new brx::AppModel(env, &owner);
+        model->list().setSettingsTab(QStringLiteral("advanced"));
+        model->saveSecret(QStringLiteral("sk-proj-123"), QStringLiteral("openai_api_key"));
+        model->saveSecret(QStringLiteral("ghp_abc"), QStringLiteral("github_token"));
+        model->core().mutatePrefs([](brx::Preferences& p) { p.googleClientID = QStringLiteral("1234-abc.apps.googleusercontent.com"); });
+        auto* view = new brx::windows::SettingsView(*model, &owner);
+        auto* keys = new brx::windows::OwnKeys(&owner);
+        keys->setModel(*model);
+        keys->toggleDeveloper();
+        if (refused) {
+            keys->type(int(brx::windows::KeyField::slackUser), QStringLiteral("xoxp-typed"));
+            keys->commit(brx::windows::KeyField::slackUser);
+        }
+        return QVariantMap{{QStringLiteral("view"), QVariant::fromValue(view)},
+                           {QStringLiteral("keys"), QVariant::fromValue(keys)}};
+    };
+}
+
+std::vector<ComponentCase> advancedSettingsGalleryCases() {
+    const QString page = QStringLiteral("AgentSettings");
+    // The whole form, longer than the window's page.
+    const QSize size(572, 940);
+    // Every picture of the tab, the window's too, shows the same computer.
+    brx::keepAgentPresence({{QStringLiteral("claude-cli")}, {QStringLiteral("codex")}});
+    // "Settings-agents" itself is the window's picture (its model as here).
+    return {
+        {QStringLiteral("Settings"), QStringLiteral("agents-working"), page, agentsTab(agentsAtWork), size},
+        {QStringLiteral("Settings"), QStringLiteral("agents-problem"), page, agentsTab(agentsInTrouble), size},
+        {QStringLiteral("Settings"), QStringLiteral("agents-forced"), page, agentsTab(agentsForced), size},
+        {QStringLiteral("Settings"), QStringLiteral("advanced-keys"), QStringLiteral("AdvancedSettings"),
+         advancedTab(false), size},
+        {QStringLiteral("Settings"), QStringLiteral("advanced-not-saved"), QStringLiteral("AdvancedSettings"),
+         advancedTab(true), size},
+    };
+}
+
+const GalleryCases advancedSettingsCases{advancedSettingsGalleryCases};
+
+} // namespace

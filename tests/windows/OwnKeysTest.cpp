@@ -1,0 +1,118 @@
+// The Advanced tab's own keys against an in-memory keyring: what a commit
+// writes (trimmed, only when changed, empty deletes), the moments that
+// commit, a reload that leaves a field being edited alone, and a refused
+// write that says it was not saved.
+#include "windows/OwnKeys.h"
+
+#include "model/AppModel.h"
+#include "model/SourcesState.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/ModelEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace brx::windows {
+namespace {
+
+class OwnKeysTest : public ::testing::Test {
+  protected:
+    AppModel::Env env() {
+        AppModel::Env e = test::modelEnv();
+        e.secrets = &store;
+        return e;
+    }
+    int at(KeyField field) const { return int(field); }
+    QString problem(const OwnKeys& keys, KeyField field) const {
+        return keys.fields()[at(field)].toMap().value(QStringLiteral("problem")).toString();
+    }
+    test::FakeSecretStore store;
+    AppModel model{env()};
+};
+
+TEST_F(OwnKeysTest, ACommitWritesTheTrimmedTextOnlyWhenItChanged) {
+    struct Case {
+        const char* name;
+        const char* stored; // nullptr: nothing stored
+        const char* typed;
+        bool written;
+        const char* after; // nullptr: no item
+    };
+    const Case cases[] = {
+        {"new key", nullptr, "sk-1", true, "sk-1"},
+        {"pasted with a newline", nullptr, "  sk-2\n", true, "sk-2"},
+        {"the stored value again", "sk-3", "sk-3 ", false, "sk-3"},
+        {"only spaces, nothing stored", nullptr, "   ", false, nullptr},
+        {"emptied", "sk-4", "", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QStringLiteral("openai_api_key");
+        model.saveSecret(c.stored ? QString::fromUtf8(c.stored) : QString(), item);
+        OwnKeys keys;
+        keys.setModel(model);
+        const int writes = store.writeCount();
+        keys.type(at(KeyField::openAI), QString::fromUtf8(c.typed));
+        keys.commit(KeyField::openAI);
+        EXPECT_EQ(store.writeCount() > writes, c.written && c.after);
+        EXPECT_EQ(model.secret(item), c.after ? std::optional(QString::fromUtf8(c.after)) : std::nullopt);
+        // After a save the field shows what is stored now.
+        if (c.written) {
+            EXPECT_EQ(keys.text(at(KeyField::openAI)), c.after ? QString::fromUtf8(c.after) : QString());
+            EXPECT_EQ(keys.fields()[at(KeyField::openAI)].toMap().value(QStringLiteral("empty")).toBool(), !c.after);
+        }
+    }
+}
+
+TEST_F(OwnKeysTest, ReturnFocusLeavingAndGoingAwayCommit) {
+    auto keys = std::make_unique<OwnKeys>();
+    keys->setModel(model);
+    keys->focusField(at(KeyField::github));
+    keys->type(at(KeyField::github), QStringLiteral("ghp_1"));
+    keys->submit();
+    EXPECT_EQ(model.secret(QStringLiteral("github_token")), QStringLiteral("ghp_1"));
+
+    // Straight from one field to the next: the first is saved at once.
+    keys->focusField(at(KeyField::slackUser));
+    keys->type(at(KeyField::slackUser), QStringLiteral("xoxp-1"));
+    keys->focusField(at(KeyField::slackApp));
+    EXPECT_EQ(model.secret(QStringLiteral("slack_user_token")), QStringLiteral("xoxp-1"));
+
+    // Typed and never left: saved when the tab goes.
+    keys->type(at(KeyField::slackApp), QStringLiteral("xapp-1"));
+    EXPECT_FALSE(model.secret(QStringLiteral("slack_app_token")));
+    keys.reset();
+    EXPECT_EQ(model.secret(QStringLiteral("slack_app_token")), QStringLiteral("xapp-1"));
+}
+
+TEST_F(OwnKeysTest, AReloadFromElsewhereLeavesTheEditedFieldAsTyped) {
+    OwnKeys keys;
+    keys.setModel(model);
+    keys.type(at(KeyField::anthropic), QStringLiteral("half-typed"));
+    // A sign-in elsewhere stores two tokens.
+    model.saveSecret(QStringLiteral("xoxp-9"), QStringLiteral("slack_user_token"));
+    model.saveSecret(QStringLiteral("other"), QStringLiteral("anthropic_api_key"));
+    EXPECT_EQ(keys.text(at(KeyField::slackUser)), QStringLiteral("xoxp-9"));
+    EXPECT_EQ(keys.text(at(KeyField::anthropic)), QStringLiteral("half-typed"));
+    EXPECT_TRUE(keys.edited(KeyField::anthropic));
+}
+
+TEST_F(OwnKeysTest, ARefusedWriteSaysNotSavedUntilAWriteIsTaken) {
+    OwnKeys keys;
+    keys.setModel(model);
+    store.setWritesFail(true);
+    keys.type(at(KeyField::googleSecret), QStringLiteral("secret-1"));
+    keys.commit(KeyField::googleSecret);
+    EXPECT_EQ(problem(keys, KeyField::googleSecret), QStringLiteral("Not saved: the keyring is locked or unavailable."));
+    // Kept for this run all the same.
+    EXPECT_EQ(model.secret(QStringLiteral("google_client_secret")), QStringLiteral("secret-1"));
+    EXPECT_EQ(problem(keys, KeyField::openAI), QString());
+
+    store.setWritesFail(false);
+    keys.type(at(KeyField::googleSecret), QStringLiteral("secret-2"));
+    keys.commit(KeyField::googleSecret);
+    EXPECT_EQ(problem(keys, KeyField::googleSecret), QString());
+    EXPECT_EQ(store.items().at(QStringLiteral("google_client_secret")), QByteArray("secret-2"));
+}
+
+} // namespace
+} // namespace brx::windows

@@ -1,0 +1,484 @@
+#include "windows/AgentSettings.h"
+
+#include "agents/AgentLaunch.h"
+#include "foundation/Enum.h"
+#include "list/ListNotices.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/LoopProperties.h"
+#include "model/records/SimpleAction.h"
+#include "platform/Clipboard.h"
+#include "shell/Built.h"
+#include "state/Preferences.h"
+#include "windows/SettingsView.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace brx::windows {
+
+namespace {
+
+constexpr LoopSource kAgentRows[] = {LoopSource::claudeCode, LoopSource::codex, LoopSource::cursor};
+constexpr CodingAgent kPickerAgents[] = {CodingAgent::claudeCode, CodingAgent::codex, CodingAgent::cursor,
+                                         CodingAgent::grokBot, CodingAgent::copy};
+
+QString withoutAccountsPointer(QString text) {
+    return text.remove(QStringLiteral(" in Settings \u2192 Accounts"));
+}
+
+bool heardFrom(const AppModel& model, const QString& raw) {
+    return std::ranges::find(model.core().prefs().agentsHeardFrom, raw) != model.core().prefs().agentsHeardFrom.end();
+}
+
+// The part of `text` before its first ". ", without a final ".".
+QString agentFirstSentence(const QString& text) {
+    const qsizetype stop = text.indexOf(QStringLiteral(". "));
+    QString first = stop < 0 ? text : text.left(stop);
+    if (first.endsWith(u'.'))
+        first.chop(1);
+    return first;
+}
+
+// The command each agent is started by in a terminal.
+std::optional<QString> agentCommand(CodingAgent agent) {
+    switch (agent) {
+    case CodingAgent::claudeCode: return QStringLiteral("claude");
+    case CodingAgent::codex: return QStringLiteral("codex");
+    case CodingAgent::cursor: return QStringLiteral("cursor");
+    case CodingAgent::grokBot:
+    case CodingAgent::copy: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString explanationOf(const AppModel& model, CodingAgent agent) {
+    switch (agent) {
+    case CodingAgent::copy:
+        return QStringLiteral("Cards copy a prompt to paste into your agent. Nothing runs until you send it there.");
+    case CodingAgent::grokBot:
+        return QStringLiteral("Cards open in Grok Bot's chat with a prompt typed. Nothing goes to xAI until you send it "
+                              "there, and the Bot's work stays in Grok Bot.");
+    case CodingAgent::cursor:
+        if (!heardFrom(model, QStringLiteral("cursor")))
+            return QStringLiteral(
+                "Cards open in Cursor's chat with a prompt typed. Nothing runs until you send it there.");
+        break;
+    case CodingAgent::claudeCode:
+    case CodingAgent::codex: break;
+    }
+    return QStringLiteral("Cards open in ") + codingAgentName(agent) +
+           QStringLiteral(" with a prompt typed, and come back here once you send it.");
+}
+
+std::optional<CodingAgent> chosenAgent(const AppModel& model) {
+    return enumFromText<CodingAgent>(model.core().prefs().codingAgent.value_or(QString()));
+}
+
+CodingAgent fallbackAgent(const AppModel& model) {
+    return agents::fallbackCodingAgent(model).value_or(CodingAgent::copy);
+}
+
+bool notifies(const AppModel& model, LoopSource agent) {
+    return std::ranges::find(model.core().prefs().quietAgents, enumText(agent)) == model.core().prefs().quietAgents.end();
+}
+
+} // namespace
+
+QString agentHookStatus(const AppModel& model, LoopSource agent) {
+    const AgentsState& a = model.agents();
+    if (a.hookStatus() != u"Ready")
+        return a.hookStatus();
+    const bool heard = heardFrom(model, enumText(agent));
+    if (a.agentsOutdated().contains(agent))
+        return heard ? QStringLiteral("Connected. Set up again to add Brenvix's newest hooks")
+                     : QStringLiteral("Set up again to add Brenvix's newest hooks");
+    if (a.agentsAwaitingTrust().contains(agent))
+        return QStringLiteral("Set up. In Codex, run /hooks once to trust Brenvix's hooks");
+    if (!heard)
+        return a.agentsSetUp().contains(agent) ? QStringLiteral("Set up. Connects on your next prompt")
+                                               : QStringLiteral("Not connected");
+    // Still missing: when each agent's hooks were last heard from; until that
+    // is kept the line has no time.
+    return QStringLiteral("Connected");
+}
+
+QString shortProblemText(const QString& text) {
+    const QString full = withoutAccountsPointer(text);
+    const QString headline = list::problemHeadline(text);
+    if (agentFirstSentence(text) == headline)
+        return full;
+    const qsizetype stop = full.indexOf(QStringLiteral(". "));
+    QString rest = stop < 0 ? QString() : full.mid(stop + 2);
+    while (!rest.isEmpty() && (rest.front() == u'.' || rest.front().isSpace()))
+        rest.remove(0, 1);
+    while (!rest.isEmpty() && (rest.back() == u'.' || rest.back().isSpace()))
+        rest.chop(1);
+    return rest.isEmpty() || rest == u"Reconnect" ? headline : full;
+}
+
+AgentRowState agentRowState(const AppModel& model, LoopSource agent) {
+    const AgentsState& a = model.agents();
+    const QString text = agentHookStatus(model, agent);
+    if (a.hookStatus() == u"Ready" && !a.agentsOutdated().contains(agent) && !a.agentsAwaitingTrust().contains(agent)) {
+        const QString kind = heardFrom(model, enumText(agent)) ? QStringLiteral("working")
+                             : a.agentsSetUp().contains(agent) ? QStringLiteral("waiting")
+                                                               : QStringLiteral("off");
+        const QString detail = withoutAccountsPointer(text);
+        return {kind, detail, detail};
+    }
+    return {QStringLiteral("problem"), shortProblemText(text), withoutAccountsPointer(text)};
+}
+
+bool cursorPresent(const AppModel& model) {
+    const AgentsState& a = model.agents();
+    return agents::hasLinkHandler(model, CodingAgent::cursor) || a.agentsSetUp().contains(LoopSource::cursor) ||
+           a.agentsOutdated().contains(LoopSource::cursor) || heardFrom(model, QStringLiteral("cursor"));
+}
+
+bool agentAvailable(const AppModel& model, const AgentPresence& presence, CodingAgent agent) {
+    if (agent == CodingAgent::copy)
+        return true;
+    if (agents::hasLinkHandler(model, agent))
+        return true;
+    const std::optional<QString> command = agentCommand(agent);
+    return command && presence.commandsFound.contains(*command);
+}
+
+CodingAgent resolvedCodingAgent(const AppModel& model, const AgentPresence& presence) {
+    const std::optional<CodingAgent> chosen = chosenAgent(model);
+    if (chosen && agentAvailable(model, presence, *chosen))
+        return *chosen;
+    return fallbackAgent(model);
+}
+
+QString codingAgentName(CodingAgent agent) { return codingAgentButtonName(agent); }
+
+StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence) {
+    StartWorkIn picker;
+    const auto option = [](const QString& label, const QString& value) {
+        return QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
+    };
+    picker.options.append(option(QStringLiteral("Automatic \u00b7 ") + codingAgentName(fallbackAgent(model)), {}));
+    const std::optional<CodingAgent> chosen = chosenAgent(model);
+    for (const CodingAgent agent : kPickerAgents) {
+        if (agent == chosen)
+            picker.current = int(picker.options.size());
+        picker.options.append(option(agent == CodingAgent::copy ? QStringLiteral("Copy the prompt, for any other agent")
+                                                                : codingAgentName(agent),
+                                     enumText(agent)));
+    }
+    const CodingAgent resolved = resolvedCodingAgent(model, presence);
+    picker.help = QStringLiteral("The agent a card opens first; the others stay in the card's menu, with Copy prompt. ") +
+                  explanationOf(model, resolved);
+    if (chosen && resolved != *chosen)
+        picker.note = codingAgentName(*chosen) + QStringLiteral(" isn't on this computer, so cards start in ") +
+                      codingAgentName(resolved) + QStringLiteral(".");
+    return picker;
+}
+
+QString claudeToolsCommand(quint16 port, const QString& token) {
+    return QStringLiteral("claude mcp add --scope user --transport http brenvix http://127.0.0.1:") +
+           QString::number(port) + QStringLiteral("/mcp/claude --header \"x-brenvix-token: ") + token +
+           QStringLiteral("\"");
+}
+
+QString codexToolsCommand(quint16 port, const QString& token) {
+    return QStringLiteral("codex mcp add brenvix --url \"http://127.0.0.1:") + QString::number(port) +
+           QStringLiteral("/mcp/codex?token=") + token + QStringLiteral("\"");
+}
+
+QString contextSearchNote(const AppModel& model) {
+    const Preferences& prefs = model.core().prefs();
+    if (model.list().managed(QStringLiteral("ContextSearch")) == false)
+        return QStringLiteral("Off, as your organization set it. Nothing is indexed, and no chats are kept.");
+    if (!prefs.contextSearch)
+        return QStringLiteral("Off. Nothing is indexed, and the index and chats it kept are deleted.");
+    // Still missing: the policy version that covers context search; until it
+    // is known, any agreement covers it.
+    if (!prefs.dataSharingAgreedAt)
+        return QStringLiteral("Starts once you agree to the Terms and Privacy Policy.");
+    return QStringLiteral("Agents can search who, when and what about, and read the text of what they find, which "
+                          "goes to their model provider.");
+}
+
+void refreshAgentHookState(AppModel&) {}
+
+// ---- AgentSettingsView
+
+AgentSettingsView::AgentSettingsView(QObject* parent)
+    : QObject(parent), refreshHooks_(refreshAgentHookState), note_(new AgentSetupNoteView(this)) {
+    // Hooks edited by hand in an agent's file show when the user comes back
+    // to any window of the app.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+            if (window && model_ && refreshHooks_)
+                refreshHooks_(*model_);
+        });
+}
+
+AgentSettingsView::~AgentSettingsView() = default;
+
+void AgentSettingsView::setView(SettingsView* view) {
+    if (view == view_)
+        return;
+    view_ = view;
+    follow(view ? &view->model() : nullptr);
+}
+
+void AgentSettingsView::setModel(AppModel& model) { follow(&model); }
+
+void AgentSettingsView::setPresence(const AgentPresence& presence) {
+    presence_ = presence;
+    if (model_) {
+        // The handlers are the model's to keep: the cards' offers read them.
+        AgentsState& a = model_->agents();
+        a.claudeLinkHandler = presence.schemesHandled.contains(u"claude-cli");
+        a.codexLinkHandler = presence.schemesHandled.contains(u"codex");
+        a.cursorLinkHandler = presence.schemesHandled.contains(u"cursor");
+        a.grokBotLinkHandler = presence.schemesHandled.contains(u"grokbot");
+    }
+    recompute();
+}
+
+void AgentSettingsView::follow(AppModel* model) {
+    for (const QMetaObject::Connection& c : watching_)
+        disconnect(c);
+    watching_.clear();
+    model_ = model;
+    if (model_) {
+        const auto again = [this] { recompute(); };
+        AgentsState& a = model_->agents();
+        watching_ = {
+            connect(&model_->core(), &CoreState::prefsChanged, this, again),
+            connect(&a, &AgentsState::hookStatusChanged, this, again),
+            connect(&a, &AgentsState::agentsSetUpChanged, this, again),
+            connect(&a, &AgentsState::agentsOutdatedChanged, this, again),
+            connect(&a, &AgentsState::agentsAwaitingTrustChanged, this, again),
+            connect(&a, &AgentsState::agentSetupNoteChanged, this, again),
+        };
+        if (refreshHooks_)
+            refreshHooks_(*model_);
+        askAgentPresence(this, [this](const AgentPresence& presence) { setPresence(presence); });
+    }
+    recompute();
+}
+
+void AgentSettingsView::recompute() {
+    start_ = model_ ? startWorkIn(*model_, presence_) : StartWorkIn{};
+    if (hasSetupNote())
+        note_->setNote(*model_->agents().agentSetupNote());
+    emit changed();
+}
+
+QString AgentSettingsView::heading() const { return QStringLiteral("Coding agents"); }
+
+QString AgentSettingsView::headingHelp() const {
+    return QStringLiteral(
+        "When an agent stops for you, it's a card here: answer it, or send its next prompt, from anywhere. Each agent "
+        "says Connected after your next prompt. Set up adds Brenvix's hooks to the agent's own settings, after saving "
+        "a copy of the file; your other settings stay as they are. Or Copy hooks and paste into "
+        "~/.claude/settings.json, ~/.codex/hooks.json or ~/.cursor/hooks.json yourself. Codex asks you to run /hooks "
+        "once to trust them. Cursor's hooks bring a card you started there back to it, and show its finished turns; "
+        "its approvals stay in Cursor. While Brenvix waits, the terminal says so; after that, or if Brenvix isn't "
+        "running, the agent asks in the terminal as usual. With a notification off, a finished turn still shows as a "
+        "card; approvals and questions still notify.");
+}
+
+QVariantList AgentSettingsView::agents() const {
+    QVariantList rows;
+    if (!model_)
+        return rows;
+    // Still missing: the hooks text of each agent and their installer; until
+    // they are built both buttons are off with the reason.
+    const std::optional<QString> hooksOff = shell::notBuiltYet(shell::Unbuilt::agentHooks);
+    for (const LoopSource agent : kAgentRows) {
+        if (agent == LoopSource::cursor && !cursorPresent(*model_))
+            continue;
+        const QString raw = enumText(agent);
+        const QString name = sourceDisplayName(agent);
+        const AgentRowState state = agentRowState(*model_, agent);
+        rows.append(QVariantMap{
+            {QStringLiteral("source"), raw},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("kind"), state.kind},
+            {QStringLiteral("detail"), state.detail},
+            {QStringLiteral("fullDetail"), state.fullDetail},
+            {QStringLiteral("copyLabel"), copied_ == raw ? QStringLiteral("Copied") : QStringLiteral("Copy hooks")},
+            {QStringLiteral("copyHelp"),
+             hooksOff.value_or(QStringLiteral("Copy the hooks to paste into ") + name + QStringLiteral("'s settings yourself"))},
+            {QStringLiteral("copyEnabled"), !hooksOff.has_value()},
+            {QStringLiteral("setUpShown"), !model_->agents().agentsSetUp().contains(agent)},
+            {QStringLiteral("setUpHelp"),
+             hooksOff.value_or(QStringLiteral("Add Brenvix's hooks to ") + name + QStringLiteral("'s settings, saving a copy first"))},
+            {QStringLiteral("setUpEnabled"), !hooksOff.has_value()},
+        });
+    }
+    return rows;
+}
+
+bool AgentSettingsView::hasSetupNote() const { return model_ && model_->agents().agentSetupNote().has_value(); }
+
+QVariantMap AgentSettingsView::texts() const {
+    return {
+        {QStringLiteral("startTitle"), QStringLiteral("Start work in")},
+        {QStringLiteral("holdTitle"), QStringLiteral("How long agents wait for you here")},
+        {QStringLiteral("holdHelp"), QStringLiteral("After this, the agent asks in the terminal instead")},
+        {QStringLiteral("setUp"), QStringLiteral("Set up\u2026")},
+        {QStringLiteral("toolsTitle"), QStringLiteral("Give agents Brenvix's tools")},
+        {QStringLiteral("toolsCaption"),
+         QStringLiteral("Your agent hands you the steps only you can do (an account, a key, a click in a console) as "
+                        "one card, writes emails and Slack messages for you to send, and answers \u201cwhat do I owe "
+                        "Marit?\u201d from your list. Run the copied command once in a terminal.")},
+    };
+}
+
+QVariantList AgentSettingsView::holdOptions() const {
+    QVariantList options;
+    for (const auto& [label, seconds] : {std::pair{"30 seconds", 30}, {"2 minutes", 120}, {"5 minutes", 300}})
+        options.append(QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)},
+                                   {QStringLiteral("value"), seconds}});
+    return options;
+}
+
+int AgentSettingsView::holdCurrent() const {
+    const qint64 held = model_ ? model_->core().prefs().agentHoldSeconds : 300;
+    return held == 30 ? 0 : held == 120 ? 1 : 2;
+}
+
+QVariantList AgentSettingsView::switches() const {
+    QVariantList rows;
+    if (!model_)
+        return rows;
+    const auto row = [&](const QString& key, const QString& title, const QString& help, bool on) {
+        rows.append(QVariantMap{{QStringLiteral("key"), key},
+                                {QStringLiteral("title"), title},
+                                {QStringLiteral("help"), help},
+                                {QStringLiteral("on"), on}});
+    };
+    for (const LoopSource agent : kAgentRows) {
+        if (agent == LoopSource::cursor && !cursorPresent(*model_))
+            continue;
+        const QString name = sourceDisplayName(agent);
+        row(QStringLiteral("notify:") + enumText(agent), QStringLiteral("Notify when ") + name + QStringLiteral(" finishes"),
+            QStringLiteral("Off, a finished ") + name + QStringLiteral(" turn still shows as a card"),
+            notifies(*model_, agent));
+    }
+    const Preferences& prefs = model_->core().prefs();
+    row(QStringLiteral("keepAwake"), QStringLiteral("Keep the computer awake while agents work"),
+        QStringLiteral("Your computer doesn't sleep on its own while a coding agent is working, plugged in or above 20% "
+                       "battery; the screen still sleeps, and closing the lid still does"),
+        prefs.keepAwakeForAgents);
+    row(QStringLiteral("quietAtTerminal"), QStringLiteral("Let agents ask in the terminal while you're there"),
+        QStringLiteral("In a terminal, editor or agent app, approvals and questions stay there, with no card or banner. "
+                       "Anywhere else, Brenvix asks and notifies you."),
+        prefs.quietAtTerminal);
+    return rows;
+}
+
+QVariantList AgentSettingsView::tools() const {
+    return {
+        QVariantMap{{QStringLiteral("key"), QStringLiteral("handoff")},
+                    {QStringLiteral("label"), copied_ == u"handoff" ? QStringLiteral("Copied") : QStringLiteral("Copy for Claude Code")},
+                    {QStringLiteral("help"), QStringLiteral("Copy the Claude Code setup command to run once in a terminal")}},
+        QVariantMap{{QStringLiteral("key"), QStringLiteral("codexTools")},
+                    {QStringLiteral("label"), copied_ == u"codexTools" ? QStringLiteral("Copied") : QStringLiteral("Copy for Codex")},
+                    {QStringLiteral("help"), QStringLiteral("Copy the Codex setup command to run once in a terminal")}},
+    };
+}
+
+QVariantList AgentSettingsView::managedSwitches() const {
+    QVariantList blocks;
+    if (!model_)
+        return blocks;
+    const Preferences& prefs = model_->core().prefs();
+    const auto block = [&](const QString& key, const char* orgKey, const QString& title, const QString& help, bool on,
+                           const QString& caption) {
+        const std::optional<bool> forced = model_->list().managed(QString::fromLatin1(orgKey));
+        blocks.append(QVariantMap{{QStringLiteral("key"), key},
+                                  {QStringLiteral("title"), title},
+                                  {QStringLiteral("help"), help},
+                                  {QStringLiteral("on"), on},
+                                  {QStringLiteral("forced"), forced.has_value()},
+                                  {QStringLiteral("forcedText"), QStringLiteral("Set by your organization.")},
+                                  {QStringLiteral("caption"), caption}});
+    };
+    block(QStringLiteral("agentsReadList"), "AgentsReadList", QStringLiteral("Let agents read your list"),
+          QStringLiteral("Off, agents connected to Brenvix can still hand you steps, but can't read your list or your day"),
+          prefs.agentsReadList,
+          QStringLiteral("Who you owe and who you're waiting on, with titles, today's meetings and free time, and the "
+                         "brief for Prep. Never message text or drafts."));
+    block(QStringLiteral("contextSearch"), "ContextSearch", QStringLiteral("Let agents search your context"),
+          QStringLiteral("Off, agents connected to Brenvix, and chat in Brenvix, can't search the index of what Brenvix "
+                         "has read or read the text of what they find"),
+          prefs.contextSearch, contextSearchNote(*model_));
+    return blocks;
+}
+
+void AgentSettingsView::copyHooks(const QString&) {
+    // Still missing: the hooks text of each agent; until it is built the
+    // button is off and copies nothing.
+}
+
+void AgentSettingsView::setUp(const QString&) {
+    // Still missing: the hook installer; until it is built the button is off.
+}
+
+void AgentSettingsView::copyTools(const QString& key) {
+    if (!model_ || (key != u"handoff" && key != u"codexTools"))
+        return;
+    const quint16 port = model_->core().prefs().hookPort;
+    const QString& token = model_->agents().hookToken;
+    // The commands carry the hook token: marked secret, never logged.
+    copySecretToClipboard(key == u"handoff" ? claudeToolsCommand(port, token) : codexToolsCommand(port, token));
+    copied_ = key;
+    emit changed();
+}
+
+void AgentSettingsView::chooseStart(const QString& value) {
+    if (!model_)
+        return;
+    const std::optional<QString> stored =
+        enumFromText<CodingAgent>(value) ? std::optional<QString>(value) : std::nullopt;
+    if (model_->core().prefs().codingAgent != stored)
+        model_->core().mutatePrefs([&](Preferences& p) { p.codingAgent = stored; });
+    recompute();
+}
+
+void AgentSettingsView::chooseHold(int seconds) {
+    if (!model_ || (seconds != 30 && seconds != 120 && seconds != 300))
+        return;
+    if (model_->core().prefs().agentHoldSeconds != seconds)
+        model_->core().mutatePrefs([&](Preferences& p) { p.agentHoldSeconds = seconds; });
+    recompute();
+}
+
+void AgentSettingsView::setSwitch(const QString& key, bool on) {
+    if (!model_)
+        return;
+    CoreState& core = model_->core();
+    const auto forced = [&](const char* orgKey) {
+        return model_->list().managed(QString::fromLatin1(orgKey)).has_value();
+    };
+    if (key.startsWith(u"notify:")) {
+        const std::optional<LoopSource> agent = enumFromText<LoopSource>(key.mid(7));
+        if (agent && std::ranges::find(kAgentRows, *agent) != std::end(kAgentRows))
+            core.mutatePrefs([&](Preferences& p) { p.setAgentNotifies(*agent, on); });
+    } else if (key == u"keepAwake") {
+        core.mutatePrefs([&](Preferences& p) { p.keepAwakeForAgents = on; });
+    } else if (key == u"quietAtTerminal") {
+        core.mutatePrefs([&](Preferences& p) { p.quietAtTerminal = on; });
+    } else if (key == u"agentsReadList" && !forced("AgentsReadList")) {
+        core.mutatePrefs([&](Preferences& p) { p.agentsReadList = on; });
+    } else if (key == u"contextSearch" && !forced("ContextSearch")) {
+        core.mutatePrefs([&](Preferences& p) { p.contextSearch = on; });
+    }
+    // A refused or equal change springs back.
+    recompute();
+}
+
+} // namespace brx::windows

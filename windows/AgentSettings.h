@@ -1,0 +1,175 @@
+#pragma once
+
+// The Agents tab of the settings window: a row per coding agent with its
+// hooks' state, the agent a card opens first, how long a waiting agent is
+// held, which agents notify when they finish, keeping the computer awake,
+// asking in the terminal, the commands that give the agents the app's tools
+// and the two switches on what agents may read, which an organisation can
+// force.
+
+#include "model/LoopEnums.h"
+#include "model/records/CodingAgent.h"
+#include "platform/AgentPresence.h"
+#include "ui/AgentPrompts.h"
+#include "windows/SettingsView.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::windows {
+
+// The state of an agent's row: its kind ("working", "problem", "waiting",
+// "off"), the line under its title and the whole text in its help.
+struct AgentRowState {
+    QString kind;
+    QString detail;
+    QString fullDetail;
+    bool operator==(const AgentRowState&) const = default;
+};
+
+// The status line of the agent's hooks: the server's trouble while it does
+// not serve; else outdated, awaiting trust, set up or not, connected.
+QString agentHookStatus(const AppModel& model, LoopSource agent);
+// The one line a row shows for a problem text.
+QString shortProblemText(const QString& text);
+AgentRowState agentRowState(const AppModel& model, LoopSource agent);
+
+// Cursor's row and finish switch show once Cursor is known here: its link
+// handler, its hooks set up or outdated, or heard from.
+bool cursorPresent(const AppModel& model);
+
+// An agent is on this computer when its link handler exists or the login
+// shell finds its command; Grok Bot only by its handler; copying the prompt
+// always.
+bool agentAvailable(const AppModel& model, const AgentPresence& presence, CodingAgent agent);
+// The agent a card opens: the chosen one when it is available, else the
+// fallback (copying the prompt when no agent at all is here).
+CodingAgent resolvedCodingAgent(const AppModel& model, const AgentPresence& presence);
+// The name of an agent on this tab ("Copy prompt" for copying).
+QString codingAgentName(CodingAgent agent);
+
+// The "Start work in" picker: its options {label, value} ("" for automatic),
+// the one chosen, the help (its fixed start and the resolved agent's
+// explanation) and the note when the chosen agent is not here (else empty).
+struct StartWorkIn {
+    QVariantList options;
+    int current = 0;
+    QString help;
+    QString note;
+};
+StartWorkIn startWorkIn(const AppModel& model, const AgentPresence& presence);
+
+// The one-line terminal commands that give Claude Code and Codex the app's
+// tools on the local server at `port`.
+QString claudeToolsCommand(quint16 port, const QString& token);
+QString codexToolsCommand(quint16 port, const QString& token);
+
+// The caption of the context switch.
+QString contextSearchNote(const AppModel& model);
+
+// Re-reads every agent's hooks file. Still missing: the reader of the
+// agents' settings files; until it exists the sets stay as they are.
+void refreshAgentHookState(AppModel& model);
+
+class AgentSettingsView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
+    Q_PROPERTY(QString heading READ heading CONSTANT)
+    Q_PROPERTY(QString headingHelp READ headingHelp CONSTANT)
+    Q_PROPERTY(QVariantList agents READ agents NOTIFY changed)
+    Q_PROPERTY(bool hasSetupNote READ hasSetupNote NOTIFY changed)
+    Q_PROPERTY(AgentSetupNoteView* setupNote READ setupNote CONSTANT)
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(QVariantList startOptions READ startOptions NOTIFY changed)
+    Q_PROPERTY(int startCurrent READ startCurrent NOTIFY changed)
+    Q_PROPERTY(QString startHelp READ startHelp NOTIFY changed)
+    Q_PROPERTY(QString startNote READ startNote NOTIFY changed)
+    Q_PROPERTY(QVariantList holdOptions READ holdOptions CONSTANT)
+    Q_PROPERTY(int holdCurrent READ holdCurrent NOTIFY changed)
+    Q_PROPERTY(QVariantList switches READ switches NOTIFY changed)
+    Q_PROPERTY(QVariantList tools READ tools NOTIFY changed)
+    Q_PROPERTY(QVariantList managedSwitches READ managedSwitches NOTIFY changed)
+    Q_PROPERTY(int gap READ gap CONSTANT)
+    Q_PROPERTY(int groupGap READ groupGap CONSTANT)
+
+  public:
+    explicit AgentSettingsView(QObject* parent = nullptr);
+    ~AgentSettingsView() override;
+
+    SettingsView* view() const { return view_; }
+    void setView(SettingsView* view);
+    // For the tests and the gallery: the model, without a settings window.
+    void setModel(AppModel& model);
+    // What re-reads the hooks files when the tab shows and whenever a window
+    // of the app takes the focus (refreshAgentHookState by default).
+    void setHookRefresh(std::function<void(AppModel&)> refresh) { refreshHooks_ = std::move(refresh); }
+    // What is known of the agents on this computer (asked in the background
+    // when the model is set).
+    void setPresence(const AgentPresence& presence);
+
+    // The space between a row's parts, and between the rows of the form.
+    int gap() const { return 8; }
+    int groupGap() const { return 14; }
+
+    QString heading() const;
+    QString headingHelp() const;
+    // Each agent shown: {source, name, kind, detail, fullDetail, copyLabel,
+    // copyHelp, copyEnabled, setUpShown, setUpHelp, setUpEnabled}.
+    QVariantList agents() const;
+    bool hasSetupNote() const;
+    AgentSetupNoteView* setupNote() const { return note_; }
+    // The fixed words of the tab: its picker and row titles, the "Set up…"
+    // button and the tools row's title and caption.
+    QVariantMap texts() const;
+    QVariantList startOptions() const { return start_.options; }
+    int startCurrent() const { return start_.current; }
+    QString startHelp() const { return start_.help; }
+    QString startNote() const { return start_.note; }
+    QVariantList holdOptions() const;
+    int holdCurrent() const;
+    // The finish, keep-awake and terminal switches: {key, title, help, on}.
+    QVariantList switches() const;
+    // The two tools buttons: {key, label, help}.
+    QVariantList tools() const;
+    // {key, title, help, on, enabled, forced, forcedText, caption}.
+    QVariantList managedSwitches() const;
+
+    // The last thing a copy button of the tab put on the clipboard: an agent's
+    // source text, "handoff" or "codexTools"; empty before any copy.
+    QString copied() const { return copied_; }
+
+    Q_INVOKABLE void copyHooks(const QString& source);
+    Q_INVOKABLE void setUp(const QString& source);
+    Q_INVOKABLE void copyTools(const QString& key);
+    Q_INVOKABLE void chooseStart(const QString& value);
+    Q_INVOKABLE void chooseHold(int seconds);
+    Q_INVOKABLE void setSwitch(const QString& key, bool on);
+
+  signals:
+    void changed();
+
+  private:
+    void follow(AppModel* model);
+    void recompute();
+
+    SettingsView* view_ = nullptr;
+    AppModel* model_ = nullptr;
+    AgentPresence presence_;
+    std::function<void(AppModel&)> refreshHooks_;
+    StartWorkIn start_;
+    AgentSetupNoteView* note_ = nullptr;
+    QString copied_;
+    std::vector<QMetaObject::Connection> watching_;
+};
+
+} // namespace brx::windows
