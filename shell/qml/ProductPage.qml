@@ -25,8 +25,23 @@ Item {
                 }
             }
 
+            // The home's own page, made for this showing; null while it is
+            // still to come.
+            readonly property var built: root.homes.makePage(page.modelData, page)
+
+            Loader {
+                id: cardsLoader
+                readonly property var built: page.built
+                anchors.fill: parent
+                active: page.built !== null && (page.modelData === "inbox" || page.modelData === "agents")
+                sourceComponent: CardsPage {
+                    page: cardsLoader.built
+                }
+            }
+
             ProductSheet {
                 anchors.fill: parent
+                visible: page.built === null
                 look: root.homes.look
                 title: root.homes.pageTitle
                 Text {
