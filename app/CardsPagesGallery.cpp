@@ -1,7 +1,8 @@
 // The gallery's pictures of the Email and Agents homes: Email before Gmail
 // is set up (the pointer with its sample rows), Email with a long list split
 // into what matters today and what can wait, and Agents with two agents at
-// work and one card.
+// work; then the Heads-up home off (its introduction) and on, with Gmail
+// quieted by closes offering "Bring back".
 
 #include "app/KitGallery.h"
 
@@ -13,6 +14,7 @@
 #include "model/records/AgentWork.h"
 #include "state/Preferences.h"
 #include "windows/pages/CardsPage.h"
+#include "windows/pages/HeadsUpPage.h"
 
 #include <QDateTime>
 
@@ -94,6 +96,34 @@ QVariantMap working(QObject& owner) {
     return pageOf(owner, model, brx::ProductHome::agents);
 }
 
+QVariantMap headsUp(QObject& owner, bool on) {
+    brx::AppModel* model = cardsModel(owner);
+    model->core().mutatePrefs([on](brx::Preferences& p) {
+        p.showWhereYouAre = on;
+        p.headsUpWhen = brx::HeadsUpWhen::newOrDue;
+    });
+    model->addLoop(mail(1, "Ines Calloway", "Can you confirm the pilot start date?", 40, false));
+    model->addLoop(mail(2, "Arlo Finch", "Are we still shipping Thursday?", 65, false));
+    brx::Loop slack = mail(3, "Hana Sato", "Lunch next week?", 90, false);
+    slack.id = QStringLiteral("slack:1");
+    slack.source = brx::Loop::Source::slack;
+    model->addLoop(slack);
+    auto* view = new brx::windows::HeadsUpPageView(*model, &owner);
+    // Gmail was closed five times in a row.
+    view->loadIgnored = [] { return brx::windows::IgnoredInARow{{brx::Loop::Source::gmail, 5}}; };
+    view->saveIgnored = [](const brx::windows::IgnoredInARow&) {};
+    view->reload();
+    return {{QStringLiteral("page"), QVariant::fromValue(view)}};
+}
+
+const char* kHereQml = R"(Item {
+    id: root
+    property var page
+    width: 720
+    height: 640
+    HeadsUpPage { anchors.fill: parent; page: root.page }
+})";
+
 const char* kPageQml = R"(Item {
     id: root
     property var page
@@ -108,6 +138,10 @@ const GalleryCases kCases{[] {
          QStringLiteral("the sample rows are drawn faded on purpose")},
         {QStringLiteral("InboxPage"), QStringLiteral("split"), {}, split, QSize(752, 552), galleryQml(kPageQml)},
         {QStringLiteral("AgentsPage"), QStringLiteral("working"), {}, working, QSize(752, 552), galleryQml(kPageQml)},
+        {QStringLiteral("HerePage"), QStringLiteral("intro"), {}, [](QObject& o) { return headsUp(o, false); },
+         QSize(752, 672), galleryQml(kHereQml), QStringLiteral("the example is drawn faded on purpose")},
+        {QStringLiteral("HerePage"), QStringLiteral("sheet-bring-back"), {}, [](QObject& o) { return headsUp(o, true); },
+         QSize(752, 672), galleryQml(kHereQml), QStringLiteral("the circles of the rows not chosen are faint on purpose")},
     };
 }};
 

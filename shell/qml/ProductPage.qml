@@ -39,6 +39,16 @@ Item {
                 }
             }
 
+            Loader {
+                id: hereLoader
+                readonly property var built: page.built
+                anchors.fill: parent
+                active: page.built !== null && page.modelData === "here"
+                sourceComponent: HeadsUpPage {
+                    page: hereLoader.built
+                }
+            }
+
             ProductSheet {
                 anchors.fill: parent
                 visible: page.built === null

@@ -287,41 +287,57 @@ TEST_F(CardsHome, TheAgentsHomeIsAListOnceSetUpOrACardIsOpen) {
     EXPECT_FALSE(in->empty);
 }
 
-// The page frame shows the Email home's list; Down picks its row and Return
-// opens it on Today, with no QML warning on the way.
-TEST_F(CardsHome, TheFrameShowsTheListAndItsKeysOpenTheItem) {
-    Loop mail = test::loop(QStringLiteral("gmail:1"));
-    model.addLoop(mail);
-    model.list().setProductHome(ProductHome::inbox);
-    ProductHomesView homes(model);
-
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QStringList warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-        for (const QQmlError& e : list)
-            warnings.append(e.toString());
+// The page frame shows each built home with no QML warning, and its keys
+// act: on Email, Down picks the row and Return opens it on Today; on
+// Agents and Heads-up, Escape goes back to Today.
+TEST_F(CardsHome, TheFrameShowsTheBuiltHomesAndTheirKeysAct) {
+    model.addLoop(test::loop(QStringLiteral("gmail:1")));
+    model.core().mutatePrefs([](Preferences& p) {
+        p.agentsHeardFrom = {QStringLiteral("codex")};
+        p.showWhereYouAre = true;
     });
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    const struct {
+        ProductHome home;
+        std::vector<std::pair<int, const char*>> keys;
+        std::optional<QString> shown;
+    } rows[] = {
+        {ProductHome::inbox, {{Qt::Key_Down, ""}, {Qt::Key_Return, "\r"}}, QStringLiteral("gmail:1")},
+        {ProductHome::agents, {{Qt::Key_Escape, ""}}, std::nullopt},
+        {ProductHome::here, {{Qt::Key_Escape, ""}}, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        model.list().setShownLoopID(std::nullopt);
+        model.list().setProductHome(row.home);
+        ProductHomesView homes(model);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QStringList warnings;
+        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list)
+                warnings.append(e.toString());
+        });
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQuick
 import Brenvix
 Window {
     id: w
     required property ProductHomesView homes
-    width: 700; height: 500; visible: true
+    width: 700; height: 640; visible: true
     ProductPage { anchors.fill: parent; homes: w.homes }
 })",
-                      QUrl(QStringLiteral("file:///frame.qml")));
-    std::unique_ptr<QObject> made(component.createWithInitialProperties({{QStringLiteral("homes"), QVariant::fromValue(&homes)}}));
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(50);
-    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Down, QString(), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
-    EXPECT_EQ(model.list().productHome(), ProductHome::today);
-    EXPECT_EQ(model.list().shownLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+                          QUrl(QStringLiteral("file:///frame.qml")));
+        std::unique_ptr<QObject> made(
+            component.createWithInitialProperties({{QStringLiteral("homes"), QVariant::fromValue(&homes)}}));
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(50);
+        for (const auto& [key, text] : row.keys)
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), QString::fromLatin1(text), Qt::NoModifier);
+        EXPECT_EQ(model.list().productHome(), ProductHome::today) << int(row.home);
+        EXPECT_EQ(model.list().shownLoopID(), row.shown) << int(row.home);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

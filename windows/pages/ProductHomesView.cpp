@@ -8,6 +8,7 @@
 #include "shell/MenuCommands.h"
 #include "ui/Symbols.h"
 #include "windows/pages/CardsPage.h"
+#include "windows/pages/HeadsUpPage.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
 
@@ -145,6 +146,8 @@ QObject* ProductHomesView::makePage(const QString& home, QObject* owner) {
     const std::optional<ProductHome> parsed = parseProductHome(home);
     if (parsed == ProductHome::inbox || parsed == ProductHome::agents)
         return new CardsPageView(model_, *parsed, owner);
+    if (parsed == ProductHome::here)
+        return new HeadsUpPageView(model_, owner);
     return nullptr;
 }
 
