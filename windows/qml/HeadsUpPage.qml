@@ -102,9 +102,9 @@ Item {
                                     Accessible.checked: modelData.selected
                                     Accessible.onPressAction: root.page.choose(index)
                                     Row {
-                                        x: root.page.look.groupPadding
                                         y: Math.max(0, (root.page.look.groupRowHeight - height) / 2)
-                                        width: choice.width - 2 * x
+                                        // The row's body is inset at both sides already.
+                                        width: choice.width - 2 * root.page.look.groupPadding
                                         spacing: root.page.rowSpacing
                                         Text {
                                             text: choice.modelData.glyph

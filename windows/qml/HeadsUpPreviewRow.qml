@@ -11,10 +11,10 @@ VoiceGroupRow {
     signal pressed()
 
     Row {
-        x: root.look.groupPadding
         // Centred in the row's least height, which the row grows past only
         // for a taller line.
         y: Math.max(0, (root.look.groupRowHeight - height) / 2)
+        // The row's body is inset at both sides already.
         width: root.width - 2 * root.look.groupPadding
         spacing: root.page.rowSpacing
         LogoFace {
