@@ -25,6 +25,30 @@ Item {
                 }
             }
 
+            // The home's own page, made for this showing; null while it is
+            // still to come.
+            readonly property var built: root.homes.makePage(page.modelData, page)
+
+            Loader {
+                id: cardsLoader
+                readonly property var built: page.built
+                anchors.fill: parent
+                active: page.built !== null && (page.modelData === "inbox" || page.modelData === "agents")
+                sourceComponent: CardsPage {
+                    page: cardsLoader.built
+                }
+            }
+
+            Loader {
+                id: hereLoader
+                readonly property var built: page.built
+                anchors.fill: parent
+                active: page.built !== null && page.modelData === "here"
+                sourceComponent: HeadsUpPage {
+                    page: hereLoader.built
+                }
+            }
+
             Loader {
                 anchors.fill: parent
                 active: root.homes.meetingsPage !== null
@@ -32,9 +56,10 @@ Item {
                     page: root.homes.meetingsPage
                 }
             }
+
             ProductSheet {
                 anchors.fill: parent
-                visible: root.homes.meetingsPage === null
+                visible: page.built === null && root.homes.meetingsPage === null
                 look: root.homes.look
                 title: root.homes.pageTitle
                 Text {

@@ -7,6 +7,9 @@
 #include "model/ListState.h"
 #include "shell/MenuCommands.h"
 #include "ui/Symbols.h"
+#include "windows/pages/CardsPage.h"
+#include "windows/pages/HeadsUpPage.h"
+#include "windows/pages/MeetingsPage.h"
 #include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
@@ -154,6 +157,15 @@ void ProductHomesView::chooseHome(int index) {
 void ProductHomesView::choosePeople() {
     showHome(model_, ProductHome::today);
     shell::openPeople(model_);
+}
+
+QObject* ProductHomesView::makePage(const QString& home, QObject* owner) {
+    const std::optional<ProductHome> parsed = parseProductHome(home);
+    if (parsed == ProductHome::inbox || parsed == ProductHome::agents)
+        return new CardsPageView(model_, *parsed, owner);
+    if (parsed == ProductHome::here)
+        return new HeadsUpPageView(model_, owner);
+    return nullptr;
 }
 
 void ProductHomesView::chooseSettings() {

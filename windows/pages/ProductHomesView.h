@@ -125,6 +125,10 @@ class ProductHomesView : public QObject {
     Q_INVOKABLE void choosePeople();
     // The settings window; the default brings it to the front. Tests count.
     Q_INVOKABLE void chooseSettings();
+    // The built page of `home` (its raw value), owned by `owner`, the page's
+    // item, so that each showing starts afresh; none for a home whose page is
+    // still to come.
+    Q_INVOKABLE QObject* makePage(const QString& home, QObject* owner);
     std::function<void()> openSettings;
 
   signals:

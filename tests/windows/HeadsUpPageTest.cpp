@@ -1,0 +1,160 @@
+// The Heads-up home: which "When to speak" rows stand and which is chosen,
+// what choosing does to the settings and the panel, the preview rows'
+// buttons, and bringing Heads-up back in an app.
+
+#include "windows/pages/HeadsUpPage.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "platform/UserDefaults.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace brx::windows::heads_up_page_test {
+namespace {
+
+struct HeadsUp : ::testing::Test {
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    test::ModelWorld world;
+    AppModel model{[this] {
+        AppModel::Env env = world.env();
+        env.defaults = &defaults;
+        return env;
+    }()};
+    std::vector<std::optional<QString>> panelCalls;
+
+    void SetUp() override {
+        test::setNow(model, Timestamp::fromUnixSeconds(1781000000));
+        model.core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.showWhereYouAre = true;
+        });
+    }
+    std::unique_ptr<HeadsUpPageView> page() {
+        auto view = std::make_unique<HeadsUpPageView>(model);
+        view->panel = [this](const std::optional<QString>& title, const std::vector<Loop>&) { panelCalls.push_back(title); };
+        return view;
+    }
+    static QStringList titles(const HeadsUpPageView& v, bool selectedOnly) {
+        QStringList out;
+        for (const HeadsUpChoiceRow& row : v.choices())
+            if (!selectedOnly || row.selected)
+                out.append(row.title);
+        return out;
+    }
+};
+
+TEST_F(HeadsUp, TheChoicesFollowTheSettingsAsThePageComesUp) {
+    const QString recommended = QStringLiteral("When something's new or due");
+    const QString every = QStringLiteral("Every time I open the app");
+    const QString meetings = QStringLiteral("Only before meetings");
+    const QString off = QStringLiteral("Off");
+    const struct {
+        HeadsUpWhen when;
+        bool quiet;
+        QStringList rows;
+        QString selected;
+    } rows[] = {
+        {HeadsUpWhen::newOrDue, false, {recommended, every, off}, recommended},
+        {HeadsUpWhen::everyTime, false, {recommended, every, off}, every},
+        {HeadsUpWhen::meetingsOnly, false, {recommended, every, meetings, off}, meetings},
+        {HeadsUpWhen::meetingsOnly, true, {recommended, every, off}, off},
+        {HeadsUpWhen::newOrDue, true, {recommended, every, off}, off},
+    };
+    for (const auto& row : rows) {
+        model.core().mutatePrefs([&](Preferences& p) {
+            p.headsUpWhen = row.when;
+            p.headsUpOff = row.quiet;
+        });
+        const auto view = page();
+        EXPECT_EQ(titles(*view, false), row.rows) << int(row.when) << row.quiet;
+        EXPECT_EQ(titles(*view, true), QStringList{row.selected}) << int(row.when) << row.quiet;
+    }
+
+    // "Only before meetings" stays listed after another pick, until the page is left.
+    model.core().mutatePrefs([](Preferences& p) {
+        p.headsUpWhen = HeadsUpWhen::meetingsOnly;
+        p.headsUpOff = false;
+    });
+    auto view = page();
+    view->choose(1);
+    EXPECT_EQ(model.core().prefs().headsUpWhen, HeadsUpWhen::everyTime);
+    EXPECT_EQ(titles(*view, false), (QStringList{recommended, every, meetings, off}));
+    EXPECT_EQ(titles(*view, true), QStringList{every});
+    EXPECT_EQ(titles(*page(), false), (QStringList{recommended, every, off}));
+
+    // "Off": quiet, meetings only underneath, the panel taken down, and the
+    // meetings row not brought in, then or on the next showing.
+    view = page();
+    view->choose(2);
+    EXPECT_TRUE(model.core().prefs().headsUpOff);
+    EXPECT_EQ(model.core().prefs().headsUpWhen, HeadsUpWhen::meetingsOnly);
+    EXPECT_EQ(panelCalls, (std::vector<std::optional<QString>>{std::nullopt}));
+    EXPECT_EQ(titles(*view, true), QStringList{off});
+    EXPECT_EQ(titles(*view, false), (QStringList{recommended, every, off}));
+    EXPECT_EQ(titles(*page(), false), (QStringList{recommended, every, off}));
+}
+
+TEST_F(HeadsUp, AppsQuietedByClosesOfferToBringHeadsUpBack) {
+    Loop slack = test::loop(QStringLiteral("slack:1"), Loop::Kind::reply, LoopSource::slack);
+    model.addLoop(slack);
+    saveIgnoredInARow(&defaults, {{LoopSource::gmail, 5}, {LoopSource::slack, 4}, {LoopSource::linear, 4}});
+    auto view = page();
+    const auto button = [&](LoopSource source) {
+        for (const HeadsUpPreviewRow& row : view->previews())
+            if (row.source == source)
+                return row.buttonTitle;
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(button(LoopSource::gmail), QStringLiteral("Bring back")) << "5 closes, even with no card";
+    EXPECT_EQ(button(LoopSource::slack), QStringLiteral("Preview")) << "4 closes and a card";
+    EXPECT_EQ(button(LoopSource::linear), QString()) << "4 closes and no card";
+
+    view->pressRow(1);
+    EXPECT_EQ(panelCalls, (std::vector<std::optional<QString>>{QStringLiteral("What needs you in Slack")}));
+    view->pressRow(0);
+    const IgnoredInARow stored = loadIgnoredInARow(&defaults);
+    ASSERT_TRUE(stored.contains(LoopSource::gmail)) << "the entry stays, at 0";
+    EXPECT_EQ(stored.at(LoopSource::gmail), 0);
+    EXPECT_EQ(stored.at(LoopSource::slack), 4);
+    EXPECT_EQ(button(LoopSource::gmail), QString());
+    EXPECT_NE(view->previews()[0].line, QStringLiteral("Quieter here: you kept closing it"));
+
+    // An unreadable value or names of no source read as nothing.
+    defaults.set(QStringLiteral("headsUpIgnoredInARow"), QStringLiteral("{\"gmail\": 7, \"fax\": 9}"));
+    EXPECT_EQ(loadIgnoredInARow(&defaults), (IgnoredInARow{{LoopSource::gmail, 7}}));
+    defaults.set(QStringLiteral("headsUpIgnoredInARow"), QStringLiteral("not json"));
+    EXPECT_TRUE(loadIgnoredInARow(&defaults).empty());
+}
+
+TEST_F(HeadsUp, TurningOffKeepsTheChoicesAndTurningOnIsRecorded) {
+    model.core().mutatePrefs([](Preferences& p) {
+        p.showWhereYouAre = false;
+        p.headsUpWhen = HeadsUpWhen::everyTime;
+        p.whereYouAreFromNotch = false;
+    });
+    auto view = page();
+    EXPECT_FALSE(view->isOn());
+    for (const QVariant& row : view->exampleRows())
+        EXPECT_EQ(row.toMap()[QStringLiteral("button")].toString(), QString()) << "the example offers no button";
+    view->turnOn();
+    EXPECT_TRUE(view->isOn());
+    ASSERT_FALSE(model.usageTracked.empty());
+    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("product_turned_on"));
+    EXPECT_EQ(model.usageTracked.back().properties, (AppModel::UsageProperties{{QStringLiteral("product"), QStringLiteral("here")}}));
+    const std::size_t events = model.usageTracked.size();
+    view->chooseMenu(2);
+    EXPECT_FALSE(view->isOn());
+    EXPECT_EQ(model.usageTracked.size(), events);
+    EXPECT_EQ(model.core().prefs().headsUpWhen, HeadsUpWhen::everyTime);
+    EXPECT_FALSE(model.core().prefs().headsUpOff);
+    EXPECT_FALSE(model.core().prefs().whereYouAreFromNotch);
+}
+
+} // namespace
+} // namespace brx::windows::heads_up_page_test

@@ -1,0 +1,290 @@
+#include "windows/pages/HeadsUpPage.h"
+
+#include "foundation/Enum.h"
+#include "foundation/Observation.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Loop.h"
+#include "model/LoopProperties.h"
+#include "platform/UserDefaults.h"
+#include "state/Preferences.h"
+#include "ui/SourceLogos.h"
+#include "ui/Symbols.h"
+#include "windows/WhereYouAre.h"
+#include "windows/pages/PageBlocks.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariantMap>
+#include <algorithm>
+
+namespace brx::windows {
+
+namespace {
+
+const char kIgnoredKey[] = "headsUpIgnoredInARow";
+
+// The five apps of the preview list, in order.
+const std::pair<LoopSource, const char*> kPreviewApps[] = {
+    {LoopSource::gmail, "Gmail"},   {LoopSource::slack, "Slack"},     {LoopSource::linear, "Linear"},
+    {LoopSource::github, "GitHub"}, {LoopSource::granola, "Granola"},
+};
+
+int ignoredIn(const IgnoredInARow& table, LoopSource source) {
+    const auto it = table.find(source);
+    return it == table.end() ? 0 : it->second;
+}
+
+QVariantMap previewMap(const HeadsUpPreviewRow& row) {
+    const std::optional<LogoAsset> logo = logoAsset(row.source);
+    return {{QStringLiteral("logo"), logo ? logo->asset : QString()},
+            {QStringLiteral("logoInk"), logo && logo->ink},
+            {QStringLiteral("name"), row.name},
+            {QStringLiteral("line"), row.line},
+            {QStringLiteral("button"), row.buttonTitle},
+            {QStringLiteral("toolTip"), row.toolTip}};
+}
+
+} // namespace
+
+IgnoredInARow loadIgnoredInARow(const UserDefaults* defaults) {
+    IgnoredInARow table;
+    if (!defaults)
+        return table;
+    const DefaultsRead<QString> text = defaults->textValue(QString::fromLatin1(kIgnoredKey));
+    if (!text)
+        return table;
+    const QJsonObject object = QJsonDocument::fromJson(text->toUtf8()).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (const std::optional<LoopSource> source = enumFromText<LoopSource>(it.key()); source && it.value().isDouble())
+            table[*source] = it.value().toInt();
+    return table;
+}
+
+void saveIgnoredInARow(UserDefaults* defaults, const IgnoredInARow& table) {
+    if (!defaults)
+        return;
+    QJsonObject object;
+    for (const auto& [source, count] : table)
+        object.insert(enumText(source), count);
+    defaults->set(QString::fromLatin1(kIgnoredKey),
+                  QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+std::vector<Loop> headsUpOpenLoops(LoopSource source, const std::vector<Loop>& loops) {
+    std::vector<Loop> open;
+    if (isCodingAgent(source))
+        return open;
+    for (const Loop& l : loops)
+        if (l.status == LoopStatus::open && l.source == source)
+            open.push_back(l);
+    std::stable_sort(open.begin(), open.end(), [](const Loop& a, const Loop& b) { return a.rank > b.rank; });
+    return open;
+}
+
+QString headsUpCounts(AppModel& model, LoopSource source) {
+    qsizetype waiting = 0;
+    for (const Loop& l : model.activeLoops())
+        if (l.status == LoopStatus::open && l.source == source && l.kind == LoopKind::followUp)
+            ++waiting;
+    qsizetype needs = 0;
+    for (const Loop& l : model.needsYou())
+        if (l.status == LoopStatus::open && l.source == source)
+            ++needs;
+    if (waiting > 0) {
+        const QString need = needs == 1 ? QStringLiteral("1 needs") : QString::number(needs) + QStringLiteral(" need");
+        return need + QStringLiteral(" you \u00B7 ") + QString::number(waiting) + QStringLiteral(" you're waiting on");
+    }
+    return needs == 1 ? QStringLiteral("1 waiting") : QString::number(needs) + QStringLiteral(" waiting");
+}
+
+QString headsUpLine(AppModel& model, LoopSource source, const IgnoredInARow& ignored) {
+    const Preferences& prefs = model.core().prefs();
+    if (prefs.headsUpOff)
+        return QStringLiteral("Off");
+    if (headsUpOpenLoops(source, model.activeLoops()).empty())
+        return QStringLiteral("Nothing waiting");
+    const QString counts = headsUpCounts(model, source);
+    if (prefs.headsUpWhen == HeadsUpWhen::meetingsOnly)
+        return counts + QStringLiteral(", stays quiet");
+    // Still missing: the panel's memory of urgent cards told today and of
+    // the last visit to each app; until it comes no card is told as urgent
+    // and every app counts as not visited today.
+    if (prefs.headsUpWhen == HeadsUpWhen::everyTime)
+        return counts;
+    if (ignoredIn(ignored, source) >= kQuietAfterIgnored)
+        return QStringLiteral("Quieter here: you kept closing it");
+    return counts + QStringLiteral(", first look today");
+}
+
+std::vector<HeadsUpChoiceRow> headsUpChoiceRows(const Preferences& prefs, bool keepsMeetingsOnly) {
+    std::vector<HeadsUpChoiceRow> rows;
+    rows.push_back({HeadsUpWhen::newOrDue, QStringLiteral("When something's new or due"), QStringLiteral("Recommended")});
+    rows.push_back({HeadsUpWhen::everyTime, QStringLiteral("Every time I open the app"), {}});
+    if (keepsMeetingsOnly)
+        rows.push_back({HeadsUpWhen::meetingsOnly, QStringLiteral("Only before meetings"), {}});
+    rows.push_back({std::nullopt, QStringLiteral("Off"), {}});
+    for (HeadsUpChoiceRow& row : rows)
+        row.selected = prefs.headsUpOff ? !row.choice : row.choice == prefs.headsUpWhen;
+    return rows;
+}
+
+std::vector<HeadsUpPreviewRow> headsUpPreviewRows(AppModel& model, const IgnoredInARow& ignored, bool live) {
+    std::vector<HeadsUpPreviewRow> rows;
+    const std::vector<Loop> active = model.activeLoops();
+    for (const auto& [source, name] : kPreviewApps) {
+        HeadsUpPreviewRow row;
+        row.source = source;
+        row.name = QString::fromLatin1(name);
+        const bool hasCards = !headsUpOpenLoops(source, active).empty();
+        if (!live) {
+            row.line = hasCards ? headsUpCounts(model, source) : QStringLiteral("Nothing waiting");
+        } else {
+            row.line = headsUpLine(model, source, ignored);
+            if (ignoredIn(ignored, source) >= kQuietAfterIgnored) {
+                row.button = HeadsUpPreviewRow::Button::bringBack;
+                row.buttonTitle = QStringLiteral("Bring back");
+                row.toolTip = QStringLiteral("Open the card in ") + row.name + QStringLiteral(" again when there's something new");
+            } else if (hasCards) {
+                row.button = HeadsUpPreviewRow::Button::preview;
+                row.buttonTitle = QStringLiteral("Preview");
+                row.toolTip = QStringLiteral("Show the card it would bring up in ") + row.name + QStringLiteral(" now");
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+HeadsUpPageView::HeadsUpPageView(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), look_(new PageLookView(model, this)) {
+    panel = [](const std::optional<QString>&, const std::vector<Loop>&) { WhereYouArePanel::shared().hide(); };
+    loadIgnored = [&model] { return loadIgnoredInARow(model.env().defaults); };
+    saveIgnored = [&model](const IgnoredInARow& table) { saveIgnoredInARow(model.env().defaults, table); };
+    recompute();
+}
+
+HeadsUpPageView::~HeadsUpPageView() = default;
+
+QString HeadsUpPageView::explanation() {
+    return QStringLiteral("When you open Gmail, Slack, Linear, GitHub or Granola, Heads-up tells you what you need to "
+                          "know there. When there's nothing new, it stays quiet.");
+}
+
+QString HeadsUpPageView::explanationMore() {
+    return QStringLiteral("Before a meeting it comes up with what's open with the people in it. Off, it stays quiet "
+                          "then too.");
+}
+
+QVariantList HeadsUpPageView::menuItems() {
+    return {QVariantMap{{QStringLiteral("title"), QStringLiteral("Show an example")}},
+            QVariantMap{{QStringLiteral("separator"), true}},
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Turn off Heads-up")}}};
+}
+
+void HeadsUpPageView::recompute() {
+    const IgnoredInARow ignored = loadIgnored ? loadIgnored() : IgnoredInARow{};
+    tracking_ = withTracking(
+        [&] {
+            const Preferences& prefs = model_.core().prefs();
+            isOn_ = prefs.showWhereYouAre;
+            fromNotch_ = prefs.whereYouAreFromNotch;
+            // Offered only to a user who has it chosen as the choices come on
+            // screen; it stays until the page is left.
+            if (isOn_ && prefs.headsUpWhen == HeadsUpWhen::meetingsOnly && !prefs.headsUpOff)
+                keepsMeetingsOnly_ = true;
+            choices_ = headsUpChoiceRows(prefs, keepsMeetingsOnly_);
+            live_ = headsUpPreviewRows(model_, ignored, true);
+            example_ = headsUpPreviewRows(model_, ignored, false);
+        },
+        [this] { recomputeSoon_.ask(); });
+    emit changed();
+}
+
+QVariantList HeadsUpPageView::choiceRows() const {
+    QVariantList list;
+    for (const HeadsUpChoiceRow& row : choices_)
+        list.append(QVariantMap{{QStringLiteral("title"), row.title},
+                                {QStringLiteral("caption"), row.caption},
+                                {QStringLiteral("selected"), row.selected},
+                                {QStringLiteral("glyph"), symbolGlyph(row.selected ? QStringLiteral("checkmark.circle.fill")
+                                                                                   : QStringLiteral("circle"))}});
+    return list;
+}
+
+QVariantList HeadsUpPageView::previewRows() const {
+    QVariantList list;
+    for (const HeadsUpPreviewRow& row : live_)
+        list.append(previewMap(row));
+    return list;
+}
+
+QVariantList HeadsUpPageView::exampleRows() const {
+    QVariantList list;
+    for (const HeadsUpPreviewRow& row : example_)
+        list.append(previewMap(row));
+    return list;
+}
+
+void HeadsUpPageView::turnOn() {
+    model_.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = true; });
+    model_.trackUsage(QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("here")}});
+    recompute();
+}
+
+void HeadsUpPageView::turnOff() {
+    model_.core().mutatePrefs([](Preferences& p) { p.showWhereYouAre = false; });
+    recompute();
+}
+
+void HeadsUpPageView::showExample() {
+    // Still missing: the demo day's sample cards; the example shows the open
+    // Gmail cards until they come.
+    if (panel)
+        panel(QStringLiteral("What needs you in Gmail"), headsUpOpenLoops(LoopSource::gmail, model_.activeLoops()));
+}
+
+void HeadsUpPageView::choose(int index) {
+    if (index < 0 || std::size_t(index) >= choices_.size())
+        return;
+    const std::optional<HeadsUpWhen> choice = choices_[std::size_t(index)].choice;
+    model_.core().mutatePrefs([&choice](Preferences& p) {
+        p.headsUpOff = !choice;
+        p.headsUpWhen = choice.value_or(HeadsUpWhen::meetingsOnly);
+    });
+    if (!choice && panel)
+        panel(std::nullopt, {});
+    recompute();
+}
+
+void HeadsUpPageView::pressRow(int index) {
+    if (index < 0 || std::size_t(index) >= live_.size())
+        return;
+    const HeadsUpPreviewRow& row = live_[std::size_t(index)];
+    if (row.button == HeadsUpPreviewRow::Button::bringBack) {
+        IgnoredInARow table = loadIgnored ? loadIgnored() : IgnoredInARow{};
+        table[row.source] = 0;
+        if (saveIgnored)
+            saveIgnored(table);
+        recompute();
+    } else if (row.button == HeadsUpPreviewRow::Button::preview && panel) {
+        panel(QStringLiteral("What needs you in ") + sourceDisplayName(row.source),
+              headsUpOpenLoops(row.source, model_.activeLoops()));
+    }
+}
+
+void HeadsUpPageView::setFromNotch(bool on) {
+    model_.core().mutatePrefs([on](Preferences& p) { p.whereYouAreFromNotch = on; });
+    recompute();
+}
+
+void HeadsUpPageView::chooseMenu(int index) {
+    if (index == 0)
+        showExample();
+    else if (index == 2)
+        turnOff();
+}
+
+void HeadsUpPageView::back() { look_->backToToday(); }
+
+} // namespace brx::windows

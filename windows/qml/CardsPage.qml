@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Controls
+import Brenvix
+
+// The Email or Agents home: its sections of rows under their headings, the
+// empty text, the rule and the keys' hint; or, while its source is not set
+// up, the pointer to Settings with two sample rows.
+Item {
+    id: root
+    required property CardsPageView page
+
+    RowKeys {
+        id: keys
+        order: root.page.order
+        picked: root.page.picked
+        onPickedChanged: root.page.picked = picked
+        onOpen: (id) => root.page.open(id)
+        onBack: root.page.back()
+    }
+
+    PointerToSettings {
+        anchors.fill: parent
+        visible: root.page.isPointer
+        look: root.page.look
+        title: root.page.title
+        button: root.page.pointerButton
+        tab: root.page.pointerTab
+        explainer: root.page.pointerExplainer
+        Column {
+            width: parent ? parent.width : 0
+            Repeater {
+                model: root.page.sampleRows
+                delegate: PageRow {
+                    required property var modelData
+                    page: root.page
+                    row: modelData
+                }
+            }
+        }
+    }
+
+    ProductSheet {
+        id: sheet
+        anchors.fill: parent
+        visible: !root.page.isPointer
+        look: root.page.look
+        title: root.page.title
+        trailing: Row {
+            spacing: 8
+            CardsPill {
+                visible: root.page.primaryTitle.length > 0
+                text: root.page.primaryTitle
+                onClicked: root.page.runPrimary()
+            }
+            CardsPill {
+                visible: !root.page.settingsInMenu
+                text: root.page.settingsTitle
+                onClicked: root.page.openSettingsTab()
+            }
+            PageMoreMenu {
+                visible: root.page.settingsInMenu
+                look: root.page.look
+                items: [{title: root.page.settingsTitle}]
+                onChosen: root.page.openSettingsTab()
+            }
+        }
+
+        RowKeysScope {
+            keys: keys
+            anchors.fill: parent
+
+            Flickable {
+                id: scroller
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: rule.top
+                contentHeight: sections.height + 2 * root.page.listInset
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                Behavior on contentY {
+                    NumberAnimation {
+                        duration: Theme.changeDuration
+                        easing.type: Theme.changeEasing
+                    }
+                }
+                ScrollBar.vertical: ScrollBar {
+                    visible: scroller.contentHeight > scroller.height
+                }
+
+                Column {
+                    id: sections
+                    x: root.page.listInset
+                    y: root.page.listInset
+                    width: Math.min(root.page.maxWidth, scroller.width - 2 * root.page.listInset)
+                    spacing: root.page.sectionSpacing
+
+                    Repeater {
+                        model: root.page.sections
+                        delegate: Column {
+                            id: section
+                            required property var modelData
+                            width: sections.width
+                            spacing: root.page.sectionSpacing
+                            Item {
+                                visible: section.modelData.hasHeading
+                                width: parent.width
+                                height: heading.height + section.modelData.topSpace + root.page.headingBelow
+                                Text {
+                                    id: heading
+                                    x: root.page.rowInsetX
+                                    y: section.modelData.topSpace
+                                    text: section.modelData.heading
+                                    textFormat: Text.PlainText
+                                    color: Paper.inkSoft
+                                    font.weight: Font.DemiBold
+                                    font.pointSize: 12 * Theme.pointScale
+                                    Accessible.role: Accessible.Heading
+                                }
+                            }
+                            Repeater {
+                                model: section.modelData.rows
+                                delegate: PageRow {
+                                    id: itemRow
+                                    required property var modelData
+                                    page: root.page
+                                    row: modelData
+                                    onPressed: root.page.open(modelData.id)
+                                    // The picked row scrolls into view.
+                                    readonly property bool picked: modelData.selected
+                                    onPickedChanged: if (picked) {
+                                        const top = itemRow.mapToItem(sections, 0, 0).y + sections.y
+                                        const bottom = top + itemRow.height
+                                        if (top < scroller.contentY)
+                                            scroller.contentY = top
+                                        else if (bottom > scroller.contentY + scroller.height)
+                                            scroller.contentY = bottom - scroller.height
+                                    }
+                                }
+                            }
+                            Repeater {
+                                model: section.modelData.recent
+                                delegate: Item {
+                                    required property var modelData
+                                    width: section.width
+                                    height: entryLine.implicitHeight + 2 * root.page.rowInsetY
+                                    Text {
+                                        id: entryLine
+                                        x: root.page.rowInsetX
+                                        width: parent.width - 2 * x - entryAge.width - root.page.rowSpacing
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: parent.modelData.line
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        color: Paper.ink
+                                        font.pointSize: root.page.lineSize * Theme.pointScale
+                                    }
+                                    Text {
+                                        id: entryAge
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: root.page.rowInsetX
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: parent.modelData.age
+                                        textFormat: Text.PlainText
+                                        color: Paper.inkFaint
+                                        font.pointSize: root.page.ageSize * Theme.pointScale
+                                    }
+                                }
+                            }
+                            Text {
+                                visible: section.modelData.emptyAfter
+                                x: root.page.emptyInset
+                                topPadding: root.page.emptyTop
+                                width: parent.width - 2 * x
+                                text: root.page.emptyText
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: Paper.inkSoft
+                                font.pointSize: root.page.emptySize * Theme.pointScale
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                id: rule
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: hint.top
+                height: 1
+                color: Paper.rule
+            }
+            RowKeysHint {
+                id: hint
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                text: root.page.hint
+                back: root.page.backWord
+            }
+        }
+    }
+}

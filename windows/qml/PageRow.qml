@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// One row of a cards page: the source's logo (or the item's symbol), the
+// name with its place, the second line, the reason and the stance, and the
+// age at the trailing edge. A row that opens its item is pressed as a whole.
+Item {
+    id: root
+    required property CardsPageView page
+    required property var row
+    signal pressed()
+
+    width: parent ? parent.width : 0
+    implicitHeight: content.height + 2 * page.rowInsetY
+    height: implicitHeight
+
+    Rectangle {
+        // The flat fill of a picked or hovered row.
+        anchors.fill: parent
+        radius: 8
+        color: Paper.ink
+        opacity: root.row.selected ? 0.10 : (hover.hovered ? 0.05 : 0)
+    }
+    HoverHandler {
+        id: hover
+        cursorShape: root.row.opens ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+    TapHandler {
+        enabled: root.row.opens
+        onTapped: root.pressed()
+    }
+    C.ToolTip.visible: hover.hovered && root.row.toolTip.length > 0
+    C.ToolTip.text: root.row.toolTip
+    C.ToolTip.delay: 500
+
+    Row {
+        id: content
+        x: root.page.rowInsetX
+        y: root.page.rowInsetY
+        width: root.width - 2 * root.page.rowInsetX
+        spacing: root.page.rowSpacing
+
+        Item {
+            width: root.page.iconSize
+            height: root.page.iconSize
+            anchors.verticalCenter: parent.verticalCenter
+            LogoFace {
+                visible: root.row.logo.length > 0
+                asset: root.row.logo
+                ink: root.row.logoInk
+                size: root.page.iconSize
+            }
+            Text {
+                visible: root.row.logo.length === 0
+                anchors.centerIn: parent
+                text: root.row.glyph
+                textFormat: Text.PlainText
+                color: Paper.inkSoft
+                font.weight: Font.DemiBold
+                font.pointSize: root.page.symbolSize * Theme.pointScale
+            }
+        }
+        Column {
+            id: lines
+            anchors.verticalCenter: parent.verticalCenter
+            width: content.width - root.page.iconSize - age.width - 2 * content.spacing
+            spacing: 1
+            Row {
+                width: parent.width
+                spacing: 5
+                Text {
+                    id: nameText
+                    width: Math.min(implicitWidth, parent.width - (placeText.visible ? placeText.width + parent.spacing : 0))
+                    text: root.row.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Paper.ink
+                    font.weight: Font.DemiBold
+                    font.pointSize: root.page.nameSize * Theme.pointScale
+                }
+                Text {
+                    id: placeText
+                    visible: root.row.place.length > 0
+                    y: nameText.baselineOffset - baselineOffset
+                    text: root.row.place
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    color: Paper.inkSoft
+                    font.pointSize: root.page.placeSize * Theme.pointScale
+                }
+            }
+            Text {
+                width: parent.width
+                text: root.row.line
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Paper.inkSoft
+                font.pointSize: root.page.lineSize * Theme.pointScale
+            }
+            Text {
+                width: parent.width
+                visible: root.row.reason.length > 0
+                text: root.row.reason
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Paper.inkSoft
+                font.italic: true
+                font.pointSize: root.page.lineSize * Theme.pointScale
+            }
+            Text {
+                width: parent.width
+                visible: root.row.stance.length > 0
+                text: root.row.stance
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Paper.sea
+                font.pointSize: root.page.lineSize * Theme.pointScale
+            }
+        }
+        Text {
+            id: age
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(implicitWidth, 8)
+            text: root.row.age
+            textFormat: Text.PlainText
+            color: Paper.inkFaint
+            font.pointSize: root.page.ageSize * Theme.pointScale
+        }
+    }
+}
