@@ -10,7 +10,6 @@
 #include "windows/pages/CardsPage.h"
 #include "windows/pages/HeadsUpPage.h"
 #include "windows/pages/MeetingsPage.h"
-#include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
 
