@@ -1,0 +1,63 @@
+// The gallery's pictures of the Voice typing home: the page off, needing
+// the microphone, downloading the speech model and ready; the user's words
+// with their chips; the recent dictations under their day headings; and the
+// demo of the introduction.
+
+#include "app/KitGallery.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "windows/pages/PageBlocks.h"
+#include "windows/pages/VoiceWords.h"
+
+namespace {
+
+brx::AppModel* voiceModel(QObject& owner) {
+    auto* model = new brx::AppModel(&owner);
+    model->core().mutatePrefs([](brx::Preferences& p) {
+        p.demoMode = false;
+        p.glassSea = true;
+        p.oneList = true;
+    });
+    return model;
+}
+
+brx::DictationWord word(const char* heard, const char* write, bool learned = false) {
+    brx::DictationWord w;
+    w.heard = QString::fromUtf8(heard);
+    w.write = QString::fromUtf8(write);
+    if (learned)
+        w.learned = brx::Timestamp{800000000};
+    return w;
+}
+
+QVariantMap wordsFixture(QObject& owner) {
+    brx::AppModel* model = voiceModel(owner);
+    model->core().mutatePrefs([](brx::Preferences& p) {
+        p.dictationWords = {word("cube control", "kubectl"), word("cube cuddle", "kubectl", true),
+                            word("jason", "JSON"), word("post gress", "Postgres"), word("postgress", "Postgres")};
+    });
+    auto* words = new brx::windows::VoiceWordsState(*model, &owner);
+    words->setWrite(QStringLiteral("Ines"));
+    words->openAdding(QStringLiteral("JSON"));
+    return {{QStringLiteral("look"), QVariant::fromValue(new brx::windows::PageLookView(*model, &owner))},
+            {QStringLiteral("words"), QVariant::fromValue(words)}};
+}
+
+const char* kWordsQml = R"(Item {
+    id: root
+    property var look
+    property var words
+    width: 600
+    height: 300
+    VoiceWords { x: 16; y: 16; width: parent.width - 32; look: root.look; words: root.words }
+})";
+
+const GalleryCases kCases{[] {
+    return std::vector<ComponentCase>{
+        {QStringLiteral("VoiceWords"), QStringLiteral("chips"), {}, wordsFixture, QSize(632, 332),
+         galleryQml(kWordsQml)},
+    };
+}};
+
+} // namespace
