@@ -8,7 +8,11 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "windows/pages/PageBlocks.h"
+#include "windows/pages/VoiceDictation.h"
+#include "windows/pages/VoiceRecent.h"
 #include "windows/pages/VoiceWords.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -53,10 +57,47 @@ const char* kWordsQml = R"(Item {
     VoiceWords { x: 16; y: 16; width: parent.width - 32; look: root.look; words: root.words }
 })";
 
+brx::Timestamp voiceNow() {
+    const QDateTime noon(QDate(2026, 6, 10), QTime(12, 0));
+    return brx::Timestamp::fromUnixSeconds(double(noon.toSecsSinceEpoch()));
+}
+
+brx::windows::DictationEntry dictated(double ago, const char* text) {
+    return brx::windows::DictationEntry{voiceNow() - ago, QString::fromUtf8(text)};
+}
+
+QVariantMap recentFixture(QObject& owner) {
+    brx::AppModel* model = voiceModel(owner);
+    model->core().exactNow = voiceNow();
+    model->core().setShownNow(voiceNow());
+    model->core().setNowMinute(voiceNow());
+    auto* dictation = new brx::windows::Dictation(&owner);
+    dictation->setHistory({dictated(86400 + 3600, "Thanks, that works for me. See you on Thursday."),
+                           dictated(86400 + 600, "Can you send me the deck before the review?"),
+                           dictated(3 * 3600, "Hi Ines, I wanted to follow up about the pilot."),
+                           dictated(900, "Let's move the stand-up to ten tomorrow."),
+                           dictated(120, "<b>not bold</b> & plain")});
+    auto* recent = new brx::windows::VoiceRecentView(*model, *dictation, &owner);
+    recent->copyText = [](const QString&) {};
+    recent->hover(1, true);
+    recent->copy(0);
+    return {{QStringLiteral("recent"), QVariant::fromValue(recent)}};
+}
+
+const char* kRecentQml = R"(Item {
+    id: root
+    property var recent
+    width: 560
+    height: 380
+    VoiceRecent { x: 16; y: 8; width: parent.width - 32; recent: root.recent }
+})";
+
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("VoiceWords"), QStringLiteral("chips"), {}, wordsFixture, QSize(632, 332),
          galleryQml(kWordsQml)},
+        {QStringLiteral("VoiceRecent"), QStringLiteral("grouped"), {}, recentFixture, QSize(592, 412),
+         galleryQml(kRecentQml)},
     };
 }};
 
