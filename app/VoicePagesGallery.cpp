@@ -8,7 +8,9 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "windows/pages/PageBlocks.h"
+#include "windows/pages/VoiceDemo.h"
 #include "windows/pages/VoiceDictation.h"
+#include "windows/pages/VoicePage.h"
 #include "windows/pages/VoiceRecent.h"
 #include "windows/pages/VoiceWords.h"
 
@@ -92,12 +94,76 @@ const char* kRecentQml = R"(Item {
     VoiceRecent { x: 16; y: 8; width: parent.width - 32; recent: root.recent }
 })";
 
+enum class PageState { off, needsMic, downloading, ready };
+
+std::function<QVariantMap(QObject&)> pageFixture(PageState state) {
+    return [state](QObject& owner) {
+        brx::AppModel* model = voiceModel(owner);
+        model->core().exactNow = voiceNow();
+        model->core().setShownNow(voiceNow());
+        model->core().setNowMinute(voiceNow());
+        model->core().mutatePrefs([state](brx::Preferences& p) {
+            p.dictation = state != PageState::off;
+            p.dictationsTyped = 1;
+            p.dictationWords = {word("cube control", "kubectl"), word("jason", "JSON", true)};
+        });
+        auto* dictation = new brx::windows::Dictation(&owner);
+        dictation->inputDeviceExists = [state] { return state != PageState::needsMic; };
+        brx::windows::DictationFields f;
+        f.hasMicrophone = state != PageState::needsMic;
+        f.isListeningForKey = true;
+        f.modelIsPresent = state == PageState::ready;
+        f.isWarm = state == PageState::ready;
+        if (state == PageState::downloading)
+            f.downloadProgress = 0.427;
+        dictation->setFields(f);
+        if (state == PageState::ready)
+            dictation->setHistory({dictated(3 * 3600, "Hi Ines, I wanted to follow up about the pilot."),
+                                   dictated(900, "Let's move the stand-up to ten tomorrow.")});
+        auto* page = new brx::windows::VoicePageView(*model, *dictation, &owner);
+        page->licenceFile = [] { return std::optional<QString>(); };
+        page->demo()->setReduceMotion(true);
+        return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
+    };
+}
+
+const char* kPageQml = R"(Item {
+    id: root
+    property var page
+    width: 760
+    height: 900
+    VoiceTypingPage { anchors.fill: parent; page: root.page }
+})";
+
+QVariantMap demoFixture(QObject& owner) {
+    auto* demo = new brx::windows::VoiceDemoView(&owner);
+    demo->setReduceMotion(true);
+    return {{QStringLiteral("demo"), QVariant::fromValue(demo)}};
+}
+
+const char* kDemoQml = R"(Item {
+    id: root
+    property var demo
+    width: 560
+    height: 282
+    VoiceDemo { x: 16; y: 16; width: parent.width - 32; demo: root.demo }
+})";
+
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("VoiceWords"), QStringLiteral("chips"), {}, wordsFixture, QSize(632, 332),
          galleryQml(kWordsQml)},
         {QStringLiteral("VoiceRecent"), QStringLiteral("grouped"), {}, recentFixture, QSize(592, 412),
          galleryQml(kRecentQml)},
+        {QStringLiteral("VoicePage"), QStringLiteral("off"), {}, pageFixture(PageState::off), QSize(760, 900),
+         galleryQml(kPageQml)},
+        {QStringLiteral("VoicePage"), QStringLiteral("needs-mic"), {}, pageFixture(PageState::needsMic),
+         QSize(760, 900), galleryQml(kPageQml)},
+        {QStringLiteral("VoicePage"), QStringLiteral("downloading"), {}, pageFixture(PageState::downloading),
+         QSize(760, 900), galleryQml(kPageQml)},
+        {QStringLiteral("VoicePage"), QStringLiteral("ready"), {}, pageFixture(PageState::ready), QSize(760, 900),
+         galleryQml(kPageQml)},
+        {QStringLiteral("VoiceDemo"), QStringLiteral("still"), {}, demoFixture, QSize(592, 314), galleryQml(kDemoQml)},
     };
 }};
 

@@ -111,13 +111,17 @@ QCoro::Task<> Dictation::getSpeechReady() {
     QPointer<Dictation> self(this);
     bool got = false;
     if (fetchSpeechModel) {
-        got = co_await fetchSpeechModel([self](double fraction) {
+        // Named, not temporaries of the awaited expression: those are not
+        // destroyed reliably across the suspension.
+        std::function<void(double)> progress = [self](double fraction) {
             if (!self || !self->fields_.downloadProgress)
                 return;
             DictationFields next = self->fields_;
             next.downloadProgress = fraction;
             self->setFields(next);
-        });
+        };
+        QCoro::Task<bool> fetching = fetchSpeechModel(progress);
+        got = co_await std::move(fetching);
     }
     if (!self)
         co_return;

@@ -96,7 +96,9 @@ class VoiceSetupView : public QObject {
     Q_PROPERTY(QString bluetoothTitle READ bluetoothTitle CONSTANT)
     Q_PROPERTY(QString bluetoothHelp READ bluetoothHelp CONSTANT)
     Q_PROPERTY(QString softSoundsTitle READ softSoundsTitle CONSTANT)
+    // The done green, and the deeper one that reads on light paper.
     Q_PROPERTY(QColor doneGreen READ doneGreen CONSTANT)
+    Q_PROPERTY(QColor doneGreenOnLight READ doneGreenOnLight CONSTANT)
     Q_PROPERTY(double stepSpacing READ stepSpacing CONSTANT)
     Q_PROPERTY(double barWidth READ barWidth CONSTANT)
     Q_PROPERTY(double percentGap READ percentGap CONSTANT)
@@ -133,6 +135,7 @@ class VoiceSetupView : public QObject {
     }
     static QString softSoundsTitle() { return QStringLiteral("Soft sounds"); }
     static QColor doneGreen() { return QColor::fromRgbF(0.18f, 0.64f, 0.48f); }
+    static QColor doneGreenOnLight() { return QColor::fromRgbF(0.11f, 0.47f, 0.35f); }
     static double stepSpacing() { return 12; }
     static double barWidth() { return 120; }
     static double percentGap() { return 10; }

@@ -12,6 +12,7 @@ VoiceGroup {
 
     VoiceGroupRow {
         look: root.look
+        height: Math.max(root.look.groupRowHeight, lines.implicitHeight)
         Accessible.role: Accessible.StaticText
         Accessible.name: root.setup.readinessTitle + ", " + root.setup.readinessNote
         Item {
@@ -31,11 +32,12 @@ VoiceGroup {
                 anchors.centerIn: parent
                 text: Kit.glyph("checkmark.circle.fill")
                 textFormat: Text.PlainText
-                color: root.setup.doneGreen
+                color: (Paper.dark ? root.setup.doneGreen : root.setup.doneGreenOnLight)
                 font.pointSize: 16 * Theme.pointScale
             }
         }
         Column {
+            id: lines
             anchors.left: symbol.right
             anchors.leftMargin: root.setup.stepSpacing
             anchors.right: parent.right

@@ -24,6 +24,7 @@ VoiceGroup {
             required property var modelData
             required property int index
             look: root.look
+            height: Math.max(root.look.groupRowHeight, titles.implicitHeight + 16)
             Accessible.role: Accessible.Grouping
             Accessible.name: modelData.accessibleName
 
@@ -32,11 +33,12 @@ VoiceGroup {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Kit.glyph(row.modelData.done ? "checkmark.circle.fill" : "circle")
                 textFormat: Text.PlainText
-                color: row.modelData.done ? root.setup.doneGreen : Paper.inkSoft
+                color: row.modelData.done ? (Paper.dark ? root.setup.doneGreen : root.setup.doneGreenOnLight) : Paper.inkSoft
                 font.pointSize: 16 * Theme.pointScale
                 Accessible.ignored: true
             }
             Column {
+                id: titles
                 anchors.left: mark.right
                 anchors.leftMargin: root.setup.stepSpacing
                 anchors.right: control.left
@@ -90,7 +92,6 @@ VoiceGroup {
                         color: Paper.inkSoft
                         font.pointSize: 12 * Theme.pointScale
                         font.weight: Font.DemiBold
-                        font.features: { "tnum": 1 }
                     }
                 }
             }

@@ -19,7 +19,9 @@ Column {
 
         VoiceGroupRow {
             look: root.look
+            height: Math.max(root.look.groupRowHeight, addFields.implicitHeight + 16)
             Row {
+                id: addFields
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
                 spacing: 10
