@@ -68,11 +68,16 @@ brx::windows::DictationEntry dictated(double ago, const char* text) {
     return brx::windows::DictationEntry{voiceNow() - ago, QString::fromUtf8(text)};
 }
 
+// Every clock of the model at noon.
+void atNoon(brx::AppModel& model) {
+    model.core().exactNow = voiceNow();
+    model.core().setShownNow(voiceNow());
+    model.core().setNowMinute(voiceNow());
+}
+
 QVariantMap recentFixture(QObject& owner) {
     brx::AppModel* model = voiceModel(owner);
-    model->core().exactNow = voiceNow();
-    model->core().setShownNow(voiceNow());
-    model->core().setNowMinute(voiceNow());
+    atNoon(*model);
     auto* dictation = new brx::windows::Dictation(&owner);
     dictation->setHistory({dictated(86400 + 3600, "Thanks, that works for me. See you on Thursday."),
                            dictated(86400 + 600, "Can you send me the deck before the review?"),
@@ -99,9 +104,7 @@ enum class PageState { off, needsMic, downloading, ready };
 std::function<QVariantMap(QObject&)> pageFixture(PageState state) {
     return [state](QObject& owner) {
         brx::AppModel* model = voiceModel(owner);
-        model->core().exactNow = voiceNow();
-        model->core().setShownNow(voiceNow());
-        model->core().setNowMinute(voiceNow());
+        atNoon(*model);
         model->core().mutatePrefs([state](brx::Preferences& p) {
             p.dictation = state != PageState::off;
             p.dictationsTyped = 1;

@@ -25,7 +25,16 @@ Item {
                 }
             }
 
+            Loader {
+                anchors.fill: parent
+                active: page.modelData === "voice"
+                sourceComponent: VoiceTypingPage {
+                    page: root.homes.makeVoicePage(this)
+                }
+            }
+
             ProductSheet {
+                visible: page.modelData !== "voice"
                 anchors.fill: parent
                 look: root.homes.look
                 title: root.homes.pageTitle

@@ -9,6 +9,8 @@
 #include "ui/Symbols.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
+#include "windows/pages/VoiceDictation.h"
+#include "windows/pages/VoicePage.h"
 
 #include <QVariantMap>
 
@@ -143,6 +145,10 @@ void ProductHomesView::choosePeople() {
 void ProductHomesView::chooseSettings() {
     if (openSettings)
         openSettings();
+}
+
+QObject* ProductHomesView::makeVoicePage(QObject* owner) {
+    return new VoicePageView(model_, Dictation::shared(), owner);
 }
 
 } // namespace brx::windows

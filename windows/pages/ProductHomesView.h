@@ -116,6 +116,9 @@ class ProductHomesView : public QObject {
     // The settings window; the default brings it to the front. Tests count.
     Q_INVOKABLE void chooseSettings();
     std::function<void()> openSettings;
+    // The Voice typing page, made anew each time it is shown and owned by
+    // `owner` (the page's item).
+    Q_INVOKABLE QObject* makeVoicePage(QObject* owner);
 
   signals:
     void changed();
