@@ -57,9 +57,17 @@ Item {
                 }
             }
 
+            Loader {
+                anchors.fill: parent
+                active: page.modelData === "voice"
+                sourceComponent: VoiceTypingPage {
+                    page: root.homes.makeVoicePage(this)
+                }
+            }
+
             ProductSheet {
                 anchors.fill: parent
-                visible: page.built === null && root.homes.meetingsPage === null
+                visible: page.built === null && root.homes.meetingsPage === null && page.modelData !== "voice"
                 look: root.homes.look
                 title: root.homes.pageTitle
                 Text {

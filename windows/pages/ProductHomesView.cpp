@@ -12,6 +12,8 @@
 #include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomes.h"
+#include "windows/pages/VoiceDictation.h"
+#include "windows/pages/VoicePage.h"
 
 #include <QVariantMap>
 
@@ -170,6 +172,10 @@ QObject* ProductHomesView::makePage(const QString& home, QObject* owner) {
 void ProductHomesView::chooseSettings() {
     if (openSettings)
         openSettings();
+}
+
+QObject* ProductHomesView::makeVoicePage(QObject* owner) {
+    return new VoicePageView(model_, Dictation::shared(), owner);
 }
 
 } // namespace brx::windows

@@ -130,6 +130,9 @@ class ProductHomesView : public QObject {
     // still to come.
     Q_INVOKABLE QObject* makePage(const QString& home, QObject* owner);
     std::function<void()> openSettings;
+    // The Voice typing page, made anew each time it is shown and owned by
+    // `owner` (the page's item).
+    Q_INVOKABLE QObject* makeVoicePage(QObject* owner);
 
   signals:
     void changed();

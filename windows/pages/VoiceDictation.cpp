@@ -1,0 +1,139 @@
+#include "windows/pages/VoiceDictation.h"
+
+#include "platform/KeyWatcher.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace brx::windows {
+
+namespace {
+
+// The sound system lists its devices in /proc/asound/pcm, one a line, with
+// "capture" on those that record.
+bool soundSystemListsCapture() {
+    QFile pcm(QStringLiteral("/proc/asound/pcm"));
+    if (!pcm.open(QIODevice::ReadOnly))
+        return false;
+    return pcm.readAll().contains("capture");
+}
+
+bool sessionIsWayland() { return qgetenv("XDG_SESSION_TYPE") == "wayland"; }
+
+} // namespace
+
+bool setupFailed(const DictationFields& fields) {
+    return fields.setupNote && fields.setupNote->startsWith(QLatin1String("Couldn't"));
+}
+
+Dictation::Dictation(QObject* parent) : QObject(parent) {
+    fields_.onWayland = sessionIsWayland();
+    inputDeviceExists = soundSystemListsCapture;
+    startKeyWatch = [this] {
+        if (fields_.onWayland)
+            return false;
+        if (!watcher_) {
+            watcher_ = KeyWatcher::make([](std::uint32_t, std::uint16_t, std::uint64_t) {});
+            if (!watcher_->start()) {
+                watcher_.reset();
+                return false;
+            }
+        }
+        return true;
+    };
+    stopKeyWatch = [this] {
+        if (watcher_)
+            watcher_->stop();
+        watcher_.reset();
+    };
+}
+
+Dictation::~Dictation() {
+    if (watcher_)
+        watcher_->stop();
+}
+
+Dictation& Dictation::shared() {
+    static Dictation* one = new Dictation;
+    return *one;
+}
+
+void Dictation::setFields(const DictationFields& fields) {
+    if (fields == fields_)
+        return;
+    fields_ = fields;
+    emit changed();
+}
+
+void Dictation::setHistory(std::vector<DictationEntry> history) {
+    if (history == history_)
+        return;
+    history_ = std::move(history);
+    emit changed();
+}
+
+void Dictation::askForMicrophone() { refreshMicrophone(); }
+
+void Dictation::refreshMicrophone() {
+    DictationFields next = fields_;
+    next.hasMicrophone = inputDeviceExists && inputDeviceExists();
+    setFields(next);
+}
+
+void Dictation::askForAccessibility() {
+    if (fields_.isListeningForKey || fields_.onWayland)
+        return;
+    DictationFields next = fields_;
+    next.isListeningForKey = startKeyWatch && startKeyWatch();
+    setFields(next);
+}
+
+void Dictation::applySetting(bool on) {
+    if (on) {
+        askForAccessibility();
+        return;
+    }
+    if (stopKeyWatch)
+        stopKeyWatch();
+    DictationFields next = fields_;
+    next.isListeningForKey = false;
+    setFields(next);
+}
+
+QCoro::Task<> Dictation::getSpeechReady() {
+    if (fields_.downloadProgress || fields_.modelIsPresent)
+        co_return;
+    DictationFields running = fields_;
+    running.downloadProgress = 0.0;
+    running.setupNote = std::nullopt;
+    setFields(running);
+
+    QPointer<Dictation> self(this);
+    bool got = false;
+    if (fetchSpeechModel) {
+        // Named, not temporaries of the awaited expression: those are not
+        // destroyed reliably across the suspension.
+        std::function<void(double)> progress = [self](double fraction) {
+            if (!self || !self->fields_.downloadProgress)
+                return;
+            DictationFields next = self->fields_;
+            next.downloadProgress = fraction;
+            self->setFields(next);
+        };
+        QCoro::Task<bool> fetching = fetchSpeechModel(progress);
+        got = co_await std::move(fetching);
+    }
+    if (!self)
+        co_return;
+    DictationFields done = fields_;
+    done.downloadProgress = std::nullopt;
+    done.modelIsPresent = got;
+    done.setupNote = got ? std::nullopt : std::optional<QString>(QStringLiteral("Couldn't get the speech model."));
+    setFields(done);
+}
+
+void Dictation::clearHistory() { setHistory({}); }
+
+std::optional<QString> Dictation::appName(const std::optional<QString>&) const { return std::nullopt; }
+
+} // namespace brx::windows

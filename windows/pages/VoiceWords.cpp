@@ -1,0 +1,165 @@
+#include "windows/pages/VoiceWords.h"
+
+#include "foundation/Observation.h"
+#include "foundation/Text.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "windows/pages/VoiceSetup.h"
+
+#include <QVariantMap>
+#include <algorithm>
+
+namespace brx::windows {
+
+namespace {
+
+void dropHeard(std::vector<DictationWord>& words, const QString& id) {
+    words.erase(std::remove_if(words.begin(), words.end(), [&](const DictationWord& w) { return w.id() == id; }),
+                words.end());
+}
+
+} // namespace
+
+void addVoiceWord(AppModel& model, const DictationWord& word) {
+    const QString id = word.id();
+    changeVoiceSettings(model, [&](Preferences& p) { dropHeard(p.dictationWords, id); });
+    changeVoiceSettings(model, [&](Preferences& p) { p.dictationWords.push_back(word); });
+}
+
+void removeVoiceWord(AppModel& model, const DictationWord& word) {
+    const QString id = word.id();
+    changeVoiceSettings(model, [&](Preferences& p) { dropHeard(p.dictationWords, id); });
+}
+
+VoiceWordsState::VoiceWordsState(AppModel& model, QObject* parent) : QObject(parent), model_(model) { recompute(); }
+
+VoiceWordsState::~VoiceWordsState() = default;
+
+void VoiceWordsState::recompute() {
+    std::vector<DictationWord> words;
+    tracking_ = withTracking([&] { words = model_.core().prefs().dictationWords; }, [this] { recomputeSoon_.ask(); });
+    if (words == words_)
+        return;
+    words_ = std::move(words);
+    emit groupsChanged();
+}
+
+void VoiceWordsState::setWrite(const QString& text) {
+    if (text == write_)
+        return;
+    write_ = text;
+    emit fieldsChanged();
+}
+
+void VoiceWordsState::setHeard(const QString& text) {
+    if (text == heard_)
+        return;
+    heard_ = text;
+    emit fieldsChanged();
+}
+
+void VoiceWordsState::setMore(const QString& text) {
+    if (text == more_)
+        return;
+    more_ = text;
+    emit fieldsChanged();
+}
+
+void VoiceWordsState::setFocus(int field) {
+    if (field < NoField || field > MoreField)
+        field = NoField;
+    if (field != focus_) {
+        focus_ = field;
+        emit fieldsChanged();
+    }
+    if (field != MoreField && trimmedText(more_).isEmpty())
+        setAddingTo(std::nullopt);
+}
+
+void VoiceWordsState::setAddingTo(std::optional<QString> write) {
+    if (write == addingTo_)
+        return;
+    addingTo_ = std::move(write);
+    emit groupsChanged();
+}
+
+bool VoiceWordsState::showsHeard() const { return !trimmedText(write_).isEmpty(); }
+
+bool VoiceWordsState::canAdd() const {
+    const QString heard = trimmedText(heard_);
+    const QString write = trimmedText(write_);
+    return !heard.isEmpty() && !write.isEmpty() && heard != write;
+}
+
+void VoiceWordsState::submitWrite() { setFocus(HeardField); }
+
+void VoiceWordsState::addFromFields() {
+    if (!canAdd())
+        return;
+    DictationWord word;
+    word.heard = trimmedText(heard_);
+    word.write = trimmedText(write_);
+    addVoiceWord(model_, word);
+    write_.clear();
+    heard_.clear();
+    focus_ = WriteField;
+    emit fieldsChanged();
+    recompute();
+}
+
+void VoiceWordsState::openAdding(const QString& write) {
+    more_.clear();
+    focus_ = MoreField;
+    emit fieldsChanged();
+    setAddingTo(write);
+}
+
+void VoiceWordsState::addAnotherHeard(const QString& write) {
+    const QString candidate = trimmedText(more_);
+    if (!candidate.isEmpty() && candidate != write) {
+        DictationWord word;
+        word.heard = candidate;
+        word.write = write;
+        addVoiceWord(model_, word);
+    }
+    more_.clear();
+    emit fieldsChanged();
+    setAddingTo(std::nullopt);
+    recompute();
+}
+
+void VoiceWordsState::closeAdding() { setAddingTo(std::nullopt); }
+
+void VoiceWordsState::remove(const QString& heard) {
+    DictationWord word;
+    word.heard = heard;
+    removeVoiceWord(model_, word);
+    recompute();
+}
+
+QVariantList VoiceWordsState::groups() const {
+    QVariantList out;
+    for (const DictationWordGroup& group : DictationWordGroup::grouped(words_)) {
+        QVariantList chips;
+        QStringList heardForms;
+        for (const DictationWord& w : group.heard) {
+            heardForms.push_back(w.heard);
+            chips.push_back(QVariantMap{{QStringLiteral("heard"), w.heard},
+                                        {QStringLiteral("learned"), w.learned.has_value()},
+                                        {QStringLiteral("removeName"), QStringLiteral("Remove ") + w.heard}});
+        }
+        out.push_back(QVariantMap{
+            {QStringLiteral("write"), group.write},
+            {QStringLiteral("accessibleName"), group.write + QStringLiteral(", fixes ") + heardForms.join(QStringLiteral(", "))},
+            {QStringLiteral("addHelp"), QStringLiteral("Add another way voice typing hears ") + group.write},
+            {QStringLiteral("open"), addingTo_ && *addingTo_ == group.write},
+            {QStringLiteral("chips"), chips}});
+    }
+    return out;
+}
+
+bool VoiceWordsState::showsLearnedNote() const {
+    return std::any_of(words_.begin(), words_.end(), [](const DictationWord& w) { return w.learned.has_value(); });
+}
+
+} // namespace brx::windows

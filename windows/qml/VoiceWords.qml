@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The user's words: the add row, then each written word with the heard forms
+// it fixes as chips and a "heard as…" button or field, then the note about
+// words learned from fixes.
+Column {
+    id: root
+    required property PageLookView look
+    required property VoiceWordsState words
+    spacing: 8
+
+    VoiceHeading { text: root.words.heading }
+
+    VoiceGroup {
+        look: root.look
+        width: root.width
+
+        VoiceGroupRow {
+            look: root.look
+            height: Math.max(root.look.groupRowHeight, addFields.implicitHeight + 16)
+            Row {
+                id: addFields
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                spacing: 10
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Kit.glyph("plus")
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pointSize: 12 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                VoiceField {
+                    id: writeField
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - x - (hears.visible ? hears.width + heardField.width + 20 : 0)
+                    text: root.words.write
+                    placeholderText: root.words.writePrompt
+                    font.weight: Font.DemiBold
+                    wantsFocus: root.words.focus === VoiceWordsState.WriteField
+                    onTextEdited: root.words.write = text
+                    onGotFocus: root.words.focus = VoiceWordsState.WriteField
+                    onLostFocus: if (root.words.focus === VoiceWordsState.WriteField) root.words.focus = VoiceWordsState.NoField
+                    onAccepted: root.words.submitWrite()
+                }
+                Text {
+                    id: hears
+                    visible: root.words.showsHeard
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.words.hearsText
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font.pointSize: 13.5 * Theme.pointScale
+                }
+                VoiceField {
+                    id: heardField
+                    visible: root.words.showsHeard
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 150
+                    text: root.words.heard
+                    placeholderText: root.words.heardPrompt
+                    wantsFocus: root.words.focus === VoiceWordsState.HeardField
+                    onTextEdited: root.words.heard = text
+                    onGotFocus: root.words.focus = VoiceWordsState.HeardField
+                    onLostFocus: if (root.words.focus === VoiceWordsState.HeardField) root.words.focus = VoiceWordsState.NoField
+                    onAccepted: root.words.addFromFields()
+                }
+            }
+        }
+
+        Repeater {
+            model: root.words.groups
+            delegate: VoiceGroupRow {
+                id: group
+                required property var modelData
+                look: root.look
+                height: Math.max(root.look.groupRowHeight, groupRow.height + 18)
+                Accessible.role: Accessible.Grouping
+                Accessible.name: modelData.accessibleName
+
+                Row {
+                    id: groupRow
+                    y: 9
+                    width: parent.width
+                    spacing: 10
+                    Text {
+                        id: written
+                        text: group.modelData.write
+                        textFormat: Text.PlainText
+                        color: Paper.ink
+                        font.pointSize: 14.5 * Theme.pointScale
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        id: fixes
+                        // On the written word's baseline.
+                        y: written.baselineOffset - baselineOffset
+                        text: root.words.fixesText
+                        textFormat: Text.PlainText
+                        color: Paper.inkSoft
+                        font.pointSize: 13.5 * Theme.pointScale
+                    }
+                    Flow {
+                        width: groupRow.width - written.width - fixes.width - 2 * groupRow.spacing
+                        spacing: 6
+                        Repeater {
+                            model: group.modelData.chips
+                            delegate: HeardChip {
+                                required property var modelData
+                                heard: modelData.heard
+                                learned: modelData.learned
+                                removeName: modelData.removeName
+                                removeHelp: root.words.removeHelp
+                                learnedName: root.words.learnedName
+                                onRemove: root.words.remove(modelData.heard)
+                            }
+                        }
+                        Rectangle {
+                            visible: group.modelData.open
+                            width: 120 + 18
+                            height: moreField.implicitHeight + 6
+                            radius: height / 2
+                            color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.10)
+                            VoiceField {
+                                id: moreField
+                                x: 9
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 120
+                                text: root.words.more
+                                placeholderText: root.words.morePrompt
+                                font.pointSize: 13.5 * Theme.pointScale
+                                wantsFocus: group.modelData.open && root.words.focus === VoiceWordsState.MoreField
+                                onTextEdited: root.words.more = text
+                                onGotFocus: root.words.focus = VoiceWordsState.MoreField
+                                onLostFocus: if (root.words.focus === VoiceWordsState.MoreField) root.words.focus = VoiceWordsState.NoField
+                                onAccepted: root.words.addAnotherHeard(group.modelData.write)
+                                Keys.onEscapePressed: root.words.closeAdding()
+                            }
+                        }
+                        Item {
+                            visible: !group.modelData.open
+                            width: addRow.implicitWidth + 12
+                            height: addRow.implicitHeight + 6
+                            Accessible.role: Accessible.Button
+                            Accessible.name: root.words.morePrompt
+                            C.ToolTip.visible: addHover.hovered
+                            C.ToolTip.text: group.modelData.addHelp
+                            HoverHandler { id: addHover; cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: root.words.openAdding(group.modelData.write) }
+                            Row {
+                                id: addRow
+                                anchors.centerIn: parent
+                                spacing: 3
+                                Text {
+                                    text: Kit.glyph("plus")
+                                    textFormat: Text.PlainText
+                                    color: Paper.inkSoft
+                                    font.pointSize: 11 * Theme.pointScale
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Text {
+                                    text: root.words.morePrompt
+                                    textFormat: Text.PlainText
+                                    color: Paper.inkSoft
+                                    font.pointSize: 13.5 * Theme.pointScale
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Row {
+        visible: root.words.showsLearnedNote
+        leftPadding: 4
+        rightPadding: 4
+        spacing: 6
+        Text {
+            text: Kit.glyph("sparkles")
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: 12 * Theme.pointScale
+        }
+        Text {
+            text: root.words.learnedNote
+            textFormat: Text.PlainText
+            color: Paper.inkSoft
+            font.pointSize: 12 * Theme.pointScale
+        }
+    }
+}
