@@ -13,10 +13,10 @@ namespace brx::accounts {
 
 namespace {
 
-const QString kRemindersId = QStringLiteral("reminders");
-const QString kRenewing = QStringLiteral("sign-in needs renewing");
+const QString kRemindersRowId = QStringLiteral("reminders");
+const QString kRenewingSignIn = QStringLiteral("sign-in needs renewing");
 
-RowControl button(QString title, QString help, RowAction action, QString argument = {}) {
+RowControl sourceRowButton(QString title, QString help, RowAction action, QString argument = {}) {
     RowControl control;
     control.title = std::move(title);
     control.help = std::move(help);
@@ -25,20 +25,20 @@ RowControl button(QString title, QString help, RowAction action, QString argumen
     return control;
 }
 
-RowControl sheetButton(QString title, QString help, SetupSheet sheet, bool prominent = false) {
-    RowControl control = button(std::move(title), std::move(help), RowAction::openSetup);
+RowControl sourceSheetButton(QString title, QString help, SetupSheet sheet, bool prominent = false) {
+    RowControl control = sourceRowButton(std::move(title), std::move(help), RowAction::openSetup);
     control.sheet = sheet;
     control.prominent = prominent;
     return control;
 }
 
-RowControl prominent(RowControl control) {
+RowControl prominentStyle(RowControl control) {
     control.prominent = true;
     return control;
 }
 
 bool connectorConnected(const SourceFacts& facts, const QString& id) {
-    return id == kRemindersId ? facts.remindersConnected : facts.connectedConnectors.contains(id);
+    return id == kRemindersRowId ? facts.remindersConnected : facts.connectedConnectors.contains(id);
 }
 
 std::optional<QString> connectorProblem(const SourceFacts& facts, const QString& id) {
@@ -123,24 +123,24 @@ std::vector<AccountRowFacts> messageRows(const SourceFacts& facts) {
                           slackState(facts), {}};
     slack.trailing.push_back(
         facts.hasSlackToken
-            ? sheetButton(QStringLiteral("Change…"), QStringLiteral("Change the Slack tokens Brenvix uses"),
+            ? sourceSheetButton(QStringLiteral("Change…"), QStringLiteral("Change the Slack tokens Brenvix uses"),
                           SetupSheet::slack)
-            : sheetButton(QStringLiteral("Set up…"), QStringLiteral("Walk through connecting Slack, about 5 minutes"),
+            : sourceSheetButton(QStringLiteral("Set up…"), QStringLiteral("Walk through connecting Slack, about 5 minutes"),
                           SetupSheet::slack));
 
     AccountRowFacts granola{QStringLiteral("waveform"), QStringLiteral("LogoGranola"), true,
                             QStringLiteral("Granola"), granolaState(facts), {}};
     if (!facts.granolaConnected) {
-        granola.trailing.push_back(button(QStringLiteral("Connect"),
+        granola.trailing.push_back(sourceRowButton(QStringLiteral("Connect"),
                                           QStringLiteral("Sign in to Granola in your browser to read meeting notes"),
                                           RowAction::connectMeetingNotes));
     } else {
-        if (facts.granolaProblem && facts.granolaProblem->contains(kRenewing))
-            granola.trailing.push_back(prominent(button(QStringLiteral("Reconnect"),
+        if (facts.granolaProblem && facts.granolaProblem->contains(kRenewingSignIn))
+            granola.trailing.push_back(prominentStyle(sourceRowButton(QStringLiteral("Reconnect"),
                                                         QStringLiteral("Sign in to Granola again in your browser"),
                                                         RowAction::connectMeetingNotes)));
         granola.trailing.push_back(
-            button(QStringLiteral("Disconnect"),
+            sourceRowButton(QStringLiteral("Disconnect"),
                    QStringLiteral("Stop reading meeting notes and remove Brenvix's access at Granola"),
                    RowAction::disconnectMeetingNotes));
     }
@@ -154,17 +154,17 @@ std::vector<AccountRowFacts> taskRows(const SourceFacts& facts) {
                             connectorState(facts, recipe.id, recipe.summary), {}};
         if (connectorConnected(facts, recipe.id)) {
             const auto problem = connectorProblem(facts, recipe.id);
-            if (problem && problem->contains(kRenewing))
-                row.trailing.push_back(prominent(button(QStringLiteral("Reconnect"),
+            if (problem && problem->contains(kRenewingSignIn))
+                row.trailing.push_back(prominentStyle(sourceRowButton(QStringLiteral("Reconnect"),
                                                         QStringLiteral("Sign in to ") + recipe.name +
                                                             QStringLiteral(" again in your browser"),
                                                         RowAction::connectRecipe, recipe.id)));
-            row.trailing.push_back(button(QStringLiteral("Disconnect"),
+            row.trailing.push_back(sourceRowButton(QStringLiteral("Disconnect"),
                                           QStringLiteral("Stop reading ") + recipe.name +
                                               QStringLiteral(", and take its cards off your list"),
                                           RowAction::disconnectConnector, recipe.id));
         } else {
-            row.trailing.push_back(button(QStringLiteral("Connect"),
+            row.trailing.push_back(sourceRowButton(QStringLiteral("Connect"),
                                           QStringLiteral("Sign in to ") + recipe.name +
                                               QStringLiteral(" in your browser"),
                                           RowAction::connectRecipe, recipe.id));
@@ -174,14 +174,14 @@ std::vector<AccountRowFacts> taskRows(const SourceFacts& facts) {
 
     AccountRowFacts reminders{
         QStringLiteral("list.bullet.circle"), QString(), false, QStringLiteral("Reminders"),
-        connectorState(facts, kRemindersId, QStringLiteral("What's due or overdue joins your list; Done checks it off")),
+        connectorState(facts, kRemindersRowId, QStringLiteral("What's due or overdue joins your list; Done checks it off")),
         {}};
     // The reminders are this computer's own calendar store: no system asks.
     reminders.trailing.push_back(
         facts.remindersConnected
-            ? button(QStringLiteral("Disconnect"), QStringLiteral("Stop reading Reminders, and take its cards off your list"),
+            ? sourceRowButton(QStringLiteral("Disconnect"), QStringLiteral("Stop reading Reminders, and take its cards off your list"),
                      RowAction::disconnectReminders)
-            : button(QStringLiteral("Connect"), QStringLiteral("Let Brenvix see your reminders"),
+            : sourceRowButton(QStringLiteral("Connect"), QStringLiteral("Let Brenvix see your reminders"),
                      RowAction::connectReminders));
     rows.push_back(std::move(reminders));
 
@@ -189,14 +189,14 @@ std::vector<AccountRowFacts> taskRows(const SourceFacts& facts) {
                            linearState(facts), {}};
     if (facts.hasLinearKey) {
         if (facts.linearProblem)
-            linear.trailing.push_back(sheetButton(QStringLiteral("Reconnect"),
+            linear.trailing.push_back(sourceSheetButton(QStringLiteral("Reconnect"),
                                                   QStringLiteral("Check or replace your Linear API key"),
                                                   SetupSheet::linear, true));
-        linear.trailing.push_back(button(QStringLiteral("Disconnect"),
+        linear.trailing.push_back(sourceRowButton(QStringLiteral("Disconnect"),
                                          QStringLiteral("Stop checking Linear and forget its API key"),
                                          RowAction::disconnectLinear));
     } else {
-        linear.trailing.push_back(sheetButton(QStringLiteral("Set up…"),
+        linear.trailing.push_back(sourceSheetButton(QStringLiteral("Set up…"),
                                               QStringLiteral("Connect Linear with a personal API key"),
                                               SetupSheet::linear));
     }
@@ -206,18 +206,18 @@ std::vector<AccountRowFacts> taskRows(const SourceFacts& facts) {
                            QStringLiteral("GitHub"), gitHubState(facts), {}};
     if (facts.hasGitHubToken) {
         if (facts.gitHubNeedsRepositories)
-            gitHub.trailing.push_back(prominent(button(QStringLiteral("Choose Repositories…"),
+            gitHub.trailing.push_back(prominentStyle(sourceRowButton(QStringLiteral("Choose Repositories…"),
                                                        QStringLiteral("Pick on GitHub which repositories Brenvix can read"),
                                                        RowAction::openGitHubInstall, QStringLiteral("brenvixai"))));
         else if (facts.gitHubProblem)
-            gitHub.trailing.push_back(sheetButton(QStringLiteral("Reconnect"),
+            gitHub.trailing.push_back(sourceSheetButton(QStringLiteral("Reconnect"),
                                                   QStringLiteral("Sign in to GitHub again with a new code"),
                                                   SetupSheet::github, true));
-        gitHub.trailing.push_back(button(QStringLiteral("Disconnect"),
+        gitHub.trailing.push_back(sourceRowButton(QStringLiteral("Disconnect"),
                                          QStringLiteral("Stop checking GitHub and forget its sign-in"),
                                          RowAction::disconnectGitHub));
     } else {
-        gitHub.trailing.push_back(sheetButton(QStringLiteral("Connect"),
+        gitHub.trailing.push_back(sourceSheetButton(QStringLiteral("Connect"),
                                               QStringLiteral("Get a code to enter on GitHub, then choose repositories"),
                                               SetupSheet::github));
     }
@@ -238,7 +238,7 @@ SourceFacts sourceFacts(const AppModel& model) {
 
     facts.connectedConnectors = model.sources().connectedConnectors();
     facts.remindersConnected = model.sources().remindersConnected();
-    TextList ids{kRemindersId};
+    TextList ids{kRemindersRowId};
     for (const ConnectorRecipeFacts& recipe : builtInRecipes())
         ids.push_back(recipe.id);
     for (const QString& id : ids)
