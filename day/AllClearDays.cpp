@@ -6,6 +6,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "model/SourceFreshness.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 
@@ -33,7 +34,7 @@ bool day::isBrenvixNow(AppModel& model) {
     if (!list::dayHasWoundDown(model)) return false;
     if (!model.core().prefs().demoMode && list::connectedSourceNames(model).empty()) return false;
     if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox()) return false;
-    return model.needsYou().empty() && list::sourceFreshnessLines(model).empty();
+    return model.needsYou().empty() && sourceFreshnessLines(model).empty();
 }
 
 void day::recordAllClearDay(AppModel& model) {

@@ -47,6 +47,7 @@ bool finalListHasNotes(AppModel& model) {
 
 FinalListNotesModel::FinalListNotesModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(new triage::LeftOutLineModel(model, this)),
+      sourceHealth_(new list::SourceHealthLineModel(model, this)),
       refreshSoon_(this, [this] { refresh(); }) {
     // The lines that count days and hours follow the clock's minute.
     connect(&model_.core(), &CoreState::nowMinuteChanged, this, [this] { refreshSoon_.ask(); });

@@ -14,6 +14,7 @@
 #include "model/DayTextFormat.h"
 #include "model/DayState.h"
 #include "model/SourcesState.h"
+#include "model/SourceFreshness.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -89,7 +90,7 @@ QString day::statusLine(AppModel& model) {
         return QStringLiteral("Connect an account to get started.");
     if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
         return QStringLiteral("Getting your day ready…");
-    if (const TextList lines = list::sourceFreshnessLines(model); !lines.empty())
+    if (const TextList lines = sourceFreshnessLines(model); !lines.empty())
         return QStringLiteral("Nothing new that Brenvix can see · ") + lines.front();
     if (list::dayHasWoundDown(model)) {
         const size_t closed = list::closedToday(model).size();

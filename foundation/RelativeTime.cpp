@@ -7,6 +7,8 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace brx {
 
@@ -33,9 +35,26 @@ icu::Locale userLocale() {
     return U_SUCCESS(status) ? tagged : icu::Locale::getUS();
 }
 
+// One formatter per thread for the locale last asked for: making one costs
+// far more than formatting with it.
+icu::RelativeDateTimeFormatter* formatterFor(const icu::Locale& locale) {
+    thread_local std::unique_ptr<icu::RelativeDateTimeFormatter> formatter;
+    thread_local std::string name;
+    if (!formatter || name != locale.getName()) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto made = std::make_unique<icu::RelativeDateTimeFormatter>(locale, nullptr, UDAT_STYLE_LONG,
+                                                                      UDISPCTX_CAPITALIZATION_NONE, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        formatter = std::move(made);
+        name = locale.getName();
+    }
+    return formatter.get();
+}
+
 } // namespace
 
-QString relativePhrase(Timestamp at, Timestamp now) {
+QString relativePhrase(Timestamp at, Timestamp now, RelativeStyle style) {
     const double offset = at.seconds - now.seconds;
     double count = 0;
     URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
@@ -48,12 +67,15 @@ QString relativePhrase(Timestamp at, Timestamp now) {
             }
         }
     }
+    icu::RelativeDateTimeFormatter* formatter = formatterFor(userLocale());
+    if (!formatter)
+        return {};
     UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter(userLocale(), nullptr, UDAT_STYLE_LONG,
-                                             UDISPCTX_CAPITALIZATION_NONE, status);
     icu::UnicodeString text;
-    if (U_SUCCESS(status))
-        formatter.format(count, unit, text, status);
+    if (style == RelativeStyle::numeric)
+        formatter->formatNumeric(count, unit, text, status);
+    else
+        formatter->format(count, unit, text, status);
     if (U_FAILURE(status))
         return {};
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());

@@ -3,11 +3,11 @@
 
 #include "service/CrossMacSync.h"
 
-#include "data/DataSharing.h"
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
+#include "model/SourceFreshness.h"
 #include "foundation/TaskHandle.h"
 #include "model/records/GoogleAccount.h"
 #include "model/AgentsState.h"
@@ -27,8 +27,6 @@ namespace brx {
 
 namespace {
 
-// The service's first consent version under which the list is shared.
-constexpr qint64 kSharedListConsentVersion = 4;
 // The user counts as here when the last input was this recent.
 constexpr double kActiveInput = 90;
 // The most scopes one request carries.
@@ -85,12 +83,7 @@ QCoro::Task<void> leaseRefresh(QPointer<AppModel> self, TaskHandle handle, std::
 // Still missing: matching the stored renewal record against the live
 // session; until sessions are kept, a stored session with a stored renewal
 // counts as live and matching.
-bool service::sharesListWithService(const AppModel& model) {
-    const Preferences& p = model.core().prefs();
-    return model.hasSecret(Keychain::brenvixSession) && model.hasSecret(Keychain::brenvixRenewal) &&
-           data::dataSharingAgreed(model) && p.dataSharingVersion &&
-           *p.dataSharingVersion >= kSharedListConsentVersion;
-}
+bool service::sharesListWithService(const AppModel& model) { return brx::sharesListWithService(model); }
 
 bool service::mayReadSource(const AppModel& model, const QString& sourceKey) {
     if (!service::sharesListWithService(model))

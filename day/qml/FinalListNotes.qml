@@ -58,6 +58,11 @@ Item {
             }
         }
 
+        SourceHealthLine {
+            width: column.width
+            line: root.notes.sourceHealth
+        }
+
         LeftOutLine {
             visible: root.notes.showsLeftOut && root.notes.leftOut.shown
             width: column.width

@@ -6,6 +6,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "model/SourceFreshness.h"
 
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
@@ -163,7 +164,7 @@ bool list::listIsClearNow(AppModel& model, bool flag) {
         return false;
     if (!model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
         return true;
-    if (!list::sourceFreshnessLines(model).empty())
+    if (!sourceFreshnessLines(model).empty())
         return false;
     const std::optional<bool> windDown = list::shutdownOverrideForToday(model);
     if (windDown ? *windDown : model.core().exactNow >= list::shutdownToday(model))
@@ -254,10 +255,6 @@ TextList list::connectedSourceNames(const AppModel& model) {
         names.push_back(QStringLiteral("coding agents"));
     return names;
 }
-
-// Still missing: the health lines of the sources (stale reads, trouble)
-// come with the simple look; until then no source reports one.
-TextList list::sourceFreshnessLines(const AppModel&) { return {}; }
 
 std::optional<bool> list::shutdownOverrideForToday(const AppModel& model) {
     (void)model.core().shownNow(); // a read of now

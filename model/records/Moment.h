@@ -71,8 +71,6 @@ TextList briefAttendees(const AppModel& model, const Meeting& meeting);
 bool usesGlassSea(const AppModel& model);
 // The names of the connected sources, in their fixed order.
 TextList connectedSourceNames(const AppModel& model);
-// One line per source that is stale or in trouble; none in demo mode.
-TextList sourceFreshnessLines(const AppModel& model);
 // The user's wind-down override when it was set today, else none.
 std::optional<bool> shutdownOverrideForToday(const AppModel& model);
 

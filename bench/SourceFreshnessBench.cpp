@@ -1,0 +1,48 @@
+// The freshness lines with twelve watched sources, every one failing and
+// Gmail stale: eight Google accounts, Slack, GitHub, Linear and Granola.
+// Budget: 50 µs.
+#include "foundation/Keychain.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/SourceFreshness.h"
+#include "model/SourcesState.h"
+#include "bench/QtBenchMain.h"
+#include "tests/support/ModelEnv.h"
+
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+void BM_FreshnessLinesOfTwelveSources(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    const Timestamp now{1741168800};
+    test::setNow(model, now);
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    std::vector<GoogleAccount> accounts;
+    for (int i = 0; i < 8; ++i)
+        accounts.push_back(test::googleAccount(QStringLiteral("me%1@example.com").arg(i)));
+    model.sources().setGoogleAccounts(accounts);
+    model.sources().setGoogleSyncedAt(now - 3600);
+    model.sources().setSecrets({{QString(Keychain::slackUserToken), QStringLiteral("t")},
+                                {QString(Keychain::githubToken), QStringLiteral("t")},
+                                {QString(Keychain::linearApiKey), QStringLiteral("t")}});
+    model.day().setGranolaConnected(true);
+    const std::vector<ErrorSource> watched = watchedSources(model);
+    for (size_t i = 0; i < watched.size(); ++i) {
+        model.core().exactNow = now - 86400 - 60 * double(i);
+        model.recordFailure(watched[i], QStringLiteral("Boom"));
+    }
+    model.core().exactNow = now;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sourceFreshnessLines(model));
+    state.counters["sources"] = double(watched.size());
+}
+BENCHMARK(BM_FreshnessLinesOfTwelveSources)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace brx
+
+BRX_QT_BENCHMARK_MAIN()

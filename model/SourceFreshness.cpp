@@ -1,0 +1,175 @@
+#include "model/SourceFreshness.h"
+
+#include "foundation/Keychain.h"
+#include "foundation/RelativeTime.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/DayTextFormat.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/SyncState.h"
+#include "model/records/CalendarDayNumber.h"
+#include "model/records/GoogleAccount.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace brx {
+
+namespace {
+
+// The first consent version under which the list may be shared.
+constexpr qint64 kSharedListConsentVersion = 4;
+// Gmail counts as stale once it has not been read for longer than this.
+constexpr double kGmailStaleAfter = 1200;
+
+const QString& phoneSyncTitle() {
+    static const QString title = QStringLiteral("Sync with your iPhone");
+    return title;
+}
+
+Timestamp failureStart(const SourceHealth& health, Timestamp now) {
+    return health.failingSince.value_or(now);
+}
+
+} // namespace
+
+bool sharesListWithService(const AppModel& model) {
+    const Preferences& p = model.core().prefs();
+    return model.hasSecret(Keychain::brenvixSession) && model.hasSecret(Keychain::brenvixRenewal) &&
+           p.dataSharingAgreedAt.has_value() && p.dataSharingVersion &&
+           *p.dataSharingVersion >= kSharedListConsentVersion;
+}
+
+std::vector<ErrorSource> watchedSources(const AppModel& model) {
+    std::vector<ErrorSource> watched;
+    for (const GoogleAccount& account : model.sources().googleAccounts())
+        if (account.email)
+            watched.push_back(ErrorSource::google(*account.email));
+    if (model.hasSecret(Keychain::slackUserToken))
+        watched.push_back({ErrorSource::Kind::slack, {}});
+    if (model.hasSecret(Keychain::githubToken))
+        watched.push_back({ErrorSource::Kind::github, {}});
+    if (model.hasSecret(Keychain::linearApiKey))
+        watched.push_back({ErrorSource::Kind::linear, {}});
+    if (model.day().granolaConnected())
+        watched.push_back({ErrorSource::Kind::granola, {}});
+    if (model.sync().syncProblem() || sharesListWithService(model))
+        watched.push_back({ErrorSource::Kind::cloudSync, {}});
+    return watched;
+}
+
+std::vector<SourceFailure> sourceFailures(const AppModel& model) {
+    if (model.core().prefs().demoMode)
+        return {};
+    const auto& health = model.list().health();
+    std::vector<SourceFailure> failures;
+    for (const ErrorSource& source : watchedSources(model)) {
+        const auto it = health.find(source);
+        if (it != health.end() && it->second.isFailing())
+            failures.emplace_back(source, it->second);
+    }
+    std::stable_sort(failures.begin(), failures.end(), [](const SourceFailure& a, const SourceFailure& b) {
+        return a.second.failingSince->seconds < b.second.failingSince->seconds;
+    });
+    return failures;
+}
+
+QString sourceTitle(const AppModel& model, const ErrorSource& source) {
+    switch (source.kind) {
+    case ErrorSource::Kind::google:
+        return model.sources().googleAccounts().size() >= 2 ? source.detail : QStringLiteral("Gmail");
+    case ErrorSource::Kind::connector:
+        return source.detail.isEmpty() ? source.detail : source.detail.left(1).toUpper() + source.detail.mid(1);
+    case ErrorSource::Kind::googleSignIn:
+        return QStringLiteral("Google");
+    case ErrorSource::Kind::slack:
+        return QStringLiteral("Slack");
+    case ErrorSource::Kind::github:
+        return QStringLiteral("GitHub");
+    case ErrorSource::Kind::granola:
+        return QStringLiteral("Granola");
+    case ErrorSource::Kind::linear:
+        return QStringLiteral("Linear");
+    case ErrorSource::Kind::ai:
+        return QStringLiteral("Brenvix's AI");
+    case ErrorSource::Kind::sending:
+        return QStringLiteral("Sending");
+    case ErrorSource::Kind::app:
+        return QStringLiteral("Brenvix");
+    case ErrorSource::Kind::cloudSync:
+        return phoneSyncTitle();
+    }
+    return {};
+}
+
+QString sourceFailureLine(const QString& title, Timestamp since, Timestamp now) {
+    const Calendar calendar = Calendar::current();
+    const QString when = calendar.dayNumber(since) == calendar.dayNumber(now) ? shortTimeText(since)
+                                                                              : weekdayAndTimeText(since);
+    if (title == phoneSyncTitle())
+        return QStringLiteral("Not syncing with your iPhone since ") + when;
+    return title + QStringLiteral(" not reading since ") + when;
+}
+
+TextList sourceFreshnessLines(const AppModel& model) {
+    if (model.core().prefs().demoMode)
+        return {};
+    const Timestamp now = model.core().exactNow;
+    TextList lines;
+    const auto& sources = model.sources();
+    if (!sources.googleAccounts().empty() && !sources.readingFirstInbox() && sources.googleSyncedAt() &&
+        now.seconds - sources.googleSyncedAt()->seconds > kGmailStaleAfter)
+        lines.push_back(QStringLiteral("Gmail last read ") +
+                        relativePhrase(*sources.googleSyncedAt(), now, RelativeStyle::numeric));
+    const QString& slack = sources.slackStatus();
+    if (slack.startsWith(u"Couldn't connect") || slack.startsWith(u"Reconnecting"))
+        lines.push_back(QStringLiteral("Slack isn't connected"));
+    for (const auto& [source, health] : sourceFailures(model)) {
+        const QString title = sourceTitle(model, source);
+        if (std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(title); }))
+            continue;
+        lines.push_back(sourceFailureLine(title, failureStart(health, now), now));
+    }
+    return lines;
+}
+
+std::optional<SourceProblemSummary> sourceProblemSummary(const AppModel& model, const ProblemFixLabel& fixLabel) {
+    const std::vector<SourceFailure> failures = sourceFailures(model);
+    if (failures.empty())
+        return std::nullopt;
+    const Timestamp now = model.core().exactNow;
+    const auto& accounts = model.sources().googleAccounts();
+    const auto& health = model.list().health();
+    QStringList parts;
+    for (const GoogleAccount& account : accounts) {
+        if (!account.email)
+            continue;
+        const ErrorSource source = ErrorSource::google(*account.email);
+        if (std::any_of(failures.begin(), failures.end(), [&](const SourceFailure& f) { return f.first == source; }))
+            continue;
+        std::optional<Timestamp> checked = account.syncedAt;
+        if (!checked)
+            if (const auto it = health.find(source); it != health.end())
+                checked = it->second.lastGood;
+        if (!checked)
+            continue;
+        parts << QStringLiteral("Checked ") + (accounts.size() >= 2 ? *account.email : QStringLiteral("Gmail")) +
+                     u' ' + shortTimeText(*checked);
+    }
+    for (const auto& [source, entry] : failures)
+        parts << sourceFailureLine(sourceTitle(model, source), failureStart(entry, now), now);
+
+    SourceProblemSummary summary;
+    summary.text = parts.join(QStringLiteral(" · "));
+    const auto& [first, entry] = failures.front();
+    summary.source = first;
+    if (first.kind == ErrorSource::Kind::cloudSync)
+        summary.action = QStringLiteral("Retry");
+    else if (entry.reason && fixLabel)
+        summary.action = fixLabel(*entry.reason);
+    return summary;
+}
+
+} // namespace brx
