@@ -4,7 +4,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "windows/AccountsModelFacts.h"
 
 #include <QPointer>
 #include <QUrlQuery>
@@ -49,7 +48,7 @@ QString connectorHostKey(const QUrl& server) {
 RowState customState(const CustomConnector& app, const std::optional<QString>& problem) {
     if (problem)
         return stateFromProblem(*problem);
-    return stateWithText(RowKind::working,
+    return windows::connectionState(RowKind::working,
                          app.tool ? QStringLiteral("Asked about people you write to") : QStringLiteral("Connected"));
 }
 
@@ -97,7 +96,7 @@ OtherAppsGroup otherAppsGroup(const std::vector<CustomConnector>& added, const T
     menu.items.push_back(other);
 
     AccountRowFacts another{QStringLiteral("plus.circle"), QString(), false, QStringLiteral("Another app"),
-                            stateWithText(RowKind::off, QStringLiteral("Any app with an MCP server, for context in drafts")),
+                            windows::connectionState(RowKind::off, QStringLiteral("Any app with an MCP server, for context in drafts")),
                             {menu}};
     group.rows.push_back(std::move(another));
     return group;
@@ -107,7 +106,7 @@ OtherAppsGroup otherAppsGroup(const AppModel& model, const std::optional<QString
     const std::vector<CustomConnector>& added = model.core().prefs().customConnectors;
     TextMap<QString> problems;
     for (const CustomConnector& app : added)
-        if (const auto problem = sourceProblem(model, ErrorSource::connector(app.id)))
+        if (const auto problem = problemText(model, ErrorSource::connector(app.id)))
             problems[app.id] = *problem;
     return otherAppsGroup(added, problems, addingKnown);
 }

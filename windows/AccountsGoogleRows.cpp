@@ -7,7 +7,6 @@
 #include "model/ProblemTexts.h"
 #include "service/CrossMacSync.h"
 #include "service/ServiceSession.h"
-#include "windows/AccountsModelFacts.h"
 
 #include <algorithm>
 
@@ -34,7 +33,7 @@ AccountRowFacts gmailRow(const GoogleFacts& facts) {
     AccountRowFacts row{kGoogleSymbol, kGmailLogo, false, QStringLiteral("Gmail and Google Calendar"), {}, {}};
     row.state = facts.signInProblem
                     ? stateFromProblem(*facts.signInProblem)
-                    : stateWithText(RowKind::off, QStringLiteral("Replies you owe, follow-ups, and your meetings"));
+                    : windows::connectionState(RowKind::off, QStringLiteral("Replies you owe, follow-ups, and your meetings"));
     if (facts.hasSignInClient && facts.canSignInToService) {
         row.trailing.push_back(googleSignInButton(
             QStringLiteral("Sign in with Google"),
@@ -61,19 +60,19 @@ AccountRowFacts accountRow(const GoogleAccountFacts& account) {
     AccountRowFacts row{kGoogleSymbol, kGmailLogo, false, account.email.value_or(QStringLiteral("Google account")),
                         {}, {}};
     if (!account.email) {
-        row.state = stateWithText(RowKind::waiting, QStringLiteral("Finding which account this is…"));
+        row.state = windows::connectionState(RowKind::waiting, QStringLiteral("Finding which account this is…"));
         return row;
     }
     const QString& address = *account.email;
     if (account.problem)
         row.state = stateFromProblem(*account.problem);
     else if (account.leaseHolder)
-        row.state = stateWithText(RowKind::working, QStringLiteral("Gmail and Calendar · read on ") +
+        row.state = windows::connectionState(RowKind::working, QStringLiteral("Gmail and Calendar · read on ") +
                                                         *account.leaseHolder + QStringLiteral(", the Mac in use"));
     else if (!account.syncedAt)
-        row.state = stateWithText(RowKind::waiting, QStringLiteral("Gmail and Calendar · reading your inbox…"));
+        row.state = windows::connectionState(RowKind::waiting, QStringLiteral("Gmail and Calendar · reading your inbox…"));
     else
-        row.state = stateWithText(RowKind::working,
+        row.state = windows::connectionState(RowKind::working,
                                   QStringLiteral("Gmail and Calendar · synced ") + shortTimeText(*account.syncedAt));
     if (account.problem && isGoogleSignInProblem(*account.problem))
         row.trailing.push_back(googleSignInButton(QStringLiteral("Reconnect"),
@@ -104,9 +103,9 @@ AccountRowFacts driveRow(const GoogleFacts& facts, const TextList& addresses) {
     } else if (!facts.driveAccounts.empty()) {
         TextList sorted(facts.driveAccounts.begin(), facts.driveAccounts.end());
         std::sort(sorted.begin(), sorted.end());
-        row.state = stateWithText(RowKind::working, QStringLiteral("Connected for ") + localeAndList(sorted));
+        row.state = windows::connectionState(RowKind::working, QStringLiteral("Connected for ") + localeAndList(sorted));
     } else {
-        row.state = stateWithText(RowKind::off, QStringLiteral("Files you promise and share, linked for you"));
+        row.state = windows::connectionState(RowKind::off, QStringLiteral("Files you promise and share, linked for you"));
     }
     TextList notConnected;
     TextList connected;
@@ -179,14 +178,14 @@ GoogleFacts googleFacts(const AppModel& model) {
         one.email = account.email;
         one.syncedAt = account.syncedAt;
         if (account.email) {
-            one.problem = sourceProblem(model, ErrorSource::google(*account.email));
+            one.problem = problemText(model, ErrorSource::google(*account.email));
             one.leaseHolder = service::leaseHolderName(model, QStringLiteral("google:") + account.email->toLower());
         }
         facts.accounts.push_back(std::move(one));
     }
     facts.driveAccounts = model.sources().driveAccounts();
-    facts.signInProblem = sourceProblem(model, ErrorSource{ErrorSource::Kind::googleSignIn, {}});
-    facts.driveProblem = sourceProblem(model, ErrorSource::connector(QStringLiteral("drive")));
+    facts.signInProblem = problemText(model, ErrorSource{ErrorSource::Kind::googleSignIn, {}});
+    facts.driveProblem = problemText(model, ErrorSource::connector(QStringLiteral("drive")));
     facts.hasSignInClient = google::googleOAuthClient(model).has_value();
     facts.canSignInToService = service::canSignInToBrenvix(model);
     return facts;

@@ -1,37 +1,29 @@
 #pragma once
 
-// The one rule that makes the state of every row of the accounts page, and
-// the controls a row puts at its right. Pure: the rows are recomputed from
+// The controls a row of the accounts page puts at its right. Pure: the rows are recomputed from
 // the model at every redraw and keep nothing.
 
 #include "model/records/SetupSheet.h"
+#include "windows/AccountRow.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
 
+namespace brx {
+class AppModel;
+}
+
 namespace brx::accounts {
 
-enum class RowKind { working, problem, waiting, off };
+using RowKind = windows::ConnectionState::Kind;
+using RowState = windows::ConnectionState;
 
-// What a row says under its title (`detail`) and as that line's hover help
-// (`fullDetail`).
-struct RowState {
-    RowKind kind = RowKind::off;
-    QString detail;
-    QString fullDetail;
-    friend bool operator==(const RowState&, const RowState&) = default;
-};
-
-// `text` without " in Settings → Accounts": the row already stands there.
-QString withoutAccountsPlace(const QString& text);
-// A state of `kind` whose detail and help are both `text` without that place.
-RowState stateWithText(RowKind kind, const QString& text);
-// The problem state of a failing source's sentence: its short line as the
-// detail, the whole sentence (without the place) as the help.
+// The problem state of a failing source's sentence, or of a text that
+// stands for one.
 RowState stateFromProblem(const QString& problem);
-// The one line a row shows for a problem sentence.
-QString shortProblemText(const QString& problem);
+// The sentence of `source`'s failure while it is failing.
+std::optional<QString> problemText(const AppModel& model, const ErrorSource& source);
 
 // What pressing a row's control does. `RowControl::argument` carries the
 // address, id or name the action is for; `flag` is the Google sign-in's

@@ -7,7 +7,6 @@
 #include "model/DayState.h"
 #include "model/SourcesState.h"
 #include "service/CrossMacSync.h"
-#include "windows/AccountsModelFacts.h"
 
 namespace brx::accounts {
 
@@ -59,62 +58,62 @@ const std::vector<ConnectorRecipeFacts>& builtInRecipes() {
 
 RowState slackState(const SourceFacts& facts) {
     if (!facts.hasSlackToken)
-        return stateWithText(RowKind::off, QStringLiteral("Messages that need you · about 5 minutes to set up"));
+        return windows::connectionState(RowKind::off, QStringLiteral("Messages that need you · about 5 minutes to set up"));
     if (facts.slackProblem)
         return stateFromProblem(*facts.slackProblem);
     if (facts.slackHeldBy)
-        return stateWithText(RowKind::working, QStringLiteral("Connected on ") + *facts.slackHeldBy +
+        return windows::connectionState(RowKind::working, QStringLiteral("Connected on ") + *facts.slackHeldBy +
                                                    QStringLiteral(", the Mac in use: messages go there"));
     if (facts.slackStatus == u"Connected")
-        return stateWithText(RowKind::working, QStringLiteral("Connected · messages arrive as they're sent"));
+        return windows::connectionState(RowKind::working, QStringLiteral("Connected · messages arrive as they're sent"));
     if (facts.slackStatus == u"Connecting…")
-        return stateWithText(RowKind::waiting, QStringLiteral("Connecting…"));
+        return windows::connectionState(RowKind::waiting, QStringLiteral("Connecting…"));
     return stateFromProblem(facts.slackStatus);
 }
 
 RowState granolaState(const SourceFacts& facts) {
     if (!facts.granolaConnected)
-        return stateWithText(RowKind::off, QStringLiteral("What you promised in meetings, and notes before them"));
+        return windows::connectionState(RowKind::off, QStringLiteral("What you promised in meetings, and notes before them"));
     if (facts.granolaProblem)
         return stateFromProblem(*facts.granolaProblem);
-    return stateWithText(RowKind::working, facts.granolaEmail.value_or(QStringLiteral("Connected")));
+    return windows::connectionState(RowKind::working, facts.granolaEmail.value_or(QStringLiteral("Connected")));
 }
 
 RowState connectorState(const SourceFacts& facts, const QString& id, const QString& summary) {
     if (!connectorConnected(facts, id))
-        return stateWithText(RowKind::off, summary);
+        return windows::connectionState(RowKind::off, summary);
     if (const auto problem = connectorProblem(facts, id))
         return stateFromProblem(*problem);
     const auto found = facts.openCards.find(id);
     const qint64 open = found == facts.openCards.end() ? 0 : found->second;
     if (open > 0)
-        return stateWithText(RowKind::working,
+        return windows::connectionState(RowKind::working,
                              QStringLiteral("Connected · ") + QString::number(open) + QStringLiteral(" due"));
-    return stateWithText(RowKind::working, QStringLiteral("Connected · nothing due"));
+    return windows::connectionState(RowKind::working, QStringLiteral("Connected · nothing due"));
 }
 
 RowState linearState(const SourceFacts& facts) {
     if (!facts.hasLinearKey)
-        return stateWithText(RowKind::off, QStringLiteral("Mentions and issues assigned to you · with an API key"));
+        return windows::connectionState(RowKind::off, QStringLiteral("Mentions and issues assigned to you · with an API key"));
     if (facts.linearProblem)
         return stateFromProblem(*facts.linearProblem);
     if (facts.linearHeldBy)
-        return stateWithText(RowKind::working, QStringLiteral("Connected · read on ") + *facts.linearHeldBy +
+        return windows::connectionState(RowKind::working, QStringLiteral("Connected · read on ") + *facts.linearHeldBy +
                                                    QStringLiteral(", the Mac in use"));
-    return stateWithText(RowKind::working, QStringLiteral("Connected · mentions and assignments"));
+    return windows::connectionState(RowKind::working, QStringLiteral("Connected · mentions and assignments"));
 }
 
 RowState gitHubState(const SourceFacts& facts) {
     if (!facts.hasGitHubToken)
-        return stateWithText(RowKind::off, QStringLiteral("Pull requests to review, and mentions"));
+        return windows::connectionState(RowKind::off, QStringLiteral("Pull requests to review, and mentions"));
     if (facts.gitHubProblem)
         return stateFromProblem(*facts.gitHubProblem);
     if (facts.gitHubNeedsRepositories)
-        return stateWithText(RowKind::waiting, QStringLiteral("Choose which repositories Brenvix can see"));
+        return windows::connectionState(RowKind::waiting, QStringLiteral("Choose which repositories Brenvix can see"));
     if (facts.gitHubHeldBy)
-        return stateWithText(RowKind::working, QStringLiteral("Connected · read on ") + *facts.gitHubHeldBy +
+        return windows::connectionState(RowKind::working, QStringLiteral("Connected · read on ") + *facts.gitHubHeldBy +
                                                    QStringLiteral(", the Mac in use"));
-    return stateWithText(RowKind::working,
+    return windows::connectionState(RowKind::working,
                          QStringLiteral("Connected · reviews waiting on you, and yours waiting on others"));
 }
 
@@ -228,13 +227,13 @@ std::vector<AccountRowFacts> taskRows(const SourceFacts& facts) {
 SourceFacts sourceFacts(const AppModel& model) {
     SourceFacts facts;
     facts.hasSlackToken = model.secret(Keychain::slackUserToken).has_value();
-    facts.slackProblem = sourceProblem(model, ErrorSource{ErrorSource::Kind::slack, {}});
+    facts.slackProblem = problemText(model, ErrorSource{ErrorSource::Kind::slack, {}});
     facts.slackHeldBy = model.sources().slackHeldBy();
     facts.slackStatus = model.sources().slackStatus();
 
     facts.granolaConnected = model.day().granolaConnected();
     facts.granolaEmail = model.day().granolaEmail();
-    facts.granolaProblem = sourceProblem(model, ErrorSource{ErrorSource::Kind::granola, {}});
+    facts.granolaProblem = problemText(model, ErrorSource{ErrorSource::Kind::granola, {}});
 
     facts.connectedConnectors = model.sources().connectedConnectors();
     facts.remindersConnected = model.sources().remindersConnected();
@@ -242,19 +241,19 @@ SourceFacts sourceFacts(const AppModel& model) {
     for (const ConnectorRecipeFacts& recipe : builtInRecipes())
         ids.push_back(recipe.id);
     for (const QString& id : ids)
-        if (const auto problem = sourceProblem(model, ErrorSource::connector(id)))
+        if (const auto problem = problemText(model, ErrorSource::connector(id)))
             facts.connectorProblems[id] = *problem;
     for (const Loop& loop : model.core().loops())
         if (loop.connector && loop.status == LoopStatus::open)
             ++facts.openCards[loop.connector->id];
 
     facts.hasLinearKey = model.secret(Keychain::linearApiKey).has_value();
-    facts.linearProblem = sourceProblem(model, ErrorSource{ErrorSource::Kind::linear, {}});
+    facts.linearProblem = problemText(model, ErrorSource{ErrorSource::Kind::linear, {}});
     facts.linearHeldBy = service::leaseHolderName(model, QStringLiteral("linear"));
 
     const std::optional<QString> token = model.secret(Keychain::githubToken);
     facts.hasGitHubToken = token && !token->isEmpty();
-    facts.gitHubProblem = sourceProblem(model, ErrorSource{ErrorSource::Kind::github, {}});
+    facts.gitHubProblem = problemText(model, ErrorSource{ErrorSource::Kind::github, {}});
     facts.gitHubNeedsRepositories = model.agents().githubNeedsRepositories().value_or(false);
     facts.gitHubHeldBy = service::leaseHolderName(model, QStringLiteral("github"));
     return facts;

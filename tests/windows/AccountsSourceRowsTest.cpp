@@ -36,30 +36,6 @@ const AccountRowFacts& rowTitled(const std::vector<AccountRowFacts>& rows, const
     return none;
 }
 
-// The problem state: the short line under the title, the whole sentence as
-// help, both without the page's own place.
-TEST(AccountRowRule, ProblemSentencesShortenAndLoseThePlace) {
-    struct Case {
-        QString text;
-        QString detail;
-        QString full;
-    };
-    const QString place = QStringLiteral(" in Settings → Accounts");
-    for (const Case& c : {
-             Case{QStringLiteral("Linear refused the key. Check it") + place + QStringLiteral("."),
-                  QStringLiteral("Linear refused the key. Check it."), QStringLiteral("Linear refused the key. Check it.")},
-             Case{QStringLiteral("Granola stopped answering."), QStringLiteral("Granola stopped answering."),
-                  QStringLiteral("Granola stopped answering.")},
-         }) {
-        SCOPED_TRACE(c.text.toStdString());
-        const RowState state = stateFromProblem(c.text);
-        EXPECT_EQ(state.kind, RowKind::problem);
-        EXPECT_EQ(state.detail, c.detail);
-        EXPECT_EQ(state.fullDetail, c.full);
-    }
-    EXPECT_EQ(stateWithText(RowKind::off, QStringLiteral("Set it up") + place).detail, u"Set it up");
-}
-
 TEST(SlackAndGranolaRows, StatesFollowTheirFirstMatchingRule) {
     struct Case {
         const char* what;
@@ -82,7 +58,7 @@ TEST(SlackAndGranolaRows, StatesFollowTheirFirstMatchingRule) {
     for (const Case& c : {
              Case{"no token", SourceFacts{}, RowKind::off, QStringLiteral("Messages that need you · about 5 minutes to set up")},
              Case{"a token without the app token", token, RowKind::problem, QStringLiteral("Not set up")},
-             Case{"a problem beats the lease", heldAndFailing, RowKind::problem, QStringLiteral("Slack refused the token.")},
+             Case{"a problem beats the lease", heldAndFailing, RowKind::problem, QStringLiteral("Slack refused the token")},
              Case{"the lease beats connecting", heldConnecting, RowKind::working,
                   QStringLiteral("Connected on Studio, the Mac in use: messages go there")},
              Case{"connected", connected, RowKind::working, QStringLiteral("Connected · messages arrive as they're sent")},
@@ -113,7 +89,7 @@ TEST(SlackAndGranolaRows, StatesFollowTheirFirstMatchingRule) {
              GranolaCase{"its address", true, QStringLiteral("a@x.com"), std::nullopt, RowKind::working,
                          QStringLiteral("a@x.com"), {QStringLiteral("Disconnect")}},
              GranolaCase{"another problem", true, std::nullopt, QStringLiteral("Granola is down."), RowKind::problem,
-                         QStringLiteral("Granola is down."), {QStringLiteral("Disconnect")}},
+                         QStringLiteral("Granola is down"), {QStringLiteral("Disconnect")}},
              GranolaCase{"a sign-in to renew", true, std::nullopt, QStringLiteral("Granola sign-in needs renewing."),
                          RowKind::problem, QStringLiteral("Granola needs you to sign in again"),
                          {QStringLiteral("Reconnect"), QStringLiteral("Disconnect")}},
@@ -159,7 +135,7 @@ TEST(TaskRows, LinearAndGitHubStatesAndButtons) {
                   QStringLiteral("Mentions and issues assigned to you · with an API key"), {QStringLiteral("Set up…")}},
              Case{"Linear read elsewhere", linearHeld, linear, RowKind::working,
                   QStringLiteral("Connected · read on another Mac, the Mac in use"), {QStringLiteral("Disconnect")}},
-             Case{"Linear failing", linearFailing, linear, RowKind::problem, QStringLiteral("Linear refused the key."),
+             Case{"Linear failing", linearFailing, linear, RowKind::problem, QStringLiteral("Linear refused the key"),
                   {QStringLiteral("Reconnect"), QStringLiteral("Disconnect")}},
              Case{"no GitHub token", {}, hub, RowKind::off, QStringLiteral("Pull requests to review, and mentions"),
                   {QStringLiteral("Connect")}},
@@ -167,8 +143,8 @@ TEST(TaskRows, LinearAndGitHubStatesAndButtons) {
                   QStringLiteral("Connected · reviews waiting on you, and yours waiting on others"),
                   {QStringLiteral("Disconnect")}},
              Case{"repositories to choose and a problem", repositories, hub, RowKind::problem,
-                  QStringLiteral("GitHub is down."), {QStringLiteral("Choose Repositories…"), QStringLiteral("Disconnect")}},
-             Case{"GitHub failing", gitHubFailing, hub, RowKind::problem, QStringLiteral("GitHub is down."),
+                  QStringLiteral("GitHub is down"), {QStringLiteral("Choose Repositories…"), QStringLiteral("Disconnect")}},
+             Case{"GitHub failing", gitHubFailing, hub, RowKind::problem, QStringLiteral("GitHub is down"),
                   {QStringLiteral("Reconnect"), QStringLiteral("Disconnect")}},
          }) {
         SCOPED_TRACE(c.what);
@@ -179,7 +155,7 @@ TEST(TaskRows, LinearAndGitHubStatesAndButtons) {
         EXPECT_EQ(titles(row.trailing), c.buttons);
     }
     repositories.gitHubProblem.reset();
-    EXPECT_EQ(gitHubState(repositories), stateWithText(RowKind::waiting, QStringLiteral("Choose which repositories Brenvix can see")));
+    EXPECT_EQ(gitHubState(repositories), windows::connectionState(RowKind::waiting, QStringLiteral("Choose which repositories Brenvix can see")));
 }
 
 // From the model: each connector counts only its own open cards, an empty
@@ -250,7 +226,7 @@ TEST(GoogleRows, GmailRowAccountRowsAndTheAddLine) {
         facts.canSignInToService = c.service;
         const GoogleGroup group = googleGroup(facts);
         ASSERT_EQ(group.rows.size(), 1u);
-        EXPECT_EQ(group.rows[0].state, stateWithText(RowKind::off, QStringLiteral("Replies you owe, follow-ups, and your meetings")));
+        EXPECT_EQ(group.rows[0].state, windows::connectionState(RowKind::off, QStringLiteral("Replies you owe, follow-ups, and your meetings")));
         ASSERT_EQ(titles(group.rows[0].trailing), QStringList{c.button});
         EXPECT_EQ(group.rows[0].trailing[0].flag, c.alsoService);
         EXPECT_FALSE(group.showsAddLine);
