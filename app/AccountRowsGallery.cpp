@@ -1,0 +1,154 @@
+// The gallery's pictures of the accounts page's source rows: the Google
+// group with two accounts, one of them reading Drive, so the Drive row holds
+// a "Connect" menu (shown open) beside a "Disconnect" button; and the other
+// apps with one added app whose server has no search, and the "Add" menu
+// open.
+
+#include "app/KitGallery.h"
+
+#include "model/records/CustomConnector.h"
+#include "windows/AccountsConnectorRows.h"
+#include "windows/AccountsGoogleRows.h"
+
+namespace {
+
+using namespace brx::accounts;
+
+QVariantMap rowControlFixture(const RowControl& control, bool open) {
+    QStringList items;
+    QVariantList dividers;
+    for (const RowControl& item : control.items) {
+        items << item.title;
+        dividers << item.dividerBefore;
+    }
+    return {{QStringLiteral("title"), control.isMenu() ? control.title + QStringLiteral(" ▾") : control.title},
+            {QStringLiteral("prominent"), control.prominent},
+            {QStringLiteral("enabled"), control.enabled},
+            {QStringLiteral("items"), open ? items : QStringList()},
+            {QStringLiteral("dividers"), open ? dividers : QVariantList()}};
+}
+
+QVariantMap accountRowsFixture(const AccountRowFacts& row, bool menusOpen) {
+    QVariantList controls;
+    for (const RowControl& control : row.trailing)
+        controls << rowControlFixture(control, menusOpen && control.isMenu());
+    return {{QStringLiteral("symbol"), row.symbol},
+            {QStringLiteral("logo"), row.logo},
+            {QStringLiteral("ink"), row.logoInk},
+            {QStringLiteral("kind"), int(row.state.kind)},
+            {QStringLiteral("title"), row.title},
+            {QStringLiteral("detail"), row.state.detail},
+            {QStringLiteral("fullDetail"), row.state.fullDetail},
+            {QStringLiteral("controls"), controls}};
+}
+
+QVariantList googleDriveRows() {
+    GoogleFacts facts;
+    GoogleAccountFacts work;
+    work.email = QStringLiteral("Dana@Firm.example");
+    work.leaseHolder = QStringLiteral("Studio");
+    GoogleAccountFacts home;
+    home.email = QStringLiteral("dana.w@home.example");
+    home.problem = QStringLiteral("Google sign-in needs renewing for dana.w@home.example <img src=x>.");
+    facts.accounts = {work, home};
+    facts.driveAccounts = {QStringLiteral("dana@firm.example")};
+    const GoogleGroup group = googleGroup(facts);
+    QVariantList rows;
+    for (const AccountRowFacts& row : group.rows)
+        rows << accountRowsFixture(row, false);
+    rows << accountRowsFixture(*group.drive, true);
+    return rows;
+}
+
+QVariantList otherAppsRows() {
+    brx::CustomConnector wiki;
+    wiki.id = QStringLiteral("wiki");
+    wiki.name = QStringLiteral("Team wiki <b>docs</b>");
+    wiki.server = brx::Url(QStringLiteral("https://wiki.example.com/mcp"));
+    const OtherAppsGroup group = otherAppsGroup(
+        {wiki}, {{QStringLiteral("wiki"), wiki.name + QStringLiteral(" has no read-only search Brenvix can use, so it "
+                                                                     "isn't asked anything.")}},
+        std::nullopt);
+    QVariantList rows;
+    for (const AccountRowFacts& row : group.rows)
+        rows << accountRowsFixture(row, true);
+    return rows;
+}
+
+const QString kSourceRowsSource = QStringLiteral(R"(import QtQuick
+import Brenvix
+Item {
+    id: root
+    property var rows
+    width: 560
+    height: 380
+    Column {
+        id: column
+        x: 16; y: 12
+        width: root.width - 40
+        spacing: 14
+        Repeater {
+            model: root.rows
+            delegate: AccountRow {
+                id: row
+                tint: Paper.sea
+                required property var modelData
+                width: column.width
+                symbol: modelData.symbol
+                logoAsset: modelData.logo
+                logoInk: modelData.ink
+                kind: modelData.kind
+                title: modelData.title
+                detail: modelData.detail
+                fullDetail: modelData.fullDetail
+                Repeater {
+                    model: row.modelData.controls
+                    delegate: Column {
+                        id: control
+                        required property var modelData
+                        spacing: 2
+                        KitButton {
+                            text: control.modelData.title
+                            enabled: control.modelData.enabled
+                            kitStyle: control.modelData.prominent ? KitLook.Primary : KitLook.Soft
+                            tint: control.modelData.prominent ? Paper.sea : Theme.inkSecondary
+                        }
+                        Repeater {
+                            model: control.modelData.items
+                            delegate: Column {
+                                id: item
+                                required property string modelData
+                                required property int index
+                                Rectangle {
+                                    visible: control.modelData.dividers[item.index]
+                                    width: 160; height: 1
+                                    color: Theme.secondary
+                                }
+                                Text {
+                                    text: item.modelData
+                                    textFormat: Text.PlainText
+                                    color: Theme.primary
+                                    font.pointSize: Theme.captionSize * Theme.pointScale
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+)");
+
+const GalleryCases accountRowsCases{[] {
+    return std::vector<ComponentCase>{
+        {QStringLiteral("GoogleRows"), QStringLiteral("drive-menu"), QStringLiteral("AccountRow"),
+         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), googleDriveRows()}}; }, QSize(560, 300),
+         kSourceRowsSource},
+        {QStringLiteral("OtherApps"), QStringLiteral("add-menu"), QStringLiteral("AccountRow"),
+         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), otherAppsRows()}}; }, QSize(560, 200),
+         kSourceRowsSource},
+    };
+}};
+
+} // namespace
