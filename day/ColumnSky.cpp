@@ -6,8 +6,8 @@
 #include "model/DayState.h"
 #include "model/records/Moment.h"
 #include "ui/PaperSky.h"
-#include "ui/ShoreKit.h"
 #include "ui/Sky.h"
+#include "ui/SkyLife.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -143,7 +143,8 @@ void StarField::setCount(int count) {
 }
 
 void StarField::paint(QPainter* painter) {
-    drawStarField(*painter, QRectF(0, 0, width(), height()), count_, 1);
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintStars(*painter, seededStars(count_, size(), 1));
 }
 
 } // namespace brx

@@ -136,7 +136,8 @@ class ColumnSkyView : public QObject {
     day::ColumnSkyState state_;
 };
 
-// Scattered stars over the item, the same ones every time.
+// The seeded stars over the item, the same ones on every drawing (the
+// first `count` of the sky life's sequence).
 class StarField : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

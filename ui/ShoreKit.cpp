@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QDateTime>
 #include <QVariantMap>
 #include <cmath>
@@ -130,45 +129,6 @@ void drawShell(QPainter& painter, Shell::Kind kind, QPointF centre, double scale
         painter.drawRoundedRect(QRectF(-3.4, -2.6, 6.8, 5.2), 1.8, 1.8);
         break;
     }
-    painter.restore();
-}
-
-void drawStarField(QPainter& painter, const QRectF& rect, int count, double opacity) {
-    QRandomGenerator stars(0x5EA5A17); // a fixed sky
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    for (int k = 0; k < count; ++k) {
-        const double x = rect.left() + stars.bounded(1.0) * rect.width();
-        const double y = rect.top() + stars.bounded(1.0) * rect.height() * 0.85;
-        const double r = 0.5 + stars.bounded(0.8);
-        painter.setBrush(QColor::fromRgbF(1, 1, 1, float(opacity * (0.45 + stars.bounded(0.55)))));
-        painter.drawEllipse(QPointF(x, y), r, r);
-    }
-    painter.restore();
-}
-
-void drawMoon(QPainter& painter, QPointF centre, double size, double phase, bool southern) {
-    const Paper::RGBA moon{0.98, 0.96, 0.88};
-    const double r = size / 2;
-    const double lit = (1 - std::cos(2 * std::numbers::pi * phase)) / 2;
-    painter.save();
-    painter.translate(centre);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(sceneColor(moon, 0.14));
-    painter.drawEllipse(QPointF(0, 0), r, r);
-    // Drawn lit on the right (a waxing moon seen from the north), mirrored
-    // for a waning one and for a southern viewer: the right half disc, back
-    // along the terminator, a half ellipse as wide as the lit fraction asks.
-    const double flip = (phase < 0.5 ? 1 : -1) * (southern ? -1 : 1);
-    painter.scale(flip, 1);
-    const double w = r * std::abs(1 - 2 * lit);
-    QPainterPath shape;
-    shape.moveTo(0, -r);
-    shape.arcTo(QRectF(-r, -r, 2 * r, 2 * r), 90, -180);
-    shape.arcTo(QRectF(-w, -r, 2 * w, 2 * r), -90, lit > 0.5 ? -180 : 180);
-    shape.closeSubpath();
-    painter.setBrush(sceneColor(moon));
-    painter.drawPath(shape);
     painter.restore();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The small things drawn on the shore of the all-clear scenes: the sand's
-// colours, the wavy water line, today's shells, stars, the moon, the
-// seasonal visitor and a shell's saying. Each draws with QPainter in the
-// scene's points.
+// colours, the wavy water line, today's shells, the seasonal visitor and a
+// shell's saying. Each draws with QPainter in the scene's points; the stars
+// and the moon are the skies' own (ui/SkyLife.h).
 //
 // Still missing: the glass surfaces' own shell, visitor and beach views;
 // until they are built these plain drawings stand in for them.
@@ -59,11 +59,6 @@ void drawShell(QPainter& painter, Shell::Kind kind, QPointF centre, double scale
 // The radius (scaled) within which a click takes a shell.
 inline constexpr double kShellReach = 9;
 
-// `count` stars strewn over `rect` (the same stars every time).
-void drawStarField(QPainter& painter, const QRectF& rect, int count, double opacity);
-// The moon of `size` points at `centre`, lit for its phase (0 new, 0.5
-// full); the lit side flipped for a southern viewer.
-void drawMoon(QPainter& painter, QPointF centre, double size, double phase, bool southern);
 // A seasonal figure standing with its bottom centre at `foot`.
 void drawSeasonVisitor(QPainter& painter, Season season, QPointF foot, double scale, bool night);
 

@@ -5,6 +5,7 @@
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
+#include "ui/SkyLife.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -327,9 +328,9 @@ void VeskScene::draw(QPainter& p, QSizeF size) const {
         skyFill.setColorAt(skyDrawn.size() == 1 ? 0 : double(k) / double(skyDrawn.size() - 1), sceneColor(skyDrawn[k]));
     p.fillRect(QRectF(0, 0, W, h), skyFill);
     if ((dayPhase == DayPhase::dusk || night) && (dark() || night))
-        drawStarField(p, QRectF(0, 0, W, h), 30, night ? 1 : 0.35);
+        paintStars(p, seededStars(30, QSizeF(W, h), night ? 1 : 0.35));
     if (showsSun_ && night && light.moonUp) {
-        drawMoon(p, QPointF(light.x, light.y), 20, light.moonPhase, latitude() < 0);
+        paintMoon(p, QPointF(light.x, light.y), 20, light.moonPhase, latitude() < 0);
     } else if (showsSun_ && !night) {
         const QPointF glowAt(light.x, light.y);
         QRadialGradient glow(glowAt, 44);

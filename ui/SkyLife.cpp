@@ -1,0 +1,443 @@
+#include "ui/SkyLife.h"
+
+#include "day/DayLight.h"
+#include "foundation/Clock.h"
+#include "platform/UserDefaults.h"
+
+#include <QImage>
+#include <QJsonValue>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace brx {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+QColor skyWhite(double opacity) { return QColor::fromRgbF(1, 1, 1, float(std::clamp(opacity, 0.0, 1.0))); }
+
+QColor rgbAt(double r, double g, double b, double opacity) {
+    return QColor::fromRgbF(float(r), float(g), float(b), float(std::clamp(opacity, 0.0, 1.0)));
+}
+
+double heldInUnit(double v) { return std::clamp(v, 0.0, 1.0); }
+
+} // namespace
+
+std::optional<qint64> defaultsInt(const UserDefaults& defaults, const QString& key) {
+    const auto value = defaults.value(key);
+    if (!value)
+        return std::nullopt;
+    if (const qint64* whole = std::get_if<qint64>(&*value))
+        return *whole;
+    if (const double* number = std::get_if<double>(&*value)) {
+        // The conversion gives its fallback for a number that is not exactly
+        // an integer; two fallbacks tell that apart from a stored fallback.
+        const QJsonValue json(*number);
+        const qint64 a = json.toInteger(0), b = json.toInteger(1);
+        if (a == b)
+            return a;
+    }
+    return std::nullopt;
+}
+
+std::vector<SkyStar> seededStars(int count, QSizeF size, double alpha, std::optional<double> twinkleAt) {
+    std::vector<SkyStar> stars;
+    stars.reserve(size_t(std::max(0, count)));
+    SeededDraws draws = starDraws();
+    const double W = size.width(), H = size.height();
+    for (int i = 0; i < count; ++i) {
+        const double r1 = draws.next(), r2 = draws.next(), r3 = draws.next(), r4 = draws.next();
+        const double x = r1 * W;
+        const double y = std::pow(r2, 1.6) * H * 0.85;
+        const double radius = 0.45 + 0.95 * r3;
+        const double brightness = 0.3 + 0.55 * r4;
+        double m = 1;
+        if (twinkleAt && i % 3 == 0)
+            m = 0.65 + 0.35 * std::sin(i + (0.8 + 0.25 * (i % 5)) * *twinkleAt);
+        const double fall = H > 0 ? 1 - y / H : 0;
+        stars.push_back({QRectF(x, y, 2 * radius, 2 * radius), fall * brightness * m * alpha});
+    }
+    return stars;
+}
+
+void paintStars(QPainter& painter, const std::vector<SkyStar>& stars) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (const SkyStar& star : stars) {
+        painter.setBrush(skyWhite(star.opacity));
+        painter.drawEllipse(star.rect);
+    }
+    painter.restore();
+}
+
+QColor cloudColor(DayPhase phase, bool dark) {
+    if (dark)
+        return skyWhite(0.1);
+    switch (phase) {
+    case DayPhase::dusk:
+        return rgbAt(1, 0.84, 0.8, 0.32);
+    case DayPhase::dawn:
+        return rgbAt(1, 0.93, 0.9, 0.55);
+    case DayPhase::day:
+    case DayPhase::night:
+        break;
+    }
+    return skyWhite(0.6);
+}
+
+std::array<SkyCloud, 3> cloudsAt(double secondsIntoDay, double width) {
+    struct Kind {
+        double w, y, speed, phase;
+    };
+    static constexpr std::array<Kind, 3> kinds{{{74, 16, 1.0, 0}, {48, 30, 1.4, 0.42}, {60, 11, 0.8, 0.77}}};
+    std::array<SkyCloud, 3> clouds{};
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const Kind& c = kinds[k];
+        const double period = width + 2 * c.w;
+        const double s = std::fmod(std::fmod(secondsIntoDay * c.speed, period) + period * c.phase, period);
+        const double x = s - c.w;
+        const double centre = x + c.w / 2;
+        clouds[k].fade = heldInUnit(std::min(width - centre, centre) / c.w);
+        clouds[k].puffs = {QRectF(x, c.y + 0.075 * c.w, 0.55 * c.w, 0.15 * c.w),
+                           QRectF(x + 0.3 * c.w, c.y, 0.45 * c.w, 0.18 * c.w),
+                           QRectF(x + 0.5 * c.w, c.y + 0.09 * c.w, 0.5 * c.w, 0.135 * c.w)};
+    }
+    return clouds;
+}
+
+std::optional<ShootingStarStroke> shootingStarAt(double p, QSizeF size) {
+    if (!(p > 0 && p < 1))
+        return std::nullopt;
+    const double W = size.width(), H = size.height();
+    const double e = 1 - (1 - p) * (1 - p);
+    const QPointF head(0.86 * W - 0.3 * W * e, 6 + 0.32 * H * e);
+    return ShootingStarStroke{QPointF(head.x() + 0.084 * W, head.y() - 0.0896 * H), head, 0.85 * std::sin(kPi * p)};
+}
+
+QColor birdColor(DayPhase phase, bool dark) {
+    if (dark)
+        return skyWhite(0.55);
+    if (phase == DayPhase::dusk)
+        return rgbAt(0.13, 0.1, 0.2, 0.72);
+    const Paper::RGBA navy = skyNavy();
+    return rgbAt(navy.red, navy.green, navy.blue, 0.5);
+}
+
+std::vector<BirdStroke> birdsAt(double p, QSizeF size, DayPhase phase) {
+    std::vector<BirdStroke> birds;
+    if (!(p > 0 && p < 1))
+        return birds;
+    const double W = size.width(), H = size.height();
+    const bool leftward = phase == DayPhase::dusk;
+    const double x0 = leftward ? W + 45 - (W + 90) * p : (W + 90) * p - 45;
+    const double k = leftward ? 1 : -1;
+    const double h0 = std::min(30.0, 0.28 * H);
+    struct Bird {
+        double dx, dy, bob, flap, span;
+    };
+    const std::array<Bird, 3> flock{{{0, 0, 0, 0, 13}, {15 * k, 6, 1, 1.7, 10.66}, {27 * k, -3.5, 2, 3.4, 9.1}}};
+    for (const Bird& b : flock) {
+        const double x = x0 + b.dx;
+        const double y = h0 + b.dy + 3 * std::sin(2 * kPi * p + b.bob);
+        const double s = b.span;
+        const double lift = std::sin(60 * p + b.flap) * s * 0.16;
+        QPainterPath path;
+        path.moveTo(x - s / 2, y - lift);
+        path.quadTo(QPointF(x - 0.225 * s, y - 0.2 * s - 0.4 * lift), QPointF(x, y));
+        path.quadTo(QPointF(x + 0.225 * s, y - 0.2 * s - 0.4 * lift), QPointF(x + s / 2, y - lift));
+        birds.push_back({path, heldInUnit(std::min(W - x, x) / 30)});
+    }
+    return birds;
+}
+
+QPainterPath moonLitPath(const QRectF& rect, double phase, bool southern) {
+    const double r = std::min(rect.width(), rect.height()) / 2;
+    const double cx = rect.center().x(), cy = rect.center().y();
+    const double side = ((phase < 0.5) != southern) ? 1 : -1;
+    const double k = std::cos(2 * kPi * phase);
+    QPainterPath path;
+    path.moveTo(cx, cy - r);
+    for (int i = 1; i <= 48; ++i) {
+        const double a = i * kPi / 48 - kPi / 2;
+        path.lineTo(cx + side * r * std::cos(a), cy + r * std::sin(a));
+    }
+    path.lineTo(cx, cy + r);
+    for (int i = 1; i <= 48; ++i) {
+        const double a = kPi / 2 - i * kPi / 48;
+        path.lineTo(cx + k * side * r * std::cos(a), cy + r * std::sin(a));
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void paintMoon(QPainter& painter, QPointF centre, double size, double phase, bool southern) {
+    const double lit = (1 - std::cos(2 * kPi * phase)) / 2;
+    const QColor moon = rgbAt(0.98, 0.96, 0.88, 1);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QRadialGradient glow(centre, 1.6 * size);
+    glow.setColorAt(0, skyWhite(0.08 + 0.18 * lit));
+    glow.setColorAt(2.0 / (1.6 * size), skyWhite(0.08 + 0.18 * lit));
+    glow.setColorAt(1, skyWhite(0));
+    painter.setBrush(glow);
+    painter.drawEllipse(centre, 1.6 * size, 1.6 * size);
+    painter.setBrush(rgbAt(0.98, 0.96, 0.88, 0.1));
+    painter.drawEllipse(centre, size / 2, size / 2);
+    const QPainterPath shape = moonLitPath(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), phase, southern);
+    // The lit side's soft shadow: a few widening strokes of the shape.
+    for (int ring = 4; ring >= 1; --ring) {
+        painter.setPen(QPen(rgbAt(0.98, 0.96, 0.88, 0.35 * lit / 4), 2.0 * ring));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(moon);
+    painter.drawPath(shape);
+    painter.restore();
+}
+
+qint64 nightNumber(Timestamp now, const Calendar& calendar) { return calendar.dayNumber(now - 43200); }
+
+bool claimShootingStar(UserDefaults& defaults, Timestamp now, const Sky::Place& place, const Calendar& calendar) {
+    const qint64 night = nightNumber(now, calendar);
+    const std::optional<qint64> stored = defaultsInt(defaults, QStringLiteral("shootingStarNight"));
+    if (stored == night && !Sky::meteorShower(now, calendar.timeZone, place.latitude))
+        return false;
+    defaults.set(QStringLiteral("shootingStarNight"), night);
+    return true;
+}
+
+bool sunShouldRise(UserDefaults& defaults, Timestamp date, const Sky::Place& place, const Calendar& calendar) {
+    const qint64 today = calendar.dayNumber(date);
+    const std::optional<qint64> stored = defaultsInt(defaults, QStringLiteral("sunRoseOn"));
+    if (stored == today)
+        return false;
+    const DayPhase phase = dayPhase(date, place.latitude, place.longitude, calendar.timeZone);
+    if (phase != DayPhase::dawn && phase != DayPhase::day)
+        return false;
+    defaults.set(QStringLiteral("sunRoseOn"), today);
+    return true;
+}
+
+namespace {
+
+double secondsIntoDay(Timestamp date, const QTimeZone& zone) {
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::floor(date.unixSeconds())), zone);
+    const QDateTime start = local.date().startOfDay(zone);
+    return date.unixSeconds() - double(start.toSecsSinceEpoch());
+}
+
+void paintClouds(QPainter& painter, const SkyLifeFrame& frame) {
+    // The clouds go into their own layer, softened by drawing it at a
+    // quarter of the size and scaling it back up smoothly.
+    constexpr double shrink = 4;
+    const QSize small(std::max(1, int(std::ceil(frame.size.width() / shrink))),
+                      std::max(1, int(std::ceil(frame.size.height() / shrink))));
+    QImage layer(small, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(1 / shrink, 1 / shrink);
+        p.setPen(Qt::NoPen);
+        const QColor colour = cloudColor(frame.phase, frame.dark);
+        for (const SkyCloud& cloud : cloudsAt(secondsIntoDay(frame.date, frame.timeZone), frame.size.width())) {
+            QColor c = colour;
+            c.setAlphaF(float(colour.alphaF() * cloud.fade));
+            p.setBrush(c);
+            for (const QRectF& puff : cloud.puffs)
+                p.drawEllipse(puff);
+        }
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(small) * shrink), layer);
+    painter.restore();
+}
+
+} // namespace
+
+void paintSkyLife(QPainter& painter, const SkyLifeFrame& frame) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool night = frame.phase == DayPhase::night;
+    if (night || (frame.phase == DayPhase::dusk && frame.dark))
+        paintStars(painter, seededStars(34, frame.size, night ? 1 : 0.35, frame.date.seconds));
+    if (!night)
+        paintClouds(painter, frame);
+    if (frame.shootingStar && frame.age) {
+        if (const auto star = shootingStarAt((*frame.age - 1.4) / 0.9, frame.size)) {
+            QLinearGradient shade(star->tail, star->head);
+            shade.setColorAt(0, skyWhite(0));
+            shade.setColorAt(1, skyWhite(star->headOpacity));
+            QPen pen(QBrush(shade), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+            pen.setMiterLimit(10);
+            painter.setPen(pen);
+            painter.drawLine(star->tail, star->head);
+        }
+    }
+    if (frame.birds && frame.age) {
+        const QColor colour = birdColor(frame.phase, frame.dark);
+        painter.setBrush(Qt::NoBrush);
+        for (const BirdStroke& bird : birdsAt((*frame.age - 1) / 9.5, frame.size, frame.phase)) {
+            QColor c = colour;
+            c.setAlphaF(float(colour.alphaF() * bird.opacity));
+            QPen pen(c, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            pen.setMiterLimit(10);
+            painter.setPen(pen);
+            painter.drawPath(bird.path);
+        }
+    }
+    // Still missing: the New Year fireworks' drawing; until it is built a
+    // New Year night shows its stars only.
+    painter.restore();
+}
+
+} // namespace brx
+
+namespace brx {
+
+SkyLife::SkyLife(QQuickItem* parent) : QQuickPaintedItem(parent), clock_(&Clock::system()) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAntialiasing(true);
+}
+
+SkyLife::~SkyLife() = default;
+
+void SkyLife::setNow(const QDateTime& now) {
+    if (now == now_)
+        return;
+    now_ = now;
+    update();
+    emit changed();
+}
+
+void SkyLife::setPhase(int phase) {
+    const DayPhase next = DayPhase(std::clamp(phase, 0, 3));
+    if (next == phase_)
+        return;
+    phase_ = next;
+    update();
+    emit changed();
+}
+
+#define BRX_SKYLIFE_SETTER(name, field)                                                                                \
+    void SkyLife::name(bool value) {                                                                                   \
+        if (value == field)                                                                                            \
+            return;                                                                                                    \
+        field = value;                                                                                                 \
+        update();                                                                                                      \
+        emit changed();                                                                                                \
+    }
+BRX_SKYLIFE_SETTER(setDark, dark_)
+BRX_SKYLIFE_SETTER(setBirds, birds_)
+BRX_SKYLIFE_SETTER(setFireworks, fireworks_)
+BRX_SKYLIFE_SETTER(setReduceMotion, reduceMotion_)
+#undef BRX_SKYLIFE_SETTER
+
+void SkyLife::setInUse(bool inUse) {
+    if (inUse == inUse_)
+        return;
+    inUse_ = inUse;
+    if (inUse_ && alive_)
+        scheduleFrame();
+    emit changed();
+}
+
+void SkyLife::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    if (isVisible())
+        show();
+}
+
+void SkyLife::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change != ItemVisibleHasChanged || !isComponentComplete())
+        return;
+    if (value.boolValue)
+        show();
+    else
+        goAway();
+}
+
+void SkyLife::show() {
+    openedAt_ = clock_->now();
+    stillAt_ = openedAt_;
+    const quint64 showing = ++showing_;
+    if (!reduceMotion_) {
+        alive_ = true;
+        if (phase_ == DayPhase::night) {
+            UserDefaults standard = UserDefaults::standard();
+            UserDefaults& defaults = defaults_ ? *defaults_ : standard;
+            const Timestamp moment = now_.isValid() ? Timestamp::fromUnixSeconds(double(now_.toMSecsSinceEpoch()) / 1000)
+                                                    : *openedAt_;
+            shootingStar_ = claimShootingStar(defaults, moment, Sky::place(), Calendar::current());
+        }
+        clock_->callAfter(kLivesSeconds, this, [this, showing] {
+            if (showing != showing_)
+                return;
+            alive_ = false;
+            stillAt_ = clock_->now();
+            emit changed();
+        });
+        scheduleFrame();
+    }
+    update();
+    emit changed();
+}
+
+void SkyLife::goAway() {
+    ++showing_;
+    if (alive_)
+        stillAt_ = clock_->now();
+    alive_ = false;
+    shootingStar_ = false;
+    emit changed();
+}
+
+void SkyLife::scheduleFrame() {
+    if (frameWaiting_ || !alive_ || !inUse_)
+        return;
+    frameWaiting_ = true;
+    clock_->callAfter(kFrameSeconds, this, [this] {
+        frameWaiting_ = false;
+        tick();
+    });
+}
+
+void SkyLife::tick() {
+    if (!alive_ || !inUse_)
+        return;
+    ++frameTicks_;
+    update();
+    scheduleFrame();
+}
+
+SkyLifeFrame SkyLife::frameNow(QSizeF size) const {
+    SkyLifeFrame frame;
+    frame.size = size;
+    frame.date = alive_ || !stillAt_ ? clock_->now() : *stillAt_;
+    if (openedAt_)
+        frame.age = frame.date - *openedAt_;
+    frame.phase = phase_;
+    frame.dark = dark_;
+    frame.birds = birds_;
+    frame.fireworks = fireworks_;
+    frame.shootingStar = shootingStar_;
+    frame.timeZone = Calendar::current().timeZone;
+    return frame;
+}
+
+void SkyLife::paint(QPainter* painter) {
+    paintSkyLife(*painter, frameNow(size()));
+}
+
+} // namespace brx

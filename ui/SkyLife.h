@@ -1,0 +1,196 @@
+#pragma once
+
+// The life of the glass skies: seeded stars (the same on every drawing), the
+// clouds that drift with the clock, one shooting star a night, a flight of
+// three birds and the moon in its phase. The geometry is worked out here as
+// plain values, so the views only paint it; the once-a-night and
+// once-a-day rules read and write the user defaults.
+
+#include "day/DayPhase.h"
+#include "foundation/Timestamp.h"
+#include "model/records/CalendarDayNumber.h"
+#include "ui/SeededDraws.h"
+#include "ui/Sky.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace brx {
+
+class Clock;
+class UserDefaults;
+
+// An integer stored under `key`: a number that converts exactly to an
+// integer (3.0 gives 3); empty for anything else (3.5, 1e300, "3", true) and
+// when nothing is stored.
+std::optional<qint64> defaultsInt(const UserDefaults& defaults, const QString& key);
+
+// The stars' draws, restarted at every drawing ("STAR").
+inline constexpr SeededDraws starDraws() { return SeededDraws::fromLetters("STAR"); }
+
+struct SkyStar {
+    QRectF rect;
+    double opacity = 0;
+};
+// The first `count` seeded stars over `size`, at `alpha`. With `twinkleAt`
+// (seconds since 1 January 2001 UTC) every third star twinkles.
+std::vector<SkyStar> seededStars(int count, QSizeF size, double alpha, std::optional<double> twinkleAt = std::nullopt);
+void paintStars(QPainter& painter, const std::vector<SkyStar>& stars);
+
+struct SkyCloud {
+    std::array<QRectF, 3> puffs{};
+    double fade = 0;
+};
+// The clouds' colour for the phase and scheme.
+QColor cloudColor(DayPhase phase, bool dark);
+// The three clouds across a frame `width` wide, `secondsIntoDay` after the
+// start of the day.
+std::array<SkyCloud, 3> cloudsAt(double secondsIntoDay, double width);
+
+struct ShootingStarStroke {
+    QPointF tail;
+    QPointF head;
+    double headOpacity = 0;
+};
+// The shooting star at progress `p`; empty outside 0 < p < 1.
+std::optional<ShootingStarStroke> shootingStarAt(double p, QSizeF size);
+
+struct BirdStroke {
+    QPainterPath path;
+    double opacity = 0;
+};
+QColor birdColor(DayPhase phase, bool dark);
+// The three birds at progress `p` (empty outside 0 < p < 1); right to left
+// at dusk, else left to right.
+std::vector<BirdStroke> birdsAt(double p, QSizeF size, DayPhase phase);
+
+// The lit part of the moon in `rect` for `phase` (0 new, 0.5 full).
+QPainterPath moonLitPath(const QRectF& rect, double phase, bool southern);
+// The moon `size` across centred at `centre`: its glow, the faint unlit
+// disc and the lit shape.
+void paintMoon(QPainter& painter, QPointF centre, double size, double phase, bool southern);
+
+// The number of the night that holds `now`: the day number twelve hours
+// earlier, so a night keeps one number from noon to noon.
+qint64 nightNumber(Timestamp now, const Calendar& calendar);
+
+// Whether a night showing at `now` gets a shooting star: the first of the
+// night does, and every one on a meteor-shower night. Stores the night
+// under "shootingStarNight" when it does.
+bool claimShootingStar(UserDefaults& defaults, Timestamp now, const Sky::Place& place, const Calendar& calendar);
+
+// Whether the sun rises on this showing: at dawn or by day, once a calendar
+// day. Stores the day under "sunRoseOn" when it does.
+bool sunShouldRise(UserDefaults& defaults, Timestamp date, const Sky::Place& place, const Calendar& calendar);
+
+// One frame of the sky's life.
+struct SkyLifeFrame {
+    QSizeF size;
+    Timestamp date;                 // the frame's moment
+    std::optional<double> age;      // seconds since the showing began
+    DayPhase phase = DayPhase::day;
+    bool dark = false;
+    bool birds = false;
+    bool fireworks = false;
+    bool shootingStar = false;
+    QTimeZone timeZone = QTimeZone::systemTimeZone();
+};
+void paintSkyLife(QPainter& painter, const SkyLifeFrame& frame);
+
+// The sky's life as an overlay: shown, it animates for twelve seconds
+// (frames every 50 ms on the clock, only while the window is in use) and
+// then stands still; under reduced motion it never moves. Takes no clicks.
+class SkyLife : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
+    Q_PROPERTY(int phase READ phase WRITE setPhase NOTIFY changed)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+    Q_PROPERTY(bool birds READ birds WRITE setBirds NOTIFY changed)
+    Q_PROPERTY(bool fireworks READ fireworks WRITE setFireworks NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    Q_PROPERTY(bool inUse READ inUse WRITE setInUse NOTIFY changed)
+    Q_PROPERTY(bool alive READ alive NOTIFY changed)
+
+  public:
+    static constexpr double kFrameSeconds = 0.05;
+    static constexpr double kLivesSeconds = 12;
+
+    explicit SkyLife(QQuickItem* parent = nullptr);
+    ~SkyLife() override;
+
+    // The clock and the defaults (the system's and the standard ones unless
+    // a test sets others); set them before the item is shown.
+    void setClock(Clock& clock) { clock_ = &clock; }
+    void setDefaults(UserDefaults* defaults) { defaults_ = defaults; }
+
+    QDateTime now() const { return now_; }
+    void setNow(const QDateTime& now);
+    int phase() const { return int(phase_); }
+    void setPhase(int phase);
+    bool dark() const { return dark_; }
+    void setDark(bool dark);
+    bool birds() const { return birds_; }
+    void setBirds(bool birds);
+    bool fireworks() const { return fireworks_; }
+    void setFireworks(bool fireworks);
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool reduceMotion);
+    bool inUse() const { return inUse_; }
+    void setInUse(bool inUse);
+    bool alive() const { return alive_; }
+    bool shootingStar() const { return shootingStar_; }
+    std::optional<Timestamp> openedAt() const { return openedAt_; }
+    // Frames asked for since the item was made.
+    int frameTicks() const { return frameTicks_; }
+
+    // A showing begins and ends (the item calls these as it is shown and
+    // hidden).
+    void show();
+    void goAway();
+
+    // The frame the item would draw at the clock's present moment.
+    SkyLifeFrame frameNow(QSizeF size) const;
+    void paint(QPainter* painter) override;
+
+  signals:
+    void changed();
+
+  protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+  private:
+    void tick();
+    void scheduleFrame();
+    Clock* clock_;
+    UserDefaults* defaults_ = nullptr;
+    QDateTime now_;
+    DayPhase phase_ = DayPhase::day;
+    bool dark_ = false;
+    bool birds_ = false;
+    bool fireworks_ = false;
+    bool reduceMotion_ = false;
+    bool inUse_ = true;
+    std::optional<Timestamp> openedAt_;
+    bool alive_ = false;
+    bool shootingStar_ = false;
+    std::optional<Timestamp> stillAt_; // the moment the last frame keeps
+    bool frameWaiting_ = false;
+    quint64 showing_ = 0;
+    int frameTicks_ = 0;
+};
+
+} // namespace brx
