@@ -308,7 +308,7 @@ TEST_F(CardsHome, TheFrameShowsTheBuiltHomesAndTheirKeysAct) {
     for (const auto& row : rows) {
         model.list().setShownLoopID(std::nullopt);
         model.list().setProductHome(row.home);
-        ProductHomesView homes(model);
+        ProductHomesView homes(model, nullptr);
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QStringList warnings;

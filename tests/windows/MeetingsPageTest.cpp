@@ -50,7 +50,7 @@ std::vector<MeetingRecord> records(int n) {
     return all;
 }
 
-struct Page : ::testing::Test {
+struct MeetingsPageShown : ::testing::Test {
     AppModel model{test::modelEnv()};
     MeetingRecorder recorder;
     CountingSource* source = nullptr;
@@ -77,7 +77,7 @@ struct Page : ::testing::Test {
     }
 };
 
-TEST_F(Page, TheSearchFieldComesWithTheNinthRecordAndNoFileIsReadOnTheMainThread) {
+TEST_F(MeetingsPageShown, TheSearchFieldComesWithTheNinthRecordAndNoFileIsReadOnTheMainThread) {
     for (int n : {8, 9}) {
         open(n);
         ASSERT_TRUE(page->loaded());
@@ -90,14 +90,14 @@ TEST_F(Page, TheSearchFieldComesWithTheNinthRecordAndNoFileIsReadOnTheMainThread
     }
 }
 
-TEST_F(Page, AMeetingAskedForWhileHiddenOpensWhenThePageComes) {
+TEST_F(MeetingsPageShown, AMeetingAskedForWhileHiddenOpensWhenThePageComes) {
     model.list().setMeetingToOpen(QStringLiteral("rec-2"));
     open(3);
     EXPECT_EQ(page->openID(), QStringLiteral("rec-2"));
     EXPECT_EQ(model.list().meetingToOpen(), std::nullopt);
 }
 
-TEST_F(Page, ComingUpDaysStepAndRowsOpenAsTheirKindSays) {
+TEST_F(MeetingsPageShown, ComingUpDaysStepAndRowsOpenAsTheirKindSays) {
     const auto meetingAt = [](const char* id, double at) {
         return test::halfHourMeeting(QString::fromUtf8(id), kNow + at, {"ana@example.com"});
     };
@@ -123,7 +123,7 @@ TEST_F(Page, ComingUpDaysStepAndRowsOpenAsTheirKindSays) {
     EXPECT_TRUE(page->canStepEarlier());
 }
 
-TEST_F(Page, ARecordingThatStartsOpensTheLiveRow) {
+TEST_F(MeetingsPageShown, ARecordingThatStartsOpensTheLiveRow) {
     open(1);
     recorder.setState({MeetingRecorder::State::Case::recording, QStringLiteral("Call"), kNow});
     EXPECT_EQ(page->openID(), QStringLiteral("live"));

@@ -66,7 +66,7 @@ TEST(VoicePageTexts, TheFirstMissingThingSpeaksInTheStatusAndTheHint) {
     }
 }
 
-struct Page : testing::Test {
+struct VoicePageTyping : testing::Test {
     test::ModelWorld world;
     AppModel model{world.env()};
     Dictation dictation;
@@ -93,7 +93,7 @@ struct Page : testing::Test {
 
 // Turning on with "Get" pressed at once: one download at the seam, the
 // event reported, the key watched.
-TEST_F(Page, TurningOnGetsSpeechReadyOnceAndTurningOffReturnsToTheIntroduction) {
+TEST_F(VoicePageTyping, TurningOnGetsSpeechReadyOnceAndTurningOffReturnsToTheIntroduction) {
     int requests = 0;
     dictation.fetchSpeechModel = [&](std::function<void(double)> progress) -> QCoro::Task<bool> {
         progress(0);
@@ -127,7 +127,7 @@ TEST_F(Page, TurningOnGetsSpeechReadyOnceAndTurningOffReturnsToTheIntroduction) 
     EXPECT_EQ(model.usageTracked.size(), events);
 }
 
-TEST_F(Page, TheMenuOffersWhatTheHistoryAndTheInstallAllow) {
+TEST_F(VoicePageTyping, TheMenuOffersWhatTheHistoryAndTheInstallAllow) {
     EXPECT_EQ(menu(), (QStringList{"—", "Turn off Voice typing"}));
     licences = QStringLiteral("notices.txt");
     dictation.setHistory({DictationEntry{Timestamp{1}, QStringLiteral("first")},
@@ -144,7 +144,7 @@ TEST_F(Page, TheMenuOffersWhatTheHistoryAndTheInstallAllow) {
     EXPECT_TRUE(dictation.history().empty());
 }
 
-TEST_F(Page, TheHintShowsOnlyWhileTheTryItFieldIsEmptyAndEscapeGoesToToday) {
+TEST_F(VoicePageTyping, TheHintShowsOnlyWhileTheTryItFieldIsEmptyAndEscapeGoesToToday) {
     page->setTryIt(QStringLiteral("a"));
     EXPECT_FALSE(page->showsHint());
     page->setTryIt({});
