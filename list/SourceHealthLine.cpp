@@ -48,12 +48,7 @@ std::optional<QString> list::syncProblemText(const AppModel& model) {
 list::SourceHealthLineModel::SourceHealthLineModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model) {
     fixSource = [this](const ErrorSource& source) { ui::fixSourceProblem(source, model_, &list::openSettingsWindow); };
-    const auto again = [this] {
-        if (refreshQueued_)
-            return;
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    };
+    const auto again = [this] { refreshSoon_.ask(); };
     CoreState& core = model_.core();
     SourcesState& sources = model_.sources();
     connect(&core, &CoreState::prefsChanged, this, again);
@@ -70,7 +65,6 @@ list::SourceHealthLineModel::SourceHealthLineModel(AppModel& model, QObject* par
 bool list::SourceHealthLineModel::busy() const { return busy_; }
 
 void list::SourceHealthLineModel::refresh() {
-    refreshQueued_ = false;
     SourceHealthLineTexts texts = sourceHealthLineTexts(list::sourceProblemSummary(model_));
     const bool busy = texts.source.kind == ErrorSource::Kind::google && model_.sources().signingInToGoogle();
     if (texts == texts_ && busy == busy_)
@@ -91,12 +85,7 @@ void list::SourceHealthLineModel::fix() {
 list::SyncProblemLineModel::SyncProblemLineModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model) {
     syncNow = [this] { service::restartGraphSync(model_); };
-    const auto again = [this] {
-        if (refreshQueued_)
-            return;
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    };
+    const auto again = [this] { refreshSoon_.ask(); };
     connect(&model_.core(), &CoreState::nowMinuteChanged, this, again);
     connect(&model_.sync(), &SyncState::syncProblemChanged, this, again);
     connect(&model_.sync(), &SyncState::macClockAheadChanged, this, again);
@@ -104,7 +93,6 @@ list::SyncProblemLineModel::SyncProblemLineModel(AppModel& model, QObject* paren
 }
 
 void list::SyncProblemLineModel::refresh() {
-    refreshQueued_ = false;
     const std::optional<QString> text = syncProblemText(model_);
     const std::optional<SyncProblem>& problem = model_.sync().syncProblem();
     const QString newText = text.value_or(QString());

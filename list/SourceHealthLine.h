@@ -5,6 +5,7 @@
 // the oldest failure, and why the list is not syncing with the phone with a
 // button that syncs again.
 
+#include "foundation/SoonOnce.h"
 #include "model/SourceFreshness.h"
 
 #include <QObject>
@@ -84,7 +85,7 @@ class SourceHealthLineModel : public QObject {
     AppModel& model_;
     SourceHealthLineTexts texts_;
     bool busy_ = false;
-    bool refreshQueued_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 
 class SyncProblemLineModel : public QObject {
@@ -123,7 +124,7 @@ class SyncProblemLineModel : public QObject {
     AppModel& model_;
     QString text_;
     QString help_;
-    bool refreshQueued_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 
 } // namespace brx::list

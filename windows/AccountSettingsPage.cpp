@@ -14,12 +14,7 @@ namespace brx {
 
 windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), syncProblem_(new list::SyncProblemLineModel(model, this)) {
-    const auto again = [this] {
-        if (refreshQueued_)
-            return;
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    };
+    const auto again = [this] { refreshSoon_.ask(); };
     SourcesState& sources = model_.sources();
     connect(&sources, &SourcesState::brenvixAccountChanged, this, again);
     connect(&sources, &SourcesState::googleAccountsChanged, this, again);
@@ -31,7 +26,6 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
 }
 
 void windows::AccountSettingsPage::refresh() {
-    refreshQueued_ = false;
     state_ = serviceAccountState(model_);
     const ServiceAccountControls c = serviceAccountControls(model_);
     controls_ = int(c.kind);

@@ -9,6 +9,7 @@
 // meetings, tasks and code, other apps, the phone, your data) and the
 // sheets, the "Add an app" alert and the two confirmations.
 
+#include "foundation/SoonOnce.h"
 #include "list/SourceHealthLine.h"
 #include "model/records/SetupSheet.h"
 #include "windows/AccountRow.h"
@@ -101,7 +102,7 @@ class AccountSettingsPage : public QObject {
     QString anotherAccount_;
     std::optional<SetupSheet> setup_;
     std::optional<SetupSheet> afterAgreeing_;
-    bool refreshQueued_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 
 } // namespace brx::windows
