@@ -15,9 +15,12 @@
 #include "windows/pages/MeetingsPage.h"
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/ProductHomesView.h"
+#include "windows/pages/VoiceDictation.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
@@ -265,11 +268,25 @@ class StoreHolder final : public QObject {
     std::unique_ptr<brx::meetings::MeetingStore> store;
 };
 
+// User defaults of a picture's own, in a folder that goes with it.
+class DefaultsHolder final : public QObject {
+  public:
+    using QObject::QObject;
+    QTemporaryDir dir;
+    brx::UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+};
+
 enum class PageState { empty, comingUp, recording, writing, recordOpen };
 
 std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
     return [state](QObject& owner) {
-        auto* model = new brx::AppModel(&owner);
+        // The notes preview is on, and so are notes.
+        auto* defaults = new DefaultsHolder(&owner);
+        defaults->defaults.set(QString::fromLatin1(brx::windows::kMeetingNotesPreviewKey), true);
+        brx::AppModel::Env env;
+        env.defaults = &defaults->defaults;
+        auto* model = new brx::AppModel(env, &owner);
+        model->core().mutatePrefs([](brx::Preferences& p) { p.meetingNotes = true; });
         model->core().exactNow = homesNow();
         model->core().setShownNow(homesNow());
         model->core().mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
@@ -284,7 +301,10 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state) {
         if (state == PageState::writing)
             recorder->setState({C::writing, QStringLiteral("Design review"), homesNow() - 1800, QStringLiteral("w1"), 0.42, false});
         auto* look = new brx::windows::PageLookView(*model, &owner);
-        auto* page = new brx::windows::MeetingsPageState(*model, *holder->store, *recorder, look, &owner);
+        // No microphone yet: the introduction asks for the speech setup.
+        auto* dictation = new brx::windows::Dictation(&owner);
+        auto* page =
+            new brx::windows::MeetingsPageState(*model, *holder->store, *recorder, look, &owner, dictation);
         page->shown();
         // The store answers from its worker: wait for it as the window would.
         for (int i = 0; i < 500 && !page->loaded(); ++i) {

@@ -1,22 +1,317 @@
 #include "capture/AskAnywhere.h"
 
+#include "capture/PaletteQuery.h"
+#include "capture/QuickAdd.h"
+#include "foundation/Clock.h"
+#include "model/TickGate.h"
+#include "foundation/Text.h"
+#include "list/PersonStanding.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
+
+#include <QRegularExpression>
 
 namespace brx {
 
+namespace {
+
+const QString kNoLanguage = QStringLiteral("Speech recognition for your language isn't on this computer yet.");
+const QString kNoMicrophone = QStringLiteral("There's no microphone to listen with.");
+const QString kCouldNotStart = QStringLiteral("Couldn't start listening.");
+const QString kNotAllowed = QStringLiteral(
+    "Brenvix needs the microphone and speech recognition for this. You can allow both in Settings, under Privacy.");
+const QString kDidNotCatch = QStringLiteral("Didn't catch that. Try again.");
+const QString kCouldNotAdd = QStringLiteral("Couldn't add that.");
+
+// The system's microphone, chunks posted to the main thread by the capture.
+class MicrophoneAudio final : public AskAudio {
+  public:
+    explicit MicrophoneAudio(bool avoidsBluetooth) : avoidsBluetooth_(avoidsBluetooth) {}
+    std::optional<Microphone::Problem> start(Microphone::OnAudio onAudio) override {
+        return microphone_.start(avoidsBluetooth_, std::move(onAudio));
+    }
+    void stop() override { microphone_.stop(); }
+
+  private:
+    bool avoidsBluetooth_;
+    Microphone microphone_;
+};
+
+// The words of a text, folded, in their order.
+QStringList foldedWords(const QString& text) {
+    static const QRegularExpression split(QStringLiteral("[^\\p{L}\\p{N}']+"));
+    QStringList words;
+    for (const QString& w : keyFold(text).split(split, Qt::SkipEmptyParts))
+        words << w;
+    return words;
+}
+
+bool containsRun(const QStringList& words, const QStringList& run) {
+    if (run.isEmpty() || run.size() > words.size())
+        return false;
+    for (qsizetype i = 0; i + run.size() <= words.size(); ++i) {
+        bool all = true;
+        for (qsizetype k = 0; k < run.size() && all; ++k)
+            all = words[i + k] == run[k];
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+bool isQuickAddCommand(const capture::PaletteItem::Command& command) {
+    using namespace capture::palette;
+    return std::holds_alternative<Remember>(command) || std::holds_alternative<Remind>(command) ||
+           std::holds_alternative<WaitFor>(command) || std::holds_alternative<Plan>(command);
+}
+
+QCoro::Task<> runQuietly(QPointer<AskAnywhere> self, QPointer<QObject> model, capture::PaletteItem::Command command,
+                         qint64 session, std::function<void(AskAnywhere&, QString)> show) {
+    AppModel* appModel = qobject_cast<AppModel*>(model.data());
+    if (!appModel)
+        co_return;
+    capture::QuietAdd done = co_await capture::quickAddQuietly(*appModel, std::move(command));
+    if (!self || self->session() != session)
+        co_return;
+    show(*self, done.said.value_or(kCouldNotAdd));
+}
+
+} // namespace
+
+bool readsAsAskCommand(const QString& text) {
+    const QString line = text.toLower().trimmed();
+    for (const char* opening : {"remind me", "i owe", "i need to", "i have to", "i promised", "add ", "wait on",
+                                "waiting on"})
+        if (line.startsWith(QLatin1String(opening)))
+            return true;
+    return false;
+}
+
+std::optional<Person> personNamedIn(const QString& text, const std::vector<Person>& people) {
+    const QStringList words = foldedWords(text);
+    for (const Person& p : people) {
+        if (p.domain)
+            continue;
+        const QStringList name = foldedWords(p.name);
+        if (name.size() >= 2 && containsRun(words, name))
+            return p;
+    }
+    std::optional<Person> only;
+    for (const Person& p : people) {
+        if (p.domain)
+            continue;
+        const QStringList name = foldedWords(p.name);
+        if (name.isEmpty() || name.front().size() < 3 || !words.contains(name.front()))
+            continue;
+        if (only && only->key() != p.key())
+            return std::nullopt;
+        only = p;
+    }
+    return only;
+}
+
 AskAnywhere& AskAnywhere::shared() {
-    static AskAnywhere instance;
-    return instance;
+    static AskAnywhere* instance = new AskAnywhere();
+    return *instance;
+}
+
+AskAnywhere::AskAnywhere(QObject* parent) : QObject(parent) {}
+
+AskAnywhere::~AskAnywhere() { stopListening(); }
+
+AppModel* AskAnywhere::model() const { return qobject_cast<AppModel*>(model_.data()); }
+
+Clock& AskAnywhere::clock() const {
+    const AppModel* m = model();
+    return m && m->env().clock ? *m->env().clock : Clock::system();
+}
+
+QString AskAnywhere::showingWord() const {
+    switch (showing_.which) {
+    case Showing::Case::listening: return QStringLiteral("listening");
+    case Showing::Case::said: return QStringLiteral("said");
+    case Showing::Case::person: return QStringLiteral("person");
+    }
+    return {};
+}
+
+QString AskAnywhere::personName() const { return showing_.person ? showing_.person->name : QString(); }
+
+void AskAnywhere::setShowing(Showing showing) {
+    if (showing_ == showing)
+        return;
+    showing_ = std::move(showing);
+    emit showingChanged();
+}
+
+void AskAnywhere::setHeard(const QString& heard) {
+    if (heard_ == heard)
+        return;
+    heard_ = heard;
+    emit heardChanged();
+}
+
+void AskAnywhere::showSaid(const QString& sentence) {
+    setShowing({Showing::Case::said, sentence});
+    if (panel)
+        panel->setVoiceHold(false);
+}
+
+void AskAnywhere::hidePanel() {
+    if (panel)
+        panel->hide();
 }
 
 void AskAnywhere::keyDown(AppModel& model) {
+    stopListening();
     model_ = &model;
     keysDown_ = true;
-    ++session_;
+    setHeard(QString());
+    const qint64 session = ++session_;
+    setShowing({});
+    if (panel) {
+        panel->show(title());
+        panel->setVoiceHold(true);
+    }
+
+    holdLimit_ = std::make_unique<QObject>();
+    clock().callAfter(kHoldLimit, holdLimit_.get(), [this, session] {
+        if (session_ == session)
+            keyUp();
+    });
+
+    const auto answered = [self = QPointer<AskAnywhere>(this), session](bool ok) {
+        if (!self || self->session_ != session)
+            return;
+        if (!ok) {
+            self->showSaid(kNotAllowed);
+            return;
+        }
+        if (self->keysDown_)
+            self->startListening(session);
+        else
+            self->hidePanel();
+    };
+    if (allowed)
+        allowed(answered);
+    else
+        QMetaObject::invokeMethod(this, [answered] { answered(true); }, Qt::QueuedConnection);
 }
 
-void AskAnywhere::keyUp() { keysDown_ = false; }
+void AskAnywhere::startListening(qint64 session) {
+    std::unique_ptr<AskRecogniser> recogniser = makeRecogniser ? makeRecogniser(QLocale()) : nullptr;
+    if (!recogniser) {
+        showSaid(kNoLanguage);
+        return;
+    }
+    const AppModel* m = model();
+    std::unique_ptr<AskAudio> audio =
+        makeAudio ? makeAudio() : std::make_unique<MicrophoneAudio>(m && m->core().prefs().dictationAvoidsBluetooth);
+    AskRecogniser* fed = recogniser.get();
+    const std::optional<Microphone::Problem> problem =
+        audio->start([fed](Microphone::Chunk chunk) { fed->feed(chunk.samples); });
+    if (problem) {
+        showSaid(problem->kind == Microphone::Problem::Kind::noInput ? kNoMicrophone : kCouldNotStart);
+        return;
+    }
+    audio_ = std::move(audio);
+    recogniser_ = std::move(recogniser);
+    recogniser_->begin([self = QPointer<AskAnywhere>(this), session](AskRecogniser::Result result) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, session, result = std::move(result)] {
+                if (self)
+                    self->recognized(result, session);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
-AppModel* AskAnywhere::model() const { return qobject_cast<AppModel*>(model_.data()); }
+void AskAnywhere::recognized(const AskRecogniser::Result& result, qint64 session) {
+    if (session_ != session)
+        return;
+    if (result.text)
+        setHeard(*result.text);
+    if (!result.isFinal && !result.hadError)
+        return;
+    stopListening();
+    if (result.hadError)
+        showSaid(kDidNotCatch);
+    else
+        finish(heard_);
+}
+
+void AskAnywhere::keyUp() {
+    keysDown_ = false;
+    holdLimit_.reset();
+    if (!audio_)
+        return;
+    stopEngine();
+    if (recogniser_)
+        recogniser_->endAudio();
+    const qint64 session = session_;
+    afterRelease_ = std::make_unique<QObject>();
+    clock().callAfter(kDrain, afterRelease_.get(), [this, session] {
+        if (session_ != session || showing_.which != Showing::Case::listening)
+            return;
+        stopListening();
+        finish(heard_);
+    });
+}
+
+void AskAnywhere::stopEngine() {
+    if (audio_)
+        audio_->stop();
+    audio_.reset();
+}
+
+void AskAnywhere::stopListening() {
+    stopEngine();
+    afterRelease_.reset();
+    if (recogniser_)
+        recogniser_->cancel();
+    recogniser_.reset();
+}
+
+void AskAnywhere::finish(const QString& text) {
+    setHeard(text);
+    AppModel* m = model();
+    if (!m)
+        return;
+    if (text.trimmed().isEmpty()) {
+        hidePanel();
+        return;
+    }
+    m->trackUsage(QStringLiteral("ask_anywhere"));
+
+    if (readsAsAskCommand(text)) {
+        for (const capture::PaletteItem& row : capture::paletteItems(*m, text)) {
+            if (!isQuickAddCommand(row.command))
+                continue;
+            handOff(runQuietly(this, model_, row.command, session_,
+                               [](AskAnywhere& self, QString said) { self.showSaid(said); }),
+                    "ask anywhere command");
+            return;
+        }
+    }
+
+    if (const std::optional<Person> person = personNamedIn(text, list::knownPeople(*m))) {
+        Showing card{Showing::Case::person};
+        card.person = *person;
+        for (const Loop& loop : m->needsYou()) {
+            if (card.items.size() >= 3)
+                break;
+            if (person->matches(loop))
+                card.items << loop.title;
+        }
+        setShowing(std::move(card));
+        if (panel)
+            panel->setVoiceHold(false);
+        return;
+    }
+
+    showSaid(QStringLiteral("Heard \u201C") + text +
+             QStringLiteral("\u201D. Try someone's name, or \u201Cremind me to\u2026\u201D."));
+}
 
 } // namespace brx

@@ -1,29 +1,136 @@
 #pragma once
 
-// Ask from anywhere: the user holds the ask key, says a question, and lets go.
-// One object for the whole process, on the main thread.
+// Ask from anywhere: the user holds the ask key (Ctrl+Alt+A) in any
+// application, says something, and lets go. While the key is held the
+// microphone feeds the speech recogniser and the ask panel shows what it
+// hears under "Ask Brenvix"; when the speech ends the sentence becomes a
+// quick-add command carried out at once, the card of the person it names,
+// or a sentence saying what was heard and what to try.
 //
-// Still missing: listening to the microphone, the recognised text, the ask
-// panel and what it shows, the 60-second hold limit and turning the heard
-// text into an answer. Until they exist the object keeps only the key state,
-// the session count and the model it works for.
+// One object for the process, on the main thread. Every key press starts a
+// new session; whatever comes back late for an earlier session (a
+// permission answer, a recognition result, a timer, a quiet run) is dropped
+// by comparing the session number it carries. The recogniser and the
+// microphone only post to the main thread.
+//
+// Linux: there are no permission prompts (the microphone counts as allowed
+// when an input device exists); the key is held through the X11 key grab,
+// which gives one press and one release however long it is held, and there
+// is no such key on Wayland. Speech is English only.
+//
+// Still missing: the speech recogniser of the speech engine; until it exists
+// `makeRecogniser` gives none and listening ends at once with the sentence
+// that speech recognition for the language is not on this computer. Also
+// the meeting notes of a person (their card shows none) and the line about
+// the last exchange with them.
 
+#include "model/records/Person.h"
+#include "platform/Microphone.h"
+
+#include <QLocale>
+#include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace brx {
 
 class AppModel;
+class Clock;
 
-class AskAnywhere {
+// What ask anywhere needs of the speech recogniser.
+class AskRecogniser {
   public:
+    struct Result {
+        // The best transcription so far; none when the call brought none.
+        std::optional<QString> text;
+        bool isFinal = false;
+        bool hadError = false;
+    };
+    // May be called on any thread.
+    using OnResult = std::function<void(Result)>;
+    virtual ~AskRecogniser() = default;
+    // Begins recognising what `feed` gives, with partial results.
+    virtual void begin(OnResult onResult) = 0;
+    // 16 kHz mono samples (the microphone's chunks).
+    virtual void feed(const std::vector<float>& samples) = 0;
+    // No more audio: the final result comes from what was fed.
+    virtual void endAudio() = 0;
+    // Gives up; no result comes after it.
+    virtual void cancel() = 0;
+};
+
+// The microphone as ask anywhere uses it.
+class AskAudio {
+  public:
+    virtual ~AskAudio() = default;
+    // Starts capturing; chunks come on the main thread. None when it runs.
+    virtual std::optional<Microphone::Problem> start(Microphone::OnAudio onAudio) = 0;
+    virtual void stop() = 0;
+};
+
+// Where the answer shows: the ask panel at the top of the screen.
+class AskPanel {
+  public:
+    virtual ~AskPanel() = default;
+    // Shows the panel with `title`, clearing every hold on it.
+    virtual void show(const QString& title) = 0;
+    // Hides the panel, which lets go of every hold.
+    virtual void hide() = 0;
+    // The voice hold keeps the panel in place while the frontmost
+    // application changes.
+    virtual void setVoiceHold(bool held) = 0;
+};
+
+// Whether a heard sentence reads as a command: lower-cased and trimmed of
+// spaces it begins with "remind me", "i owe", "i need to", "i have to",
+// "i promised", "add ", "wait on" or "waiting on".
+bool readsAsAskCommand(const QString& text);
+// The person the text names among `people`: one without a domain whose name
+// of two or more words occurs in the text as whole words, else the only one
+// without a domain whose first name (three letters or more) is a word of it.
+std::optional<Person> personNamedIn(const QString& text, const std::vector<Person>& people);
+
+class AskAnywhere : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString showing READ showingWord NOTIFY showingChanged)
+    Q_PROPERTY(QString heard READ heard NOTIFY heardChanged)
+    Q_PROPERTY(QString said READ said NOTIFY showingChanged)
+    Q_PROPERTY(QString personName READ personName NOTIFY showingChanged)
+    Q_PROPERTY(QStringList personItems READ personItems NOTIFY showingChanged)
+    Q_PROPERTY(QStringList personNotes READ personNotes NOTIFY showingChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString listeningWord READ listeningWord CONSTANT)
+
+  public:
+    // What the panel shows.
+    struct Showing {
+        enum class Case { listening, said, person };
+        Case which = Case::listening;
+        QString said = {};
+        // The person's card: the person, up to three of their list items
+        // (titles), and up to two lines of their meeting notes.
+        std::optional<Person> person = {};
+        QStringList items = {};
+        QStringList notes = {};
+        friend bool operator==(const Showing&, const Showing&) = default;
+    };
+
     // The one instance, made on first use.
     static AskAnywhere& shared();
+    explicit AskAnywhere(QObject* parent = nullptr);
+    ~AskAnywhere() override;
 
     // The ask key went down: a new listening session for `model` (held
     // weakly) starts, ending one still running.
     void keyDown(AppModel& model);
-    // The ask key came up.
+    // The ask key came up: the audio stops and the recogniser has 5 seconds
+    // to give its final result.
     void keyUp();
 
     bool keysDown() const { return keysDown_; }
@@ -31,13 +138,65 @@ class AskAnywhere {
     qint64 session() const { return session_; }
     // The model of the latest session, or null once it is gone.
     AppModel* model() const;
+    // The panel was clicked away.
+    Q_INVOKABLE void dismiss() { hidePanel(); }
+    // Audio runs and the recogniser listens.
+    bool listening() const { return audio_ != nullptr; }
+
+    const Showing& showing() const { return showing_; }
+    QString showingWord() const;
+    const QString& heard() const { return heard_; }
+    QString said() const { return showing_.said; }
+    QString personName() const;
+    QStringList personItems() const { return showing_.items; }
+    QStringList personNotes() const { return showing_.notes; }
+    static QString title() { return QStringLiteral("Ask Brenvix"); }
+    static QString listeningWord() { return QStringLiteral("Listening\u2026"); }
+
+    // The seams, set by the app and by tests.
+    // Answers whether listening is allowed; by default at once, yes.
+    std::function<void(std::function<void(bool)>)> allowed;
+    // The recogniser for the user's language; none when there is none.
+    std::function<std::unique_ptr<AskRecogniser>(const QLocale&)> makeRecogniser;
+    // The microphone; by default the system's.
+    std::function<std::unique_ptr<AskAudio>()> makeAudio;
+    // The panel; none shows nothing.
+    AskPanel* panel = nullptr;
+
+    // The longest hold, and how long the recogniser may take after the
+    // release, in seconds.
+    static constexpr double kHoldLimit = 60;
+    static constexpr double kDrain = 5;
+
+    // What the panel shows, set directly (the gallery's pictures).
+    void setShowing(Showing showing);
+    void setHeard(const QString& heard);
+
+  signals:
+    void showingChanged();
+    void heardChanged();
 
   private:
-    AskAnywhere() = default;
+    // Shows a sentence and lets go of the voice hold.
+    void showSaid(const QString& sentence);
+    void hidePanel();
+    void startListening(qint64 session);
+    void stopEngine();
+    void stopListening();
+    void recognized(const AskRecogniser::Result& result, qint64 session);
+    void finish(const QString& text);
+    Clock& clock() const;
 
     QPointer<QObject> model_;
     bool keysDown_ = false;
     qint64 session_ = 0;
+    Showing showing_;
+    QString heard_;
+    std::unique_ptr<AskAudio> audio_;
+    std::unique_ptr<AskRecogniser> recogniser_;
+    // Deleting one of these cancels its wait.
+    std::unique_ptr<QObject> holdLimit_;
+    std::unique_ptr<QObject> afterRelease_;
 };
 
 } // namespace brx

@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QPromise>
+#include <QUuid>
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -133,6 +134,23 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::allRecords() {
         std::ranges::stable_sort(all, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
         return all;
     });
+}
+
+bool isRecordID(const QString& id) {
+    return id.size() == 36 && !QUuid::fromString(id).isNull() && QUuid::fromString(id).toString(QUuid::WithoutBraces) == id.toLower();
+}
+
+QString newRecordID() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QCoro::Task<> MeetingStore::remove(QString id) {
+    if (!isRecordID(id))
+        co_return;
+    std::vector<MeetingRecord> none = co_await ask([id](Worker& worker) {
+        worker.source->remove(id);
+        worker.index.reset();
+        return std::vector<MeetingRecord>{};
+    });
+    (void)none;
 }
 
 void MeetingStore::recordsChanged() {

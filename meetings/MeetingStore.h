@@ -29,7 +29,17 @@ public:
     // Every stored record that can be read; one that cannot is skipped.
     // Called on the store's worker only.
     virtual std::vector<MeetingRecord> readAll() = 0;
+    // Removes the record's file "<id>.json"; `id` is a record id (see
+    // isRecordID). A removal that fails is ignored. Called on the store's
+    // worker only.
+    virtual void remove(const QString& id) { (void)id; }
 };
+
+// A record id is a UUID in its 36-character form without braces; only such
+// an id is ever joined to the meetings folder to name a file.
+bool isRecordID(const QString& id);
+// A new record id.
+QString newRecordID();
 
 // The records that `person` attended (for a company, anyone at its domain),
 // newest start first, at most `limit`. A person is known by address, or by
@@ -57,6 +67,10 @@ public:
     QCoro::Task<std::vector<MeetingRecord>> allRecords();
     // The records changed: the next question reads them again.
     void recordsChanged();
+    // Removes the record `id` on the worker and reads the records again on
+    // the next question. An id that is not a record id is refused and
+    // nothing is removed. Ends once the removal was tried.
+    QCoro::Task<> remove(QString id);
 
     // A store whose records are not kept anywhere yet.
     // Still missing: the sealed meeting files of the meeting recorder, read

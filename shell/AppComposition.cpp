@@ -8,6 +8,7 @@
 
 #include "agents/AgentAsks.h"
 #include "ai/WritingMemoryActions.h"
+#include "capture/AskAnywherePanel.h"
 #include "capture/QuickAddPanel.h"
 #include "agents/HookToken.h"
 #include "data/ActivityLog.h"
@@ -53,6 +54,8 @@ void registerHotKeys(AppModel& model) {
     const QPointer<AppModel> self(&model);
     // The quick-add panel works on this model.
     capture::QuickAddPanel::setModel(&model);
+    // The ask key's answers show in the ask panel.
+    capture::AskAnywherePanel::install();
     keys.onAdd = [](unsigned long eventTime) { capture::QuickAddPanel::toggle(eventTime); };
     keys.onNextAgent = [self] {
         if (self) list::nextAgentFromHotKey(*self);

@@ -6,12 +6,16 @@
 #include "model/ListState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/windows/ModelWithDefaults.h"
+#include "windows/pages/ProductHomes.h"
+#include "windows/pages/VoiceDictation.h"
 #include "windows/pages/PageBlocks.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 #include <gtest/gtest.h>
 
 namespace brx::windows::meetings_page_test {
@@ -132,3 +136,262 @@ TEST_F(MeetingsPageShown, ARecordingThatStartsOpensTheLiveRow) {
 
 } // namespace
 } // namespace brx::windows::meetings_page_test
+
+namespace brx::windows::meetings_detail_test {
+namespace {
+
+using R = MeetingRecorder::State::Case;
+using D = MeetingsPageState::Detail::Case;
+
+const Timestamp kNoon = Timestamp::fromUnixSeconds(double(QDateTime(QDate(2026, 6, 10), QTime(12, 0)).toSecsSinceEpoch()));
+
+QString uuidOf(int i) { return QStringLiteral("3f0c9a52-0000-4000-8000-0000000000%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+// Records kept in memory that can be removed, as the meeting files would be.
+class RemovableSource : public meetings::MeetingRecordSource {
+  public:
+    explicit RemovableSource(int n) {
+        for (int i = 0; i < n; ++i) {
+            MeetingRecord r;
+            r.id = uuidOf(i);
+            r.title = QStringLiteral("Recorded %1").arg(i);
+            r.start = kNoon - 86400 * (i + 1);
+            r.end = r.start + 1800;
+            records_.push_back(r);
+        }
+    }
+    std::vector<MeetingRecord> readAll() override {
+        std::lock_guard lock(mutex_);
+        return records_;
+    }
+    void remove(const QString& id) override {
+        std::lock_guard lock(mutex_);
+        removed.push_back(id);
+        std::erase_if(records_, [&](const MeetingRecord& r) { return r.id == id; });
+    }
+    std::vector<QString> removed;
+
+  private:
+    std::mutex mutex_;
+    std::vector<MeetingRecord> records_;
+};
+
+struct MeetingDetailPane : ::testing::Test, test::ModelWithDefaults {
+    MeetingRecorder recorder;
+    Dictation dictation;
+    RemovableSource* source = nullptr;
+    std::unique_ptr<meetings::MeetingStore> store;
+    std::unique_ptr<PageLookView> look;
+    std::unique_ptr<MeetingsPageState> page;
+    int captures = 0;
+
+    void SetUp() override {
+        test::setNow(model, kNoon);
+        DictationFields ready;
+        ready.hasMicrophone = true;
+        ready.modelIsPresent = true;
+        dictation.setFields(ready);
+        recorder.capture = [this](const QString&, const MeetingPeople&, Timestamp, std::function<void(bool)> done) {
+            ++captures;
+            world.clock.callAfter(0.2, &recorder, [done] { done(true); });
+        };
+    }
+    void notes(bool preview, bool on) {
+        defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), preview);
+        model.core().mutatePrefs([on](Preferences& p) { p.meetingNotes = on; });
+    }
+    void oneList(bool on) {
+        model.core().mutatePrefs([on](Preferences& p) {
+            p.glassSea = on;
+            p.oneList = on;
+        });
+        // The look follows the settings once per turn of the event loop.
+        QCoreApplication::processEvents();
+    }
+    void open(int recordCount) {
+        auto removable = std::make_unique<RemovableSource>(recordCount);
+        source = removable.get();
+        store = std::make_unique<meetings::MeetingStore>(std::move(removable));
+        look = std::make_unique<PageLookView>(model);
+        page = std::make_unique<MeetingsPageState>(model, *store, recorder, look.get(), nullptr, &dictation);
+        page->shown();
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 100; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    }
+    void meetingsSoon(bool withPeople) {
+        model.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), kNoon + 200,
+                                                        withPeople ? TextList{"ana@example.com"} : TextList{}),
+                                  test::halfHourMeeting(QStringLiteral("Planning"), kNoon + 7200, {"bo@example.com"})});
+    }
+};
+
+// The header's notes controls in both looks, for the notes preview, the
+// setting and the recorder's state.
+TEST_F(MeetingDetailPane, NotesControlsFollowThePreviewTheSettingAndTheRecorder) {
+    struct Case {
+        bool preview, on, oneList;
+        MeetingRecorder::State state;
+        const char* control;
+        const char* line;
+    };
+    const MeetingRecorder::State idle;
+    const MeetingRecorder::State recording{R::recording, QStringLiteral("Design review"), kNoon - 60};
+    const MeetingRecorder::State writing{R::writing, QStringLiteral("Design review"), kNoon - 60, uuidOf(9), 0.426, false};
+    MeetingRecorder::State saved = writing;
+    saved.saved = true;
+    const MeetingRecorder::State starting{R::starting, QStringLiteral("Call"), kNoon};
+    const Case cases[] = {
+        {false, true, false, idle, "", ""},
+        {false, true, false, recording, "", ""},
+        {true, false, false, idle, "turnOn", ""},
+        {true, false, true, idle, "turnOn", ""},
+        {true, true, false, idle, "start", ""},
+        {true, true, false, recording, "recording", "Taking notes on Design review"},
+        {true, true, true, recording, "", ""},
+        {true, true, false, writing, "writing", "Writing up Design review\u2026 42%"},
+        {true, true, true, writing, "", ""},
+        {true, true, false, saved, "start", ""},
+        {true, true, true, saved, "start", ""},
+        {true, true, false, starting, "start", ""},
+    };
+    open(0);
+    for (const Case& c : cases) {
+        notes(c.preview, c.on);
+        oneList(c.oneList);
+        recorder.setState(c.state);
+        EXPECT_EQ(page->notesControl(), QString::fromUtf8(c.control)) << c.control << int(c.state.which) << c.oneList;
+        EXPECT_EQ(page->notesLine(), QString::fromUtf8(c.line)) << c.control;
+    }
+    // While the recorder starts, "Start notes" is there but cannot be pressed.
+    EXPECT_FALSE(page->startNotesEnabled());
+    // No preview: no speech-setup hint either, whatever the setting says.
+    recorder.setState(idle);
+    oneList(false);
+    DictationFields noMicrophone;
+    dictation.setFields(noMicrophone);
+    notes(false, true);
+    EXPECT_FALSE(page->introShowsSetup());
+    notes(true, true);
+    EXPECT_EQ(page->detail().which, D::intro);
+    EXPECT_TRUE(page->introShowsSetup());
+}
+
+TEST_F(MeetingDetailPane, TurnOnNotesThenStartNotesOnTheMeetingAboutToBegin) {
+    notes(true, false);
+    open(0);
+    page->turnOnNotes();
+    EXPECT_TRUE(model.core().prefs().meetingNotes);
+    EXPECT_EQ(page->notesControl(), QStringLiteral("start"));
+    EXPECT_EQ(model.usageTracked.back().name, QStringLiteral("product_turned_on"));
+    EXPECT_EQ(std::get<QString>(model.usageTracked.back().properties.at(QStringLiteral("product"))),
+              QStringLiteral("meetings"));
+
+    EXPECT_EQ(page->startNotesHelp(), QStringLiteral("Notes on whatever call you're in"));
+    meetingsSoon(false); // nobody invited: not a meeting for notes
+    EXPECT_EQ(page->startNotesHelp(), QStringLiteral("Notes on whatever call you're in"));
+    meetingsSoon(true);
+    EXPECT_EQ(page->startNotesHelp(), QStringLiteral("Notes on Design review"));
+
+    // Two presses while the recorder starts (it answers after 200 ms): one capture.
+    page->startNotes();
+    EXPECT_FALSE(page->startNotesEnabled());
+    world.clock.advance(0.1);
+    page->startNotes();
+    world.clock.advance(0.2);
+    EXPECT_EQ(captures, 1);
+    EXPECT_EQ(recorder.state().which, R::recording);
+    EXPECT_EQ(recorder.state().title, QStringLiteral("Design review"));
+    EXPECT_EQ(page->notesControl(), QStringLiteral("recording"));
+}
+
+// Which pane the selection and the recorder choose.
+TEST_F(MeetingDetailPane, TheDetailFollowsTheSelectionAndTheRecorder) {
+    notes(true, true);
+    meetingsSoon(true);
+    open(2);
+    const QString upcoming = model.core().meetings().front().id;
+    ASSERT_EQ(page->openID(), uuidOf(0));
+    EXPECT_EQ(page->detail(), (MeetingsPageState::Detail{D::notes, uuidOf(0)}));
+    EXPECT_EQ(page->chatScope(), uuidOf(0));
+    EXPECT_TRUE(page->canDelete());
+
+    recorder.setState({R::recording, QStringLiteral("Design review"), kNoon - 60});
+    EXPECT_EQ(page->openID(), QStringLiteral("live"));
+    EXPECT_EQ(page->detail().which, D::live);
+    EXPECT_TRUE(page->showsLive());
+    EXPECT_EQ(page->chatScope(), std::nullopt);
+    EXPECT_EQ(page->detailStatus(), QStringLiteral("Taking notes \u00B7 1:00"));
+
+    // A coming-up meeting while recording: its brief, and the chat comes back.
+    page->open(QStringLiteral("up:") + upcoming);
+    EXPECT_EQ(page->detail(), (MeetingsPageState::Detail{D::brief, upcoming}));
+    EXPECT_FALSE(page->showsLive());
+    EXPECT_EQ(page->chatScope(), upcoming);
+    page->open(QStringLiteral("live"));
+    EXPECT_TRUE(page->showsLive());
+
+    // The write-up shows for "live" and for its own id; a record stays a record.
+    recorder.setState({R::writing, QStringLiteral("Design review"), kNoon - 60, uuidOf(7), 0.5, false});
+    EXPECT_EQ(page->detail().which, D::writing);
+    EXPECT_EQ(page->detailStatus(), QStringLiteral("Writing up \u00B7 50%"));
+    page->open(uuidOf(7));
+    EXPECT_EQ(page->detail().which, D::writing);
+    page->open(uuidOf(1));
+    EXPECT_EQ(page->detail(), (MeetingsPageState::Detail{D::notes, uuidOf(1)}));
+
+    // "live" with the recorder idle: the empty detail, the introduction in
+    // the plain look, the first coming-up brief in the one-list look, or
+    // "Nothing coming up" without one.
+    recorder.setState({});
+    page->open(QStringLiteral("live"));
+    EXPECT_EQ(page->detail().which, D::intro);
+    EXPECT_EQ(page->detailTop(), 56);
+    oneList(true);
+    EXPECT_EQ(page->detail(), (MeetingsPageState::Detail{D::brief, upcoming}));
+    EXPECT_EQ(page->detailTop(), 18);
+    model.core().setMeetings({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->detail().which, D::nothing);
+    EXPECT_EQ(page->detailTitle(), QStringLiteral("Nothing coming up"));
+}
+
+TEST_F(MeetingDetailPane, DeletingTheOpenedRecordOpensTheNewestRemaining) {
+    open(2);
+    page->open(uuidOf(1));
+    page->deleteOpened();
+    settle();
+    EXPECT_EQ(source->removed, (std::vector<QString>{uuidOf(1)}));
+    EXPECT_EQ(page->records().size(), 1u);
+    EXPECT_EQ(page->openID(), uuidOf(0));
+    page->deleteOpened();
+    settle();
+    EXPECT_TRUE(page->records().empty());
+    EXPECT_EQ(page->openID(), std::nullopt);
+    EXPECT_EQ(page->detail().which, D::intro);
+    EXPECT_FALSE(page->canDelete());
+}
+
+TEST(MeetingRecordIDs, OnlyAUuidNamesAFileToRemove) {
+    auto removable = std::make_unique<RemovableSource>(1);
+    RemovableSource* source = removable.get();
+    meetings::MeetingStore store(std::move(removable));
+    const char* refused[] = {"../secrets", "rec-0", "", "{3f0c9a52-0000-4000-8000-000000000000}",
+                             "3f0c9a52-0000-4000-8000-000000000000/../x", "3f0c9a52000040008000000000000000"};
+    for (const char* id : refused) {
+        EXPECT_FALSE(meetings::isRecordID(QString::fromUtf8(id))) << id;
+        QCoro::waitFor(store.remove(QString::fromUtf8(id)));
+    }
+    EXPECT_TRUE(source->removed.empty());
+    EXPECT_TRUE(meetings::isRecordID(uuidOf(0)));
+    EXPECT_TRUE(meetings::isRecordID(meetings::newRecordID()));
+    QCoro::waitFor(store.remove(uuidOf(0)));
+    EXPECT_EQ(source->removed, (std::vector<QString>{uuidOf(0)}));
+}
+
+} // namespace
+} // namespace brx::windows::meetings_detail_test

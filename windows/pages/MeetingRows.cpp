@@ -8,6 +8,7 @@
 #include "model/records/Person.h"
 #include "people/PersonLedger.h"
 #include "platform/LinkOpener.h"
+#include "windows/pages/VoiceSetup.h"
 #include "windows/pages/ProductHomes.h"
 
 #include <QLocale>
@@ -87,6 +88,18 @@ bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::opt
                                   alive->trackUsage(QStringLiteral("notes_started"),
                                                     {{QStringLiteral("on_calendar"), onCalendar}});
                           });
+}
+
+std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Timestamp now) {
+    for (const Meeting& m : meetings)
+        if (!m.attendees.empty() && m.start <= now + 300 && now < m.end)
+            return m;
+    return std::nullopt;
+}
+
+void turnOnMeetingNotes(AppModel& model) {
+    changeVoiceSettings(model, [](Preferences& p) { p.meetingNotes = true; });
+    model.trackUsage(QStringLiteral("product_turned_on"), {{QStringLiteral("product"), QStringLiteral("meetings")}});
 }
 
 // ---- Coming-up rows

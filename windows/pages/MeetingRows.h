@@ -84,6 +84,12 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
 // Starts the recorder for the meeting ("Call" without one) with its
 // attendees, from now; "notes_started" once it began.
 bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting);
+// The meeting that notes started now would be for: the first of `meetings`
+// with someone invited that starts within five minutes of `now` or runs.
+std::optional<Meeting> meetingForNotes(const std::vector<Meeting>& meetings, Timestamp now);
+// Turns meeting notes on through the settings (saved a moment later) and
+// tells the usage record "product_turned_on" for "meetings".
+void turnOnMeetingNotes(AppModel& model);
 
 // The call link a row may open: an http or https link with a host. Any
 // other link of an invitation counts as none.

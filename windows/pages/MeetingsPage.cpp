@@ -10,6 +10,7 @@
 #include "model/ListState.h"
 #include "model/TickGate.h"
 #include "windows/pages/PageBlocks.h"
+#include "windows/pages/VoiceSetup.h"
 
 #include <QLocale>
 #include <QVariantMap>
@@ -30,8 +31,12 @@ QCoro::Task<> awaitRecords(QPointer<MeetingsPageState> page, std::function<void(
 } // namespace
 
 MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& store, MeetingRecorder& recorder,
-                                     PageLookView* look, QObject* parent)
-    : QObject(parent), model_(model), store_(store), recorder_(recorder), look_(look), lastState_(recorder.state()) {
+                                     PageLookView* look, QObject* parent, Dictation* dictation)
+    : QObject(parent), model_(model), store_(store), recorder_(recorder), look_(look),
+      dictation_(dictation ? *dictation : Dictation::shared()),
+      setup_(new VoiceSetupView(model, dictation_, false, this)), lastState_(recorder.state()) {
+    connect(look_, &PageLookView::changed, this, &MeetingsPageState::changed);
+    connect(&dictation_, &Dictation::changed, this, &MeetingsPageState::changed);
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &MeetingsPageState::recorderMoved);
     connect(&recorder_, &MeetingRecorder::lastFinishedIDChanged, this, &MeetingsPageState::loadRecords);
     connect(&model_.list(), &ListState::meetingToOpenChanged, this, &MeetingsPageState::takeRequests);
@@ -40,6 +45,7 @@ MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& st
     connect(&model_.core(), &CoreState::shownNowChanged, this, [this] {
         for (ComingUpRowView* row : comingUpViews_)
             emit row->changed();
+        emit ticked();
     });
     recompute();
 }
@@ -130,7 +136,8 @@ void MeetingsPageState::recompute() {
             allComingUp_ = comingUp(model_);
             in.comingUp = allComingUp_;
             in.records = records_;
-            in.endedToday = endedToday(model_, records_);
+            endedToday_ = endedToday(model_, records_);
+            in.endedToday = endedToday_;
             in.search = search_;
             in.chosenDay = comingUpDay_;
             in.live = liveMeetingTitle(recorder_.state()).has_value();
@@ -153,6 +160,7 @@ void MeetingsPageState::recompute() {
         comingUpViews_.push_back(row);
     }
     emit changed();
+    emit ticked();
 }
 
 void MeetingsPageState::setSearch(const QString& search) {
@@ -281,22 +289,245 @@ void MeetingsPageState::open(const QString& id) {
     emit changed();
 }
 
-QString MeetingsPageState::detailTitle() const {
+// ---- The detail pane
+
+MeetingsPageState::Detail MeetingsPageState::detail() const {
+    using C = Detail::Case;
+    using R = MeetingRecorder::State::Case;
+    const MeetingRecorder::State& state = recorder_.state();
     if (upcomingID_)
         for (const Meeting& m : allComingUp_)
             if (m.id == *upcomingID_)
-                return m.title;
-    if (!openID_)
-        return {};
-    if (*openID_ == u"live")
-        return liveMeetingTitle(recorder_.state()).value_or(QString());
-    for (const MeetingRecord& r : records_)
-        if (r.id == *openID_)
-            return r.title;
-    for (const EndedMeeting& e : rows_.earlier)
-        if (e.id() == *openID_)
-            return e.title;
+                return {C::brief, m.id};
+    const bool noneOrLive = !openID_ || *openID_ == u"live";
+    if (state.which == R::recording && noneOrLive)
+        return {C::live, {}};
+    if (state.which == R::writing && (noneOrLive || *openID_ == state.id))
+        return {C::writing, state.id};
+    if (openID_) {
+        for (const MeetingRecord& r : records_)
+            if (r.id == *openID_)
+                return {C::notes, r.id};
+        for (const EndedMeeting& e : endedToday_)
+            if (!e.record && e.id() == *openID_)
+                return {C::ended, e.id()};
+    }
+    if (look_->oneList())
+        return allComingUp_.empty() ? Detail{C::nothing, {}} : Detail{C::brief, allComingUp_.front().id};
+    return {C::intro, {}};
+}
+
+QString MeetingsPageState::detailKind() const {
+    switch (detail().which) {
+    case Detail::Case::brief: return QStringLiteral("brief");
+    case Detail::Case::live: return QStringLiteral("live");
+    case Detail::Case::writing: return QStringLiteral("writing");
+    case Detail::Case::notes: return QStringLiteral("notes");
+    case Detail::Case::ended: return QStringLiteral("ended");
+    case Detail::Case::intro: return QStringLiteral("intro");
+    case Detail::Case::nothing: return QStringLiteral("nothing");
+    }
     return {};
+}
+
+double MeetingsPageState::detailTop() const { return look_->oneList() ? 18 : 56; }
+
+namespace {
+
+// "With Ana Lima, Jonas Berg": names, else addresses.
+QString withWhom(const QStringList& names) {
+    if (names.isEmpty())
+        return {};
+    return QStringLiteral("With ") + QLocale().createSeparatedList(names);
+}
+
+QString whenLine(Timestamp start, Timestamp end, Timestamp now) {
+    const Calendar calendar = Calendar::current();
+    const std::optional<Timestamp> day = startOfDayAfter(start, 0, calendar);
+    const QString dayWords = day ? dayTitle(*day, now, calendar) : QString();
+    QString line = shortTimeOf(start) + QStringLiteral(" \u2013 ") + shortTimeOf(end);
+    return dayWords.isEmpty() ? line : dayWords + QStringLiteral(", ") + line;
+}
+
+} // namespace
+
+QString MeetingsPageState::detailTitle() const {
+    using C = Detail::Case;
+    const Detail d = detail();
+    switch (d.which) {
+    case C::brief:
+        for (const Meeting& m : allComingUp_)
+            if (m.id == d.id)
+                return m.title;
+        return {};
+    case C::live:
+    case C::writing: return recorder_.state().title;
+    case C::notes:
+        for (const MeetingRecord& r : records_)
+            if (r.id == d.id)
+                return r.title;
+        return {};
+    case C::ended:
+        for (const EndedMeeting& e : endedToday_)
+            if (e.id() == d.id)
+                return e.title;
+        return {};
+    case C::intro: return introTitle();
+    case C::nothing: return nothingComingUpWord();
+    }
+    return {};
+}
+
+QStringList MeetingsPageState::detailLines() const {
+    using C = Detail::Case;
+    const Detail d = detail();
+    const Timestamp now = model_.core().exactNow;
+    QStringList lines;
+    const auto add = [&lines](const QString& line) {
+        if (!line.isEmpty())
+            lines << line;
+    };
+    switch (d.which) {
+    case C::brief:
+        for (const Meeting& m : allComingUp_) {
+            if (m.id != d.id)
+                continue;
+            add(whenLine(m.start, m.end, now));
+            QStringList names;
+            for (const Meeting::Attendee& a : m.attendees)
+                names << (a.name.trimmed().isEmpty() ? a.email : a.name.trimmed());
+            add(withWhom(names));
+        }
+        break;
+    case C::notes:
+        for (const MeetingRecord& r : records_) {
+            if (r.id != d.id)
+                continue;
+            add(whenLine(r.start, r.end, now));
+            QStringList names;
+            for (const MeetingPerson& p : r.attendees)
+                names << (p.name.trimmed().isEmpty() ? p.email : p.name.trimmed());
+            add(withWhom(names));
+        }
+        break;
+    case C::ended:
+        for (const EndedMeeting& e : endedToday_) {
+            if (e.id() != d.id)
+                continue;
+            add(whenLine(e.start.value_or(e.end), e.end, now));
+            QStringList names;
+            for (const MeetingPerson& p : e.people)
+                names << (p.name.trimmed().isEmpty() ? p.email : p.name.trimmed());
+            add(withWhom(names));
+            add(recapLine(e, model_.core().loops(), now, Calendar::current()).value_or(QString()));
+        }
+        break;
+    case C::intro: add(introLine()); break;
+    case C::live:
+    case C::writing:
+    case C::nothing: break;
+    }
+    return lines;
+}
+
+QString MeetingsPageState::detailStatus() const {
+    const MeetingRecorder::State& state = recorder_.state();
+    switch (detail().which) {
+    case Detail::Case::live:
+        return QStringLiteral("Taking notes \u00B7 ") + notesTimerText(model_.core().exactNow - state.since);
+    case Detail::Case::writing:
+        return QStringLiteral("Writing up \u00B7 ") + QString::number(wholePercent(state.done)) + u'%';
+    default: return {};
+    }
+}
+
+bool MeetingsPageState::introShowsSetup() const {
+    if (detail().which != Detail::Case::intro || !notesOn())
+        return false;
+    const DictationFields& f = dictation_.fields();
+    return !f.hasMicrophone || f.downloadProgress.has_value() || !f.modelIsPresent;
+}
+
+std::optional<QString> MeetingsPageState::chatScope() const {
+    if (upcomingID_)
+        for (const Meeting& m : allComingUp_)
+            if (m.id == *upcomingID_)
+                return m.id;
+    if (openID_)
+        for (const MeetingRecord& r : records_)
+            if (r.id == *openID_)
+                return r.id;
+    return std::nullopt;
+}
+
+bool MeetingsPageState::showsLive() const { return detail().which == Detail::Case::live; }
+
+// ---- Notes controls
+
+bool MeetingsPageState::notesAvailable() const { return meetingNotesPreview(model_); }
+
+bool MeetingsPageState::notesOn() const { return notesAvailable() && model_.core().prefs().meetingNotes; }
+
+QString MeetingsPageState::notesControl() const {
+    using R = MeetingRecorder::State::Case;
+    if (!notesAvailable())
+        return {};
+    if (!model_.core().prefs().meetingNotes)
+        return QStringLiteral("turnOn");
+    const MeetingRecorder::State& state = recorder_.state();
+    const bool writingUnsaved = state.which == R::writing && !state.saved;
+    if (look_->oneList())
+        return state.which == R::recording || writingUnsaved ? QString() : QStringLiteral("start");
+    if (writingUnsaved)
+        return QStringLiteral("writing");
+    if (state.which == R::recording)
+        return QStringLiteral("recording");
+    return QStringLiteral("start");
+}
+
+QString MeetingsPageState::notesLine() const {
+    const MeetingRecorder::State& state = recorder_.state();
+    const QString control = notesControl();
+    if (control == u"writing")
+        return QStringLiteral("Writing up ") + state.title + QStringLiteral("\u2026 ") +
+               QString::number(wholePercent(state.done)) + u'%';
+    if (control == u"recording")
+        return QStringLiteral("Taking notes on ") + state.title;
+    return {};
+}
+
+bool MeetingsPageState::startNotesEnabled() const { return canStartTakingNotes(model_, recorder_); }
+
+QString MeetingsPageState::startNotesHelp() const {
+    if (const std::optional<Meeting> m = meetingForNotes(calendarMeetings(model_), model_.core().exactNow))
+        return QStringLiteral("Notes on ") + m->title;
+    return QStringLiteral("Notes on whatever call you're in");
+}
+
+void MeetingsPageState::startNotes() {
+    // A press while the recorder starts is refused by the recorder itself.
+    if (!startNotesEnabled())
+        return;
+    startTakingNotes(model_, recorder_, meetingForNotes(calendarMeetings(model_), model_.core().exactNow));
+}
+
+void MeetingsPageState::turnOnNotes() {
+    if (!notesAvailable())
+        return;
+    turnOnMeetingNotes(model_);
+    recompute();
+}
+
+void MeetingsPageState::stopNotes() { recorder_.stop(Timestamp::now()); }
+
+void MeetingsPageState::deleteOpened() {
+    const Detail d = detail();
+    if (d.which != Detail::Case::notes)
+        return;
+    // The removal and the read after it run in this order on the store's worker.
+    handOff(store_.remove(d.id), "meeting record removal");
+    openID_.reset();
+    loadRecords();
 }
 
 } // namespace brx::windows

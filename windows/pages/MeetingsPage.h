@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -29,7 +30,10 @@ class MeetingStore;
 namespace brx::windows {
 
 class PageLookView;
+class VoiceSetupView;
+class Dictation;
 Q_MOC_INCLUDE("windows/pages/PageBlocks.h")
+Q_MOC_INCLUDE("windows/pages/VoiceSetup.h")
 
 class MeetingsPageState : public QObject {
     Q_OBJECT
@@ -58,14 +62,37 @@ class MeetingsPageState : public QObject {
     Q_PROPERTY(QString picked READ picked WRITE setPicked NOTIFY changed)
     Q_PROPERTY(QString hint READ hint CONSTANT)
     Q_PROPERTY(QString backWord READ backWord CONSTANT)
-    // What the detail pane shows, until it is built: the opened row's title.
+    // The detail pane: which pane ("brief", "live", "writing", "notes",
+    // "ended", "intro" or "nothing"), its title and lines, its top inset.
+    Q_PROPERTY(QString detailKind READ detailKind NOTIFY changed)
     Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY changed)
-    Q_PROPERTY(QString detailNote READ detailNote CONSTANT)
+    Q_PROPERTY(QStringList detailLines READ detailLines NOTIFY changed)
+    // The running notes' timer or the write-up's percentage.
+    Q_PROPERTY(QString detailStatus READ detailStatus NOTIFY ticked)
+    Q_PROPERTY(double detailTop READ detailTop NOTIFY changed)
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
+    Q_PROPERTY(QString deleteWord READ deleteWord CONSTANT)
+    Q_PROPERTY(QString introTitle READ introTitle CONSTANT)
+    Q_PROPERTY(QString introLine READ introLine CONSTANT)
+    Q_PROPERTY(bool introShowsSetup READ introShowsSetup NOTIFY changed)
+    Q_PROPERTY(brx::windows::VoiceSetupView* setup READ setup CONSTANT)
+    Q_PROPERTY(QString nothingComingUpWord READ nothingComingUpWord CONSTANT)
+    Q_PROPERTY(double introWidth READ introWidth CONSTANT)
+    // The notes controls of the header: "", "turnOn", "start", "recording"
+    // or "writing", with the recording or write-up line.
+    Q_PROPERTY(QString notesControl READ notesControl NOTIFY changed)
+    Q_PROPERTY(QString notesLine READ notesLine NOTIFY changed)
+    Q_PROPERTY(bool startNotesEnabled READ startNotesEnabled NOTIFY changed)
+    Q_PROPERTY(QString startNotesHelp READ startNotesHelp NOTIFY changed)
+    Q_PROPERTY(QString startNotesWord READ startNotesWord CONSTANT)
+    Q_PROPERTY(QString turnOnNotesWord READ turnOnNotesWord CONSTANT)
+    Q_PROPERTY(QString stopWord READ stopWord CONSTANT)
     Q_PROPERTY(double columnWidth READ columnWidth CONSTANT)
 
   public:
+    // The speech setup comes from `dictation`, the process's own by default.
     MeetingsPageState(AppModel& model, meetings::MeetingStore& store, MeetingRecorder& recorder,
-                      PageLookView* look, QObject* parent = nullptr);
+                      PageLookView* look, QObject* parent = nullptr, Dictation* dictation = nullptr);
     ~MeetingsPageState() override;
 
     PageLookView* look() const { return look_; }
@@ -87,11 +114,48 @@ class MeetingsPageState : public QObject {
     void setPicked(const QString& picked);
     static QString hint() { return QStringLiteral("Click any meeting to open it"); }
     static QString backWord() { return QStringLiteral("back"); }
+    // What the detail pane shows, by the first rule that holds: a coming-up
+    // meeting's brief, the recording, the write-up, a stored record, a
+    // meeting that ended without one; else the empty detail (the first
+    // coming-up brief or "Nothing coming up" in the one-list look, else the
+    // introduction). `id` is the pane's identity.
+    struct Detail {
+        enum class Case { brief, live, writing, notes, ended, intro, nothing };
+        Case which = Case::intro;
+        QString id = {};
+        friend bool operator==(const Detail&, const Detail&) = default;
+    };
+    Detail detail() const;
+    QString detailKind() const;
     QString detailTitle() const;
-    static QString detailNote() {
-        // Still missing: the detail pane of an opened meeting and its notes controls.
-        return QStringLiteral("The meeting's notes show here in a later version.");
+    QStringList detailLines() const;
+    QString detailStatus() const;
+    double detailTop() const;
+    bool canDelete() const { return detail().which == Detail::Case::notes; }
+    static QString deleteWord() { return QStringLiteral("Delete"); }
+    static QString introTitle() { return QStringLiteral("Ready before.\nWritten up after."); }
+    static QString introLine() {
+        return QStringLiteral("See what's open with everyone before a call. Afterwards, what was said, and who owes what.");
     }
+    bool introShowsSetup() const;
+    VoiceSetupView* setup() const { return setup_; }
+    static QString nothingComingUpWord() { return QStringLiteral("Nothing coming up"); }
+    static double introWidth() { return 560; }
+    // The chat's scope: the opened coming-up meeting or stored record; none
+    // means everything.
+    std::optional<QString> chatScope() const;
+    // The detail shows the recording (and the chat stays out of its way).
+    bool showsLive() const;
+    // The notes preview default is on; notes on: and the setting too.
+    bool notesAvailable() const;
+    bool notesOn() const;
+    QString notesControl() const;
+    QString notesLine() const;
+    bool startNotesEnabled() const;
+    QString startNotesHelp() const;
+    static QString startNotesWord() { return QStringLiteral("Start notes"); }
+    static QString turnOnNotesWord() { return QStringLiteral("Turn on notes"); }
+    static QString stopWord() { return QStringLiteral("Stop"); }
     static double columnWidth() { return 300; }
 
     const std::vector<MeetingRecord>& records() const { return records_; }
@@ -112,9 +176,17 @@ class MeetingsPageState : public QObject {
     Q_INVOKABLE void stepLater();
     // Escape: back to the Today home.
     Q_INVOKABLE void back();
+    // Notes for the meeting under way or about to start, else for the call.
+    Q_INVOKABLE void startNotes();
+    Q_INVOKABLE void turnOnNotes();
+    Q_INVOKABLE void stopNotes();
+    // Deletes the opened record; the newest remaining one opens.
+    Q_INVOKABLE void deleteOpened();
 
   signals:
     void changed();
+    // A second passed: the running notes' timer.
+    void ticked();
 
   private:
     void recompute();
@@ -129,6 +201,8 @@ class MeetingsPageState : public QObject {
     meetings::MeetingStore& store_;
     MeetingRecorder& recorder_;
     PageLookView* look_;
+    Dictation& dictation_;
+    VoiceSetupView* setup_;
     std::vector<MeetingRecord> records_;
     bool loaded_ = false;
     QString search_;
@@ -140,6 +214,7 @@ class MeetingsPageState : public QObject {
     MeetingRecorder::State lastState_;
     MeetingListRows rows_;
     std::vector<Meeting> allComingUp_;
+    std::vector<EndedMeeting> endedToday_;
     std::vector<ComingUpRowView*> comingUpViews_;
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};

@@ -10,6 +10,10 @@ Item {
     id: root
     required property MeetingsPageState page
 
+    MeetingRowLook {
+        id: rowLook
+    }
+
     RowKeys {
         id: keys
         order: root.page.order
@@ -57,6 +61,78 @@ Item {
                             bottomPadding: 8
                             maximumLineCount: 1
                             elide: Text.ElideRight
+                        }
+
+                        // The notes controls: under the title, or at the
+                        // trailing edge in the one-list look.
+                        Item {
+                            visible: root.page.notesControl.length > 0
+                            width: parent.width
+                            height: notes.height + 10
+                            Row {
+                                id: notes
+                                x: root.page.look.oneList ? parent.width - width - 4 : 4
+                                spacing: 12
+                                Row {
+                                    visible: root.page.notesControl === "recording"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 6
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: root.page.notesLine
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: Kit.glyph("circle.fill")
+                                        textFormat: Text.PlainText
+                                        color: rowLook.recordingRed
+                                        font.pointSize: 9 * Theme.pointScale
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, list.width - stopButton.width - 40)
+                                        text: root.page.notesLine
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        color: Paper.sea
+                                        font.pointSize: 12 * Theme.pointScale
+                                        font.weight: Font.Medium
+                                    }
+                                }
+                                Text {
+                                    visible: root.page.notesControl === "writing"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(implicitWidth, list.width - 8)
+                                    text: root.page.notesLine
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: Paper.sea
+                                    font.pointSize: 12 * Theme.pointScale
+                                    font.weight: Font.Medium
+                                }
+                                KitButton {
+                                    id: stopButton
+                                    visible: root.page.notesControl === "recording"
+                                    kitStyle: KitLook.Primary
+                                    tint: Paper.sea
+                                    text: root.page.stopWord
+                                    onClicked: root.page.stopNotes()
+                                }
+                                KitButton {
+                                    visible: root.page.notesControl === "start"
+                                    kitStyle: KitLook.Primary
+                                    tint: Paper.sea
+                                    enabled: root.page.startNotesEnabled
+                                    text: root.page.startNotesWord
+                                    help: root.page.startNotesHelp
+                                    onClicked: root.page.startNotes()
+                                }
+                                KitButton {
+                                    visible: root.page.notesControl === "turnOn"
+                                    kitStyle: KitLook.Primary
+                                    tint: Paper.sea
+                                    text: root.page.turnOnNotesWord
+                                    onClicked: root.page.turnOnNotes()
+                                }
+                            }
                         }
 
                         Rectangle {
@@ -208,29 +284,113 @@ Item {
             color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.12)
         }
 
-        // Still missing: the detail pane of the opened meeting.
-        Column {
+        // The opened meeting: its brief, the recording, the write-up, its
+        // notes, or the introduction when nothing is open.
+        Item {
+            id: detail
             width: root.width - listColumn.width - 1
-            topPadding: 56
-            leftPadding: 24
-            rightPadding: 24
-            spacing: 8
+            height: parent.height
+            readonly property string kind: root.page.detailKind
+
             Text {
-                width: parent.width - 48
+                visible: detail.kind === "nothing"
+                anchors.centerIn: parent
                 text: root.page.detailTitle
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: Paper.ink
-                font.pointSize: 17 * Theme.pointScale
-                font.weight: Font.DemiBold
-            }
-            Text {
-                width: parent.width - 48
-                text: root.page.detailNote
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
                 color: Paper.inkSoft
-                font.pointSize: 13 * Theme.pointScale
+                font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+            }
+
+            Column {
+                visible: detail.kind === "intro"
+                x: 28
+                width: Math.min(root.page.introWidth, parent.width - 56)
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 14
+                Text {
+                    width: parent.width
+                    text: root.page.detailTitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Paper.sea
+                    font.pointSize: 44 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    width: parent.width
+                    text: root.page.introLine
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Paper.ink
+                    font.pointSize: 18 * Theme.pointScale
+                }
+                Item {
+                    visible: root.page.introShowsSetup
+                    width: 1
+                    height: 4
+                }
+                VoiceSetup {
+                    visible: root.page.introShowsSetup
+                    look: root.page.look
+                    setup: root.page.setup
+                    width: parent.width
+                }
+            }
+
+            Column {
+                visible: detail.kind !== "intro" && detail.kind !== "nothing"
+                x: 24
+                y: root.page.detailTop
+                width: parent.width - 48
+                spacing: 8
+                Text {
+                    width: parent.width
+                    text: root.page.detailTitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: Paper.ink
+                    font.pointSize: 22 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                }
+                Row {
+                    visible: root.page.detailStatus.length > 0
+                    spacing: 6
+                    Rectangle {
+                        visible: detail.kind === "live"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: rowLook.recordingRed
+                    }
+                    Text {
+                        text: root.page.detailStatus
+                        textFormat: Text.PlainText
+                        color: Paper.sea
+                        font.pointSize: 13 * Theme.pointScale
+                        font.weight: Font.Medium
+                    }
+                }
+                Repeater {
+                    model: root.page.detailLines
+                    delegate: Text {
+                        required property string modelData
+                        width: parent.width
+                        text: modelData
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Paper.inkSoft
+                        font.pointSize: 13 * Theme.pointScale
+                    }
+                }
+                KitButton {
+                    visible: root.page.canDelete
+                    text: root.page.deleteWord
+                    symbol: "trash"
+                    onClicked: root.page.deleteOpened()
+                }
             }
         }
     }

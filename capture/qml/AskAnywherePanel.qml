@@ -1,0 +1,91 @@
+import QtQuick
+import Brenvix
+
+// The ask panel: "Ask Brenvix", then what is heard while listening, the
+// answer sentence, or the card of the person named. A click puts it away.
+//   AskAnywherePanel { ask: <AskAnywhere> }
+Item {
+    id: root
+    required property var ask
+
+    width: 440
+    height: 180
+
+    Rectangle {
+        id: card
+        x: 8
+        y: 4
+        width: parent.width - 16
+        height: Math.min(parent.height - 12, column.implicitHeight + 28)
+        radius: 18
+        color: Paper.card
+        border.color: Paper.rule
+        border.width: 1
+
+        Column {
+            id: column
+            x: 18
+            y: 14
+            width: parent.width - 36
+            spacing: 6
+
+            Text {
+                width: parent.width
+                text: root.ask.title
+                textFormat: Text.PlainText
+                color: Paper.sea
+                font.pointSize: 12 * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Text {
+                visible: root.ask.showing === "listening"
+                width: parent.width
+                text: root.ask.heard.length > 0 ? root.ask.heard : root.ask.listeningWord
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideLeft
+                color: root.ask.heard.length > 0 ? Paper.ink : Paper.inkSoft
+                font.pointSize: 15 * Theme.pointScale
+            }
+            Text {
+                visible: root.ask.showing === "said"
+                width: parent.width
+                text: root.ask.said
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                color: Paper.ink
+                font.pointSize: 15 * Theme.pointScale
+            }
+            Text {
+                visible: root.ask.showing === "person"
+                width: parent.width
+                text: root.ask.personName
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Paper.ink
+                font.pointSize: 16 * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            Repeater {
+                model: root.ask.showing === "person" ? root.ask.personItems.concat(root.ask.personNotes) : []
+                delegate: Text {
+                    required property string modelData
+                    width: column.width
+                    text: modelData
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Paper.inkSoft
+                    font.pointSize: 13 * Theme.pointScale
+                }
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.ask.dismiss()
+        }
+    }
+}

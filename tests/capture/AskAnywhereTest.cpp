@@ -1,0 +1,302 @@
+// Ask anywhere with a fake recogniser, a fake microphone and a fake panel on
+// the fake clock: the hold, the 60-second limit, the 5-second drain after
+// the release, the outcomes, and late answers of an earlier session.
+
+#include "capture/AskAnywhere.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace brx::ask_anywhere_test {
+namespace {
+
+struct Heard {
+    int begun = 0;
+    int ended = 0;
+    int cancelled = 0;
+    int fed = 0;
+    // The result handler of each session's recogniser, in order.
+    std::vector<AskRecogniser::OnResult> handlers;
+};
+
+class FakeRecogniser final : public AskRecogniser {
+  public:
+    explicit FakeRecogniser(Heard& heard) : heard_(heard) {}
+    void begin(OnResult onResult) override {
+        ++heard_.begun;
+        heard_.handlers.push_back(std::move(onResult));
+    }
+    void feed(const std::vector<float>&) override { ++heard_.fed; }
+    void endAudio() override { ++heard_.ended; }
+    void cancel() override { ++heard_.cancelled; }
+
+  private:
+    Heard& heard_;
+};
+
+struct Mic {
+    int started = 0;
+    int stopped = 0;
+    std::optional<Microphone::Problem> problem;
+};
+
+class FakeAudio final : public AskAudio {
+  public:
+    explicit FakeAudio(Mic& mic) : mic_(mic) {}
+    std::optional<Microphone::Problem> start(Microphone::OnAudio onAudio) override {
+        ++mic_.started;
+        if (!mic_.problem)
+            onAudio(Microphone::Chunk{std::vector<float>(320, 0.f), 0});
+        return mic_.problem;
+    }
+    void stop() override { ++mic_.stopped; }
+
+  private:
+    Mic& mic_;
+};
+
+class FakePanel final : public AskPanel {
+  public:
+    void show(const QString& title) override {
+        shown = true;
+        this->title = title;
+        held = false;
+    }
+    void hide() override {
+        shown = false;
+        held = false;
+    }
+    void setVoiceHold(bool on) override { held = on; }
+    bool shown = false;
+    bool held = false;
+    QString title;
+};
+
+struct AskAnywhereHeld : ::testing::Test {
+    test::ScopedLocale english;
+    test::ScopedTimeZone zone{"America/New_York"};
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    AskAnywhere ask;
+    Heard heard;
+    Mic mic;
+    FakePanel panel;
+    bool hasRecogniser = true;
+
+    AskAnywhereHeld() {
+        model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+        test::setNow(model, test::local(test::kWednesday, 10, 0));
+        ask.panel = &panel;
+        ask.makeRecogniser = [this](const QLocale&) -> std::unique_ptr<AskRecogniser> {
+            if (!hasRecogniser)
+                return nullptr;
+            return std::make_unique<FakeRecogniser>(heard);
+        };
+        ask.makeAudio = [this] { return std::make_unique<FakeAudio>(mic); };
+    }
+    void press() {
+        ask.keyDown(model);
+        QCoreApplication::processEvents();
+    }
+    // The recogniser of the latest session answers.
+    void answer(std::optional<QString> text, bool isFinal = false, bool error = false, int session = -1) {
+        ASSERT_FALSE(heard.handlers.empty());
+        const auto& handler = session < 0 ? heard.handlers.back() : heard.handlers[std::size_t(session)];
+        handler(AskRecogniser::Result{std::move(text), isFinal, error});
+        QCoreApplication::processEvents();
+    }
+    std::size_t asks() const {
+        return std::size_t(std::count_if(model.usageTracked.begin(), model.usageTracked.end(),
+                                         [](const AppModel::TrackedUsage& u) { return u.name == u"ask_anywhere"; }));
+    }
+};
+
+using S = AskAnywhere::Showing::Case;
+
+TEST_F(AskAnywhereHeld, TheReleaseStopsTheAudioAndTheRecogniserHasFiveSeconds) {
+    press();
+    EXPECT_TRUE(panel.shown);
+    EXPECT_EQ(panel.title, QStringLiteral("Ask Brenvix"));
+    EXPECT_TRUE(panel.held);
+    ASSERT_TRUE(ask.listening());
+    EXPECT_EQ(heard.begun, 1);
+    EXPECT_EQ(heard.fed, 1);
+    answer(QStringLiteral("what about"));
+    EXPECT_EQ(ask.heard(), QStringLiteral("what about"));
+    EXPECT_EQ(ask.showing().which, S::listening);
+
+    ask.keyUp();
+    EXPECT_FALSE(ask.listening());
+    EXPECT_EQ(mic.stopped, 1);
+    EXPECT_EQ(heard.ended, 1);
+    answer(QStringLiteral("what about lunch"));
+    world.clock.advance(4.9);
+    EXPECT_EQ(ask.showing().which, S::listening);
+    world.clock.advance(0.2);
+    EXPECT_EQ(ask.showing().which, S::said);
+    EXPECT_EQ(ask.said(), QStringLiteral("Heard \u201Cwhat about lunch\u201D. Try someone's name, or \u201Cremind me "
+                                         "to\u2026\u201D."));
+    EXPECT_FALSE(panel.held);
+    EXPECT_EQ(asks(), 1u);
+}
+
+TEST_F(AskAnywhereHeld, HoldingSixtySecondsEndsListeningAsAReleaseWould) {
+    press();
+    world.clock.advance(59.9);
+    EXPECT_TRUE(ask.listening());
+    world.clock.advance(0.2);
+    EXPECT_FALSE(ask.keysDown());
+    EXPECT_FALSE(ask.listening());
+    EXPECT_EQ(heard.ended, 1);
+    world.clock.advance(5.1);
+    EXPECT_NE(ask.showing().which, S::listening);
+    // With nothing heard the panel goes away without a sentence.
+    EXPECT_FALSE(panel.shown);
+    EXPECT_EQ(asks(), 0u);
+}
+
+TEST_F(AskAnywhereHeld, AFinalResultWhileHeldFinishesAndAnErrorWinsOverPartialText) {
+    press();
+    answer(QStringLiteral("hello there"), true);
+    EXPECT_EQ(ask.showing().which, S::said);
+    EXPECT_FALSE(ask.listening());
+    const QString said = ask.said();
+    ask.keyUp();
+    world.clock.advance(6);
+    EXPECT_EQ(ask.said(), said);
+    EXPECT_EQ(mic.stopped, 1);
+
+    press();
+    answer(QStringLiteral("call the"));
+    answer(std::nullopt, false, true);
+    EXPECT_EQ(ask.said(), QStringLiteral("Didn't catch that. Try again."));
+}
+
+TEST_F(AskAnywhereHeld, LateAnswersOfAnEarlierSessionAreDropped) {
+    press();
+    ask.keyUp();
+    press(); // a second session before the first recogniser answered
+    ASSERT_EQ(heard.handlers.size(), 2u);
+    EXPECT_EQ(heard.cancelled, 1);
+    answer(QStringLiteral("an old sentence"), true, false, 0);
+    EXPECT_EQ(ask.heard(), QString());
+    EXPECT_EQ(ask.showing().which, S::listening);
+    // The first session's drain timer was given up with it.
+    world.clock.advance(5.1);
+    EXPECT_EQ(ask.showing().which, S::listening);
+    EXPECT_TRUE(ask.listening());
+}
+
+TEST_F(AskAnywhereHeld, ReleasedBeforeListeningIsAllowed) {
+    std::vector<std::function<void(bool)>> pending;
+    ask.allowed = [&](std::function<void(bool)> answer) { pending.push_back(std::move(answer)); };
+    for (bool consent : {true, false}) {
+        press();
+        ask.keyUp();
+        ASSERT_FALSE(pending.empty());
+        pending.back()(consent);
+        EXPECT_EQ(mic.started, 0);
+        EXPECT_FALSE(ask.listening());
+        if (consent) {
+            EXPECT_FALSE(panel.shown);
+        } else {
+            EXPECT_TRUE(panel.shown);
+            EXPECT_EQ(ask.said(), QStringLiteral("Brenvix needs the microphone and speech recognition for this. You "
+                                                 "can allow both in Settings, under Privacy."));
+        }
+    }
+}
+
+TEST_F(AskAnywhereHeld, ListeningThatCannotStartSaysWhy) {
+    const struct {
+        bool recogniser;
+        std::optional<Microphone::Problem> problem;
+        const char* said;
+    } cases[] = {
+        {false, std::nullopt, "Speech recognition for your language isn't on this computer yet."},
+        {true, Microphone::Problem{Microphone::Problem::Kind::noInput}, "There's no microphone to listen with."},
+        {true, Microphone::Problem{Microphone::Problem::Kind::failed, -3}, "Couldn't start listening."},
+    };
+    for (const auto& c : cases) {
+        hasRecogniser = c.recogniser;
+        mic.problem = c.problem;
+        press();
+        EXPECT_FALSE(ask.listening());
+        EXPECT_EQ(ask.said(), QString::fromUtf8(c.said));
+        EXPECT_FALSE(panel.held);
+    }
+}
+
+TEST_F(AskAnywhereHeld, ACommandRunsQuietlyAndANameShowsThePersonsCard) {
+    Loop mail = test::loop(QStringLiteral("m1"));
+    mail.title = QStringLiteral("The budget numbers");
+    mail.counterpart = QStringLiteral("Ana Lima");
+    mail.counterpartEmail = QStringLiteral("ana@lima.example");
+    model.addLoop(mail);
+    const std::size_t before = model.core().loops().size();
+
+    press();
+    answer(QStringLiteral("I owe Ana the slides by Friday"), true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ask.showing().which, S::said);
+    EXPECT_TRUE(ask.said().startsWith(QStringLiteral("Added"))) << ask.said().toStdString();
+    EXPECT_EQ(model.core().loops().size(), before + 1);
+
+    press();
+    answer(QStringLiteral("what's going on with ana"), true);
+    ASSERT_EQ(ask.showing().which, S::person);
+    EXPECT_EQ(ask.personName(), QStringLiteral("Ana Lima"));
+    EXPECT_TRUE(ask.personItems().contains(QStringLiteral("The budget numbers")));
+    EXPECT_TRUE(ask.personNotes().isEmpty());
+    EXPECT_FALSE(panel.held);
+
+    // Blanks only: the panel goes, and nothing is recorded.
+    const std::size_t recorded = asks();
+    press();
+    answer(QStringLiteral("  \n "), true);
+    EXPECT_FALSE(panel.shown);
+    EXPECT_EQ(asks(), recorded);
+}
+
+TEST(AskAnywhereReading, CommandOpeningsAndNamedPeople) {
+    for (const char* yes : {"Remind me to call", "  i owe Ana", "I need to send", "add milk", "Waiting on Bo"})
+        EXPECT_TRUE(readsAsAskCommand(QString::fromUtf8(yes))) << yes;
+    for (const char* no : {"address the memo", "what did Ana say", "i owed nothing"})
+        EXPECT_FALSE(readsAsAskCommand(QString::fromUtf8(no))) << no;
+
+    const auto person = [](const char* name, const char* domain = nullptr) {
+        Person p;
+        p.name = QString::fromUtf8(name);
+        if (domain)
+            p.domain = QString::fromUtf8(domain);
+        return p;
+    };
+    const std::vector<Person> people{person("Ana Lima"), person("Ana Souza"), person("Bo Chen"),
+                                     person("Acme Labs", "acme.example"), person("Jonas Berg")};
+    const struct {
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"how is ana souza doing", "Ana Souza"},
+        {"ana?", nullptr},            // two Anas: no one
+        {"bo", nullptr},              // a first name under three letters
+        {"jonas, the offer", "Jonas Berg"},
+        {"acme labs", nullptr},       // a company is not looked up
+        {"anastasia", nullptr},       // whole words only
+    };
+    for (const auto& c : cases) {
+        const std::optional<Person> found = personNamedIn(QString::fromUtf8(c.text), people);
+        EXPECT_EQ(found ? found->name : QString(), QString::fromUtf8(c.found ? c.found : "")) << c.text;
+    }
+}
+
+} // namespace
+} // namespace brx::ask_anywhere_test
