@@ -9,6 +9,7 @@
 #include "model/DayState.h"
 #include "model/SaveJSONFile.h"
 #include "model/SourcesState.h"
+#include "model/TickGate.h"
 #include "service/BrenvixServer.h"
 #include "service/ServiceSession.h"
 #include "service/TypedAnswer.h"
@@ -45,9 +46,10 @@ struct Taken {
 BRX_RECORD(Taken)
 BRX_RECORD_IMPL(Taken, BRX_TAKEN_FIELDS)
 
-// The file of the lines taken and not yet added.
+// The file of the lines taken and not yet added, and whether the key of a
+// switched-off capture still has to be dropped at the service.
 struct Queued {
-#define BRX_QUEUEDCAPTURES_FIELDS(F) F(TextList, lines)
+#define BRX_QUEUEDCAPTURES_FIELDS(F) F(TextList, lines) F(std::optional<bool>, keyToDrop)
     BRX_FIELDS(BRX_QUEUEDCAPTURES_FIELDS)
 };
 BRX_RECORD(Queued)
@@ -88,8 +90,11 @@ std::vector<QString>& queuedLines(AppModel& model) {
 }
 
 void saveQueue(AppModel& model) {
-    if (const std::optional<QString> path = queuePath(model))
-        saveJSONFile(capturewire::Queued{queuedLines(model)}, *path, kQueueLabel);
+    if (const std::optional<QString> path = queuePath(model)) {
+        const bool drop = capture::PhoneKeyState::of(model).dropPending();
+        saveJSONFile(capturewire::Queued{queuedLines(model), drop ? std::optional<bool>(true) : std::nullopt}, *path,
+                     kQueueLabel);
+    }
 }
 
 bool mayTakeCaptures(const AppModel& model) {
@@ -116,6 +121,46 @@ QCoro::Task<bool> addQueued(QPointer<AppModel> self) {
 
 } // namespace
 
+capture::PhoneKeyState::PhoneKeyState(AppModel& model) : QObject(&model), model_(model) {
+    setObjectName(QStringLiteral("phoneKeyState"));
+    if (const std::optional<QString> path = queuePath(model))
+        if (const std::optional<capturewire::Queued> stored = JSONFileStore::load<capturewire::Queued>(*path, kQueueLabel))
+            dropPending_ = stored->keyToDrop.value_or(false);
+}
+
+capture::PhoneKeyState& capture::PhoneKeyState::of(AppModel& model) {
+    if (auto* state = model.findChild<PhoneKeyState*>(QStringLiteral("phoneKeyState"), Qt::FindDirectChildrenOnly))
+        return *state;
+    return *new PhoneKeyState(model);
+}
+
+void capture::PhoneKeyState::make() {
+    if (making_)
+        return;
+    making_ = true;
+    emit makingChanged();
+    QPointer<PhoneKeyState> self(this);
+    handOff(
+        [](QPointer<PhoneKeyState> self, AppModel& model) -> QCoro::Task<> {
+            QCoro::Task<CaptureKeyOutcome> asking = makeCaptureKey(model);
+            CaptureKeyOutcome outcome = co_await std::move(asking);
+            if (!self)
+                co_return;
+            self->making_ = false;
+            emit self->makingChanged();
+            emit self->made(outcome);
+        }(self, model_),
+        "capture key");
+}
+
+void capture::PhoneKeyState::setDropPending(bool pending) {
+    if (pending == dropPending_)
+        return;
+    dropPending_ = pending;
+    saveQueue(model_);
+    emit dropPendingChanged();
+}
+
 QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model) {
     const std::optional<QString> token = sessionToken(model);
     if (!token)
@@ -135,6 +180,9 @@ QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model)
     if (self) {
         self->core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });
         self->savePrefs();
+        // The new key replaced the old one at the service: nothing to drop,
+        // and a late delete would end the new key.
+        PhoneKeyState::of(*self).setDropPending(false);
     }
     co_return CaptureKeyOutcome{CaptureKeyOutcome::Made{made->key}};
 }
@@ -142,21 +190,50 @@ QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model)
 QCoro::Task<> capture::stopPhoneCapture(AppModel& model) {
     model.core().mutatePrefs([](Preferences& p) { p.phoneCaptureOn = false; });
     model.savePrefs();
-    const std::optional<QString> token = sessionToken(model);
-    if (!token)
+    if (!sessionToken(model))
         co_return;
+    // Until the service has dropped it, the key still adds lines there.
+    PhoneKeyState::of(model).setDropPending(true);
+    QCoro::Task<bool> dropping = dropOldCaptureKey(model);
+    (void)co_await std::move(dropping);
+}
+
+QCoro::Task<bool> capture::dropOldCaptureKey(AppModel& model) {
+    PhoneKeyState& state = PhoneKeyState::of(model);
+    const std::optional<QString> token = sessionToken(model);
+    if (!state.dropPending() || model.core().prefs().phoneCaptureOn)
+        co_return true;
+    if (!token)
+        co_return false;
+    QPointer<PhoneKeyState> self(&state);
     const BrenvixServer server = model.sources().brenvixServer;
-    // The outcome does not matter: the feature is off here either way.
     QCoro::Task<BrenvixServer::Result<HttpResponse>> deleting = server.request(
         service::serviceHttp(model), server.endpoint(kKeyPath), QByteArray(BrenvixServer::kDelete), std::nullopt,
         *token);
-    (void)co_await std::move(deleting);
+    const BrenvixServer::Result<HttpResponse> answer = co_await std::move(deleting);
+    if (!self || !answer)
+        co_return false;
+    self->setDropPending(false);
+    co_return true;
 }
 
 QCoro::Task<> capture::takePhoneCaptures(AppModel& model) {
     // One run at a time: a poll that comes while one runs is skipped, so one
     // answer held open never turns into two calls that take the same lines.
-    if (model.day().takingCaptures || !mayTakeCaptures(model))
+    if (model.day().takingCaptures)
+        co_return;
+    if (!model.core().prefs().phoneCaptureOn) {
+        if (PhoneKeyState::of(model).dropPending() && sessionToken(model)) {
+            model.day().takingCaptures = true;
+            QPointer<AppModel> self(&model);
+            QCoro::Task<bool> dropping = dropOldCaptureKey(model);
+            (void)co_await std::move(dropping);
+            if (self)
+                self->day().takingCaptures = false;
+        }
+        co_return;
+    }
+    if (!mayTakeCaptures(model))
         co_return;
     model.day().takingCaptures = true;
     QPointer<AppModel> self(&model);

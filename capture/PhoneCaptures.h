@@ -10,6 +10,7 @@
 // added loses none of the rest; they are added before the next call.
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QString>
 #include <variant>
 
@@ -48,13 +49,48 @@ struct CaptureKeyOutcome {
 // preference as it was.
 QCoro::Task<CaptureKeyOutcome> makeCaptureKey(AppModel& model);
 
+// The capture key's app-wide state, one per model: whether a key is being
+// made (the service keeps only the last key it made, so two requests at once
+// would leave whichever answer came last shown while it may be dead), and
+// whether the old key still has to be dropped at the service.
+class PhoneKeyState : public QObject {
+    Q_OBJECT
+  public:
+    static PhoneKeyState& of(AppModel& model);
+
+    bool making() const { return making_; }
+    // Starts making a key unless one is being made; `made` then tells every
+    // listener the outcome, once.
+    void make();
+    // True while the key of a switched-off capture still works at the
+    // service: its delete has not gone through yet.
+    bool dropPending() const { return dropPending_; }
+    void setDropPending(bool pending);
+
+  signals:
+    void makingChanged();
+    void made(const brx::capture::CaptureKeyOutcome& outcome);
+    void dropPendingChanged();
+
+  private:
+    PhoneKeyState(AppModel& model);
+    AppModel& model_;
+    bool making_ = false;
+    bool dropPending_ = false;
+};
+
 // Switches `phoneCaptureOn` off and saves it, then, when a session is stored,
-// deletes the key on the service (DELETE "api/capture/key"), whatever that
-// answers.
+// deletes the key on the service (DELETE "api/capture/key"). Until a delete
+// goes through, the drop stays pending (kept in the captures' file) and each
+// run of `takePhoneCaptures` tries it again; making a new key ends it.
 QCoro::Task<> stopPhoneCapture(AppModel& model);
 
-// One run: nothing while another runs, while the feature is off, in demo mode
-// or without a session. Lines left from an earlier run are added first; then
+// The pending drop, tried once: true when the service dropped the key (or
+// nothing was pending).
+QCoro::Task<bool> dropOldCaptureKey(AppModel& model);
+
+// One run: nothing while another runs, while the feature is off (but a
+// pending drop of the old key is tried), in demo mode or without a session. Lines left from an earlier run are added first; then
 // the waiting lines (GET "api/capture") are taken and added one after another
 // in the answer's order. Every failure is silent: the next poll tries again.
 QCoro::Task<> takePhoneCaptures(AppModel& model);

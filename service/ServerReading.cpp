@@ -10,6 +10,7 @@
 #include "service/ServiceSession.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace brx {
 
@@ -73,6 +74,22 @@ QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> service::ser
     if (!inboxes)
         co_return std::nullopt;
     co_return std::move(*inboxes);
+}
+
+QCoro::Task<bool> service::disconnectServerInbox(AppModel& model, QString address) {
+    QPointer<AppModel> self(&model);
+    co_await renewBrenvixSession(model);
+    if (!self)
+        co_return false;
+    const QString token = self->secret(Keychain::brenvixSession).value_or(QString());
+    const BrenvixServer server = self->sources().brenvixServer;
+    // QUrlQuery would leave "+" (and "@") raw: the service reads "+" as a space.
+    const QString path = QStringLiteral("api/google/connect?address=") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(address));
+    QCoro::Task<BrenvixServer::Result<JSONValue>> asking =
+        server.call(serviceHttp(*self), path, QByteArray(BrenvixServer::kDelete), std::nullopt, token);
+    BrenvixServer::Result<JSONValue> answer = co_await std::move(asking);
+    co_return answer.has_value();
 }
 
 QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>>

@@ -26,6 +26,11 @@ QCoro::Task<std::optional<QString>> connectServerReading(AppModel& model);
 // older session counts as not set up) or when the call fails.
 QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> serverInboxes(AppModel& model);
 
+// Asks the service to stop reading the mailbox `address` (DELETE
+// "api/google/connect?address=…", the address percent-encoded whole, so a
+// "+" in it stays a "+"). True when the service said so with JSON.
+QCoro::Task<bool> disconnectServerInbox(AppModel& model, QString address);
+
 // The rows of the differences of the mailbox `address` (exactly that text,
 // letter case too), in the service's order; none as for the status.
 QCoro::Task<std::optional<std::vector<ServerDifferenceRow>>> serverDifferenceRows(AppModel& model,

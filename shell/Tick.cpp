@@ -73,7 +73,8 @@ void shell::tick(AppModel& model) {
 }
 
 void shell::askForPhoneCaptures(AppModel& model) {
-    if (!model.core().prefs().phoneCaptureOn ||
+    // Off, the run only tries again to drop the old key at the service.
+    if (!(model.core().prefs().phoneCaptureOn || capture::PhoneKeyState::of(model).dropPending()) ||
         !intervalHasPassed(model.day().capturesTakenAt, model.core().exactNow, kPhoneCapturesEvery))
         return;
     model.day().capturesTakenAt = model.core().exactNow;

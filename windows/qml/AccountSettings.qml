@@ -112,6 +112,12 @@ Item {
                 visible: root.page.syncProblem.shown
                 line: root.page.syncProblem
             }
+
+            // Your phone: after the other apps, before your data.
+            YourPhone {
+                width: group.width
+                view: root.view
+            }
         }
     }
 }

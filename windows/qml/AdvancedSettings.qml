@@ -53,6 +53,12 @@ Item {
             width: parent.width
             spacing: root.keys.gap
 
+            // The service's reading of Gmail, behind "BrenvixServerReading".
+            ServerReadingGroup {
+                width: form.width
+                view: root.view
+            }
+
             Row {
                 spacing: 6
                 Text {

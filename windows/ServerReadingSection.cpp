@@ -1,0 +1,145 @@
+#include "windows/ServerReadingSection.h"
+
+#include "model/AppModel.h"
+#include "model/TickGate.h"
+#include "platform/UserDefaults.h"
+#include "service/ServerReading.h"
+#include "service/ServerReadingRows.h"
+#include "service/ServiceProblem.h"
+#include "windows/SettingsView.h"
+
+namespace brx::windows {
+
+namespace {
+
+QCoro::Task<> runWatch(QPointer<ServerReadingSection> self, QPointer<AppModel> model, CancelToken token,
+                       QCoro::Task<bool> (*fetchOnce)(ServerReadingSection&)) {
+    while (self && model && !token.isCancelled()) {
+        QCoro::Task<bool> fetching = fetchOnce(*self);
+        const bool listed = co_await std::move(fetching);
+        if (!self || !model || token.isCancelled())
+            co_return;
+        Clock& clock = *model->env().clock;
+        QCoro::Task<bool> waiting =
+            sleepFor(clock, listed ? kInboxesAgainSeconds : kInboxesRetrySeconds, token);
+        const bool slept = co_await std::move(waiting);
+        if (!slept)
+            co_return; // cancelled: the tab went away
+    }
+}
+
+} // namespace
+
+ServerReadingSection::ServerReadingSection(QObject* parent) : QObject(parent), rows_(new ServerReadingRows(this)) {}
+
+ServerReadingSection::~ServerReadingSection() {
+    if (watch_)
+        watch_->cancel();
+}
+
+void ServerReadingSection::setView(SettingsView* view) {
+    if (view == view_)
+        return;
+    view_ = view;
+    model_ = view ? &view->model() : nullptr;
+    emit changed();
+}
+
+void ServerReadingSection::setModel(AppModel& model) {
+    model_ = &model;
+    emit changed();
+}
+
+bool ServerReadingSection::shown() const {
+    return model_ && model_->env().defaults &&
+           model_->env().defaults->boolValue(QStringLiteral("BrenvixServerReading")).value_or(false);
+}
+
+QString ServerReadingSection::headerHelp() const {
+    return QStringLiteral("For testing the cloud version: the server reads new mail and sorts it the way this computer "
+                          "does, and compares the two. Your list doesn't change.");
+}
+
+QString ServerReadingSection::connectHelp() const {
+    return QStringLiteral("Opens Google to let Brenvix's server read this account's mail beside this computer");
+}
+
+void ServerReadingSection::startConnecting() {
+    if (!model_ || connecting_)
+        return;
+    connecting_ = true;
+    emit changed();
+    QPointer<ServerReadingSection> self(this);
+    handOff(
+        [](QPointer<ServerReadingSection> self, AppModel& model) -> QCoro::Task<> {
+            QCoro::Task<std::optional<QString>> asking = service::connectServerReading(model);
+            std::optional<QString> said = co_await std::move(asking);
+            if (!self)
+                co_return;
+            self->message_ = std::move(said);
+            self->connecting_ = false;
+            emit self->changed();
+        }(self, *model_),
+        "server reading connect");
+}
+
+void ServerReadingSection::disconnectInbox(const QString& address) {
+    if (!model_)
+        return;
+    QPointer<ServerReadingSection> self(this);
+    handOff(
+        [](QPointer<ServerReadingSection> self, QPointer<AppModel> model, QString address) -> QCoro::Task<> {
+            QCoro::Task<bool> asking = service::disconnectServerInbox(*model, address);
+            const bool done = co_await std::move(asking);
+            if (!self || !model)
+                co_return;
+            if (done)
+                self->message_.reset();
+            else
+                self->message_ = service::serviceUnreachableText();
+            emit self->changed();
+            // The list again either way: a row the service still reads stays.
+            QCoro::Task<bool> fetching = self->fetch();
+            (void)co_await std::move(fetching);
+        }(self, model_, address),
+        "server reading disconnect");
+}
+
+QCoro::Task<bool> ServerReadingSection::fetch() {
+    QPointer<ServerReadingSection> self(this);
+    QPointer<AppModel> model = model_;
+    if (!model)
+        co_return false;
+    const quint64 number = ++fetchesStarted_;
+    QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> asking =
+        fetcher_ ? fetcher_(*model) : service::serverInboxes(*model);
+    std::optional<std::vector<BrenvixServer::ServerInbox>> inboxes = co_await std::move(asking);
+    if (!self || !model)
+        co_return false;
+    if (number > self->fetchShown_) {
+        self->fetchShown_ = number;
+        self->rows_->showInboxes(inboxes ? *inboxes : std::vector<BrenvixServer::ServerInbox>{},
+                                 model->env().clock->now());
+    }
+    co_return inboxes.has_value();
+}
+
+void ServerReadingSection::startWatching() {
+    // The key is read once, when the tab appears.
+    if (!model_ || watch_ || !shown())
+        return;
+    watch_ = CancelToken();
+    handOff(runWatch(this, model_, *watch_, [](ServerReadingSection& s) { return s.fetch(); }),
+            "server reading watch");
+}
+
+void ServerReadingSection::stopWatching() {
+    if (!watch_)
+        return;
+    watch_->cancel();
+    watch_.reset();
+    // An answer still coming belongs to the tab that went.
+    fetchShown_ = fetchesStarted_;
+}
+
+} // namespace brx::windows

@@ -1,0 +1,192 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The phone capture key sheet's content: the title and what Siri does, then
+// the key button (or, once a key is made, the Shortcut's steps with their
+// two copy rows), and "Done". Everything comes from `sheet`; the key itself
+// never reaches QML, only its shortened form.
+Item {
+    id: root
+    required property PhoneCaptureSheet sheet
+    signal done()
+
+    implicitWidth: sheet.width
+    implicitHeight: column.implicitHeight + 2 * sheet.margin
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: Paper.panelOpaqueSurface
+        border.color: Theme.hairline
+    }
+
+    Column {
+        id: column
+        x: root.sheet.margin
+        y: root.sheet.margin
+        width: root.width - 2 * root.sheet.margin
+        spacing: root.sheet.spacing
+
+        Text {
+            width: parent.width
+            text: root.sheet.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.primary
+            font.pointSize: 17 * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+        Caption {
+            width: parent.width
+            text: root.sheet.intro
+        }
+
+        Column {
+            visible: !root.sheet.hasKey
+            width: parent.width
+            spacing: root.sheet.stepSpacing
+            Row {
+                spacing: 8
+                PrimaryButton {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.sheet.keyButtonTitle
+                    help: root.sheet.keyButtonHelp
+                    enabled: !root.sheet.making
+                    onClicked: root.sheet.makeKey()
+                }
+                Caption {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: text !== ""
+                    width: Math.min(implicitWidth, column.width - 200)
+                    text: root.sheet.oldKeyNote
+                }
+            }
+            Caption {
+                visible: text !== ""
+                width: parent.width
+                text: root.sheet.problem
+                color: Paper.coral
+            }
+        }
+
+        Column {
+            visible: root.sheet.hasKey
+            width: parent.width
+            spacing: root.sheet.stepSpacing
+
+            Repeater {
+                model: root.sheet.hasKey ? root.sheet.steps : []
+                delegate: Item {
+                    id: item
+                    required property var modelData
+                    width: column.width
+                    height: modelData.copy < 0 ? stepRow.implicitHeight : copyRow.implicitHeight
+
+                    Row {
+                        id: stepRow
+                        visible: item.modelData.copy < 0
+                        width: parent.width
+                        spacing: 8
+                        Rectangle {
+                            width: 18
+                            height: 18
+                            radius: 9
+                            color: Qt.alpha(Paper.sea, 0.13)
+                            Text {
+                                anchors.centerIn: parent
+                                text: item.modelData.number
+                                textFormat: Text.PlainText
+                                color: Paper.sea
+                                font.pointSize: 11 * Theme.pointScale
+                                font.bold: true
+                            }
+                        }
+                        Text {
+                            width: parent.width - 26
+                            // Our own fixed step texts, bold runs only.
+                            text: item.modelData.markup
+                            textFormat: Text.StyledText
+                            wrapMode: Text.Wrap
+                            color: Theme.primary
+                            font.pointSize: Theme.bodySize * Theme.pointScale
+                        }
+                    }
+
+                    Row {
+                        id: copyRow
+                        readonly property var fact: item.modelData.copy >= 0 ? root.sheet.copyRows[item.modelData.copy] : null
+                        visible: fact !== null
+                        x: root.sheet.copyIndent
+                        width: parent.width - x
+                        spacing: 8
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: root.sheet.copyLabelWidth
+                            horizontalAlignment: Text.AlignRight
+                            text: copyRow.fact ? copyRow.fact.label : ""
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.pointSize: Theme.captionSize * Theme.pointScale
+                        }
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: copyRow.width - root.sheet.copyLabelWidth - copyButton.width - 2 * copyRow.spacing
+                            height: valueText.implicitHeight + 8
+                            radius: 6
+                            color: Theme.hoverWash
+                            Text {
+                                id: valueText
+                                x: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - 16
+                                text: copyRow.fact ? copyRow.fact.value : ""
+                                textFormat: Text.PlainText
+                                elide: Text.ElideMiddle
+                                color: Theme.primary
+                                font.family: "monospace"
+                                font.pointSize: 11.5 * Theme.pointScale
+                            }
+                        }
+                        KitButton {
+                            id: copyButton
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: copyRow.fact ? copyRow.fact.button : ""
+                            help: copyRow.fact ? copyRow.fact.help : ""
+                            onClicked: root.sheet.copy(item.modelData.copy)
+                        }
+                    }
+                }
+            }
+
+            Caption {
+                width: parent.width
+                text: root.sheet.note
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: doneButton.implicitHeight
+            PrimaryButton {
+                id: doneButton
+                anchors.right: parent.right
+                text: root.sheet.doneTitle
+                onClicked: root.done()
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: root.visible
+        onActivated: root.done()
+    }
+}
