@@ -1,5 +1,7 @@
+#include "app/GalleryDay.h"
 #include "app/KitGallery.h"
 
+#include "day/GlassDayCard.h"
 #include "list/GlassTabs.h"
 #include "model/AppModel.h"
 #include "model/ListState.h"
@@ -9,7 +11,8 @@
 
 #include <memory>
 
-// The gallery's pictures of the glass surfaces and the glass tab bar.
+// The gallery's pictures of the glass surfaces, the glass tab bar and the
+// glass day card.
 
 namespace glassgallery {
 
@@ -56,6 +59,58 @@ const char* const kTabsQml = R"(Rectangle {
     color: Paper.dark ? "#2a4a66" : "#a8cce9"
     GlassTabs { id: bar; x: 12; y: 12; width: 356; height: implicitHeight }
 })";
+
+// The day card on the gallery's day (9:00 to 17:30) at `hour`:`minute`,
+// with a meeting pinned (or none), the wind-down button pressed or the fold
+// opened first.
+struct DayCardPicture {
+    const char* state;
+    int hour;
+    int minute;
+    bool pinned;
+    bool windDownPressed;
+    bool unfolded;
+};
+
+ComponentCase dayCardCase(DayCardPicture picture) {
+    return {QStringLiteral("GlassDayCard"), QString::fromLatin1(picture.state), {},
+            [picture](QObject& owner) {
+                const brx::Timestamp now = galleryDayAt(picture.hour, picture.minute);
+                brx::AppModel* model = galleryDayModel(owner, now);
+                // The pinned meeting: the one that starts next after `now`
+                // or began just before it.
+                brx::Meeting pinned =
+                    galleryDayMeeting("card:pricing", "Pricing review with <b>Acme</b>",
+                                      picture.hour >= 17 ? galleryDayAt(18, 30) : galleryDayAt(11), 30,
+                                      {"priya@acme.example", "tomas@ortega.example"});
+                pinned.joinURL = brx::Url(QStringLiteral("https://meet.example.com/pricing-review"));
+                model->core().setMeetings(
+                    {pinned,
+                     galleryDayMeeting("card:design", "Design crit", galleryDayAt(14), 45, {"lena@acme.example"}),
+                     galleryDayMeeting("card:one", "1:1 with Sam", galleryDayAt(16, 45), 30, {"sam@acme.example"})});
+                brx::Loop owed = galleryDayCard(QStringLiteral("card:owed"), brx::LoopKind::reminder,
+                                                brx::LoopSource::gmail, "Offsite dates", "Priya Raman",
+                                                galleryDayAt(8));
+                owed.counterpartEmail = QStringLiteral("priya@acme.example");
+                model->core().setLoops({owed});
+                auto* card = new brx::GlassDayCardView(*model, &owner);
+                if (picture.pinned)
+                    card->setPinned(pinned);
+                if (picture.windDownPressed)
+                    card->toggleWindDown();
+                if (picture.unfolded)
+                    card->toggleDay();
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(card)}};
+            },
+            {}, galleryQml(R"(Rectangle {
+    id: root
+    property GlassDayCardView card
+    width: 400
+    height: shown.implicitHeight + 24
+    color: Paper.dark ? "#2a4a66" : "#a8cce9"
+    GlassDayCard { id: shown; x: 12; y: 12; width: 376; card: root.card }
+})")};
+}
 
 std::vector<ComponentCase> glassGalleryCases() {
     return {
@@ -108,6 +163,13 @@ std::vector<ComponentCase> glassGalleryCases() {
 })")},
         {QStringLiteral("GlassTabs"), QStringLiteral("today"), {}, tabsFixture(false), {}, galleryQml(kTabsQml)},
         {QStringLiteral("GlassTabs"), QStringLiteral("people"), {}, tabsFixture(true), {}, galleryQml(kTabsQml)},
+        // A meeting on for three minutes; five minutes before one, the rest
+        // of the day unfolded; wind-down started early; the day ended, an
+        // evening meeting still pinned.
+        dayCardCase({"meeting-now", 11, 3, true, false, false}),
+        dayCardCase({"join-soon", 10, 55, true, false, true}),
+        dayCardCase({"wind-down", 15, 10, false, true, false}),
+        dayCardCase({"day-over", 18, 0, true, true, false}),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "list/PanelListArea.h"
 
 #include "day/DaySection.h"
+#include "day/GlassDayCard.h"
 #include "list/PanelListSections.h"
 #include "list/PanelTerms.h"
 #include "model/AppModel.h"
@@ -191,7 +192,8 @@ ListBackground listBackground(bool twoPanes, bool showsGlassTools) {
 } // namespace list
 
 PanelListAreaModel::PanelListAreaModel(AppModel& model, PanelViewState& state, QObject* parent)
-    : QObject(parent), model_(model), state_(state), daySection_(new DaySectionView(model, this)) {
+    : QObject(parent), model_(model), state_(state), daySection_(new DaySectionView(model, this)),
+      dayCard_(new GlassDayCardView(model, this)) {
     CoreState& core = model.core();
     // The toast runs out on the clock's tick, which moves the shown time.
     for (auto signal : {&CoreState::toastChanged, &CoreState::shownNowChanged, &CoreState::meetingsChanged,
@@ -258,6 +260,9 @@ void PanelListAreaModel::refresh() {
         list::listBackground(state_.twoPanes, list::compactList(model_, state_) && state_.glassSea);
     daySection_->setPinnedId(pinned ? pinned->id : QString());
     daySection_->setColumnHeight(state_.columnHeight);
+    dayCard_->setPinned(pinned);
+    dayCard_->setInPane(inputs_.listPaneOn);
+    dayCard_->setColumnHeight(state_.columnHeight);
     // Only a real change is told: the view reports its heights back while
     // it lays itself out.
     if (frame == frame_ && fades == fades_ && dayRow == dayRow_ && pinned == pinned_ && toastShown == toastShown_ &&

@@ -28,6 +28,8 @@ namespace brx {
 class AppModel;
 class DaySectionView;
 Q_MOC_INCLUDE("day/DaySection.h")
+class GlassDayCardView;
+Q_MOC_INCLUDE("day/GlassDayCard.h")
 
 namespace list {
 
@@ -191,6 +193,8 @@ class PanelListAreaModel : public QObject {
     Q_PROPERTY(double dayRowBottom READ dayRowBottom CONSTANT)
     // The pinned meeting's title (empty when none is pinned).
     Q_PROPERTY(QString pinnedTitle READ pinnedTitle NOTIFY changed)
+    // The glass day card, told the pinned meeting, the pane and the column.
+    Q_PROPERTY(brx::GlassDayCardView* dayCard READ dayCard CONSTANT)
     // The list's height in the tray; fills its place in the window.
     Q_PROPERTY(bool fillsHeight READ fillsHeight NOTIFY changed)
     Q_PROPERTY(double listHeight READ listHeight NOTIFY changed)
@@ -241,6 +245,7 @@ class PanelListAreaModel : public QObject {
     double dayRowSide() const { return 8; }
     double dayRowBottom() const { return 2; }
     QString pinnedTitle() const { return pinned_ ? pinned_->title : QString(); }
+    GlassDayCardView* dayCard() const { return dayCard_; }
     bool fillsHeight() const { return !frame_.height; }
     double listHeight() const { return frame_.height.value_or(0); }
     double topMargin() const { return frame_.topMargin; }
@@ -310,6 +315,7 @@ class PanelListAreaModel : public QObject {
     list::DayRow dayRow_ = list::DayRow::none;
     std::optional<Meeting> pinned_;
     DaySectionView* daySection_;
+    GlassDayCardView* dayCard_;
     list::ListBottom bottom_;
     list::ListBackground background_ = list::ListBackground::skyGlow;
     bool toastShown_ = false;

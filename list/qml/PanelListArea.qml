@@ -19,18 +19,22 @@ Item {
     implicitWidth: 392
     implicitHeight: dayRow.height + (area.fillsHeight ? 0 : area.listHeight)
 
-    // Still missing: the glass day card and the next-meeting row of the day
-    // views; until they come, the pinned meeting shows as its title, and the
-    // glass day card takes no room.
+    // The day row: the glass day card, or the pinned meeting. Still
+    // missing: the next-meeting row of the day views; until it comes, the
+    // pinned meeting shows as its title.
     Item {
         id: dayRow
-        readonly property bool shown: root.area.dayRow === "nextMeeting"
+        readonly property bool meetingShown: root.area.dayRow === "nextMeeting"
+        readonly property bool cardShown: root.area.dayRow === "glassDayCard" && root.area.dayCard.shown
+        readonly property bool shown: meetingShown || cardShown
         width: parent.width
-        height: shown ? meetingTitle.implicitHeight + root.area.dayRowTop + root.area.dayRowBottom : 0
+        height: shown ? (cardShown ? (cardLoader.item ? cardLoader.item.implicitHeight : 0) : meetingTitle.implicitHeight)
+                        + root.area.dayRowTop + root.area.dayRowBottom : 0
         opacity: shown ? 1 : 0
         visible: shown
         Text {
             id: meetingTitle
+            visible: dayRow.meetingShown
             x: root.area.dayRowSide
             y: root.area.dayRowTop
             width: parent.width - 2 * root.area.dayRowSide
@@ -39,6 +43,14 @@ Item {
             elide: Text.ElideRight
             color: Theme.secondary
             font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+        Loader {
+            id: cardLoader
+            active: root.area.dayRow === "glassDayCard"
+            x: root.area.dayRowSide
+            y: root.area.dayRowTop
+            width: parent.width - 2 * root.area.dayRowSide
+            sourceComponent: GlassDayCard { card: root.area.dayCard }
         }
     }
 

@@ -10,7 +10,9 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
+#include <QVariantList>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace glass_tabs_test {
 using namespace brx;
@@ -62,6 +64,49 @@ TEST_F(GlassTabs, TitlesCountsAndLabelsFollowTheListAndThePeople) {
     GlassTabsModel bar(model);
     EXPECT_EQ(bar.tabMaps()[0].toMap()[QStringLiteral("count")].toString(), "3");
     EXPECT_EQ(bar.tabMaps()[2].toMap()[QStringLiteral("count")].toString(), "");
+}
+
+TEST_F(GlassTabs, DrawnCountsAndLabelsByHowManyCardsAndPeople) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> from; // one open card from each
+        const char* today;             // the count drawn ("" none)
+        const char* todayLabel;
+        const char* people;
+        const char* peopleLabel;
+    };
+    const std::vector<Case> cases{
+        {"nothing open", {}, "", "Today, 0", "", "People, 0"},
+        {"one card", {"Ana"}, "1", "Today, 1", "1", "People, 1"},
+        {"two cards from one person", {"Ana", "Ana"}, "2", "Today, 2", "1", "People, 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ModelWorld caseWorld;
+        AppModel caseModel{caseWorld.env()};
+        test::setNow(caseModel, test::local(test::kWednesday, 10, 0));
+        caseModel.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+        int n = 0;
+        for (const char* who : c.from) {
+            Loop loop = test::loop(QStringLiteral("gmail:%1").arg(++n));
+            loop.counterpart = QString::fromLatin1(who);
+            caseModel.addLoop(loop);
+        }
+        GlassTabsModel bar(caseModel);
+        const QVariantList tabs = bar.tabMaps();
+        const auto field = [&tabs](int tab, const char* key) {
+            return tabs[tab].toMap()[QString::fromLatin1(key)].toString();
+        };
+        EXPECT_EQ(field(0, "title"), "Today");
+        EXPECT_EQ(field(0, "count"), c.today);
+        EXPECT_EQ(field(0, "accessibleLabel"), c.todayLabel);
+        EXPECT_EQ(field(1, "title"), "People");
+        EXPECT_EQ(field(1, "count"), c.people);
+        EXPECT_EQ(field(1, "accessibleLabel"), c.peopleLabel);
+        EXPECT_EQ(field(2, "title"), "Zozazo");
+        EXPECT_EQ(field(2, "count"), "") << "Zozazo never shows a count";
+        EXPECT_EQ(field(2, "accessibleLabel"), "Zozazo");
+    }
 }
 
 TEST_F(GlassTabs, SelectionAndHelpFollowThePageBeside) {

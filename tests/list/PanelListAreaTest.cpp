@@ -1,6 +1,7 @@
 #include "list/PanelListArea.h"
 #include "list/UpdatedNote.h"
 
+#include "day/GlassDayCard.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -176,6 +177,27 @@ TEST(PanelListAreaTest, TheMeetingOfTheMomentIsPinnedUnlessThePlanShowsIt) {
     EXPECT_EQ(list::dayRow(true, false, false), list::DayRow::none);
     EXPECT_EQ(list::dayRow(true, false, true), list::DayRow::nextMeeting);
     EXPECT_EQ(list::dayRow(true, true, false), list::DayRow::glassDayCard);
+}
+
+// The glass day card is told the pinned meeting and whether it sits in the
+// list's glass pane.
+TEST(PanelListAreaTest, TheGlassDayCardTakesThePinnedMeetingAndThePane) {
+    AreaWorld w;
+    w.model.core().setMeetings({test::halfHourMeeting(q("Planning"), kNow + 600)});
+    w.state.twoPanes = true;
+    w.state.glassSea = true;
+    PanelListAreaModel area(w.model, w.state);
+    list::PanelListInputs inputs;
+    inputs.listPaneOn = true;
+    area.setInputs(inputs);
+    EXPECT_EQ(area.dayRowName(), q("glassDayCard"));
+    ASSERT_TRUE(area.dayCard()->pinned());
+    EXPECT_EQ(area.dayCard()->title(), q("Planning"));
+    EXPECT_TRUE(area.dayCard()->inPane());
+    w.model.core().setMeetings({});
+    area.setInputs({});
+    EXPECT_FALSE(area.dayCard()->pinned());
+    EXPECT_FALSE(area.dayCard()->inPane());
 }
 
 // The toast stays for its lifetime on the clock's tick, and never on the

@@ -1,0 +1,79 @@
+// The glass day card on a clock tick: a working day of eight meetings and
+// 400 cards, 40 of them with the pinned meeting's people; each step moves
+// the clock a second on, pins the same meeting again and works out the
+// card's state.
+// Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_GlassDayCardBench
+
+#include "bench/ViewBench.h"
+#include "day/GlassDayCard.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/Moment.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+
+#include <benchmark/benchmark.h>
+
+namespace brx {
+namespace {
+
+Timestamp at(int h, int mi) { return test::local(test::kWednesday, h, mi); }
+
+struct DayCardBench {
+    DayCardBench() {
+        model.core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.morningHour = 9;
+            p.morningMinute = 0;
+            p.shutdownHour = 17;
+            p.shutdownMinute = 30;
+        });
+        test::setNow(model, at(10, 0));
+        std::vector<Meeting> meetings;
+        for (int i = 0; i < 8; ++i)
+            meetings.push_back(test::halfHourMeeting(QStringLiteral("Meeting %1").arg(i), at(10 + i, 30),
+                                                     {QStringLiteral("person%1@acme.example").arg(i),
+                                                      QStringLiteral("ana@acme.example")}));
+        pinned = meetings.front();
+        pinned.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
+        meetings.front() = pinned;
+        model.core().setMeetings(meetings);
+        std::vector<Loop> loops;
+        for (int i = 0; i < 400; ++i) {
+            Loop l = test::loop(QStringLiteral("gmail:%1").arg(i), i % 7 == 0 ? LoopKind::reminder : LoopKind::reply);
+            l.counterpart = QStringLiteral("Person %1").arg(i);
+            l.counterpartEmail = i % 10 == 0 ? QStringLiteral("ana@acme.example")
+                                             : QStringLiteral("other%1@example.com").arg(i);
+            l.title = QStringLiteral("Budget for the spring launch, part %1").arg(i);
+            loops.push_back(std::move(l));
+        }
+        model.core().setLoops(std::move(loops));
+    }
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    Meeting pinned;
+};
+
+void BM_DayCardOnAClockTick(benchmark::State& state) {
+    DayCardBench bench;
+    GlassDayCardView card(bench.model);
+    card.setPinned(bench.pinned);
+    Timestamp now = at(10, 0);
+    for (auto _ : state) {
+        // Within the working day's hour after ten.
+        now = now - at(10, 0) >= 3600 ? at(10, 0) : now + 1;
+        list::advanceClock(bench.model, now);
+        card.setPinned(bench.pinned);
+        benchmark::DoNotOptimize(card.refresh());
+    }
+}
+BENCHMARK(BM_DayCardOnAClockTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) {
+    return brx::bench::runViewBenchmarks(argc, argv);
+}

@@ -1,0 +1,234 @@
+#include "day/GlassDayCard.h"
+
+#include "day/DaySection.h"
+#include "day/DayTimeline.h"
+#include "day/FreeRows.h"
+#include "day/GamePlan.h"
+#include "day/NextMeetingRow.h"
+#include "foundation/Observation.h"
+#include "foundation/Text.h"
+#include "list/Focus.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayTextFormat.h"
+#include "model/records/Moment.h"
+#include "model/records/Today.h"
+#include "platform/UserDefaults.h"
+#include "sending/CardActions.h"
+#include "triage/QuietDay.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcDayCard, "brenvix.day")
+
+namespace brx::day {
+
+namespace {
+
+// From this many seconds before the start the Join pill is full.
+constexpr double kJoinFullWithin = 120;
+// The wind-down time counts as near from two hours before it.
+constexpr double kWindDownNearWithin = 7200;
+// The day bar's fill is never narrower than its own height: a dot.
+constexpr double kBarDot = 4;
+
+} // namespace
+
+bool showsDayAtStart(const UserDefaults* defaults) {
+    return defaults && defaults->boolValue(QString::fromLatin1(kShowDayKey)).value_or(false);
+}
+
+bool windDownIsNear(const AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    const Timestamp windDown = list::shutdownToday(model);
+    const std::optional<bool> override = list::shutdownOverrideForToday(model);
+    if (override.value_or(now >= windDown))
+        return true;
+    return windDown - now <= kWindDownNearWithin;
+}
+
+DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& pinned, bool inPane, bool showsDay) {
+    DayCardState s;
+    (void)model.core().shownNow(); // a read of now, so that the card follows the clock
+    const Timestamp now = model.core().exactNow;
+    const Timestamp morning = morningTimeToday(model);
+    const Timestamp windDown = list::shutdownToday(model);
+    s.inWorkingDay = morning <= now && now < windDown;
+    s.windDownOn = list::shutdownOverrideForToday(model).value_or(now >= windDown);
+    s.rowInset = inPane ? 10 : 12;
+    if (s.windDownOn)
+        s.layout = DayCardLayout::windDown;
+    else if (s.inWorkingDay)
+        s.layout = DayCardLayout::workingDay;
+    else if (pinned)
+        s.layout = DayCardLayout::meetingOnly;
+    else
+        return s; // hidden
+
+    if (windDown > morning)
+        s.progress = std::clamp((now - morning) / (windDown - morning), 0.0, 1.0);
+    if (s.inWorkingDay)
+        s.timeLeft = lengthText(windDown - now) + QStringLiteral(" left");
+    s.dayLine = triage::quietDayLine(model).value_or(QString());
+
+    const bool working = s.layout == DayCardLayout::workingDay;
+    if (pinned) {
+        const NextMeetingRowState row = nextMeetingRow(model, *pinned);
+        DayCardMeeting m;
+        m.startText = row.startText;
+        m.startHelp = shortTimeText(pinned->start);
+        m.title = row.title;
+        m.timeLine = upperFirst(GamePlan::meetingWhen(pinned->start, now));
+        if (!row.lines.empty()) {
+            m.itemId = row.lines.front().id;
+            m.itemHelp = row.lines.front().text + QStringLiteral(". Open it in the list");
+        }
+        m.join = row.join;
+        m.joinSoft = pinned->start - now > kJoinFullWithin;
+        m.prep = row.prep;
+        m.spoken = row.spoken;
+        s.meeting = std::move(m);
+        s.meetingBottom = working ? 3 : 10;
+    }
+
+    s.header = working;
+    s.headerTop = pinned ? 0 : 5;
+    s.restOfDay = s.layout == DayCardLayout::windDown || (working && showsDay);
+    s.restRule = working && showsDay;
+    s.wontFit = working && windDownIsNear(model);
+    s.foldHelp = s.dayLine + QStringLiteral(". ") + shortTimeText(morning) + QStringLiteral(" to ") +
+                 shortTimeText(windDown) + QStringLiteral(". ") +
+                 (showsDay ? QStringLiteral("Fold away the rest of your day") : QStringLiteral("The rest of your day"));
+    s.foldHint = showsDay ? QStringLiteral("Hides the rest of your day") : QStringLiteral("Shows the rest of your day");
+    s.windDownHelp = s.windDownOn ? QStringLiteral("Wind-down is on: end it and go back to your working day")
+                                  : QStringLiteral("Start wind-down: wrap up the day");
+    return s;
+}
+
+double dayCardFill(double trackWidth, double progress) {
+    const double fill = trackWidth * progress;
+    return fill <= kBarDot ? kBarDot : fill;
+}
+
+QString dayCardFoldText(const DayCardState& state, double dayLineWidth, double available) {
+    if (!state.dayLine.isEmpty() && dayLineWidth <= available)
+        return state.dayLine;
+    return state.timeLeft;
+}
+
+} // namespace brx::day
+
+namespace brx {
+
+GlassDayCardView::GlassDayCardView(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), daySection_(new DaySectionView(model, this)),
+      showsDay_(day::showsDayAtStart(model.env().defaults)) {
+    daySection_->setInCard(true);
+    daySection_->setGlassSea(true);
+    (void)refresh();
+}
+
+GlassDayCardView::~GlassDayCardView() = default;
+
+void GlassDayCardView::setPinned(const std::optional<Meeting>& meeting) {
+    if (meeting == pinned_)
+        return;
+    pinned_ = meeting;
+    if (meeting) {
+        if (meeting->joinURL && !day::nextMeetingJoinLink(*meeting) && refusedLinkOf_ != meeting->id) {
+            refusedLinkOf_ = meeting->id;
+            qCInfo(lcDayCard) << "Brenvix: the meeting's call link is not a web link; no Join button for it";
+        }
+        // The row keeps its work going while the id stays the same.
+        if (meetingRow_) {
+            meetingRow_->setMeeting(*meeting);
+        } else {
+            meetingRow_ = new NextMeetingRowView(model_, *meeting, this);
+            emit meetingRowChanged();
+        }
+    }
+    daySection_->setPinnedId(meeting ? meeting->id : QString());
+    (void)refresh();
+}
+
+void GlassDayCardView::setInPane(bool inPane) {
+    if (inPane == inPane_)
+        return;
+    inPane_ = inPane;
+    if (!refresh())
+        emit changed();
+}
+
+void GlassDayCardView::setColumnHeight(double height) { daySection_->setColumnHeight(height); }
+
+QString GlassDayCardView::layoutName() const {
+    switch (state_.layout) {
+    case day::DayCardLayout::hidden: return QStringLiteral("hidden");
+    case day::DayCardLayout::windDown: return QStringLiteral("windDown");
+    case day::DayCardLayout::workingDay: return QStringLiteral("workingDay");
+    case day::DayCardLayout::meetingOnly: return QStringLiteral("meetingOnly");
+    }
+    return {};
+}
+
+QVariantMap GlassDayCardView::sizes() {
+    // Glass type steps (ui/Theme.h): 1 caption 11.5, 4 body 13, 5 callout
+    // 13.5; glyph step 2 chevron 9.
+    return {{QStringLiteral("radius"), 14},         {QStringLiteral("meetingTop"), 10},
+            {QStringLiteral("spacing"), 10},        {QStringLiteral("startWidth"), 34},
+            {QStringLiteral("startType"), 4},       {QStringLiteral("titleType"), 5},
+            {QStringLiteral("lineType"), 1},        {QStringLiteral("textSpacing"), 1},
+            {QStringLiteral("headerBottom"), 5},    {QStringLiteral("barHeight"), 4},
+            {QStringLiteral("barMinWidth"), 40},    {QStringLiteral("foldSpacing"), 4},
+            {QStringLiteral("foldType"), 1},        {QStringLiteral("foldHeight"), 24},
+            {QStringLiteral("chevronGlyph"), 2},    {QStringLiteral("chevron"), QStringLiteral("chevron.right")},
+            {QStringLiteral("windDownSymbol"), QStringLiteral("sunset")},
+            {QStringLiteral("windDownTop"), 8},     {QStringLiteral("windDownSide"), -4},
+            {QStringLiteral("wontFitBottom"), 10},  {QStringLiteral("rule"), 1},
+            {QStringLiteral("paneRuleInset"), 10}};
+}
+
+WontFitRowView* GlassDayCardView::wontFitRow() const { return daySection_->wontFit(); }
+
+void GlassDayCardView::toggleDay() {
+    showsDay_ = !showsDay_;
+    if (!refresh())
+        emit changed();
+}
+
+void GlassDayCardView::toggleWindDown() {
+    sending::toggleWindDown(model_);
+    (void)refresh();
+}
+
+void GlassDayCardView::openJoin() {
+    if (meetingRow_ && pinned_)
+        meetingRow_->openJoin();
+}
+
+void GlassDayCardView::openItem() {
+    if (state_.meeting && state_.meeting->itemId)
+        list::focusLoop(model_, *state_.meeting->itemId);
+}
+
+QString GlassDayCardView::foldText(double dayLineWidth, double available) const {
+    return day::dayCardFoldText(state_, dayLineWidth, available);
+}
+
+double GlassDayCardView::fillWidth(double trackWidth) const { return day::dayCardFill(trackWidth, state_.progress); }
+
+QColor GlassDayCardView::trackColor(bool dark) const { return dark ? QColor(58, 55, 52) : QColor(231, 228, 222); }
+
+bool GlassDayCardView::refresh() {
+    day::DayCardState next;
+    tracking_ = withTracking([&] { next = day::dayCardState(model_, pinned_, inPane_, showsDay_); },
+                             [this] { refreshSoon_.ask(); });
+    if (next == state_)
+        return false;
+    state_ = std::move(next);
+    emit changed();
+    return true;
+}
+
+} // namespace brx

@@ -1,0 +1,246 @@
+#pragma once
+
+// The card at the top of the glass Today page: the meeting that matters now
+// (its time, title, what its people are owed, Join), how far the working day
+// has gone and what is left of it, a fold that opens the rest of the day,
+// the work that won't fit near the day's end, and the button that starts or
+// ends wind-down. The state is a plain value worked out afresh from the app
+// model; GlassDayCardView hands it to QML (GlassDayCard in day/qml). The
+// pinned meeting's reads run in the next-meeting row's work (MeetingRowWork),
+// keyed by the meeting's id, so the ticking clock never starts them again.
+
+#include "foundation/SoonOnce.h"
+#include "foundation/Timestamp.h"
+#include "model/records/Meeting.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+namespace brx {
+class AppModel;
+class ChangeHandler;
+class DaySectionView;
+Q_MOC_INCLUDE("day/DaySection.h")
+class NextMeetingRowView;
+Q_MOC_INCLUDE("day/NextMeetingRow.h")
+class UserDefaults;
+class WontFitRowView;
+Q_MOC_INCLUDE("day/FreeRows.h")
+} // namespace brx
+
+namespace brx::day {
+
+// The user-defaults key of the fold's first state.
+inline const char* const kShowDayKey = "BrenvixShowDay";
+// Whether the rest of the day starts unfolded: the Bool stored under
+// kShowDayKey, false without one (or with a value of another type).
+bool showsDayAtStart(const UserDefaults* defaults);
+
+// The end of the day is near: wind-down is on for today by choice or by the
+// clock, or the wind-down time is at most two hours away.
+bool windDownIsNear(const AppModel& model);
+
+// Which rows the card draws.
+enum class DayCardLayout {
+    hidden,      // nothing at all, not even the surface
+    windDown,    // the pinned meeting, then the rest of the day with the button over it
+    workingDay,  // the pinned meeting, the header, the rest of the day while unfolded
+    meetingOnly, // the pinned meeting alone (before the morning, after wind-down ended)
+};
+
+// The pinned meeting's row.
+struct DayCardMeeting {
+    QString startText; // "11:00", without the AM/PM marker
+    QString startHelp; // "11:00 AM"
+    QString title;
+    QString timeLine;  // "In 5 min", "Now", "On now", "At 3:30 PM"
+    // The item the time line opens (reminders first), with its tooltip;
+    // none leaves the line plain text.
+    std::optional<QString> itemId;
+    QString itemHelp;
+    bool join = false;     // a web link to open
+    bool joinSoft = false; // the start is more than two minutes away
+    bool prep = false;
+    QString spoken; // "Next: … at 11:00 AM"
+    friend bool operator==(const DayCardMeeting&, const DayCardMeeting&) = default;
+};
+
+struct DayCardState {
+    DayCardLayout layout = DayCardLayout::hidden;
+    bool inWorkingDay = false;
+    bool windDownOn = false;
+    double rowInset = 12; // 10 in a pane
+    std::optional<DayCardMeeting> meeting;
+    double meetingBottom = 10; // 3 above the header
+    bool header = false;
+    double headerTop = 5; // 0 under a pinned meeting
+    // The day section: unfolded in the working day (with a rule on top), or
+    // always under wind-down.
+    bool restOfDay = false;
+    bool restRule = false;
+    bool wontFit = false;
+    double progress = 0;
+    QString timeLeft; // "2 h 15 min left" in the working day
+    QString dayLine;  // "2 h 15 min left · 3 meetings"
+    QString foldHelp;
+    QString foldHint;
+    QString windDownHelp;
+    friend bool operator==(const DayCardState&, const DayCardState&) = default;
+};
+
+// The card at the model's present moment, for `pinned`, inside a glass pane
+// or on its own, with the rest of the day unfolded or not.
+DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& pinned, bool inPane, bool showsDay);
+
+// The width of the day bar's fill: the track's width times the progress,
+// but a 4-point dot when that is 4 points or less.
+double dayCardFill(double trackWidth, double progress);
+
+// The fold's words: the day line when it fits the width there is, else the
+// time left.
+QString dayCardFoldText(const DayCardState& state, double dayLineWidth, double available);
+
+} // namespace brx::day
+
+namespace brx {
+
+// The day card for QML. The host sets the pinned meeting, whether the card
+// sits in a glass pane and the column's height; the fold's state is the
+// card's own, from "BrenvixShowDay" when the card is made.
+class GlassDayCardView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the list area that shows the card")
+
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString layout READ layoutName NOTIFY changed)
+    Q_PROPERTY(bool inPane READ inPane NOTIFY changed)
+    Q_PROPERTY(bool showsDay READ showsDay NOTIFY changed)
+    Q_PROPERTY(double rowInset READ rowInset NOTIFY changed)
+    // The pinned meeting's row.
+    Q_PROPERTY(bool pinned READ pinned NOTIFY changed)
+    Q_PROPERTY(QString startText READ startText NOTIFY changed)
+    Q_PROPERTY(QString startHelp READ startHelp NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString timeLine READ timeLine NOTIFY changed)
+    Q_PROPERTY(bool timeLineOpens READ timeLineOpens NOTIFY changed)
+    Q_PROPERTY(QString itemHelp READ itemHelp NOTIFY changed)
+    Q_PROPERTY(bool join READ join NOTIFY changed)
+    Q_PROPERTY(bool joinSoft READ joinSoft NOTIFY changed)
+    Q_PROPERTY(QString meetingSpoken READ meetingSpoken NOTIFY changed)
+    Q_PROPERTY(double meetingBottom READ meetingBottom NOTIFY changed)
+    // The header row, the rest of the day and the won't-fit row.
+    Q_PROPERTY(bool header READ header NOTIFY changed)
+    Q_PROPERTY(double headerTop READ headerTop NOTIFY changed)
+    Q_PROPERTY(bool restOfDay READ restOfDay NOTIFY changed)
+    Q_PROPERTY(bool restRule READ restRule NOTIFY changed)
+    Q_PROPERTY(bool wontFit READ wontFit NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString timeLeft READ timeLeft NOTIFY changed)
+    Q_PROPERTY(QString dayLine READ dayLine NOTIFY changed)
+    Q_PROPERTY(QString foldHelp READ foldHelp NOTIFY changed)
+    Q_PROPERTY(QString foldHint READ foldHint NOTIFY changed)
+    Q_PROPERTY(bool windDownOn READ windDownOn NOTIFY changed)
+    Q_PROPERTY(QString windDownHelp READ windDownHelp NOTIFY changed)
+    Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
+    Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
+    Q_PROPERTY(QString joinHelp READ joinHelp CONSTANT)
+    Q_PROPERTY(QVariantMap sizes READ sizes CONSTANT)
+    Q_PROPERTY(brx::DaySectionView* daySection READ daySection CONSTANT)
+    Q_PROPERTY(brx::WontFitRowView* wontFitRow READ wontFitRow CONSTANT)
+    // The pinned meeting's row, whose work reads ahead for its brief; none
+    // before a meeting was first pinned.
+    Q_PROPERTY(brx::NextMeetingRowView* meetingRow READ meetingRow NOTIFY meetingRowChanged)
+
+  public:
+    explicit GlassDayCardView(AppModel& model, QObject* parent = nullptr);
+    ~GlassDayCardView() override;
+
+    // Another meeting to pin (or none); the same id again changes only what
+    // the row shows.
+    void setPinned(const std::optional<Meeting>& meeting);
+    void setInPane(bool inPane);
+    void setColumnHeight(double height);
+
+    const day::DayCardState& state() const { return state_; }
+    bool shown() const { return state_.layout != day::DayCardLayout::hidden; }
+    QString layoutName() const;
+    bool inPane() const { return inPane_; }
+    bool showsDay() const { return showsDay_; }
+    double rowInset() const { return state_.rowInset; }
+    bool pinned() const { return state_.meeting.has_value(); }
+    QString startText() const { return meetingText(&day::DayCardMeeting::startText); }
+    QString startHelp() const { return meetingText(&day::DayCardMeeting::startHelp); }
+    QString title() const { return meetingText(&day::DayCardMeeting::title); }
+    QString timeLine() const { return meetingText(&day::DayCardMeeting::timeLine); }
+    bool timeLineOpens() const { return state_.meeting && state_.meeting->itemId; }
+    QString itemHelp() const { return meetingText(&day::DayCardMeeting::itemHelp); }
+    bool join() const { return state_.meeting && state_.meeting->join; }
+    bool joinSoft() const { return state_.meeting && state_.meeting->joinSoft; }
+    QString meetingSpoken() const { return meetingText(&day::DayCardMeeting::spoken); }
+    double meetingBottom() const { return state_.meetingBottom; }
+    bool header() const { return state_.header; }
+    double headerTop() const { return state_.headerTop; }
+    bool restOfDay() const { return state_.restOfDay; }
+    bool restRule() const { return state_.restRule; }
+    bool wontFit() const { return state_.wontFit; }
+    double progress() const { return state_.progress; }
+    QString timeLeft() const { return state_.timeLeft; }
+    QString dayLine() const { return state_.dayLine; }
+    QString foldHelp() const { return state_.foldHelp; }
+    QString foldHint() const { return state_.foldHint; }
+    bool windDownOn() const { return state_.windDownOn; }
+    QString windDownHelp() const { return state_.windDownHelp; }
+    static QString accessibleName() { return QStringLiteral("Your day"); }
+    static QString joinTitle() { return QStringLiteral("Join"); }
+    static QString joinHelp() { return QStringLiteral("Open the meeting's video call"); }
+    static QVariantMap sizes();
+    DaySectionView* daySection() const { return daySection_; }
+    WontFitRowView* wontFitRow() const;
+    NextMeetingRowView* meetingRow() const { return meetingRow_; }
+
+    // The fold: the rest of the day opens or closes.
+    Q_INVOKABLE void toggleDay();
+    // Starts or ends wind-down for today.
+    Q_INVOKABLE void toggleWindDown();
+    // Opens the call through the link opener; nothing without a web link.
+    Q_INVOKABLE void openJoin();
+    // The time line's item opens in the list.
+    Q_INVOKABLE void openItem();
+    // The fold's words for the width there is.
+    Q_INVOKABLE QString foldText(double dayLineWidth, double available) const;
+    // The day bar's fill for a track of `trackWidth`.
+    Q_INVOKABLE double fillWidth(double trackWidth) const;
+    // The day bar's track: a warm light grey, or a warm dark grey in the dark.
+    Q_INVOKABLE QColor trackColor(bool dark) const;
+    // Reads the model again now; true when the card changed.
+    bool refresh();
+
+  signals:
+    void changed();
+    void meetingRowChanged();
+
+  private:
+    QString meetingText(QString day::DayCardMeeting::*field) const {
+        return state_.meeting ? (*state_.meeting).*field : QString();
+    }
+
+    AppModel& model_;
+    DaySectionView* daySection_;
+    NextMeetingRowView* meetingRow_ = nullptr;
+    std::optional<Meeting> pinned_;
+    // The last meeting whose call link was refused, so that it is logged once.
+    QString refusedLinkOf_;
+    bool inPane_ = false;
+    bool showsDay_ = false;
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    day::DayCardState state_;
+};
+
+} // namespace brx

@@ -1,0 +1,303 @@
+import QtQuick
+import QtQuick.Templates as T
+import Brenvix
+
+// The card at the top of the glass Today page: the meeting that matters now,
+// the working day's bar with the fold that opens the rest of the day, the
+// work that won't fit near its end, and the wind-down button. On a glass card
+// of its own, or over a hairline at its foot inside a glass pane. Draws
+// nothing at all while the card is not shown.
+//   GlassDayCard { card: <GlassDayCardView> }
+Item {
+    id: root
+
+    required property GlassDayCardView card
+    readonly property var size: card.sizes
+    readonly property real inset: card.rowInset
+
+    visible: card.shown
+    implicitWidth: 360
+    implicitHeight: card.shown ? stack.implicitHeight : 0
+    clip: true
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: card.accessibleName
+
+    // The card's own glass, or the pane's hairline under it.
+    GlassSurface {
+        anchors.fill: parent
+        visible: !root.card.inPane
+        kind: GlassSurface.Card
+        radius: root.size.radius
+    }
+    Rectangle {
+        visible: root.card.inPane
+        x: root.size.paneRuleInset
+        y: parent.height - height
+        width: parent.width - 2 * root.size.paneRuleInset
+        height: root.size.rule
+        color: Paper.rule
+    }
+
+    Column {
+        id: stack
+        width: root.width
+
+        Loader {
+            id: meeting
+            width: parent.width
+            active: root.card.pinned
+            visible: active
+            sourceComponent: meetingRow
+        }
+
+        // The working day's header: the bar, the fold and the wind-down button.
+        Item {
+            id: header
+            visible: root.card.header
+            width: parent.width
+            height: visible ? headerRow.height + root.card.headerTop + root.size.headerBottom : 0
+
+            Row {
+                id: headerRow
+                x: root.inset
+                y: root.card.headerTop
+                width: parent.width - 2 * root.inset
+                height: Math.max(fold.height, windDownInHeader.height)
+                spacing: root.size.spacing
+
+                Item {
+                    id: bar
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(root.size.barMinWidth,
+                                    headerRow.width - fold.width - windDownInHeader.width - 2 * headerRow.spacing)
+                    height: root.size.barHeight
+                    Accessible.ignored: true
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: height / 2
+                        color: root.card.trackColor(Appearance.dark)
+                    }
+                    Rectangle {
+                        width: root.card.fillWidth(bar.width)
+                        height: parent.height
+                        radius: height / 2
+                        color: Paper.sea
+                    }
+                }
+
+                T.AbstractButton {
+                    id: fold
+                    anchors.verticalCenter: parent.verticalCenter
+                    // The words take the width the bar leaves at its least.
+                    readonly property real room: headerRow.width - root.size.barMinWidth
+                                                 - windDownInHeader.width - 2 * headerRow.spacing
+                                                 - chevron.width - root.size.foldSpacing
+                    implicitWidth: foldRow.implicitWidth
+                    implicitHeight: Math.max(foldRow.implicitHeight, root.size.foldHeight)
+                    hoverEnabled: true
+                    padding: 0
+                    Accessible.name: foldWords.text
+                    Accessible.description: root.card.foldHint
+                    onClicked: root.card.toggleDay()
+
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    PlainToolTip {
+                        visible: fold.hovered
+                        text: root.card.foldHelp
+                        delay: 100
+                    }
+                    TextMetrics {
+                        id: dayLineSize
+                        font: foldWords.font
+                        text: root.card.dayLine
+                    }
+
+                    contentItem: Row {
+                        id: foldRow
+                        spacing: root.size.foldSpacing
+                        Text {
+                            id: foldWords
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.card.foldText(dayLineSize.advanceWidth, fold.room)
+                            textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            color: Paper.inkSoft
+                            font: Theme.glassFont(root.size.foldType, Font.Medium, -1, Theme.typeSize)
+                        }
+                        Text {
+                            id: chevron
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Kit.glyph(root.size.chevron)
+                            textFormat: Text.PlainText
+                            color: Paper.inkSoft
+                            font.pointSize: Theme.glyphSize(root.size.chevronGlyph, Theme.typeSize) * Theme.pointScale
+                            font.weight: Font.DemiBold
+                            rotation: root.card.showsDay ? 90 : 0
+                            Behavior on rotation {
+                                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                            }
+                        }
+                    }
+                }
+
+                IconButton {
+                    id: windDownInHeader
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: root.size.windDownSymbol
+                    help: root.card.windDownHelp
+                    isActive: root.card.windDownOn
+                    glassSea: true
+                    onClicked: root.card.toggleWindDown()
+                }
+            }
+        }
+
+        // The rest of the day: unfolded in the working day, always there
+        // under wind-down with the button over its top trailing corner.
+        Item {
+            id: rest
+            visible: root.card.restOfDay
+            width: parent.width
+            height: visible ? section.implicitHeight : 0
+            opacity: root.card.restOfDay ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+
+            DaySection {
+                id: section
+                width: parent.width
+                view: root.card.daySection
+                surface: Paper.listOpaqueSurface
+            }
+            Rectangle {
+                visible: root.card.restRule
+                x: root.inset
+                width: parent.width - 2 * root.inset
+                height: root.size.rule
+                color: Paper.rule
+            }
+            IconButton {
+                visible: root.card.windDownOn
+                y: root.size.windDownTop
+                x: parent.width - width - (root.inset + root.size.windDownSide)
+                symbol: root.size.windDownSymbol
+                help: root.card.windDownHelp
+                isActive: root.card.windDownOn
+                glassSea: true
+                onClicked: root.card.toggleWindDown()
+            }
+        }
+
+        // What won't fit, in the last two hours before wind-down.
+        Item {
+            visible: root.card.wontFit && wontFit.visible
+            width: parent.width
+            height: visible ? wontFit.implicitHeight + root.size.wontFitBottom : 0
+            WontFitRow {
+                id: wontFit
+                x: root.inset
+                width: parent.width - 2 * root.inset
+                view: root.card.wontFitRow
+            }
+        }
+    }
+
+    Component {
+        id: meetingRow
+        Item {
+            id: row
+            implicitHeight: line.implicitHeight + root.size.meetingTop + root.card.meetingBottom
+            Accessible.role: Accessible.Grouping
+            Accessible.name: root.card.meetingSpoken
+
+            // Reads ahead for the meeting's brief while the row shows, once
+            // per meeting.
+            MeetingRowWork { row: root.card.meetingRow }
+
+            Row {
+                id: line
+                x: root.inset
+                y: root.size.meetingTop
+                width: row.width - 2 * root.inset
+                spacing: root.size.spacing
+
+                Text {
+                    id: start
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(implicitWidth, root.size.startWidth)
+                    text: root.card.startText
+                    textFormat: Text.PlainText
+                    color: Paper.inkSoft
+                    font: Theme.glassFont(root.size.startType, Font.DemiBold, -1, Theme.typeSize)
+                    HoverHandler { id: startHover }
+                    PlainToolTip {
+                        visible: startHover.hovered
+                        text: root.card.startHelp
+                        delay: 100
+                    }
+                }
+
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: line.width - start.width - line.spacing - (join.visible ? join.width + line.spacing : 0)
+                    spacing: root.size.textSpacing
+
+                    Text {
+                        width: parent.width
+                        text: root.card.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Paper.ink
+                        font: Theme.glassFont(root.size.titleType, Font.DemiBold, -1, Theme.typeSize)
+                        HoverHandler { id: titleHover }
+                        PlainToolTip {
+                            visible: titleHover.hovered
+                            text: root.card.title
+                            delay: 100
+                        }
+                    }
+                    Text {
+                        width: Math.min(implicitWidth, parent.width)
+                        text: root.card.timeLine
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Paper.inkSoft
+                        font: Theme.glassFont(root.size.lineType, Font.Normal, -1, Theme.typeSize)
+                        Accessible.role: root.card.timeLineOpens ? Accessible.Button : Accessible.StaticText
+                        Accessible.name: text
+                        Accessible.description: root.card.itemHelp
+                        Accessible.onPressAction: root.card.openItem()
+                        HoverHandler {
+                            id: lineHover
+                            enabled: root.card.timeLineOpens
+                            cursorShape: Qt.PointingHandCursor
+                        }
+                        TapHandler {
+                            enabled: root.card.timeLineOpens
+                            onTapped: root.card.openItem()
+                        }
+                        PlainToolTip {
+                            visible: lineHover.hovered && root.card.timeLineOpens
+                            text: root.card.itemHelp
+                            delay: 100
+                        }
+                    }
+                }
+
+                FilledPill {
+                    id: join
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.card.join
+                    soft: root.card.joinSoft
+                    text: root.card.joinTitle
+                    help: root.card.joinHelp
+                    onClicked: root.card.openJoin()
+                }
+            }
+        }
+    }
+}

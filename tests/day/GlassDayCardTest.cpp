@@ -1,0 +1,315 @@
+// The glass day card: its rows by the state of the day (before the morning,
+// the working day, wind-down by the clock or by hand, the day over), the
+// bar's progress, the Join pill's strength, which call links it opens, the
+// fold's first state and words, and the pinned meeting's reads, which the
+// ticking clock must never start again. Berlin time on a fake clock, the
+// working day 8:45 to 16:30.
+
+#include "day/GlassDayCard.h"
+#include "day/NextMeetingRow.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/DayTextFormat.h"
+#include "model/records/Moment.h"
+#include "platform/UserDefaults.h"
+#include "tests/support/DayWorld.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/Moments.h"
+#include "tests/support/OpenedLinks.h"
+
+#include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace brx::glass_day_card_test {
+namespace {
+
+Timestamp at(int h, int mi, int s = 0) { return test::local(test::kWednesday, h, mi, s); }
+
+struct CardWorld : test::DayWorld {
+    CardWorld() : DayWorld("Europe/Berlin") { start(at(10, 0)); }
+    Meeting meeting(std::optional<QString> link = std::nullopt, const char* id = nullptr) const {
+        Meeting m = test::halfHourMeeting(QStringLiteral("Pricing review"), at(11, 0),
+                                          {QStringLiteral("ana@acme.example"), QStringLiteral("ben@acme.example")});
+        if (id)
+            m.id = QString::fromLatin1(id);
+        if (link)
+            m.joinURL = Url(*link);
+        return m;
+    }
+    void now(Timestamp t) {
+        model->core().exactNow = t;
+        model->core().setShownNow(t);
+    }
+};
+
+using day::DayCardLayout;
+
+TEST(GlassDayCard, RowsFollowTheDayAndWindDown) {
+    struct Step {
+        const char* name;
+        Timestamp now;
+        bool toggle; // the wind-down button is pressed at `now` first
+        bool pinned;
+        DayCardLayout layout;
+        bool header;
+        bool restOfDay;
+        const char* timeLeft;
+    };
+    // Each run of steps shares one day, so that a choice made for today holds.
+    const std::vector<std::vector<Step>> runs{
+        {{"before the morning", at(8, 0), false, false, DayCardLayout::hidden, false, false, ""},
+         {"before the morning, a meeting pinned", at(8, 0), false, true, DayCardLayout::meetingOnly, false, false, ""},
+         {"the morning time exactly", at(8, 45), false, false, DayCardLayout::workingDay, true, false, "7 h 45 min left"},
+         {"a minute before wind-down", at(16, 29), false, false, DayCardLayout::workingDay, true, false, "1 min left"},
+         {"the wind-down time exactly", at(16, 30), false, false, DayCardLayout::windDown, false, true, ""}},
+        {{"wind-down started at 14:00", at(14, 0), true, false, DayCardLayout::windDown, false, true, "2 h 30 min left"},
+         {"still on at 14:30", at(14, 30), false, false, DayCardLayout::windDown, false, true, "2 h left"},
+         {"ended at 15:00", at(15, 0), true, false, DayCardLayout::workingDay, true, false, "1 h 30 min left"},
+         {"on by the clock at 16:30", at(16, 30), false, false, DayCardLayout::windDown, false, true, ""}},
+        {{"ended at 17:00", at(17, 0), true, false, DayCardLayout::hidden, false, false, ""},
+         {"still over at 18:00", at(18, 0), false, false, DayCardLayout::hidden, false, false, ""},
+         {"over, a meeting pinned", at(18, 0), false, true, DayCardLayout::meetingOnly, false, false, ""}},
+    };
+    for (const std::vector<Step>& run : runs) {
+        CardWorld w;
+        GlassDayCardView card(*w.model);
+        for (const Step& s : run) {
+            SCOPED_TRACE(s.name);
+            w.now(s.now);
+            card.setPinned(s.pinned ? std::optional(w.meeting()) : std::nullopt);
+            if (s.toggle)
+                card.toggleWindDown();
+            card.refresh();
+            const day::DayCardState& st = card.state();
+            EXPECT_EQ(st.layout, s.layout);
+            EXPECT_EQ(card.shown(), s.layout != DayCardLayout::hidden);
+            EXPECT_EQ(st.header, s.header);
+            EXPECT_EQ(st.restOfDay, s.restOfDay);
+            EXPECT_EQ(st.restRule, false);
+            EXPECT_EQ(st.timeLeft, QString::fromUtf8(s.timeLeft));
+            EXPECT_EQ(st.meeting.has_value(), s.pinned);
+            if (s.pinned) {
+                EXPECT_EQ(st.meetingBottom, 10);
+            }
+            EXPECT_EQ(st.windDownHelp, s.layout == DayCardLayout::windDown
+                                           ? QStringLiteral("Wind-down is on: end it and go back to your working day")
+                                           : QStringLiteral("Start wind-down: wrap up the day"));
+        }
+    }
+}
+
+TEST(GlassDayCard, ProgressPaddingsFoldAndWontFit) {
+    CardWorld w;
+    GlassDayCardView card(*w.model);
+    w.now(at(8, 45));
+    card.refresh();
+    EXPECT_EQ(card.state().progress, 0);
+    EXPECT_EQ(card.fillWidth(200), 4) << "a dot at the start of the day";
+    EXPECT_EQ(card.state().headerTop, 5);
+    EXPECT_EQ(card.state().rowInset, 12);
+
+    w.now(at(12, 37, 30)); // halfway from 8:45 to 16:30
+    w.model->core().setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), at(14, 0))});
+    card.setPinned(w.meeting());
+    card.setInPane(true);
+    card.refresh();
+    EXPECT_DOUBLE_EQ(card.state().progress, 0.5);
+    EXPECT_DOUBLE_EQ(card.fillWidth(200), 100);
+    EXPECT_EQ(card.state().headerTop, 0) << "under a pinned meeting";
+    EXPECT_EQ(card.state().meetingBottom, 3) << "above the header";
+    EXPECT_EQ(card.state().rowInset, 10);
+
+    // The fold: closed at first (nothing stored), then open with its rule.
+    const QString hours = QStringLiteral(". ") + shortTimeText(at(8, 45)) + QStringLiteral(" to ") +
+                          shortTimeText(at(16, 30)) + QStringLiteral(". ");
+    const QString line = card.state().dayLine;
+    EXPECT_EQ(line, QStringLiteral("3 h 50 min left \u00b7 1 meeting"));
+    EXPECT_EQ(card.state().timeLeft, QStringLiteral("3 h 50 min left"));
+    EXPECT_FALSE(card.showsDay());
+    EXPECT_EQ(card.state().foldHelp, line + hours + QStringLiteral("The rest of your day"));
+    EXPECT_EQ(card.state().foldHint, QStringLiteral("Shows the rest of your day"));
+    card.toggleDay();
+    EXPECT_TRUE(card.state().restOfDay);
+    EXPECT_TRUE(card.state().restRule);
+    EXPECT_EQ(card.state().foldHelp, line + hours + QStringLiteral("Fold away the rest of your day"));
+    EXPECT_EQ(card.state().foldHint, QStringLiteral("Hides the rest of your day"));
+    // Too narrow for the day line: the time left.
+    EXPECT_EQ(card.foldText(120, 120), line);
+    EXPECT_EQ(card.foldText(121, 120), QStringLiteral("3 h 50 min left"));
+
+    // The won't-fit row from two hours before wind-down.
+    w.now(at(14, 29, 59));
+    card.refresh();
+    EXPECT_FALSE(card.state().wontFit);
+    w.now(at(14, 30));
+    card.refresh();
+    EXPECT_TRUE(card.state().wontFit);
+}
+
+TEST(GlassDayCard, JoinIsSoftUntilTwoMinutesAndOpensOnlyWebLinks) {
+    struct Soft {
+        Timestamp now;
+        bool soft;
+    };
+    CardWorld w;
+    GlassDayCardView card(*w.model);
+    card.setPinned(w.meeting(QStringLiteral("https://meet.example.com/abc")));
+    for (const Soft& c : {Soft{at(10, 57, 59), true}, Soft{at(10, 58), false}, Soft{at(11, 5), false}}) {
+        w.now(c.now);
+        card.refresh();
+        EXPECT_TRUE(card.join());
+        EXPECT_EQ(card.joinSoft(), c.soft) << (at(11, 0) - c.now) << " s before the start";
+    }
+    EXPECT_EQ(card.timeLine(), QStringLiteral("On now"));
+
+    struct Link {
+        const char* name;
+        std::optional<QString> link;
+        bool join;
+    };
+    const std::vector<Link> links{
+        {"https", QStringLiteral("https://meet.example.com/abc-defg"), true},
+        {"no link", std::nullopt, false},
+        {"a local file", QStringLiteral("file:///home/ana/.bashrc"), false},
+        {"a network share", QStringLiteral("smb://fileserver/share/run.desktop"), false},
+        {"script", QStringLiteral("javascript:alert(1)"), false},
+    };
+    for (const Link& c : links) {
+        SCOPED_TRACE(c.name);
+        CardWorld lw;
+        const test::OpenedLinks opened;
+        GlassDayCardView linkCard(*lw.model);
+        linkCard.setPinned(lw.meeting(c.link));
+        EXPECT_EQ(linkCard.join(), c.join);
+        linkCard.openJoin();
+        EXPECT_EQ(opened.opened, c.join ? QStringList{*c.link} : QStringList{});
+    }
+}
+
+TEST(GlassDayCard, TimeLineOpensTheReminderFirst) {
+    CardWorld w;
+    Loop owed = test::loop(QStringLiteral("r1"), LoopKind::reply);
+    owed.counterpart = QStringLiteral("Ana Roca");
+    owed.counterpartEmail = QStringLiteral("ana@acme.example");
+    owed.title = QStringLiteral("Numbers for the board");
+    Loop reminder = test::loop(QStringLiteral("m1"), LoopKind::reminder);
+    reminder.counterpart = QStringLiteral("Ana Roca");
+    reminder.counterpartEmail = QStringLiteral("ana@acme.example");
+    reminder.title = QStringLiteral("Offsite dates");
+    GlassDayCardView card(*w.model);
+    card.setPinned(w.meeting());
+    EXPECT_FALSE(card.timeLineOpens()) << "nothing open with them: plain text";
+    EXPECT_EQ(card.timeLine(), QStringLiteral("At ") + shortTimeText(at(11, 0)));
+    w.model->core().setLoops({owed, reminder});
+    card.refresh();
+    ASSERT_TRUE(card.timeLineOpens());
+    EXPECT_EQ(card.itemHelp(), QStringLiteral("Bring up with Ana: offsite dates. Open it in the list"));
+    EXPECT_EQ(card.meetingSpoken(), QStringLiteral("Next: Pricing review at ") + shortTimeText(at(11, 0)));
+    card.openItem();
+    EXPECT_EQ(w.model->core().focusedLoopID(), std::optional<QString>(QStringLiteral("m1")));
+}
+
+TEST(GlassDayCard, FoldStartsFromTheStoredBool) {
+    struct Case {
+        const char* name;
+        std::optional<DefaultsValue> stored;
+        bool open;
+    };
+    const std::vector<Case> cases{
+        {"nothing stored", std::nullopt, false},
+        {"true", DefaultsValue(true), true},
+        {"false", DefaultsValue(false), false},
+        {"a number", DefaultsValue(qint64(1)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardWorld w;
+        if (c.stored) {
+            ASSERT_TRUE(w.defaults.set(QString::fromLatin1(day::kShowDayKey), *c.stored));
+        }
+        w.start(at(10, 0));
+        GlassDayCardView card(*w.model);
+        EXPECT_EQ(card.showsDay(), c.open);
+        EXPECT_EQ(card.state().restOfDay, c.open);
+    }
+}
+
+// The reads each pinned row starts, recorded with the token that stops them.
+struct CardReads {
+    struct Read {
+        QString meeting;
+        CancelToken cancel;
+    };
+    std::vector<Read> reads;
+    MeetingRowWork::Reads saved = MeetingRowWork::reads();
+    CardReads() {
+        MeetingRowWork::reads() = [this](AppModel&, Meeting m, CancelToken cancel) -> QCoro::Task<> {
+            reads.push_back({m.id, cancel});
+            co_return;
+        };
+    }
+    ~CardReads() { MeetingRowWork::reads() = saved; }
+    CardReads(const CardReads&) = delete;
+    CardReads& operator=(const CardReads&) = delete;
+};
+
+TEST(GlassDayCard, TickingClockReadsOnceAndANewMeetingCancelsTheOld) {
+    CardWorld w;
+    const CardReads recorded;
+    const test::LogCapture log;
+    GlassDayCardView card(*w.model);
+    card.setPinned(w.meeting(QStringLiteral("https://meet.example.com/abc")));
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    required property GlassDayCardView card
+    width: 400; height: 300; visible: true
+    GlassDayCard { width: 380; card: root.card }
+})",
+                      QUrl(QStringLiteral("file:///card.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(&card)}}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_EQ(recorded.reads.size(), 1u);
+
+    // A minute of the one-second tick, the panel pinning the same meeting
+    // afresh at each, its title edited on the way.
+    for (int s = 1; s <= 60; ++s) {
+        list::advanceClock(*w.model, at(10, 0) + s);
+        Meeting same = w.meeting(QStringLiteral("https://meet.example.com/abc"));
+        if (s > 30)
+            same.title = QStringLiteral("Pricing review (moved)");
+        card.setPinned(same);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(recorded.reads.size(), 1u);
+    EXPECT_FALSE(recorded.reads[0].cancel.isCancelled());
+
+    card.setPinned(w.meeting(QStringLiteral("https://meet.example.com/abc"), "standup"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(recorded.reads.size(), 2u);
+    EXPECT_TRUE(recorded.reads[0].cancel.isCancelled());
+    EXPECT_EQ(recorded.reads[1].meeting, u"standup");
+
+    // No meeting pinned: the row goes, and its reads stop.
+    card.setPinned(std::nullopt);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(recorded.reads[1].cancel.isCancelled());
+    EXPECT_TRUE(log.empty()) << log.all().toStdString();
+}
+
+} // namespace
+} // namespace brx::glass_day_card_test
