@@ -1,6 +1,8 @@
 // Opening the settings window: from asking for it to its first frame, with
 // the model loaded (a day of items), on the General tab and on the Accounts
-// tab (the account section's page). The engine has loaded the types once.
+// tab (the account section's page); and, with the window open on the
+// Accounts tab, choosing the General tab until its first frame. The engine
+// has loaded the types once.
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_SettingsWindowBench
 
 #include "bench/ViewBench.h"
@@ -62,10 +64,39 @@ void openSettings(benchmark::State& state, const char* tab) {
     }
 }
 
+// The window open on Accounts; each round chooses General and waits for its
+// frame, then goes back to Accounts (not timed).
+void BM_ChooseGeneralTab(benchmark::State& state) {
+    SettingsBenchWorld bench;
+    bench.model.list().setSettingsTab(QStringLiteral("accounts"));
+    shell::WindowRegistry windows(bench.engine, bench.model);
+    QQuickWindow* window = windows.open(QStringLiteral("settings"));
+    if (!window || !waitForFrame(*window)) {
+        state.SkipWithError("the window showed no frame");
+        return;
+    }
+    // The engine's first load of the General page's types.
+    bench.model.list().setSettingsTab(QStringLiteral("general"));
+    waitForFrame(*window);
+    for (auto _ : state) {
+        bench.model.list().setSettingsTab(QStringLiteral("accounts"));
+        waitForFrame(*window);
+        QElapsedTimer timer;
+        timer.start();
+        bench.model.list().setSettingsTab(QStringLiteral("general"));
+        if (!waitForFrame(*window)) {
+            state.SkipWithError("the General tab showed no frame");
+            return;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
 void BM_OpenSettingsGeneral(benchmark::State& state) { openSettings(state, "general"); }
 void BM_OpenSettingsAccounts(benchmark::State& state) { openSettings(state, "accounts"); }
 BENCHMARK(BM_OpenSettingsGeneral)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenSettingsAccounts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ChooseGeneralTab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 } // namespace brx

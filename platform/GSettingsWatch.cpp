@@ -6,6 +6,8 @@
 
 #include "platform/GSettingsWatch.h"
 
+#include <string_view>
+
 namespace brx {
 
 struct GSettingsWatch::Impl {
@@ -41,7 +43,11 @@ struct GSettingsWatch::Impl {
     }
 };
 
-GSettingsWatch::GSettingsWatch(const char* schema, std::function<void()> changed) : d_(std::make_unique<Impl>()) {
+GSettingsWatch::GSettingsWatch(const char* schema, std::function<void()> changed)
+    : GSettingsWatch(schema, nullptr, std::move(changed)) {}
+
+GSettingsWatch::GSettingsWatch(const char* schema, const char* path, std::function<void()> changed)
+    : d_(std::make_unique<Impl>()) {
     d_->changed = std::move(changed);
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     if (!source)
@@ -49,7 +55,17 @@ GSettingsWatch::GSettingsWatch(const char* schema, std::function<void()> changed
     d_->schema = g_settings_schema_source_lookup(source, schema, TRUE);
     if (!d_->schema)
         return;
-    d_->settings = g_settings_new_full(d_->schema, nullptr, nullptr);
+    // GSettings ends the program for a relocatable schema without a place,
+    // or a fixed one given another.
+    const bool relocatable = g_settings_schema_get_path(d_->schema) == nullptr;
+    if (relocatable != (path != nullptr))
+        return;
+    if (path) {
+        const std::string_view place(path);
+        if (!place.starts_with('/') || !place.ends_with('/') || place.find("//") != std::string_view::npos)
+            return;
+    }
+    d_->settings = g_settings_new_full(d_->schema, nullptr, path);
     d_->handler = g_signal_connect(d_->settings, "changed", G_CALLBACK(&Impl::onChanged), d_.get());
 }
 

@@ -16,6 +16,9 @@ class GSettingsWatch {
     // `changed` runs (on the main thread, from the event loop) after any key
     // of the schema changes.
     GSettingsWatch(const char* schema, std::function<void()> changed);
+    // A relocatable schema at `path` (ending in "/"); a schema of its own
+    // fixed place, or none given, reads as nothing.
+    GSettingsWatch(const char* schema, const char* path, std::function<void()> changed);
     ~GSettingsWatch();
     GSettingsWatch(const GSettingsWatch&) = delete;
     GSettingsWatch& operator=(const GSettingsWatch&) = delete;

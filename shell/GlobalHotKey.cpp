@@ -76,6 +76,7 @@ bool GlobalHotKey::useX11(const QByteArray& displayName) {
     if (!x11)
         return false;
     x11_ = std::move(x11);
+    desktopOffersKeys = true;
     grab = [this](int id, int) { return x11_->grab(id, keyName(id)); };
     release = [this](int id) { x11_->ungrab(id); };
     return true;
@@ -87,6 +88,7 @@ bool GlobalHotKey::usePortal(const QString& connectionName) {
     if (!portal)
         return false;
     portal_ = std::move(portal);
+    desktopOffersKeys = true;
     grab = [this](int id, int) {
         portal_->bind(id, QString::fromLatin1(keyName(id)), description(id));
         return true;

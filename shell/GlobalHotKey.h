@@ -59,6 +59,10 @@ class GlobalHotKey {
     // Called when a registration ended after the asking (the portal did not
     // bind a key), so the record of registered keys can follow.
     std::function<void()> onRegistrationChanged;
+    // Whether this desktop lets the app take keys from any app at all (the
+    // X server or the portal answered); without it no key is ever held,
+    // which is not another app's doing. Tests set it.
+    bool desktopOffersKeys = false;
 
     // The actions of the next-agent key and of the ask key (true when the
     // key goes down, false when it goes up).

@@ -1,5 +1,7 @@
 #include "shell/Notifier.h"
 
+#include "platform/NotificationPermission.h"
+
 #include "foundation/Text.h"
 #include "platform/DesktopNotifications.h"
 #include "shell/NotificationDelegate.h"
@@ -342,11 +344,13 @@ QCoro::Task<Notifier::Authorization> Notifier::notificationSettings() {
     if (deliver) co_return Authorization::authorized;
     // A freedesktop notification server asks the user no permission (there
     // is no prompt on this desktop): notifications are allowed whenever a
-    // server is there to show them. So the answer is authorized or denied,
-    // never notDetermined, provisional or ephemeral.
+    // server is there to show them and GNOME's switch for the app is not
+    // off. So the answer is authorized or denied, never notDetermined,
+    // provisional or ephemeral.
     auto answers = desktop().server->serverAnswers();
-    const bool serverAnswers = co_await answers;
-    co_return serverAnswers ? Authorization::authorized : Authorization::denied;
+    bool serverAnswers = co_await answers;
+    co_return serverAnswers && gnomeAppNotificationsEnabled().value_or(true) ? Authorization::authorized
+                                                                              : Authorization::denied;
 }
 
 } // namespace brx

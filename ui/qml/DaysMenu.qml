@@ -28,7 +28,11 @@ QuietButton {
                 text: modelData.name
                 checkable: true
                 checked: modelData.on
-                onTriggered: daysModel.toggle(modelData.weekday, checked)
+                onTriggered: {
+                    daysModel.toggle(modelData.weekday, checked);
+                    // The last day stays on: the item shows the set again.
+                    checked = Qt.binding(() => modelData.on);
+                }
             }
             onObjectAdded: (index, object) => menu.insertItem(index, object)
             onObjectRemoved: (index, object) => menu.removeItem(object)

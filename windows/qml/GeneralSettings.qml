@@ -1,6 +1,416 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// Still missing: the page itself; until it is built, a stand-in.
-SettingsStandIn {
-    index: 0
+// The General tab: the name, the day's rhythm, notifications, messages, the
+// subjects not waited on, then this computer, the products of the glass
+// look, the widget, sample data and the version. Everything comes from
+// `page`; a switch flipped shows what the model holds afterwards.
+Item {
+    id: root
+    required property SettingsView view
+    // Made here unless given (the gallery gives one with its own login item).
+    property GeneralSettingsView page: GeneralSettingsView { view: root.view }
+    readonly property var texts: page.texts
+
+    // The window gives the page its size; alone, it is as tall as its form.
+    implicitWidth: view.pageWidth
+    implicitHeight: form.implicitHeight + 2 * view.margin
+
+    component Caption: Text {
+        width: parent ? parent.width : implicitWidth
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+    }
+    component Header: Text {
+        id: header
+        property string help
+        textFormat: Text.PlainText
+        color: Theme.primary
+        font.pointSize: Theme.bodySize * Theme.pointScale
+        font.bold: true
+        Accessible.role: Accessible.Heading
+        HoverHandler { id: headerHover }
+        PlainToolTip {
+            visible: headerHover.hovered && header.help !== ""
+            text: header.help
+        }
+    }
+    component Group: Column {
+        width: parent ? parent.width : implicitWidth
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: root.view.margin
+        contentHeight: form.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: form
+            width: parent.width
+            spacing: root.page.groupGap
+
+            // 1. The name.
+            Item {
+                width: form.width
+                implicitHeight: nameField.implicitHeight
+                Text {
+                    id: nameTitle
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.texts.nameTitle
+                    textFormat: Text.PlainText
+                    color: Theme.primary
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                    HoverHandler { id: nameHover }
+                    PlainToolTip {
+                        visible: nameHover.hovered
+                        text: root.texts.nameHelp
+                    }
+                }
+                C.TextField {
+                    id: nameField
+                    anchors.right: parent.right
+                    anchors.left: nameTitle.right
+                    anchors.leftMargin: root.page.gap * 2
+                    text: root.page.firstName
+                    placeholderText: root.texts.namePlaceholder
+                    placeholderTextColor: Theme.secondary
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                    color: Theme.primary
+                    palette.base: Theme.subtleFill
+                    palette.text: Theme.primary
+                    Accessible.name: root.texts.nameTitle
+                    onTextEdited: root.page.setFirstName(text)
+                }
+            }
+
+            // 2. The rhythm of the day.
+            Group {
+                spacing: root.page.gap
+                Header {
+                    text: root.texts.rhythm
+                    help: root.texts.rhythmHelp
+                }
+                Repeater {
+                    model: root.page.times
+                    delegate: TimeMenu {
+                        id: timeMenu
+                        required property var modelData
+                        title: modelData.title
+                        hour: modelData.hour
+                        minute: modelData.minute
+                        firstHour: modelData.firstHour
+                        lastHour: modelData.lastHour
+                        Accessible.name: modelData.title
+                        onPicked: (hour, minute) => root.page.pickTime(modelData.key, hour, minute)
+                        HoverHandler { id: timeHover }
+                        PlainToolTip {
+                            visible: timeHover.hovered
+                            text: timeMenu.modelData.help
+                        }
+                    }
+                }
+                Row {
+                    spacing: root.page.gap
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.texts.workDays
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                        HoverHandler { id: daysHover }
+                        PlainToolTip {
+                            visible: daysHover.hovered
+                            text: root.texts.workDaysHelp
+                        }
+                    }
+                    DaysMenu {
+                        anchors.verticalCenter: parent.verticalCenter
+                        days: root.page.workDays
+                        Accessible.name: root.texts.workDays
+                        onSetDays: days => root.page.setWorkDays(days)
+                    }
+                }
+                Repeater {
+                    model: root.page.rhythmSwitches
+                    delegate: ModelSwitch {
+                        required property var modelData
+                        width: form.width
+                        title: modelData.title
+                        help: modelData.help
+                        on: modelData.on
+                        onFlipped: on => root.page.setSwitch(modelData.key, on)
+                    }
+                }
+            }
+
+            // 3. Notifications.
+            Group {
+                spacing: root.page.gap
+                Header { text: root.texts.notify }
+                Column {
+                    visible: root.page.noticeShown
+                    width: form.width
+                    spacing: 2
+                    Caption { text: root.texts.notice }
+                    LinkButton {
+                        visible: root.page.noticeButton !== ""
+                        text: root.page.noticeButton
+                        help: root.page.noticeButtonHelp
+                        onClicked: root.page.turnOnNotifications()
+                    }
+                }
+                Repeater {
+                    model: root.page.notifySwitches
+                    delegate: ModelSwitch {
+                        required property var modelData
+                        width: form.width
+                        title: modelData.title
+                        help: modelData.help
+                        on: modelData.on
+                        onFlipped: on => root.page.setSwitch(modelData.key, on)
+                    }
+                }
+            }
+
+            // 4. Messages.
+            Group {
+                spacing: root.page.gap
+                Header { text: root.texts.messages }
+                Item {
+                    width: form.width
+                    implicitHeight: slider.implicitHeight
+                    Text {
+                        id: sliderTitle
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.texts.messagesShown
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                    }
+                    Text {
+                        id: fewer
+                        anchors.left: sliderTitle.right
+                        anchors.leftMargin: root.page.gap * 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.texts.fewer
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    C.Slider {
+                        id: slider
+                        anchors.left: fewer.right
+                        anchors.right: more.left
+                        anchors.margins: root.page.gap
+                        anchors.verticalCenter: parent.verticalCenter
+                        from: 0
+                        to: 4
+                        stepSize: 1
+                        snapMode: C.Slider.SnapAlways
+                        value: root.page.messagesShown
+                        palette.dark: Theme.secondary
+                        palette.midlight: Theme.subtleFill
+                        palette.light: Paper.panelOpaqueSurface
+                        palette.window: Paper.panelOpaqueSurface
+                        Accessible.name: root.texts.messagesShown
+                        Accessible.description: root.texts.messagesHelp
+                        onMoved: {
+                            root.page.setMessagesShown(Math.round(value));
+                            value = Qt.binding(() => root.page.messagesShown);
+                        }
+                        HoverHandler { id: sliderHover }
+                        PlainToolTip {
+                            visible: sliderHover.hovered
+                            text: root.texts.messagesHelp
+                        }
+                    }
+                    Text {
+                        id: more
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.texts.more
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                }
+                ModelSwitch {
+                    width: form.width
+                    title: root.texts.archive
+                    help: root.texts.archiveHelp
+                    on: root.page.archiveClosesCards
+                    onFlipped: on => root.page.setSwitch("archive", on)
+                }
+            }
+
+            // 5. Subjects that never become follow-ups, while there are any.
+            Group {
+                spacing: root.page.gap
+                visible: root.page.notWaitingOn.length > 0
+                Header {
+                    text: root.texts.notWaitingOn
+                    help: root.texts.notWaitingOnHelp
+                }
+                Repeater {
+                    model: root.page.notWaitingOn
+                    delegate: Item {
+                        id: subject
+                        required property var modelData
+                        width: form.width
+                        implicitHeight: removeButton.implicitHeight
+                        Text {
+                            anchors.left: parent.left
+                            anchors.right: removeButton.left
+                            anchors.rightMargin: root.page.gap
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: subject.modelData.shown
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            maximumLineCount: 1
+                            color: Theme.primary
+                            font.pointSize: Theme.bodySize * Theme.pointScale
+                        }
+                        QuietButton {
+                            id: removeButton
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.texts.remove
+                            Accessible.description: subject.modelData.help
+                            onClicked: root.page.removeNotWaitingOn(subject.modelData.text)
+                            PlainToolTip {
+                                visible: removeButton.hovered
+                                text: subject.modelData.help
+                            }
+                        }
+                    }
+                }
+                Caption { text: root.texts.notWaitingOnFooter }
+            }
+
+            // 6–8. The about-you, writing rules and priority people sections
+            // stand here, in that order.
+            Column {
+                id: personalSections
+                width: form.width
+                spacing: root.page.groupGap
+            }
+
+            // 9. This computer.
+            Group {
+                spacing: root.page.gap
+                Repeater {
+                    model: root.page.computerSwitches
+                    delegate: ModelSwitch {
+                        required property var modelData
+                        width: form.width
+                        title: modelData.title
+                        help: modelData.help
+                        on: modelData.on
+                        onFlipped: on => root.page.setSwitch(modelData.key, on)
+                    }
+                }
+                Item {
+                    visible: root.page.soundsShown
+                    width: form.width
+                    implicitHeight: soundsRow.implicitHeight
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.texts.softSounds
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                        HoverHandler { id: soundsHover }
+                        PlainToolTip {
+                            visible: soundsHover.hovered
+                            text: root.texts.softSoundsHelp
+                        }
+                    }
+                    Row {
+                        id: soundsRow
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: root.page.gap
+                        LinkButton {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.texts.listen
+                            help: root.texts.listenHelp
+                            onClicked: root.page.listen()
+                        }
+                        ModelSwitch {
+                            anchors.verticalCenter: parent.verticalCenter
+                            title: ""
+                            accessibleName: root.texts.softSounds
+                            help: root.texts.softSoundsHelp
+                            on: root.page.softSounds
+                            onFlipped: on => root.page.setSwitch("softSounds", on)
+                        }
+                    }
+                }
+                Caption {
+                    visible: text !== ""
+                    text: root.page.footerNote
+                }
+            }
+
+            // 10. The products of the glass look.
+            Loader {
+                width: form.width
+                active: root.page.productsShown
+                visible: active
+                sourceComponent: YourProducts { view: root.view }
+            }
+
+            // 11. The widget.
+            ModelSwitch {
+                width: form.width
+                title: root.texts.widget
+                help: root.texts.widgetHelp
+                on: root.page.widgetShowsDetails
+                onFlipped: on => root.page.setSwitch("widget", on)
+            }
+
+            // 12. Sample data and the tour.
+            Group {
+                spacing: root.page.gap
+                ModelSwitch {
+                    width: form.width
+                    title: root.texts.demo
+                    help: root.texts.demoHelp
+                    on: root.page.demoMode
+                    onFlipped: on => root.page.setSwitch("demo", on)
+                }
+                QuietButton {
+                    text: root.texts.tour
+                    help: root.texts.tourHelp
+                    onClicked: root.page.openWelcomeTour()
+                }
+            }
+
+            // 13. The version.
+            Item {
+                width: form.width
+                implicitHeight: versionText.implicitHeight
+                Text {
+                    anchors.left: parent.left
+                    text: root.texts.versionTitle
+                    textFormat: Text.PlainText
+                    color: Theme.primary
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                }
+                Text {
+                    id: versionText
+                    anchors.right: parent.right
+                    text: root.page.version
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.bodySize * Theme.pointScale
+                }
+            }
+        }
+    }
 }

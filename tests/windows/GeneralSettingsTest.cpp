@@ -1,0 +1,355 @@
+// The General tab: the messages slider and the threshold it stores, the
+// day's rhythm on a fresh install and with odd stored days, the muted kinds,
+// the login item (faked, then the real autostart entry), the one footer
+// note, the notifications notice, and the products section of the glass
+// look with what its "Open" does.
+#include "windows/GeneralSettings.h"
+
+#include "foundation/LoginItem.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "shell/ShowMainWindow.h"
+#include "state/Preferences.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedHome.h"
+#include "tests/windows/ModelWithDefaults.h"
+#include "windows/OnboardingFlow.h"
+#include "windows/YourProducts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brx::windows {
+namespace {
+
+QVariantMap byKey(const QVariantList& rows, const QString& key) {
+    for (const QVariant& v : rows)
+        if (v.toMap().value(QStringLiteral("key")).toString() == key)
+            return v.toMap();
+    return {};
+}
+
+// Lets the page's background reads (the notifications' state) finish.
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+struct GeneralPage : ::testing::Test, test::ModelWithDefaults {
+    void SetUp() override {
+        model.core().savingStopped = true;
+        model.list().notifier->authorization = [this] { return status; };
+    }
+    // A page over the model with a login item in memory that refuses
+    // changes while `refuse` holds.
+    void open() {
+        page.setLoginItem({[this] { return loginOn; },
+                           [this](bool on) -> std::expected<void, QString> {
+                               if (refuse)
+                                   return std::unexpected(QStringLiteral("no"));
+                               loginOn = on;
+                               return {};
+                           }});
+        page.setNotificationsSettings({[this] { return controlCenter; }, [this] { ++opened; }});
+        page.setDesktopOffersKeys([this] { return offersKeys; });
+        page.setModel(model);
+        settle();
+    }
+    const Preferences& prefs() const { return model.core().prefs(); }
+
+    Notifier::Authorization status = Notifier::Authorization::authorized;
+    bool loginOn = false;
+    bool refuse = false;
+    bool controlCenter = true;
+    bool offersKeys = true;
+    int opened = 0;
+    GeneralSettingsView page;
+};
+
+TEST(GeneralSlider, PositionsComeFromTheThresholdAndWriteItsLiteral) {
+    const struct {
+        double stored;
+        int position;
+    } reads[] = {{0.4, 4}, {0.5, 3}, {0.55, 3}, {0.6, 2}, {0.65, 2}, {0.7, 1}, {0.8, 0}, {0.85, 0}, {0.3, 4}};
+    for (const auto& r : reads)
+        EXPECT_EQ(messagesShownPosition(r.stored), r.position) << r.stored;
+    const double literals[] = {0.8, 0.7, 0.6, 0.5, 0.4};
+    for (int position = 0; position <= 4; ++position) {
+        // Exactly the literal: 0.6 must still let a message judged 0.6 through.
+        EXPECT_EQ(thresholdForPosition(position), literals[position]) << position;
+        EXPECT_EQ(messagesShownPosition(thresholdForPosition(position)), position);
+    }
+}
+
+TEST_F(GeneralPage, AFreshInstallShowsTheDefaultRhythmAndNothingMuted) {
+    open();
+    const QVariantMap morning = byKey(page.times(), QStringLiteral("morning"));
+    const QVariantMap shutdown = byKey(page.times(), QStringLiteral("shutdown"));
+    EXPECT_EQ(morning.value(QStringLiteral("hour")).toInt() * 60 + morning.value(QStringLiteral("minute")).toInt(),
+              8 * 60 + 45);
+    EXPECT_EQ(shutdown.value(QStringLiteral("hour")).toInt() * 60 + shutdown.value(QStringLiteral("minute")).toInt(),
+              16 * 60 + 30);
+    EXPECT_EQ(page.workDays(), (QVariantList{2, 3, 4, 5, 6}));
+    EXPECT_EQ(page.messagesShown(), 2);
+    EXPECT_FALSE(page.archiveClosesCards());
+    for (const QVariant& row : page.notifySwitches())
+        EXPECT_TRUE(row.toMap().value(QStringLiteral("on")).toBool());
+
+    page.setMessagesShown(4);
+    EXPECT_EQ(prefs().triageThreshold, 0.4);
+    page.setMessagesShown(2);
+    EXPECT_EQ(prefs().triageThreshold, 0.6);
+    page.pickTime(QStringLiteral("morning"), 9, 15);
+    EXPECT_EQ(prefs().morningHour, 9);
+    EXPECT_EQ(prefs().morningMinute, 15);
+    // A time off its menu's hours changes nothing.
+    page.pickTime(QStringLiteral("morning"), 14, 0);
+    EXPECT_EQ(prefs().morningHour, 9);
+}
+
+TEST_F(GeneralPage, WorkDaysKeepOneDayAndStoreOnlyRealDaysAscending) {
+    model.core().mutatePrefs([](Preferences& p) { p.workDays = {0, 8}; });
+    open();
+    EXPECT_EQ(page.workDays(), (QVariantList{2, 3, 4, 5, 6}));
+    page.setWorkDays({7, 1, 9, 3, 1});
+    EXPECT_EQ(prefs().workDays, (DayNumbers{1, 3, 7}));
+    page.setWorkDays({});
+    EXPECT_EQ(prefs().workDays, (DayNumbers{1, 3, 7}));
+}
+
+TEST_F(GeneralPage, MutingAddsTheKindOnceAndUnmutingTakesEveryCopy) {
+    model.core().mutatePrefs([](Preferences& p) {
+        p.mutedNotifications = {QStringLiteral("heldTime"), QStringLiteral("meetings"), QStringLiteral("heldTime")};
+    });
+    open();
+    page.setSwitch(QStringLiteral("notify:heldTime"), false);
+    EXPECT_EQ(prefs().mutedNotifications, (TextList{QStringLiteral("meetings"), QStringLiteral("heldTime")}));
+    page.setSwitch(QStringLiteral("notify:heldTime"), true);
+    EXPECT_EQ(prefs().mutedNotifications, (TextList{QStringLiteral("meetings")}));
+    page.setSwitch(QStringLiteral("notify:nothing"), false);
+    EXPECT_EQ(prefs().mutedNotifications, (TextList{QStringLiteral("meetings")}));
+}
+
+TEST_F(GeneralPage, TheMiddaySwitchFollowsTheLookUntilFlipped) {
+    model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    open();
+    EXPECT_TRUE(byKey(page.rhythmSwitches(), QStringLiteral("midday")).value(QStringLiteral("on")).toBool());
+    page.setSwitch(QStringLiteral("midday"), false);
+    model.core().mutatePrefs([](Preferences& p) { p.classicLook = false; });
+    model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    EXPECT_FALSE(byKey(page.rhythmSwitches(), QStringLiteral("midday")).value(QStringLiteral("on")).toBool());
+    EXPECT_EQ(prefs().middayCheckInChoice, false);
+}
+
+TEST_F(GeneralPage, RemoveTakesEveryCopyOfTheSubject) {
+    model.core().mutatePrefs([](Preferences& p) {
+        p.notWaitingOn = {QStringLiteral("Invoice"), QStringLiteral("Re: x"), QStringLiteral("Invoice")};
+    });
+    open();
+    EXPECT_EQ(page.notWaitingOn().front().toMap().value(QStringLiteral("shown")).toString(), u"“Invoice…”");
+    page.removeNotWaitingOn(QStringLiteral("Invoice"));
+    EXPECT_EQ(prefs().notWaitingOn, (TextList{QStringLiteral("Re: x")}));
+}
+
+TEST_F(GeneralPage, ARefusedLoginItemSpringsBackWithTheProblemAndALaterSuccessClearsIt) {
+    refuse = true;
+    open();
+    int changes = 0;
+    QObject::connect(&page, &GeneralSettingsView::changed, [&] { ++changes; });
+    page.setSwitch(QStringLiteral("openAtLogin"), true);
+    EXPECT_GT(changes, 0) << "the switch must be told to show the model again";
+    EXPECT_FALSE(page.openAtLogin());
+    EXPECT_FALSE(byKey(page.computerSwitches(), QStringLiteral("openAtLogin")).value(QStringLiteral("on")).toBool());
+    EXPECT_EQ(page.footerNote(),
+              u"Brenvix couldn't add itself to your login items. Try the switch in Settings → General.");
+    EXPECT_EQ(page.footerNote(), OnboardingFlow::loginItemProblem());
+
+    refuse = false;
+    page.setSwitch(QStringLiteral("openAtLogin"), true);
+    EXPECT_TRUE(page.openAtLogin());
+    EXPECT_EQ(page.loginProblem(), std::nullopt);
+    EXPECT_EQ(page.footerNote(), QString());
+}
+
+TEST_F(GeneralPage, TheRealLoginItemIsTheAutostartEntry) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    test::ScopedHome home(root.path());
+    GeneralSettingsView real;
+    real.setModel(model);
+    real.setSwitch(QStringLiteral("openAtLogin"), true);
+    EXPECT_TRUE(real.openAtLogin());
+    QFile entry(LoginItem::autostartFilePath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains(
+        "\nExec=" + LoginItem::execArgument(QCoreApplication::applicationFilePath()).toUtf8() + "\n"));
+    entry.close();
+
+    real.setSwitch(QStringLiteral("openAtLogin"), false);
+    EXPECT_FALSE(real.openAtLogin());
+    EXPECT_FALSE(QFileInfo::exists(LoginItem::autostartFilePath()));
+    EXPECT_EQ(real.loginProblem(), std::nullopt);
+
+    // A folder that cannot be written to; root writes into read-only
+    // folders, so for root a file stands where the folder should be.
+    const QString folder = QFileInfo(LoginItem::autostartFilePath()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    if (::geteuid() == 0) {
+        test::put(folder, "not a folder");
+    } else {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    }
+    real.setSwitch(QStringLiteral("openAtLogin"), true);
+    EXPECT_FALSE(real.openAtLogin());
+    EXPECT_EQ(real.footerNote(), OnboardingFlow::loginItemProblem());
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+TEST_F(GeneralPage, TheFooterTellsKeysTakenFromKeysThisDesktopCannotGive) {
+    const struct {
+        const char* what;
+        bool shortcuts;
+        bool offers;
+        bool held[3];
+        const char16_t* note;
+    } cases[] = {
+        {"all held", true, true, {true, true, true}, u""},
+        {"two taken", true, true, {false, true, false},
+         u"Another app is already using Ctrl+Alt+Space and Ctrl+Alt+W."},
+        {"one taken", true, true, {true, false, true}, u"Another app is already using Ctrl+Alt+N."},
+        {"no way to take keys", true, false, {false, false, false},
+         u"Shortcuts from any app aren't available on this desktop."},
+        {"shortcuts off", false, false, {false, false, false}, u""},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        offersKeys = c.offers;
+        model.core().mutatePrefs([&](Preferences& p) { p.globalShortcut = c.shortcuts; });
+        model.list().setShortcutRegistered(c.held[0]);
+        model.list().setAddShortcutRegistered(c.held[1]);
+        model.list().setAgentShortcutRegistered(c.held[2]);
+        EXPECT_EQ(page.footerNote(), QString::fromUtf16(c.note));
+    }
+    // A login problem comes first.
+    refuse = true;
+    page.setSwitch(QStringLiteral("openAtLogin"), true);
+    EXPECT_EQ(page.footerNote(), OnboardingFlow::loginItemProblem());
+}
+
+TEST_F(GeneralPage, TheNoticeShowsWhileNotificationsAreOffAndOpensTheDesktopsSettings) {
+    const struct {
+        const char* what;
+        Notifier::Authorization status;
+        bool controlCenter;
+        bool notice;
+        const char* button;
+    } cases[] = {
+        {"allowed", Notifier::Authorization::authorized, true, false, ""},
+        {"denied", Notifier::Authorization::denied, true, true, "Open Notifications settings"},
+        {"denied, no settings program", Notifier::Authorization::denied, false, true, ""},
+        {"not asked yet", Notifier::Authorization::notDetermined, true, true, "Turn on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        status = c.status;
+        controlCenter = c.controlCenter;
+        GeneralSettingsView fresh;
+        fresh.setNotificationsSettings({[this] { return controlCenter; }, [this] { ++opened; }});
+        EXPECT_FALSE(fresh.noticeShown()) << "nothing shows before the first read";
+        fresh.setModel(model);
+        settle();
+        EXPECT_EQ(fresh.noticeShown(), c.notice);
+        EXPECT_EQ(fresh.noticeButton(), QString::fromLatin1(c.button));
+    }
+    // Denied: the button opens the desktop's settings, and asks nothing.
+    model.core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = true; });
+    status = Notifier::Authorization::denied;
+    controlCenter = true;
+    open();
+    opened = 0;
+    page.turnOnNotifications();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(prefs().notificationsDeclined);
+    // Allowed meanwhile: the notice goes once the state is read again.
+    status = Notifier::Authorization::authorized;
+    page.refresh();
+    settle();
+    EXPECT_FALSE(page.noticeShown());
+}
+
+TEST_F(GeneralPage, SwitchesWriteTheirKeysAndSampleDataGoesThroughDemoMode) {
+    open();
+    page.setSwitch(QStringLiteral("widget"), false);
+    EXPECT_FALSE(prefs().widgetShowsDetails);
+    page.setSwitch(QStringLiteral("softSounds"), false);
+    EXPECT_FALSE(prefs().softSounds);
+    page.setSwitch(QStringLiteral("moveHolds"), true);
+    EXPECT_TRUE(prefs().moveHoldsOnItsOwn);
+    page.setSwitch(QStringLiteral("demo"), false);
+    EXPECT_FALSE(prefs().demoMode);
+    EXPECT_FALSE(page.demoMode());
+    // The sounds row and the products trade places with the glass look.
+    EXPECT_TRUE(page.soundsShown());
+    EXPECT_FALSE(page.productsShown());
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
+    EXPECT_FALSE(page.soundsShown());
+    EXPECT_TRUE(page.productsShown());
+    model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    EXPECT_FALSE(page.productsShown());
+    EXPECT_FALSE(page.version().isEmpty());
+}
+
+struct ProductsSection : ::testing::Test, test::ModelWithDefaults {
+    void SetUp() override {
+        model.core().savingStopped = true;
+        setMainWindowShower([this] { ++shown; });
+    }
+    void TearDown() override { setMainWindowShower({}); }
+    std::size_t viewed() const {
+        return std::size_t(std::ranges::count_if(
+            model.usageTracked, [](const AppModel::TrackedUsage& u) { return u.name == u"product_viewed"; }));
+    }
+    int shown = 0;
+};
+
+TEST_F(ProductsSection, FiveHomesButTodayFollowTheModelAndOpenShowsThem) {
+    YourProductsView section;
+    section.setModel(model);
+    ASSERT_EQ(section.rows().size(), 5);
+    QStringList homes;
+    for (const QVariant& row : section.rows()) {
+        homes << row.toMap().value(QStringLiteral("home")).toString();
+        EXPECT_EQ(row.toMap().value(QStringLiteral("state")).toString(), u"Off");
+    }
+    EXPECT_EQ(homes, (QStringList{QStringLiteral("inbox"), QStringLiteral("meetings"), QStringLiteral("voice"),
+                                  QStringLiteral("agents"), QStringLiteral("here")}));
+    EXPECT_EQ(section.rows()[2].toMap().value(QStringLiteral("help")).toString(),
+              u"Open Voice typing in Brenvix's window");
+
+    model.core().mutatePrefs([](Preferences& p) { p.dictation = true; });
+    settle();
+    EXPECT_EQ(section.rows()[2].toMap().value(QStringLiteral("state")).toString(), u"On");
+
+    model.list().setPeopleOpen(true);
+    section.open(QStringLiteral("voice"));
+    EXPECT_FALSE(model.list().peopleOpen());
+    EXPECT_EQ(model.list().productHome(), ProductHome::voice);
+    EXPECT_EQ(viewed(), 1u);
+    EXPECT_EQ(shown, 1);
+    // The home already showing: only the window comes forward.
+    section.open(QStringLiteral("voice"));
+    EXPECT_EQ(viewed(), 1u);
+    EXPECT_EQ(shown, 2);
+}
+
+} // namespace
+} // namespace brx::windows
