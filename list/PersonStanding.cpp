@@ -11,9 +11,56 @@
 #include "model/records/Person.h"
 #include "state/Preferences.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace brx {
+
+namespace {
+
+const QString kNameKey = QStringLiteral("name:");
+const QString kOrgKey = QStringLiteral("org:");
+
+std::optional<Person> knownWithKey(const std::vector<Person>& known, const QString& key) {
+    const auto it = std::find_if(known.begin(), known.end(), [&](const Person& p) { return p.key() == key; });
+    return it == known.end() ? std::nullopt : std::optional(*it);
+}
+
+QString capitalisedWords(const QString& text) {
+    QStringList words = text.split(u' ');
+    for (QString& word : words)
+        word = upperFirst(word);
+    return words.join(u' ');
+}
+
+// One person for a key of the fewer-from kind: known, else by its name or
+// as an address.
+Person entryFor(const std::vector<Person>& known, const QString& key) {
+    if (std::optional<Person> person = knownWithKey(known, key))
+        return *person;
+    if (key.startsWith(kNameKey))
+        return Person{capitalisedWords(key.mid(kNameKey.size())), std::nullopt, std::nullopt};
+    return Person{key, key, std::nullopt};
+}
+
+} // namespace
+
+TextList list::nameKeys(const QString& name) {
+    TextList keys;
+    const auto add = [&](const QString& text) {
+        const QString collapsed = text.simplified();
+        if (collapsed.isEmpty())
+            return;
+        const QString key = kNameKey + keyFold(collapsed);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    };
+    add(name);
+    if (const qsizetype bracket = name.indexOf(u'('); bracket >= 0)
+        add(name.left(bracket));
+    return keys;
+}
 
 TextList list::matchingKeys(const Person& person, const TextList& keys) {
     // Nothing to match: the person's keys are not worked out (this runs for
@@ -21,14 +68,70 @@ TextList list::matchingKeys(const Person& person, const TextList& keys) {
     if (keys.empty())
         return {};
     const QString key = keyFold(person.key());
-    const QString byName = QStringLiteral("name:") + keyFold(person.name);
+    const TextList byName = nameKeys(person.name);
     TextList found;
     for (const QString& k : keys) {
         const QString entry = keyFold(trimmedText(k));
-        if (textEquals(entry, key) || textEquals(entry, byName))
+        if (textEquals(entry, key) || std::find(byName.begin(), byName.end(), entry) != byName.end())
             found.push_back(k);
     }
     return found;
+}
+
+std::vector<Person> list::knownCompanies(const AppModel& model) {
+    const TextList& keys = model.core().prefs().priorityPeople;
+    if (keys.empty())
+        return {};
+    const std::vector<Person> known = knownPeople(model);
+    std::vector<Person> out;
+    for (const QString& key : keys) {
+        if (std::optional<Person> person = knownWithKey(known, key)) {
+            out.push_back(*person);
+        } else if (key.startsWith(kOrgKey)) {
+            const QString domain = key.mid(kOrgKey.size());
+            out.push_back(companyFromEmail(QStringLiteral("x@") + domain).value_or(Person{domain, std::nullopt, domain}));
+        } else if (key.startsWith(kNameKey)) {
+            const QString folded = keyFold(trimmedText(key));
+            std::optional<Person> fit;
+            bool oneKey = true;
+            for (const Person& p : known) {
+                if (!p.email || p.domain)
+                    continue;
+                const TextList names = nameKeys(p.name);
+                if (std::find(names.begin(), names.end(), folded) == names.end())
+                    continue;
+                if (fit && fit->key() != p.key())
+                    oneKey = false;
+                if (!fit)
+                    fit = p;
+            }
+            out.push_back(fit && oneKey ? *fit
+                                        : Person{capitalisedWords(key.mid(kNameKey.size())), std::nullopt,
+                                                 std::nullopt});
+        } else {
+            out.push_back(Person{key, key, std::nullopt});
+        }
+    }
+    return out;
+}
+
+std::vector<Person> list::fewerFromEntries(const AppModel& model) {
+    const TextList& keys = model.core().prefs().fewerFromPeople;
+    if (keys.empty())
+        return {};
+    const std::vector<Person> known = knownPeople(model);
+    std::vector<Person> out;
+    for (const QString& key : keys)
+        out.push_back(entryFor(known, key));
+    return out;
+}
+
+void list::stopFewerFrom(AppModel& model, const Person& person) {
+    const QString key = person.key();
+    model.core().mutatePrefs([&](Preferences& p) {
+        std::erase_if(p.fewerFromPeople, [&](const QString& e) { return equalsIgnoringCase(e, key); });
+    });
+    model.savePrefs();
 }
 
 void list::togglePriorityPerson(AppModel& model, const Person& person) {

@@ -17,10 +17,13 @@ class AppModel;
 
 namespace brx::list {
 
-// The stored keys among `keys` that refer to `person`.
-// Still missing: the name forms of stored keys. Until then a key refers to
-// the person when it is, trimmed and in any case, the person's key or
-// "name:" and the person's name.
+// The "name:" keys a person's name is stored under: the name with its runs
+// of white space made one space, and the same for the text before a bracket
+// ("Ana Ruiz (Acme)" also as "name:ana ruiz"), folded.
+TextList nameKeys(const QString& name);
+
+// The stored keys among `keys` that refer to `person`: trimmed and in any
+// case, the person's key or one of its name keys.
 TextList matchingKeys(const Person& person, const TextList& keys);
 
 // Puts the person among the priority people of the settings, or, when a
@@ -28,6 +31,23 @@ TextList matchingKeys(const Person& person, const TextList& keys);
 // the settings.
 // Still missing: ordering the list again for the changed priority people.
 void togglePriorityPerson(AppModel& model, const Person& person);
+
+// The priority people of the settings as people, one per stored key in
+// stored order: the first known person with the key; else for "org:" keys
+// the company of the domain (or one named by the domain); for "name:" keys
+// the known person with an address and no domain whose name fits, when all
+// who fit share one key, else the name with each word capitalised; any other
+// key as both name and address.
+std::vector<Person> knownCompanies(const AppModel& model);
+
+// The fewer-from people of the settings, one per stored key in stored order:
+// the first known person with the key; else for "name:" keys the name with
+// each word capitalised; any other key as both name and address.
+std::vector<Person> fewerFromEntries(const AppModel& model);
+
+// Takes every key equal to the person's key (in any case) out of the
+// fewer-from people, and saves the settings.
+void stopFewerFrom(AppModel& model, const Person& person);
 
 // True when the address (its person or company) is listed among the
 // priority people of the settings.

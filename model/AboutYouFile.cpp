@@ -172,9 +172,15 @@ AboutYouRead read(const QString& path) {
 
 bool write(const QString& text, const QString& path) {
     QString error;
-    const QString folder = QFileInfo(path).absolutePath();
+    // A file the user keeps elsewhere behind a link (in a synced folder, say)
+    // stays there: the write replaces the link's target, not the link.
+    const QFileInfo info(path);
+    QString target = path;
+    if (info.isSymLink())
+        target = info.canonicalFilePath().isEmpty() ? info.symLinkTarget() : info.canonicalFilePath();
+    const QString folder = QFileInfo(target).absolutePath();
     if (!makeFolders(folder, &error) ||
-        !writeFileAtomically(path, text.toUtf8(), QFile::ReadOwner | QFile::WriteOwner, &error)) {
+        !writeFileAtomically(target, text.toUtf8(), QFile::ReadOwner | QFile::WriteOwner, &error)) {
         logWriteFailure(error);
         return false;
     }

@@ -47,7 +47,8 @@ inline constexpr auto fileName = "about-you.md";
 AboutYouRead read(const QString& path);
 
 // Makes the file's folder (and missing parents), then writes `text` as UTF-8
-// atomically. A failure is logged and gives false.
+// atomically; a symbolic link at `path` stays one, its target is written. A
+// failure is logged and gives false.
 bool write(const QString& text, const QString& path);
 
 // True when the text holds more than the template (line ends and the

@@ -84,6 +84,13 @@ Item {
                 text: root.keys.developerHelp
             }
 
+            LooksSection {
+                id: looks
+                visible: root.keys.developerShown
+                width: form.width
+                view: root.view
+            }
+
             Column {
                 visible: root.keys.developerShown
                 width: form.width
@@ -150,6 +157,13 @@ Item {
                         visible: keyRow.modelData.help !== ""
                         width: parent.width
                         text: keyRow.modelData.help
+                    }
+                    // The draft model stands right after the key it follows.
+                    Loader {
+                        active: keyRow.modelData.index === looks.rows.draftModelAfter
+                        visible: active
+                        width: parent.width
+                        sourceComponent: LooksDraftModel { rows: looks.rows }
                     }
                 }
             }

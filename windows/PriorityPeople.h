@@ -1,0 +1,88 @@
+#pragma once
+
+// The priority people of the General page: four lists of people and
+// companies whose messages are treated apart ("Put first", "Fewer from",
+// "Never from", "Looked at closer"), each entry with a "Remove" button. The
+// section adds nobody, and keeps nothing: every read resolves the lists
+// anew from the settings and the people the user deals with.
+//   PrioritySectionModel { id: people; view: root.view }
+//   Repeater { model: people.sections; ... onClicked: people.remove(list, row.key) }
+
+#include "windows/SettingsView.h"
+
+#include "model/records/Person.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <vector>
+
+namespace brx::windows {
+
+enum class PriorityList { putFirst, fewerFrom, neverFrom, lookedAtCloser };
+
+// One row: the person it stands for, its identity (the stored key for "Put
+// first", the person's key otherwise) and its texts.
+struct PriorityRow {
+    Person person;
+    QString key;
+    QString title;
+    QString detail;
+    QString removeHelp;
+};
+
+// One section with its rows; `empty` is the text shown in place of rows.
+struct PrioritySectionFace {
+    PriorityList list = PriorityList::putFirst;
+    QString title;
+    QString help;
+    QString footer;
+    QString empty;
+    std::vector<PriorityRow> rows;
+};
+
+// The sections shown, in order: "Put first" always, each other one only
+// while its list has an entry.
+std::vector<PrioritySectionFace> prioritySections(const AppModel& model);
+
+class PrioritySectionModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
+    // Each section: {list, title, help, footer, empty, rows: [{key, title,
+    // detail, removeHelp}]}.
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QString removeTitle READ removeTitle CONSTANT)
+    Q_PROPERTY(int gap READ gap CONSTANT)
+
+  public:
+    explicit PrioritySectionModel(QObject* parent = nullptr);
+
+    SettingsView* view() const { return view_; }
+    void setView(SettingsView* view);
+    // For the tests and the gallery: the model, without a settings window.
+    void setModel(AppModel& model);
+
+    QVariantList sections() const;
+    QString removeTitle() const { return QStringLiteral("Remove"); }
+    int gap() const { return 8; }
+
+    // "Remove" on the row `key` of the list `list` (a PriorityList): at
+    // once, without asking; nothing when no row has the key any more.
+    Q_INVOKABLE void remove(int list, const QString& key);
+
+  signals:
+    void changed();
+
+  private:
+    void follow(AppModel* model);
+
+    SettingsView* view_ = nullptr;
+    QPointer<AppModel> model_;
+    QMetaObject::Connection prefs_;
+};
+
+} // namespace brx::windows

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// "How Brenvix writes for you": the signature and free-times switches, the
+// meeting hours, the rules drafts follow with their "Remove" buttons, and
+// "Forget all of it". Everything comes from `section`.
+Column {
+    id: root
+    required property SettingsView view
+    property WritingRulesSectionModel section: WritingRulesSectionModel { view: root.view }
+
+    spacing: root.section.gap
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+    }
+
+    Text {
+        text: root.section.title
+        textFormat: Text.PlainText
+        color: Theme.primary
+        font.pointSize: Theme.bodySize * Theme.pointScale
+        font.bold: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: root.section.title
+        Accessible.description: root.section.help
+        HoverHandler { id: titleHover }
+        PlainToolTip {
+            visible: titleHover.hovered
+            width: Math.min(implicitWidth, root.width)
+            text: root.section.help
+        }
+    }
+
+    OnboardingSwitch {
+        title: root.section.signature.title
+        help: root.section.signature.help
+        on: root.section.signature.on
+        onFlipped: (on) => root.section.setSignature(on)
+    }
+    OnboardingSwitch {
+        title: root.section.openTimes.title
+        help: root.section.openTimes.help
+        on: root.section.openTimes.on
+        onFlipped: (on) => root.section.setOffersOpenTimes(on)
+    }
+
+    Row {
+        visible: root.section.meetingHoursShown
+        spacing: root.section.gap * 2
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.section.meetingHoursTitle
+            textFormat: Text.PlainText
+            color: Theme.primary
+            font.pointSize: Theme.bodySize * Theme.pointScale
+            HoverHandler { id: hoursHover }
+            PlainToolTip {
+                visible: hoursHover.hovered
+                text: root.section.meetingHoursHelp
+            }
+        }
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: root.section.hoursGap
+            TimeMenu {
+                anchors.verticalCenter: parent.verticalCenter
+                hour: root.section.fromHour
+                minute: root.section.fromMinute
+                firstHour: root.section.fromFirstHour
+                lastHour: root.section.fromLastHour
+                Accessible.name: root.section.fromTitle
+                onPicked: (hour, minute) => root.section.pickFrom(hour, minute)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.section.toText
+                textFormat: Text.PlainText
+                color: Theme.secondary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+            }
+            TimeMenu {
+                anchors.verticalCenter: parent.verticalCenter
+                hour: root.section.untilHour
+                minute: root.section.untilMinute
+                firstHour: root.section.untilFirstHour
+                lastHour: root.section.untilLastHour
+                Accessible.name: root.section.untilTitle
+                onPicked: (hour, minute) => root.section.pickUntil(hour, minute)
+            }
+            DaysMenu {
+                anchors.verticalCenter: parent.verticalCenter
+                days: root.section.meetingDays
+                onSetDays: (days) => root.section.setMeetingDays(days)
+            }
+        }
+    }
+
+    Repeater {
+        model: root.section.rules
+        delegate: Item {
+            id: rule
+            required property var modelData
+            width: root.width
+            height: Math.max(ruleText.implicitHeight, removeButton.implicitHeight)
+            Text {
+                id: ruleText
+                anchors.left: parent.left
+                anchors.right: ruleLabel.left
+                anchors.rightMargin: root.section.gap
+                anchors.verticalCenter: parent.verticalCenter
+                text: rule.modelData.rule
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.primary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+            }
+            Text {
+                id: ruleLabel
+                anchors.right: removeButton.left
+                anchors.rightMargin: root.section.gap
+                anchors.verticalCenter: parent.verticalCenter
+                text: rule.modelData.label
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+            KitButton {
+                id: removeButton
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.section.removeTitle
+                help: rule.modelData.removeHelp
+                Accessible.description: rule.modelData.rule
+                onClicked: root.section.removeRule(rule.modelData.key)
+            }
+        }
+    }
+    Caption {
+        visible: root.section.noRulesShown
+        width: root.width
+        text: root.section.noRulesText
+    }
+    LinkButton {
+        visible: root.section.forgetShown
+        text: root.section.forgetTitle
+        help: root.section.forgetHelp
+        onClicked: root.section.forgetAll()
+    }
+}
