@@ -7,6 +7,7 @@
 #include "list/PanelListSections.h"
 #include "list/CardView.h"
 
+#include "day/DayPlanCard.h"
 #include "day/FoldLabel.h"
 #include "list/CardStacks.h"
 #include "list/PanelEmptyState.h"
@@ -522,6 +523,41 @@ TEST(PanelListSectionsModel, TheDayPlanCardStartsTheDay) {
     EXPECT_FALSE(model.day().planStartedDay());
     sections.press(q("dayPlan"));
     EXPECT_TRUE(model.day().planStartedDay());
+}
+
+// The day plan card reads the model only while its part shows: hidden, it
+// follows no change; shown again, it shows the list as it is now.
+TEST(PanelListSectionsModel, TheDayPlanCardCatchesUpWhenItsPartComesBack) {
+    AppModel model;
+    PanelViewState state;
+    PanelListSectionsModel sections(model, state);
+    PanelListInputs in;
+    in.planDueHere = true;
+    sections.setInputs(in);
+    DayPlanCardView* card = sections.dayPlanCard();
+    ASSERT_TRUE(card->drawn());
+    const QString before = card->card().value(q("summary")).toString();
+
+    in.planDueHere = false;
+    sections.setInputs(in);
+    EXPECT_FALSE(card->drawn());
+    QSignalSpy changed(card, &DayPlanCardView::changed);
+    model.core().setLoops(cards(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 0) << "a hidden card reads nothing";
+    EXPECT_EQ(card->card().value(q("summary")).toString(), before);
+
+    in.planDueHere = true;
+    in.needsYou = model.needsYou();
+    sections.setInputs(in);
+    EXPECT_TRUE(card->drawn());
+    EXPECT_EQ(changed.count(), 1);
+    const QString now = card->card().value(q("summary")).toString();
+    EXPECT_NE(now, before);
+    EXPECT_EQ(now, day::dayPlanCardModel(model).summary);
+    // Shown, it follows each change again.
+    model.core().setLoops(cards(1));
+    EXPECT_EQ(card->card().value(q("summary")).toString(), day::dayPlanCardModel(model).summary);
 }
 
 // "key" or "key(icon)" for each button, then "| " and each menu title.
