@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStringList>
 #include <functional>
@@ -413,6 +414,39 @@ TEST(CardStacks, FocusCountsOnlyOnTheShownList) {
     EXPECT_EQ(list::focusedListedId(model), q("c1"));
     model.core().setFocusedLoopID(q("gone"));
     EXPECT_EQ(list::focusedListedId(model), std::nullopt);
+}
+
+// A run of cards follows a new order with as few moves as a person would
+// count: one card going down or coming up is one move, whichever way.
+TEST(CardStackModel, ACardChangingItsPlaceIsOneMove) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int moves;
+    };
+    const Case cases[] = {
+        {"abcdef", "bcdefa", 1}, {"abcdef", "bcdaef", 1}, {"abcdef", "fabcde", 1}, {"abcdef", "bacdef", 1},
+        {"abcdef", "acdxbef", 1}, {"abcdef", "fedcba", 5}, {"abcdef", "bdcfe", 2},
+    };
+    const auto rowsOf = [](const char* ids) {
+        std::vector<list::StackRow> rows;
+        for (const char* c = ids; *c; ++c)
+            rows.push_back({.id = QString(QChar::fromLatin1(*c))});
+        return rows;
+    };
+    AppModel model;
+    for (const Case& c : cases) {
+        CardStackModel stack(model);
+        stack.follow(rowsOf(c.from));
+        QAbstractItemModelTester tester(&stack, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy moves(&stack, &QAbstractItemModel::rowsMoved);
+        stack.follow(rowsOf(c.to));
+        QString shown;
+        for (int i = 0; i < stack.rowCount(); ++i)
+            shown += stack.data(stack.index(i), CardStackModel::IdRole).toString();
+        EXPECT_EQ(shown, q(c.to)) << c.from << " to " << c.to;
+        EXPECT_LE(moves.count(), c.moves) << c.from << " to " << c.to;
+    }
 }
 
 TEST(PanelListSectionsModel, RowsFollowWithoutResetAndTogglesFlipTheState) {
