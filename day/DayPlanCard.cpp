@@ -275,13 +275,13 @@ DayPlanCardView::DayPlanCardView(AppModel& model, std::function<void()> openSett
                                          std::move(openSettings), this)),
       wontFit_(new WontFitRowView(model, this)), leftOut_(new triage::LeftOutLineModel(model, this)) {
     CoreState& core = model_.core();
-    connect(&core, &CoreState::shownNowChanged, this, &DayPlanCardView::refresh);
-    connect(&core, &CoreState::nowMinuteChanged, this, &DayPlanCardView::refresh);
-    connect(&core, &CoreState::loopsChanged, this, &DayPlanCardView::refresh);
-    connect(&core, &CoreState::meetingsChanged, this, &DayPlanCardView::refresh);
-    connect(&core, &CoreState::prefsChanged, this, &DayPlanCardView::refresh);
-    connect(&model_.day(), &DayState::heldTimesChanged, this, &DayPlanCardView::refresh);
-    connect(&model_.day(), &DayState::busyBlocksChanged, this, &DayPlanCardView::refresh);
+    connect(&core, &CoreState::shownNowChanged, this, &DayPlanCardView::follow);
+    connect(&core, &CoreState::nowMinuteChanged, this, &DayPlanCardView::follow);
+    connect(&core, &CoreState::loopsChanged, this, &DayPlanCardView::follow);
+    connect(&core, &CoreState::meetingsChanged, this, &DayPlanCardView::follow);
+    connect(&core, &CoreState::prefsChanged, this, &DayPlanCardView::follow);
+    connect(&model_.day(), &DayState::heldTimesChanged, this, &DayPlanCardView::follow);
+    connect(&model_.day(), &DayState::busyBlocksChanged, this, &DayPlanCardView::follow);
     refresh();
 }
 
@@ -382,7 +382,24 @@ void DayPlanCardView::openHeld(int index) {
         list::focusLoop(model_, *id);
 }
 
+void DayPlanCardView::setDrawn(bool drawn) {
+    if (drawn == drawn_)
+        return;
+    drawn_ = drawn;
+    wontFit_->setDrawn(drawn);
+    if (drawn_ && behind_)
+        refresh();
+}
+
+void DayPlanCardView::follow() {
+    if (drawn_)
+        refresh();
+    else
+        behind_ = true;
+}
+
 void DayPlanCardView::refresh() {
+    behind_ = false;
     day::DayPlanCardModel next = day::dayPlanCardModel(model_);
     const bool same = next.rows == card_.rows && next.date == card_.date && next.summary == card_.summary &&
                       next.sunText == card_.sunText && next.waiting == card_.waiting &&

@@ -206,12 +206,21 @@ class DayPlanCardView : public QObject {
     // The card of the held row at `index` gets the list's focus.
     Q_INVOKABLE void openHeld(int index);
 
+    // Whether the card is drawn. A card not drawn reads nothing as the model
+    // changes, and catches up when it is drawn again. Drawn from the start.
+    void setDrawn(bool drawn);
+    bool drawn() const { return drawn_; }
+
   signals:
     void changed();
 
   private:
+    // A change the card follows: read now while drawn, else once drawn again.
+    void follow();
     void refresh();
     AppModel& model_;
+    bool drawn_ = true;
+    bool behind_ = false;
     NoMeetingsLineView* noMeetings_ = nullptr;
     WontFitRowView* wontFit_ = nullptr;
     triage::LeftOutLineModel* leftOut_ = nullptr;

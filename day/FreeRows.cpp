@@ -152,11 +152,26 @@ namespace brx {
 
 WontFitRowView::WontFitRowView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     CoreState& core = model_.core();
-    connect(&core, &CoreState::loopsChanged, this, &WontFitRowView::refresh);
-    connect(&core, &CoreState::meetingsChanged, this, &WontFitRowView::refresh);
-    connect(&core, &CoreState::prefsChanged, this, &WontFitRowView::refresh);
-    connect(&core, &CoreState::nowMinuteChanged, this, &WontFitRowView::refresh);
+    connect(&core, &CoreState::loopsChanged, this, &WontFitRowView::follow);
+    connect(&core, &CoreState::meetingsChanged, this, &WontFitRowView::follow);
+    connect(&core, &CoreState::prefsChanged, this, &WontFitRowView::follow);
+    connect(&core, &CoreState::nowMinuteChanged, this, &WontFitRowView::follow);
     refresh();
+}
+
+void WontFitRowView::setDrawn(bool drawn) {
+    if (drawn == drawn_)
+        return;
+    drawn_ = drawn;
+    if (drawn_ && behind_)
+        refresh();
+}
+
+void WontFitRowView::follow() {
+    if (drawn_)
+        refresh();
+    else
+        behind_ = true;
 }
 
 QVariantMap WontFitRowView::layout() { return day::dayRowLayoutMap(); }
@@ -167,6 +182,7 @@ void WontFitRowView::moveToTomorrow() {
 }
 
 void WontFitRowView::refresh() {
+    behind_ = false;
     day::WontFitModel next = day::wontFitModel(model_);
     if (next == row_)
         return;

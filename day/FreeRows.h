@@ -153,13 +153,22 @@ class WontFitRowView : public QObject {
 
     Q_INVOKABLE void moveToTomorrow();
 
+    // Whether the host draws the row. A row not drawn reads nothing as the
+    // model changes, and catches up when it is drawn again. Drawn from the
+    // start.
+    void setDrawn(bool drawn);
+
   signals:
     void changed();
 
   private:
+    // A change the row follows: read now while drawn, else once drawn again.
+    void follow();
     void refresh();
     AppModel& model_;
     day::WontFitModel row_;
+    bool drawn_ = true;
+    bool behind_ = false;
 };
 
 // The first-people picker for QML: one chip per person, toggled by a tap.

@@ -132,8 +132,13 @@ QString actionRowFile(ActionRow row) {
 QString sendKeyHint(const Loop& loop, const AppModel& model) {
     if (model.core().prefs().classicLook)
         return QStringLiteral("\u21A9");
-    return LookFirst::reasons(loop, std::nullopt, model).empty() ? QStringLiteral("\u21A9")
-                                                                  : LookFirst::kConfirmShortcut.toString();
+    return sendKeyHint(model, LookFirst::reasons(loop, std::nullopt, model));
+}
+
+QString sendKeyHint(const AppModel& model, const std::vector<QString>& lookFirstReasons) {
+    if (model.core().prefs().classicLook || lookFirstReasons.empty())
+        return QStringLiteral("\u21A9");
+    return LookFirst::kConfirmShortcut.toString();
 }
 
 } // namespace brx::list

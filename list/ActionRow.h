@@ -6,6 +6,7 @@
 // card shows. Each row is drawn by its own view file, named here.
 
 #include <QString>
+#include <vector>
 
 namespace brx {
 
@@ -68,6 +69,8 @@ QString actionRowFile(ActionRow row);
 // The key hint of a primary Allow or Send label: "Ctrl+↩" in the new look when
 // the item has something to look at first, else "↩".
 QString sendKeyHint(const Loop& loop, const AppModel& model);
+// The same, for an item whose look-first reasons are already found.
+QString sendKeyHint(const AppModel& model, const std::vector<QString>& lookFirstReasons);
 
 } // namespace list
 } // namespace brx

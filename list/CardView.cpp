@@ -199,7 +199,8 @@ void LoopCardView::refresh() {
         for (const list::ReasonChip& chip : chips)
             chips_.append(QVariantMap{{QStringLiteral("text"), list::cardText(chip.text, 200)},
                                       {QStringLiteral("tint"), chip.tint ? QVariant(*chip.tint) : QVariant()}});
-        lookFirstLine_ = list::lookFirstLine(loop, LookFirst::reasons(loop, std::nullopt, model_));
+        const TextList lookFirst = LookFirst::reasons(loop, std::nullopt, model_);
+        lookFirstLine_ = list::lookFirstLine(loop, lookFirst);
         newerNote_ = noNewerNote();
         if (const std::optional<list::DetailEntry> note = list::newerMessageNote(loop, model_)) {
             newerNote_ = slotMap(*note);
@@ -207,7 +208,7 @@ void LoopCardView::refresh() {
         }
         spoken_ = list::cardText(list::spokenSummary(loop, names), 2000);
         row_ = list::kindActionRow(loop, model_);
-        sendKeyHint_ = list::sendKeyHint(loop, model_);
+        sendKeyHint_ = list::sendKeyHint(model_, lookFirst);
     }
     refreshSlots();
 }

@@ -640,6 +640,11 @@ void PanelListSectionsModel::rebuild() {
     }
     feedWasShown_ = feedShown && inputs_.plan;
 
+    // The day plan card follows the model only while its part shows, and is
+    // brought up to date before its part comes back.
+    dayPlanCard_->setDrawn(std::ranges::any_of(
+        fresh, [](const list::ListSection& s) { return s.part == list::ListPart::dayPlan; }));
+
     // Each run of cards keeps its nested rows by key.
     for (const list::ListSection& s : fresh) {
         if (!isStack(s.part))

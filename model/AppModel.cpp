@@ -73,10 +73,10 @@ namespace {
 
 // The people the areas know, then the names set directly (which stand in
 // for the people book until it exists), first met keeping an address.
-TextMap<QString> withKnownNames(const AppModel& model, TextMap<QString> (*build)(const std::vector<Person>&),
+TextMap<QString> withKnownNames(const std::vector<Person>& people,
+                                TextMap<QString> (*build)(const std::vector<Person>&),
                                 const TextMap<QString>& setDirectly) {
-    const auto& people = appWiring().knownPeople;
-    TextMap<QString> out = people ? build(people(model)) : TextMap<QString>{};
+    TextMap<QString> out = build(people);
     for (const auto& [address, name] : setDirectly)
         out.try_emplace(keyFold(address), name);
     return out;
@@ -90,10 +90,13 @@ const AppModel::KeptNames& AppModel::keptNames() const {
     const Timestamp now = core().exactNow;
     if (!kept.names || kept.peopleChanges != peopleChanges_ || kept.now != now ||
         kept.setDirectly != knownDisplayNames) {
+        // The people are gathered once for both tables.
+        const auto& gather = appWiring().knownPeople;
+        const std::vector<Person> people = gather ? gather(*this) : std::vector<Person>{};
         kept.names = std::make_shared<const TextMap<QString>>(
-            withKnownNames(*this, &brx::namesByAddress, knownDisplayNames));
+            withKnownNames(people, &brx::namesByAddress, knownDisplayNames));
         kept.displayNames = std::make_shared<const TextMap<QString>>(
-            withKnownNames(*this, &brx::displayNamesByAddress, knownDisplayNames));
+            withKnownNames(people, &brx::displayNamesByAddress, knownDisplayNames));
         kept.peopleChanges = peopleChanges_;
         kept.now = now;
         kept.setDirectly = knownDisplayNames;

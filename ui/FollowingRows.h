@@ -7,6 +7,7 @@
 // delegates, focus and scrolling. `Row` has a QString `id` and ==.
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <algorithm>
@@ -51,6 +52,16 @@ template <class Row> class FollowingRows : public QAbstractListModel {
         present.reserve(qsizetype(rows_.size()));
         for (const Row& row : rows_)
             present.insert(row.id);
+        // Where each row is wanted, and how many rows still to come stand
+        // before each place.
+        QHash<QString, int> place;
+        place.reserve(qsizetype(fresh.size()));
+        std::vector<int> newBefore(fresh.size() + 1, 0);
+        for (int i = 0; i < int(fresh.size()); ++i) {
+            place.insert(fresh[std::size_t(i)].id, i);
+            newBefore[std::size_t(i) + 1] =
+                newBefore[std::size_t(i)] + (present.contains(fresh[std::size_t(i)].id) ? 0 : 1);
+        }
         for (int i = 0; i < int(fresh.size()); ++i) {
             Row& want = fresh[std::size_t(i)];
             if (!present.contains(want.id)) {
@@ -58,6 +69,20 @@ template <class Row> class FollowingRows : public QAbstractListModel {
                 rows_.insert(rows_.begin() + i, std::move(want));
                 endInsertRows();
                 continue;
+            }
+            // A row that went down the list stands in the way of the rows
+            // after it: it moves down in one step, rather than each of them
+            // moving up past it.
+            if (rows_[std::size_t(i)].id != want.id && i + 1 < int(rows_.size()) &&
+                rows_[std::size_t(i) + 1].id == want.id) {
+                const int goes = place.value(rows_[std::size_t(i)].id);
+                const int to = std::min(goes - (newBefore[std::size_t(goes)] - newBefore[std::size_t(i)]),
+                                        int(rows_.size()) - 1);
+                beginMoveRows({}, i, i, {}, to + 1);
+                Row moved = std::move(rows_[std::size_t(i)]);
+                rows_.erase(rows_.begin() + i);
+                rows_.insert(rows_.begin() + to, std::move(moved));
+                endMoveRows();
             }
             if (rows_[std::size_t(i)].id != want.id) {
                 const auto at = std::find_if(rows_.begin() + i, rows_.end(),

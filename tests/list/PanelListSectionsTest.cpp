@@ -7,6 +7,7 @@
 #include "list/PanelListSections.h"
 #include "list/CardView.h"
 
+#include "day/DayPlanCard.h"
 #include "day/FoldLabel.h"
 #include "list/CardStacks.h"
 #include "list/PanelEmptyState.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStringList>
 #include <functional>
@@ -414,6 +416,39 @@ TEST(CardStacks, FocusCountsOnlyOnTheShownList) {
     EXPECT_EQ(list::focusedListedId(model), std::nullopt);
 }
 
+// A run of cards follows a new order with as few moves as a person would
+// count: one card going down or coming up is one move, whichever way.
+TEST(CardStackModel, ACardChangingItsPlaceIsOneMove) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int moves;
+    };
+    const Case cases[] = {
+        {"abcdef", "bcdefa", 1}, {"abcdef", "bcdaef", 1}, {"abcdef", "fabcde", 1}, {"abcdef", "bacdef", 1},
+        {"abcdef", "acdxbef", 1}, {"abcdef", "fedcba", 5}, {"abcdef", "bdcfe", 2},
+    };
+    const auto rowsOf = [](const char* ids) {
+        std::vector<list::StackRow> rows;
+        for (const char* c = ids; *c; ++c)
+            rows.push_back({.id = QString(QChar::fromLatin1(*c))});
+        return rows;
+    };
+    AppModel model;
+    for (const Case& c : cases) {
+        CardStackModel stack(model);
+        stack.follow(rowsOf(c.from));
+        QAbstractItemModelTester tester(&stack, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy moves(&stack, &QAbstractItemModel::rowsMoved);
+        stack.follow(rowsOf(c.to));
+        QString shown;
+        for (int i = 0; i < stack.rowCount(); ++i)
+            shown += stack.data(stack.index(i), CardStackModel::IdRole).toString();
+        EXPECT_EQ(shown, q(c.to)) << c.from << " to " << c.to;
+        EXPECT_LE(moves.count(), c.moves) << c.from << " to " << c.to;
+    }
+}
+
 TEST(PanelListSectionsModel, RowsFollowWithoutResetAndTogglesFlipTheState) {
     AppModel model;
     model.core().setLoops(cards(7));
@@ -522,6 +557,41 @@ TEST(PanelListSectionsModel, TheDayPlanCardStartsTheDay) {
     EXPECT_FALSE(model.day().planStartedDay());
     sections.press(q("dayPlan"));
     EXPECT_TRUE(model.day().planStartedDay());
+}
+
+// The day plan card reads the model only while its part shows: hidden, it
+// follows no change; shown again, it shows the list as it is now.
+TEST(PanelListSectionsModel, TheDayPlanCardCatchesUpWhenItsPartComesBack) {
+    AppModel model;
+    PanelViewState state;
+    PanelListSectionsModel sections(model, state);
+    PanelListInputs in;
+    in.planDueHere = true;
+    sections.setInputs(in);
+    DayPlanCardView* card = sections.dayPlanCard();
+    ASSERT_TRUE(card->drawn());
+    const QString before = card->card().value(q("summary")).toString();
+
+    in.planDueHere = false;
+    sections.setInputs(in);
+    EXPECT_FALSE(card->drawn());
+    QSignalSpy changed(card, &DayPlanCardView::changed);
+    model.core().setLoops(cards(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 0) << "a hidden card reads nothing";
+    EXPECT_EQ(card->card().value(q("summary")).toString(), before);
+
+    in.planDueHere = true;
+    in.needsYou = model.needsYou();
+    sections.setInputs(in);
+    EXPECT_TRUE(card->drawn());
+    EXPECT_EQ(changed.count(), 1);
+    const QString now = card->card().value(q("summary")).toString();
+    EXPECT_NE(now, before);
+    EXPECT_EQ(now, day::dayPlanCardModel(model).summary);
+    // Shown, it follows each change again.
+    model.core().setLoops(cards(1));
+    EXPECT_EQ(card->card().value(q("summary")).toString(), day::dayPlanCardModel(model).summary);
 }
 
 // "key" or "key(icon)" for each button, then "| " and each menu title.
