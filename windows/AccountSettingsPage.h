@@ -267,6 +267,8 @@ class AccountSettingsPage : public QObject {
   signals:
     void changed();
 
+  public:
+    // The page's state as tests look at it.
     std::optional<QString> addingConnector() const { return addingConnector_; }
     std::optional<QString> addConnectorProblem() const { return addConnectorProblem_; }
     std::optional<QString> addingKnown() const { return addingKnown_; }

@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic as C
 import Brenvix
 
 // A sheet, alert or confirmation of the accounts page: a title, a message,
-// an optional address field and up to two buttons. It opens and closes as
-// `shown` says; a dismissal (Escape) counts as the cancelling answer. All
+// an optional address field and up to two buttons. It shows while `shown`
+// says so; a dismissal (Escape) counts as the cancelling answer. All
 // texts come from the page; the title and message may hold an address or a
 // server's words, so they are plain text.
 C.Popup {
@@ -30,8 +30,7 @@ C.Popup {
     width: Math.min(440, parent ? parent.width - 32 : 440)
     padding: 16
     closePolicy: C.Popup.CloseOnEscape
-    onShownChanged: shown ? open() : close()
-    Component.onCompleted: if (shown) open()
+    visible: shown
     onAboutToShow: answered = false
     onClosed: if (!answered && shown) root.cancelled()
 
