@@ -13,6 +13,7 @@
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/BrenvixAccount.h"
+#include "model/records/CustomConnector.h"
 #include "model/records/GoogleAccount.h"
 #include "model/records/SyncProblem.h"
 #include "state/Preferences.h"
@@ -122,23 +123,65 @@ QVariantList accountRowKinds() {
 }
 
 // The accounts page: signed out with two Google accounts connected (the
-// "Sign in" menu), or signed in while the phone sync fails.
-QVariantMap accountsPageFixture(QObject& owner, bool signedIn) {
+// "Sign in" menu); signed in with every source read well; or signed in while
+// every source fails, the phone sync too.
+enum class AccountsPageLook { signedOut, healthy, problems };
+
+QVariantMap accountsPageFixture(QObject& owner, AccountsPageLook look) {
     brx::AppModel* model = accountsGalleryModel(owner);
     model->sources().brenvixClient = brx::GoogleOAuthClient{QStringLiteral("id"), QStringLiteral("secret")};
+    model->sources().brenvixServer.base = brx::Url(QStringLiteral("https://brenvix.example/"));
     std::vector<brx::GoogleAccount> accounts(2);
     accounts[0].email = QStringLiteral("dana@firm.example");
     accounts[1].email = QStringLiteral("dana.w@home.example");
+    if (look != AccountsPageLook::signedOut) {
+        accounts[0].syncedAt = accountsGalleryAt(9, 41);
+        accounts[1].syncedAt = accountsGalleryAt(9, 38);
+    }
     model->sources().setGoogleAccounts(accounts);
-    if (signedIn) {
+    if (look != AccountsPageLook::signedOut) {
         brx::BrenvixAccount account;
         account.email = QStringLiteral("dana@firm.example");
         account.usage = {12, 3};
         account.limits = {200, 50};
         model->sources().setBrenvixAccount(account);
-        model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")}});
+        model->sources().setSecrets({{QString(brx::Keychain::brenvixSession), QStringLiteral("session")},
+                                     {QString(brx::Keychain::slackUserToken), QStringLiteral("xoxp")},
+                                     {QString(brx::Keychain::linearApiKey), QStringLiteral("lin")},
+                                     {QString(brx::Keychain::githubToken), QStringLiteral("ghp")}});
+        model->sources().setDriveAccounts({QStringLiteral("dana@firm.example")});
+        model->sources().setSlackStatus(QStringLiteral("Connected"));
+        model->sources().setRemindersConnected(true);
+        brx::CustomConnector wiki;
+        wiki.id = QStringLiteral("wiki");
+        wiki.name = QStringLiteral("Team wiki <img src=http://127.0.0.1:9/x>");
+        wiki.server = brx::Url(QStringLiteral("https://wiki.example.com/mcp"));
+        wiki.tool = QStringLiteral("search");
+        model->core().mutatePrefs([&](brx::Preferences& p) { p.customConnectors = {wiki}; });
+    }
+    if (look == AccountsPageLook::problems) {
         model->sync().setSyncProblem(brx::SyncProblem{
             accountsGalleryAt(7, 30), QStringLiteral("The service answered 503 <b>Service Unavailable</b>")});
+        const auto fail = [model](const brx::ErrorSource& source, const QString& reason) {
+            model->recordFailure(source, reason);
+        };
+        fail(brx::ErrorSource::google(QStringLiteral("dana.w@home.example")),
+             QStringLiteral("Google sign-in needs renewing for dana.w@home.example. Reconnect in Settings → Accounts."));
+        fail(brx::ErrorSource::google(QStringLiteral("dana@firm.example")),
+             QStringLiteral("Gmail answered 500 <img src=http://127.0.0.1:9/x> while reading the inbox."));
+        fail({brx::ErrorSource::Kind::googleSignIn, {}},
+             QStringLiteral("Google didn't finish the sign-in. Try again in Settings → Accounts."));
+        fail(brx::ErrorSource::connector(QStringLiteral("drive")),
+             QStringLiteral("Google Drive wasn't ticked when you signed in. Connect it again and tick it."));
+        fail({brx::ErrorSource::Kind::slack, {}}, QStringLiteral("Slack refused the token: invalid_auth."));
+        fail({brx::ErrorSource::Kind::linear, {}},
+             QStringLiteral("Linear rejected the API key. Reconnect in Settings → Accounts."));
+        fail({brx::ErrorSource::Kind::github, {}}, QStringLiteral("GitHub's sign-in needs renewing."));
+        fail(brx::ErrorSource::connector(QStringLiteral("reminders")),
+             QStringLiteral("The desktop's task store isn't running."));
+        fail(brx::ErrorSource::connector(QStringLiteral("wiki")),
+             QStringLiteral("Team wiki <img src=http://127.0.0.1:9/x> has no read-only search Brenvix can use, so it "
+                            "isn't asked anything."));
     }
     auto* view = new brx::windows::SettingsView(*model, &owner);
     auto* page = new brx::windows::AccountSettingsPage(*model, &owner);
@@ -152,9 +195,68 @@ Item {
     property var view
     property var page
     width: 640
-    height: 420
+    height: 1500
     Rectangle { anchors.fill: parent; color: Theme.windowPaper }
     AccountSettings { anchors.fill: parent; view: root.view; page: root.page }
+}
+)");
+
+// The page with one of its sheets or confirmations over it: the "Add an
+// app" alert after an address with a password was refused, the disconnect
+// confirmation of a Google account, the delete-all confirmation.
+enum class AccountsSheet { addAppProblem, disconnect, deleteAll };
+
+QVariantMap accountSheetFixture(QObject& owner, AccountsSheet sheet) {
+    QVariantMap fixture = accountsPageFixture(owner, AccountsPageLook::healthy);
+    auto* page = fixture.value(QStringLiteral("page")).value<brx::windows::AccountSettingsPage*>();
+    switch (sheet) {
+    case AccountsSheet::addAppProblem:
+        page->press(page->keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
+        page->setAddingConnector(QStringLiteral("https://dana:hunter2@wiki.example.org/mcp"));
+        page->connectTyped();
+        break;
+    case AccountsSheet::disconnect:
+        page->press(page->keyOf(QStringLiteral("dana.w@home.example"), QStringLiteral("Disconnect…")));
+        break;
+    case AccountsSheet::deleteAll:
+        page->askDeleteAll();
+        break;
+    }
+    return fixture;
+}
+
+// "Your data" after a delete-all that could not remove everything.
+QVariantMap deleteFailedFixture(QObject& owner) {
+    QVariantMap fixture = accountsPageFixture(owner, AccountsPageLook::signedOut);
+    auto* page = fixture.value(QStringLiteral("page")).value<brx::windows::AccountSettingsPage*>();
+    page->eraseLocal = [] { return brx::TextList{QStringLiteral("the secret store (the keyring is locked)")}; };
+    page->confirmDeleteAll();
+    return fixture;
+}
+
+const QString kAccountSheetSource = QStringLiteral(R"(import QtQuick
+import Brenvix
+Item {
+    id: root
+    property var view
+    property var page
+    width: 640
+    height: 560
+    Rectangle { anchors.fill: parent; color: Theme.windowPaper }
+    AccountSettings { anchors.fill: parent; view: root.view; page: root.page }
+}
+)");
+
+const QString kYourDataSource = QStringLiteral(R"(import QtQuick
+import Brenvix
+Item {
+    id: root
+    property var view
+    property var page
+    width: 600
+    height: 300
+    Rectangle { anchors.fill: parent; color: Theme.windowPaper }
+    YourData { x: 16; y: 8; width: root.width - 32; page: root.page }
 }
 )");
 
@@ -169,10 +271,26 @@ QString lineSource(const char* type, int width, int height) {
 
 const GalleryCases accountsCases{[] {
     return std::vector<ComponentCase>{
+        {QStringLiteral("Settings"), QStringLiteral("accounts"), QStringLiteral("AccountSettings"),
+         [](QObject& owner) { return accountsPageFixture(owner, AccountsPageLook::healthy); }, QSize(640, 1500),
+         kAccountsPageSource},
         {QStringLiteral("Settings"), QStringLiteral("accounts-signed-out"), QStringLiteral("AccountSettings"),
-         [](QObject& owner) { return accountsPageFixture(owner, false); }, QSize(640, 420), kAccountsPageSource},
+         [](QObject& owner) { return accountsPageFixture(owner, AccountsPageLook::signedOut); }, QSize(640, 1500),
+         kAccountsPageSource},
         {QStringLiteral("Settings"), QStringLiteral("accounts-problems"), QStringLiteral("AccountSettings"),
-         [](QObject& owner) { return accountsPageFixture(owner, true); }, QSize(640, 420), kAccountsPageSource},
+         [](QObject& owner) { return accountsPageFixture(owner, AccountsPageLook::problems); }, QSize(640, 1500),
+         kAccountsPageSource},
+        {QStringLiteral("AccountSheets"), QStringLiteral("add-app-problem"), QStringLiteral("AccountSettings"),
+         [](QObject& owner) { return accountSheetFixture(owner, AccountsSheet::addAppProblem); }, QSize(640, 560),
+         kAccountSheetSource},
+        {QStringLiteral("AccountSheets"), QStringLiteral("disconnect"), QStringLiteral("AccountSettings"),
+         [](QObject& owner) { return accountSheetFixture(owner, AccountsSheet::disconnect); }, QSize(640, 560),
+         kAccountSheetSource},
+        {QStringLiteral("AccountSheets"), QStringLiteral("delete-all"), QStringLiteral("AccountSettings"),
+         [](QObject& owner) { return accountSheetFixture(owner, AccountsSheet::deleteAll); }, QSize(640, 560),
+         kAccountSheetSource},
+        {QStringLiteral("YourData"), QStringLiteral("delete-failed"), QStringLiteral("YourData"),
+         [](QObject& owner) { return deleteFailedFixture(owner); }, QSize(600, 300), kYourDataSource},
         {QStringLiteral("AccountRow"), QStringLiteral("kinds"), QStringLiteral("AccountRow"),
          [](QObject&) { return QVariantMap{{QStringLiteral("rows"), accountRowKinds()}}; }, QSize(520, 300),
          kAccountRowsSource},

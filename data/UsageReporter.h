@@ -12,6 +12,10 @@ class UsageReporter {
     UsageReporter() = default;
     UsageReporter(const UsageReporter&) = delete;
     UsageReporter& operator=(const UsageReporter&) = delete;
+
+    // Throws away the events queued and not sent yet; nothing is queued
+    // until the queue exists.
+    void dropPending() {}
 };
 
 } // namespace brx

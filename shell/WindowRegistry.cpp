@@ -4,7 +4,6 @@
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
 #include "shell/MenuBar.h"
-#include "google/GoogleConnect.h"
 #include "model/TickGate.h"
 #include "service/BrenvixAccountDetails.h"
 #include "service/SessionCheck.h"
@@ -127,17 +126,21 @@ class WelcomeWindowWatch : public QObject {
     QPointer<windows::OnboardingFlow> flow_;
 };
 
-// The account section of the settings window. "Connect here" connects a
-// Google account in the browser with its address suggested; what is not
+// The account section of the settings window. "Connect here" and "Review…"
+// go to the accounts page, which connects or opens the sheet; what is not
 // built yet (shell/Built.h) is off with its reason.
-BrenvixAccountDetails* accountDetails(AppModel& model, QObject* owner) {
-    QPointer<AppModel> self(&model);
-    const auto connect = [self](const BrenvixAccount::Connection& c) {
-        if (self && c.provider == u"google")
-            handOff(google::connectGoogle(*self, c.externalId, false), "connecting Google");
+BrenvixAccountDetails* accountDetails(AppModel& model, windows::AccountSettingsPage* page, QObject* owner) {
+    QPointer<windows::AccountSettingsPage> shown(page);
+    const auto connect = [shown](const BrenvixAccount::Connection& c) {
+        if (shown)
+            shown->connectHere(c.provider, c.externalId);
+    };
+    const auto agree = [shown] {
+        if (shown)
+            shown->openAgreement();
     };
     handOff(service::checkBrenvixSession(model), "session check");
-    auto* details = new BrenvixAccountDetails(model, connect, [] {}, owner);
+    auto* details = new BrenvixAccountDetails(model, connect, agree, owner);
     offWhatIsNotBuilt(*details);
     return details;
 }
@@ -277,8 +280,10 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     if (id == QLatin1String(kMainWindow))
         window->installEventFilter(new MainWindowWatch(model_, window));
     if (settings) {
-        window->setProperty("accountDetails", QVariant::fromValue(accountDetails(model_, window)));
-        window->setProperty("accountsPage", QVariant::fromValue(new windows::AccountSettingsPage(model_, window)));
+        auto* accountsPage = new windows::AccountSettingsPage(model_, window);
+        accountsPage->checkServiceAccount();
+        window->setProperty("accountDetails", QVariant::fromValue(accountDetails(model_, accountsPage, window)));
+        window->setProperty("accountsPage", QVariant::fromValue(accountsPage));
         settings->follow(*window);
     }
     windows_[id].reset(window);

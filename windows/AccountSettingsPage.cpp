@@ -1,16 +1,58 @@
 #include "windows/AccountSettingsPage.h"
 
+#include "connectors/CustomConnectors.h"
+#include "connectors/RemindersConnector.h"
 #include "data/DataSharing.h"
+#include "data/UsageReporter.h"
+#include "foundation/Url.h"
+#include "google/DriveConnection.h"
+#include "google/GoogleConnect.h"
 #include "list/SourceHealthLine.h"
+#include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "model/TickGate.h"
+#include "platform/LinkOpener.h"
 #include "service/BrenvixSignIn.h"
+#include "shell/EraseAllData.h"
+#include "windows/AccountsGoogleRows.h"
+#include "windows/AccountsSourceRows.h"
 #include "windows/ServiceAccountRow.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
 namespace brx {
+
+namespace {
+
+using accounts::RowAction;
+using accounts::RowControl;
+
+// The actions whose operations this build does not have yet: their
+// controls show, disabled, with the reason in their help.
+bool accountActionBuilt(RowAction action) {
+    switch (action) {
+    case RowAction::connectMeetingNotes:
+    case RowAction::disconnectMeetingNotes:
+    case RowAction::connectRecipe:
+    case RowAction::disconnectConnector:
+    case RowAction::disconnectLinear:
+    case RowAction::disconnectGitHub:
+        return false;
+    default:
+        return true;
+    }
+}
+
+const QString kNotBuiltHelp = QStringLiteral(" · not in this build yet");
+
+} // namespace
 
 windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), syncProblem_(new list::SyncProblemLineModel(model, this)) {
@@ -20,9 +62,62 @@ windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* pare
     connect(&sources, &SourcesState::googleAccountsChanged, this, again);
     connect(&sources, &SourcesState::secretsChanged, this, again);
     connect(&model_.core(), &CoreState::prefsChanged, this, again);
+    connect(&sources, &SourcesState::connectedConnectorsChanged, this, again);
+    connect(&sources, &SourcesState::remindersConnectedChanged, this, again);
+    connect(&sources, &SourcesState::driveAccountsChanged, this, again);
+    connect(&sources, &SourcesState::slackStatusChanged, this, again);
+    connect(&sources, &SourcesState::slackHeldByChanged, this, again);
+    connect(&model_.list(), &ListState::healthChanged, this, again);
+    connect(&model_.core(), &CoreState::loopsChanged, this, again);
+    connect(&model_.day(), &DayState::granolaConnectedChanged, this, again);
+    connect(&model_.day(), &DayState::granolaEmailChanged, this, again);
+    connect(&model_.agents(), &AgentsState::githubNeedsRepositoriesChanged, this, again);
+    connect(&model_.sync(), &SyncState::sourceLeasesChanged, this, again);
     connect(&model_.list(), &ListState::pendingSetupChanged, this, [this] { takePendingSetup(); });
+    signInToServer = [this](QUrl server) { return connectors::signInToMCPServer(model_, std::move(server)); };
+    eraseLocal = [this] {
+        Notifier* notifier = model_.list().notifier.get();
+        return notifier ? eraseAllLocalData(*notifier)
+                        : TextList{QStringLiteral("the notifications (no notifier to take them back)")};
+    };
+    askSavePath = [](const QString& proposed, std::function<void(const QString&)> chosen) {
+        // Opened without a nested event loop; the dialog deletes itself.
+        auto* dialog = new QFileDialog(nullptr, QString(), QString(), QStringLiteral("JSON (*.json)"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(QStringLiteral("json"));
+        dialog->selectFile(proposed);
+        QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString& path) { chosen(path); });
+        dialog->open();
+    };
     refresh();
     takePendingSetup();
+}
+
+void windows::AccountSettingsPage::connectHere(const QString& provider, const QString& externalId) {
+    if (provider == u"google") {
+        data::agreeToDataSharing(model_);
+        handOff(google::connectGoogle(model_, externalId, false), "connecting Google");
+    } else if (provider == u"slack") {
+        openSetup(SetupSheet::slack);
+    } else if (provider == u"github") {
+        openSetup(SetupSheet::github);
+    } else if (provider == u"linear") {
+        openSetup(SetupSheet::linear);
+    }
+    // Still missing: the meeting-notes sign-in ("granola"), which this build
+    // does not have.
+}
+
+void windows::AccountSettingsPage::checkServiceAccount() {
+    handOff(
+        [](QPointer<AppModel> model) -> QCoro::Task<> {
+            if (!model)
+                co_return;
+            QCoro::Task<std::optional<bool>> checking = service::refreshBrenvixAccount(*model);
+            (void)co_await std::move(checking);
+        }(QPointer<AppModel>(&model_)),
+        "Brenvix account check");
 }
 
 void windows::AccountSettingsPage::refresh() {
@@ -35,7 +130,420 @@ void windows::AccountSettingsPage::refresh() {
     menuHeading_ = c.heading;
     menuAddresses_ = QStringList(c.addresses.begin(), c.addresses.end());
     anotherAccount_ = c.anotherAccount;
+    refreshRows();
     emit changed();
+}
+
+QVariantMap windows::AccountSettingsPage::controlMap(const RowControl& control) {
+    const bool built = accountActionBuilt(control.action);
+    QVariantMap map{{QStringLiteral("title"), control.title},
+                    {QStringLiteral("help"), built ? control.help : control.help + kNotBuiltHelp},
+                    {QStringLiteral("prominent"), control.prominent},
+                    {QStringLiteral("enabled"), control.enabled && built},
+                    {QStringLiteral("destructive"), control.destructive},
+                    {QStringLiteral("key"), int(pressable_.size())}};
+    pressable_.emplace_back(rowTitle_, control);
+    QVariantList items;
+    for (const RowControl& item : control.items) {
+        QVariantMap entry{{QStringLiteral("title"), item.title},
+                          {QStringLiteral("enabled"), item.enabled && accountActionBuilt(item.action)},
+                          {QStringLiteral("divider"), item.dividerBefore},
+                          {QStringLiteral("key"), int(pressable_.size())}};
+        pressable_.emplace_back(rowTitle_, item);
+        items << entry;
+    }
+    map.insert(QStringLiteral("menu"), control.isMenu());
+    map.insert(QStringLiteral("items"), items);
+    return map;
+}
+
+QVariantList windows::AccountSettingsPage::rowMaps(const std::vector<accounts::AccountRowFacts>& rows) {
+    QVariantList maps;
+    for (const accounts::AccountRowFacts& row : rows) {
+        rowTitle_ = row.title;
+        QVariantList controls;
+        for (const RowControl& control : row.trailing)
+            controls << controlMap(control);
+        maps << QVariantMap{{QStringLiteral("symbol"), row.symbol},
+                            {QStringLiteral("logo"), row.logo},
+                            {QStringLiteral("ink"), row.logoInk},
+                            {QStringLiteral("kind"), int(row.state.kind)},
+                            {QStringLiteral("title"), row.title},
+                            {QStringLiteral("detail"), row.state.detail},
+                            {QStringLiteral("fullDetail"), row.state.fullDetail},
+                            {QStringLiteral("controls"), controls}};
+    }
+    return maps;
+}
+
+void windows::AccountSettingsPage::refreshRows() {
+    pressable_.clear();
+    const accounts::GoogleGroup google = accounts::googleGroup(accounts::googleFacts(model_));
+    googleRows_ = rowMaps(google.rows);
+    addLineShown_ = google.showsAddLine;
+    addLineProblem_ = google.addLineProblem;
+    rowTitle_ = QString();
+    addAccount_ = google.showsAddLine ? controlMap(google.addAccount) : QVariantMap();
+    driveRows_ = google.drive ? rowMaps({*google.drive}) : QVariantList();
+    const accounts::SourceFacts facts = accounts::sourceFacts(model_);
+    messageRows_ = rowMaps(accounts::messageRows(facts));
+    taskRows_ = rowMaps(accounts::taskRows(facts));
+    otherAppRows_ = rowMaps(accounts::otherAppsGroup(model_, addingKnown_).rows);
+}
+
+QStringList windows::AccountSettingsPage::groupTitles() const {
+    return {QStringLiteral("Email and calendar"), QStringLiteral("Messages and meetings"),
+            QStringLiteral("Tasks and code"), QStringLiteral("Other apps"), QStringLiteral("Your data")};
+}
+
+std::optional<RowControl> windows::AccountSettingsPage::control(int key) const {
+    if (key < 0 || key >= int(pressable_.size()))
+        return std::nullopt;
+    return pressable_[std::size_t(key)].second;
+}
+
+int windows::AccountSettingsPage::keyOf(const QString& row, const QString& title) const {
+    for (std::size_t i = 0; i < pressable_.size(); ++i)
+        if (pressable_[i].first == row && pressable_[i].second.title == title)
+            return int(i);
+    return -1;
+}
+
+void windows::AccountSettingsPage::press(int key) {
+    const std::optional<RowControl> pressed = control(key);
+    if (!pressed || !pressed->enabled || pressed->isMenu() || !accountActionBuilt(pressed->action))
+        return;
+    const RowControl c = *pressed;
+    switch (c.action) {
+    case RowAction::none:
+        return;
+    case RowAction::connectGoogle: {
+        data::agreeToDataSharing(model_);
+        std::optional<QString> hint = c.argument.isEmpty() ? std::nullopt : std::optional(c.argument);
+        handOff(google::connectGoogle(model_, std::move(hint), c.flag), "Google sign-in");
+        return;
+    }
+    case RowAction::openSetup:
+        if (c.sheet)
+            openSetup(*c.sheet);
+        return;
+    case RowAction::confirmDisconnectGoogle:
+        disconnecting_ = c.argument;
+        emit changed();
+        return;
+    case RowAction::connectDrive:
+        handOff(google::reconnectDrive(model_, c.argument), "Google Drive sign-in");
+        return;
+    case RowAction::disconnectDrive:
+        google::turnOffDrive(model_, c.argument);
+        return;
+    case RowAction::connectReminders:
+        handOff(connectors::connectReminders(model_), "Reminders connect");
+        return;
+    case RowAction::disconnectReminders:
+        connectors::disconnectReminders(model_);
+        return;
+    case RowAction::openGitHubInstall:
+        (void)openLink(Url(QStringLiteral("https://github.com/apps/") + c.argument +
+                           QStringLiteral("/installations/new")));
+        return;
+    case RowAction::removeCustomConnector:
+        handOff(connectors::removeCustomConnector(model_, c.argument), "removing an app");
+        return;
+    case RowAction::addKnownConnector: {
+        if (addingKnown_)
+            return;
+        const QString name = c.title;
+        handOff(addKnown(name, c.argument), "adding an app");
+        return;
+    }
+    case RowAction::addOtherConnector:
+        addingConnector_ = QString();
+        addConnectorProblem_ = std::nullopt;
+        emit changed();
+        return;
+    case RowAction::connectMeetingNotes:
+    case RowAction::disconnectMeetingNotes:
+    case RowAction::connectRecipe:
+    case RowAction::disconnectConnector:
+    case RowAction::disconnectLinear:
+    case RowAction::disconnectGitHub:
+        return;
+    }
+}
+
+QCoro::Task<> windows::AccountSettingsPage::addKnown(QString name, QString server) {
+    QPointer<AccountSettingsPage> self(this);
+    addingKnown_ = name;
+    refreshRows();
+    emit changed();
+    QCoro::Task<std::optional<QString>> adding = accounts::addCustomConnector(model_, server, signInToServer);
+    std::optional<QString> failed = co_await std::move(adding);
+    if (!self)
+        co_return;
+    if (failed) {
+        addConnectorProblem_ = failed;
+        addingConnector_ = server;
+    }
+    addingKnown_ = std::nullopt;
+    refreshRows();
+    emit changed();
+}
+
+void windows::AccountSettingsPage::setAddingConnector(const QString& typed) {
+    if (!addingConnector_ || *addingConnector_ == typed)
+        return;
+    addingConnector_ = typed;
+    emit changed();
+}
+
+QString windows::AccountSettingsPage::alertMessage() const {
+    return addConnectorProblem_.value_or(
+        QStringLiteral("Paste the address of the app's MCP server, then sign in to it. Brenvix only reads from it: "
+                       "when you write to someone, it asks the app about them, for the draft."));
+}
+
+void windows::AccountSettingsPage::connectTyped() {
+    const QString typed = addingConnector_.value_or(QString());
+    addingConnector_ = std::nullopt;
+    emit changed();
+    handOff(addTyped(typed), "adding an app");
+}
+
+QCoro::Task<> windows::AccountSettingsPage::addTyped(QString typed) {
+    QPointer<AccountSettingsPage> self(this);
+    QCoro::Task<std::optional<QString>> adding = accounts::addCustomConnector(model_, typed, signInToServer);
+    std::optional<QString> failed = co_await std::move(adding);
+    if (!self || !failed)
+        co_return;
+    addConnectorProblem_ = failed;
+    addingConnector_ = typed;
+    emit changed();
+}
+
+void windows::AccountSettingsPage::cancelAdding() {
+    addingConnector_ = std::nullopt;
+    emit changed();
+}
+
+QString windows::AccountSettingsPage::disconnectTitle() const {
+    return QStringLiteral("Disconnect ") + disconnecting_.value_or(QString()) + QStringLiteral("?");
+}
+
+QString windows::AccountSettingsPage::disconnectMessage() const {
+    return disconnecting_ ? model_.accountRemovalNote(*disconnecting_) : QString();
+}
+
+void windows::AccountSettingsPage::confirmDisconnect() {
+    const std::optional<QString> address = disconnecting_;
+    disconnecting_ = std::nullopt;
+    emit changed();
+    if (address)
+        handOff(model_.removeGoogleAccount(*address, true), "Google disconnect");
+}
+
+void windows::AccountSettingsPage::cancelDisconnect() {
+    disconnecting_ = std::nullopt;
+    emit changed();
+}
+
+QString windows::AccountSettingsPage::deleteAllMessage() const {
+    return QStringLiteral("Brenvix deletes your Brenvix account at ") + serviceHostName(model_) +
+           QStringLiteral(", if you signed in, and removes its access at Google and Granola. It takes its hooks out "
+                          "of Claude Code and Codex, deletes your list, history, settings and saved sign-ins from "
+                          "this computer, and quits. The Slack and GitHub apps you installed stay until you remove "
+                          "them there. This can't be undone.");
+}
+
+QStringList windows::AccountSettingsPage::dialogWords() const {
+    return {QStringLiteral("Connect"), QStringLiteral("Cancel"), QStringLiteral("Disconnect")};
+}
+
+void windows::AccountSettingsPage::askDeleteAll() {
+    if (deletingAll_)
+        return;
+    confirmingDeleteAll_ = true;
+    emit changed();
+}
+
+void windows::AccountSettingsPage::cancelDeleteAll() {
+    confirmingDeleteAll_ = false;
+    emit changed();
+}
+
+void windows::AccountSettingsPage::confirmDeleteAll() {
+    confirmingDeleteAll_ = false;
+    if (deletingAll_) {
+        emit changed();
+        return;
+    }
+    handOff(deleteAll(), "deleting all data");
+}
+
+QCoro::Task<> windows::AccountSettingsPage::deleteAll() {
+    QPointer<AccountSettingsPage> self(this);
+    QPointer<AppModel> model(&model_);
+    deletingAll_ = true;
+    emit changed();
+    QCoro::Task<std::optional<QString>> deleting = data::deleteAllData(model_, eraseLocal);
+    std::optional<QString> failed = co_await std::move(deleting);
+    // Whether or not the page is still there, a failure reaches the user.
+    if (failed && model)
+        model->recordProblemWithoutSource(*failed);
+    if (!self)
+        co_return;
+    deleteProblem_ = failed;
+    deletingAll_ = false;
+    emit changed();
+}
+
+QString windows::AccountSettingsPage::sendingPromise() const {
+    return model_.core().prefs().slackWhenAway
+               ? QStringLiteral("Nothing goes out from your accounts unless you press Send, apart from what goes to "
+                                "your own Slack DM when you're away.")
+               : QStringLiteral("Nothing goes out from your accounts unless you press Send.");
+}
+
+QStringList windows::AccountSettingsPage::legalWords() const {
+    return {QStringLiteral("By connecting, you agree to Brenvix's"), QStringLiteral("Terms"), QStringLiteral("and"),
+            QStringLiteral("Privacy Policy"), QStringLiteral("·")};
+}
+
+QString windows::AccountSettingsPage::termsHelp() const {
+    return QStringLiteral("Open Brenvix's Terms at ") + serviceHostName(model_);
+}
+
+QString windows::AccountSettingsPage::privacyHelp() const {
+    return QStringLiteral("Open the Privacy Policy at ") + serviceHostName(model_);
+}
+
+QString windows::AccountSettingsPage::agreementHelp() const {
+    return data::dataSharingAgreed(model_) ? QStringLiteral("See how Brenvix uses what it reads, or withdraw")
+                                           : QStringLiteral("See how Brenvix uses what it reads, and agree");
+}
+
+void windows::AccountSettingsPage::openServicePage(const QString& path) {
+    const QString host = serviceHostName(model_);
+    if (host.isEmpty())
+        return;
+    QUrl page;
+    page.setScheme(QStringLiteral("https"));
+    page.setHost(host);
+    page.setPath(path);
+    (void)openLink(Url(page.toString(QUrl::FullyEncoded)));
+}
+
+void windows::AccountSettingsPage::openTerms() { openServicePage(QStringLiteral("/terms")); }
+
+void windows::AccountSettingsPage::openPrivacy() { openServicePage(QStringLiteral("/privacy")); }
+
+void windows::AccountSettingsPage::openAgreement() {
+    setup_ = SetupSheet::sharing;
+    emit changed();
+}
+
+void windows::AccountSettingsPage::agreeAndClose() {
+    data::agreeToDataSharing(model_);
+    closeSetup();
+}
+
+QString windows::AccountSettingsPage::usageCaption() const {
+    return QStringLiteral("Which steps and features you use, as names and counts: never what your messages say, or "
+                          "who they're with.");
+}
+
+QString windows::AccountSettingsPage::usageHelp() const {
+    return QStringLiteral("Send which features you use, as names and counts, to help improve Brenvix");
+}
+
+bool windows::AccountSettingsPage::sharesUsage() const { return model_.core().prefs().shareUsage; }
+
+void windows::AccountSettingsPage::setShareUsage(bool on) {
+    if (model_.core().prefs().shareUsage == on)
+        return;
+    model_.core().mutatePrefs([on](Preferences& p) { p.shareUsage = on; });
+    model_.savePrefs();
+    if (!on && model_.list().usage)
+        model_.list().usage->dropPending();
+}
+
+QString windows::AccountSettingsPage::exportCaption() const {
+    return exportNote_.value_or(
+        QStringLiteral("Your cards, history, and what Brenvix learned, as one file. Never your keys or sign-ins."));
+}
+
+QString windows::AccountSettingsPage::exportHelp() const {
+    return QStringLiteral("Save your cards, history and what Brenvix learned as a JSON file");
+}
+
+QString windows::AccountSettingsPage::deleteCaption() const {
+    return deletingAll_ ? QStringLiteral("Deleting…")
+                        : QStringLiteral("Your Brenvix account, Brenvix's access to your accounts, and everything on "
+                                         "this computer");
+}
+
+QString windows::AccountSettingsPage::deleteHelp() const {
+    return QStringLiteral("Delete everything and quit Brenvix; asks first, can't be undone");
+}
+
+QString windows::AccountSettingsPage::proposedExportName() const {
+    return data::exportFileName(model_.env().clock->now());
+}
+
+void windows::AccountSettingsPage::chooseExport() {
+    QPointer<AccountSettingsPage> self(this);
+    askSavePath(proposedExportName(), [self](const QString& path) {
+        if (self)
+            self->exportTo(path);
+    });
+}
+
+void windows::AccountSettingsPage::exportTo(const QString& path) {
+    if (path.isEmpty())
+        return;
+    const std::expected<QByteArray, QString> bytes = data::exportData(model_);
+    const std::optional<QString> failed = bytes ? data::writeExport(path, *bytes) : std::optional(bytes.error());
+    exportNote_ = failed ? QStringLiteral("Couldn't save it: ") + *failed
+                         : QStringLiteral("Saved to ") + QFileInfo(path).fileName() + QStringLiteral(".");
+    emit changed();
+}
+
+QString windows::AccountSettingsPage::setupTitle() const {
+    if (!setup_)
+        return {};
+    switch (*setup_) {
+    case SetupSheet::google: return QStringLiteral("Set up Google");
+    case SetupSheet::slack: return QStringLiteral("Set up Slack");
+    case SetupSheet::github: return QStringLiteral("Connect GitHub");
+    case SetupSheet::linear: return QStringLiteral("Set up Linear");
+    case SetupSheet::sharing: return QStringLiteral("What Brenvix reads, and where it goes");
+    }
+    return {};
+}
+
+// Still missing: the set-up sheets themselves (Google's own sign-in client,
+// Slack's tokens, GitHub's device code, Linear's key) and the consent
+// sheet's full text; until they exist the sheet says so, and the consent
+// sheet records or keeps the agreement.
+QString windows::AccountSettingsPage::setupText() const {
+    if (!setup_)
+        return {};
+    if (*setup_ == SetupSheet::sharing)
+        return data::dataSharingAgreed(model_)
+                   ? QStringLiteral("You agreed to let Brenvix send what it reads to its service and AI providers, to "
+                                    "sort your messages and draft replies.")
+                   : QStringLiteral("To sort your messages and draft replies, Brenvix sends what it reads to its "
+                                    "service and AI providers. Nothing is sent until you agree.");
+    return QStringLiteral("Setting this up from here isn't in this build yet.");
+}
+
+QString windows::AccountSettingsPage::setupAgree() const {
+    return setup_ == SetupSheet::sharing && !data::dataSharingAgreed(model_) ? QStringLiteral("Agree") : QString();
+}
+
+QString windows::AccountSettingsPage::setupClose() const {
+    return setup_ == SetupSheet::sharing && !data::dataSharingAgreed(model_) ? QStringLiteral("Not Now")
+                                                                            : QStringLiteral("Close");
 }
 
 void windows::AccountSettingsPage::signOut() {

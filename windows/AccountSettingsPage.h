@@ -2,23 +2,33 @@
 
 // The accounts page of the settings window (QML: AccountSettings): the
 // service account row with the account's details and the sync line under
-// it, and the page's own state: which setup sheet is open and which one
-// waits for the user to agree to data sharing first.
+// it, the groups of the other sources, the your-data group, and the page's
+// own state: which setup sheet is open and which one waits for the user to
+// agree to data sharing first, the "Add an app" alert, the disconnect and
+// delete-all confirmations, and the export's note.
 //
-// Still missing: the groups of the other sources (Google, messages and
-// meetings, tasks and code, other apps, the phone, your data) and the
-// sheets, the "Add an app" alert and the two confirmations.
+// The rows come from the row tables (AccountsGoogleRows, AccountsSourceRows,
+// AccountsConnectorRows) each time the model changes; a row's control is
+// pressed by its key, and the page carries out its action. The tasks it
+// starts hold a guard on the page and drop their result once it is gone.
 
 #include "foundation/SoonOnce.h"
 #include "list/SourceHealthLine.h"
 #include "model/records/SetupSheet.h"
+#include "data/YourData.h"
 #include "windows/AccountRow.h"
+#include "windows/AccountsConnectorRows.h"
+#include "windows/AccountsRowRule.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -48,6 +58,70 @@ class AccountSettingsPage : public QObject {
     Q_PROPERTY(brx::list::SyncProblemLineModel* syncProblem READ syncProblem CONSTANT)
     Q_PROPERTY(double rowSpacing READ rowSpacing CONSTANT)
 
+    // The groups under the service account, in order. A row is a map of
+    // symbol, logo, ink, kind, title, detail, fullDetail and controls; a
+    // control has title, help, prominent, enabled, destructive, key and, for
+    // a menu, items (title, enabled, divider, key).
+    Q_PROPERTY(QStringList groupTitles READ groupTitles CONSTANT)
+    Q_PROPERTY(QVariantList googleRows READ googleRows NOTIFY changed)
+    Q_PROPERTY(bool addLineShown READ addLineShown NOTIFY changed)
+    Q_PROPERTY(QString addLineProblem READ addLineProblem NOTIFY changed)
+    Q_PROPERTY(QVariantMap addAccount READ addAccount NOTIFY changed)
+    Q_PROPERTY(QVariantList driveRows READ driveRows NOTIFY changed)
+    Q_PROPERTY(QVariantList messageRows READ messageRows NOTIFY changed)
+    Q_PROPERTY(QVariantList taskRows READ taskRows NOTIFY changed)
+    Q_PROPERTY(QVariantList otherAppRows READ otherAppRows NOTIFY changed)
+
+    // The foot of "Other apps": the sending promise and the legal line.
+    Q_PROPERTY(QString sendingPromise READ sendingPromise NOTIFY changed)
+    Q_PROPERTY(QStringList legalWords READ legalWords CONSTANT)
+    Q_PROPERTY(QString termsHelp READ termsHelp CONSTANT)
+    Q_PROPERTY(QString privacyHelp READ privacyHelp CONSTANT)
+    Q_PROPERTY(QString agreementTitle READ agreementTitle CONSTANT)
+    Q_PROPERTY(QString agreementHelp READ agreementHelp NOTIFY changed)
+
+    // "Your data".
+    Q_PROPERTY(QString usageTitle READ usageTitle CONSTANT)
+    Q_PROPERTY(QString usageCaption READ usageCaption CONSTANT)
+    Q_PROPERTY(QString usageHelp READ usageHelp CONSTANT)
+    Q_PROPERTY(bool sharesUsage READ sharesUsage NOTIFY changed)
+    Q_PROPERTY(QString exportTitle READ exportTitle CONSTANT)
+    Q_PROPERTY(QString exportCaption READ exportCaption NOTIFY changed)
+    Q_PROPERTY(QString exportButton READ exportButton CONSTANT)
+    Q_PROPERTY(QString exportHelp READ exportHelp CONSTANT)
+    Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
+    Q_PROPERTY(QString deleteCaption READ deleteCaption NOTIFY changed)
+    Q_PROPERTY(QString deleteButton READ deleteButton CONSTANT)
+    Q_PROPERTY(QString deleteHelp READ deleteHelp CONSTANT)
+    Q_PROPERTY(bool deletingAll READ deletingAll NOTIFY changed)
+    Q_PROPERTY(QString deleteProblem READ deleteProblem NOTIFY changed)
+
+    // The setup sheet on show (-1 none, else a SetupSheet as its number),
+    // with its texts.
+    Q_PROPERTY(int setupShown READ setupShown NOTIFY changed)
+    Q_PROPERTY(QString setupTitle READ setupTitle NOTIFY changed)
+    Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
+    Q_PROPERTY(QString setupAgree READ setupAgree NOTIFY changed)
+    Q_PROPERTY(QString setupClose READ setupClose NOTIFY changed)
+
+    // The "Add an app" alert, shown while `alertShown`.
+    Q_PROPERTY(bool alertShown READ alertShown NOTIFY changed)
+    Q_PROPERTY(QString alertTitle READ alertTitle CONSTANT)
+    Q_PROPERTY(QString addingConnector READ addingConnectorText WRITE setAddingConnector NOTIFY changed)
+    Q_PROPERTY(QString alertPlaceholder READ alertPlaceholder CONSTANT)
+    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY changed)
+    Q_PROPERTY(bool alertFailed READ alertFailed NOTIFY changed)
+
+    // The disconnect and delete-all confirmations.
+    Q_PROPERTY(bool disconnectShown READ disconnectShown NOTIFY changed)
+    Q_PROPERTY(QString disconnectTitle READ disconnectTitle NOTIFY changed)
+    Q_PROPERTY(QString disconnectMessage READ disconnectMessage NOTIFY changed)
+    Q_PROPERTY(bool deleteAllShown READ deleteAllShown NOTIFY changed)
+    Q_PROPERTY(QString deleteAllTitle READ deleteAllTitle CONSTANT)
+    Q_PROPERTY(QString deleteAllMessage READ deleteAllMessage CONSTANT)
+    Q_PROPERTY(QString deleteAllButton READ deleteAllButton CONSTANT)
+    Q_PROPERTY(QStringList dialogWords READ dialogWords CONSTANT)
+
   public:
     explicit AccountSettingsPage(AppModel& model, QObject* parent = nullptr);
 
@@ -67,6 +141,113 @@ class AccountSettingsPage : public QObject {
     list::SyncProblemLineModel* syncProblem() const { return syncProblem_; }
     double rowSpacing() const { return 12; }
 
+    QStringList groupTitles() const;
+    QVariantList googleRows() const { return googleRows_; }
+    bool addLineShown() const { return addLineShown_; }
+    QString addLineProblem() const { return addLineProblem_; }
+    QVariantMap addAccount() const { return addAccount_; }
+    QVariantList driveRows() const { return driveRows_; }
+    QVariantList messageRows() const { return messageRows_; }
+    QVariantList taskRows() const { return taskRows_; }
+    QVariantList otherAppRows() const { return otherAppRows_; }
+
+    QString sendingPromise() const;
+    QStringList legalWords() const;
+    QString termsHelp() const;
+    QString privacyHelp() const;
+    QString agreementTitle() const { return QStringLiteral("Your agreement…"); }
+    QString agreementHelp() const;
+
+    QString usageTitle() const { return QStringLiteral("Share usage with Brenvix"); }
+    QString usageCaption() const;
+    QString usageHelp() const;
+    bool sharesUsage() const;
+    QString exportTitle() const { return QStringLiteral("Export your data"); }
+    QString exportCaption() const;
+    QString exportButton() const { return QStringLiteral("Export…"); }
+    QString exportHelp() const;
+    QString deleteTitle() const { return QStringLiteral("Delete all Brenvix data"); }
+    QString deleteCaption() const;
+    QString deleteButton() const { return QStringLiteral("Delete…"); }
+    QString deleteHelp() const;
+    bool deletingAll() const { return deletingAll_; }
+    QString deleteProblem() const { return deleteProblem_.value_or(QString()); }
+
+    int setupShown() const { return setup_ ? int(*setup_) : -1; }
+    QString setupTitle() const;
+    QString setupText() const;
+    QString setupAgree() const;
+    QString setupClose() const;
+
+    bool alertShown() const { return addingConnector_.has_value(); }
+    QString alertTitle() const { return QStringLiteral("Add an app"); }
+    QString addingConnectorText() const { return addingConnector_.value_or(QString()); }
+    void setAddingConnector(const QString& typed);
+    QString alertPlaceholder() const { return QStringLiteral("https://mcp.example.com/mcp"); }
+    QString alertMessage() const;
+    bool alertFailed() const { return addConnectorProblem_.has_value(); }
+
+    bool disconnectShown() const { return disconnecting_.has_value(); }
+    QString disconnectTitle() const;
+    QString disconnectMessage() const;
+    bool deleteAllShown() const { return confirmingDeleteAll_; }
+    QString deleteAllTitle() const { return QStringLiteral("Delete all of Brenvix's data?"); }
+    QString deleteAllMessage() const;
+    QString deleteAllButton() const { return QStringLiteral("Delete Everything and Quit"); }
+    // The alert's and confirmations' other words: "Connect", "Cancel",
+    // "Disconnect".
+    QStringList dialogWords() const;
+
+    // Presses the row control or menu item of `key` (as the rows give it);
+    // a key the rows no longer hold does nothing.
+    Q_INVOKABLE void press(int key);
+    // The row control of `key` as the rows hold it now (tests and the
+    // gallery); none for an unknown key.
+    std::optional<accounts::RowControl> control(int key) const;
+    // The key of the first control or menu item titled `title` in the row
+    // titled `row`; -1 when there is none.
+    int keyOf(const QString& row, const QString& title) const;
+
+    // The "Add an app" alert's buttons.
+    Q_INVOKABLE void connectTyped();
+    Q_INVOKABLE void cancelAdding();
+    // The disconnect confirmation's buttons.
+    Q_INVOKABLE void confirmDisconnect();
+    Q_INVOKABLE void cancelDisconnect();
+    // "Delete…" and the delete-all confirmation's buttons.
+    Q_INVOKABLE void askDeleteAll();
+    Q_INVOKABLE void confirmDeleteAll();
+    Q_INVOKABLE void cancelDeleteAll();
+    // The legal links and "Your agreement…".
+    Q_INVOKABLE void openTerms();
+    Q_INVOKABLE void openPrivacy();
+    Q_INVOKABLE void openAgreement();
+    // The sharing sheet's agreement, then the sheet closes.
+    Q_INVOKABLE void agreeAndClose();
+    Q_INVOKABLE void setShareUsage(bool on);
+    // "Export…": asks where to save (without a nested event loop), then
+    // exports there.
+    Q_INVOKABLE void chooseExport();
+    // The export to `path` once chosen; an empty path (the dialog was
+    // cancelled) changes nothing.
+    void exportTo(const QString& path);
+    // The name the save dialog proposes now.
+    QString proposedExportName() const;
+
+    // What the page calls, replaceable by tests: the browser sign-in to an
+    // added app's server, the erasure of this computer's data, and the save
+    // dialog (given the proposed name and what to do with the chosen path).
+    accounts::ConnectorSignInFn signInToServer;
+    data::LocalEraser eraseLocal;
+    std::function<void(const QString& proposed, std::function<void(const QString&)> chosen)> askSavePath;
+
+    // "Connect here" of a connection kept in the service account: Google and
+    // Granola sign in (consent first), Slack, GitHub and Linear open their
+    // sheets; another provider does nothing.
+    void connectHere(const QString& provider, const QString& externalId);
+    // Checks the service account, as each showing of the page does.
+    void checkServiceAccount();
+
     // The row's buttons.
     Q_INVOKABLE void signOut();
     Q_INVOKABLE void signIn();
@@ -81,14 +262,29 @@ class AccountSettingsPage : public QObject {
     void openSetup(SetupSheet sheet);
     // The sheet closed: the one remembered for after agreeing opens when the
     // user agreed meanwhile; it is forgotten either way.
-    void closeSetup();
+    Q_INVOKABLE void closeSetup();
 
   signals:
     void changed();
 
+  public:
+    // The page's state as tests look at it.
+    std::optional<QString> addingConnector() const { return addingConnector_; }
+    std::optional<QString> addConnectorProblem() const { return addConnectorProblem_; }
+    std::optional<QString> addingKnown() const { return addingKnown_; }
+    std::optional<QString> disconnecting() const { return disconnecting_; }
+    std::optional<QString> exportNote() const { return exportNote_; }
+
   private:
     void refresh();
+    void refreshRows();
     void takePendingSetup();
+    QVariantList rowMaps(const std::vector<accounts::AccountRowFacts>& rows);
+    QVariantMap controlMap(const accounts::RowControl& control);
+    QCoro::Task<> addKnown(QString name, QString server);
+    QCoro::Task<> addTyped(QString typed);
+    QCoro::Task<> deleteAll();
+    void openServicePage(const QString& path);
 
     AppModel& model_;
     list::SyncProblemLineModel* syncProblem_;
@@ -102,6 +298,26 @@ class AccountSettingsPage : public QObject {
     QString anotherAccount_;
     std::optional<SetupSheet> setup_;
     std::optional<SetupSheet> afterAgreeing_;
+    std::optional<QString> disconnecting_;
+    bool confirmingDeleteAll_ = false;
+    bool deletingAll_ = false;
+    std::optional<QString> deleteProblem_;
+    std::optional<QString> exportNote_;
+    std::optional<QString> addingConnector_;
+    std::optional<QString> addingKnown_;
+    std::optional<QString> addConnectorProblem_;
+
+    QVariantList googleRows_;
+    bool addLineShown_ = false;
+    QString addLineProblem_;
+    QVariantMap addAccount_;
+    QVariantList driveRows_;
+    QVariantList messageRows_;
+    QVariantList taskRows_;
+    QVariantList otherAppRows_;
+    // Every control and menu item of the rows by key, with its row's title.
+    std::vector<std::pair<QString, accounts::RowControl>> pressable_;
+    QString rowTitle_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 

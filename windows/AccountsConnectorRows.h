@@ -4,6 +4,7 @@
 // address of its MCP server, then "Another app" with its "Add" menu; and the
 // adding itself, one add per server host at a time.
 
+#include "connectors/CustomConnectors.h"
 #include "foundation/Codec.h"
 #include "model/records/CustomConnector.h"
 #include "windows/AccountsGoogleRows.h"
@@ -50,12 +51,7 @@ std::optional<QString> connectorAddressProblem(const QString& typed, const std::
 
 // The browser sign-in to an app's server and the look for its read-only
 // search: the app's name and tool, or the failure's text.
-struct ConnectorSignIn {
-    std::optional<QString> failure;
-    QString name;
-    std::optional<QString> tool;
-    std::optional<QString> parameter;
-};
+using ConnectorSignIn = connectors::MCPServerSignIn;
 using ConnectorSignInFn = std::function<QCoro::Task<ConnectorSignIn>(QUrl server)>;
 
 // Adds the app whose server is at `typed`: none when it was added, else the

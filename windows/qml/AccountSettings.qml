@@ -3,8 +3,10 @@ import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The accounts page: the service account row with its controls, the
-// account's details while signed in, and the sync line under them. What it
-// shows and decides comes from `page`.
+// account's details while signed in and the sync line under them; then the
+// groups of the other sources, the sending promise and legal line at the
+// foot of "Other apps", and "Your data"; over it, the page's sheets and
+// confirmations. What it shows and decides comes from `page`.
 Item {
     id: root
     required property SettingsView view
@@ -113,11 +115,128 @@ Item {
                 line: root.page.syncProblem
             }
 
+            AccountGroup {
+                width: group.width
+                page: root.page
+                title: root.page.groupTitles[0]
+                rows: root.page.googleRows
+            }
+            Loader {
+                active: root.page.addLineShown
+                visible: active
+                width: group.width
+                sourceComponent: Item {
+                    implicitHeight: Math.max(addProblem.implicitHeight, addButton.implicitHeight)
+                    Text {
+                        id: addProblem
+                        width: parent.width - addButton.width - 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.page.addLineProblem
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Paper.coral
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    AccountControl {
+                        id: addButton
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        control: root.page.addAccount
+                        page: root.page
+                    }
+                }
+            }
+            AccountGroup {
+                width: group.width
+                page: root.page
+                rows: root.page.driveRows
+            }
+            AccountGroup {
+                width: group.width
+                page: root.page
+                title: root.page.groupTitles[1]
+                rows: root.page.messageRows
+            }
+            AccountGroup {
+                width: group.width
+                page: root.page
+                title: root.page.groupTitles[2]
+                rows: root.page.taskRows
+            }
+            AccountGroup {
+                width: group.width
+                page: root.page
+                title: root.page.groupTitles[3]
+                rows: root.page.otherAppRows
+            }
+            // The foot of "Other apps": what leaves the user's accounts, and
+            // the legal line.
+            Column {
+                width: group.width
+                spacing: 6
+                Text {
+                    width: parent.width
+                    text: root.page.sendingPromise
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.secondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                }
+                Flow {
+                    width: parent.width
+                    spacing: 4
+                    Text {
+                        text: root.page.legalWords[0]
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    LinkButton {
+                        text: root.page.legalWords[1]
+                        help: root.page.termsHelp
+                        onClicked: root.page.openTerms()
+                    }
+                    Text {
+                        text: root.page.legalWords[2]
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    LinkButton {
+                        text: root.page.legalWords[3]
+                        help: root.page.privacyHelp
+                        onClicked: root.page.openPrivacy()
+                    }
+                    Text {
+                        text: root.page.legalWords[4]
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: Theme.captionSize * Theme.pointScale
+                    }
+                    LinkButton {
+                        text: root.page.agreementTitle
+                        help: root.page.agreementHelp
+                        onClicked: root.page.openAgreement()
+                    }
+                }
+            }
+
             // Your phone: after the other apps, before your data.
             YourPhone {
                 width: group.width
                 view: root.view
             }
+
+            YourData {
+                width: group.width
+                page: root.page
+            }
         }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.page !== null
+        sourceComponent: AccountSheets { page: root.page }
     }
 }

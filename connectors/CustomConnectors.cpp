@@ -1,0 +1,33 @@
+#include "connectors/CustomConnectors.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+
+#include <algorithm>
+
+namespace brx {
+
+QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&, QUrl) {
+    MCPServerSignIn none;
+    none.failure = QStringLiteral("Brenvix can't sign in to an app's MCP server yet, so nothing was added.");
+    co_return none;
+}
+
+QCoro::Task<void> connectors::removeCustomConnector(AppModel& model, QString id) {
+    const std::vector<CustomConnector>& added = model.core().prefs().customConnectors;
+    if (std::none_of(added.begin(), added.end(), [&](const CustomConnector& app) { return app.id == id; }))
+        co_return;
+    // Still missing: the app's stored sign-in, which the MCP sign-in will
+    // keep; nothing is stored until then.
+    model.sources().customClients.erase(id);
+    model.core().mutatePrefs([&](Preferences& p) {
+        std::erase_if(p.customConnectors, [&](const CustomConnector& app) { return app.id == id; });
+    });
+    model.savePrefs();
+    model.recordHealth(ErrorSource::connector(id), kDistantFuture);
+    co_return;
+}
+
+} // namespace brx

@@ -1,0 +1,381 @@
+// The accounts page carrying out what its rows, alert and confirmations ask:
+// a Google sign-in the whole way through a fake Google, the "Add an app"
+// alert, deleting everything against a fake service, the export, and the
+// links it opens.
+
+#include "data/DataSharing.h"
+#include "data/YourData.h"
+#include "foundation/Keychain.h"
+#include "model/AgentsState.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/BrenvixAccount.h"
+#include "service/ServiceSession.h"
+#include "shell/SyncCycles.h"
+#include "tests/support/Async.h"
+#include "tests/support/FakeBrowser.h"
+#include "tests/support/Files.h"
+#include "tests/support/Gate.h"
+#include "tests/support/GooglePaths.h"
+#include "tests/support/OpenedLinks.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/ServedModel.h"
+#include "windows/AccountSettingsPage.h"
+
+#include <QCoro/QCoroTimer>
+#include <QDateTime>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace brx::accounts_page_flows_test {
+namespace {
+
+using test::FakeBrowser;
+using test::FakeHttpServer;
+using PageReply = FakeHttpServer::Reply;
+using windows::AccountSettingsPage;
+using Kind = windows::ConnectionState::Kind;
+
+// A served model out of demo mode with the user's own Google client and a
+// fake Google that swaps the browser's code for tokens and names the
+// address; a sync pass only counts itself.
+struct PageWorld : test::ServedModelWithSecrets {
+    test::FakeBrowser browser{world.clock};
+    int passes = 0;
+
+    PageWorld() {
+        model->core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.googleClientID = QStringLiteral("own.apps");
+        });
+        model->sources().mutateSecrets(
+            [](TextMap<QString>& s) { s[QString(Keychain::googleClientSecret)] = QStringLiteral("own-secret"); });
+        model->syncSteps = {shell::SyncStep{
+            QLatin1StringView("count"), {}, [this](AppModel& m, shell::SyncPass&) -> QCoro::Task<void> {
+                ++passes;
+                m.sources().setSyncing(false);
+                co_return;
+            }}};
+        server.on("POST", test::kGoogleTokenPath,
+                  PageReply::json(200, R"({"access_token":"ya29.ann","refresh_token":"1//ann","expires_in":3599})"));
+        server.on("GET", test::kGmailProfilePath, [](const FakeHttpServer::Request& r) {
+            return r.header("Authorization") == "Bearer ya29.ann"
+                       ? PageReply::json(200, R"({"emailAddress":"ann@example.com"})")
+                       : PageReply::json(401, "{}");
+        });
+        browser.onOpen = [this](const QUrl& page) {
+            browser.browse({FakeBrowser::redirectWithCode(page, QStringLiteral("4/code"))});
+        };
+    }
+
+    // The row titled `title` in `rows`.
+    static QVariantMap row(const QVariantList& rows, const QString& title) {
+        for (const QVariant& r : rows)
+            if (r.toMap().value(QStringLiteral("title")).toString() == title)
+                return r.toMap();
+        return {};
+    }
+    // Lets the page's queued refresh run.
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+TEST(AccountsPageFlows, AGoogleSignInTurnsTheGmailRowFromOffToReadingToSynced) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    AccountSettingsPage page(m);
+    const QVariantMap gmail = PageWorld::row(page.googleRows(), QStringLiteral("Gmail and Google Calendar"));
+    ASSERT_FALSE(gmail.isEmpty());
+    EXPECT_EQ(gmail.value(QStringLiteral("kind")).toInt(), int(Kind::off));
+    EXPECT_FALSE(data::dataSharingAgreed(m));
+
+    const int connect = page.keyOf(QStringLiteral("Gmail and Google Calendar"), QStringLiteral("Connect"));
+    ASSERT_GE(connect, 0);
+    page.press(connect);
+    // Consent is recorded before the browser opens.
+    EXPECT_TRUE(data::dataSharingAgreed(m));
+    ASSERT_TRUE(test::spinUntil([&] { return !m.sources().googleAccounts().empty() && !m.sources().signingInToGoogle(); }));
+    ASSERT_TRUE(w.browser.settle());
+    ASSERT_EQ(w.browser.opened.size(), 1u);
+    PageWorld::settle();
+
+    const QString ann = QStringLiteral("ann@example.com");
+    QVariantMap account = PageWorld::row(page.googleRows(), ann);
+    ASSERT_FALSE(account.isEmpty());
+    EXPECT_EQ(account.value(QStringLiteral("kind")).toInt(), int(Kind::waiting));
+    EXPECT_EQ(account.value(QStringLiteral("detail")).toString(), u"Gmail and Calendar · reading your inbox…");
+    EXPECT_TRUE(page.addLineShown());
+
+    m.sources().mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all[0].syncedAt = m.env().clock->now(); });
+    PageWorld::settle();
+    account = PageWorld::row(page.googleRows(), ann);
+    EXPECT_EQ(account.value(QStringLiteral("kind")).toInt(), int(Kind::working));
+    EXPECT_TRUE(account.value(QStringLiteral("detail")).toString().startsWith(u"Gmail and Calendar · synced "))
+        << account.value(QStringLiteral("detail")).toString().toStdString();
+}
+
+// "Disconnect…" asks first; cancelling leaves the account, and the Drive
+// row's "Disconnect" turns Drive off at once.
+TEST(AccountsPageFlows, DisconnectAsksFirstAndDriveGoesAtOnce) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    m.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("Ann@Example.com"))});
+    m.sources().setDriveAccounts({QStringLiteral("ann@example.com")});
+    AccountSettingsPage page(m);
+
+    page.press(page.keyOf(QStringLiteral("Ann@Example.com"), QStringLiteral("Disconnect…")));
+    EXPECT_TRUE(page.disconnectShown());
+    EXPECT_EQ(page.disconnectTitle(), u"Disconnect Ann@Example.com?");
+    EXPECT_EQ(page.disconnectMessage(), m.accountRemovalNote(QStringLiteral("Ann@Example.com")));
+    page.cancelDisconnect();
+    EXPECT_FALSE(page.disconnecting());
+    EXPECT_EQ(m.sources().googleAccounts().size(), 1u);
+
+    page.press(page.keyOf(QStringLiteral("Google Drive"), QStringLiteral("Disconnect")));
+    EXPECT_TRUE(m.sources().driveAccounts().empty());
+    PageWorld::settle();
+    EXPECT_EQ(PageWorld::row(page.driveRows(), QStringLiteral("Google Drive")).value(QStringLiteral("kind")).toInt(),
+              int(Kind::off));
+}
+
+// A control whose operation this build lacks shows, disabled, saying so;
+// pressing it does nothing.
+TEST(AccountsPageFlows, ControlsOfMissingOperationsAreDisabled) {
+    PageWorld w;
+    AccountSettingsPage page(*w.model);
+    const QVariantMap granola = PageWorld::row(page.messageRows(), QStringLiteral("Granola"));
+    const QVariantMap connect = granola.value(QStringLiteral("controls")).toList().value(0).toMap();
+    EXPECT_EQ(connect.value(QStringLiteral("title")).toString(), u"Connect");
+    EXPECT_FALSE(connect.value(QStringLiteral("enabled")).toBool());
+    EXPECT_TRUE(connect.value(QStringLiteral("help")).toString().endsWith(u"not in this build yet"));
+    page.press(connect.value(QStringLiteral("key")).toInt());
+    EXPECT_FALSE(data::dataSharingAgreed(*w.model));
+    // The Slack row's set-up opens its sheet.
+    page.press(page.keyOf(QStringLiteral("Slack"), QStringLiteral("Set up…")));
+    EXPECT_EQ(page.setup(), SetupSheet::slack);
+}
+
+// "Other app…" opens the alert empty; "Connect" with nothing typed brings
+// it back with the refusal; an address with a password is refused; two
+// presses of "Connect" on one address keep one app; "Remove" takes it away.
+TEST(AccountsPageFlows, TheAddAnAppAlert) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    AccountSettingsPage page(m);
+    int signIns = 0;
+    page.signInToServer = [&](QUrl) -> QCoro::Task<accounts::ConnectorSignIn> {
+        ++signIns;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_return accounts::ConnectorSignIn{std::nullopt, QStringLiteral("Wiki"), QStringLiteral("search"),
+                                            QStringLiteral("query")};
+    };
+
+    page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
+    ASSERT_TRUE(page.alertShown());
+    EXPECT_EQ(page.addingConnector(), QString());
+    EXPECT_TRUE(page.alertMessage().startsWith(u"Paste the address of the app's MCP server"));
+    page.connectTyped();
+    ASSERT_TRUE(test::spinUntil([&] { return page.alertShown(); }));
+    EXPECT_EQ(page.addingConnector(), QString());
+    EXPECT_EQ(page.alertMessage(), u"That doesn't look like a server's address. It starts with https://");
+
+    page.setAddingConnector(QStringLiteral("https://user:pw@wiki.example.com/mcp"));
+    page.connectTyped();
+    ASSERT_TRUE(test::spinUntil([&] { return page.alertShown(); }));
+    EXPECT_TRUE(page.alertMessage().startsWith(u"Leave the name and password out of the address"));
+    EXPECT_EQ(page.addingConnector(), u"https://user:pw@wiki.example.com/mcp");
+
+    page.setAddingConnector(QStringLiteral("https://wiki.example.com/mcp"));
+    page.connectTyped();
+    page.setAddingConnector(QString()); // closed: editing changes nothing
+    page.cancelAdding();
+    page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Other app…")));
+    page.setAddingConnector(QStringLiteral("https://wiki.example.com/mcp"));
+    page.connectTyped();
+    ASSERT_TRUE(test::spinUntil([&] { return m.core().prefs().customConnectors.size() == 1 && page.alertShown(); }));
+    EXPECT_EQ(page.alertMessage(), u"That app is added already.");
+    EXPECT_EQ(signIns, 1);
+    page.cancelAdding();
+    PageWorld::settle();
+    EXPECT_EQ(PageWorld::row(page.otherAppRows(), QStringLiteral("Wiki")).value(QStringLiteral("detail")).toString(),
+              u"Asked about people you write to");
+
+    page.press(page.keyOf(QStringLiteral("Wiki"), QStringLiteral("Remove")));
+    ASSERT_TRUE(test::spinUntil([&] { return m.core().prefs().customConnectors.empty(); }));
+    PageWorld::settle();
+    EXPECT_TRUE(PageWorld::row(page.otherAppRows(), QStringLiteral("Wiki")).isEmpty());
+}
+
+// A one-click add that fails opens the alert on the app's address with the
+// failure; meanwhile its item reads ": signing in…" and is disabled.
+TEST(AccountsPageFlows, AFailedOneClickAddOpensTheAlertOnItsAddress) {
+    PageWorld w;
+    AccountSettingsPage page(*w.model);
+    test::Gate gate;
+    page.signInToServer = [&](QUrl) -> QCoro::Task<accounts::ConnectorSignIn> {
+        co_await test::GateWait{&gate};
+        co_return accounts::ConnectorSignIn{QStringLiteral("Notion didn't let Brenvix sign in."), {}, {}, {}};
+    };
+    page.press(page.keyOf(QStringLiteral("Another app"), QStringLiteral("Notion")));
+    const int signingIn = page.keyOf(QStringLiteral("Another app"), QStringLiteral("Notion: signing in…"));
+    ASSERT_GE(signingIn, 0);
+    EXPECT_FALSE(page.control(signingIn)->enabled);
+    gate.release();
+    ASSERT_TRUE(test::spinUntil([&] { return page.alertShown(); }));
+    EXPECT_EQ(page.addingConnector(), u"https://mcp.notion.com/mcp");
+    EXPECT_EQ(page.alertMessage(), u"Notion didn't let Brenvix sign in.");
+    EXPECT_FALSE(page.addingKnown());
+}
+
+// Deleting everything against a fake service: a refusal or no answer keeps
+// everything and says why (also as a problem), "Delete…" pressable again;
+// success erases this computer's data and quits once.
+TEST(AccountsPageFlows, DeletingEverything) {
+    struct Case {
+        const char* what;
+        int status; // 0: nothing listens on the service's port
+        QByteArray body;
+        QString problem;
+    };
+    const QString unreachable =
+        QStringLiteral("Brenvix's server didn't answer, so nothing was deleted. Try again in a moment.");
+    const Case cases[] = {
+        {"Gmail kept", 502, R"({"error":"google_revoke_failed","message":"Remove it at Google first."})",
+         QStringLiteral("Remove it at Google first.")},
+        {"server trouble", 500, R"({"message":"Down for maintenance"})", unreachable},
+        {"refused port", 0, "", unreachable},
+        {"deleted", 200, "{}", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageWorld w;
+        AppModel& m = *w.model;
+        BrenvixSession::Renewal renewal;
+        renewal.refreshToken = QStringLiteral("R");
+        renewal.expiresAt = w.world.clock.now() + 86400;
+        renewal.accountID = QStringLiteral("acc");
+        service::saveBrenvixRenewal(m, renewal);
+        m.saveSecret(QStringLiteral("SESSION"), Keychain::brenvixSession);
+        if (c.status == 0) {
+            QTcpServer closed;
+            ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            m.sources().brenvixServer.base = Url(QStringLiteral("http://127.0.0.1:%1/brenvix/").arg(port));
+        } else {
+            w.server.on("DELETE", QStringLiteral("/brenvix/api/me"), PageReply::json(c.status, c.body));
+        }
+        int quits = 0;
+        int erased = 0;
+        m.list().quitApp = [&] { ++quits; };
+        AccountSettingsPage page(m);
+        page.eraseLocal = [&] {
+            ++erased;
+            return TextList{};
+        };
+
+        page.askDeleteAll();
+        EXPECT_TRUE(page.deleteAllShown());
+        page.confirmDeleteAll();
+        EXPECT_FALSE(page.deleteAllShown());
+        EXPECT_TRUE(page.deletingAll());
+        EXPECT_EQ(page.deleteCaption(), u"Deleting…");
+        page.askDeleteAll(); // disabled while it runs
+        EXPECT_FALSE(page.deleteAllShown());
+        ASSERT_TRUE(test::spinUntil([&] { return !page.deletingAll(); }));
+        EXPECT_EQ(page.deleteProblem(), c.problem);
+        EXPECT_EQ(quits, c.problem.isEmpty() ? 1 : 0);
+        EXPECT_EQ(erased, c.problem.isEmpty() ? 1 : 0);
+        EXPECT_EQ(m.core().savingStopped, c.problem.isEmpty());
+        if (!c.problem.isEmpty()) {
+            EXPECT_EQ(m.list().lastError().value_or(QString()), c.problem);
+        }
+    }
+}
+
+// The export: the proposed name carries the UTC date, the file is
+// owner-only, a folder that can't take it says why, and a cancelled dialog
+// changes nothing.
+TEST(AccountsPageFlows, TheExport) {
+    {
+        test::ScopedTimeZone zone("America/Los_Angeles");
+        const QDateTime lateEvening(QDate(2026, 3, 5), QTime(23, 30), QTimeZone::systemTimeZone());
+        EXPECT_EQ(data::exportFileName(Timestamp::fromUnixSeconds(double(lateEvening.toSecsSinceEpoch()))),
+                  u"Brenvix data 2026-03-06.json");
+    }
+    PageWorld w;
+    AccountSettingsPage page(*w.model);
+    QTemporaryDir dir;
+    QString chosen;
+    page.askSavePath = [&](const QString& proposed, std::function<void(const QString&)> done) {
+        EXPECT_TRUE(proposed.startsWith(u"Brenvix data "));
+        done(chosen);
+    };
+    const QString before = page.exportCaption();
+    page.chooseExport(); // cancelled: no path
+    EXPECT_EQ(page.exportCaption(), before);
+    EXPECT_FALSE(page.exportNote());
+
+    chosen = dir.filePath(QStringLiteral("mine.json"));
+    page.chooseExport();
+    EXPECT_EQ(page.exportCaption(), u"Saved to mine.json.");
+    EXPECT_EQ(test::fileMode(chosen) & 0777, 0600u);
+    EXPECT_TRUE(test::contents(chosen).contains("\"cards\""));
+
+    test::put(dir.filePath(QStringLiteral("plain")), "x");
+    chosen = dir.filePath(QStringLiteral("plain/inside.json"));
+    page.chooseExport();
+    EXPECT_TRUE(page.exportCaption().startsWith(u"Couldn't save it: ")) << page.exportCaption().toStdString();
+    EXPECT_FALSE(QFile::exists(chosen));
+}
+
+// The legal links go to the service's host; "Choose Repositories…" to
+// GitHub's installation page, once per press.
+TEST(AccountsPageFlows, LinksGoThroughTheLinkOpener) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    m.sources().brenvixServer.base = Url(QStringLiteral("https://brenvix.example/"));
+    m.sources().mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::githubToken)] = QStringLiteral("ghp_1"); });
+    m.agents().setGithubNeedsRepositories(true);
+    test::OpenedLinks links;
+    AccountSettingsPage page(m);
+    page.openTerms();
+    page.openPrivacy();
+    page.press(page.keyOf(QStringLiteral("GitHub"), QStringLiteral("Choose Repositories…")));
+    EXPECT_EQ(links.opened, (QStringList{QStringLiteral("https://brenvix.example/terms"),
+                                         QStringLiteral("https://brenvix.example/privacy"),
+                                         QStringLiteral("https://github.com/apps/brenvixai/installations/new")}));
+    EXPECT_EQ(page.termsHelp(), u"Open Brenvix's Terms at brenvix.example");
+
+    EXPECT_EQ(page.agreementHelp(), u"See how Brenvix uses what it reads, and agree");
+    page.openAgreement();
+    EXPECT_EQ(page.setup(), SetupSheet::sharing);
+    EXPECT_EQ(page.setupAgree(), u"Agree");
+    page.agreeAndClose();
+    EXPECT_TRUE(data::dataSharingAgreed(m));
+    EXPECT_EQ(page.setup(), std::nullopt);
+    EXPECT_EQ(page.agreementHelp(), u"See how Brenvix uses what it reads, or withdraw");
+}
+
+// The usage switch writes the setting; the promise follows "Slack when away".
+TEST(AccountsPageFlows, UsageSwitchAndSendingPromise) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    AccountSettingsPage page(m);
+    EXPECT_TRUE(page.sharesUsage());
+    page.setShareUsage(false);
+    EXPECT_FALSE(m.core().prefs().shareUsage);
+    EXPECT_EQ(page.sendingPromise(), u"Nothing goes out from your accounts unless you press Send.");
+    m.core().mutatePrefs([](Preferences& p) { p.slackWhenAway = true; });
+    EXPECT_TRUE(page.sendingPromise().endsWith(u"your own Slack DM when you're away."));
+}
+
+} // namespace
+} // namespace brx::accounts_page_flows_test

@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The "Your data" group of the accounts page: sharing usage, exporting all
+// data to a file, deleting all data; under it, why the last delete failed.
+Column {
+    id: root
+    required property AccountSettingsPage page
+    spacing: page.rowSpacing
+
+    Text {
+        width: root.width
+        topPadding: 8
+        text: root.page.groupTitles[4]
+        textFormat: Text.PlainText
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+        font.weight: Font.DemiBold
+    }
+
+    Column {
+        width: root.width
+        spacing: 1
+        C.Switch {
+            id: usage
+            padding: 0
+            checked: root.page.sharesUsage
+            text: root.page.usageTitle
+            Accessible.name: root.page.usageTitle
+            contentItem: Text {
+                leftPadding: usage.indicator.width + 8
+                text: usage.text
+                textFormat: Text.PlainText
+                color: Theme.primary
+                verticalAlignment: Text.AlignVCenter
+                font.pointSize: Theme.bodySize * Theme.pointScale
+            }
+            // The model may refuse: the switch follows it again.
+            onToggled: {
+                root.page.setShareUsage(checked)
+                checked = Qt.binding(() => root.page.sharesUsage)
+            }
+            HoverHandler { id: usageHover }
+            C.ToolTip {
+                id: usageTip
+                visible: usageHover.hovered
+                text: root.page.usageHelp
+                delay: 300
+                contentItem: Text {
+                    text: usageTip.text
+                    textFormat: Text.PlainText
+                    font: usageTip.font
+                    color: usageTip.palette.toolTipText
+                }
+            }
+        }
+        Text {
+            width: parent.width
+            text: root.page.usageCaption
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.secondary
+            font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+    }
+
+    Item {
+        width: root.width
+        height: Math.max(exportTexts.implicitHeight, exportButton.implicitHeight)
+        Column {
+            id: exportTexts
+            width: parent.width - exportButton.width - 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+            Text {
+                text: root.page.exportTitle
+                textFormat: Text.PlainText
+                color: Theme.primary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+            }
+            Text {
+                width: parent.width
+                text: root.page.exportCaption
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+        KitButton {
+            id: exportButton
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            kitStyle: KitLook.Soft
+            tint: Theme.inkSecondary
+            text: root.page.exportButton
+            help: root.page.exportHelp
+            onClicked: root.page.chooseExport()
+        }
+    }
+
+    Item {
+        width: root.width
+        height: Math.max(deleteTexts.implicitHeight, deleteButton.implicitHeight)
+        Column {
+            id: deleteTexts
+            width: parent.width - deleteButton.width - 12 - (busy.visible ? busy.width + 12 : 0)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+            Text {
+                text: root.page.deleteTitle
+                textFormat: Text.PlainText
+                color: Theme.primary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+            }
+            Text {
+                width: parent.width
+                text: root.page.deleteCaption
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
+            }
+        }
+        C.BusyIndicator {
+            id: busy
+            visible: root.page.deletingAll
+            running: visible
+            width: 18
+            height: 18
+            anchors.right: deleteButton.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        KitButton {
+            id: deleteButton
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            kitStyle: KitLook.Soft
+            tint: Paper.coral
+            enabled: !root.page.deletingAll
+            text: root.page.deleteButton
+            help: root.page.deleteHelp
+            onClicked: root.page.askDeleteAll()
+        }
+    }
+
+    Text {
+        visible: text !== ""
+        width: root.width
+        text: root.page.deleteProblem
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: Paper.coral
+        font.pointSize: Theme.captionSize * Theme.pointScale
+    }
+}
