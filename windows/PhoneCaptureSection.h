@@ -103,6 +103,8 @@ class PhoneCaptureSection : public QObject {
     Q_PROPERTY(QString summaryHelp READ summaryHelp NOTIFY changed)
     Q_PROPERTY(PhoneCaptureSheet* sheet READ sheet NOTIFY sheetChanged)
     Q_PROPERTY(int rowSpacing READ rowSpacing CONSTANT)
+    Q_PROPERTY(int buttonGap READ buttonGap CONSTANT)
+    Q_PROPERTY(int lineSpacing READ lineSpacing CONSTANT)
 
   public:
     explicit PhoneCaptureSection(QObject* parent = nullptr);
@@ -138,6 +140,8 @@ class PhoneCaptureSection : public QObject {
     QString summaryHelp() const { return face_.summaryHelp; }
     PhoneCaptureSheet* sheet() const { return sheet_; }
     int rowSpacing() const { return 10; }
+    int buttonGap() const { return 6; }
+    int lineSpacing() const { return 1; }
     const PhoneSectionFace& face() const { return face_; }
 
     // "Set up…" and "Show steps…": the key sheet, opened fresh.
