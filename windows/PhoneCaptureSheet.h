@@ -106,6 +106,8 @@ class PhoneCaptureSheet : public QObject {
     Q_INVOKABLE void makeKey();
     // A copy row's button: its whole value onto the clipboard.
     Q_INVOKABLE void copy(int row);
+    // The sheet closed: the key goes, and no answer still coming is taken.
+    void forget();
     // For the gallery: the sheet as after a key request that ended so.
     void showOutcome(const capture::CaptureKeyOutcome& outcome);
 

@@ -142,14 +142,14 @@ Column {
         id: sheetPopup
         parent: C.Overlay.overlay
         anchors.centerIn: parent
-        visible: root.section.sheet !== null
+        visible: root.section.sheetOpen
         modal: true
         padding: 0
         closePolicy: C.Popup.CloseOnEscape
         background: null
         onClosed: root.section.closeSheet()
         contentItem: Loader {
-            active: root.section.sheet !== null
+            active: root.section.sheetOpen
             sourceComponent: PhoneCaptureSheetView {
                 sheet: root.section.sheet
                 onDone: root.section.closeSheet()
