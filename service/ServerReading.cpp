@@ -10,7 +10,6 @@
 #include "service/ServiceSession.h"
 
 #include <QPointer>
-#include <QUrl>
 
 namespace brx {
 
@@ -83,12 +82,8 @@ QCoro::Task<bool> service::disconnectServerInbox(AppModel& model, QString addres
         co_return false;
     const QString token = self->secret(Keychain::brenvixSession).value_or(QString());
     const BrenvixServer server = self->sources().brenvixServer;
-    // QUrlQuery would leave "+" (and "@") raw: the service reads "+" as a space.
-    const QString path = QStringLiteral("api/google/connect?address=") +
-                         QString::fromLatin1(QUrl::toPercentEncoding(address));
-    QCoro::Task<BrenvixServer::Result<JSONValue>> asking =
-        server.call(serviceHttp(*self), path, QByteArray(BrenvixServer::kDelete), std::nullopt, token);
-    BrenvixServer::Result<JSONValue> answer = co_await std::move(asking);
+    QCoro::Task<BrenvixServer::Result<void>> asking = server.stopReading(serviceHttp(*self), address, token);
+    BrenvixServer::Result<void> answer = co_await std::move(asking);
     co_return answer.has_value();
 }
 

@@ -26,9 +26,9 @@ QCoro::Task<std::optional<QString>> connectServerReading(AppModel& model);
 // older session counts as not set up) or when the call fails.
 QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>> serverInboxes(AppModel& model);
 
-// Asks the service to stop reading the mailbox `address` (DELETE
-// "api/google/connect?address=…", the address percent-encoded whole, so a
-// "+" in it stays a "+"). True when the service said so with JSON.
+// Asks the service to stop reading the mailbox `address`
+// (BrenvixServer::stopReading) after renewing the session. True when the
+// service said so.
 QCoro::Task<bool> disconnectServerInbox(AppModel& model, QString address);
 
 // The rows of the differences of the mailbox `address` (exactly that text,

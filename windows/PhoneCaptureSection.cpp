@@ -185,17 +185,20 @@ QVariantList PhoneCaptureSection::summaryOptions() const {
 void PhoneCaptureSection::openSheet() {
     if (!model_)
         return;
-    if (sheet_)
-        sheet_->deleteLater();
+    PhoneCaptureSheet* old = sheet_;
     sheet_ = new PhoneCaptureSheet(*model_, this);
+    sheetOpen_ = true;
     emit sheetChanged();
+    if (old)
+        old->deleteLater();
 }
 
 void PhoneCaptureSection::closeSheet() {
-    if (!sheet_)
+    if (!sheetOpen_)
         return;
-    sheet_->deleteLater();
-    sheet_ = nullptr;
+    sheetOpen_ = false;
+    if (sheet_)
+        sheet_->forget();
     emit sheetChanged();
 }
 

@@ -101,8 +101,13 @@ class PhoneCaptureSection : public QObject {
     Q_PROPERTY(int summaryIndex READ summaryIndex NOTIFY changed)
     Q_PROPERTY(bool summaryEnabled READ summaryEnabled NOTIFY changed)
     Q_PROPERTY(QString summaryHelp READ summaryHelp NOTIFY changed)
+    // The sheet of the last opening: kept after it closes (its key
+    // forgotten), so that what drew it never reads a sheet that went.
     Q_PROPERTY(PhoneCaptureSheet* sheet READ sheet NOTIFY sheetChanged)
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
     Q_PROPERTY(int rowSpacing READ rowSpacing CONSTANT)
+    Q_PROPERTY(int buttonGap READ buttonGap CONSTANT)
+    Q_PROPERTY(int lineSpacing READ lineSpacing CONSTANT)
 
   public:
     explicit PhoneCaptureSection(QObject* parent = nullptr);
@@ -137,7 +142,10 @@ class PhoneCaptureSection : public QObject {
     bool summaryEnabled() const { return face_.summaryEnabled; }
     QString summaryHelp() const { return face_.summaryHelp; }
     PhoneCaptureSheet* sheet() const { return sheet_; }
+    bool sheetOpen() const { return sheetOpen_; }
     int rowSpacing() const { return 10; }
+    int buttonGap() const { return 6; }
+    int lineSpacing() const { return 1; }
     const PhoneSectionFace& face() const { return face_; }
 
     // "Set up…" and "Show steps…": the key sheet, opened fresh.
@@ -164,6 +172,7 @@ class PhoneCaptureSection : public QObject {
     PhoneFacts facts_;
     PhoneSectionFace face_;
     PhoneCaptureSheet* sheet_ = nullptr;
+    bool sheetOpen_ = false;
     std::vector<QMetaObject::Connection> watching_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };

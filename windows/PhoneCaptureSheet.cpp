@@ -156,6 +156,15 @@ void PhoneCaptureSheet::take(const capture::CaptureKeyOutcome& outcome) {
     emit changed();
 }
 
+void PhoneCaptureSheet::forget() {
+    key_.reset();
+    copied_.clear();
+    making_ = false;
+    if (model_)
+        disconnect(&capture::PhoneKeyState::of(*model_), nullptr, this, nullptr);
+    emit changed();
+}
+
 void PhoneCaptureSheet::showOutcome(const capture::CaptureKeyOutcome& outcome) {
     making_ = true;
     take(outcome);

@@ -56,6 +56,13 @@ class PhoneCaptureSheet : public QObject {
     Q_PROPERTY(int stepSpacing READ stepSpacing CONSTANT)
     Q_PROPERTY(int copyIndent READ copyIndent CONSTANT)
     Q_PROPERTY(int copyLabelWidth READ copyLabelWidth CONSTANT)
+    Q_PROPERTY(int partGap READ partGap CONSTANT)
+    Q_PROPERTY(int stepCircle READ stepCircle CONSTANT)
+    Q_PROPERTY(double stepNumberSize READ stepNumberSize CONSTANT)
+    Q_PROPERTY(double stepWash READ stepWash CONSTANT)
+    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(double valueSize READ valueSize CONSTANT)
+    Q_PROPERTY(int valueRadius READ valueRadius CONSTANT)
 
   public:
     explicit PhoneCaptureSheet(AppModel& model, QObject* parent = nullptr);
@@ -82,6 +89,13 @@ class PhoneCaptureSheet : public QObject {
     int stepSpacing() const { return 10; }
     int copyIndent() const { return 26; }
     int copyLabelWidth() const { return 52; }
+    int partGap() const { return 8; }
+    int stepCircle() const { return 18; }
+    double stepNumberSize() const { return 11; }
+    double stepWash() const { return 0.13; }
+    double titleSize() const { return 17; }
+    double valueSize() const { return 11.5; }
+    int valueRadius() const { return 6; }
 
     // The capture address the Shortcut posts to.
     QString captureAddress() const;
@@ -92,6 +106,8 @@ class PhoneCaptureSheet : public QObject {
     Q_INVOKABLE void makeKey();
     // A copy row's button: its whole value onto the clipboard.
     Q_INVOKABLE void copy(int row);
+    // The sheet closed: the key goes, and no answer still coming is taken.
+    void forget();
     // For the gallery: the sheet as after a key request that ended so.
     void showOutcome(const capture::CaptureKeyOutcome& outcome);
 

@@ -4,12 +4,15 @@
 
 #include "capture/PhoneCaptures.h"
 
+#include "foundation/LocalCipher.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeSecretStore.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,11 @@ int deletes(const FakeHttpServer& server) {
 }
 
 TEST(PhoneKeyDrop, AFailedDeleteIsTriedAgainUntilItGoesThroughAndOutlivesARestart) {
+    // The sealed file's key, for both runs.
+    test::FakeSecretStore keys;
+    keys.install();
+    LocalCipher::resetKeyCacheForTesting();
+    const auto forget = qScopeGuard([] { LocalCipher::resetKeyCacheForTesting(); });
     QTemporaryDir folder;
     {
         test::ServedModelWithSecrets w(folder.path());

@@ -160,6 +160,19 @@ TEST(PhoneCaptureSection, PickingOffStoresOffAndTurningOffSwitchesAtOnce) {
     EXPECT_FALSE(w.model->core().prefs().phoneCaptureOn);
     EXPECT_EQ(w.section.face().rows[0].state.kind, Kind::off);
     ASSERT_TRUE(test::spinUntil([&] { return w.server.count(kKeyPath) == 1; }));
+
+    // Each opening is a fresh sheet; a closed one keeps no key.
+    w.section.openSheet();
+    PhoneCaptureSheet* first = w.section.sheet();
+    ASSERT_TRUE(first && w.section.sheetOpen());
+    first->showOutcome(capture::CaptureKeyOutcome{capture::CaptureKeyOutcome::Made{QStringLiteral("ck_kept")}});
+    w.section.closeSheet();
+    EXPECT_FALSE(w.section.sheetOpen());
+    ASSERT_EQ(w.section.sheet(), first);
+    EXPECT_FALSE(first->hasKey());
+    w.section.openSheet();
+    EXPECT_NE(w.section.sheet(), first);
+    EXPECT_FALSE(w.section.sheet()->hasKey());
 }
 
 TEST(PhoneCaptureSheet, EachFailureHasItsSentenceAndSignedOutSendsNothing) {

@@ -41,7 +41,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.primary
-            font.pointSize: 17 * Theme.pointScale
+            font.pointSize: root.sheet.titleSize * Theme.pointScale
             font.weight: Font.DemiBold
         }
         Caption {
@@ -54,7 +54,7 @@ Item {
             width: parent.width
             spacing: root.sheet.stepSpacing
             Row {
-                spacing: 8
+                spacing: root.sheet.partGap
                 PrimaryButton {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.sheet.keyButtonTitle
@@ -94,23 +94,23 @@ Item {
                         id: stepRow
                         visible: item.modelData.copy < 0
                         width: parent.width
-                        spacing: 8
+                        spacing: root.sheet.partGap
                         Rectangle {
-                            width: 18
-                            height: 18
-                            radius: 9
-                            color: Qt.alpha(Paper.sea, 0.13)
+                            width: root.sheet.stepCircle
+                            height: root.sheet.stepCircle
+                            radius: width / 2
+                            color: Qt.alpha(Paper.sea, root.sheet.stepWash)
                             Text {
                                 anchors.centerIn: parent
                                 text: item.modelData.number
                                 textFormat: Text.PlainText
                                 color: Paper.sea
-                                font.pointSize: 11 * Theme.pointScale
+                                font.pointSize: root.sheet.stepNumberSize * Theme.pointScale
                                 font.bold: true
                             }
                         }
                         Text {
-                            width: parent.width - 26
+                            width: parent.width - root.sheet.copyIndent
                             // Our own fixed step texts, bold runs only.
                             text: item.modelData.markup
                             textFormat: Text.StyledText
@@ -126,7 +126,7 @@ Item {
                         visible: fact !== null
                         x: root.sheet.copyIndent
                         width: parent.width - x
-                        spacing: 8
+                        spacing: root.sheet.partGap
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             width: root.sheet.copyLabelWidth
@@ -139,20 +139,20 @@ Item {
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             width: copyRow.width - root.sheet.copyLabelWidth - copyButton.width - 2 * copyRow.spacing
-                            height: valueText.implicitHeight + 8
-                            radius: 6
+                            height: valueText.implicitHeight + root.sheet.partGap
+                            radius: root.sheet.valueRadius
                             color: Theme.hoverWash
                             Text {
                                 id: valueText
-                                x: 8
+                                x: root.sheet.partGap
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: parent.width - 16
+                                width: parent.width - 2 * root.sheet.partGap
                                 text: copyRow.fact ? copyRow.fact.value : ""
                                 textFormat: Text.PlainText
                                 elide: Text.ElideMiddle
                                 color: Theme.primary
                                 font.family: "monospace"
-                                font.pointSize: 11.5 * Theme.pointScale
+                                font.pointSize: root.sheet.valueSize * Theme.pointScale
                             }
                         }
                         KitButton {

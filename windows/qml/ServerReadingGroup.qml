@@ -47,7 +47,7 @@ Column {
         Text {
             id: connectLabel
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - connectButton.width - 8
+            width: parent.width - connectButton.width - root.section.gap
             text: root.section.connectLabel
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -82,8 +82,8 @@ Column {
             Column {
                 id: lines
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - disconnectButton.width - 8
-                spacing: 1
+                width: parent.width - disconnectButton.width - root.section.gap
+                spacing: 1 // the address over its status
                 Text {
                     width: parent.width
                     // The service's address, verbatim.

@@ -50,7 +50,7 @@ Column {
 
             Row {
                 visible: row.index === 0
-                spacing: 6
+                spacing: root.section.buttonGap
                 KitButton {
                     visible: root.section.captureOn
                     text: root.section.showStepsTitle
@@ -76,7 +76,7 @@ Column {
 
     Column {
         width: root.width
-        spacing: 1
+        spacing: root.section.lineSpacing
         OnboardingSwitch {
             title: root.section.awayTitle
             help: root.section.awayHelp
@@ -96,7 +96,7 @@ Column {
     }
 
     Row {
-        spacing: 8
+        spacing: root.section.buttonGap
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.section.summaryTitle
@@ -142,14 +142,14 @@ Column {
         id: sheetPopup
         parent: C.Overlay.overlay
         anchors.centerIn: parent
-        visible: root.section.sheet !== null
+        visible: root.section.sheetOpen
         modal: true
         padding: 0
         closePolicy: C.Popup.CloseOnEscape
         background: null
         onClosed: root.section.closeSheet()
         contentItem: Loader {
-            active: root.section.sheet !== null
+            active: root.section.sheetOpen
             sourceComponent: PhoneCaptureSheetView {
                 sheet: root.section.sheet
                 onDone: root.section.closeSheet()
