@@ -157,16 +157,18 @@ TEST(GlassDayCard, JoinIsSoftUntilTwoMinutesAndOpensOnlyWebLinks) {
         Timestamp now;
         bool soft;
     };
-    CardWorld w;
-    GlassDayCardView card(*w.model);
-    card.setPinned(w.meeting(QStringLiteral("https://meet.example.com/abc")));
-    for (const Soft& c : {Soft{at(10, 57, 59), true}, Soft{at(10, 58), false}, Soft{at(11, 5), false}}) {
-        w.now(c.now);
-        card.refresh();
-        EXPECT_TRUE(card.join());
-        EXPECT_EQ(card.joinSoft(), c.soft) << (at(11, 0) - c.now) << " s before the start";
+    {
+        CardWorld w;
+        GlassDayCardView card(*w.model);
+        card.setPinned(w.meeting(QStringLiteral("https://meet.example.com/abc")));
+        for (const Soft& c : {Soft{at(10, 57, 59), true}, Soft{at(10, 58), false}, Soft{at(11, 5), false}}) {
+            w.now(c.now);
+            card.refresh();
+            EXPECT_TRUE(card.join());
+            EXPECT_EQ(card.joinSoft(), c.soft) << (at(11, 0) - c.now) << " s before the start";
+        }
+        EXPECT_EQ(card.timeLine(), QStringLiteral("On now"));
     }
-    EXPECT_EQ(card.timeLine(), QStringLiteral("On now"));
 
     struct Link {
         const char* name;
