@@ -160,6 +160,9 @@ class SkyLife : public QQuickPaintedItem {
     // hidden).
     void show();
     void goAway();
+    // Shows the still frame `age` seconds into a showing, with or without
+    // the night's shooting star (for pictures of a moment): nothing moves.
+    Q_INVOKABLE void showFrameAt(double age, bool shootingStar = false);
 
     // The frame the item would draw at the clock's present moment.
     SkyLifeFrame frameNow(QSizeF size) const;
