@@ -91,15 +91,17 @@ TEST(SkyHazes, HorizonHazeTakesTheInksSideAndTheSeaSkyItsWash) {
     const Sky::Place place{40, 0};
     const Timestamp night = utcAt(2026, 6, 10, 1);
     const SkyWash dark = horizonHaze(night, true, true, false, place, utc);
-    if (dark.opacity > 0)
+    if (dark.opacity > 0) {
         EXPECT_EQ(dark.color, (Paper::RGBA{0, 0, 0, 1}));
+    }
     for (int hour = 0; hour < 24; ++hour) {
         const Timestamp t = utcAt(2026, 6, 10, hour);
         const SkyWash light = horizonHaze(t, false, false, false, place, utc);
         EXPECT_GE(light.opacity, 0) << hour;
         EXPECT_LE(light.opacity, 0.7) << hour;
-        if (light.opacity > 0)
+        if (light.opacity > 0) {
             EXPECT_EQ(light.color, (Paper::RGBA{1, 1, 1, 1})) << hour;
+        }
         // The still sea's sky is the lowest stop washed by that amount.
         const std::vector<Paper::RGBA> stops = Paper::skyColors(t, false, place.latitude, place.longitude, utc);
         const Paper::RGBA sea = stillWaterSky(t, false, false, place, utc);
