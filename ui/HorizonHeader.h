@@ -142,6 +142,9 @@ class HorizonHeaderModel : public QObject {
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
     Q_PROPERTY(bool increaseContrast READ increaseContrast WRITE setIncreaseContrast NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    // The header keeps its days in the user defaults (the sky's life keeps
+    // its nights there only then).
+    Q_PROPERTY(bool remembers READ remembers CONSTANT)
     // What the view draws.
     Q_PROPERTY(QDateTime now READ now NOTIFY changed)
     Q_PROPERTY(double bandHeight READ bandHeight NOTIFY changed)
@@ -235,6 +238,7 @@ class HorizonHeaderModel : public QObject {
     void setIncreaseContrast(bool on);
     bool reduceMotion() const { return reduceMotion_; }
     void setReduceMotion(bool on);
+    bool remembers() const { return defaults_ != nullptr; }
 
     QDateTime now() const;
     double bandHeight() const { return given_.topInset + header::HorizonHeaderLayout::bandHeight; }

@@ -342,6 +342,7 @@ BRX_SKYLIFE_SETTER(setDark, dark_)
 BRX_SKYLIFE_SETTER(setBirds, birds_)
 BRX_SKYLIFE_SETTER(setFireworks, fireworks_)
 BRX_SKYLIFE_SETTER(setReduceMotion, reduceMotion_)
+BRX_SKYLIFE_SETTER(setRemembers, remembers_)
 #undef BRX_SKYLIFE_SETTER
 
 void SkyLife::setInUse(bool inUse) {
@@ -375,7 +376,7 @@ void SkyLife::show() {
     const quint64 showing = ++showing_;
     if (!reduceMotion_) {
         alive_ = true;
-        if (phase_ == DayPhase::night) {
+        if (phase_ == DayPhase::night && (defaults_ || remembers_)) {
             UserDefaults standard = UserDefaults::standard();
             UserDefaults& defaults = defaults_ ? *defaults_ : standard;
             const Timestamp moment = now_.isValid() ? Timestamp::fromUnixSeconds(double(now_.toMSecsSinceEpoch()) / 1000)

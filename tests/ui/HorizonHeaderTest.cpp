@@ -67,7 +67,7 @@ TEST(HorizonHeaderArcs, SunRisesPeaksAndSetsPastTheWords) {
     EXPECT_DOUBLE_EQ(header::moonCentre(0, W, H, 0).x(), 0.62 * W);
     EXPECT_DOUBLE_EQ(header::moonCentre(0, W, H, 400).x(), 440);
     EXPECT_DOUBLE_EQ(header::moonCentre(0, W, H, 590).x(), W - 30);
-    EXPECT_NEAR(header::moonCentre(0.5, W, H, 0).y(), 44, 1e-9);
+    EXPECT_NEAR(header::moonCentre(0.5, W, H, 0).y(), 28, 1e-9); // (H − 16) − (H − 44)
     EXPECT_DOUBLE_EQ(header::sunriseDrop(H, 60), H - 60 + 30);
 }
 

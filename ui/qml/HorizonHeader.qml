@@ -55,6 +55,7 @@ Item {
             fireworks: root.header.fireworks
             reduceMotion: Appearance.reduceMotion
             inUse: root.WindowWatch.inUse
+            remembers: root.header.remembers
             Accessible.ignored: true
         }
 
