@@ -2,10 +2,13 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/records/Moment.h"
 #include "model/SourcesState.h"
 #include "ui/PaperColors.h"
 #include "ui/PaperSky.h"
 #include "ui/Sky.h"
+#include "ui/HorizonHeader.h"
 #include "ui/Theme.h"
 
 #include <algorithm>
@@ -30,16 +33,13 @@ WindowSkyState windowSkyState(const AppModel& model, bool dark, bool increaseCon
     const Timestamp now = model.core().exactNow;
     s.colors = Paper::skyGradient(now, dark, place.latitude, place.longitude);
     s.ink = Paper::seaGradient(dark, increaseContrast, skyPhaseAt(now, place.latitude, place.longitude));
-    // Still missing: the horizon header, whose band lies under the words at
-    // the sky's top; until it comes, soft words that would not read on the
-    // top of the sky (4.5:1) take the strong ink.
+    // Soft words laid straight on the top of the sky (4.5:1) take the strong
+    // ink where the soft one would not read there.
     for (std::size_t i = 0; i < std::min<std::size_t>(3, s.colors.size()); ++i)
         if (Paper::contrastRatio(Paper::over(s.ink.soft, s.colors[i]), s.colors[i]) < 4.5)
             s.ink.soft = s.ink.strong;
     (void)model.core().shownNow(); // a read of now
-    const bool reading = !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox();
-    if (!reading)
-        s.shells = ui::todaysShells(model);
+    s.shells = header::shellsShown(model);
     return s;
 }
 
@@ -97,7 +97,9 @@ QColor PaperFillLook::fill() const {
     return toQColor(day::paperFill(Paper::Surface(surface_), look_, glassSea_));
 }
 
-WindowSkyView::WindowSkyView(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+WindowSkyView::WindowSkyView(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), header_(new HorizonHeaderModel(model, this)) {
+    connect(&model_.day(), &DayState::clearedAtChanged, this, &WindowSkyView::refresh);
     connect(&model_.core(), &CoreState::shownNowChanged, this, &WindowSkyView::refresh);
     connect(&model_.core(), &CoreState::loopsChanged, this, &WindowSkyView::refresh);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &WindowSkyView::refresh);
@@ -131,6 +133,12 @@ QColor WindowSkyView::headerInkSoft() const { return toQColor(state_.ink.soft); 
 
 void WindowSkyView::refresh() {
     day::WindowSkyState next = day::windowSkyState(model_, dark_, increaseContrast_);
+    HorizonHeaderModel::Given given;
+    given.topInset = 24;
+    given.stillWater = list::listIsClearNow(model_, false);
+    given.shells = next.shells;
+    given.clearedAt = model_.day().clearedAt();
+    header_->give(std::move(given));
     if (next == state_)
         return;
     state_ = std::move(next);

@@ -19,6 +19,8 @@
 
 namespace brx {
 class AppModel;
+class HorizonHeaderModel;
+Q_MOC_INCLUDE("ui/HorizonHeader.h")
 } // namespace brx
 
 namespace brx::day {
@@ -34,8 +36,8 @@ Paper::RGBA paperFill(Paper::Surface surface, const Paper::Look& look, bool glas
 
 // The main window's sky: the 13 samples of the sky's gradient at `now` (top
 // to bottom), the inks of words laid over its top, and the shells the
-// header over it shows: none while a Google account is connected and its
-// first inbox is still being read.
+// horizon header over it shows: none while a Google account is connected
+// and its first inbox is still being read.
 struct WindowSkyState {
     std::vector<Paper::RGBA> colors;
     Paper::HeaderInk ink;
@@ -134,12 +136,15 @@ class PaperFillLook : public QObject {
     Paper::Look look_;
 };
 
-// The main window's sky for QML on the model's clock; the view sets `dark`
-// and `increaseContrast` from the run's appearance.
+// The main window's sky for QML on the model's clock, with the horizon
+// header laid over its top (no words, 24 points above them, the sea while
+// the list is clear, never the morning); the view sets `dark` and
+// `increaseContrast` from the run's appearance.
 class WindowSkyView : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the window that shows it")
+    Q_PROPERTY(brx::HorizonHeaderModel* header READ header CONSTANT)
     // 13 colours, top to bottom.
     Q_PROPERTY(QVariantList colors READ colors NOTIFY changed)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
@@ -158,6 +163,7 @@ class WindowSkyView : public QObject {
     QColor headerInk() const;
     QColor headerInkSoft() const;
     const day::WindowSkyState& state() const { return state_; }
+    HorizonHeaderModel* header() const { return header_; }
 
   signals:
     void changed();
@@ -165,6 +171,7 @@ class WindowSkyView : public QObject {
   private:
     void refresh();
     AppModel& model_;
+    HorizonHeaderModel* header_;
     bool dark_ = false;
     bool increaseContrast_ = false;
     day::WindowSkyState state_;

@@ -24,6 +24,7 @@
 #include "platform/UserDefaults.h"
 #include "shell/ShowMainWindow.h"
 #include "state/Preferences.h"
+#include "ui/HorizonHeader.h"
 #include "ui/RowMenus.h"
 
 #include <algorithm>
@@ -188,12 +189,34 @@ bool list::showsDayReviewAtStart(const UserDefaults* defaults) {
     return defaults && defaults->boolValue(QString::fromLatin1(kShowDayReviewKey)).value_or(false);
 }
 
+namespace {
+
+// What the panel hands its horizon header: its words; in the window 24
+// points above them; the sea below while the list is clear (never beside
+// the glass window's other pane); the morning while the plan is due here;
+// the words alone with two panes.
+HorizonHeaderModel::Given panelHeaderGiven(AppModel& model, const PanelViewState& place,
+                                           const list::PanelListInputs& inputs, const list::HeaderWords& words) {
+    HorizonHeaderModel::Given given;
+    given.title = words.title;
+    given.subtitle = words.subtitle;
+    given.topInset = place.inWindow ? 24 : 0;
+    given.stillWater = place.twoPanes && place.glassSea ? false : list::listIsClearNow(model, inputs.planDueHere);
+    given.shells = header::shellsShown(model);
+    given.clearedAt = model.day().clearedAt();
+    given.morning = inputs.planDueHere;
+    given.wordsOnly = place.twoPanes;
+    return given;
+}
+
+} // namespace
+
 PanelViewModel::PanelViewModel(AppModel& model, bool inWindow, QObject* parent)
     : QObject(parent), model_(model), state_(new PanelViewState(this)),
       pages_(new PanelPagesModel(model, *state_, this)), area_(new PanelListAreaModel(model, *state_, this)),
       sections_(new PanelListSectionsModel(model, *state_, this)),
       notices_(new ListNoticesModel(model, *state_, this)), footer_(new PanelFooterModel(model, *state_, this)),
-      tabs_(new GlassTabsModel(model, this)),
+      tabs_(new GlassTabsModel(model, this)), header_(new HorizonHeaderModel(model, this)),
       announcer_(new ToastAnnouncer(
           model, [&model](const Toast& toast) { return toastSpokenText(toast, model); }, this)) {
     // The state takes its first values when the panel takes its place, and
@@ -217,6 +240,7 @@ void PanelViewModel::recomputeSoon() { recomputeSoon_.ask(); }
 void PanelViewModel::recompute() {
     bool pageOpen = false;
     bool otherPage = false;
+    HorizonHeaderModel::Given headerGiven;
     tracking_ = withTracking(
         [&] {
             menuGlass_ = list::menuGlass(model_, *state_);
@@ -228,8 +252,10 @@ void PanelViewModel::recompute() {
             members_ = list::columnMembers(model_, inputs_);
             pageOpen = list::pageIsOpen(model_);
             otherPage = otherPageOpen(model_);
+            headerGiven = panelHeaderGiven(model_, *state_, inputs_, words_);
         },
         [this] { recomputeSoon(); });
+    header_->give(std::move(headerGiven));
     pages_->setInputs(inputs_);
     area_->setInputs(inputs_);
     sections_->setInputs(inputs_);

@@ -39,6 +39,8 @@ class PanelFooterModel;
 Q_MOC_INCLUDE("list/PanelFooter.h")
 class GlassTabsModel;
 Q_MOC_INCLUDE("list/GlassTabs.h")
+class HorizonHeaderModel;
+Q_MOC_INCLUDE("ui/HorizonHeader.h")
 class PanelPagesModel;
 Q_MOC_INCLUDE("list/PanelPages.h")
 class ToastAnnouncer;
@@ -128,9 +130,8 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(double headerTopInset READ headerTopInset NOTIFY changed)
-    // The header's text sizes, in pixels.
-    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
-    Q_PROPERTY(double subtitleSize READ subtitleSize CONSTANT)
+    // The horizon header over the panel, with the header's words.
+    Q_PROPERTY(brx::HorizonHeaderModel* header READ header CONSTANT)
     // The header's corner button that opens the main window.
     Q_PROPERTY(bool windowButton READ windowButton NOTIFY changed)
     Q_PROPERTY(brx::WindowButtonModel* windowButtonModel READ windowButtonModel CONSTANT)
@@ -198,8 +199,7 @@ class PanelViewModel : public QObject {
     QString title() const { return words_.title; }
     QString subtitle() const { return words_.subtitle; }
     double headerTopInset() const { return state_->inWindow ? 24 : 0; }
-    double titleSize() const { return 20; }
-    double subtitleSize() const { return 12.5; }
+    HorizonHeaderModel* header() const { return header_; }
     bool windowButton() const { return !state_->inWindow && !menuGlass_; }
     WindowButtonModel* windowButtonModel() const { return windowButton_; }
     bool sky() const { return menuGlassSea_; }
@@ -257,6 +257,7 @@ class PanelViewModel : public QObject {
     ListNoticesModel* notices_;
     PanelFooterModel* footer_;
     GlassTabsModel* tabs_;
+    HorizonHeaderModel* header_;
     ToastAnnouncer* announcer_;
     WindowButtonModel* windowButton_ = nullptr;
     KeyHandler keys_;

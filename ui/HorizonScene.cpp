@@ -20,12 +20,12 @@ const QColor kSea(92, 203, 168);
 const QColor kDuskTop(46, 53, 99);
 const QColor kDuskBottom(142, 95, 134);
 
-struct SkyStop {
+struct SceneSkyStop {
     double daylight;
     QRgb top;
     QRgb bottom;
 };
-constexpr std::array<SkyStop, 3> kSkyStops{{
+constexpr std::array<SceneSkyStop, 3> kSkyStops{{
     {0, 0x10142E, 0x2B2450},
     {0.45, 0x2E3563, 0x8E5F86},
     {1, 0x4F74B0, 0xF3B183},
@@ -49,8 +49,8 @@ QColor horizonSkyColor(bool top, double daylight) {
     while (later + 1 < kSkyStops.size() && kSkyStops[later].daylight < d)
         ++later;
     const std::size_t earlier = later == 0 ? 0 : later - 1;
-    const SkyStop& a = kSkyStops[earlier];
-    const SkyStop& b = kSkyStops[later];
+    const SceneSkyStop& a = kSkyStops[earlier];
+    const SceneSkyStop& b = kSkyStops[later];
     const double span = b.daylight - a.daylight;
     const double t = span == 0 ? 0 : (d - a.daylight) / span;
     const QColor from(top ? a.top : a.bottom);

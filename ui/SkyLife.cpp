@@ -3,6 +3,7 @@
 #include "day/DayLight.h"
 #include "foundation/Clock.h"
 #include "platform/UserDefaults.h"
+#include "ui/SkyFireworks.h"
 
 #include <QImage>
 #include <QJsonValue>
@@ -18,7 +19,7 @@ namespace brx {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kSkyPi = std::numbers::pi;
 
 QColor skyWhite(double opacity) { return QColor::fromRgbF(1, 1, 1, float(std::clamp(opacity, 0.0, 1.0))); }
 
@@ -118,7 +119,7 @@ std::optional<ShootingStarStroke> shootingStarAt(double p, QSizeF size) {
     const double W = size.width(), H = size.height();
     const double e = 1 - (1 - p) * (1 - p);
     const QPointF head(0.86 * W - 0.3 * W * e, 6 + 0.32 * H * e);
-    return ShootingStarStroke{QPointF(head.x() + 0.084 * W, head.y() - 0.0896 * H), head, 0.85 * std::sin(kPi * p)};
+    return ShootingStarStroke{QPointF(head.x() + 0.084 * W, head.y() - 0.0896 * H), head, 0.85 * std::sin(kSkyPi * p)};
 }
 
 QColor birdColor(DayPhase phase, bool dark) {
@@ -145,7 +146,7 @@ std::vector<BirdStroke> birdsAt(double p, QSizeF size, DayPhase phase) {
     const std::array<Bird, 3> flock{{{0, 0, 0, 0, 13}, {15 * k, 6, 1, 1.7, 10.66}, {27 * k, -3.5, 2, 3.4, 9.1}}};
     for (const Bird& b : flock) {
         const double x = x0 + b.dx;
-        const double y = h0 + b.dy + 3 * std::sin(2 * kPi * p + b.bob);
+        const double y = h0 + b.dy + 3 * std::sin(2 * kSkyPi * p + b.bob);
         const double s = b.span;
         const double lift = std::sin(60 * p + b.flap) * s * 0.16;
         QPainterPath path;
@@ -161,16 +162,16 @@ QPainterPath moonLitPath(const QRectF& rect, double phase, bool southern) {
     const double r = std::min(rect.width(), rect.height()) / 2;
     const double cx = rect.center().x(), cy = rect.center().y();
     const double side = ((phase < 0.5) != southern) ? 1 : -1;
-    const double k = std::cos(2 * kPi * phase);
+    const double k = std::cos(2 * kSkyPi * phase);
     QPainterPath path;
     path.moveTo(cx, cy - r);
     for (int i = 1; i <= 48; ++i) {
-        const double a = i * kPi / 48 - kPi / 2;
+        const double a = i * kSkyPi / 48 - kSkyPi / 2;
         path.lineTo(cx + side * r * std::cos(a), cy + r * std::sin(a));
     }
     path.lineTo(cx, cy + r);
     for (int i = 1; i <= 48; ++i) {
-        const double a = kPi / 2 - i * kPi / 48;
+        const double a = kSkyPi / 2 - i * kSkyPi / 48;
         path.lineTo(cx + k * side * r * std::cos(a), cy + r * std::sin(a));
     }
     path.closeSubpath();
@@ -178,7 +179,7 @@ QPainterPath moonLitPath(const QRectF& rect, double phase, bool southern) {
 }
 
 void paintMoon(QPainter& painter, QPointF centre, double size, double phase, bool southern) {
-    const double lit = (1 - std::cos(2 * kPi * phase)) / 2;
+    const double lit = (1 - std::cos(2 * kSkyPi * phase)) / 2;
     const QColor moon = rgbAt(0.98, 0.96, 0.88, 1);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -296,8 +297,8 @@ void paintSkyLife(QPainter& painter, const SkyLifeFrame& frame) {
             painter.drawPath(bird.path);
         }
     }
-    // Still missing: the New Year fireworks' drawing; until it is built a
-    // New Year night shows its stars only.
+    if (frame.fireworks && night && frame.age)
+        drawFireworks(painter, frame.size.width(), frame.size.height(), *frame.age);
     painter.restore();
 }
 
@@ -313,10 +314,10 @@ SkyLife::SkyLife(QQuickItem* parent) : QQuickPaintedItem(parent), clock_(&Clock:
 SkyLife::~SkyLife() = default;
 
 void SkyLife::setNow(const QDateTime& now) {
+    // Only the showing's night reads it: the frames draw their own moment.
     if (now == now_)
         return;
     now_ = now;
-    update();
     emit changed();
 }
 
@@ -341,6 +342,7 @@ BRX_SKYLIFE_SETTER(setDark, dark_)
 BRX_SKYLIFE_SETTER(setBirds, birds_)
 BRX_SKYLIFE_SETTER(setFireworks, fireworks_)
 BRX_SKYLIFE_SETTER(setReduceMotion, reduceMotion_)
+BRX_SKYLIFE_SETTER(setRemembers, remembers_)
 #undef BRX_SKYLIFE_SETTER
 
 void SkyLife::setInUse(bool inUse) {
@@ -374,7 +376,7 @@ void SkyLife::show() {
     const quint64 showing = ++showing_;
     if (!reduceMotion_) {
         alive_ = true;
-        if (phase_ == DayPhase::night) {
+        if (phase_ == DayPhase::night && (defaults_ || remembers_)) {
             UserDefaults standard = UserDefaults::standard();
             UserDefaults& defaults = defaults_ ? *defaults_ : standard;
             const Timestamp moment = now_.isValid() ? Timestamp::fromUnixSeconds(double(now_.toMSecsSinceEpoch()) / 1000)
@@ -390,6 +392,18 @@ void SkyLife::show() {
         });
         scheduleFrame();
     }
+    update();
+    emit changed();
+}
+
+void SkyLife::showFrameAt(double age, bool shootingStar) {
+    if (!std::isfinite(age))
+        return;
+    ++showing_;
+    alive_ = false;
+    shootingStar_ = shootingStar;
+    openedAt_ = clock_->now();
+    stillAt_ = *openedAt_ + age;
     update();
     emit changed();
 }

@@ -122,6 +122,9 @@ class SkyLife : public QQuickPaintedItem {
     Q_PROPERTY(bool fireworks READ fireworks WRITE setFireworks NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
     Q_PROPERTY(bool inUse READ inUse WRITE setInUse NOTIFY changed)
+    // Whether the night's shooting star is kept in the standard user
+    // defaults; a showing that keeps nothing draws none.
+    Q_PROPERTY(bool remembers READ remembers WRITE setRemembers NOTIFY changed)
     Q_PROPERTY(bool alive READ alive NOTIFY changed)
 
   public:
@@ -150,6 +153,8 @@ class SkyLife : public QQuickPaintedItem {
     void setReduceMotion(bool reduceMotion);
     bool inUse() const { return inUse_; }
     void setInUse(bool inUse);
+    bool remembers() const { return remembers_; }
+    void setRemembers(bool remembers);
     bool alive() const { return alive_; }
     bool shootingStar() const { return shootingStar_; }
     std::optional<Timestamp> openedAt() const { return openedAt_; }
@@ -160,6 +165,9 @@ class SkyLife : public QQuickPaintedItem {
     // hidden).
     void show();
     void goAway();
+    // Shows the still frame `age` seconds into a showing, with or without
+    // the night's shooting star (for pictures of a moment): nothing moves.
+    Q_INVOKABLE void showFrameAt(double age, bool shootingStar = false);
 
     // The frame the item would draw at the clock's present moment.
     SkyLifeFrame frameNow(QSizeF size) const;
@@ -184,6 +192,7 @@ class SkyLife : public QQuickPaintedItem {
     bool fireworks_ = false;
     bool reduceMotion_ = false;
     bool inUse_ = true;
+    bool remembers_ = true;
     std::optional<Timestamp> openedAt_;
     bool alive_ = false;
     bool shootingStar_ = false;

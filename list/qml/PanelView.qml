@@ -10,8 +10,7 @@ import Brenvix
 FocusScope {
     id: root
     required property PanelViewModel panel
-    // The window's sky when the panel lies over it (its header takes the
-    // sky's inks); null on paper.
+    // The window's sky when the panel lies over it; null on paper.
     property WindowSkyView sky: null
 
     implicitWidth: panel.frameWidth > 0 ? panel.frameWidth : panel.minimumWidth
@@ -87,8 +86,6 @@ FocusScope {
             id: header
             width: parent.width
             panel: root.panel
-            ink: root.sky ? root.sky.headerInk : Paper.ink
-            inkSoft: root.sky ? root.sky.headerInkSoft : Theme.inkSecondary
         }
 
         // Still missing: the one-list window's source chips; until they

@@ -2,9 +2,9 @@ import QtQuick
 import Brenvix
 
 // The sky behind the main window: the 13 colours of the sky at the model's
-// present moment, top to bottom, to every edge of the window.
-// Still missing: the horizon header laid over the sky's top (with today's
-// shells, which the view already holds).
+// present moment, top to bottom, to every edge of the window, and the
+// horizon header laid over its top (without words: the panes carry them),
+// hidden from accessibility.
 Rectangle {
     id: root
     required property WindowSkyView view
@@ -27,5 +27,11 @@ Rectangle {
         GradientStop { position: 10/12; color: root.sky[10] }
         GradientStop { position: 11/12; color: root.sky[11] }
         GradientStop { position: 12/12; color: root.sky[12] }
+    }
+
+    HorizonHeader {
+        width: root.width
+        header: root.view.header
+        Accessible.ignored: true
     }
 }

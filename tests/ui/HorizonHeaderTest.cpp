@@ -1,0 +1,322 @@
+#include "ui/HorizonHeader.h"
+
+#include "day/DayPhase.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "platform/UserDefaults.h"
+#include "ui/PaperSky.h"
+#include "ui/SkyLife.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedTimeZone.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace brx::horizonheader_test {
+namespace {
+
+const QTimeZone utc = QTimeZone::utc();
+const Sky::Place north{40, 0};
+
+Timestamp utcAt(int month, int day, int hour, int minute = 0) {
+    return Timestamp::fromUnixSeconds(
+        double(QDateTime(QDate(2026, month, day), QTime(hour, minute), utc).toSecsSinceEpoch()));
+}
+
+header::HorizonHeaderInputs inputsAt(Timestamp now) {
+    header::HorizonHeaderInputs in;
+    in.now = now;
+    in.width = 600;
+    in.height = 108;
+    in.textEnd = 120;
+    in.place = north;
+    in.calendar = Calendar{utc};
+    return in;
+}
+
+// A moment of `phase` on 10 June at the place, a minute after it begins.
+Timestamp phaseMoment(DayPhase phase) {
+    for (const auto& change : dayPhaseTransitions(utcAt(6, 10, 12), north.latitude, north.longitude, utc))
+        if (change.to == phase)
+            return change.at + 60;
+    return utcAt(6, 10, 12);
+}
+
+TEST(HorizonHeaderArcs, SunRisesPeaksAndSetsPastTheWords) {
+    const Sky::SunDay sun = Sky::sunDay(utcAt(6, 10, 12), utc, north.latitude, north.longitude);
+    const double W = 600, H = 108, span = sun.sunset - sun.sunrise;
+    // Before sunrise its x stays at the sunrise place, its y follows the
+    // sine below the edge (progress held at −0.08).
+    const QPointF before = header::sunCentre(sun, sun.sunrise - span, W, H, 0);
+    EXPECT_DOUBLE_EQ(before.x(), 0.66 * W);
+    EXPECT_DOUBLE_EQ(before.y(), (H - 4) - (H - 34) * std::sin(std::numbers::pi * -0.08));
+    EXPECT_GT(before.y(), H);
+    const QPointF noon = header::sunCentre(sun, sun.sunrise + span / 2, W, H, 0);
+    EXPECT_DOUBLE_EQ(noon.x(), 0.66 * W + (0.34 * W - 30) * 0.5);
+    EXPECT_NEAR(noon.y(), 30, 1e-9);
+    const QPointF after = header::sunCentre(sun, sun.sunset + span, W, H, 0);
+    EXPECT_DOUBLE_EQ(after.x(), W - 30);
+    EXPECT_GT(after.y(), H);
+    // Long words push it right, never beyond W − 30.
+    EXPECT_DOUBLE_EQ(header::sunCentre(sun, sun.sunrise, W, H, 480).x(), 516);
+    EXPECT_DOUBLE_EQ(header::sunCentre(sun, sun.sunrise, W, H, 590).x(), W - 30);
+    // The moon: 40 points past the words, highest at the middle of its arc.
+    EXPECT_DOUBLE_EQ(header::moonCentre(0, W, H, 0).x(), 0.62 * W);
+    EXPECT_DOUBLE_EQ(header::moonCentre(0, W, H, 400).x(), 440);
+    EXPECT_DOUBLE_EQ(header::moonCentre(0, W, H, 590).x(), W - 30);
+    EXPECT_NEAR(header::moonCentre(0.5, W, H, 0).y(), 28, 1e-9); // (H − 16) − (H − 44)
+    EXPECT_DOUBLE_EQ(header::sunriseDrop(H, 60), H - 60 + 30);
+}
+
+TEST(HorizonHeaderLooks, ChoicesFollowThePhase) {
+    struct Case {
+        DayPhase phase;
+        bool dark;
+        header::SkyBody body;
+        bool horizonLine;
+    };
+    const Case cases[] = {{DayPhase::dawn, false, header::SkyBody::sun, false},
+                          {DayPhase::day, false, header::SkyBody::sun, false},
+                          {DayPhase::day, true, header::SkyBody::sun, true},
+                          {DayPhase::dusk, false, header::SkyBody::sun, false}};
+    for (const Case& c : cases) {
+        header::HorizonHeaderInputs in = inputsAt(phaseMoment(c.phase));
+        in.dark = c.dark;
+        const header::HorizonHeaderLook look = header::horizonHeaderLook(in);
+        const SkyPhase sky = skyPhaseAt(in.now, north.latitude, north.longitude, utc);
+        EXPECT_EQ(look.dayPhase, c.phase);
+        EXPECT_EQ(look.skyPhase, sky);
+        EXPECT_EQ(look.ink, Paper::seaGradient(c.dark, false, sky)) << int(c.phase);
+        EXPECT_EQ(look.whiteInk, c.dark || sky == SkyPhase::dusk || sky == SkyPhase::night) << int(c.phase);
+        EXPECT_EQ(look.body, c.body) << int(c.phase);
+        EXPECT_EQ(look.sun.core, sunColors(c.dark, c.phase).core) << int(c.phase);
+        EXPECT_EQ(look.sun.glow, sunColors(c.dark, c.phase).glow) << int(c.phase);
+        EXPECT_EQ(look.horizonLine, c.horizonLine) << int(c.phase);
+        EXPECT_EQ(look.sky.size(), 3u);
+        EXPECT_TRUE(look.accessibleValue.isEmpty());
+        EXPECT_FALSE(look.sea);
+        EXPECT_DOUBLE_EQ(look.bottomPadding, 0);
+    }
+}
+
+TEST(HorizonHeaderLooks, NightShowsTheMoonWhileItIsUp) {
+    // Every half hour of a night: the moon when its arc says it is up, with
+    // its phase told as the header's value; else nothing.
+    int up = 0, down = 0;
+    for (Timestamp t = utcAt(6, 10, 23); t < utcAt(6, 11, 3); t = t + 1800) {
+        const header::HorizonHeaderLook look = header::horizonHeaderLook(inputsAt(t));
+        ASSERT_EQ(look.dayPhase, DayPhase::night);
+        const std::optional<double> arc = moonArc(t, north.latitude, north.longitude, utc);
+        if (arc) {
+            ++up;
+            EXPECT_EQ(look.body, header::SkyBody::moon);
+            EXPECT_EQ(look.bodyAt, header::moonCentre(*arc, 600, 108, 120));
+            EXPECT_EQ(look.accessibleValue, Sky::moonWords(Sky::moonPhase(t)));
+            EXPECT_FALSE(look.southern);
+        } else {
+            ++down;
+            EXPECT_EQ(look.body, header::SkyBody::none);
+            EXPECT_TRUE(look.accessibleValue.isEmpty());
+        }
+    }
+    EXPECT_GT(up + down, 0);
+    // Down under the lit side turns.
+    for (int d = 1; d <= 30; ++d) {
+        header::HorizonHeaderInputs in = inputsAt(utcAt(6, d, 1));
+        in.place = {-33.9, 18.4};
+        const header::HorizonHeaderLook look = header::horizonHeaderLook(in);
+        if (look.body == header::SkyBody::moon) {
+            EXPECT_TRUE(look.southern);
+            break;
+        }
+    }
+}
+
+TEST(HorizonHeaderLooks, StillWaterAndWordsOnly) {
+    // Still water: no sun, moon or horizon line, the sea below and its room.
+    for (const Timestamp t : {phaseMoment(DayPhase::day), utcAt(6, 11, 1)}) {
+        header::HorizonHeaderInputs in = inputsAt(t);
+        in.dark = true;
+        in.stillWater = true;
+        const header::HorizonHeaderLook look = header::horizonHeaderLook(in);
+        EXPECT_EQ(look.body, header::SkyBody::none);
+        EXPECT_FALSE(look.horizonLine);
+        EXPECT_TRUE(look.accessibleValue.isEmpty());
+        EXPECT_TRUE(look.sea);
+        EXPECT_DOUBLE_EQ(look.bottomPadding, 128);
+        EXPECT_EQ(look.seaSky, stillWaterSky(t, true, false, north, utc));
+    }
+    // Words only: no sky, no sea, but the sea's room all the same.
+    header::HorizonHeaderInputs in = inputsAt(phaseMoment(DayPhase::day));
+    in.wordsOnly = true;
+    in.stillWater = true;
+    in.dark = true;
+    const header::HorizonHeaderLook look = header::horizonHeaderLook(in);
+    EXPECT_TRUE(look.sky.empty());
+    EXPECT_EQ(look.haze, SkyWash{});
+    EXPECT_EQ(look.body, header::SkyBody::none);
+    EXPECT_FALSE(look.horizonLine);
+    EXPECT_FALSE(look.sea);
+    EXPECT_DOUBLE_EQ(look.bottomPadding, 128);
+}
+
+TEST(HorizonHeaderLooks, FreshlyClearedWaterIsSeenGoingOut) {
+    const Timestamp now = phaseMoment(DayPhase::day);
+    struct Case {
+        std::optional<Timestamp> clearedAt;
+        bool out;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{now - 5.9, false}, Case{now - 6, true}, Case{now - 600, true}}) {
+        header::HorizonHeaderInputs in = inputsAt(now);
+        in.stillWater = true;
+        in.clearedAt = c.clearedAt;
+        EXPECT_EQ(header::horizonHeaderLook(in).seaStartsOut, c.out);
+    }
+}
+
+TEST(HorizonHeaderLooks, FireworksAtTheTurnOfTheYear) {
+    EXPECT_TRUE(header::horizonHeaderLook(inputsAt(Timestamp::fromUnixSeconds(
+                                              double(QDateTime(QDate(2026, 12, 31), QTime(23, 55), utc).toSecsSinceEpoch()))))
+                    .fireworks);
+    EXPECT_FALSE(header::horizonHeaderLook(inputsAt(utcAt(6, 11, 0, 10))).fireworks);
+}
+
+class HorizonHeaderShowing : public ::testing::Test {
+  protected:
+    test::ScopedTimeZone zone{"UTC"};
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    test::ModelWorld world;
+    std::unique_ptr<AppModel> model;
+    std::vector<std::tuple<bool, bool>> draws; // still water, sea only
+    std::optional<Surprise> next;
+
+    std::unique_ptr<HorizonHeaderModel> headerAt(Timestamp now, HorizonHeaderModel::Given given = {}) {
+        AppModel::Env env = world.env();
+        env.defaults = &defaults;
+        model = std::make_unique<AppModel>(env);
+        test::setNow(*model, now);
+        auto h = std::make_unique<HorizonHeaderModel>(*model);
+        h->setDraw([this](Timestamp, DayPhase, bool still, bool seaOnly) {
+            draws.emplace_back(still, seaOnly);
+            return next;
+        });
+        h->give(std::move(given));
+        return h;
+    }
+    static HorizonHeaderModel::Given morning() {
+        HorizonHeaderModel::Given g;
+        g.morning = true;
+        return g;
+    }
+    Timestamp placePhase(DayPhase phase, int day = 10) {
+        const Sky::Place place = Sky::place();
+        for (const auto& change : dayPhaseTransitions(utcAt(6, day, 12), place.latitude, place.longitude, utc))
+            if (change.to == phase)
+                return change.at + 120;
+        return utcAt(6, day, 12);
+    }
+};
+
+TEST_F(HorizonHeaderShowing, SunRisesOnceADayOnAMorningShowing) {
+    auto first = headerAt(placePhase(DayPhase::day), morning());
+    first->appeared();
+    EXPECT_EQ(first->rises(), 1);
+    EXPECT_TRUE(defaultsInt(defaults, "sunRoseOn"));
+    // A second showing that day does not raise it again.
+    auto second = headerAt(placePhase(DayPhase::day) + 600, morning());
+    second->appeared();
+    EXPECT_EQ(second->rises(), 0);
+    // At dusk it never rises, and the day is not used up.
+    defaults.remove(QStringLiteral("sunRoseOn"));
+    auto dusk = headerAt(placePhase(DayPhase::dusk), morning());
+    dusk->appeared();
+    EXPECT_EQ(dusk->rises(), 0);
+    EXPECT_FALSE(defaultsInt(defaults, "sunRoseOn"));
+    // Without the morning flag, or with the words alone, or under reduced
+    // motion: no sunrise either.
+    for (int k = 0; k < 3; ++k) {
+        HorizonHeaderModel::Given g = morning();
+        g.morning = k != 0;
+        g.wordsOnly = k == 1;
+        auto h = headerAt(placePhase(DayPhase::dawn, 11));
+        h->setReduceMotion(k == 2);
+        h->give(g);
+        h->appeared();
+        EXPECT_EQ(h->rises(), 0) << k;
+    }
+    // The morning flag turning on later raises it.
+    auto later = headerAt(placePhase(DayPhase::dawn, 11));
+    later->appeared();
+    EXPECT_EQ(later->rises(), 0);
+    later->give(morning());
+    EXPECT_EQ(later->rises(), 1);
+}
+
+TEST_F(HorizonHeaderShowing, SunDipsOnClickUnlessMotionIsReduced) {
+    auto h = headerAt(placePhase(DayPhase::day));
+    h->setWidth(600);
+    h->appeared();
+    ASSERT_TRUE(h->sunShown());
+    h->sunClicked();
+    h->sunClicked();
+    EXPECT_EQ(h->dips(), 2);
+    h->setReduceMotion(true);
+    h->sunClicked();
+    EXPECT_EQ(h->dips(), 2);
+}
+
+TEST_F(HorizonHeaderShowing, SurprisesOfTheShowingAndOfTheStillSea) {
+    next = Surprise::birds;
+    auto h = headerAt(placePhase(DayPhase::day));
+    h->appeared();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0], std::make_tuple(false, false));
+    EXPECT_TRUE(h->birds());
+    EXPECT_EQ(h->seaSurprise(), -1); // birds stay in the sky
+    // The sea turning still draws a sea-only visitor; an empty draw keeps
+    // the old surprise.
+    next = std::nullopt;
+    HorizonHeaderModel::Given still;
+    still.stillWater = true;
+    h->give(still);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[1], std::make_tuple(true, true));
+    EXPECT_EQ(h->surprise(), Surprise::birds);
+    h->give({});
+    next = Surprise::dolphin;
+    h->give(still);
+    EXPECT_EQ(h->surprise(), Surprise::dolphin);
+    EXPECT_EQ(h->seaSurprise(), int(Surprise::dolphin));
+    // Turning it off keeps the surprise and draws nothing.
+    h->give({});
+    EXPECT_EQ(draws.size(), 3u);
+    EXPECT_EQ(h->surprise(), Surprise::dolphin);
+}
+
+TEST_F(HorizonHeaderShowing, FollowsTheModelsClockAndTheHostsWords) {
+    auto h = headerAt(placePhase(DayPhase::day));
+    QSignalSpy changed(h.get(), &HorizonHeaderModel::changed);
+    HorizonHeaderModel::Given g;
+    g.title = QStringLiteral("Good morning");
+    g.subtitle = QStringLiteral("3 to answer");
+    g.topInset = 24;
+    g.wordsWidth = 300;
+    h->give(g);
+    EXPECT_EQ(h->accessibleName(), QStringLiteral("Good morning, 3 to answer"));
+    EXPECT_DOUBLE_EQ(h->bandHeight(), 108);
+    EXPECT_DOUBLE_EQ(h->wordsLimit(), 268);
+    const Timestamp later = placePhase(DayPhase::night);
+    test::setNow(*model, later);
+    EXPECT_EQ(h->look().dayPhase, DayPhase::night);
+    EXPECT_GT(changed.count(), 1);
+    g.wordsWidth.reset();
+    h->give(g);
+    EXPECT_DOUBLE_EQ(h->wordsLimit(), -1);
+}
+
+} // namespace
+} // namespace brx::horizonheader_test
