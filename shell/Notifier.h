@@ -130,7 +130,8 @@ class Notifier {
     void removeAll();
 
     // Whether notifications reach the user: authorized when a notification
-    // server answers on the session bus, denied when none does.
+    // server answers on the session bus and GNOME's switch for the app is
+    // not off (platform/NotificationPermission.h), denied otherwise.
     QCoro::Task<Authorization> notificationSettings();
 
     // One line naming an item: who it is with, " · ", what it asks (either

@@ -379,6 +379,8 @@ bool GeneralSettingsView::softSounds() const { return model_ && model_->core().p
 QString GeneralSettingsView::footerNote() const {
     if (!model_)
         return {};
+    if (loginProblem_)
+        return *loginProblem_;
     const bool offers = offersKeys_ ? offersKeys_()
                                     : (model_->hotKeys ? *model_->hotKeys : GlobalHotKey::shared()).desktopOffersKeys;
     return generalFooterNote(*model_, loginProblem_, offers);

@@ -9,6 +9,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "platform/NotificationPermission.h"
 #include "shell/ShowMainWindow.h"
 #include "state/Preferences.h"
 #include "tests/support/Files.h"
@@ -29,7 +30,7 @@
 namespace brx::windows {
 namespace {
 
-QVariantMap byKey(const QVariantList& rows, const QString& key) {
+QVariantMap generalRowByKey(const QVariantList& rows, const QString& key) {
     for (const QVariant& v : rows)
         if (v.toMap().value(QStringLiteral("key")).toString() == key)
             return v.toMap();
@@ -37,7 +38,7 @@ QVariantMap byKey(const QVariantList& rows, const QString& key) {
 }
 
 // Lets the page's background reads (the notifications' state) finish.
-void settle() {
+void settleGeneralReads() {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
@@ -60,7 +61,7 @@ struct GeneralPage : ::testing::Test, test::ModelWithDefaults {
         page.setNotificationsSettings({[this] { return controlCenter; }, [this] { ++opened; }});
         page.setDesktopOffersKeys([this] { return offersKeys; });
         page.setModel(model);
-        settle();
+        settleGeneralReads();
     }
     const Preferences& prefs() const { return model.core().prefs(); }
 
@@ -90,8 +91,8 @@ TEST(GeneralSlider, PositionsComeFromTheThresholdAndWriteItsLiteral) {
 
 TEST_F(GeneralPage, AFreshInstallShowsTheDefaultRhythmAndNothingMuted) {
     open();
-    const QVariantMap morning = byKey(page.times(), QStringLiteral("morning"));
-    const QVariantMap shutdown = byKey(page.times(), QStringLiteral("shutdown"));
+    const QVariantMap morning = generalRowByKey(page.times(), QStringLiteral("morning"));
+    const QVariantMap shutdown = generalRowByKey(page.times(), QStringLiteral("shutdown"));
     EXPECT_EQ(morning.value(QStringLiteral("hour")).toInt() * 60 + morning.value(QStringLiteral("minute")).toInt(),
               8 * 60 + 45);
     EXPECT_EQ(shutdown.value(QStringLiteral("hour")).toInt() * 60 + shutdown.value(QStringLiteral("minute")).toInt(),
@@ -140,11 +141,11 @@ TEST_F(GeneralPage, MutingAddsTheKindOnceAndUnmutingTakesEveryCopy) {
 TEST_F(GeneralPage, TheMiddaySwitchFollowsTheLookUntilFlipped) {
     model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
     open();
-    EXPECT_TRUE(byKey(page.rhythmSwitches(), QStringLiteral("midday")).value(QStringLiteral("on")).toBool());
+    EXPECT_TRUE(generalRowByKey(page.rhythmSwitches(), QStringLiteral("midday")).value(QStringLiteral("on")).toBool());
     page.setSwitch(QStringLiteral("midday"), false);
     model.core().mutatePrefs([](Preferences& p) { p.classicLook = false; });
     model.core().mutatePrefs([](Preferences& p) { p.classicLook = true; });
-    EXPECT_FALSE(byKey(page.rhythmSwitches(), QStringLiteral("midday")).value(QStringLiteral("on")).toBool());
+    EXPECT_FALSE(generalRowByKey(page.rhythmSwitches(), QStringLiteral("midday")).value(QStringLiteral("on")).toBool());
     EXPECT_EQ(prefs().middayCheckInChoice, false);
 }
 
@@ -160,13 +161,16 @@ TEST_F(GeneralPage, RemoveTakesEveryCopyOfTheSubject) {
 
 TEST_F(GeneralPage, ARefusedLoginItemSpringsBackWithTheProblemAndALaterSuccessClearsIt) {
     refuse = true;
+    model.list().setShortcutRegistered(true);
+    model.list().setAddShortcutRegistered(true);
+    model.list().setAgentShortcutRegistered(true);
     open();
     int changes = 0;
     QObject::connect(&page, &GeneralSettingsView::changed, [&] { ++changes; });
     page.setSwitch(QStringLiteral("openAtLogin"), true);
     EXPECT_GT(changes, 0) << "the switch must be told to show the model again";
     EXPECT_FALSE(page.openAtLogin());
-    EXPECT_FALSE(byKey(page.computerSwitches(), QStringLiteral("openAtLogin")).value(QStringLiteral("on")).toBool());
+    EXPECT_FALSE(generalRowByKey(page.computerSwitches(), QStringLiteral("openAtLogin")).value(QStringLiteral("on")).toBool());
     EXPECT_EQ(page.footerNote(),
               u"Brenvix couldn't add itself to your login items. Try the switch in Settings → General.");
     EXPECT_EQ(page.footerNote(), OnboardingFlow::loginItemProblem());
@@ -266,7 +270,7 @@ TEST_F(GeneralPage, TheNoticeShowsWhileNotificationsAreOffAndOpensTheDesktopsSet
         fresh.setNotificationsSettings({[this] { return controlCenter; }, [this] { ++opened; }});
         EXPECT_FALSE(fresh.noticeShown()) << "nothing shows before the first read";
         fresh.setModel(model);
-        settle();
+        settleGeneralReads();
         EXPECT_EQ(fresh.noticeShown(), c.notice);
         EXPECT_EQ(fresh.noticeButton(), QString::fromLatin1(c.button));
     }
@@ -282,7 +286,7 @@ TEST_F(GeneralPage, TheNoticeShowsWhileNotificationsAreOffAndOpensTheDesktopsSet
     // Allowed meanwhile: the notice goes once the state is read again.
     status = Notifier::Authorization::authorized;
     page.refresh();
-    settle();
+    settleGeneralReads();
     EXPECT_FALSE(page.noticeShown());
 }
 
@@ -306,6 +310,13 @@ TEST_F(GeneralPage, SwitchesWriteTheirKeysAndSampleDataGoesThroughDemoMode) {
     model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
     EXPECT_FALSE(page.productsShown());
     EXPECT_FALSE(page.version().isEmpty());
+}
+
+TEST(GnomeNotificationSwitch, ThePlaceIsTheDesktopEntryAsGnomeNamesIt) {
+    EXPECT_EQ(gnomeNotificationsPath(QStringLiteral("brenvix")),
+              u"/org/gnome/desktop/notifications/application/brenvix/");
+    EXPECT_EQ(gnomeNotificationsPath(QStringLiteral("org.Example.App_2")),
+              u"/org/gnome/desktop/notifications/application/org-example-app-2/");
 }
 
 struct ProductsSection : ::testing::Test, test::ModelWithDefaults {
@@ -336,7 +347,7 @@ TEST_F(ProductsSection, FiveHomesButTodayFollowTheModelAndOpenShowsThem) {
               u"Open Voice typing in Brenvix's window");
 
     model.core().mutatePrefs([](Preferences& p) { p.dictation = true; });
-    settle();
+    settleGeneralReads();
     EXPECT_EQ(section.rows()[2].toMap().value(QStringLiteral("state")).toString(), u"On");
 
     model.list().setPeopleOpen(true);

@@ -17,7 +17,7 @@ Item {
     property string accessibleName: title
     signal flipped(bool on)
 
-    implicitWidth: words.implicitWidth + toggle.implicitWidth + 12
+    implicitWidth: Math.max(titleText.implicitWidth, captionText.implicitWidth) + toggle.implicitWidth + 12
     implicitHeight: Math.max(words.implicitHeight, toggle.implicitHeight)
 
     Column {
@@ -28,7 +28,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 1
         Text {
+            id: titleText
             width: parent.width
+            visible: root.title !== ""
             text: root.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -37,6 +39,7 @@ Item {
             Accessible.ignored: true
         }
         Text {
+            id: captionText
             width: parent.width
             visible: root.caption !== ""
             text: root.caption
