@@ -3,6 +3,7 @@
 // takes out.
 #include "windows/PriorityPeople.h"
 
+#include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -119,6 +120,17 @@ TEST_F(PriorityPeopleTest, RemovingTakesOutTheRightKeysAndEmptiesSections) {
     EXPECT_TRUE(prefs().priorityPeople.empty());
     EXPECT_EQ(prioritySections(model).front().empty,
               QStringLiteral("Nobody yet. Star someone, or a company, in their People view."));
+}
+
+TEST(PriorityKeys, ANameIsStoredUnderItsCollapsedFormsAndTheTextBeforeABracket) {
+    const Person ana{QStringLiteral("Ana  Ruiz (Acme)"), QStringLiteral("Ana@Acme.com"), std::nullopt};
+    const TextList stored = {QStringLiteral("ana@acme.com"), QStringLiteral(" NAME:ana ruiz (acme)"),
+                             QStringLiteral("name:ana ruiz"), QStringLiteral("name:ana"),
+                             QStringLiteral("org:acme.com")};
+    EXPECT_EQ(list::matchingKeys(ana, stored),
+              (TextList{QStringLiteral("ana@acme.com"), QStringLiteral(" NAME:ana ruiz (acme)"),
+                        QStringLiteral("name:ana ruiz")}));
+    EXPECT_TRUE(list::matchingKeys(ana, {}).empty());
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 namespace brx::windows {
 namespace {
 
-class WritingRulesTest : public ::testing::Test {
+class WritingRulesSectionTest : public ::testing::Test {
   protected:
     void SetUp() override { section.setModel(model); }
     QStringList shown() const {
@@ -34,7 +34,7 @@ class WritingRulesTest : public ::testing::Test {
     WritingRulesSectionModel section;
 };
 
-TEST_F(WritingRulesTest, RulesShowTaughtFirstAndEachRemoveTakesOutItsOwn) {
+TEST_F(WritingRulesSectionTest, RulesShowTaughtFirstAndEachRemoveTakesOutItsOwn) {
     WritingMemory memory;
     memory.taught = TextList{QStringLiteral("No emoji"), QStringLiteral("Short")};
     memory.emailRules = {QStringLiteral("Same"), QStringLiteral("Sign with D")};
@@ -72,7 +72,7 @@ TEST_F(WritingRulesTest, RulesShowTaughtFirstAndEachRemoveTakesOutItsOwn) {
     EXPECT_EQ(model.list().writing(), WritingMemory{});
 }
 
-TEST_F(WritingRulesTest, RemovedRulesAloneLeaveNoRulesAndNoForget) {
+TEST_F(WritingRulesSectionTest, RemovedRulesAloneLeaveNoRulesAndNoForget) {
     WritingMemory memory;
     memory.removedRules = {QStringLiteral("Old")};
     model.list().setWriting(memory);
@@ -85,7 +85,7 @@ TEST_F(WritingRulesTest, RemovedRulesAloneLeaveNoRulesAndNoForget) {
     EXPECT_EQ(shown(), QStringList{"Yours: Mine"});
 }
 
-TEST_F(WritingRulesTest, MeetingHoursShowAndStoreWholeTimesAndDays) {
+TEST_F(WritingRulesSectionTest, MeetingHoursShowAndStoreWholeTimesAndDays) {
     model.core().mutatePrefs([](Preferences& p) {
         p.morningHour = 8;
         p.morningMinute = 30;
