@@ -430,8 +430,11 @@ TEST(CardStackModel, ACardChangingItsPlaceIsOneMove) {
     };
     const auto rowsOf = [](const char* ids) {
         std::vector<list::StackRow> rows;
-        for (const char* c = ids; *c; ++c)
-            rows.push_back({.id = QString(QChar::fromLatin1(*c))});
+        for (const char* c = ids; *c; ++c) {
+            list::StackRow row;
+            row.id = QString(QChar::fromLatin1(*c));
+            rows.push_back(row);
+        }
         return rows;
     };
     AppModel model;
