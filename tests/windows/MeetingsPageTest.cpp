@@ -448,7 +448,8 @@ Window {
         }
     };
     settle();
-    EXPECT_EQ(page.detailKind(), QStringLiteral("intro"));
+    // Without records the first coming-up meeting opens.
+    EXPECT_EQ(page.detailKind(), QStringLiteral("brief"));
     recorder.setState({MeetingRecorder::State::Case::recording, QStringLiteral("Design review"), now - 60});
     settle();
     EXPECT_EQ(page.detailKind(), QStringLiteral("live"));
