@@ -26,6 +26,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <set>
 
 namespace brx {
 namespace {
@@ -101,7 +102,9 @@ struct Window {
 void BM_SwitchingHomes(benchmark::State& state) {
     test::ModelWorld world;
     AppModel model{world.env()};
-    windows::ProductHomesView homes(model, nullptr);
+    // The Meeting notes home shows its page, over a store without records.
+    std::unique_ptr<meetings::MeetingStore> store = meetings::MeetingStore::withoutFiles();
+    windows::ProductHomesView homes(model, store.get());
     Window w;
     if (!w.show(kHomesQml, {{QStringLiteral("homes"), QVariant::fromValue(&homes)}})) {
         state.SkipWithError("the homes drew no frame");
@@ -109,18 +112,29 @@ void BM_SwitchingHomes(benchmark::State& state) {
     }
     int step = 0;
     double worst = 0;
+    // The first showing of each home apart from the later ones: what a
+    // first showing costs beyond a later one is making its page the first time.
+    double worstFirst = 0;
+    double worstAgain = 0;
+    std::set<int> shown;
     QElapsedTimer t;
     for (auto _ : state) {
+        const int home = 1 + step++ % 5;
         t.start();
-        homes.chooseHome(1 + step++ % 5);
+        homes.chooseHome(home);
         QCoreApplication::processEvents();
         if (!waitForFrame(w.window)) {
             state.SkipWithError("no frame after the switch");
             return;
         }
-        worst = std::max(worst, t.nsecsElapsed() / 1e6);
+        const double ms = t.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        double& kind = shown.insert(home).second ? worstFirst : worstAgain;
+        kind = std::max(kind, ms);
     }
     state.counters["worstMs"] = worst;
+    state.counters["worstFirstMs"] = worstFirst;
+    state.counters["worstAgainMs"] = worstAgain;
 }
 BENCHMARK(BM_SwitchingHomes)->Unit(benchmark::kMillisecond);
 

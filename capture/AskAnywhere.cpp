@@ -8,6 +8,7 @@
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "windows/WhereYouAre.h"
 
 #include <QRegularExpression>
 
@@ -70,7 +71,8 @@ QCoro::Task<> runQuietly(QPointer<AskAnywhere> self, QPointer<QObject> model, ca
     AppModel* appModel = qobject_cast<AppModel*>(model.data());
     if (!appModel)
         co_return;
-    capture::QuietAdd done = co_await capture::quickAddQuietly(*appModel, std::move(command));
+    QCoro::Task<capture::QuietAdd> running = capture::quickAddQuietly(*appModel, std::move(command));
+    capture::QuietAdd done = co_await std::move(running);
     if (!self || self->session() != session)
         co_return;
     show(*self, done.said.value_or(kCouldNotAdd));
@@ -298,12 +300,8 @@ void AskAnywhere::finish(const QString& text) {
     if (const std::optional<Person> person = personNamedIn(text, list::knownPeople(*m))) {
         Showing card{Showing::Case::person};
         card.person = *person;
-        for (const Loop& loop : m->needsYou()) {
-            if (card.items.size() >= 3)
-                break;
-            if (person->matches(loop))
-                card.items << loop.title;
-        }
+        for (const windows::MeetingBrief::Item& item : windows::meetingBriefItems(*m, *person))
+            card.items << (item.label ? *item.label + QStringLiteral(": ") + item.loop.title : item.loop.title);
         setShowing(std::move(card));
         if (panel)
             panel->setVoiceHold(false);

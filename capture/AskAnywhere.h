@@ -21,8 +21,8 @@
 // Still missing: the speech recogniser of the speech engine; until it exists
 // `makeRecogniser` gives none and listening ends at once with the sentence
 // that speech recognition for the language is not on this computer. Also
-// the meeting notes of a person (their card shows none) and the line about
-// the last exchange with them.
+// the meeting notes of a person (their card shows none, and none are read)
+// and the line about the last exchange with them.
 
 #include "model/records/Person.h"
 #include "platform/Microphone.h"
@@ -113,8 +113,9 @@ class AskAnywhere : public QObject {
         enum class Case { listening, said, person };
         Case which = Case::listening;
         QString said = {};
-        // The person's card: the person, up to three of their list items
-        // (titles), and up to two lines of their meeting notes.
+        // The person's card: the person, the first three open items between
+        // the user and them (as a meeting brief lists them), and up to two
+        // lines of their meeting notes.
         std::optional<Person> person = {};
         QStringList items = {};
         QStringList notes = {};

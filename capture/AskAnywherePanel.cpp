@@ -1,6 +1,7 @@
 #include "capture/AskAnywherePanel.h"
 
 #include "shell/LocalOnlyNetwork.h"
+#include "windows/WhereYouAre.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -62,7 +63,19 @@ QPoint AskAnywherePanel::placeOn(const QRect& available) {
     return {available.x() + available.width() / 2 - kWidth / 2, available.y() + 8};
 }
 
+namespace {
+
+// The where-you-are panel knows that the ask holds the top of the screen.
+void markAsk(bool on) {
+    windows::WhereYouArePanel::Marks marks = windows::WhereYouArePanel::shared().marks();
+    marks.ask = on;
+    windows::WhereYouArePanel::shared().setMarks(marks);
+}
+
+} // namespace
+
 void AskAnywherePanel::show(const QString& title) {
+    markAsk(true);
     setTitle(title);
     linger_.stop();
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
@@ -74,6 +87,7 @@ void AskAnywherePanel::show(const QString& title) {
 }
 
 void AskAnywherePanel::hide() {
+    markAsk(false);
     linger_.stop();
     QQuickView::hide();
 }

@@ -145,11 +145,13 @@ QString newRecordID() { return QUuid::createUuid().toString(QUuid::WithoutBraces
 QCoro::Task<> MeetingStore::remove(QString id) {
     if (!isRecordID(id))
         co_return;
-    std::vector<MeetingRecord> none = co_await ask([id](Worker& worker) {
+    std::function<std::vector<MeetingRecord>(Worker&)> removal = [id](Worker& worker) {
         worker.source->remove(id);
         worker.index.reset();
         return std::vector<MeetingRecord>{};
-    });
+    };
+    QCoro::Task<std::vector<MeetingRecord>> asking = ask(std::move(removal));
+    std::vector<MeetingRecord> none = co_await std::move(asking);
     (void)none;
 }
 

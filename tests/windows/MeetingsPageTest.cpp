@@ -12,6 +12,10 @@
 #include "windows/pages/PageBlocks.h"
 
 #include <QCoreApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
 #include <QDateTime>
 #include <QThread>
 #include <atomic>
@@ -395,3 +399,70 @@ TEST(MeetingRecordIDs, OnlyAUuidNamesAFileToRemove) {
 
 } // namespace
 } // namespace brx::windows::meetings_detail_test
+
+namespace brx::windows::meetings_detail_view_test {
+namespace {
+
+// The page in a window, offscreen, through each pane and header control: no
+// QML warning on the way.
+TEST(MeetingsPageView, EachPaneAndControlDrawsWithoutAWarning) {
+    test::ModelWithDefaults env;
+    env.defaults.set(QString::fromLatin1(kMeetingNotesPreviewKey), true);
+    env.model.core().mutatePrefs([](Preferences& p) { p.meetingNotes = true; });
+    const Timestamp now = Timestamp::fromUnixSeconds(double(QDateTime(QDate(2026, 6, 10), QTime(12, 0)).toSecsSinceEpoch()));
+    test::setNow(env.model, now);
+    env.model.core().setMeetings({test::halfHourMeeting(QStringLiteral("Design review"), now + 200, {"ana@example.com"})});
+    MeetingRecorder recorder;
+    recorder.capture = [](const QString&, const MeetingPeople&, Timestamp, std::function<void(bool)>) {};
+    Dictation dictation;
+    std::unique_ptr<meetings::MeetingStore> store = meetings::MeetingStore::withoutFiles();
+    PageLookView look(env.model);
+    MeetingsPageState page(env.model, *store, recorder, &look, nullptr, &dictation);
+    page.shown();
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& e : list)
+            warnings << e.toString();
+    });
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    property var page
+    width: 800; height: 560; visible: true
+    MeetingsPage { anchors.fill: parent; page: root.page }
+})",
+                      QUrl(QStringLiteral("file:///meetings-page-test.qml")));
+    std::unique_ptr<QObject> window(
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&page)}}));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(qobject_cast<QWindow*>(window.get())));
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    };
+    settle();
+    // Without records the first coming-up meeting opens.
+    EXPECT_EQ(page.detailKind(), QStringLiteral("brief"));
+    recorder.setState({MeetingRecorder::State::Case::recording, QStringLiteral("Design review"), now - 60});
+    settle();
+    EXPECT_EQ(page.detailKind(), QStringLiteral("live"));
+    EXPECT_EQ(page.notesControl(), QStringLiteral("recording"));
+    recorder.setState({MeetingRecorder::State::Case::writing, QStringLiteral("Design review"), now - 60,
+                       QStringLiteral("3f0c9a52-0000-4000-8000-000000000001"), 0.3, false});
+    settle();
+    EXPECT_EQ(page.notesControl(), QStringLiteral("writing"));
+    page.open(QStringLiteral("up:") + env.model.core().meetings().front().id);
+    settle();
+    EXPECT_EQ(page.detailKind(), QStringLiteral("brief"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace brx::windows::meetings_detail_view_test

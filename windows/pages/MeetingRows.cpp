@@ -72,7 +72,7 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
     using C = MeetingRecorder::State::Case;
     const MeetingRecorder::State& state = recorder.state();
     const bool free = state.which == C::idle || state.which == C::ready || (state.which == C::writing && state.saved);
-    return free && model.core().prefs().meetingNotes && meetingNotesPreview(model);
+    return free && recorder.canCapture() && model.core().prefs().meetingNotes && meetingNotesPreview(model);
 }
 
 bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting) {

@@ -30,7 +30,8 @@ namespace brx::windows {
 // write-up and the sealed record). This stand-in has its interface: the
 // state the pages follow, the id of the last record written, and a start
 // that refuses a second one while the first is starting or running. Its
-// capture is a hook that, until the recorder exists, starts nothing.
+// capture is a hook that, until the recorder exists, is unset: notes cannot
+// be started, and the pages offer no working "Start notes".
 class MeetingRecorder : public QObject {
     Q_OBJECT
   public:
@@ -50,6 +51,8 @@ class MeetingRecorder : public QObject {
 
     const State& state() const { return state_; }
     void setState(State state);
+    // Whether notes can be taken at all: the capture exists.
+    bool canCapture() const { return bool(capture); }
     const std::optional<QString>& lastFinishedID() const { return lastFinishedID_; }
     void setLastFinishedID(std::optional<QString> id);
 
@@ -78,8 +81,9 @@ class MeetingRecorder : public QObject {
     std::optional<QString> lastFinishedID_;
 };
 
-// Notes can be started: the notes preview and its setting are on, and the
-// recorder is idle, ready, or writing up what it saved already.
+// Notes can be started: the notes preview and its setting are on, the
+// recorder can capture, and it is idle, ready, or writing up what it saved
+// already.
 bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder);
 // Starts the recorder for the meeting ("Call" without one) with its
 // attendees, from now; "notes_started" once it began.

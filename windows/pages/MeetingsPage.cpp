@@ -499,6 +499,8 @@ QString MeetingsPageState::notesLine() const {
 bool MeetingsPageState::startNotesEnabled() const { return canStartTakingNotes(model_, recorder_); }
 
 QString MeetingsPageState::startNotesHelp() const {
+    if (!recorder_.canCapture())
+        return QStringLiteral("Taking notes isn't available in this version yet");
     if (const std::optional<Meeting> m = meetingForNotes(calendarMeetings(model_), model_.core().exactNow))
         return QStringLiteral("Notes on ") + m->title;
     return QStringLiteral("Notes on whatever call you're in");
