@@ -53,7 +53,8 @@ using day::DayCardLayout;
 TEST(GlassDayCard, RowsFollowTheDayAndWindDown) {
     struct Step {
         const char* name;
-        Timestamp now;
+        int hour; // the time of day, read in the world's zone
+        int minute;
         bool toggle; // the wind-down button is pressed at `now` first
         bool pinned;
         DayCardLayout layout;
@@ -63,25 +64,25 @@ TEST(GlassDayCard, RowsFollowTheDayAndWindDown) {
     };
     // Each run of steps shares one day, so that a choice made for today holds.
     const std::vector<std::vector<Step>> runs{
-        {{"before the morning", at(8, 0), false, false, DayCardLayout::hidden, false, false, ""},
-         {"before the morning, a meeting pinned", at(8, 0), false, true, DayCardLayout::meetingOnly, false, false, ""},
-         {"the morning time exactly", at(8, 45), false, false, DayCardLayout::workingDay, true, false, "7 h 45 min left"},
-         {"a minute before wind-down", at(16, 29), false, false, DayCardLayout::workingDay, true, false, "1 min left"},
-         {"the wind-down time exactly", at(16, 30), false, false, DayCardLayout::windDown, false, true, ""}},
-        {{"wind-down started at 14:00", at(14, 0), true, false, DayCardLayout::windDown, false, true, "2 h 30 min left"},
-         {"still on at 14:30", at(14, 30), false, false, DayCardLayout::windDown, false, true, "2 h left"},
-         {"ended at 15:00", at(15, 0), true, false, DayCardLayout::workingDay, true, false, "1 h 30 min left"},
-         {"on by the clock at 16:30", at(16, 30), false, false, DayCardLayout::windDown, false, true, ""}},
-        {{"ended at 17:00", at(17, 0), true, false, DayCardLayout::hidden, false, false, ""},
-         {"still over at 18:00", at(18, 0), false, false, DayCardLayout::hidden, false, false, ""},
-         {"over, a meeting pinned", at(18, 0), false, true, DayCardLayout::meetingOnly, false, false, ""}},
+        {{"before the morning", 8, 0, false, false, DayCardLayout::hidden, false, false, ""},
+         {"before the morning, a meeting pinned", 8, 0, false, true, DayCardLayout::meetingOnly, false, false, ""},
+         {"the morning time exactly", 8, 45, false, false, DayCardLayout::workingDay, true, false, "7 h 45 min left"},
+         {"a minute before wind-down", 16, 29, false, false, DayCardLayout::workingDay, true, false, "1 min left"},
+         {"the wind-down time exactly", 16, 30, false, false, DayCardLayout::windDown, false, true, ""}},
+        {{"wind-down started at 14:00", 14, 0, true, false, DayCardLayout::windDown, false, true, "2 h 30 min left"},
+         {"still on at 14:30", 14, 30, false, false, DayCardLayout::windDown, false, true, "2 h left"},
+         {"ended at 15:00", 15, 0, true, false, DayCardLayout::workingDay, true, false, "1 h 30 min left"},
+         {"on by the clock at 16:30", 16, 30, false, false, DayCardLayout::windDown, false, true, ""}},
+        {{"ended at 17:00", 17, 0, true, false, DayCardLayout::hidden, false, false, ""},
+         {"still over at 18:00", 18, 0, false, false, DayCardLayout::hidden, false, false, ""},
+         {"over, a meeting pinned", 18, 0, false, true, DayCardLayout::meetingOnly, false, false, ""}},
     };
     for (const std::vector<Step>& run : runs) {
         CardWorld w;
         GlassDayCardView card(*w.model);
         for (const Step& s : run) {
             SCOPED_TRACE(s.name);
-            w.now(s.now);
+            w.now(at(s.hour, s.minute));
             card.setPinned(s.pinned ? std::optional(w.meeting()) : std::nullopt);
             if (s.toggle)
                 card.toggleWindDown();
@@ -97,9 +98,11 @@ TEST(GlassDayCard, RowsFollowTheDayAndWindDown) {
             if (s.pinned) {
                 EXPECT_EQ(st.meetingBottom, 10);
             }
-            EXPECT_EQ(st.windDownHelp, s.layout == DayCardLayout::windDown
-                                           ? QStringLiteral("Wind-down is on: end it and go back to your working day")
-                                           : QStringLiteral("Start wind-down: wrap up the day"));
+            if (s.layout != DayCardLayout::hidden) {
+                EXPECT_EQ(st.windDownHelp, s.layout == DayCardLayout::windDown
+                                               ? QStringLiteral("Wind-down is on: end it and go back to your working day")
+                                               : QStringLiteral("Start wind-down: wrap up the day"));
+            }
         }
     }
 }

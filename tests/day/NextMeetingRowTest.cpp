@@ -8,6 +8,7 @@
 #include "day/WindowBackdrop.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayTextFormat.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 #include "tests/support/DayWorld.h"
