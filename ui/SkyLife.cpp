@@ -238,10 +238,13 @@ double secondsIntoDay(Timestamp date, const QTimeZone& zone) {
 
 void paintClouds(QPainter& painter, const SkyLifeFrame& frame) {
     // The clouds go into their own layer, softened by drawing it at a
-    // quarter of the size and scaling it back up smoothly.
+    // quarter of the size and scaling it back up smoothly. They keep to the
+    // top of the sky (no puff reaches below 41 points), so the layer covers
+    // only that band and its softened edge.
     constexpr double shrink = 4;
+    constexpr double band = 56;
     const QSize small(std::max(1, int(std::ceil(frame.size.width() / shrink))),
-                      std::max(1, int(std::ceil(frame.size.height() / shrink))));
+                      std::max(1, int(std::ceil(std::min(frame.size.height(), band) / shrink))));
     QImage layer(small, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
