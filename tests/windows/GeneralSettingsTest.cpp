@@ -302,6 +302,7 @@ TEST_F(GeneralPage, SwitchesWriteTheirKeysAndSampleDataGoesThroughDemoMode) {
     EXPECT_FALSE(prefs().demoMode);
     EXPECT_FALSE(page.demoMode());
     // The sounds row and the products trade places with the glass look.
+    model.core().mutatePrefs([](Preferences& p) { p.glassSea = false; });
     EXPECT_TRUE(page.soundsShown());
     EXPECT_FALSE(page.productsShown());
     model.core().mutatePrefs([](Preferences& p) { p.glassSea = true; });
