@@ -149,9 +149,9 @@ std::vector<ComponentCase> settingsSectionsGalleryCases() {
     const QString people = sectionSource("PriorityPeopleSection");
     return {
         {QStringLiteral("AboutYou"), QStringLiteral("conflict"), QStringLiteral("AboutYouSection"), aboutYouConflict,
-         {}, aboutYou},
+         QSize(572, 420), aboutYou},
         {QStringLiteral("AboutYou"), QStringLiteral("unreadable"), QStringLiteral("AboutYouSection"),
-         aboutYouUnreadable, {}, aboutYou},
+         aboutYouUnreadable, QSize(572, 420), aboutYou},
         {QStringLiteral("WritingRules"), QStringLiteral("rules"), QStringLiteral("WritingRulesSection"), writingRules,
          {}, rules},
         {QStringLiteral("WritingRules"), QStringLiteral("none"), QStringLiteral("WritingRulesSection"),
