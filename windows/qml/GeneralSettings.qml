@@ -292,12 +292,14 @@ Item {
                 Caption { text: root.texts.notWaitingOnFooter }
             }
 
-            // 6–8. The about-you, writing rules and priority people sections
-            // stand here, in that order.
+            // 6–8. About you, the writing rules and the priority people.
             Column {
                 id: personalSections
                 width: form.width
                 spacing: root.page.groupGap
+                AboutYouSection { width: form.width; view: root.view }
+                WritingRulesSection { width: form.width; view: root.view }
+                PriorityPeopleSection { width: form.width; view: root.view }
             }
 
             // 9. This computer.
