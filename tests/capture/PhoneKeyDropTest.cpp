@@ -73,7 +73,7 @@ TEST(PhoneKeyDrop, ANewKeyEndsThePendingDrop) {
         p.phoneCaptureOn = true;
     });
     test::storeServiceSession(w);
-    w.server.on("DELETE", kKey, Reply::close());
+    w.server.on("DELETE", kKey, Reply::json(502, "{}"));
     test::finish(capture::stopPhoneCapture(*w.model));
     ASSERT_TRUE(capture::PhoneKeyState::of(*w.model).dropPending());
     w.server.on("POST", kKey, Reply::json(200, R"({"key":"K-2"})"));

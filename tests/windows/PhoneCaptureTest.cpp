@@ -14,6 +14,7 @@
 
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
+#include "tests/support/ModelEnv.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -149,6 +150,7 @@ struct PhoneWorld : test::ServedModelWithSecrets {
 TEST(PhoneCaptureSection, PickingOffStoresOffAndTurningOffSwitchesAtOnce) {
     PhoneWorld w;
     w.model->core().mutatePrefs([](Preferences& p) { p.morningSummaryChoice = std::nullopt; });
+    w.model->sources().setGoogleAccounts({test::googleAccount(QStringLiteral("a@x.com"))});
     w.section.refresh();
     w.section.chooseSummary(0);
     EXPECT_EQ(w.model->core().prefs().morningSummaryChoice, Channel::off);
