@@ -157,9 +157,7 @@ void shell::returnToHome(AppModel& model) {
     list.setPersonOpen(std::nullopt);
 }
 
-namespace {
-
-void togglePalette(AppModel& model) {
+void shell::togglePalette(AppModel& model) {
     ListState& list = model.list();
     list.setProductHome(ProductHome::today);
     list.setHistoryOpen(false);
@@ -168,6 +166,8 @@ void togglePalette(AppModel& model) {
     closePerson(model);
     list.setPaletteOpen(!list.paletteOpen());
 }
+
+namespace {
 
 // Opening the item where it came from and everything with its person are
 // the panel's own touches.

@@ -146,6 +146,9 @@ void findFromMenu(AppModel& model);
 void showHomeFromMenu(AppModel& model, ProductHome home);
 void showShortcuts(AppModel& model);
 void toggleOneList(AppModel& model);
+// Today's home with the palette flipped, and History, People, the compact
+// settings and the person page closed.
+void togglePalette(AppModel& model);
 
 } // namespace shell
 } // namespace brx

@@ -1,0 +1,94 @@
+#include "windows/SimpleList.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/Moment.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/Text.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+
+const Timestamp kListNow = test::local(test::kWednesday, 10, 0);
+
+TEST(SimpleListMeeting, TheWindowRunsFromTenMinutesAgoToAnHourAhead) {
+    AppModel model{test::modelEnv()};
+    test::setNow(model, kListNow);
+    struct Case {
+        double startIn;
+        bool shown;
+    };
+    for (const Case& c : {Case{-600, false}, Case{-599, true}, Case{3600, true}, Case{3601, false}}) {
+        model.core().setMeetings({test::halfHourMeeting(q("Budget"), kListNow + c.startIn, {q("a@example.com")})});
+        EXPECT_EQ(bool(windows::simpleNextMeeting(model)), c.shown) << c.startIn;
+    }
+    // No attendee, no row; of two, the first in the model's order.
+    model.core().setMeetings({test::halfHourMeeting(q("Alone"), kListNow + 60),
+                              test::halfHourMeeting(q("Later"), kListNow + 1200, {q("a@example.com")}),
+                              test::halfHourMeeting(q("Sooner"), kListNow + 120, {q("a@example.com")})});
+    EXPECT_EQ(windows::simpleNextMeeting(model)->title, q("Later"));
+}
+
+TEST(SimpleListMeeting, OnlyAWebLinkWithAHostGetsJoin) {
+    AppModel model{test::modelEnv()};
+    test::setNow(model, kListNow);
+    windows::SimpleListModel list(model, {});
+    for (const char* link : {"file:///etc/passwd", "smb://host/share", "javascript:alert(1)", "https:///x",
+                             "https://meet.example.com/abc"}) {
+        Meeting m = test::halfHourMeeting(q("Budget"), kListNow + 300, {q("a@example.com")});
+        m.joinURL = Url(q(link));
+        model.core().setMeetings({m});
+        list.refreshClock();
+        EXPECT_EQ(list.meeting().value(q("join")).toBool(), QByteArray(link) == "https://meet.example.com/abc")
+            << link;
+    }
+}
+
+TEST(SimpleListRowsFollow, TicksChangeNoRowAndAClosedItemIsOneRemove) {
+    AppModel model{test::modelEnv()};
+    test::setNow(model, kListNow);
+    std::vector<Loop> loops;
+    for (int i = 0; i < 5; ++i) {
+        Loop l = test::rankedReply(q("r") + QString::number(i), 0.9 - i * 0.01);
+        l.counterpart = q("<img src=http://127.0.0.1:9/x> a & <b>");
+        loops.push_back(l);
+    }
+    model.core().setLoops(loops);
+    windows::SimpleListModel list(model, {});
+    QAbstractItemModel* rows = list.rowList();
+    ASSERT_EQ(rows->rowCount(), 5);
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy removes(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
+    for (int s = 1; s <= 60; ++s) {
+        list::advanceClock(model, kListNow + s);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removes.count(), 0);
+    EXPECT_EQ(inserts.count(), 0);
+
+    std::vector<Loop> after = model.core().loops();
+    after[2].status = Loop::Status::done;
+    model.core().setLoops(after);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(removes.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(rows->rowCount(), 4);
+    // The name with markup is escaped text in the row.
+    const QString line = rows->data(rows->index(0, 0), windows::SimpleListRows::RowRole).toMap().value(q("line")).toString();
+    EXPECT_FALSE(line.contains(q("<img"))) << line.toStdString();
+}
+
+} // namespace
+} // namespace brx

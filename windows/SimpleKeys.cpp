@@ -1,0 +1,194 @@
+#include "windows/SimpleKeys.h"
+
+#include "list/CardAction.h"
+#include "list/Focus.h"
+#include "list/PanelFooter.h"
+#include "shell/MenuCommands.h"
+#include "list/SimpleRows.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/records/ListKey.h"
+#include "model/records/Moment.h"
+#include "model/records/TeamInbox.h"
+#include "windows/ReopenIfShown.h"
+
+#include <Qt>
+
+namespace brx::windows {
+
+namespace {
+
+std::optional<Loop> findIn(std::vector<Loop> items, const QString& id) {
+    for (Loop& l : items)
+        if (l.id == id)
+            return std::move(l);
+    return std::nullopt;
+}
+
+bool anyOf(int modifiers, int mask) { return (modifiers & mask) != 0; }
+
+} // namespace
+
+std::optional<Loop> simpleFocusedLoop(AppModel& model) {
+    const std::optional<QString> id = model.core().focusedLoopID();
+    if (!id)
+        return std::nullopt;
+    if (std::optional<Loop> l = findIn(list::simpleListItems(model), *id))
+        return l;
+    if (std::optional<Loop> l = findIn(list::simpleWatchedRows(model), *id))
+        return l;
+    std::vector<Loop> team = triage::teamInboxCards(model);
+    std::erase_if(team, [](const Loop& l) { return l.status != LoopStatus::open; });
+    return findIn(std::move(team), *id);
+}
+
+void simpleFirstToFocus(AppModel& model) {
+    if (simpleFocusedLoop(model) || list::pageIsOpen(model))
+        return;
+    const std::vector<Loop> items = list::simpleListItems(model);
+    if (items.empty())
+        return;
+    model.core().setFocusedLoopID(items.front().id);
+    model.list().setShownLoopID(items.front().id);
+}
+
+bool listTakesKeys(AppModel& model, const SimpleKeyWindow& window) {
+    return !model.list().simpleSettingsOpen() && !model.core().editingLoopID() && !list::pageIsOpen(model) &&
+           !model.list().typingInList() && !window.textFocused;
+}
+
+bool moveFocus(AppModel& model, SimpleKeyWindow& window, int step) {
+    if (!listTakesKeys(model, window))
+        return false;
+    const std::optional<QString> focused = model.core().focusedLoopID();
+    if (shell::heldLoop(model, window.heldSend) && step > 0 && window.heldSend && focused &&
+        window.heldSend->next && *window.heldSend->next == *focused) {
+        // The first Down after a send lets the pane show the focused item.
+        window.heldSend.reset();
+        return true;
+    }
+    const std::optional<QString> to = list::steppedRowID(list::simpleRowIDs(model), focused, step);
+    if (!to)
+        return false;
+    list::focusLoop(model, *to);
+    return true;
+}
+
+bool performListKey(AppModel& model, SimpleKeyWindow& window, const ListKey& key) {
+    switch (key.kind) {
+    case ListKey::Kind::next:
+        return moveFocus(model, window, +1);
+    case ListKey::Kind::previous:
+        return moveFocus(model, window, -1);
+    case ListKey::Kind::shortcuts:
+        window.showsShortcuts = true;
+        return true;
+    default:
+        break;
+    }
+    const std::optional<Loop> item = simpleFocusedLoop(model);
+    if (!item)
+        return false;
+    const std::optional<CardAction> action = list::listKey(model, key, *item);
+    if (!action)
+        return false;
+    if (reopenIfShown(model, item->id))
+        return true;
+    if (model.isPlanDue())
+        model.markPlanStarted();
+    if (action->kind == CardAction::Kind::later)
+        ++window.laterAsked;
+    else
+        list::performCardAction(model, *action, item->id);
+    return true;
+}
+
+bool simpleWindowKey(AppModel& model, SimpleKeyWindow& window, int key, int modifiers, const QString& text,
+                     bool repeat) {
+    const int command = Qt::ControlModifier;
+    const int option = Qt::AltModifier;
+    const int control = Qt::MetaModifier;
+    switch (key) {
+    case Qt::Key_Down:
+        return moveFocus(model, window, +1);
+    case Qt::Key_Up:
+        return moveFocus(model, window, -1);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (repeat || anyOf(modifiers, command | option | control | Qt::ShiftModifier) ||
+            !listTakesKeys(model, window))
+            return false;
+        const std::optional<Loop> item = simpleFocusedLoop(model);
+        if (!item)
+            return false;
+        if (!shell::heldLoop(model, window.heldSend))
+            list::actOnClick(model, *item);
+        return true;
+    }
+    case Qt::Key_Escape:
+        if (!model.core().editingLoopID() || window.textFocused)
+            return false;
+        model.core().setEditingLoopID(std::nullopt);
+        return true;
+    case Qt::Key_Y:
+    case Qt::Key_K:
+        // Ctrl+Y and Ctrl+K are the window's hidden buttons, even inside a
+        // field (Ctrl+K there stays the field's).
+        if (modifiers == command && !repeat) {
+            if (key == Qt::Key_K && window.textFocused)
+                return false;
+            if (key == Qt::Key_Y)
+                list::toggleHistory(model);
+            else
+                shell::togglePalette(model);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (repeat || anyOf(modifiers, command | option | control) || text.size() != 1)
+        return false;
+    static const QString kKeys = QStringLiteral("jkesdxalcw?/123456789");
+    if (!kKeys.contains(text) || !listTakesKeys(model, window))
+        return false;
+    const std::optional<ListKey> listKey = ListKey::fromCharacters(text);
+    if (!listKey)
+        return false;
+    if (shell::heldLoop(model, window.heldSend) && listKey->kind != ListKey::Kind::next &&
+        listKey->kind != ListKey::Kind::previous && listKey->kind != ListKey::Kind::shortcuts)
+        return true;
+    return performListKey(model, window, *listKey);
+}
+
+void followFocusForHeldSend(AppModel& model, SimpleKeyWindow& window, const std::optional<QString>& from,
+                            const std::optional<QString>& to) {
+    window.heldSend = shell::heldSendAfterFocusMove(model, window.heldSend, from, to);
+}
+
+std::vector<ShortcutRow> simpleShortcutRows() {
+    const auto row = [](QStringList keys, const char* text) { return ShortcutRow{std::move(keys), QString::fromUtf8(text)}; };
+    return {
+        row({QStringLiteral("↑"), QStringLiteral("↓")}, "Move through the list (or J and K)"),
+        row({QStringLiteral("↩")},
+            "Send, allow or done. An agent's message or a recap opens to read; an invitation opens in Calendar. "
+            "Where it needs a look first, what to check lights up, and Return never sends it"),
+        row({QStringLiteral("Ctrl"), QStringLiteral("↩")},
+            "The first button, where it's safe from the keyboard. Where it needs a look first, press it again to "
+            "do it anyway"),
+        row({QStringLiteral("Ctrl"), QStringLiteral("Z")}, "Undo a send while it counts down"),
+        row({QStringLiteral("E")}, "Edit the draft (esc to leave it)"),
+        row({QStringLiteral("D")}, "Done: you dealt with it another way"),
+        row({QStringLiteral("S")}, "Later: choose when it comes back"),
+        row({QStringLiteral("X")}, "Dismiss: put it away without doing it"),
+        row({QStringLiteral("1"), QStringLiteral("9")}, "Answer a coding agent's question"),
+        row({QStringLiteral("Ctrl"), QStringLiteral("K")}, "Find a person, a message, or an action"),
+        row({QStringLiteral("Ctrl"), QStringLiteral("Y")}, "History: what you've sent and done"),
+        row({QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Space")}, "Open Brenvix from anywhere"),
+        row({QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("N")}, "Add something in a line, from anywhere"),
+        row({QStringLiteral("?")}, "These shortcuts"),
+    };
+}
+
+} // namespace brx::windows

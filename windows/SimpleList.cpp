@@ -1,0 +1,215 @@
+#include "windows/SimpleList.h"
+
+#include "capture/QuickAddPanel.h"
+#include "day/DaySummary.h"
+#include "day/DaySummaryText.h"
+#include "day/EventMeetings.h"
+#include "list/Focus.h"
+#include "list/SimpleListRows.h"
+#include "list/SimpleRow.h"
+#include "list/SimpleRows.h"
+#include "list/SnoozedLine.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/Moment.h"
+#include "platform/LinkOpener.h"
+#include "sending/RestForTomorrow.h"
+
+namespace brx::windows {
+
+std::optional<Meeting> simpleNextMeeting(const AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    for (const Meeting& m : model.core().meetings()) {
+        const double ahead = m.start - now;
+        if (!m.attendees.empty() && ahead > -600 && ahead <= 3600)
+            return m;
+    }
+    return std::nullopt;
+}
+
+std::vector<SimpleListRow> simpleListRows(AppModel& model) {
+    list::SimpleListSplit split = list::simpleListSplit(model);
+    const std::vector<Loop> watched = list::simpleWatchedRows(model);
+    std::vector<Loop> named = split.now;
+    named.insert(named.end(), split.canWait.begin(), split.canWait.end());
+    const bool anyItem = !named.empty();
+    named.insert(named.end(), watched.begin(), watched.end());
+    const TextMap<QString> names = list::rowNamesOf(model, named);
+
+    const std::optional<QString>& focused = model.core().focusedLoopID();
+    const std::optional<QString>& shown = model.list().shownLoopID();
+    const bool chosen = focused && (!shown || *shown != *focused);
+    const bool open = model.list().canWaitOpen();
+    std::vector<SimpleListRow> rows;
+    const auto add = [&](const Loop& loop, bool muted) {
+        const auto name = names.find(loop.id);
+        const QString shownName = name != names.end() ? name->second : loop.counterpartLabel();
+        const bool selected = focused && *focused == loop.id;
+        rows.push_back({loop.id, SimpleListRow::Kind::item,
+                        list::simpleRowMap(list::simpleRowContent(model, loop, shownName, selected, chosen, muted))});
+    };
+    for (const Loop& loop : split.now)
+        add(loop, false);
+    if (!split.canWait.empty()) {
+        const qint64 count = qint64(split.canWait.size());
+        rows.push_back({QStringLiteral("fold"), SimpleListRow::Kind::fold,
+                        {{QStringLiteral("title"), list::foldTitle(count)},
+                         {QStringLiteral("label"), list::foldLabel(count, open)},
+                         {QStringLiteral("open"), open}}});
+        if (open)
+            for (const Loop& loop : split.canWait)
+                add(loop, false);
+    }
+    if (!watched.empty() && anyItem)
+        rows.push_back({QStringLiteral("divider"), SimpleListRow::Kind::divider, {}});
+    for (const Loop& loop : watched)
+        add(loop, true);
+    if (!anyItem && !model.sources().googleAccounts().empty() && model.sources().readingFirstInbox())
+        rows.push_back({QStringLiteral("reading"), SimpleListRow::Kind::reading,
+                        {{QStringLiteral("label"), QStringLiteral("Reading your inbox")}}});
+    return rows;
+}
+
+QVariant SimpleListRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const SimpleListRow& r = rows()[std::size_t(index.row())];
+    switch (role) {
+    case IdRole:
+        return r.id;
+    case KindRole:
+        switch (r.kind) {
+        case SimpleListRow::Kind::item:
+            return QStringLiteral("item");
+        case SimpleListRow::Kind::fold:
+            return QStringLiteral("fold");
+        case SimpleListRow::Kind::divider:
+            return QStringLiteral("divider");
+        case SimpleListRow::Kind::reading:
+            return QStringLiteral("reading");
+        }
+        return {};
+    case RowRole:
+        return r.row;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SimpleListRows::roleNames() const {
+    return {{IdRole, "rowId"}, {KindRole, "kind"}, {RowRole, "row"}};
+}
+
+SimpleListModel::SimpleListModel(AppModel& model, std::function<void()> openSettings, QObject* parent)
+    : QObject(parent), model_(model), openSettings_(std::move(openSettings)), rows_(new SimpleListRows(this)) {
+    CoreState& core = model_.core();
+    ListState& list = model_.list();
+    SourcesState& sources = model_.sources();
+    const auto again = [this] { refreshSoon_.ask(); };
+    connect(&core, &CoreState::loopsChanged, this, again);
+    connect(&core, &CoreState::prefsChanged, this, again);
+    connect(&core, &CoreState::focusedLoopIDChanged, this, again);
+    connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleListModel::focusChanged);
+    connect(&core, &CoreState::meetingsChanged, this, again);
+    connect(&core.keptNeedsYou, &KeptBase::generationChanged, this, again);
+    connect(&list, &ListState::shownLoopIDChanged, this, again);
+    connect(&list, &ListState::canWaitOpenChanged, this, again);
+    connect(&list, &ListState::paletteOpenChanged, this, again);
+    connect(&sources, &SourcesState::googleAccountsChanged, this, again);
+    connect(&sources, &SourcesState::readingFirstInboxChanged, this, again);
+    // The clock moves only the meeting above the list and the free stretch.
+    connect(&core, &CoreState::shownNowChanged, this, &SimpleListModel::refreshClock);
+    refresh();
+}
+
+QVariantMap SimpleListModel::texts() {
+    return {{QStringLiteral("title"), QStringLiteral("Today")},
+            {QStringLiteral("leave"), QStringLiteral("Leave for tomorrow")},
+            {QStringLiteral("leaveHelp"),
+             QStringLiteral("Everything left (but coding agents) comes back with tomorrow's plan, with Undo")},
+            {QStringLiteral("join"), QStringLiteral("Join")},
+            {QStringLiteral("joinHelp"), QStringLiteral("Open the meeting's video call")},
+            {QStringLiteral("itemHelp"), QStringLiteral("Open it")},
+            {QStringLiteral("stretchHelp"), QStringLiteral("Open the first of them")},
+            {QStringLiteral("add"), QStringLiteral("Add something you owe")},
+            {QStringLiteral("settings"), QStringLiteral("Settings")}};
+}
+
+QString SimpleListModel::focusedId() const { return model_.core().focusedLoopID().value_or(QString()); }
+
+void SimpleListModel::refresh() {
+    rows_->follow(simpleListRows(model_));
+    paletteOpen_ = model_.list().paletteOpen();
+    const std::optional<bool> override = list::shutdownOverrideForToday(model_);
+    const bool woundDown = override ? *override : model_.core().exactNow >= list::shutdownToday(model_);
+    leaveShown_ = woundDown && sending::editingLoopIsListed(model_);
+    snoozedLine_.clear();
+    if (list::simpleListItems(model_).empty()) {
+        const std::vector<Loop> snoozed = list::snoozedLoops(model_);
+        if (!snoozed.empty())
+            snoozedLine_ = list::snoozedSummary(snoozed, model_.core().exactNow, true);
+    }
+    emit changed();
+    refreshClock();
+}
+
+void SimpleListModel::refreshClock() {
+    QVariantMap meeting;
+    meetingJoin_.clear();
+    if (const std::optional<Meeting> m = simpleNextMeeting(model_)) {
+        meeting.insert(QStringLiteral("title"), m->title);
+        if (const std::optional<list::MeetingItemLine> line = list::meetingItemLine(model_, *m)) {
+            meeting.insert(QStringLiteral("itemText"), line->text);
+            meeting.insert(QStringLiteral("itemTone"), line->tone);
+            meeting.insert(QStringLiteral("itemId"), line->id);
+        }
+        // Only a web link with a host gets the button.
+        if (m->joinURL)
+            if (const std::optional<Url> link = webLink(m->joinURL->text))
+                meetingJoin_ = link->text;
+        meeting.insert(QStringLiteral("join"), !meetingJoin_.isEmpty());
+    }
+    QVariantMap stretch;
+    stretchFirst_.clear();
+    if (const std::optional<day::PlannedStretch> s = day::nextPlannedStretch(model_)) {
+        stretch.insert(QStringLiteral("title"), list::freeStretchTitle(model_, s->start, s->end));
+        stretch.insert(QStringLiteral("clearLine"), clearHereLine(s->cards));
+        if (!s->cards.empty())
+            stretchFirst_ = s->cards.front().id;
+    }
+    if (meeting == meeting_ && stretch == stretch_)
+        return;
+    meeting_ = std::move(meeting);
+    stretch_ = std::move(stretch);
+    emit clockChanged();
+}
+
+void SimpleListModel::focus(const QString& id) { list::focusLoop(model_, id); }
+
+void SimpleListModel::toggleFold() { list::toggleCanWait(model_); }
+
+void SimpleListModel::leaveForTomorrow() { sending::leaveForTomorrow(model_); }
+
+void SimpleListModel::join() {
+    if (const std::optional<Url> link = webLink(meetingJoin_))
+        openLink(*link);
+}
+
+void SimpleListModel::openStretch() {
+    if (!stretchFirst_.isEmpty())
+        list::focusLoop(model_, stretchFirst_);
+}
+
+void SimpleListModel::addSomething() {
+    capture::QuickAddPanel::setModel(&model_);
+    capture::QuickAddPanel::show();
+}
+
+void SimpleListModel::openSettings() {
+    if (openSettings_)
+        openSettings_();
+}
+
+} // namespace brx::windows

@@ -1,0 +1,114 @@
+#pragma once
+
+// The list column of the simple window: the head with "Today" and "Leave for
+// tomorrow", the meeting about to start, the next free stretch, the rows
+// (what needs the user now, the fold of what can wait, the watched rows
+// under a thin line, "Reading your inbox") and the bottom bar. The rows
+// follow the model by id with inserts, removes and moves, never a reset;
+// only the meeting and the free stretch read the clock.
+
+#include "foundation/SoonOnce.h"
+#include "ui/FollowingRows.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace brx {
+
+class AppModel;
+struct Loop;
+struct Meeting;
+
+namespace windows {
+
+// The meeting above the list: of the model's meetings in their order, the
+// first with an attendee that starts after 600 seconds ago and at most an
+// hour from now.
+std::optional<Meeting> simpleNextMeeting(const AppModel& model);
+
+struct SimpleListRow {
+    enum class Kind { item, fold, divider, reading };
+    QString id; // the item's id, or "fold", "divider", "reading"
+    Kind kind = Kind::item;
+    QVariantMap row; // an item's row content, the fold's texts
+    friend bool operator==(const SimpleListRow&, const SimpleListRow&) = default;
+};
+
+// The rows of the scrolling part, in order.
+std::vector<SimpleListRow> simpleListRows(AppModel& model);
+
+class SimpleListRows : public FollowingRows<SimpleListRow> {
+    Q_OBJECT
+  public:
+    enum Role { IdRole = Qt::UserRole + 1, KindRole, RowRole };
+    using FollowingRows::FollowingRows;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+};
+
+class SimpleListModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the simple window")
+    Q_PROPERTY(QObject* rows READ rows CONSTANT)
+    Q_PROPERTY(bool paletteOpen READ paletteOpen NOTIFY changed)
+    Q_PROPERTY(bool leaveShown READ leaveShown NOTIFY changed)
+    Q_PROPERTY(QVariantMap meeting READ meeting NOTIFY clockChanged)
+    Q_PROPERTY(QVariantMap stretch READ stretch NOTIFY clockChanged)
+    Q_PROPERTY(QString snoozedLine READ snoozedLine NOTIFY changed)
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(QString focusedId READ focusedId NOTIFY focusChanged)
+
+  public:
+    SimpleListModel(AppModel& model, std::function<void()> openSettings, QObject* parent = nullptr);
+
+    QObject* rows() const { return rows_; }
+    SimpleListRows* rowList() const { return rows_; }
+    bool paletteOpen() const { return paletteOpen_; }
+    bool leaveShown() const { return leaveShown_; }
+    // title, itemText, itemTone, itemId, join (a web link to open)
+    QVariantMap meeting() const { return meeting_; }
+    // title, clearLine, firstId
+    QVariantMap stretch() const { return stretch_; }
+    QString snoozedLine() const { return snoozedLine_; }
+    static QVariantMap texts();
+    QString focusedId() const;
+
+    Q_INVOKABLE void focus(const QString& id);
+    Q_INVOKABLE void toggleFold();
+    Q_INVOKABLE void leaveForTomorrow();
+    Q_INVOKABLE void join();
+    Q_INVOKABLE void openStretch();
+    Q_INVOKABLE void addSomething();
+    Q_INVOKABLE void openSettings();
+
+    // Reads the list again now (the model asks once per turn on its own).
+    void refresh();
+    void refreshClock();
+
+  signals:
+    void changed();
+    void clockChanged();
+    void focusChanged();
+
+  private:
+    AppModel& model_;
+    std::function<void()> openSettings_;
+    SimpleListRows* rows_;
+    bool paletteOpen_ = false;
+    bool leaveShown_ = false;
+    QVariantMap meeting_;
+    QVariantMap stretch_;
+    QString snoozedLine_;
+    QString meetingJoin_;
+    QString stretchFirst_;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+};
+
+} // namespace windows
+} // namespace brx

@@ -1,0 +1,108 @@
+#pragma once
+
+// The simple look's main window: the sky header with the word of the day
+// over the list column's width (or the whole width while a page shows), the
+// shown item's sky header beside it, and below either the list and the
+// item pane side by side or one page (the history, a person, the compact
+// settings). It owns the list's keys and the held send.
+
+#include "foundation/SoonOnce.h"
+#include "windows/SimpleKeys.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+namespace brx {
+class AppModel;
+} // namespace brx
+
+namespace brx::windows {
+
+class SimpleListModel;
+
+// "Brenvix" on a day the app names so; else "Wind-down" once the day is
+// past its wind-down (the override for today first), else the greeting.
+QString simpleWordOfDay(AppModel& model);
+
+// The page that fills the body: "history", "person", "settings", or empty
+// for the two panes.
+QString simplePage(const AppModel& model);
+
+class SimpleWindowModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the main window")
+    Q_PROPERTY(brx::windows::SimpleListModel* list READ list CONSTANT)
+    Q_PROPERTY(QString page READ page NOTIFY changed)
+    Q_PROPERTY(QString shownItemId READ shownItemId NOTIFY changed)
+    Q_PROPERTY(QString word READ word NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(bool stillWater READ stillWater NOTIFY changed)
+    Q_PROPERTY(bool shellsHidden READ shellsHidden NOTIFY changed)
+    Q_PROPERTY(double wordsWidth READ wordsWidth NOTIFY changed)
+    Q_PROPERTY(bool showsShortcuts READ showsShortcuts NOTIFY keysChanged)
+    Q_PROPERTY(int laterAsked READ laterAsked NOTIFY keysChanged)
+    Q_PROPERTY(QString heldId READ heldId NOTIFY keysChanged)
+    Q_PROPERTY(QVariantList shortcutRows READ shortcutRows CONSTANT)
+    Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+
+  public:
+    explicit SimpleWindowModel(AppModel& model, QObject* parent = nullptr);
+
+    SimpleListModel* list() const { return list_; }
+    QString page() const { return page_; }
+    QString shownItemId() const { return shownItemId_; }
+    QString word() const { return word_; }
+    QString subtitle() const { return subtitle_; }
+    bool stillWater() const { return stillWater_; }
+    bool shellsHidden() const { return shellsHidden_; }
+    // 360 while the two panes show (the words keep to the list column), 0 for
+    // the whole width.
+    double wordsWidth() const { return wordsWidth_; }
+    bool showsShortcuts() const { return keys_.showsShortcuts; }
+    int laterAsked() const { return keys_.laterAsked; }
+    QString heldId() const;
+    static QVariantList shortcutRows();
+    // minimumWidth, minimumHeight, listWidth, itemHeaderLeft, itemHeaderHeight, topInset
+    static QVariantMap layout();
+    const SimpleKeyWindow& keys() const { return keys_; }
+
+    // One key press; `focusItem` is the window's active focus item: while it
+    // is a text input or text edit, the list keys stay the field's.
+    Q_INVOKABLE bool key(QObject* focusItem, int key, int modifiers, const QString& text, bool repeat);
+    Q_INVOKABLE void closeShortcuts();
+    Q_INVOKABLE void closeSettings();
+
+    void refresh();
+
+  signals:
+    void changed();
+    void keysChanged();
+    // The list should take the keyboard again.
+    void focusListAsked();
+
+  private:
+    void focusMoved();
+    void pageMaybeClosed();
+
+    AppModel& model_;
+    SimpleListModel* list_;
+    SimpleKeyWindow keys_;
+    std::optional<QString> lastFocused_;
+    bool hadFocusedLoop_ = false;
+    bool pageWasOpen_ = false;
+    QStringList canWaitIds_;
+    QString page_;
+    QString shownItemId_;
+    QString word_;
+    QString subtitle_;
+    bool stillWater_ = false;
+    bool shellsHidden_ = false;
+    double wordsWidth_ = 360;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+};
+
+} // namespace brx::windows

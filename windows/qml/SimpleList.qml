@@ -1,0 +1,335 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The simple window's list column: "Today" and "Leave for tomorrow", the
+// meeting about to start, the next free stretch, the rows and the bottom
+// bar. `list` is the column's model; every text comes from it.
+Item {
+    id: root
+    required property SimpleListModel list
+    readonly property var texts: list.texts
+    // The search view takes the head's place while the palette is open.
+    property Component searchView: null
+
+    function springTime(response) { return Appearance.reduceMotion ? 150 : response }
+
+    Column {
+        id: head
+        visible: !root.list.paletteOpen
+        width: parent.width
+        Item {
+            width: parent.width
+            height: 18 + title.implicitHeight + 10
+            Text {
+                id: title
+                x: 20
+                y: 18
+                text: root.texts.title
+                textFormat: Text.PlainText
+                color: Theme.primary
+                font.pointSize: 20 * Theme.pointScale
+                font.weight: Font.DemiBold
+            }
+            QuietButton {
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: title.verticalCenter
+                text: root.texts.leave
+                help: root.texts.leaveHelp
+                tint: Paper.sea
+                opacity: root.list.leaveShown ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: root.springTime(300); easing.type: Easing.OutCubic } }
+                onClicked: root.list.leaveForTomorrow()
+            }
+        }
+        // The meeting about to start.
+        Item {
+            visible: root.list.meeting.title !== undefined
+            width: parent.width
+            height: visible ? meetingBox.height + 6 : 0
+            Rectangle {
+                id: meetingBox
+                x: 8
+                width: parent.width - 16
+                height: Math.max(44, meetingTexts.implicitHeight + 16)
+                radius: 8
+                color: Qt.alpha(Paper.sea, 0.10)
+                Text {
+                    id: calendarMark
+                    x: 12
+                    width: 28
+                    anchors.verticalCenter: parent.verticalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Kit.glyph("calendar")
+                    textFormat: Text.PlainText
+                    color: Paper.sea
+                    font.pointSize: 15 * Theme.pointScale
+                    font.weight: Font.Medium
+                    Accessible.ignored: true
+                }
+                Column {
+                    id: meetingTexts
+                    anchors.left: calendarMark.right
+                    anchors.leftMargin: 12
+                    anchors.right: joinButton.visible ? joinButton.left : parent.right
+                    anchors.rightMargin: joinButton.visible ? 8 : 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        width: parent.width
+                        text: root.list.meeting.title || ""
+                        textFormat: Text.PlainText
+                        color: Theme.primary
+                        font.pointSize: 14 * Theme.pointScale
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Text {
+                        visible: root.list.meeting.itemText !== undefined
+                        width: parent.width
+                        text: root.list.meeting.itemText || ""
+                        textFormat: Text.PlainText
+                        color: root.list.meeting.itemTone === "coral" ? Paper.coral : Paper.sea
+                        font.pointSize: 12.5 * Theme.pointScale
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        HoverHandler { id: itemHover; cursorShape: Qt.PointingHandCursor }
+                        TapHandler { onTapped: root.list.focus(root.list.meeting.itemId) }
+                        C.ToolTip.visible: itemHover.hovered
+                        C.ToolTip.text: root.texts.itemHelp
+                        C.ToolTip.delay: 500
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.onPressAction: root.list.focus(root.list.meeting.itemId)
+                    }
+                }
+                PrimaryButton {
+                    id: joinButton
+                    visible: root.list.meeting.join === true
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.texts.join
+                    help: root.texts.joinHelp
+                    tint: Paper.sea
+                    onClicked: root.list.join()
+                }
+            }
+        }
+        // The next free stretch the plan put items into.
+        Item {
+            visible: root.list.stretch.title !== undefined
+            width: parent.width
+            height: visible ? stretchBox.height + 4 : 0
+            Item {
+                id: stretchBox
+                x: 8
+                width: parent.width - 16
+                height: stretchTexts.implicitHeight + 12
+                Text {
+                    id: sunMark
+                    x: 12
+                    y: 6
+                    width: 28
+                    horizontalAlignment: Text.AlignHCenter
+                    text: Kit.glyph("sun.max")
+                    textFormat: Text.PlainText
+                    color: Paper.kelp
+                    font.pointSize: 14 * Theme.pointScale
+                    font.weight: Font.Medium
+                    Accessible.ignored: true
+                }
+                Column {
+                    id: stretchTexts
+                    anchors.left: sunMark.right
+                    anchors.leftMargin: 12
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    y: 6
+                    spacing: 2
+                    Text {
+                        width: parent.width
+                        text: root.list.stretch.title || ""
+                        textFormat: Text.PlainText
+                        color: Theme.secondary
+                        font.pointSize: 13 * Theme.pointScale
+                        font.weight: Font.Medium
+                    }
+                    Text {
+                        width: parent.width
+                        text: root.list.stretch.clearLine || ""
+                        textFormat: Text.PlainText
+                        color: Paper.kelp
+                        font.pointSize: 12.5 * Theme.pointScale
+                        wrapMode: Text.Wrap
+                    }
+                }
+                HoverHandler { id: stretchHover; cursorShape: Qt.PointingHandCursor }
+                TapHandler { onTapped: root.list.openStretch() }
+                C.ToolTip.visible: stretchHover.hovered
+                C.ToolTip.text: root.texts.stretchHelp
+                C.ToolTip.delay: 500
+                Accessible.role: Accessible.Button
+                Accessible.name: (root.list.stretch.title || "") + ", " + (root.list.stretch.clearLine || "")
+                Accessible.onPressAction: root.list.openStretch()
+            }
+        }
+    }
+
+    Loader {
+        anchors.top: parent.top
+        anchors.bottom: bottomBar.top
+        width: parent.width
+        active: root.list.paletteOpen && root.searchView !== null
+        sourceComponent: root.searchView
+    }
+
+    ListView {
+        id: rows
+        visible: !root.list.paletteOpen
+        anchors.top: head.bottom
+        anchors.bottom: bottomBar.top
+        width: parent.width
+        clip: true
+        leftMargin: 8
+        rightMargin: 8
+        bottomMargin: 8
+        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        model: root.list.rows
+        highlightFollowsCurrentItem: false
+        delegate: Loader {
+            required property string rowId
+            required property string kind
+            required property var row
+            width: rows.width - 16
+            sourceComponent: kind === "item" ? itemRow : kind === "fold" ? foldRow
+                             : kind === "divider" ? divider : reading
+            property var rowData: row
+            property string rowKey: rowId
+        }
+        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.springTime(300) } }
+        remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: root.springTime(300) } }
+        displaced: Transition { NumberAnimation { property: "y"; duration: root.springTime(300); easing.type: Easing.OutCubic } }
+        ScrollEdgeFades { anchors.fill: parent }
+    }
+    // The focused row is brought into view when the focus moves or the fold opens.
+    Connections {
+        target: root.list
+        function onFocusChanged() { root.showFocused() }
+    }
+    function showFocused() {
+        const id = root.list.focusedId
+        if (id === "")
+            return
+        for (let i = 0; i < rows.count; ++i) {
+            const item = rows.itemAtIndex(i)
+            if (item && item.rowKey === id) {
+                rows.positionViewAtIndex(i, ListView.Contain)
+                return
+            }
+        }
+    }
+
+    Component {
+        id: itemRow
+        SimpleRow {
+            row: parent ? parent.rowData : ({})
+            onClicked: root.list.focus(row.id)
+        }
+    }
+    Component {
+        id: foldRow
+        Item {
+            id: fold
+            readonly property var rowData: parent ? parent.rowData : ({})
+            implicitHeight: foldLabel.implicitHeight + 24
+            Row {
+                id: foldLabel
+                x: 52
+                y: 12
+                spacing: 5
+                Text {
+                    text: fold.rowData.title || ""
+                    textFormat: Text.PlainText
+                    color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
+                    font.pointSize: 13 * Theme.pointScale
+                    font.weight: Font.Medium
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Kit.glyph("chevron.right")
+                    textFormat: Text.PlainText
+                    color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
+                    font.pointSize: 9 * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    rotation: fold.rowData.open ? 90 : 0
+                }
+            }
+            HoverHandler { id: foldHover }
+            TapHandler { onTapped: root.list.toggleFold() }
+            Accessible.role: Accessible.Button
+            Accessible.name: fold.rowData.label || ""
+            Accessible.onPressAction: root.list.toggleFold()
+        }
+    }
+    Component {
+        id: divider
+        Item {
+            implicitHeight: 21
+            Rectangle { x: 12; y: 10; width: parent.width - 24; height: 1; color: Theme.hairline }
+        }
+    }
+    Component {
+        id: reading
+        Item {
+            readonly property var rowData: parent ? parent.rowData : ({})
+            implicitHeight: 52
+            C.BusyIndicator {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                running: visible
+                Accessible.name: parent.rowData.label || ""
+            }
+        }
+    }
+
+    Column {
+        id: bottomBar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        Rectangle { width: parent.width; height: 1; color: Theme.hairline }
+        Item {
+            width: parent.width
+            height: 26 + 16
+            IconButton {
+                id: addButton
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "plus"
+                help: root.texts.add
+                onClicked: root.list.addSomething()
+            }
+            Text {
+                visible: root.list.snoozedLine !== ""
+                anchors.centerIn: parent
+                text: root.list.snoozedLine
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.pointSize: 12 * Theme.pointScale
+            }
+            IconButton {
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "gearshape"
+                help: root.texts.settings
+                onClicked: root.list.openSettings()
+            }
+        }
+    }
+}
