@@ -51,12 +51,7 @@ TodoWindowModel::TodoWindowModel(AppModel& model, QObject* parent)
     // One reading of the lists per turn of the event loop, however many
     // changes came in it. The kept needs-you list is dropped before the
     // change that makes it stale is stored, so it is read after the change.
-    const auto again = [this] {
-        if (refreshQueued_)
-            return;
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    };
+    const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::nowMinuteChanged, this, again);
@@ -76,7 +71,6 @@ QDateTime TodoWindowModel::moment() const {
 }
 
 void TodoWindowModel::refresh() {
-    refreshQueued_ = false;
     const Timestamp now = model_.core().exactNow;
     const std::vector<Loop>& loops = model_.core().loops();
 

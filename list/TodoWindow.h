@@ -10,6 +10,7 @@
 // Still missing: the toast's offer button (accepting an offer).
 
 #include "list/ItemPanel.h"
+#include "foundation/SoonOnce.h"
 #include "list/TodoAddField.h"
 #include "list/TodoRows.h"
 
@@ -195,7 +196,7 @@ class TodoWindowModel : public QObject {
     bool maybesOpen_ = false;
     bool doneOpen_ = false;
     bool toastShown_ = false;
-    bool refreshQueued_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 
 } // namespace brx::list

@@ -130,12 +130,7 @@ QHash<int, QByteArray> LeftOutRowList::roleNames() const {
 LeftOutLineModel::LeftOutLineModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), rows_(new LeftOutRowList(this)) {
     // One reading per turn of the event loop, however many changes came in it.
-    const auto again = [this] {
-        if (refreshQueued_)
-            return;
-        refreshQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
-    };
+    const auto again = [this] { refreshSoon_.ask(); };
     CoreState& core = model_.core();
     SourcesState& sources = model_.sources();
     connect(&core, &CoreState::prefsChanged, this, again);
@@ -155,7 +150,6 @@ void LeftOutLineModel::setLead(const QString& lead) {
 }
 
 void LeftOutLineModel::refresh() {
-    refreshQueued_ = false;
     items_ = shownLeftOut(model_);
     const std::optional<QString> lead = lead_.isEmpty() ? std::nullopt : std::optional<QString>(lead_);
     texts_ = leftOutLineTexts(items_, dayWindowWords(model_), lead, open_, showingAll_);

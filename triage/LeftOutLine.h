@@ -7,6 +7,7 @@
 // in". The texts and choices are worked out here; the views only draw them.
 
 #include "model/records/LeftOut.h"
+#include "foundation/SoonOnce.h"
 #include "ui/FollowingRows.h"
 
 #include <QAbstractListModel>
@@ -167,7 +168,7 @@ class LeftOutLineModel : public QObject {
     QString lead_;
     bool open_ = false;
     bool showingAll_ = false;
-    bool refreshQueued_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::vector<LeftOut> items_;
     LeftOutLineTexts texts_;
 };
