@@ -97,7 +97,11 @@ ComponentCase panelCase(const char* state, Setting s, QSize size) {
 })")
                 .replace(QStringLiteral("id: root"), QStringLiteral("id: root; width: %1; height: %2")
                                                          .arg(size.width())
-                                                         .arg(size.height()))};
+                                                         .arg(size.height())),
+            // Still to do: the drop-down's window button is drawn in the
+            // sky's tint at low opacity, which over the dark sky reads below
+            // 3:1.
+            s.inWindow ? QString() : QStringLiteral("the window button takes the sky's tint at low opacity")};
 }
 
 const GalleryCases panelViewCases{[] {

@@ -138,7 +138,10 @@ Item {
             y: parent.height - root.header.bottomPadding - height
             width: Math.min(limit, Math.ceil(Math.max(titleMetrics.advanceWidth, subtitleMetrics.advanceWidth)))
             spacing: root.header.lineSpacing
-            onWidthChanged: root.header.textEnd = width + root.header.sidePadding
+            // Told after the layout settles: the header's look follows where
+            // the words end, and the words' limit follows the look.
+            onWidthChanged: Qt.callLater(words.tellEnd)
+            function tellEnd() { root.header.textEnd = width + root.header.sidePadding }
             Component.onCompleted: root.header.textEnd = width + root.header.sidePadding
 
             TextMetrics { id: titleMetrics; font: root.header.titleFont; text: root.header.title }

@@ -56,6 +56,7 @@ Item {
             Row {
                 spacing: root.sheet.partGap
                 PrimaryButton {
+                    tint: Paper.sea
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.sheet.keyButtonTitle
                     help: root.sheet.keyButtonHelp
@@ -176,6 +177,7 @@ Item {
             width: parent.width
             height: doneButton.implicitHeight
             PrimaryButton {
+                tint: Paper.sea
                 id: doneButton
                 anchors.right: parent.right
                 text: root.sheet.doneTitle

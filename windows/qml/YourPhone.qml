@@ -65,6 +65,7 @@ Column {
                 }
                 PrimaryButton {
                     visible: !root.section.captureOn
+                    tint: Paper.sea
                     enabled: root.section.setUpEnabled
                     text: root.section.setUpTitle
                     help: root.section.setUpHelp
@@ -140,7 +141,6 @@ Column {
 
     C.Popup {
         id: sheetPopup
-        parent: C.Overlay.overlay
         anchors.centerIn: parent
         visible: root.section.sheetOpen
         modal: true
