@@ -1,6 +1,7 @@
 #include "shell/WindowRegistry.h"
 
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
 #include "platform/UserDefaults.h"
 #include "shell/MenuBar.h"
@@ -17,6 +18,7 @@
 #include "windows/OnboardingBar.h"
 #include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/SimpleOnboarding.h"
 #include "windows/AccountSettingsPage.h"
 #include "windows/SettingsView.h"
 
@@ -126,6 +128,27 @@ class WelcomeWindowWatch : public QObject {
     QPointer<windows::OnboardingFlow> flow_;
 };
 
+// Tells the simple first run when its window shows and goes.
+class SimpleWelcomeWindowWatch : public QObject {
+  public:
+    SimpleWelcomeWindowWatch(windows::SimpleOnboardingFlow& flow, QObject* parent) : QObject(parent), flow_(&flow) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (flow_ && watched->isWindowType()) {
+            // A minimised window hides spontaneously and is still open.
+            if (event->type() == QEvent::Show)
+                flow_->appeared();
+            else if (event->type() == QEvent::Hide && !event->spontaneous())
+                flow_->disappeared();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<windows::SimpleOnboardingFlow> flow_;
+};
+
 // The account section of the settings window. "Connect here" and "Review…"
 // go to the accounts page, which connects or opens the sheet; what is not
 // built yet (shell/Built.h) is off with its reason.
@@ -231,7 +254,24 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     if (id == QLatin1String(kMainWindow))
         properties[QStringLiteral("view")] = QVariant::fromValue(new MainWindowState(model_, this));
     windows::OnboardingFlow* flow = nullptr;
-    if (id == QLatin1String(kWelcomeWindow)) {
+    windows::SimpleOnboardingFlow* simpleFlow = nullptr;
+    const Preferences& prefs = model_.core().prefs();
+    if (id == QLatin1String(kWelcomeWindow) && prefs.simpleWindow && !prefs.classicLook) {
+        simpleFlow = new windows::SimpleOnboardingFlow(model_, this);
+        const QPointer<WindowRegistry> self(this);
+        simpleFlow->swapWindows = [self] {
+            if (!self)
+                return;
+            if (QQuickWindow* welcome = self->window(QString::fromLatin1(kWelcomeWindow)))
+                welcome->close();
+            self->open(QString::fromLatin1(kMainWindow));
+        };
+        simpleFlow->bringToFront = [self] {
+            if (QQuickWindow* welcome = self ? self->window(QString::fromLatin1(kWelcomeWindow)) : nullptr)
+                welcome->requestActivate();
+        };
+        properties[QStringLiteral("simpleFlow")] = QVariant::fromValue(simpleFlow);
+    } else if (id == QLatin1String(kWelcomeWindow)) {
         flow = new windows::OnboardingFlow(model_, this);
         const QPointer<WindowRegistry> self(this);
         flow->swapWindows = [self] {
@@ -257,6 +297,7 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
     if (!window) {
         qCWarning(lcWindows).noquote() << "Brenvix: the window" << id << "could not be made:" << component.errorString();
         delete flow;
+        delete simpleFlow;
         return nullptr;
     }
     made.release();
@@ -268,6 +309,13 @@ QQuickWindow* WindowRegistry::make(const QString& id) {
         window->resize(windows::welcomeWindowSize(flow->glass()));
         windows::takeBarKeys(*window, *flow);
         window->installEventFilter(new WelcomeWindowWatch(*flow, window));
+        windows::flushSettingsWhenLeft(*window, model_);
+    }
+    if (simpleFlow) {
+        simpleFlow->setParent(window);
+        window->resize(windows::SimpleOnboardingFlow::windowWidth(), windows::SimpleOnboardingFlow::windowHeight());
+        windows::takeSimpleFooterKeys(*window, *simpleFlow);
+        window->installEventFilter(new SimpleWelcomeWindowWatch(*simpleFlow, window));
         windows::flushSettingsWhenLeft(*window, model_);
     }
     if (id == QLatin1String(kWelcomeWindow)) {

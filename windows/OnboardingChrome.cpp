@@ -57,13 +57,11 @@ QDateTime OnboardingFrame::now() const {
 
 // Still missing: the connection setup sheets; until they are built, a note
 // of what the sheet will walk through.
-QString OnboardingFrame::setupTitle() const {
-    if (!flow())
+QString setupSheetTitle(const QString& sheet) {
+    const auto kind = enumFromText<SetupSheet>(sheet);
+    if (!kind)
         return {};
-    const auto sheet = enumFromText<SetupSheet>(flow()->setup());
-    if (!sheet)
-        return {};
-    switch (*sheet) {
+    switch (*kind) {
     case SetupSheet::google: return QStringLiteral("Set up Gmail");
     case SetupSheet::slack: return QStringLiteral("Set up Slack");
     case SetupSheet::github: return QStringLiteral("Set up GitHub");
@@ -73,13 +71,17 @@ QString OnboardingFrame::setupTitle() const {
     return {};
 }
 
-QString OnboardingFrame::setupText() const {
-    if (!flow() || setupTitle().isEmpty())
+QString setupSheetText(const QString& sheet) {
+    if (setupSheetTitle(sheet).isEmpty())
         return {};
-    if (flow()->setup() == QLatin1String("google"))
+    if (sheet == QLatin1String("google"))
         return QStringLiteral("This build carries no Google sign-in client. Add your own client in Settings → "
                               "Advanced to connect Gmail.");
     return QStringLiteral("This setup is not part of this build yet. Connect it later in Settings.");
 }
+
+QString OnboardingFrame::setupTitle() const { return flow() ? setupSheetTitle(flow()->setup()) : QString(); }
+
+QString OnboardingFrame::setupText() const { return flow() ? setupSheetText(flow()->setup()) : QString(); }
 
 } // namespace brx::windows

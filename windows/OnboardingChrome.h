@@ -24,6 +24,11 @@ QString clockText(int hour, int minute, const QDateTime& now);
 // The QML file of a page ("OnboardingFirstCardPage.qml").
 QString pageFile(OnboardingPage page);
 
+// The stand-in of a connection setup sheet ("google", "slack", …): its
+// title and text; empty for no sheet.
+QString setupSheetTitle(const QString& sheet);
+QString setupSheetText(const QString& sheet);
+
 // The welcome window's size in each look.
 QSize welcomeWindowSize(bool glass);
 

@@ -118,6 +118,10 @@ void startGoogleSignIn(OnboardingFlow& flow) {
         flow.setSetup(QStringLiteral("google"));
         return;
     }
+    signInWithGoogle(model);
+}
+
+void signInWithGoogle(AppModel& model) {
     data::agreeToDataSharing(model);
     // A new attempt's listener closes the one still waiting in the browser
     // (service/LoopbackSignIn), so a late answer to the first is refused.

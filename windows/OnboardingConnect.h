@@ -72,6 +72,9 @@ bool signsInWithGoogle(const OnboardingFlow& flow);
 // while an attempt waits in the browser starts a new one, which closes the
 // waiting one's listener.
 void startGoogleSignIn(OnboardingFlow& flow);
+// The sign-in itself: the consent recorded first, then the browser sign-in,
+// which also signs in to the service.
+void signInWithGoogle(AppModel& model);
 
 QString gmailRowDetail(const GoogleFacts& facts);
 enum class GmailTrailing { connected, none, signIn, setUp };

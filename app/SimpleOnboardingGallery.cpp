@@ -1,0 +1,96 @@
+// The gallery's pictures of the simple look's first run, each in its
+// welcome window over a flow on a model of its own: the connect page for a
+// newcomer and for a user whose Gmail the service reads, the people page
+// with chips, and the day page with its mock morning notification.
+
+#include "app/KitGallery.h"
+
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "windows/SimpleOnboarding.h"
+
+namespace {
+
+using brx::Loop;
+using brx::windows::SimpleOnboardingFlow;
+using brx::windows::SimpleOnboardingPage;
+
+constexpr brx::Timestamp kSimpleOnboardingNow{800000000};
+
+Loop simpleOnboardingCard(const char* id, const char* name, const char* address) {
+    Loop l;
+    l.id = QString::fromLatin1(id);
+    l.status = Loop::Status::open;
+    l.source = Loop::Source::gmail;
+    l.kind = Loop::Kind::reply;
+    l.receivedAt = kSimpleOnboardingNow - 3600;
+    l.counterpart = QString::fromUtf8(name);
+    l.counterpartEmail = QString::fromLatin1(address);
+    l.title = QStringLiteral("Can we talk Thursday?");
+    return l;
+}
+
+ComponentCase simpleOnboardingCase(const char* state, SimpleOnboardingPage page,
+                                   std::function<void(brx::AppModel&)> set) {
+    return {QStringLiteral("SimpleOnboarding"), QString::fromLatin1(state), {},
+            [=](QObject& owner) {
+                auto* model = new brx::AppModel(&owner);
+                model->core().exactNow = kSimpleOnboardingNow;
+                model->core().setShownNow(kSimpleOnboardingNow);
+                model->core().mutatePrefs([](brx::Preferences& p) {
+                    p.simpleWindow = true;
+                    p.glassSea = false;
+                    p.demoMode = false;
+                    p.firstName = QStringLiteral("Dana");
+                });
+                set(*model);
+                auto* flow = new SimpleOnboardingFlow(*model, &owner);
+                flow->move(page);
+                return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue(flow)}};
+            },
+            QSize(SimpleOnboardingFlow::windowWidth(), SimpleOnboardingFlow::windowHeight()),
+            QStringLiteral("import Brenvix\nSimpleOnboardingView { width: %1; height: %2 }\n")
+                .arg(SimpleOnboardingFlow::windowWidth())
+                .arg(SimpleOnboardingFlow::windowHeight())};
+}
+
+const GalleryCases simpleOnboardingGalleryCases{[] {
+    return std::vector<ComponentCase>{
+        // A newcomer with the service's own Google client: the footer signs
+        // in with Google.
+        simpleOnboardingCase("connect", SimpleOnboardingPage::connect,
+                             [](brx::AppModel& m) {
+                                 m.sources().brenvixClient =
+                                     brx::GoogleOAuthClient{QStringLiteral("service.apps"), QStringLiteral("s")};
+                             }),
+        simpleOnboardingCase("connect-welcome-back", SimpleOnboardingPage::connect,
+                             [](brx::AppModel& m) {
+                                 m.core().mutatePrefs([](brx::Preferences& p) {
+                                     p.serverGmail = {QStringLiteral("dana@acme.com"),
+                                                      QStringLiteral("dana.whitfield@gmail.com")};
+                                 });
+                                 m.list().setReadingProgress(
+                                     brx::ReadingProgress{brx::ReadingProgress::Kind::catchUp, 3, 40, false});
+                             }),
+        // Two people put first, one of the week to tap.
+        simpleOnboardingCase("people", SimpleOnboardingPage::people,
+                             [](brx::AppModel& m) {
+                                 m.core().setLoops({simpleOnboardingCard("1", "Rhona Vale", "rhona@vale.com"),
+                                                    simpleOnboardingCard("2", "Iben Sorel", "iben@sorel.com"),
+                                                    simpleOnboardingCard("3", "Rhona Vale", "rhona@vale.com"),
+                                                    simpleOnboardingCard("4", "Tove Arden", "tove@arden.com")});
+                                 m.core().mutatePrefs([](brx::Preferences& p) {
+                                     p.priorityPeople = {QStringLiteral("org:acme.com"),
+                                                         QStringLiteral("tove@arden.com")};
+                                 });
+                             }),
+        simpleOnboardingCase("day", SimpleOnboardingPage::day, [](brx::AppModel& m) {
+            m.core().setLoops({simpleOnboardingCard("1", "Rhona Vale", "rhona@vale.com"),
+                               simpleOnboardingCard("2", "Iben Sorel", "iben@sorel.com")});
+        }),
+    };
+}};
+
+} // namespace

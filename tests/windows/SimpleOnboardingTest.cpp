@@ -1,0 +1,404 @@
+// The simple look's first run without a window: where a run starts and
+// resumes, the footer in each situation, the finish and its login item, and
+// the notification request on the way out and through the day page.
+#include "foundation/Keychain.h"
+#include "foundation/LoginItem.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "platform/AccountName.h"
+#include "platform/UserDefaults.h"
+#include "shell/Notifier.h"
+#include "state/Preferences.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/TempHome.h"
+#include "windows/SimpleOnboarding.h"
+#include "windows/SimpleOnboardingPages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace brx::windows {
+namespace {
+
+using SP = SimpleOnboardingPage;
+
+class SimpleRun : public test::TempHome {
+  protected:
+    void SetUp() override {
+        TempHome::SetUp();
+        setAccountNameSource([] { return QStringLiteral("Dana Whitfield"); });
+        defaults.emplace(home() + QStringLiteral("/defaults.json"));
+        AppModel::Env env = world.env();
+        env.defaults = &*defaults;
+        model.emplace(env);
+        model->core().mutatePrefs([](Preferences& p) {
+            p.demoMode = false;
+            p.simpleWindow = true;
+        });
+        model->askNotificationPermission = [this] { ++asked; };
+        model->list().notifier->authorization = [this] {
+            ++requested;
+            if (duringRequest)
+                duringRequest();
+            return Notifier::Authorization::authorized;
+        };
+    }
+    void TearDown() override {
+        flow.reset();
+        model.reset();
+        setAccountNameSource({});
+        TempHome::TearDown();
+    }
+    SimpleOnboardingFlow& start() {
+        flow = std::make_unique<SimpleOnboardingFlow>(*model);
+        flow->swapWindows = [this] { ++swaps; };
+        return *flow;
+    }
+    void prefs(const std::function<void(Preferences&)>& change) { model->core().mutatePrefs(change); }
+    int finishes() const {
+        int n = 0;
+        for (const auto& e : model->usageTracked)
+            n += e.name == u"onboarding_finished";
+        return n;
+    }
+
+    test::ModelWorld world;
+    std::optional<UserDefaults> defaults;
+    std::optional<AppModel> model;
+    std::unique_ptr<SimpleOnboardingFlow> flow;
+    std::function<void()> duringRequest;
+    int swaps = 0;
+    int asked = 0;
+    int requested = 0;
+};
+
+TEST(SimpleOnboardingPages, NumbersAndStartPages) {
+    const struct {
+        qint64 number;
+        std::optional<SP> page;
+        SP chosen;
+    } cases[] = {
+        {-1, std::nullopt, SP::connect}, {3, std::nullopt, SP::connect}, {7, SP::connect, SP::connect},
+        {8, SP::people, SP::people},     {9, SP::day, SP::day},          {12, std::nullopt, SP::day},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(simplePageFromNumber(c.number), c.page) << c.number;
+        EXPECT_EQ(simplePageChosenBy(c.number), c.chosen) << c.number;
+    }
+}
+
+TEST_F(SimpleRun, StartsWhereTheDefaultsKeySaysElseResumesTheSavedPage) {
+    const struct {
+        const char* what;
+        std::optional<DefaultsValue> key;
+        std::optional<qint64> saved;
+        bool onboarded;
+        SP expected;
+    } cases[] = {
+        {"nothing stored", std::nullopt, std::nullopt, false, SP::connect},
+        {"key 3 wins over the saved page", qint64(3), 8, false, SP::connect},
+        {"key 12", qint64(12), std::nullopt, false, SP::day},
+        {"key 8", qint64(8), 9, false, SP::people},
+        {"a key of another type counts as 0", QStringLiteral("9"), 8, false, SP::connect},
+        {"saved 8 before onboarding", std::nullopt, 8, false, SP::people},
+        {"saved 8 after onboarding", std::nullopt, 8, true, SP::connect},
+        {"a saved number of the full run", std::nullopt, 14, false, SP::day},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        defaults->clear();
+        if (c.key)
+            defaults->set(QStringLiteral("BrenvixWelcomeStep"), *c.key);
+        prefs([&](Preferences& p) {
+            p.onboardingStep = c.saved;
+            p.hasOnboarded = c.onboarded;
+        });
+        SimpleOnboardingFlow& run = start();
+        run.appeared();
+        EXPECT_EQ(run.step(), c.expected);
+        EXPECT_EQ(run.furthest(), c.expected);
+    }
+}
+
+TEST_F(SimpleRun, AppearingFillsAnEmptyFirstNameAndReportsThePage) {
+    SimpleOnboardingFlow& run = start();
+    run.appeared();
+    EXPECT_EQ(model->core().prefs().firstName, QStringLiteral("Dana"));
+    prefs([](Preferences& p) { p.firstName = QStringLiteral("Dee"); });
+    run.appeared();
+    EXPECT_EQ(model->core().prefs().firstName, QStringLiteral("Dee"));
+    run.advance(); // nothing connected: the samples go on
+    EXPECT_TRUE(model->core().prefs().demoMode);
+    run.advance();
+    run.goBack();
+    EXPECT_EQ(run.step(), SP::people);
+    EXPECT_FALSE(run.goingForward());
+    EXPECT_EQ(model->core().prefs().onboardingStep, std::optional<qint64>(8));
+    QStringList steps;
+    for (const auto& e : model->usageTracked)
+        if (e.name == u"onboarding_step")
+            steps << std::get<QString>(e.properties.at(QStringLiteral("step")));
+    EXPECT_EQ(steps, QStringList({"connect", "connect", "people", "day", "people"}));
+}
+
+TEST(SimpleOnboardingFooter, TheConnectPageByGoogleSituation) {
+    const auto connect = [](bool builtIn, bool session, bool client) {
+        SimpleFooterInputs in;
+        in.builtInClient = builtIn;
+        in.serviceSession = session;
+        in.googleClient = client;
+        return in;
+    };
+    const struct {
+        const char* what;
+        SimpleFooterInputs in;
+        const char* title;
+        const char* help;
+        SimpleFooterAction action;
+    } cases[] = {
+        {"built-in client, no session", connect(true, false, true), "Sign in with Google",
+         "Sign in with your own Google account, not a shared one, in your browser (Return)",
+         SimpleFooterAction::googleSignIn},
+        {"built-in client and a session", connect(true, true, true), "Connect Gmail",
+         "Sign in with Google in your browser (Return)", SimpleFooterAction::googleSignIn},
+        {"the user's own client", connect(false, false, true), "Connect Gmail",
+         "Sign in with Google in your browser (Return)", SimpleFooterAction::googleSignIn},
+        {"no client at all", connect(false, false, false), "Set up Gmail",
+         "Walk through the one-time Gmail setup, about 10 minutes (Return)", SimpleFooterAction::googleSetup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimpleFooter f = simpleFooter(c.in);
+        EXPECT_EQ(f.primary, (SimpleFooterButton{QString::fromUtf8(c.title), QString::fromUtf8(c.help), true, false}));
+        EXPECT_EQ(f.action, c.action);
+        EXPECT_EQ(f.skip.title, QStringLiteral("Use samples for now"));
+        EXPECT_FALSE(f.back.shown);
+        // While a sign-in runs only the title changes.
+        SimpleFooterInputs signingIn = c.in;
+        signingIn.signingInToGoogle = true;
+        const SimpleFooter waiting = simpleFooter(signingIn);
+        EXPECT_EQ(waiting.primary.title, QStringLiteral("Waiting for Google…"));
+        EXPECT_EQ(waiting.primary.help, f.primary.help);
+        EXPECT_EQ(waiting.action, f.action);
+        EXPECT_FALSE(waiting.primary.disabled);
+    }
+    // Something connected: "Continue", and no skip button for Escape.
+    SimpleFooterInputs connected = connect(false, false, false);
+    connected.somethingConnected = true;
+    const SimpleFooter f = simpleFooter(connected);
+    EXPECT_EQ(f.primary.title, QStringLiteral("Continue"));
+    EXPECT_EQ(f.action, SimpleFooterAction::advance);
+    EXPECT_FALSE(f.skip.shown);
+}
+
+TEST(SimpleOnboardingFooter, ThePeopleAndDayPages) {
+    SimpleFooterInputs in;
+    in.page = SP::people;
+    in.typedPerson = QStringLiteral("   ");
+    SimpleFooter f = simpleFooter(in);
+    EXPECT_EQ(f.primary.title, QStringLiteral("Continue"));
+    EXPECT_EQ(f.skip.title, QStringLiteral("Skip"));
+    EXPECT_TRUE(f.back.shown);
+    in.typedPerson = QStringLiteral("Ana");
+    f = simpleFooter(in);
+    EXPECT_EQ(f.primary.title, QStringLiteral("Add"));
+    EXPECT_EQ(f.action, SimpleFooterAction::addTypedPerson);
+    EXPECT_FALSE(f.skip.shown);
+    in.typedPerson.clear();
+    in.priorityPeopleEmpty = false;
+    EXPECT_FALSE(simpleFooter(in).skip.shown);
+
+    in.page = SP::day;
+    in.planTime = QStringLiteral("8:45\u202FAM");
+    f = simpleFooter(in);
+    EXPECT_EQ(f.primary.title, QStringLiteral("Notify me at 8:45\u202FAM"));
+    EXPECT_EQ(f.skip.title, QStringLiteral("Not now"));
+    in.requestingNotifications = true;
+    f = simpleFooter(in);
+    EXPECT_TRUE(f.primary.disabled);
+    EXPECT_FALSE(f.skip.shown);
+}
+
+TEST_F(SimpleRun, ReturnWalksThePagesAndFinishes) {
+    prefs([](Preferences& p) { p.notificationsDeclined = true; });
+    SimpleOnboardingFlow& run = start();
+    run.appeared();
+    // No Google client: Return on the connect page opens the setup sheet,
+    // and keys go to the sheet while it shows.
+    EXPECT_TRUE(run.pressKey(Qt::Key_Return, Qt::NoModifier));
+    EXPECT_EQ(run.setup(), QStringLiteral("google"));
+    EXPECT_FALSE(run.pressKey(Qt::Key_Escape, Qt::NoModifier));
+    run.setSetup(QString());
+    EXPECT_FALSE(run.pressKey(Qt::Key_BracketLeft, Qt::ControlModifier)); // no Back on the first page
+    EXPECT_TRUE(run.pressKey(Qt::Key_Escape, Qt::NoModifier));           // samples
+    EXPECT_EQ(run.step(), SP::people);
+    run.setTypedPerson(QStringLiteral("ana@acme.com"));
+    EXPECT_TRUE(run.pressKey(Qt::Key_Enter, Qt::KeypadModifier));
+    EXPECT_EQ(run.step(), SP::people);
+    EXPECT_TRUE(run.typedPerson().isEmpty());
+    EXPECT_EQ(model->core().prefs().priorityPeople, TextList{QStringLiteral("ana@acme.com")});
+    EXPECT_TRUE(run.pressKey(Qt::Key_Return, Qt::NoModifier));
+    EXPECT_EQ(run.step(), SP::day);
+    EXPECT_TRUE(run.pressKey(Qt::Key_Return, Qt::NoModifier));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requested, 1);
+    EXPECT_FALSE(model->core().prefs().notificationsDeclined);
+    EXPECT_TRUE(model->core().prefs().hasOnboarded);
+    EXPECT_FALSE(model->core().prefs().onboardingStep);
+    EXPECT_EQ(finishes(), 1);
+    EXPECT_EQ(swaps, 1);
+}
+
+TEST_F(SimpleRun, FinishingWritesTheAutostartEntryUnlessOneIsThere) {
+    const QString entry = LoginItem::autostartFilePath();
+    ASSERT_FALSE(entry.isEmpty());
+    start().finish();
+    EXPECT_TRUE(LoginItem::opensAtLogin());
+    EXPECT_EQ(swaps, 1);
+
+    // An entry the user switched off stays as it is.
+    const QByteArray off = "[Desktop Entry]\nType=Application\nName=Brenvix\nExec=brenvix\nHidden=true\n";
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(off);
+    file.close();
+    prefs([](Preferences& p) { p.hasOnboarded = false; });
+    start().finish();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), off);
+    file.close();
+
+    // One that cannot be written is reported, and the run still finishes.
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_TRUE(QDir(QFileInfo(entry).path()).removeRecursively());
+    QFile blocker(QFileInfo(entry).path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    prefs([](Preferences& p) { p.hasOnboarded = false; });
+    start().finish();
+    EXPECT_EQ(model->list().lastError(),
+              QStringLiteral("Brenvix couldn't add itself to your login items. Try the switch in Settings → General."));
+    EXPECT_TRUE(model->core().prefs().hasOnboarded);
+    EXPECT_EQ(swaps, 3);
+}
+
+TEST_F(SimpleRun, ClosingAsksForNotificationsOnceOnlyAfterTheDayPage) {
+    const struct {
+        const char* what;
+        SP reached;
+        bool back;
+        bool declined;
+        int asks;
+    } cases[] = {
+        {"on the connect page", SP::connect, false, false, 0},
+        {"on the people page", SP::people, false, false, 0},
+        {"on the day page", SP::day, false, false, 1},
+        {"back from the day page", SP::day, true, false, 1},
+        {"declined before", SP::day, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked = 0;
+        prefs([&](Preferences& p) {
+            p.onboardingStep = std::nullopt;
+            p.notificationsDeclined = c.declined;
+        });
+        SimpleOnboardingFlow& run = start();
+        run.appeared();
+        run.move(c.reached);
+        if (c.back)
+            run.goBack();
+        run.disappeared();
+        EXPECT_EQ(asked, c.asks);
+        EXPECT_EQ(requested, 0);
+    }
+    // "Not now" answers: no request on the way in or out.
+    SimpleOnboardingFlow& run = start();
+    run.appeared();
+    run.move(SP::day);
+    run.pressSkip();
+    run.disappeared();
+    EXPECT_TRUE(model->core().prefs().notificationsDeclined);
+    EXPECT_EQ(requested, 0);
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(SimpleRun, AnAnswerAfterTheWindowWentAwayFinishesNothing) {
+    const struct {
+        const char* what;
+        bool destroyed;
+    } cases[] = {{"the window closed", false}, {"the flow destroyed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs([](Preferences& p) { p.hasOnboarded = false; });
+        SimpleOnboardingFlow& run = start();
+        run.appeared();
+        run.move(SP::day);
+        duringRequest = [&] {
+            if (c.destroyed)
+                flow.reset();
+            else
+                run.disappeared();
+        };
+        run.pressPrimary();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(model->core().prefs().hasOnboarded);
+        EXPECT_EQ(finishes(), 0);
+        EXPECT_EQ(swaps, 0);
+        if (!c.destroyed) {
+            EXPECT_FALSE(run.requestingNotifications());
+        }
+    }
+}
+
+TEST_F(SimpleRun, TheConnectPageFollowsTheSituation) {
+    SimpleOnboardingFlow& run = start();
+    SimpleOnboardingConnect page;
+    page.setFlow(&run);
+    EXPECT_EQ(page.title(), QStringLiteral("Let's find what's waiting for you."));
+    EXPECT_EQ(page.gmailTrailing(), QStringLiteral("none"));
+    EXPECT_TRUE(page.gmailDetail().isEmpty());
+    EXPECT_EQ(page.termsOpening(), QStringLiteral("By connecting Google, you agree to Brenvix's"));
+
+    prefs([](Preferences& p) {
+        p.firstName = QStringLiteral("Dana");
+        p.serverGmail = {QStringLiteral("dana@acme.com"), QStringLiteral("dana@gmail.com")};
+    });
+    EXPECT_EQ(page.title(), QStringLiteral("Welcome back, Dana. Your list is here."));
+    EXPECT_EQ(page.gmailTitle(), QStringLiteral("Gmail"));
+    EXPECT_EQ(page.gmailDetail(), QStringLiteral("dana@acme.com, dana@gmail.com · from your Brenvix account"));
+    EXPECT_EQ(page.gmailTrailing(), QStringLiteral("connected"));
+    EXPECT_EQ(page.termsOpening(), QStringLiteral("By continuing, you agree to Brenvix's"));
+}
+
+TEST(SimpleOnboardingGmailRow, TheButtonWhileAnotherSourceIsConnected) {
+    const struct {
+        const char* what;
+        SimpleGmailFacts facts;
+        SimpleGmailTrailing trailing;
+        const char* button;
+        const char* detail;
+    } cases[] = {
+        {"built-in client, no session", {{}, std::nullopt, true, true, false, true}, SimpleGmailTrailing::signIn,
+         "Sign in", "Your own Google account, not a shared one"},
+        {"a session", {{}, std::nullopt, true, true, true, true}, SimpleGmailTrailing::signIn, "Connect", ""},
+        {"no client", {{}, std::nullopt, true, false, false, false}, SimpleGmailTrailing::setUp, "Set up", ""},
+        {"an account without an address", {{}, QString(), true, false, false, true}, SimpleGmailTrailing::connected,
+         "", "Connected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimpleGmailRow row = simpleGmailRow(c.facts);
+        EXPECT_EQ(row.trailing, c.trailing);
+        EXPECT_EQ(row.buttonTitle, QString::fromUtf8(c.button));
+        EXPECT_EQ(row.detail, QString::fromUtf8(c.detail));
+    }
+}
+
+} // namespace
+} // namespace brx::windows

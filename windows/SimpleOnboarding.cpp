@@ -1,0 +1,404 @@
+#include "windows/SimpleOnboarding.h"
+
+#include "foundation/Keychain.h"
+#include "foundation/LoginItem.h"
+#include "google/GoogleConnect.h"
+#include "google/MailReads.h"
+#include "data/DataSharing.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/Problems.h"
+#include "model/SettingsSave.h"
+#include "model/SourcesState.h"
+#include "model/ListState.h"
+#include "model/TickGate.h"
+#include "model/records/Moment.h"
+#include "platform/AccountName.h"
+#include "platform/UserDefaults.h"
+#include "shell/Notifier.h"
+#include "shell/Onboarding.h"
+#include "state/Preferences.h"
+#include "ui/Appearance.h"
+#include "windows/AgentSettings.h"
+#include "windows/OnboardingChrome.h"
+#include "windows/OnboardingConnect.h"
+#include "windows/OnboardingFlow.h"
+#include "windows/OnboardingNotes.h"
+#include "windows/WorkRole.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWindow>
+#include <cmath>
+
+namespace brx::windows {
+
+namespace {
+
+// The read-only key of the user defaults that names the first page.
+const QString kSimpleWelcomeStepKey = QStringLiteral("BrenvixWelcomeStep");
+
+QVariantMap simpleButtonMap(const SimpleFooterButton& b) {
+    return {{QStringLiteral("title"), b.title},
+            {QStringLiteral("help"), b.help},
+            {QStringLiteral("shown"), b.shown},
+            {QStringLiteral("disabled"), b.disabled}};
+}
+
+SimpleFooterButton shownButton(QString title, QString help) { return {std::move(title), std::move(help), true, false}; }
+
+// The connect page's primary button while nothing is connected.
+void connectPrimary(const SimpleFooterInputs& in, SimpleFooter& f) {
+    if (in.builtInClient && !in.serviceSession) {
+        f.primary = shownButton(QStringLiteral("Sign in with Google"),
+                                QStringLiteral("Sign in with your own Google account, not a shared one, in your "
+                                               "browser (Return)"));
+        f.action = SimpleFooterAction::googleSignIn;
+    } else if (!in.googleClient) {
+        f.primary = shownButton(QStringLiteral("Set up Gmail"),
+                                QStringLiteral("Walk through the one-time Gmail setup, about 10 minutes (Return)"));
+        f.action = SimpleFooterAction::googleSetup;
+    } else {
+        f.primary = shownButton(QStringLiteral("Connect Gmail"), QStringLiteral("Sign in with Google in your browser (Return)"));
+        f.action = SimpleFooterAction::googleSignIn;
+    }
+    // The title says a sign-in runs; the help and the action stay, and the
+    // button stays enabled.
+    if (in.signingInToGoogle)
+        f.primary.title = QStringLiteral("Waiting for Google…");
+}
+
+} // namespace
+
+std::optional<SimpleOnboardingPage> simplePageFromNumber(qint64 number) {
+    switch (number) {
+    case 7: return SimpleOnboardingPage::connect;
+    case 8: return SimpleOnboardingPage::people;
+    case 9: return SimpleOnboardingPage::day;
+    default: return std::nullopt;
+    }
+}
+
+SimpleOnboardingPage simplePageChosenBy(qint64 number) {
+    if (number < 8)
+        return SimpleOnboardingPage::connect;
+    return number == 8 ? SimpleOnboardingPage::people : SimpleOnboardingPage::day;
+}
+
+std::optional<SimpleOnboardingPage> simpleWelcomeStep(const UserDefaults* defaults) {
+    if (!defaults)
+        return std::nullopt;
+    const auto value = defaults->value(kSimpleWelcomeStepKey);
+    if (!value && value.error() == DefaultsMiss::noValue)
+        return std::nullopt;
+    const auto number = defaults->integerValue(kSimpleWelcomeStepKey);
+    return simplePageChosenBy(number ? *number : 0);
+}
+
+QString simplePageName(SimpleOnboardingPage page) {
+    switch (page) {
+    case SimpleOnboardingPage::connect: return QStringLiteral("connect");
+    case SimpleOnboardingPage::people: return QStringLiteral("people");
+    case SimpleOnboardingPage::day: return QStringLiteral("day");
+    }
+    return {};
+}
+
+int simplePageIndex(SimpleOnboardingPage page) { return int(page) - int(SimpleOnboardingPage::connect); }
+
+SimpleFooter simpleFooter(const SimpleFooterInputs& in) {
+    SimpleFooter f;
+    if (in.page != SimpleOnboardingPage::connect)
+        f.back = shownButton(QStringLiteral("Back"), QStringLiteral("Go back to the previous page (Ctrl+[)"));
+    const SimpleFooterButton next = shownButton(QStringLiteral("Continue"), QStringLiteral("Go to the next page (Return)"));
+    switch (in.page) {
+    case SimpleOnboardingPage::connect:
+        if (in.somethingConnected) {
+            f.primary = next;
+        } else {
+            f.skip = shownButton(QStringLiteral("Use samples for now"),
+                                 QStringLiteral("Go on with sample data; connect in Settings any time (Escape)"));
+            connectPrimary(in, f);
+        }
+        break;
+    case SimpleOnboardingPage::people:
+        if (!in.typedPerson.trimmed().isEmpty()) {
+            f.primary = shownButton(QStringLiteral("Add"), QStringLiteral("Put them first (Return)"));
+            f.action = SimpleFooterAction::addTypedPerson;
+        } else {
+            f.primary = next;
+            if (in.priorityPeopleEmpty)
+                f.skip = shownButton(QStringLiteral("Skip"), QStringLiteral("Go on; star anyone on their card later (Escape)"));
+        }
+        break;
+    case SimpleOnboardingPage::day: {
+        const QString help = QStringLiteral(
+            "Your desktop asks whether Brenvix may send notifications, then your list opens (Return)");
+        f.action = SimpleFooterAction::askForNotifications;
+        if (in.requestingNotifications) {
+            f.primary = shownButton(QStringLiteral("Waiting for your desktop…"), help);
+            f.primary.disabled = true;
+        } else {
+            f.primary = shownButton(QStringLiteral("Notify me at ") + in.planTime, help);
+            f.skip = shownButton(QStringLiteral("Not now"),
+                                 QStringLiteral("Open your list without notifications; turn them on later in "
+                                                "Settings (Escape)"));
+        }
+        break;
+    }
+    }
+    return f;
+}
+
+// ---- SimpleOnboardingFlow
+
+SimpleOnboardingFlow::SimpleOnboardingFlow(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+    step_ = simpleWelcomeStep(model_.env().defaults).value_or(SimpleOnboardingPage::connect);
+    furthest_ = step_;
+    connect(&model_.core(), &CoreState::prefsChanged, this, &SimpleOnboardingFlow::settingsChanged);
+    connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, &SimpleOnboardingFlow::changed);
+    connect(&model_.sources(), &SourcesState::signingInToGoogleChanged, this, &SimpleOnboardingFlow::changed);
+    connect(&model_.sources(), &SourcesState::secretsChanged, this, &SimpleOnboardingFlow::changed);
+    connect(&Appearance::shared(), &Appearance::changed, this, &SimpleOnboardingFlow::changed);
+}
+
+double SimpleOnboardingFlow::sunRise() const { return pageIndex() / 2.0 * 0.72; }
+double SimpleOnboardingFlow::daylight() const { return std::pow(pageIndex() / 2.0, 0.7); }
+bool SimpleOnboardingFlow::reduceMotion() const { return Appearance::shared().reduceMotion(); }
+
+#define BRX_SIMPLE_FLOW_SETTER(Name, field, Type)                                                                    \
+    void SimpleOnboardingFlow::Name(Type value) {                                                                   \
+        if (field == value)                                                                                         \
+            return;                                                                                                 \
+        field = value;                                                                                              \
+        emit changed();                                                                                             \
+    }
+BRX_SIMPLE_FLOW_SETTER(setTypedPerson, typedPerson_, const QString&)
+BRX_SIMPLE_FLOW_SETTER(setPersonFieldFocused, personFieldFocused_, bool)
+BRX_SIMPLE_FLOW_SETTER(setSetup, setup_, const QString&)
+BRX_SIMPLE_FLOW_SETTER(setConfirmingAgent, confirmingAgent_, const QString&)
+#undef BRX_SIMPLE_FLOW_SETTER
+
+QString SimpleOnboardingFlow::setupTitle() const { return setupSheetTitle(setup_); }
+QString SimpleOnboardingFlow::setupText() const { return setupSheetText(setup_); }
+
+SimpleFooter SimpleOnboardingFlow::footer() const {
+    const Preferences& prefs = model_.core().prefs();
+    const GoogleFacts facts = googleFacts(model_, false);
+    SimpleFooterInputs in;
+    in.page = step_;
+    in.somethingConnected = !facts.nothingConnected;
+    in.signingInToGoogle = model_.sources().signingInToGoogle();
+    in.builtInClient = facts.builtInClient;
+    in.serviceSession = facts.serviceSession;
+    in.googleClient = facts.client;
+    in.typedPerson = typedPerson_;
+    in.priorityPeopleEmpty = prefs.priorityPeople.empty();
+    in.requestingNotifications = requestingNotifications_;
+    in.planTime = morningTimeText(model_);
+    return simpleFooter(in);
+}
+
+QVariantMap SimpleOnboardingFlow::backButton() const { return simpleButtonMap(footer().back); }
+QVariantMap SimpleOnboardingFlow::skipButton() const { return simpleButtonMap(footer().skip); }
+QVariantMap SimpleOnboardingFlow::primaryButton() const { return simpleButtonMap(footer().primary); }
+
+void SimpleOnboardingFlow::settingsChanged() {
+    emit changed();
+    // Every change of the settings while the window shows is kept.
+    if (shown_)
+        saveSettingsSoon(model_);
+}
+
+void SimpleOnboardingFlow::move(SimpleOnboardingPage page) {
+    if (page == step_)
+        return;
+    goingForward_ = step_ < page;
+    step_ = page;
+    if (furthest_ < step_)
+        furthest_ = step_;
+    model_.core().mutatePrefs([&](Preferences& p) { p.onboardingStep = qint64(step_); });
+    model_.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), simplePageName(step_)}});
+    emit stepChanged();
+    emit changed();
+}
+
+void SimpleOnboardingFlow::goBack() {
+    if (step_ == SimpleOnboardingPage::people)
+        move(SimpleOnboardingPage::connect);
+    else if (step_ == SimpleOnboardingPage::day)
+        move(SimpleOnboardingPage::people);
+}
+
+void SimpleOnboardingFlow::advance() {
+    switch (step_) {
+    case SimpleOnboardingPage::connect:
+        if (!model_.core().prefs().serverGmail.empty())
+            data::agreeToDataSharing(model_);
+        // Leaving with nothing connected goes on with the samples.
+        if (list::connectedSourceNames(model_).empty() && !model_.core().prefs().demoMode)
+            google::setDemoMode(model_, true);
+        move(SimpleOnboardingPage::people);
+        return;
+    case SimpleOnboardingPage::people: move(SimpleOnboardingPage::day); return;
+    case SimpleOnboardingPage::day: finish(); return;
+    }
+}
+
+void SimpleOnboardingFlow::finish() {
+    // Opening at login is this run's default. An entry already there is
+    // either on or switched off by the user; both are left as they are.
+    if (!model_.core().prefs().hasOnboarded) {
+        const QString entry = LoginItem::autostartFilePath();
+        if (entry.isEmpty() || !QFile::exists(entry))
+            if (!LoginItem::setOpensAtLogin(true))
+                model_.recordProblem(OnboardingFlow::loginItemProblem(), ErrorSource{ErrorSource::Kind::app, {}});
+    }
+    shell::finishOnboarding(model_);
+    if (swapWindows)
+        swapWindows();
+}
+
+void SimpleOnboardingFlow::askForNotifications() {
+    notificationsAnswered_ = true;
+    model_.core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = false; });
+    requestingNotifications_ = true;
+    emit changed();
+    // The answer does not matter; the run goes on either way, unless the
+    // flow or its window went away meanwhile.
+    const QPointer<SimpleOnboardingFlow> self(this);
+    handOff(
+        [](QPointer<SimpleOnboardingFlow> flow, std::shared_ptr<Notifier> notifier) -> QCoro::Task<> {
+            QCoro::Task<Notifier::Authorization> asking = notifier->notificationSettings();
+            co_await asking;
+            if (!flow)
+                co_return;
+            flow->requestingNotifications_ = false;
+            emit flow->changed();
+            if (flow->shown_)
+                flow->advance();
+        }(self, model_.list().notifier),
+        "notification request");
+}
+
+void SimpleOnboardingFlow::pressBack() {
+    if (footer().back.shown)
+        goBack();
+}
+
+void SimpleOnboardingFlow::pressSkip() {
+    if (!footer().skip.shown)
+        return;
+    if (step_ == SimpleOnboardingPage::day) {
+        notificationsAnswered_ = true;
+        model_.core().mutatePrefs([](Preferences& p) { p.notificationsDeclined = true; });
+        emit changed();
+    }
+    advance();
+}
+
+void SimpleOnboardingFlow::pressPrimary() {
+    const SimpleFooter f = footer();
+    if (!f.primary.shown || f.primary.disabled)
+        return;
+    switch (f.action) {
+    case SimpleFooterAction::advance: advance(); return;
+    case SimpleFooterAction::googleSignIn: signInWithGoogle(model_); return;
+    case SimpleFooterAction::googleSetup: setSetup(QStringLiteral("google")); return;
+    case SimpleFooterAction::addTypedPerson:
+        addPriorityPerson(model_, typedPerson_);
+        setTypedPerson(QString());
+        return;
+    case SimpleFooterAction::askForNotifications: askForNotifications(); return;
+    }
+}
+
+bool SimpleOnboardingFlow::pressKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (!setup_.isEmpty() || !confirmingAgent_.isEmpty())
+        return false;
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    const SimpleFooter f = footer();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        if (!f.primary.shown || f.primary.disabled)
+            return false;
+        pressPrimary();
+        return true;
+    }
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+        if (!f.skip.shown)
+            return false;
+        pressSkip();
+        return true;
+    }
+    if (key == Qt::Key_BracketLeft && mods == Qt::ControlModifier) {
+        if (!f.back.shown)
+            return false;
+        pressBack();
+        return true;
+    }
+    return false;
+}
+
+void SimpleOnboardingFlow::appeared() {
+    shown_ = true;
+    if (bringToFront)
+        bringToFront();
+    const Preferences& prefs = model_.core().prefs();
+    if (prefs.firstName.trimmed().isEmpty()) {
+        const QString first = accountFullName().split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+        if (!first.isEmpty())
+            model_.core().mutatePrefs([&](Preferences& p) { p.firstName = first; });
+    }
+    const Preferences& now = model_.core().prefs();
+    // A run left half way resumes on its page, unless the defaults key
+    // chooses the page.
+    if (!simpleWelcomeStep(model_.env().defaults) && now.onboardingStep && !now.hasOnboarded) {
+        const SimpleOnboardingPage saved = simplePageChosenBy(*now.onboardingStep);
+        if (saved != step_) {
+            goingForward_ = step_ < saved;
+            step_ = saved;
+            emit stepChanged();
+        }
+    }
+    if (furthest_ < step_)
+        furthest_ = step_;
+    refreshAgentHookState(model_);
+    model_.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), simplePageName(step_)}});
+    emit changed();
+}
+
+void SimpleOnboardingFlow::disappeared() {
+    shown_ = false;
+    if (!notificationsAnswered_ && !model_.core().prefs().notificationsDeclined &&
+        furthest_ == SimpleOnboardingPage::day)
+        model_.askNotificationPermission();
+}
+
+namespace {
+
+class SimpleFooterKeys : public QObject {
+  public:
+    SimpleFooterKeys(SimpleOnboardingFlow& flow, QObject* parent) : QObject(parent), flow_(&flow) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && flow_) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() && flow_->pressKey(key->key(), key->modifiers()))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<SimpleOnboardingFlow> flow_;
+};
+
+} // namespace
+
+void takeSimpleFooterKeys(QWindow& window, SimpleOnboardingFlow& flow) {
+    window.installEventFilter(new SimpleFooterKeys(flow, &window));
+}
+
+} // namespace brx::windows

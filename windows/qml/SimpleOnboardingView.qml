@@ -1,0 +1,206 @@
+import QtQuick
+import QtQuick.Controls.Basic as C
+import Brenvix
+
+// The simple look's first run in the welcome window: the horizon over the
+// shore strip, the page, and the footer (Back, a space, the skip button and
+// the primary button). A change of page slides the new page in from the
+// side it lies on, with a fade; under reduced motion it only fades.
+Item {
+    id: root
+    required property SimpleOnboardingFlow flow
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.windowPaper
+    }
+    HorizonScene {
+        id: horizon
+        width: parent.width
+        height: root.flow.horizonHeight
+        sunRise: root.flow.sunRise
+        daylight: root.flow.daylight
+        reduceMotion: root.flow.reduceMotion
+    }
+    TourShore {
+        id: shore
+        y: horizon.height
+        width: parent.width
+        height: root.flow.shoreHeight
+        count: 3
+        current: root.flow.pageIndex
+        daylight: root.flow.daylight
+        glass: false
+        reduceMotion: root.flow.reduceMotion
+        fade: Theme.windowPaper
+    }
+
+    Item {
+        id: area
+        clip: true
+        x: root.flow.pageSide
+        y: shore.y + shore.height + root.flow.pageTop
+        width: parent.width - 2 * x
+        height: footer.y - y
+
+        property Item current: null
+        property string currentStep
+        property var moving: null
+        property bool making: false
+
+        function fileOf(step) {
+            return step === "people" ? "SimpleOnboardingPeoplePage.qml"
+                 : step === "day" ? "SimpleOnboardingDayPage.qml" : "SimpleOnboardingConnectPage.qml"
+        }
+
+        function show(animated) {
+            if (area.making || root.flow.step === area.currentStep)
+                return
+            const step = root.flow.step
+            const made = Qt.createComponent(area.fileOf(step))
+            if (made.status !== Component.Ready) {
+                console.warn(made.errorString())
+                return
+            }
+            area.making = true
+            const page = made.createObject(area, {flow: root.flow})
+            area.making = false
+            if (!page) {
+                console.warn(made.errorString())
+                return
+            }
+            page.width = Qt.binding(() => area.width)
+            area.currentStep = step
+            const leaving = area.current
+            area.current = page
+            if (area.moving)
+                area.moving.complete()
+            if (leaving && !animated)
+                leaving.destroy()
+            else if (leaving)
+                area.slide(page, leaving)
+            if (root.flow.step !== area.currentStep)
+                area.show(true)
+        }
+
+        function slide(page, leaving) {
+            const still = root.flow.reduceMotion
+            const reach = still ? 0 : area.width
+            area.moving = move.createObject(area, {
+                entering: page,
+                leaving: leaving,
+                distance: root.flow.goingForward ? reach : -reach,
+                duration: still ? root.flow.fadeDuration : root.flow.moveDuration,
+                easing: still ? Easing.InOutQuad : Easing.OutCubic
+            })
+            area.moving.start()
+        }
+
+        Component.onCompleted: show(false)
+        Connections {
+            target: root.flow
+            function onStepChanged() { area.show(true) }
+        }
+    }
+    Component {
+        id: move
+        ParallelAnimation {
+            id: anim
+            required property Item entering
+            required property Item leaving
+            required property real distance
+            required property int duration
+            required property int easing
+
+            NumberAnimation { target: anim.entering; property: "x"; from: anim.distance; to: 0; duration: anim.duration; easing.type: anim.easing }
+            NumberAnimation { target: anim.entering; property: "opacity"; from: 0; to: 1; duration: anim.duration; easing.type: anim.easing }
+            NumberAnimation { target: anim.leaving; property: "x"; from: 0; to: -anim.distance; duration: anim.duration; easing.type: anim.easing }
+            NumberAnimation { target: anim.leaving; property: "opacity"; from: 1; to: 0; duration: anim.duration; easing.type: anim.easing }
+            onFinished: {
+                if (anim.leaving)
+                    anim.leaving.destroy()
+                if (area.moving === anim)
+                    area.moving = null
+                anim.destroy()
+            }
+        }
+    }
+
+    Item {
+        id: footer
+        width: parent.width
+        height: buttons.implicitHeight + 2 * root.flow.footerEdge
+        y: parent.height - height
+
+        QuietButton {
+            anchors.left: parent.left
+            anchors.leftMargin: root.flow.footerSide
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.flow.back.shown
+            text: root.flow.back.title
+            help: root.flow.back.help
+            onClicked: root.flow.pressBack()
+        }
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: root.flow.footerSide
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: root.flow.footerSpacing
+            QuietButton {
+                visible: root.flow.skip.shown
+                text: root.flow.skip.title
+                help: root.flow.skip.help
+                onClicked: root.flow.pressSkip()
+            }
+            PrimaryButton {
+                visible: root.flow.primary.shown
+                enabled: !root.flow.primary.disabled
+                text: root.flow.primary.title
+                help: root.flow.primary.help
+                shortcut: "↩"
+                tint: Paper.sea
+                onClicked: root.flow.pressPrimary()
+            }
+        }
+    }
+
+    // ---- Dialogs over the page
+    AgentHooksPrompt {
+        id: hooksPrompt
+        source: root.flow.confirmingAgent
+    }
+    Connections {
+        target: hooksPrompt
+        function onChanged() {
+            if (hooksPrompt.source === "")
+                root.flow.confirmingAgent = ""
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.flow.confirmingAgent !== ""
+        sourceComponent: AgentHooksDialog {
+            prompt: hooksPrompt
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.flow.setupTitle !== ""
+        sourceComponent: C.Dialog {
+            visible: true
+            modal: true
+            anchors.centerIn: parent
+            width: Math.min(420, parent.width - 32)
+            title: root.flow.setupTitle
+            standardButtons: C.Dialog.Close
+            onClosed: root.flow.setup = ""
+            contentItem: Text {
+                text: root.flow.setupText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.primary
+            }
+        }
+    }
+}
