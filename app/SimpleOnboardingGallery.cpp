@@ -50,7 +50,8 @@ ComponentCase simpleOnboardingCase(const char* state, SimpleOnboardingPage page,
                 flow->move(page);
                 return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue(flow)}};
             },
-            QSize(SimpleOnboardingFlow::windowWidth(), SimpleOnboardingFlow::windowHeight()),
+            // The gallery sets the view 16 in from the window's corner.
+            QSize(SimpleOnboardingFlow::windowWidth() + 32, SimpleOnboardingFlow::windowHeight() + 32),
             QStringLiteral("import Brenvix\nSimpleOnboardingView { width: %1; height: %2 }\n")
                 .arg(SimpleOnboardingFlow::windowWidth())
                 .arg(SimpleOnboardingFlow::windowHeight())};

@@ -9,7 +9,6 @@ Shape {
     property color color: "white"
 
     Accessible.ignored: true
-    preferredRendererType: Shape.CurveRenderer
 
     ShapePath {
         strokeWidth: 0

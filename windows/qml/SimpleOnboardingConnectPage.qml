@@ -19,7 +19,7 @@ Item {
         property string name
         text: Kit.glyph("checkmark.circle.fill") + " " + name
         textFormat: Text.PlainText
-        color: Paper.seaglass
+        color: Paper.kelp
         font.pointSize: size * Theme.pointScale
         font.weight: Font.DemiBold
     }
@@ -122,7 +122,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: connect.noteSucceeded ? Paper.kelp : Paper.dusk
-                    font: Theme.font(0)
+                    font.pointSize: Theme.captionSize * Theme.pointScale
                 }
             }
         }
@@ -135,8 +135,8 @@ Item {
                 text: Kit.glyph(connect.statusSymbol) + "  " + connect.statusText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: connect.statusFound ? Paper.seaglass : Theme.secondary
-                font: Theme.font(0)
+                color: connect.statusFound ? Paper.kelp : Theme.secondary
+                font.pointSize: Theme.captionSize * Theme.pointScale
             }
             Flow {
                 width: parent.width
@@ -145,26 +145,26 @@ Item {
                     text: connect.termsOpening
                     textFormat: Text.PlainText
                     color: Theme.inkSecondary
-                    font: Theme.font(0)
+                    font.pointSize: Theme.captionSize * Theme.pointScale
                 }
                 LinkButton {
                     text: connect.termsTitle
                     help: connect.termsHelp
                     tint: Paper.sea
-                    font: Theme.font(0)
+                    font.pointSize: Theme.captionSize * Theme.pointScale
                     onClicked: connect.openTerms()
                 }
                 Text {
                     text: connect.andWord
                     textFormat: Text.PlainText
                     color: Theme.inkSecondary
-                    font: Theme.font(0)
+                    font.pointSize: Theme.captionSize * Theme.pointScale
                 }
                 LinkButton {
                     text: connect.privacyTitle
                     help: connect.privacyHelp
                     tint: Paper.sea
-                    font: Theme.font(0)
+                    font.pointSize: Theme.captionSize * Theme.pointScale
                     onClicked: connect.openPrivacy()
                 }
             }

@@ -14,7 +14,7 @@ Rectangle {
     readonly property int padding: 12
     readonly property int gap: 12
 
-    implicitHeight: Math.max(tile.height, words.implicitHeight, end.childrenRect.height) + 2 * padding
+    implicitHeight: Math.max(tile.height, words.implicitHeight, end.implicitHeight) + 2 * padding
     radius: 14
     color: Theme.hoverWash
 
@@ -59,15 +59,14 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.secondary
-            font: Theme.font(0)
+            font.pointSize: Theme.captionSize * Theme.pointScale
         }
     }
-    Item {
+    // Only what shows takes room.
+    Row {
         id: end
         anchors.right: parent.right
         anchors.rightMargin: root.padding
         anchors.verticalCenter: parent.verticalCenter
-        width: childrenRect.width
-        height: childrenRect.height
     }
 }

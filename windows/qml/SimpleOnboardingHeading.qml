@@ -10,7 +10,10 @@ Text {
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     color: Theme.primary
-    font: Theme.font(8)
+    // The serif display face at 27.
+    font.family: "serif"
+    font.pointSize: 27 * Theme.pointScale
+    font.weight: Font.DemiBold
     Accessible.role: Accessible.Heading
     Accessible.name: title
 }
