@@ -29,7 +29,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QWindow>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <cmath>
 
 namespace brx::windows {
@@ -377,6 +378,20 @@ void SimpleOnboardingFlow::disappeared() {
 
 namespace {
 
+// A menu or list opened over the page (the day page's time menu) keeps
+// Return and Escape for itself: the focus is inside a popup, or on a control
+// whose popup is open (a combo box keeps the focus while its list shows).
+bool focusInPopup(QObject* watched) {
+    const auto* window = qobject_cast<QQuickWindow*>(watched);
+    for (const QQuickItem* item = window ? window->activeFocusItem() : nullptr; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+        if (const auto* popup = item->property("popup").value<QObject*>(); popup && popup->property("visible").toBool())
+            return true;
+    }
+    return false;
+}
+
 class SimpleFooterKeys : public QObject {
   public:
     SimpleFooterKeys(SimpleOnboardingFlow& flow, QObject* parent) : QObject(parent), flow_(&flow) {}
@@ -385,7 +400,7 @@ class SimpleFooterKeys : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && flow_) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && flow_->pressKey(key->key(), key->modifiers()))
+            if (!key->isAutoRepeat() && !focusInPopup(watched) && flow_->pressKey(key->key(), key->modifiers()))
                 return true;
         }
         return QObject::eventFilter(watched, event);

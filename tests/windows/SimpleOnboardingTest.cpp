@@ -12,6 +12,7 @@
 #include "shell/Notifier.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/TempHome.h"
 #include "windows/SimpleOnboarding.h"
 #include "windows/SimpleOnboardingPages.h"
@@ -251,6 +252,33 @@ TEST_F(SimpleRun, ReturnWalksThePagesAndFinishes) {
     EXPECT_TRUE(model->core().prefs().hasOnboarded);
     EXPECT_FALSE(model->core().prefs().onboardingStep);
     EXPECT_EQ(finishes(), 1);
+    EXPECT_EQ(swaps, 1);
+}
+
+TEST_F(SimpleRun, AnOpenMenuKeepsReturnAndEscape) {
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Controls.Basic
+Window {
+    width: 300; height: 300; visible: true
+    property Item menu: box
+    ComboBox { id: box; model: ["8:45", "9:00"] }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    SimpleOnboardingFlow& run = start();
+    run.appeared();
+    run.move(SP::day);
+    takeSimpleFooterKeys(*w.window, run);
+    auto* box = w.item("menu");
+    QMetaObject::invokeMethod(box, "forceActiveFocus");
+    QObject* popup = box->property("popup").value<QObject*>();
+    QMetaObject::invokeMethod(popup, "open");
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QTest::keyClick(w.window, Qt::Key_Escape);
+    EXPECT_FALSE(model->core().prefs().notificationsDeclined);
+    EXPECT_EQ(swaps, 0);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QTest::keyClick(w.window, Qt::Key_Escape); // "Not now"
+    EXPECT_TRUE(model->core().prefs().notificationsDeclined);
     EXPECT_EQ(swaps, 1);
 }
 
