@@ -10,10 +10,13 @@
 #include "platform/AccountName.h"
 #include "platform/UserDefaults.h"
 #include "shell/Notifier.h"
+#include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/TempHome.h"
+#include "windows/OnboardingFlow.h"
 #include "windows/SimpleOnboarding.h"
 #include "windows/SimpleOnboardingPages.h"
 
@@ -21,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 namespace brx::windows {
@@ -280,6 +285,51 @@ Window {
     QTest::keyClick(w.window, Qt::Key_Escape); // "Not now"
     EXPECT_TRUE(model->core().prefs().notificationsDeclined);
     EXPECT_EQ(swaps, 1);
+}
+
+TEST_F(SimpleRun, TheWelcomeWindowShowsTheSimpleRunInTheSimpleLookAndKeysWalkIt) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    test::LogCapture log;
+    {
+        // The classic look keeps the full run.
+        prefs([](Preferences& p) { p.classicLook = true; });
+        shell::WindowRegistry windows(engine, *model);
+        QQuickWindow* window = windows.open(QString::fromLatin1(shell::kWelcomeWindow));
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->findChild<OnboardingFlow*>());
+        EXPECT_FALSE(window->findChild<SimpleOnboardingFlow*>());
+    }
+    prefs([](Preferences& p) { p.classicLook = false; });
+    shell::WindowRegistry windows(engine, *model);
+    QQuickWindow* window = windows.open(QString::fromLatin1(shell::kWelcomeWindow));
+    ASSERT_TRUE(window);
+    auto* run = window->findChild<SimpleOnboardingFlow*>();
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(window->findChild<OnboardingFlow*>());
+    EXPECT_EQ(window->size(), QSize(560, 540));
+    QCoreApplication::processEvents();
+    QTest::keyClick(window, Qt::Key_Escape); // samples
+    EXPECT_EQ(run->step(), SP::people);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(run->step(), SP::day);
+    QTest::keyClick(window, Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_EQ(run->step(), SP::people);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Escape); // "Not now"
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->core().prefs().hasOnboarded);
+    EXPECT_FALSE(window->isVisible());
+    QQuickWindow* main = windows.window(QString::fromLatin1(shell::kMainWindow));
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->isVisible());
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << w.toString().toStdString();
+    for (const QString& line : log.take())
+        if (line.contains(u"qml", Qt::CaseInsensitive) || line.contains(u"Component"))
+            ADD_FAILURE() << line.toStdString();
 }
 
 TEST_F(SimpleRun, FinishingWritesTheAutostartEntryUnlessOneIsThere) {
