@@ -45,6 +45,17 @@ Item {
 
         property Item current: null
         property string currentStep
+
+        // A page taller than the room left (long names, large text) scrolls.
+        Flickable {
+            id: scroller
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: area.current ? area.current.implicitHeight : 0
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+            C.ScrollBar.vertical: pageBar
+        }
         property var moving: null
         property bool making: false
 
@@ -63,7 +74,7 @@ Item {
                 return
             }
             area.making = true
-            const page = made.createObject(area, {flow: root.flow})
+            const page = made.createObject(scroller.contentItem, {flow: root.flow})
             area.making = false
             if (!page) {
                 console.warn(made.errorString())
@@ -71,6 +82,7 @@ Item {
             }
             page.width = Qt.binding(() => area.width)
             area.currentStep = step
+            scroller.contentY = 0
             const leaving = area.current
             area.current = page
             if (area.moving)
@@ -101,6 +113,14 @@ Item {
             target: root.flow
             function onStepChanged() { area.show(true) }
         }
+    }
+    // In the page's side margin, clear of the rows.
+    C.ScrollBar {
+        id: pageBar
+        x: area.x + area.width + (root.flow.pageSide - width) / 2
+        y: area.y
+        height: area.height
+        policy: scroller.interactive ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
     }
     Component {
         id: move
