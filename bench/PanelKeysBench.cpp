@@ -80,13 +80,23 @@ BENCHMARK(BM_PutTheFocusedCardOff)->Unit(benchmark::kMicrosecond);
 
 void BM_SkipThroughADeck(benchmark::State& state) {
     Bench bench;
+    // The cards the deck has left: each press skips one. A deck gone
+    // through is started again, untimed (looking for what is left would
+    // itself take longer than the key).
+    std::size_t left = 0;
     for (auto _ : state) {
-        if (day::deckCards(bench.model).empty()) {
+        if (left == 0) {
             state.PauseTiming();
             day::startDeck(bench.model, /*oldOnly=*/false);
+            left = bench.model.list().deck() ? bench.model.list().deck()->queue.size() : 0;
             state.ResumeTiming();
+            if (left == 0) {
+                state.SkipWithError("the deck holds no card");
+                break;
+            }
         }
         benchmark::DoNotOptimize(bench.press(Qt::Key_S, "s"));
+        --left;
     }
 }
 BENCHMARK(BM_SkipThroughADeck)->Unit(benchmark::kMicrosecond);

@@ -180,6 +180,7 @@ DaySectionView::DaySectionView(AppModel& model, QObject* parent)
     connect(&core, &CoreState::nowMinuteChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
     refresh();
+    wontFit_->setDrawn(!section_.closed && section_.wontFit);
 }
 
 DaySectionView::~DaySectionView() = default;
@@ -357,6 +358,9 @@ void DaySectionView::refresh() {
     if (next == section_)
         return;
     section_ = std::move(next);
+    // The won't-fit row reads the model only while the section shows it,
+    // and catches up when it shows again.
+    wontFit_->setDrawn(!section_.closed && section_.wontFit);
     emit changed();
     emit limitChanged();
 }

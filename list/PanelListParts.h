@@ -64,8 +64,10 @@ struct PanelListFacts {
     std::optional<QString> clearMoment;
 };
 
-// Reads the facts from the model (with the stand-ins of areas not built).
-PanelListFacts panelListFacts(AppModel& model);
+// Reads the facts from the model (with the stand-ins of areas not built);
+// the simple rows' name table only for `simpleRows` (the compact list draws
+// its cards as simple rows).
+PanelListFacts panelListFacts(AppModel& model, bool simpleRows = false);
 
 // One part of the list, in the order the list stacks them.
 enum class ListPart : std::uint8_t {

@@ -16,6 +16,7 @@
 #include "list/LetGoLine.h"
 #include "list/MeetingStrip.h"
 #include "list/PanelEmptyState.h"
+#include "list/SimpleRows.h"
 #include "list/SnoozedLine.h"
 #include "list/UpdateNotice.h"
 #include "list/WaitingSection.h"
@@ -104,7 +105,7 @@ list::ListSection dayPlanCard(const list::PanelListFacts& facts) {
 
 } // namespace
 
-list::PanelListFacts list::panelListFacts(AppModel& model) {
+list::PanelListFacts list::panelListFacts(AppModel& model, bool simpleRows) {
     PanelListFacts f;
     const Preferences& prefs = model.core().prefs();
     f.classicLook = prefs.classicLook;
@@ -133,8 +134,11 @@ list::PanelListFacts list::panelListFacts(AppModel& model) {
     f.foldLeads = day::foldLeads(model, model.needsYou());
     const std::optional<QString>& focused = model.core().focusedLoopID();
     f.simpleLookHasChoice = focused && focused != model.list().shownLoopID();
-    // Still missing: the simple look's name table (the known person's name
-    // for a counterpart's address); the rows show their cards' counterparts.
+    // The compact list's simple rows name their people from the simple
+    // look's table; it is read only while those rows are drawn.
+    if (simpleRows)
+        for (const auto& [id, name] : list::simpleRowNames(model))
+            f.simpleRowNames.insert(id, name);
     // The two reviews and the rest of today are read from their models by
     // the list's model.
     // Still missing: the streak and the clear moment: neither shows.
@@ -572,8 +576,8 @@ QVariantMap PanelListSectionsModel::metrics() {
             {QStringLiteral("askBarWidest"), 600}};
 }
 
-void PanelListSectionsModel::setInputs(const list::PanelListInputs& inputs) {
-    inputs_ = inputs;
+void PanelListSectionsModel::setInputs(list::PanelListInputs inputs) {
+    inputs_ = std::move(inputs);
     rebuild();
 }
 
@@ -602,7 +606,9 @@ void PanelListSectionsModel::rebuildSoon() {
 void PanelListSectionsModel::rebuild() {
     rebuildQueued_ = false;
     list::PanelListFacts facts;
-    tracking_ = withTracking([&] { facts = list::panelListFacts(model_); }, [this] { rebuildSoon(); });
+    // The compact list without the glass sea draws its cards as simple rows.
+    const bool simpleRows = inputs_.menuGlass && !state_.glassSea;
+    tracking_ = withTracking([&] { facts = list::panelListFacts(model_, simpleRows); }, [this] { rebuildSoon(); });
     facts.updateShown = updateNotice_->shown();
     facts.letGoShown = letGoLine_->shown();
     facts.snoozedShown = snoozedLine_->shown();

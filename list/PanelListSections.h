@@ -203,7 +203,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     day::PlanAskBarModel* planAskBar() const { return planAskBar_; }
     day::GamePlanFeedModel* gamePlanFeed() const { return gamePlanFeed_; }
 
-    void setInputs(const list::PanelListInputs& inputs);
+    // Taken by value: a caller done with its inputs moves them in.
+    void setInputs(list::PanelListInputs inputs);
     // The settings window's opener, given by the host ("Connect accounts").
     void setOpenSettings(std::function<void()> open);
 

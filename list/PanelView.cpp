@@ -90,6 +90,7 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
     const bool oneListHere = place.oneListChrome && place.inWindow;
 
     PanelListInputs in;
+    in.menuGlass = inMenuGlass;
     in.needsYou = model.needsYou();
     in.followUps = followUpsNeedingYou(model);
     in.teamInbox = triage::teamInboxCards(model);

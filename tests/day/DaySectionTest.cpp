@@ -8,6 +8,7 @@
 
 #include "day/DayReview.h"
 #include "day/DoneForTodayView.h"
+#include "day/FreeRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -19,6 +20,8 @@
 #include "tests/day/PlanDay.h"
 #include "tests/support/QmlWindow.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace brx::day_section_test {
@@ -177,6 +180,35 @@ TEST(DaySection, TomorrowAndTheEndOfDayButtons) {
     s = d.section(std::nullopt, false, true);
     ASSERT_EQ(s.actions.size(), 1u);
     EXPECT_EQ(s.actions[0].title, q("Leave the rest for tomorrow"));
+}
+
+// The won't-fit row reads the model only while the section shows it (near
+// the end of the day, outside a card); shown again, it catches up.
+TEST(DaySection, TheWontFitRowFollowsOnlyWhileShown) {
+    SectionDay d(14, 30); // two hours before the wind-down
+    std::vector<Loop> reviews;
+    for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+        reviews.push_back(test::loop(q(id), LoopKind::review, LoopSource::github));
+    d.model.core().setLoops(reviews);
+    DaySectionView view(d.model);
+    ASSERT_TRUE(view.model().wontFit);
+    WontFitRowView* row = view.wontFit();
+    EXPECT_TRUE(row->shown());
+
+    view.setInCard(true); // a card has no won't-fit row
+    ASSERT_FALSE(view.model().wontFit);
+    QSignalSpy changed(row, &WontFitRowView::changed);
+    d.model.core().setLoops({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 0) << "a row not shown reads nothing";
+
+    view.setInCard(false);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(row->shown(), day::wontFitModel(d.model).shown);
+    EXPECT_FALSE(row->shown());
+    // Shown, it follows each change again.
+    d.model.core().setLoops(reviews);
+    EXPECT_TRUE(row->shown());
 }
 
 TEST(DaySection, FollowsTheClockInDemoMode) {

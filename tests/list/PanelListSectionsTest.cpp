@@ -11,6 +11,7 @@
 #include "day/FoldLabel.h"
 #include "list/CardStacks.h"
 #include "list/PanelEmptyState.h"
+#include "list/PanelView.h"
 #include "list/WaitingSection.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -922,6 +923,34 @@ TEST(CardStacks, RowKindsAndSpacesByPlace) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(rowsText(c.rows()).toStdString(), std::string(c.expected));
     }
+}
+
+// The compact list's simple rows name their people from the simple look's
+// table: a known person's name for an address, "For you" for a promise made
+// for the user; a name that is not an address stays as it is.
+TEST(PanelListSectionsModel, CompactRowsTakeTheirNamesFromTheSimpleTable) {
+    AppModel model;
+    model.knownDisplayNames = {{q("ana@example.com"), q("Ana Lima")}};
+    std::vector<Loop> loops = cards(3);
+    loops[0].counterpart = q("ana@example.com");
+    loops[1].counterpart = q("Bo Chen");
+    loops[2].kind = Loop::Kind::promise;
+    loops[2].counterpart = q("ana@example.com");
+    loops[2].promise = PromiseRef{};
+    loops[2].promise->forMe = true;
+    model.core().setLoops(loops);
+    model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    PanelViewState state; // the tray's drop-down, without the glass sea
+    PanelListSectionsModel sections(model, state);
+    sections.setInputs(list::computeListInputs(model, state));
+    CardStackModel* stack = sections.stack(q("cards"));
+    ASSERT_NE(stack, nullptr);
+    QStringList shown;
+    for (int i = 0; i < stack->rowCount(); ++i)
+        shown << stack->data(stack->index(i), CardStackModel::IdRole).toString() + u'=' +
+                     stack->data(stack->index(i), CardStackModel::NameRole).toString();
+    shown.sort();
+    EXPECT_EQ(shown.join(u' ').toStdString(), "c0=Ana Lima c1=Bo Chen c2=For you");
 }
 
 TEST(PanelListSectionsModel, ButtonsRunTheirActionsOnlyWhileOffered) {
