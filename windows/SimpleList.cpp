@@ -29,8 +29,9 @@ std::optional<Meeting> simpleNextMeeting(const AppModel& model) {
     return std::nullopt;
 }
 
-std::vector<SimpleListRow> simpleListRows(AppModel& model) {
-    list::SimpleListSplit split = list::simpleListSplit(model);
+std::vector<SimpleListRow> simpleListRows(AppModel& model) { return simpleListRows(model, list::simpleListSplit(model)); }
+
+std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleListSplit& split) {
     const std::vector<Loop> watched = list::simpleWatchedRows(model);
     std::vector<Loop> named = split.now;
     named.insert(named.end(), split.canWait.begin(), split.canWait.end());
@@ -140,13 +141,14 @@ QVariantMap SimpleListModel::texts() {
 QString SimpleListModel::focusedId() const { return model_.core().focusedLoopID().value_or(QString()); }
 
 void SimpleListModel::refresh() {
-    rows_->follow(simpleListRows(model_));
+    const list::SimpleListSplit split = list::simpleListSplit(model_);
+    rows_->follow(simpleListRows(model_, split));
     paletteOpen_ = model_.list().paletteOpen();
     const std::optional<bool> override = list::shutdownOverrideForToday(model_);
     const bool woundDown = override ? *override : model_.core().exactNow >= list::shutdownToday(model_);
     leaveShown_ = woundDown && sending::editingLoopIsListed(model_);
     snoozedLine_.clear();
-    if (list::simpleListItems(model_).empty()) {
+    if (split.now.empty() && split.canWait.empty()) {
         const std::vector<Loop> snoozed = list::snoozedLoops(model_);
         if (!snoozed.empty())
             snoozedLine_ = list::snoozedSummary(snoozed, model_.core().exactNow, true);

@@ -23,6 +23,9 @@ namespace brx {
 class AppModel;
 struct Loop;
 struct Meeting;
+namespace list {
+struct SimpleListSplit;
+} // namespace list
 
 namespace windows {
 
@@ -41,6 +44,8 @@ struct SimpleListRow {
 
 // The rows of the scrolling part, in order.
 std::vector<SimpleListRow> simpleListRows(AppModel& model);
+// The same over the list already split.
+std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleListSplit& split);
 
 class SimpleListRows : public FollowingRows<SimpleListRow> {
     Q_OBJECT
