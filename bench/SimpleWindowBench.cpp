@@ -7,6 +7,7 @@
 #include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/records/Moment.h"
 #include "shell/LocalOnlyNetwork.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -143,8 +144,8 @@ BENCHMARK(BM_SimpleWindowJ)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 void BM_SimpleWindowDown(benchmark::State& state) { stepBench(state, Qt::Key_Down, QString()); }
 BENCHMARK(BM_SimpleWindowDown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The shown clock moves a second on: nothing the window shows changes. The
-// work the tick queues for the turn is counted too.
+// The clock's tick of a quarter second within one minute: nothing the
+// window shows changes. The work the tick queues for the turn is counted too.
 void BM_SimpleWindowClockTick(benchmark::State& state) {
     SimpleBenchWorld bench;
     SimpleShown shown = showSimple(bench.model, bench.engine);
@@ -152,18 +153,39 @@ void BM_SimpleWindowClockTick(benchmark::State& state) {
         state.SkipWithError("the window was not made");
         return;
     }
-    Timestamp now = bench.model.core().exactNow;
+    const Timestamp minute = bench.model.core().exactNow.flooredToMinute();
+    int ticks = 0;
     for (auto _ : state) {
-        now = Timestamp{now.seconds + 1};
+        const Timestamp now{minute.seconds + 0.25 * double(++ticks % 200)};
         QElapsedTimer timer;
         timer.start();
-        bench.model.core().exactNow = now;
-        bench.model.core().setShownNow(now);
+        list::advanceClock(bench.model, now);
         QCoreApplication::processEvents();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
 }
 BENCHMARK(BM_SimpleWindowClockTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// A new minute: the shown clock moves, the meeting and the free stretch are
+// worded again, to the next frame.
+void BM_SimpleWindowMinuteTick(benchmark::State& state) {
+    SimpleBenchWorld bench;
+    SimpleShown shown = showSimple(bench.model, bench.engine);
+    if (!shown.window) {
+        state.SkipWithError("the window was not made");
+        return;
+    }
+    Timestamp now = bench.model.core().exactNow.flooredToMinute();
+    for (auto _ : state) {
+        now = Timestamp{now.seconds + 60};
+        QElapsedTimer timer;
+        timer.start();
+        list::advanceClock(bench.model, now);
+        waitForFrame(*shown.window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_SimpleWindowMinuteTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 } // namespace brx

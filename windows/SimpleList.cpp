@@ -111,11 +111,12 @@ SimpleListModel::SimpleListModel(AppModel& model, std::function<void()> openSett
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
-    connect(&core, &CoreState::focusedLoopIDChanged, this, again);
+    // A move of the focus changes only the rows' selected and chosen flags.
+    connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleListModel::refreshFocus);
     connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleListModel::focusChanged);
     connect(&core, &CoreState::meetingsChanged, this, again);
     connect(&core.keptNeedsYou, &KeptBase::generationChanged, this, again);
-    connect(&list, &ListState::shownLoopIDChanged, this, again);
+    connect(&list, &ListState::shownLoopIDChanged, this, &SimpleListModel::refreshFocus);
     connect(&list, &ListState::canWaitOpenChanged, this, again);
     connect(&list, &ListState::paletteOpenChanged, this, again);
     connect(&sources, &SourcesState::googleAccountsChanged, this, again);
@@ -155,6 +156,27 @@ void SimpleListModel::refresh() {
     }
     emit changed();
     refreshClock();
+}
+
+void SimpleListModel::refreshFocus() {
+    const std::optional<QString>& focused = model_.core().focusedLoopID();
+    const std::optional<QString>& shown = model_.list().shownLoopID();
+    const bool chosen = focused && (!shown || *shown != *focused);
+    std::vector<SimpleListRow> rows = rows_->rows();
+    bool changed = false;
+    for (SimpleListRow& r : rows) {
+        if (r.kind != SimpleListRow::Kind::item)
+            continue;
+        const bool selected = focused && *focused == r.id;
+        if (r.row.value(QStringLiteral("selected")).toBool() == selected &&
+            r.row.value(QStringLiteral("chosen")).toBool() == chosen)
+            continue;
+        r.row.insert(QStringLiteral("selected"), selected);
+        r.row.insert(QStringLiteral("chosen"), chosen);
+        changed = true;
+    }
+    if (changed)
+        rows_->follow(std::move(rows));
 }
 
 void SimpleListModel::refreshClock() {

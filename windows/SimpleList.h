@@ -95,6 +95,8 @@ class SimpleListModel : public QObject {
     // Reads the list again now (the model asks once per turn on its own).
     void refresh();
     void refreshClock();
+    // The focus or the shown item moved: only the rows' flags change.
+    void refreshFocus();
 
   signals:
     void changed();

@@ -57,7 +57,11 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
             list::focusLoop(model_, id);
     });
     ListState& list = model_.list();
-    const auto again = [this] { refreshSoon_.ask(); };
+    // Anything but a move of the focus may change the header's words too.
+    const auto again = [this] {
+        wordsStale_ = true;
+        refreshSoon_.ask();
+    };
     connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleWindowModel::focusMoved);
     // A page closes the compact settings.
     connect(&list, &ListState::historyOpenChanged, this, [this] {
@@ -229,12 +233,17 @@ void SimpleWindowModel::refresh() {
     }
     itemBody_->setLoopId(paneId);
     itemBody_->body().setChosen(paneId.isEmpty() ? std::nullopt : std::optional<bool>(true));
-    stillWater_ = list::listIsClearNow(model_, false);
-    shellsHidden_ = !model_.sources().googleAccounts().empty() && model_.sources().readingFirstInbox();
-    wordsWidth_ = page_.isEmpty() && !previousView ? 360 : 0;
-    word_ = simpleWordOfDay(model_);
-    subtitle_ = day::statusLine(model_);
-    giveHeader();
+    const double wordsWidth = page_.isEmpty() && !previousView ? 360 : 0;
+    // A move of the focus leaves the header's words as they are.
+    if (wordsStale_ || wordsWidth != wordsWidth_) {
+        wordsStale_ = false;
+        wordsWidth_ = wordsWidth;
+        stillWater_ = list::listIsClearNow(model_, false);
+        shellsHidden_ = !model_.sources().googleAccounts().empty() && model_.sources().readingFirstInbox();
+        word_ = simpleWordOfDay(model_);
+        subtitle_ = day::statusLine(model_);
+        giveHeader();
+    }
     emit changed();
 }
 

@@ -137,6 +137,7 @@ class SimpleWindowModel : public QObject {
     QString shownItemId_;
     QString word_;
     QString subtitle_;
+    bool wordsStale_ = true;
     bool stillWater_ = false;
     bool shellsHidden_ = false;
     double wordsWidth_ = 360;

@@ -126,23 +126,32 @@ FocusScope {
                         NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
                     }
 
-                    SimpleList {
+                    // Each pane is a focus scope of its own: what asks for
+                    // the focus inside it (the Later picker, say) has it only
+                    // once the user goes there, and the list keeps the keys.
+                    FocusScope {
                         width: content.layout.listWidth
                         height: parent.height
-                        list: content.view.list
+                        SimpleList {
+                            anchors.fill: parent
+                            list: content.view.list
+                        }
                     }
                     Rectangle {
                         width: 1
                         height: parent.height
                         color: Theme.hairline
                     }
-                    SimpleItemBody {
+                    FocusScope {
                         width: parent.width - content.layout.listWidth - 1
                         height: parent.height
-                        body: content.view.itemBody
-                        panel: true
-                        onRefocusList: content.forceActiveFocus()
-                        onShowShortcuts: content.view.showShortcuts()
+                        SimpleItemBody {
+                            anchors.fill: parent
+                            body: content.view.itemBody
+                            panel: true
+                            onRefocusList: content.forceActiveFocus()
+                            onShowShortcuts: content.view.showShortcuts()
+                        }
                     }
                 }
 

@@ -187,10 +187,12 @@ Window {
                        << window->itemBody()->replySlot().toStdString() << " "
                        << window->itemBody()->loopId().toStdString();
 
-    // With the window's own content focused, "j" moves on.
+    // With the window's own content focused, "j" and Down move on.
     window->focusListAsked();
     QTest::keyClick(w.window, Qt::Key_J);
     EXPECT_EQ(focused(), q("b"));
+    QTest::keyClick(w.window, Qt::Key_Down);
+    EXPECT_EQ(focused(), q("c")) << qPrintable(w.window->activeFocusItem()->metaObject()->className());
     model.core().setFocusedLoopID(q("a"));
     settle();
 
