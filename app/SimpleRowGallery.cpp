@@ -149,12 +149,12 @@ QVariantMap listFixture(QObject& owner, int items, bool meeting) {
 const GalleryCases simpleListCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("SimpleList"), QStringLiteral("three"), QStringLiteral("SimpleList"),
-         [](QObject& owner) { return listFixture(owner, 3, true); }, QSize(360, 560), QString::fromUtf8(kListSource)},
+         [](QObject& owner) { return listFixture(owner, 3, true); }, QSize(392, 592), QString::fromUtf8(kListSource)},
         {QStringLiteral("SimpleList"), QStringLiteral("fold-11"), QStringLiteral("SimpleList"),
-         [](QObject& owner) { return listFixture(owner, 13, false); }, QSize(360, 560),
+         [](QObject& owner) { return listFixture(owner, 13, false); }, QSize(392, 592),
          QString::fromUtf8(kListSource)},
         {QStringLiteral("SimpleList"), QStringLiteral("empty"), QStringLiteral("SimpleList"),
-         [](QObject& owner) { return listFixture(owner, 0, false); }, QSize(360, 560),
+         [](QObject& owner) { return listFixture(owner, 0, false); }, QSize(392, 592),
          QString::fromUtf8(kListSource)},
     };
 }};

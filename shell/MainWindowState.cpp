@@ -26,6 +26,7 @@
 #include "ui/Shells.h"
 #include "ui/ShoreKit.h"
 #include "windows/ItemBody.h"
+#include "windows/SimpleWindow.h"
 #include "windows/pages/ProductHomesView.h"
 
 namespace brx::shell {
@@ -172,6 +173,13 @@ void MainWindowState::recompute() {
             todoWindow_->deleteLater();
         todoWindow_ = look_ == Todo ? new list::TodoWindowModel(model_, this) : nullptr;
     }
+    // And the simple window's while the simple look shows: made fresh each
+    // time the look comes back.
+    if ((look_ == Simple) != (simpleWindow_ != nullptr)) {
+        if (simpleWindow_)
+            simpleWindow_->deleteLater();
+        simpleWindow_ = look_ == Simple ? new windows::SimpleWindowModel(model_, this) : nullptr;
+    }
     if (const QString id = paneItemId(); !paneCard_ || paneCard_->loopId() != id) {
         if (paneCard_)
             paneCard_->deleteLater();
@@ -202,9 +210,16 @@ void MainWindowState::recompute() {
 }
 
 void MainWindowState::writeMenu() {
-    if (look_ != Full)
-        return;
     MenuState menu = model_.list().menu();
+    if (look_ != Full) {
+        // The other looks' windows carry their own keys (the simple window's
+        // hidden History and Search): the list window's menu keys stand down.
+        if (menu.windowKey) {
+            menu.windowKey = false;
+            model_.list().setMenu(menu);
+        }
+        return;
+    }
     menu.windowKey = active_ && shown_;
     menu.itemPanel = layout_.itemPanel && layout_.showsToday && layout_.glass;
     menu.sidebarShown = layout_.sidebarShown;

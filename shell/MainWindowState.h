@@ -54,8 +54,10 @@ class PersonPageModel;
 Q_MOC_INCLUDE("people/PersonPage.h")
 namespace windows {
 class ProductHomesView;
+class SimpleWindowModel;
 } // namespace windows
 Q_MOC_INCLUDE("windows/pages/ProductHomesView.h")
+Q_MOC_INCLUDE("windows/SimpleWindow.h")
 
 namespace shell {
 
@@ -166,6 +168,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(brx::WindowSkyView* windowSky READ windowSky CONSTANT)
     // The to-do window's state while the to-do look shows; null otherwise.
     Q_PROPERTY(brx::list::TodoWindowModel* todoWindow READ todoWindow NOTIFY changed)
+    // The simple look's window, alive while that look shows.
+    Q_PROPERTY(brx::windows::SimpleWindowModel* simpleWindow READ simpleWindow NOTIFY changed)
 
   public:
     explicit MainWindowState(AppModel& model, QObject* parent = nullptr);
@@ -245,6 +249,7 @@ class MainWindowState : public QObject {
     ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
     WindowSkyView* windowSky() const { return windowSky_; }
     list::TodoWindowModel* todoWindow() const { return todoWindow_; }
+    windows::SimpleWindowModel* simpleWindow() const { return simpleWindow_; }
 
     // The window shows: the list counts as opened in the window.
     Q_INVOKABLE void appeared();
@@ -298,6 +303,7 @@ class MainWindowState : public QObject {
 
     Look look_ = Full;
     list::TodoWindowModel* todoWindow_ = nullptr;
+    windows::SimpleWindowModel* simpleWindow_ = nullptr;
     bool covered_ = false;
     bool oneList_ = false;
     MainLayout layout_;

@@ -31,11 +31,18 @@ bool anyOf(int modifiers, int mask) { return (modifiers & mask) != 0; }
 } // namespace
 
 std::optional<Loop> simpleFocusedLoop(AppModel& model) {
+    if (!model.core().focusedLoopID())
+        return std::nullopt;
+    return simpleFocusedLoop(model, list::simpleListItems(model));
+}
+
+std::optional<Loop> simpleFocusedLoop(AppModel& model, const std::vector<Loop>& listItems) {
     const std::optional<QString> id = model.core().focusedLoopID();
     if (!id)
         return std::nullopt;
-    if (std::optional<Loop> l = findIn(list::simpleListItems(model), *id))
-        return l;
+    for (const Loop& l : listItems)
+        if (l.id == *id)
+            return l;
     if (std::optional<Loop> l = findIn(list::simpleWatchedRows(model), *id))
         return l;
     std::vector<Loop> team = triage::teamInboxCards(model);
@@ -167,28 +174,6 @@ void followFocusForHeldSend(AppModel& model, SimpleKeyWindow& window, const std:
     window.heldSend = shell::heldSendAfterFocusMove(model, window.heldSend, from, to);
 }
 
-std::vector<ShortcutRow> simpleShortcutRows() {
-    const auto row = [](QStringList keys, const char* text) { return ShortcutRow{std::move(keys), QString::fromUtf8(text)}; };
-    return {
-        row({QStringLiteral("↑"), QStringLiteral("↓")}, "Move through the list (or J and K)"),
-        row({QStringLiteral("↩")},
-            "Send, allow or done. An agent's message or a recap opens to read; an invitation opens in Calendar. "
-            "Where it needs a look first, what to check lights up, and Return never sends it"),
-        row({QStringLiteral("Ctrl"), QStringLiteral("↩")},
-            "The first button, where it's safe from the keyboard. Where it needs a look first, press it again to "
-            "do it anyway"),
-        row({QStringLiteral("Ctrl"), QStringLiteral("Z")}, "Undo a send while it counts down"),
-        row({QStringLiteral("E")}, "Edit the draft (esc to leave it)"),
-        row({QStringLiteral("D")}, "Done: you dealt with it another way"),
-        row({QStringLiteral("S")}, "Later: choose when it comes back"),
-        row({QStringLiteral("X")}, "Dismiss: put it away without doing it"),
-        row({QStringLiteral("1"), QStringLiteral("9")}, "Answer a coding agent's question"),
-        row({QStringLiteral("Ctrl"), QStringLiteral("K")}, "Find a person, a message, or an action"),
-        row({QStringLiteral("Ctrl"), QStringLiteral("Y")}, "History: what you've sent and done"),
-        row({QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Space")}, "Open Brenvix from anywhere"),
-        row({QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("N")}, "Add something in a line, from anywhere"),
-        row({QStringLiteral("?")}, "These shortcuts"),
-    };
-}
+std::vector<ShortcutRow> simpleShortcutRows() { return simpleLookShortcuts(); }
 
 } // namespace brx::windows

@@ -9,6 +9,7 @@
 
 #include "model/Loop.h"
 #include "shell/HeldSend.h"
+#include "ui/ShortcutsSheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ namespace brx::windows {
 // The focused item of the simple look: looked for among the list's items,
 // then the watched rows, then the team inbox's open cards.
 std::optional<Loop> simpleFocusedLoop(AppModel& model);
+// The same over the list's items already read.
+std::optional<Loop> simpleFocusedLoop(AppModel& model, const std::vector<Loop>& listItems);
 // With nothing focused, no page open and items in the list: the first item
 // becomes focused and shown.
 void simpleFirstToFocus(AppModel& model);
@@ -53,11 +56,8 @@ bool simpleWindowKey(AppModel& model, SimpleKeyWindow& window, int key, int modi
 void followFocusForHeldSend(AppModel& model, SimpleKeyWindow& window, const std::optional<QString>& from,
                             const std::optional<QString>& to);
 
-// The shortcuts sheet: fourteen rows of keys and what they do.
-struct ShortcutRow {
-    QStringList keys;
-    QString text;
-};
+// The shortcuts sheet: fourteen rows of keys and what they do (the kit's
+// table of the simple look).
 std::vector<ShortcutRow> simpleShortcutRows();
 
 } // namespace brx::windows

@@ -29,8 +29,9 @@ std::optional<Meeting> simpleNextMeeting(const AppModel& model) {
     return std::nullopt;
 }
 
-std::vector<SimpleListRow> simpleListRows(AppModel& model) {
-    list::SimpleListSplit split = list::simpleListSplit(model);
+std::vector<SimpleListRow> simpleListRows(AppModel& model) { return simpleListRows(model, list::simpleListSplit(model)); }
+
+std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleListSplit& split) {
     const std::vector<Loop> watched = list::simpleWatchedRows(model);
     std::vector<Loop> named = split.now;
     named.insert(named.end(), split.canWait.begin(), split.canWait.end());
@@ -110,11 +111,12 @@ SimpleListModel::SimpleListModel(AppModel& model, std::function<void()> openSett
     const auto again = [this] { refreshSoon_.ask(); };
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
-    connect(&core, &CoreState::focusedLoopIDChanged, this, again);
+    // A move of the focus changes only the rows' selected and chosen flags.
+    connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleListModel::refreshFocus);
     connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleListModel::focusChanged);
     connect(&core, &CoreState::meetingsChanged, this, again);
     connect(&core.keptNeedsYou, &KeptBase::generationChanged, this, again);
-    connect(&list, &ListState::shownLoopIDChanged, this, again);
+    connect(&list, &ListState::shownLoopIDChanged, this, &SimpleListModel::refreshFocus);
     connect(&list, &ListState::canWaitOpenChanged, this, again);
     connect(&list, &ListState::paletteOpenChanged, this, again);
     connect(&sources, &SourcesState::googleAccountsChanged, this, again);
@@ -140,19 +142,41 @@ QVariantMap SimpleListModel::texts() {
 QString SimpleListModel::focusedId() const { return model_.core().focusedLoopID().value_or(QString()); }
 
 void SimpleListModel::refresh() {
-    rows_->follow(simpleListRows(model_));
+    const list::SimpleListSplit split = list::simpleListSplit(model_);
+    rows_->follow(simpleListRows(model_, split));
     paletteOpen_ = model_.list().paletteOpen();
     const std::optional<bool> override = list::shutdownOverrideForToday(model_);
     const bool woundDown = override ? *override : model_.core().exactNow >= list::shutdownToday(model_);
     leaveShown_ = woundDown && sending::editingLoopIsListed(model_);
     snoozedLine_.clear();
-    if (list::simpleListItems(model_).empty()) {
+    if (split.now.empty() && split.canWait.empty()) {
         const std::vector<Loop> snoozed = list::snoozedLoops(model_);
         if (!snoozed.empty())
             snoozedLine_ = list::snoozedSummary(snoozed, model_.core().exactNow, true);
     }
     emit changed();
     refreshClock();
+}
+
+void SimpleListModel::refreshFocus() {
+    const std::optional<QString>& focused = model_.core().focusedLoopID();
+    const std::optional<QString>& shown = model_.list().shownLoopID();
+    const bool chosen = focused && (!shown || *shown != *focused);
+    std::vector<SimpleListRow> rows = rows_->rows();
+    bool changed = false;
+    for (SimpleListRow& r : rows) {
+        if (r.kind != SimpleListRow::Kind::item)
+            continue;
+        const bool selected = focused && *focused == r.id;
+        if (r.row.value(QStringLiteral("selected")).toBool() == selected &&
+            r.row.value(QStringLiteral("chosen")).toBool() == chosen)
+            continue;
+        r.row.insert(QStringLiteral("selected"), selected);
+        r.row.insert(QStringLiteral("chosen"), chosen);
+        changed = true;
+    }
+    if (changed)
+        rows_->follow(std::move(rows));
 }
 
 void SimpleListModel::refreshClock() {

@@ -23,6 +23,9 @@ namespace brx {
 class AppModel;
 struct Loop;
 struct Meeting;
+namespace list {
+struct SimpleListSplit;
+} // namespace list
 
 namespace windows {
 
@@ -41,6 +44,8 @@ struct SimpleListRow {
 
 // The rows of the scrolling part, in order.
 std::vector<SimpleListRow> simpleListRows(AppModel& model);
+// The same over the list already split.
+std::vector<SimpleListRow> simpleListRows(AppModel& model, const list::SimpleListSplit& split);
 
 class SimpleListRows : public FollowingRows<SimpleListRow> {
     Q_OBJECT
@@ -90,6 +95,8 @@ class SimpleListModel : public QObject {
     // Reads the list again now (the model asks once per turn on its own).
     void refresh();
     void refreshClock();
+    // The focus or the shown item moved: only the rows' flags change.
+    void refreshFocus();
 
   signals:
     void changed();

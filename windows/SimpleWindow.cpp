@@ -2,13 +2,22 @@
 
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
+#include "list/ItemPanel.h"
+#include "list/ItemSkyHeader.h"
+#include "list/PanelFooter.h"
 #include "list/SimpleListRows.h"
 #include "list/SimpleRows.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
+#include "model/records/Person.h"
+#include "shell/MenuCommands.h"
+#include "ui/HorizonHeader.h"
+#include "ui/ShortcutsSheet.h"
+#include "windows/ItemBody.h"
 #include "windows/SimpleList.h"
 
 #include <QVariantMap>
@@ -35,10 +44,24 @@ QString simplePage(const AppModel& model) {
 
 SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model),
-      list_(new SimpleListModel(model, [&model] { model.list().setSimpleSettingsOpen(true); }, this)) {
+      list_(new SimpleListModel(model, [&model] { model.list().setSimpleSettingsOpen(true); }, this)),
+      header_(new HorizonHeaderModel(model, this)), itemBody_(new ItemPanelModel(model, this)),
+      skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)), shortcuts_(new ShortcutsSheet(this)) {
     CoreState& core = model_.core();
+    // The pane gives the keyboard back to the list; choosing its item makes
+    // it the focused one.
+    connect(itemBody_, &ItemPanelModel::refocusListAsked, this, &SimpleWindowModel::focusListAsked);
+    connect(itemBody_, &ItemPanelModel::chosenAsked, this, [this] {
+        const QString id = itemBody_->loopId();
+        if (!id.isEmpty())
+            list::focusLoop(model_, id);
+    });
     ListState& list = model_.list();
-    const auto again = [this] { refreshSoon_.ask(); };
+    // Anything but a move of the focus may change the header's words too.
+    const auto again = [this] {
+        wordsStale_ = true;
+        refreshSoon_.ask();
+    };
     connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleWindowModel::focusMoved);
     // A page closes the compact settings.
     connect(&list, &ListState::historyOpenChanged, this, [this] {
@@ -55,7 +78,8 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
         connect(&list, signal, this, again);
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
-    connect(&core, &CoreState::shownNowChanged, this, again);
+    connect(&core, &CoreState::shownNowChanged, this, &SimpleWindowModel::refreshClock);
+    connect(&model_.day(), &DayState::clearedAtChanged, this, again);
     connect(&core.keptNeedsYou, &KeptBase::generationChanged, this, again);
     connect(&model_.sources(), &SourcesState::readingFirstInboxChanged, this, again);
     connect(&model_.sources(), &SourcesState::googleAccountsChanged, this, again);
@@ -78,18 +102,21 @@ QString SimpleWindowModel::heldId() const {
     return held ? held->id : QString();
 }
 
-QVariantList SimpleWindowModel::shortcutRows() {
-    QVariantList out;
-    for (const ShortcutRow& r : simpleShortcutRows())
-        out << QVariantMap{{QStringLiteral("keys"), r.keys}, {QStringLiteral("text"), r.text}};
-    return out;
-}
-
 QVariantMap SimpleWindowModel::layout() {
     return {{QStringLiteral("minimumWidth"), 720},     {QStringLiteral("minimumHeight"), 460},
             {QStringLiteral("listWidth"), 360},        {QStringLiteral("itemHeaderLeft"), 361},
             {QStringLiteral("itemHeaderHeight"), 108}, {QStringLiteral("topInset"), 24},
-            {QStringLiteral("shortcutsWidth"), 480}};
+            {QStringLiteral("shortcutsWidth"), 480},   {QStringLiteral("windowMotion"), 300},
+            {QStringLiteral("focusMotion"), 200},      {QStringLiteral("reducedMotion"), 150}};
+}
+
+QVariantMap SimpleWindowModel::texts() {
+    return {{QStringLiteral("close"), QStringLiteral("Close")},
+            {QStringLiteral("closeHelp"), QStringLiteral("Back to the list")},
+            {QStringLiteral("historySequence"), QStringLiteral("Ctrl+Y")},
+            {QStringLiteral("searchSequence"), QStringLiteral("Ctrl+K")},
+            {QStringLiteral("history"), QStringLiteral("History")},
+            {QStringLiteral("search"), QStringLiteral("Search")}};
 }
 
 bool SimpleWindowModel::key(QObject* focusItem, int key, int modifiers, const QString& text, bool repeat) {
@@ -97,6 +124,9 @@ bool SimpleWindowModel::key(QObject* focusItem, int key, int modifiers, const QS
         focusItem && (focusItem->inherits("QQuickTextInput") || focusItem->inherits("QQuickTextEdit"));
     const SimpleKeyWindow before = keys_;
     const bool handled = simpleWindowKey(model_, keys_, key, modifiers, text, repeat);
+    // Each rise of the counter is one request for the pane's Later picker.
+    for (int i = before.laterAsked; i < keys_.laterAsked; ++i)
+        itemBody_->askLater();
     if (before.showsShortcuts != keys_.showsShortcuts || before.laterAsked != keys_.laterAsked ||
         before.heldSend != keys_.heldSend)
         emit keysChanged();
@@ -112,7 +142,28 @@ void SimpleWindowModel::closeShortcuts() {
     emit keysChanged();
 }
 
+void SimpleWindowModel::showShortcuts() {
+    if (keys_.showsShortcuts)
+        return;
+    keys_.showsShortcuts = true;
+    emit keysChanged();
+}
+
 void SimpleWindowModel::closeSettings() { model_.list().setSimpleSettingsOpen(false); }
+
+void SimpleWindowModel::toggleHistory() { list::toggleHistory(model_); }
+
+void SimpleWindowModel::toggleSearch() { shell::togglePalette(model_); }
+
+void SimpleWindowModel::closePage() {
+    ListState& list = model_.list();
+    if (list.historyOpen())
+        list::toggleHistory(model_);
+    else if (list.personOpen())
+        list.setPersonOpen(std::nullopt);
+    else if (list.simpleSettingsOpen())
+        list.setSimpleSettingsOpen(false);
+}
 
 void SimpleWindowModel::focusMoved() {
     const std::optional<QString> now = model_.core().focusedLoopID();
@@ -136,15 +187,20 @@ void SimpleWindowModel::pageMaybeClosed() {
 
 void SimpleWindowModel::refresh() {
     pageMaybeClosed();
+    // The list is read and split once for everything below.
+    const std::vector<Loop> items = list::simpleListItems(model_);
+    const list::SimpleListSplit split = list::splitSimpleList(model_, items);
     // The focused item went (closed, say): the first item takes the focus.
-    const bool hasFocused = bool(simpleFocusedLoop(model_));
-    if (hasFocused != hadFocusedLoop_) {
-        hadFocusedLoop_ = hasFocused;
-        if (!hasFocused)
+    std::optional<Loop> focused = simpleFocusedLoop(model_, items);
+    if (bool(focused) != hadFocusedLoop_) {
+        hadFocusedLoop_ = bool(focused);
+        if (!focused) {
             simpleFirstToFocus(model_);
+            focused = simpleFocusedLoop(model_, items);
+        }
     }
     QStringList canWait;
-    for (const Loop& l : list::simpleListSplit(model_).canWait)
+    for (const Loop& l : split.canWait)
         canWait << l.id;
     if (canWait != canWaitIds_) {
         canWaitIds_ = canWait;
@@ -153,19 +209,67 @@ void SimpleWindowModel::refresh() {
 
     const bool previousView = model_.core().prefs().previousItemViewChoice.value_or(false);
     page_ = simplePage(model_);
+    pageTitle_.clear();
+    if (page_ == QStringLiteral("history"))
+        pageTitle_ = QStringLiteral("History");
+    else if (page_ == QStringLiteral("person"))
+        pageTitle_ = model_.list().personOpen()->name;
+    else if (page_ == QStringLiteral("settings"))
+        pageTitle_ = QStringLiteral("Settings");
     shownItemId_.clear();
     if (page_.isEmpty() && !previousView) {
         if (const std::optional<Loop> held = shell::heldLoop(model_, keys_.heldSend))
             shownItemId_ = held->id;
-        else if (const std::optional<Loop> focused = simpleFocusedLoop(model_))
+        else if (focused)
             shownItemId_ = focused->id;
     }
-    word_ = simpleWordOfDay(model_);
-    subtitle_ = day::statusLine(model_);
-    stillWater_ = list::listIsClearNow(model_, false);
-    shellsHidden_ = !model_.sources().googleAccounts().empty() && model_.sources().readingFirstInbox();
-    wordsWidth_ = page_.isEmpty() && !previousView ? 360 : 0;
+    // The pane shows the held item, else the focused one.
+    QString paneId;
+    if (page_.isEmpty()) {
+        if (const std::optional<Loop> held = shell::heldLoop(model_, keys_.heldSend))
+            paneId = held->id;
+        else if (focused)
+            paneId = focused->id;
+    }
+    itemBody_->setLoopId(paneId);
+    itemBody_->body().setChosen(paneId.isEmpty() ? std::nullopt : std::optional<bool>(true));
+    const double wordsWidth = page_.isEmpty() && !previousView ? 360 : 0;
+    // A move of the focus leaves the header's words as they are.
+    if (wordsStale_ || wordsWidth != wordsWidth_) {
+        wordsStale_ = false;
+        wordsWidth_ = wordsWidth;
+        stillWater_ = list::listIsClearNow(model_, false);
+        shellsHidden_ = !model_.sources().googleAccounts().empty() && model_.sources().readingFirstInbox();
+        word_ = simpleWordOfDay(model_);
+        subtitle_ = day::statusLine(model_);
+        giveHeader();
+    }
     emit changed();
+}
+
+void SimpleWindowModel::refreshClock() {
+    QString word = simpleWordOfDay(model_);
+    QString subtitle = day::statusLine(model_);
+    if (word == word_ && subtitle == subtitle_)
+        return;
+    word_ = std::move(word);
+    subtitle_ = std::move(subtitle);
+    giveHeader();
+    emit changed();
+}
+
+void SimpleWindowModel::giveHeader() {
+    HorizonHeaderModel::Given given;
+    given.title = word_;
+    given.subtitle = subtitle_;
+    given.topInset = 24;
+    given.stillWater = stillWater_;
+    given.shells = header::shellsShown(model_);
+    given.clearedAt = model_.day().clearedAt();
+    given.morning = false;
+    if (wordsWidth_ > 0)
+        given.wordsWidth = wordsWidth_;
+    header_->give(std::move(given));
 }
 
 } // namespace brx::windows

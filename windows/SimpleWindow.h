@@ -11,12 +11,21 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace brx {
 class AppModel;
+class HorizonHeaderModel;
+class ItemPanelModel;
+class ItemSkyHeaderView;
+class ShortcutsSheet;
+Q_MOC_INCLUDE("ui/HorizonHeader.h")
+Q_MOC_INCLUDE("list/ItemPanel.h")
+Q_MOC_INCLUDE("list/ItemSkyHeader.h")
+Q_MOC_INCLUDE("ui/ShortcutsSheet.h")
+Q_MOC_INCLUDE("windows/SimpleList.h")
 } // namespace brx
 
 namespace brx::windows {
@@ -36,6 +45,11 @@ class SimpleWindowModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the main window")
     Q_PROPERTY(brx::windows::SimpleListModel* list READ list CONSTANT)
+    Q_PROPERTY(brx::HorizonHeaderModel* header READ header CONSTANT)
+    Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
+    Q_PROPERTY(brx::ItemSkyHeaderView* skyHeader READ skyHeader CONSTANT)
+    Q_PROPERTY(brx::ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString shownItemId READ shownItemId NOTIFY changed)
     Q_PROPERTY(QString word READ word NOTIFY changed)
@@ -46,13 +60,20 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(bool showsShortcuts READ showsShortcuts NOTIFY keysChanged)
     Q_PROPERTY(int laterAsked READ laterAsked NOTIFY keysChanged)
     Q_PROPERTY(QString heldId READ heldId NOTIFY keysChanged)
-    Q_PROPERTY(QVariantList shortcutRows READ shortcutRows CONSTANT)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
+    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
   public:
     explicit SimpleWindowModel(AppModel& model, QObject* parent = nullptr);
 
     SimpleListModel* list() const { return list_; }
+    HorizonHeaderModel* header() const { return header_; }
+    ItemPanelModel* itemBody() const { return itemBody_; }
+    ItemSkyHeaderView* skyHeader() const { return skyHeader_; }
+    ShortcutsSheet* shortcuts() const { return shortcuts_; }
+    // The title of the page that stands in for the history, the person or
+    // the compact settings; empty with the two panes.
+    QString pageTitle() const { return pageTitle_; }
     QString page() const { return page_; }
     QString shownItemId() const { return shownItemId_; }
     QString word() const { return word_; }
@@ -65,18 +86,29 @@ class SimpleWindowModel : public QObject {
     bool showsShortcuts() const { return keys_.showsShortcuts; }
     int laterAsked() const { return keys_.laterAsked; }
     QString heldId() const;
-    static QVariantList shortcutRows();
-    // minimumWidth, minimumHeight, listWidth, itemHeaderLeft, itemHeaderHeight, topInset
+    // minimumWidth, minimumHeight, listWidth, itemHeaderLeft, itemHeaderHeight,
+    // topInset, shortcutsWidth, windowMotion and focusMotion (ms)
     static QVariantMap layout();
+    // close, closeHelp, historySequence, searchSequence
+    static QVariantMap texts();
     const SimpleKeyWindow& keys() const { return keys_; }
 
     // One key press; `focusItem` is the window's active focus item: while it
     // is a text input or text edit, the list keys stay the field's.
     Q_INVOKABLE bool key(QObject* focusItem, int key, int modifiers, const QString& text, bool repeat);
     Q_INVOKABLE void closeShortcuts();
+    Q_INVOKABLE void showShortcuts();
     Q_INVOKABLE void closeSettings();
+    // The hidden History and Search buttons (Ctrl+Y, Ctrl+K).
+    Q_INVOKABLE void toggleHistory();
+    Q_INVOKABLE void toggleSearch();
+    // The Close of the page that stands in for the history, the person or
+    // the settings.
+    Q_INVOKABLE void closePage();
 
     void refresh();
+    // The clock moved: only the words of the header can change.
+    void refreshClock();
 
   signals:
     void changed();
@@ -87,18 +119,25 @@ class SimpleWindowModel : public QObject {
   private:
     void focusMoved();
     void pageMaybeClosed();
+    void giveHeader();
 
     AppModel& model_;
     SimpleListModel* list_;
+    HorizonHeaderModel* header_;
+    ItemPanelModel* itemBody_;
+    ItemSkyHeaderView* skyHeader_;
+    ShortcutsSheet* shortcuts_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;
     bool hadFocusedLoop_ = false;
     bool pageWasOpen_ = false;
     QStringList canWaitIds_;
     QString page_;
+    QString pageTitle_;
     QString shownItemId_;
     QString word_;
     QString subtitle_;
+    bool wordsStale_ = true;
     bool stillWater_ = false;
     bool shellsHidden_ = false;
     double wordsWidth_ = 360;

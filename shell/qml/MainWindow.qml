@@ -53,7 +53,9 @@ Window {
 
     Component {
         id: simpleLook
-        SimpleWindow {}
+        SimpleWindow {
+            view: root.view.simpleWindow
+        }
     }
 
     Component {

@@ -1,7 +1,230 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
-// Placeholder of the view SimpleWindow; made with no arguments.
-ViewPlaceholder {
-    view: "SimpleWindow"
+// The simple look's main window (windows/SimpleWindow.h): the sky header
+// with the word of the day, the shown item's sky header over its right
+// part, and below either the list and the item pane side by side or one
+// page. Every key goes to the window's router in C++ with the item that has
+// the key focus; the view only draws and forwards.
+FocusScope {
+    id: root
+    required property SimpleWindowModel view
+
+    Loader {
+        anchors.fill: parent
+        active: root.view !== null
+        focus: true
+        sourceComponent: windowContent
+    }
+
+    Component {
+        id: windowContent
+
+        FocusScope {
+            id: content
+            readonly property SimpleWindowModel view: root.view
+            readonly property var layout: view.layout
+            readonly property var texts: view.texts
+            // The standard motion; reduce motion is read as each change
+            // starts.
+            function motion(response) { return Appearance.reduceMotion ? layout.reducedMotion : response }
+
+            focus: true
+            // On appear the list takes the keys, unless a page is open.
+            Component.onCompleted: if (view.page === "") content.forceActiveFocus()
+            Keys.onPressed: (event) => {
+                event.accepted = content.view.key(content.Window.activeFocusItem, event.key, event.modifiers,
+                                                  event.text, event.isAutoRepeat)
+            }
+
+            Connections {
+                target: content.view
+                function onFocusListAsked() { content.forceActiveFocus() }
+            }
+            Binding {
+                target: content.view.itemBody
+                property: "windowActive"
+                value: content.Window.active
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.windowPaper
+            }
+
+            // The hidden History and Search buttons.
+            Shortcut {
+                context: Qt.WindowShortcut
+                sequence: content.texts.historySequence
+                onActivated: content.view.toggleHistory()
+            }
+            Shortcut {
+                context: Qt.WindowShortcut
+                sequence: content.texts.searchSequence
+                onActivated: content.view.toggleSearch()
+            }
+
+            // The header band, with the shown item's sky header over its
+            // right part.
+            Item {
+                id: band
+                width: parent.width
+                height: horizon.height
+
+                HorizonHeader {
+                    id: horizon
+                    width: parent.width
+                    header: content.view.header
+                }
+                // The shown item's band: its sky of the moment, as the pane
+                // beside the list paints it, and the item's header on it.
+                Item {
+                    id: itemSky
+                    readonly property string shownId: content.view.shownItemId
+                    x: content.layout.itemHeaderLeft
+                    width: parent.width - x
+                    height: content.layout.itemHeaderHeight
+                    visible: shownId !== "" && content.view.skyHeader.shown
+                    // A new item fades in over where the last one stood; the
+                    // first one is simply there.
+                    property bool settled: false
+                    Component.onCompleted: settled = true
+                    onShownIdChanged: if (settled && shownId !== "") fadeIn.restart()
+                    NumberAnimation {
+                        id: fadeIn
+                        target: itemSky
+                        property: "opacity"
+                        from: 0
+                        to: 1
+                        duration: content.motion(content.layout.windowMotion)
+                        easing.type: Easing.OutCubic
+                    }
+                    ColumnSky {
+                        anchors.fill: parent
+                        moment: content.view.skyHeader.skyMoment
+                    }
+                    ItemSkyHeader {
+                        anchors.fill: parent
+                        view: content.view.skyHeader
+                    }
+                }
+            }
+
+            Item {
+                id: body
+                y: band.height
+                width: parent.width
+                height: parent.height - y
+
+                // The two panes.
+                Row {
+                    anchors.fill: parent
+                    opacity: content.view.page === "" ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
+                    }
+
+                    // Each pane is a focus scope of its own: what asks for
+                    // the focus inside it (the Later picker, say) has it only
+                    // once the user goes there, and the list keeps the keys.
+                    FocusScope {
+                        width: content.layout.listWidth
+                        height: parent.height
+                        SimpleList {
+                            anchors.fill: parent
+                            list: content.view.list
+                        }
+                    }
+                    Rectangle {
+                        width: 1
+                        height: parent.height
+                        color: Theme.hairline
+                    }
+                    FocusScope {
+                        width: parent.width - content.layout.listWidth - 1
+                        height: parent.height
+                        SimpleItemBody {
+                            anchors.fill: parent
+                            body: content.view.itemBody
+                            panel: true
+                            onRefocusList: content.forceActiveFocus()
+                            onShowShortcuts: content.view.showShortcuts()
+                        }
+                    }
+                }
+
+                // The page: the history, a person or the compact settings,
+                // standing in until their own views come.
+                Item {
+                    anchors.fill: parent
+                    opacity: content.view.page !== "" ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
+                    }
+
+                    Column {
+                        anchors.centerIn: parent
+                        width: Math.min(parent.width - 48, 420)
+                        spacing: 12
+                        Text {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: content.view.pageTitle
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Theme.primary
+                            font.pointSize: 20 * Theme.pointScale
+                            font.weight: Font.DemiBold
+                            Accessible.role: Accessible.Heading
+                        }
+                        QuietButton {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: content.texts.close
+                            help: content.texts.closeHelp
+                            onClicked: content.view.closePage()
+                        }
+                    }
+                }
+            }
+
+            // The shortcuts sheet.
+            C.Popup {
+                id: sheet
+                parent: content
+                modal: true
+                anchors.centerIn: parent
+                width: content.layout.shortcutsWidth
+                height: Math.min(shortcutsView.implicitHeight, content.height - 32)
+                padding: 0
+                closePolicy: C.Popup.CloseOnEscape | C.Popup.CloseOnPressOutside
+                visible: content.view.showsShortcuts
+                onClosed: {
+                    content.view.closeShortcuts()
+                    content.forceActiveFocus()
+                }
+                onOpened: shortcutsView.forceActiveFocus()
+                background: Rectangle {
+                    radius: 12
+                    color: Paper.panelOpaqueSurface
+                    border.color: Theme.hairline
+                }
+                // Scrolls when the window is shorter than the sheet.
+                contentItem: Flickable {
+                    clip: true
+                    contentWidth: width
+                    contentHeight: shortcutsView.implicitHeight
+                    boundsBehavior: Flickable.StopAtBounds
+                    ShortcutsView {
+                        id: shortcutsView
+                        width: parent.width
+                        sheet: content.view.shortcuts
+                        onClose: sheet.close()
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,0 +1,193 @@
+// The simple look's window over 500 items, 200 of them needing the user:
+// the time from making the window (its state and view) to its first frame;
+// from pressing "j" or Down to the next frame; and a clock tick that changes
+// nothing on screen.
+// Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_SimpleWindowBench
+
+#include "bench/ViewBench.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/records/Moment.h"
+#include "shell/LocalOnlyNetwork.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "windows/SimpleList.h"
+#include "windows/SimpleWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace brx {
+namespace {
+
+using bench::waitForFrame;
+
+constexpr int kSimpleItems = 500;
+constexpr int kSimpleOpen = 200;
+
+void fillSimpleList(AppModel& model) {
+    const Timestamp now = model.core().exactNow;
+    std::vector<Loop> loops;
+    loops.reserve(std::size_t(kSimpleItems));
+    for (int i = 0; i < kSimpleItems; ++i) {
+        Loop l = test::rankedReply(QStringLiteral("gmail:%1").arg(i), 0.9 - i * 0.001,
+                                   Timestamp{now.seconds - double(i) * 300});
+        l.title = QStringLiteral("Answer about the plan, number %1").arg(i);
+        l.counterpart = QStringLiteral("Person %1").arg(i % 40);
+        l.counterpartEmail = QStringLiteral("person%1@example.com").arg(i % 40);
+        if (i >= kSimpleOpen) {
+            l.status = Loop::Status::done;
+            l.resolution = QStringLiteral("Marked done");
+            l.closedAt = Timestamp{now.seconds - double(i % 50) * 60};
+        }
+        loops.push_back(std::move(l));
+    }
+    model.core().setLoops(std::move(loops));
+}
+
+const char* const kSimpleWindowQml = R"(import QtQuick
+import Brenvix
+Window {
+    id: shown
+    width: 1100; height: 760; visible: true
+    property SimpleWindowModel view
+    SimpleWindow { anchors.fill: parent; view: shown.view }
+})";
+
+struct SimpleShown {
+    std::unique_ptr<windows::SimpleWindowModel> view;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+};
+
+SimpleShown showSimple(AppModel& model, QQmlEngine& engine) {
+    SimpleShown shown;
+    shown.view = std::make_unique<windows::SimpleWindowModel>(model);
+    QQmlComponent component(&engine);
+    component.setData(kSimpleWindowQml, QUrl(QStringLiteral("file:///simple-window-bench.qml")));
+    shown.made.reset(component.createWithInitialProperties(
+        {{QStringLiteral("view"), QVariant::fromValue(shown.view.get())}}));
+    shown.window = qobject_cast<QQuickWindow*>(shown.made.get());
+    if (shown.window)
+        waitForFrame(*shown.window);
+    return shown;
+}
+
+struct SimpleBenchWorld {
+    SimpleBenchWorld() {
+        test::setNow(model, test::local(test::kWednesday, 10, 0));
+        fillSimpleList(model);
+        model.core().savingStopped = true;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shell::restrictToLocalFiles(engine);
+    }
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    QQmlEngine engine;
+};
+
+void BM_OpenSimpleWindow(benchmark::State& state) {
+    SimpleBenchWorld bench;
+    (void)showSimple(bench.model, bench.engine); // the engine's first load of the types
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        SimpleShown shown = showSimple(bench.model, bench.engine);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!shown.window) {
+            state.SkipWithError("the window was not made");
+            return;
+        }
+        state.counters["rows"] = shown.view->list()->rowList()->rowCount();
+    }
+}
+BENCHMARK(BM_OpenSimpleWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// "j" (or Down) pressed on the list, to the frame that shows the focus
+// moved; it walks down the list and back up.
+void stepBench(benchmark::State& state, int key, const QString& text) {
+    SimpleBenchWorld bench;
+    SimpleShown shown = showSimple(bench.model, bench.engine);
+    if (!shown.window) {
+        state.SkipWithError("the window was not made");
+        return;
+    }
+    shown.view->focusListAsked();
+    int steps = 0;
+    for (auto _ : state) {
+        const bool up = (steps++ / 100) % 2 == 1;
+        const int k = up ? Qt::Key_Up : key;
+        const QString t = up ? QString() : text;
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(shown.window, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(shown.window, &release);
+        waitForFrame(*shown.window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.counters["focused"] = bench.model.core().focusedLoopID().value_or(QString()).section(u':', 1).toInt();
+}
+
+void BM_SimpleWindowJ(benchmark::State& state) { stepBench(state, Qt::Key_J, QStringLiteral("j")); }
+BENCHMARK(BM_SimpleWindowJ)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_SimpleWindowDown(benchmark::State& state) { stepBench(state, Qt::Key_Down, QString()); }
+BENCHMARK(BM_SimpleWindowDown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The clock's tick of a quarter second within one minute: nothing the
+// window shows changes. The work the tick queues for the turn is counted too.
+void BM_SimpleWindowClockTick(benchmark::State& state) {
+    SimpleBenchWorld bench;
+    SimpleShown shown = showSimple(bench.model, bench.engine);
+    if (!shown.window) {
+        state.SkipWithError("the window was not made");
+        return;
+    }
+    const Timestamp minute = bench.model.core().exactNow.flooredToMinute();
+    int ticks = 0;
+    for (auto _ : state) {
+        const Timestamp now{minute.seconds + 0.25 * double(++ticks % 200)};
+        QElapsedTimer timer;
+        timer.start();
+        list::advanceClock(bench.model, now);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_SimpleWindowClockTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// A new minute: the shown clock moves, the meeting and the free stretch are
+// worded again, to the next frame.
+void BM_SimpleWindowMinuteTick(benchmark::State& state) {
+    SimpleBenchWorld bench;
+    SimpleShown shown = showSimple(bench.model, bench.engine);
+    if (!shown.window) {
+        state.SkipWithError("the window was not made");
+        return;
+    }
+    Timestamp now = bench.model.core().exactNow.flooredToMinute();
+    for (auto _ : state) {
+        now = Timestamp{now.seconds + 60};
+        QElapsedTimer timer;
+        timer.start();
+        list::advanceClock(bench.model, now);
+        waitForFrame(*shown.window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_SimpleWindowMinuteTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+} // namespace brx
+
+int main(int argc, char** argv) { return brx::bench::runViewBenchmarks(argc, argv); }

@@ -1,0 +1,215 @@
+#include "windows/SimpleWindow.h"
+
+#include "list/ItemPanel.h"
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
+#include "model/records/Person.h"
+#include "state/Preferences.h"
+#include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
+#include "tests/support/Text.h"
+#include "ui/HorizonHeader.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+namespace brx {
+namespace {
+
+using test::q;
+
+// Three replies; the window made over them focuses the first.
+struct SimpleWindowWorld : ::testing::Test {
+    AppModel model{test::modelEnv()};
+    std::unique_ptr<windows::SimpleWindowModel> window;
+    void SetUp() override {
+        // Each case of a table starts over: no page, no setting, no focus.
+        window.reset();
+        model.list().setHistoryOpen(false);
+        model.list().setPersonOpen(std::nullopt);
+        model.list().setSimpleSettingsOpen(false);
+        model.core().mutatePrefs([](Preferences& p) { p.previousItemViewChoice = std::nullopt; });
+        model.core().setFocusedLoopID(std::nullopt);
+        model.list().setShownLoopID(std::nullopt);
+        test::setNow(model, test::local(test::kWednesday, 10, 0));
+        model.core().setLoops({test::rankedReply(q("a"), 0.9), test::rankedReply(q("b"), 0.8),
+                               test::rankedReply(q("c"), 0.7)});
+        window = std::make_unique<windows::SimpleWindowModel>(model);
+    }
+    // What the window reads once the turn's changes are in.
+    void settle() {
+        QCoreApplication::processEvents();
+        window->refresh();
+    }
+    QString focused() const { return model.core().focusedLoopID().value_or(QString()); }
+    QString shown() const { return model.list().shownLoopID().value_or(QString()); }
+    std::optional<double> wordsWidth() const { return window->header()->given().wordsWidth; }
+};
+
+const Person kAna{q("Ana Lima"), q("ana@example.com"), std::nullopt};
+
+TEST_F(SimpleWindowWorld, PageChoiceAndWhatTheHeaderKeepsTo) {
+    struct Case {
+        const char* what;
+        bool history, person, settings, previousView;
+        const char* page;
+        bool itemHeader; // the item's sky header shows, the words keep to 360
+    };
+    const std::vector<Case> cases{
+        {"no page", false, false, false, false, "", true},
+        {"history over person", true, true, false, false, "history", false},
+        {"history over settings", true, false, true, false, "history", false},
+        {"person over settings", false, true, true, false, "person", false},
+        {"settings", false, false, true, false, "settings", false},
+        {"previous item view", false, false, false, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        model.core().mutatePrefs([&](Preferences& p) { p.previousItemViewChoice = c.previousView; });
+        // Settings first: a page opening afterwards would close them.
+        model.list().setSimpleSettingsOpen(c.settings);
+        model.list().setHistoryOpen(c.history);
+        if (c.person)
+            model.list().setPersonOpen(kAna);
+        model.list().setSimpleSettingsOpen(c.settings);
+        settle();
+        EXPECT_EQ(window->page(), q(c.page));
+        EXPECT_EQ(!window->shownItemId().isEmpty(), c.itemHeader);
+        EXPECT_EQ(wordsWidth(), c.itemHeader ? std::optional<double>(360) : std::nullopt);
+        EXPECT_EQ(window->pageTitle().isEmpty(), window->page().isEmpty());
+    }
+    // The two panes show the focused item in the pane and in its header.
+    SetUp();
+    EXPECT_EQ(window->shownItemId(), q("a"));
+    EXPECT_EQ(window->itemBody()->loopId(), q("a"));
+}
+
+TEST_F(SimpleWindowWorld, APageClosesTheSettingsAndClosingAPageGivesTheListTheKeys) {
+    for (const bool person : {false, true}) {
+        SCOPED_TRACE(person ? "person" : "history");
+        SetUp();
+        model.list().setSimpleSettingsOpen(true);
+        if (person)
+            model.list().setPersonOpen(kAna);
+        else
+            model.list().setHistoryOpen(true);
+        EXPECT_FALSE(model.list().simpleSettingsOpen());
+        settle();
+        EXPECT_EQ(window->page(), q(person ? "person" : "history"));
+
+        int asked = 0;
+        QObject::connect(window.get(), &windows::SimpleWindowModel::focusListAsked, [&] { ++asked; });
+        window->closePage();
+        settle();
+        EXPECT_EQ(window->page(), QString());
+        EXPECT_GE(asked, 1);
+    }
+}
+
+TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNothing) {
+    ASSERT_EQ(focused(), q("a"));
+    model.core().setFocusedLoopID(q("b"));
+    settle();
+    model.core().mutateLoops([](std::vector<Loop>& all) {
+        for (Loop& l : all)
+            if (l.id == q("b"))
+                l.status = Loop::Status::done;
+    });
+    settle();
+    EXPECT_EQ(focused(), q("a"));
+    EXPECT_EQ(shown(), q("a"));
+    EXPECT_EQ(window->shownItemId(), q("a"));
+
+    model.core().setLoops({});
+    settle();
+    EXPECT_EQ(window->shownItemId(), QString());
+    EXPECT_EQ(window->itemBody()->loopId(), QString());
+    model.core().setFocusedLoopID(std::nullopt);
+    settle();
+    EXPECT_FALSE(model.core().focusedLoopID());
+}
+
+TEST_F(SimpleWindowWorld, AnInboxReadForTheFirstTimeHidesTheShells) {
+    // An item closed today leaves a shell on the header's sea.
+    Loop closed = test::rankedReply(q("d"), 0.6);
+    closed.status = Loop::Status::done;
+    closed.closedAt = model.core().exactNow - 60;
+    closed.resolution = q("Sent");
+    model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    model.core().mutateLoops([&](std::vector<Loop>& all) { all.push_back(closed); });
+    GoogleAccount account;
+    account.email = q("me@example.com");
+    model.sources().setGoogleAccounts({account});
+    model.sources().setReadingFirstInbox(false);
+    settle();
+    EXPECT_FALSE(window->shellsHidden());
+    EXPECT_FALSE(window->header()->given().shells.empty());
+
+    model.sources().setReadingFirstInbox(true);
+    settle();
+    EXPECT_TRUE(window->shellsHidden());
+    EXPECT_TRUE(window->header()->given().shells.empty());
+}
+
+TEST_F(SimpleWindowWorld, LetterKeysTypedIntoThePanesFieldStayTheFields) {
+    model.core().mutateLoops([](std::vector<Loop>& all) { all.front().draft = q("Thanks"); });
+    settle();
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: shown
+    width: 960; height: 600; visible: true
+    property SimpleWindowModel view
+    SimpleWindow { anchors.fill: parent; view: shown.view }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    w.window->setProperty("view", QVariant::fromValue(window.get()));
+    QTest::qWait(50);
+    QQuickItem* field = nullptr;
+    std::vector<QQuickItem*> walk{w.window->contentItem()};
+    while (!walk.empty() && !field) {
+        QQuickItem* item = walk.back();
+        walk.pop_back();
+        if (item->inherits("QQuickTextEdit") && item->isVisible())
+            field = item;
+        for (QQuickItem* child : item->childItems())
+            walk.push_back(child);
+    }
+    ASSERT_TRUE(field) << "the pane shows no draft field: " << window->itemBody()->hasItem() << " "
+                       << window->itemBody()->replySlot().toStdString() << " "
+                       << window->itemBody()->loopId().toStdString();
+
+    // With the window's own content focused, "j" and Down move on.
+    window->focusListAsked();
+    QTest::keyClick(w.window, Qt::Key_J);
+    EXPECT_EQ(focused(), q("b"));
+    QTest::keyClick(w.window, Qt::Key_Down);
+    EXPECT_EQ(focused(), q("c")) << qPrintable(w.window->activeFocusItem()->metaObject()->className());
+    model.core().setFocusedLoopID(q("a"));
+    settle();
+
+    field->forceActiveFocus();
+    ASSERT_TRUE(field->hasActiveFocus());
+    const QString before = field->property("text").toString();
+    for (const char c : std::string_view("jkesdxalcw1"))
+        QTest::keyClick(w.window, c);
+    QTest::keyClick(w.window, Qt::Key_Down);
+    EXPECT_EQ(focused(), q("a"));
+    EXPECT_EQ(window->laterAsked(), 0);
+    EXPECT_FALSE(window->showsShortcuts());
+    EXPECT_FALSE(model.core().editingLoopID());
+    EXPECT_EQ(std::ranges::count_if(model.core().loops(), [](const Loop& l) { return l.status == Loop::Status::open; }),
+              3);
+    EXPECT_EQ(field->property("text").toString().size(), before.size() + 11);
+}
+
+} // namespace
+} // namespace brx
