@@ -5,7 +5,8 @@ import Brenvix
 // AccountRow per row of the group's list model, each with its controls.
 // While the group stands below `shownUntil` (how far down the page is in
 // view, and a little more), its rows are not made yet: it holds their
-// estimated height. Once made they stay.
+// estimated height. Once made they stay. Without `shownUntil` the rows are
+// made at once.
 Column {
     id: root
     property string title
@@ -15,13 +16,14 @@ Column {
     property bool made: false
     spacing: page.rowSpacing
 
+    // A group is never first on the page: at y 0 it is not placed yet.
     function reach() {
-        if (!made && y <= shownUntil)
+        if (!made && y > 0 && y <= shownUntil)
             made = true
     }
     onShownUntilChanged: reach()
     onYChanged: reach()
-    Component.onCompleted: reach()
+    Component.onCompleted: if (shownUntil === Infinity) made = true
 
     Text {
         visible: root.title !== ""
