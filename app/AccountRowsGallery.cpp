@@ -1,8 +1,9 @@
-// The gallery's pictures of the accounts page's source rows: the Google
-// group with two accounts, one of them reading Drive, so the Drive row holds
-// a "Connect" menu (shown open) beside a "Disconnect" button; and the other
-// apps with one added app whose server has no search, and the "Add" menu
-// open.
+// The gallery's pictures of the accounts page's source rows: the rows in
+// each kind of state, with an ink logo, a logo in its own colours, a symbol,
+// and a problem long enough to wrap; the Google group with two accounts, one
+// of them reading Drive, so the Drive row holds a "Connect" menu (shown
+// open) beside a "Disconnect" button; and the other apps with one added app
+// whose server has no search, and the "Add" menu open.
 
 #include "app/KitGallery.h"
 
@@ -28,7 +29,7 @@ QVariantMap rowControlFixture(const RowControl& control, bool open) {
             {QStringLiteral("dividers"), open ? dividers : QVariantList()}};
 }
 
-QVariantMap accountRowsFixture(const AccountRowFacts& row, bool menusOpen) {
+QVariantMap accountRowFixture(const AccountRowFacts& row, bool menusOpen) {
     QVariantList controls;
     for (const RowControl& control : row.trailing)
         controls << rowControlFixture(control, menusOpen && control.isMenu());
@@ -55,8 +56,8 @@ QVariantList googleDriveRows() {
     const GoogleGroup group = googleGroup(facts);
     QVariantList rows;
     for (const AccountRowFacts& row : group.rows)
-        rows << accountRowsFixture(row, false);
-    rows << accountRowsFixture(*group.drive, true);
+        rows << accountRowFixture(row, false);
+    rows << accountRowFixture(*group.drive, true);
     return rows;
 }
 
@@ -71,8 +72,42 @@ QVariantList otherAppsRows() {
         std::nullopt);
     QVariantList rows;
     for (const AccountRowFacts& row : group.rows)
-        rows << accountRowsFixture(row, true);
+        rows << accountRowFixture(row, true);
     return rows;
+}
+
+// One row of each kind, with a button or none.
+AccountRowFacts kindRow(const char* symbol, const char* logo, bool ink, RowKind kind, const char* title,
+                        const char* detail, const char* button) {
+    AccountRowFacts row;
+    row.symbol = QString::fromUtf8(symbol);
+    row.logo = QString::fromUtf8(logo);
+    row.logoInk = ink;
+    row.title = QString::fromUtf8(title);
+    row.state = {kind, QString::fromUtf8(detail), QString::fromUtf8(detail)};
+    if (*button) {
+        RowControl control;
+        control.title = QString::fromUtf8(button);
+        row.trailing.push_back(control);
+    }
+    return row;
+}
+
+QVariantList accountRowKinds() {
+    const std::vector<AccountRowFacts> rows{
+        kindRow("", "LogoGitHub", true, RowKind::working, "GitHub", "Connected · 4 reviews waiting", "Disconnect"),
+        kindRow("", "LogoSlack", false, RowKind::problem, "Slack",
+                "Slack stopped answering for the workspace Northwind. The token was revoked or the app was removed "
+                "from the workspace, so new messages are not read. Connect again to give Brenvix a new token; "
+                "nothing you wrote is lost. <b>Markup</b> stays as it was written.",
+                "Reconnect"),
+        kindRow("calendar", "", false, RowKind::waiting, "Calendar", "Waiting for Google to answer…", ""),
+        kindRow("", "LogoLinear", false, RowKind::off, "Linear", "Not connected", "Connect"),
+    };
+    QVariantList out;
+    for (const AccountRowFacts& row : rows)
+        out << accountRowFixture(row, false);
+    return out;
 }
 
 const QString kSourceRowsSource = QStringLiteral(R"(import QtQuick
@@ -142,6 +177,9 @@ Item {
 
 const GalleryCases accountRowsCases{[] {
     return std::vector<ComponentCase>{
+        {QStringLiteral("AccountRow"), QStringLiteral("kinds"), QStringLiteral("AccountRow"),
+         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), accountRowKinds()}}; }, QSize(560, 300),
+         kSourceRowsSource},
         {QStringLiteral("GoogleRows"), QStringLiteral("drive-menu"), QStringLiteral("AccountRow"),
          [](QObject&) { return QVariantMap{{QStringLiteral("rows"), googleDriveRows()}}; }, QSize(560, 300),
          kSourceRowsSource},

@@ -1,8 +1,8 @@
 // The gallery's pictures of the source problem lines: two Google accounts of
 // which one fails, with a failing Linear, so the line lists both and offers
 // the oldest failure's fix; and the phone sync line with a reason too long
-// for its width. The account rows in each kind of state, with an ink logo,
-// a logo in its own colours, a symbol, and a problem long enough to wrap.
+// for its width. The accounts page in its looks, with its sheets, and "Your
+// data" after a failed delete.
 
 #include "app/KitGallery.h"
 
@@ -65,61 +65,6 @@ brx::list::SyncProblemLineModel* syncLine(QObject& owner) {
         accountsGalleryAt(7, 30),
         QStringLiteral("The service answered 503 <b>Service Unavailable</b> while the list was sent")});
     return new brx::list::SyncProblemLineModel(*model, &owner);
-}
-
-QVariantMap accountRowFixture(const char* symbol, const char* logo, bool ink, int kind, const char* title,
-                              const char* detail, const char* button) {
-    return {{QStringLiteral("symbol"), QString::fromUtf8(symbol)},   {QStringLiteral("logo"), QString::fromUtf8(logo)},
-            {QStringLiteral("ink"), ink},                             {QStringLiteral("kind"), kind},
-            {QStringLiteral("title"), QString::fromUtf8(title)},     {QStringLiteral("detail"), QString::fromUtf8(detail)},
-            {QStringLiteral("button"), QString::fromUtf8(button)}};
-}
-
-const QString kAccountRowsSource = QStringLiteral(R"(import QtQuick
-import Brenvix
-Item {
-    id: root
-    property var rows
-    width: 520
-    height: column.implicitHeight + 24
-    Column {
-        id: column
-        x: 12; y: 12
-        width: root.width - 24
-        spacing: 14
-        Repeater {
-            model: root.rows
-            delegate: AccountRow {
-                required property var modelData
-                width: column.width
-                symbol: modelData.symbol
-                logoAsset: modelData.logo
-                logoInk: modelData.ink
-                kind: modelData.kind
-                title: modelData.title
-                detail: modelData.detail
-                fullDetail: modelData.detail
-                LinkButton {
-                    visible: text !== ""
-                    text: modelData.button
-                }
-            }
-        }
-    }
-}
-)");
-
-QVariantList accountRowKinds() {
-    return {
-        accountRowFixture("", "LogoGitHub", true, 0, "GitHub", "Connected · 4 reviews waiting", "Disconnect"),
-        accountRowFixture("", "LogoSlack", false, 1, "Slack",
-                          "Slack stopped answering for the workspace Northwind. The token was revoked or the app was "
-                          "removed from the workspace, so new messages are not read. Connect again to give Brenvix a "
-                          "new token; nothing you wrote is lost. <b>Markup</b> stays as it was written.",
-                          "Reconnect"),
-        accountRowFixture("calendar", "", false, 2, "Calendar", "Waiting for Google to answer…", ""),
-        accountRowFixture("", "LogoLinear", false, 3, "Linear", "Not connected", "Connect"),
-    };
 }
 
 // The accounts page: signed out with two Google accounts connected (the
@@ -291,9 +236,6 @@ const GalleryCases accountsCases{[] {
          kAccountSheetSource, QStringLiteral("the page under the sheet is dimmed on purpose")},
         {QStringLiteral("YourData"), QStringLiteral("delete-failed"), QStringLiteral("YourData"),
          [](QObject& owner) { return deleteFailedFixture(owner); }, QSize(600, 300), kYourDataSource},
-        {QStringLiteral("AccountRow"), QStringLiteral("kinds"), QStringLiteral("AccountRow"),
-         [](QObject&) { return QVariantMap{{QStringLiteral("rows"), accountRowKinds()}}; }, QSize(520, 300),
-         kAccountRowsSource},
         {QStringLiteral("SourceHealthLine"), QStringLiteral("failing"), QStringLiteral("SourceHealthLine"),
          [](QObject& owner) {
              return QVariantMap{{QStringLiteral("line"), QVariant::fromValue(failingLine(owner))}};

@@ -10,25 +10,18 @@
 #include "model/ListState.h"
 #include "model/SourcesState.h"
 #include "model/records/CustomConnector.h"
-#include "shell/LocalOnlyNetwork.h"
-#include "shell/WindowRegistry.h"
 #include "tests/support/ModelEnv.h"
 #include "windows/AccountSettingsPage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <benchmark/benchmark.h>
 
 namespace brx {
 namespace {
 
-using bench::waitForFrame;
-
-struct AccountsBenchWorld {
+struct AccountsBenchWorld : bench::WindowBenchWorld {
     AccountsBenchWorld() {
-        model.core().savingStopped = true;
         model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
         std::vector<GoogleAccount> accounts;
         for (int i = 0; i < 10; ++i)
@@ -55,33 +48,13 @@ struct AccountsBenchWorld {
                                              ErrorSource::Kind::linear, ErrorSource::Kind::github})
             model.recordFailure(ErrorSource{kind, {}}, why);
         model.recordFailure(ErrorSource::connector(QStringLiteral("drive")), why);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        shell::restrictToLocalFiles(engine);
     }
-    test::ModelWorld world;
-    AppModel model{world.env()};
-    QQmlEngine engine;
 };
 
 void BM_OpenAccountsTabEverySourceFailing(benchmark::State& state) {
     AccountsBenchWorld bench;
     bench.model.list().setSettingsTab(QStringLiteral("accounts"));
-    {
-        shell::WindowRegistry warm(bench.engine, bench.model);
-        if (QQuickWindow* w = warm.open(QStringLiteral("settings")))
-            waitForFrame(*w);
-    }
-    for (auto _ : state) {
-        shell::WindowRegistry windows(bench.engine, bench.model);
-        QElapsedTimer timer;
-        timer.start();
-        QQuickWindow* window = windows.open(QStringLiteral("settings"));
-        if (!window || !waitForFrame(*window)) {
-            state.SkipWithError("the window showed no frame");
-            return;
-        }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-    }
+    bench.timeOpening(state, QStringLiteral("settings"));
 }
 
 // One source's health changes; the page's queued refresh makes every row

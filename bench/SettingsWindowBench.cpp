@@ -9,17 +9,11 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
-#include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
 #include "tests/support/LoopFixtures.h"
-#include "tests/support/ModelEnv.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QQmlEngine>
 #include <QQuickWindow>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -27,41 +21,19 @@ namespace {
 
 using bench::waitForFrame;
 
-struct SettingsBenchWorld {
+struct SettingsBenchWorld : bench::WindowBenchWorld {
     SettingsBenchWorld() {
-        model.core().savingStopped = true;
         std::vector<Loop> loops;
         for (int i = 0; i < 200; ++i)
             loops.push_back(test::loop(QStringLiteral("gmail:%1").arg(i)));
         model.core().setLoops(std::move(loops));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        shell::restrictToLocalFiles(engine);
     }
-    test::ModelWorld world;
-    AppModel model{world.env()};
-    QQmlEngine engine;
 };
 
 void openSettings(benchmark::State& state, const char* tab) {
     SettingsBenchWorld bench;
     bench.model.list().setSettingsTab(QString::fromLatin1(tab));
-    {
-        // The engine's first load of the window's types.
-        shell::WindowRegistry warm(bench.engine, bench.model);
-        if (QQuickWindow* w = warm.open(QStringLiteral("settings")))
-            waitForFrame(*w);
-    }
-    for (auto _ : state) {
-        shell::WindowRegistry windows(bench.engine, bench.model);
-        QElapsedTimer timer;
-        timer.start();
-        QQuickWindow* window = windows.open(QStringLiteral("settings"));
-        if (!window || !waitForFrame(*window)) {
-            state.SkipWithError("the window showed no frame");
-            return;
-        }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-    }
+    bench.timeOpening(state, QStringLiteral("settings"));
 }
 
 // The window open on Accounts; each round chooses General and waits for its

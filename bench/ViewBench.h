@@ -1,13 +1,23 @@
 #pragma once
 
 // What the benchmarks of windows share: waiting for a window's next frame,
-// and a main that runs them on a GUI application (offscreen unless the
-// caller chose a platform).
+// a model and engine to open the app's windows with and the timing of an
+// opening, and a main that runs them on a GUI application (offscreen unless
+// the caller chose a platform).
 
+#include "model/AppModel.h"
+#include "model/CoreState.h"
+#include "shell/LocalOnlyNetwork.h"
+#include "shell/WindowRegistry.h"
+#include "tests/support/ModelEnv.h"
+
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
+#include <QQmlEngine>
 #include <QQuickWindow>
+#include <QString>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -27,6 +37,42 @@ inline bool waitForFrame(QQuickWindow& window) {
     loop.exec();
     return framed;
 }
+
+// A model that saves nothing and an engine that loads the app's types and
+// reaches only local files, for opening the app's windows as the shell does.
+struct WindowBenchWorld {
+    WindowBenchWorld() {
+        model.core().savingStopped = true;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        shell::restrictToLocalFiles(engine);
+    }
+
+    // Each round opens the window `id` from a fresh window registry and
+    // times it from asking for the window to its first frame. The engine
+    // loads the window's types once first, untimed.
+    void timeOpening(benchmark::State& state, const QString& id) {
+        {
+            shell::WindowRegistry warm(engine, model);
+            if (QQuickWindow* w = warm.open(id))
+                waitForFrame(*w);
+        }
+        for (auto _ : state) {
+            shell::WindowRegistry windows(engine, model);
+            QElapsedTimer timer;
+            timer.start();
+            QQuickWindow* window = windows.open(id);
+            if (!window || !waitForFrame(*window)) {
+                state.SkipWithError("the window showed no frame");
+                return;
+            }
+            state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        }
+    }
+
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    QQmlEngine engine;
+};
 
 inline int runViewBenchmarks(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

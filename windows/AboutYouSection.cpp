@@ -10,7 +10,7 @@
 
 namespace brx::windows {
 
-AboutYouSectionModel::AboutYouSectionModel(QObject* parent) : QObject(parent), openFile_(openOwnFile) {
+AboutYouSectionModel::AboutYouSectionModel(QObject* parent) : SettingsSectionModel(parent), openFile_(openOwnFile) {
     // Another editor's saves reach the section when the user comes back to
     // any window of the app.
     if (qGuiApp)
@@ -20,27 +20,11 @@ AboutYouSectionModel::AboutYouSectionModel(QObject* parent) : QObject(parent), o
         });
 }
 
-void AboutYouSectionModel::setView(SettingsView* view) {
-    if (view == view_)
-        return;
-    view_ = view;
-    follow(view ? &view->model() : nullptr);
-}
-
-void AboutYouSectionModel::setModel(AppModel& model) { follow(&model); }
-
-void AboutYouSectionModel::follow(AppModel* model) {
-    for (const QMetaObject::Connection& c : watching_)
-        disconnect(c);
-    watching_.clear();
-    model_ = model;
-    if (model_) {
-        ListState& list = model_->list();
-        for (auto signal : {&ListState::aboutYouChanged, &ListState::aboutYouSetAsideChanged,
-                            &ListState::aboutYouSaveFailedChanged, &ListState::aboutYouUnreadableChanged})
-            watching_.push_back(connect(&list, signal, this, &AboutYouSectionModel::changed));
-    }
-    emit changed();
+void AboutYouSectionModel::watch(AppModel& model) {
+    ListState& list = model.list();
+    for (auto signal : {&ListState::aboutYouChanged, &ListState::aboutYouSetAsideChanged,
+                        &ListState::aboutYouSaveFailedChanged, &ListState::aboutYouUnreadableChanged})
+        follow(&list, signal);
 }
 
 QString AboutYouSectionModel::help() const {

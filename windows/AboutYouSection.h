@@ -10,20 +10,18 @@
 //   AboutYouSectionModel { id: about; view: root.view }
 //   TextArea { enabled: about.editable; onTextChanged: about.edit(text) }
 
-#include "windows/SettingsView.h"
+#include "windows/SettingsSectionModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
 namespace brx::windows {
 
-class AboutYouSectionModel : public QObject {
+class AboutYouSectionModel : public SettingsSectionModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString help READ help CONSTANT)
     Q_PROPERTY(QString text READ text NOTIFY changed)
@@ -53,11 +51,6 @@ class AboutYouSectionModel : public QObject {
 
   public:
     explicit AboutYouSectionModel(QObject* parent = nullptr);
-
-    SettingsView* view() const { return view_; }
-    void setView(SettingsView* view);
-    // For the tests and the gallery: the model, without a settings window.
-    void setModel(AppModel& model);
 
     QString title() const { return QStringLiteral("About you"); }
     QString help() const;
@@ -104,16 +97,10 @@ class AboutYouSectionModel : public QObject {
     // Replaces how the file is opened (tests record the path).
     void setFileOpener(std::function<bool(const QString& path)> open) { openFile_ = std::move(open); }
 
-  signals:
-    void changed();
-
   private:
-    void follow(AppModel* model);
+    void watch(AppModel& model) override;
 
-    SettingsView* view_ = nullptr;
-    QPointer<AppModel> model_;
     std::function<bool(const QString& path)> openFile_;
-    std::vector<QMetaObject::Connection> watching_;
 };
 
 } // namespace brx::windows

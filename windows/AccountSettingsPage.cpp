@@ -55,7 +55,10 @@ const QString kNotBuiltHelp = QStringLiteral(" · not in this build yet");
 } // namespace
 
 windows::AccountSettingsPage::AccountSettingsPage(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), syncProblem_(new list::SyncProblemLineModel(model, this)) {
+    : QObject(parent), model_(model), syncProblem_(new list::SyncProblemLineModel(model, this)),
+      googleRows_(new AccountRowList(this)), driveRows_(new AccountRowList(this)),
+      messageRows_(new AccountRowList(this)), taskRows_(new AccountRowList(this)),
+      otherAppRows_(new AccountRowList(this)) {
     const auto again = [this] { refreshSoon_.ask(); };
     SourcesState& sources = model_.sources();
     connect(&sources, &SourcesState::brenvixAccountChanged, this, again);
@@ -157,38 +160,34 @@ QVariantMap windows::AccountSettingsPage::controlMap(const RowControl& control) 
     return map;
 }
 
-QVariantList windows::AccountSettingsPage::rowMaps(const std::vector<accounts::AccountRowFacts>& rows) {
-    QVariantList maps;
+std::vector<windows::AccountRowItem>
+windows::AccountSettingsPage::rowItems(const std::vector<accounts::AccountRowFacts>& rows) {
+    std::vector<AccountRowItem> items;
+    items.reserve(rows.size());
     for (const accounts::AccountRowFacts& row : rows) {
         rowTitle_ = row.title;
         QVariantList controls;
         for (const RowControl& control : row.trailing)
             controls << controlMap(control);
-        maps << QVariantMap{{QStringLiteral("symbol"), row.symbol},
-                            {QStringLiteral("logo"), row.logo},
-                            {QStringLiteral("ink"), row.logoInk},
-                            {QStringLiteral("kind"), int(row.state.kind)},
-                            {QStringLiteral("title"), row.title},
-                            {QStringLiteral("detail"), row.state.detail},
-                            {QStringLiteral("fullDetail"), row.state.fullDetail},
-                            {QStringLiteral("controls"), controls}};
+        items.push_back({QString(), row.symbol, row.logo, row.logoInk, int(row.state.kind), row.title,
+                         row.state.detail, row.state.fullDetail, std::move(controls)});
     }
-    return maps;
+    return items;
 }
 
 void windows::AccountSettingsPage::refreshRows() {
     pressable_.clear();
     const accounts::GoogleGroup google = accounts::googleGroup(accounts::googleFacts(model_));
-    googleRows_ = rowMaps(google.rows);
+    googleRows_->follow(rowItems(google.rows));
     addLineShown_ = google.showsAddLine;
     addLineProblem_ = google.addLineProblem;
     rowTitle_ = QString();
     addAccount_ = google.showsAddLine ? controlMap(google.addAccount) : QVariantMap();
-    driveRows_ = google.drive ? rowMaps({*google.drive}) : QVariantList();
+    driveRows_->follow(google.drive ? rowItems({*google.drive}) : std::vector<AccountRowItem>());
     const accounts::SourceFacts facts = accounts::sourceFacts(model_);
-    messageRows_ = rowMaps(accounts::messageRows(facts));
-    taskRows_ = rowMaps(accounts::taskRows(facts));
-    otherAppRows_ = rowMaps(accounts::otherAppsGroup(model_, addingKnown_).rows);
+    messageRows_->follow(rowItems(accounts::messageRows(facts)));
+    taskRows_->follow(rowItems(accounts::taskRows(facts)));
+    otherAppRows_->follow(rowItems(accounts::otherAppsGroup(model_, addingKnown_).rows));
 }
 
 QStringList windows::AccountSettingsPage::groupTitles() const {

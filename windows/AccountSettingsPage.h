@@ -17,6 +17,7 @@
 #include "model/records/SetupSheet.h"
 #include "data/YourData.h"
 #include "windows/AccountRow.h"
+#include "windows/AccountRowList.h"
 #include "windows/AccountsConnectorRows.h"
 #include "windows/AccountsRowRule.h"
 
@@ -57,20 +58,23 @@ class AccountSettingsPage : public QObject {
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
     Q_PROPERTY(brx::list::SyncProblemLineModel* syncProblem READ syncProblem CONSTANT)
     Q_PROPERTY(double rowSpacing READ rowSpacing CONSTANT)
+    // A row's height before it is made, and how far below the view the
+    // groups make their rows.
+    Q_PROPERTY(double estimatedRowHeight READ estimatedRowHeight CONSTANT)
+    Q_PROPERTY(double madeAhead READ madeAhead CONSTANT)
 
-    // The groups under the service account, in order. A row is a map of
-    // symbol, logo, ink, kind, title, detail, fullDetail and controls; a
-    // control has title, help, prominent, enabled, destructive, key and, for
-    // a menu, items (title, enabled, divider, key).
+    // The groups under the service account, in order, each a list model of
+    // rows (AccountRowList); the add line's control is a map as the rows'
+    // controls are.
     Q_PROPERTY(QStringList groupTitles READ groupTitles CONSTANT)
-    Q_PROPERTY(QVariantList googleRows READ googleRows NOTIFY changed)
+    Q_PROPERTY(brx::windows::AccountRowList* googleRows READ googleList CONSTANT)
     Q_PROPERTY(bool addLineShown READ addLineShown NOTIFY changed)
     Q_PROPERTY(QString addLineProblem READ addLineProblem NOTIFY changed)
     Q_PROPERTY(QVariantMap addAccount READ addAccount NOTIFY changed)
-    Q_PROPERTY(QVariantList driveRows READ driveRows NOTIFY changed)
-    Q_PROPERTY(QVariantList messageRows READ messageRows NOTIFY changed)
-    Q_PROPERTY(QVariantList taskRows READ taskRows NOTIFY changed)
-    Q_PROPERTY(QVariantList otherAppRows READ otherAppRows NOTIFY changed)
+    Q_PROPERTY(brx::windows::AccountRowList* driveRows READ driveList CONSTANT)
+    Q_PROPERTY(brx::windows::AccountRowList* messageRows READ messageList CONSTANT)
+    Q_PROPERTY(brx::windows::AccountRowList* taskRows READ taskList CONSTANT)
+    Q_PROPERTY(brx::windows::AccountRowList* otherAppRows READ otherAppList CONSTANT)
 
     // The foot of "Other apps": the sending promise and the legal line.
     Q_PROPERTY(QString sendingPromise READ sendingPromise NOTIFY changed)
@@ -140,16 +144,24 @@ class AccountSettingsPage : public QObject {
     bool signedIn() const { return controls_ == 1; }
     list::SyncProblemLineModel* syncProblem() const { return syncProblem_; }
     double rowSpacing() const { return 12; }
+    double estimatedRowHeight() const { return 34; }
+    double madeAhead() const { return 240; }
 
     QStringList groupTitles() const;
-    QVariantList googleRows() const { return googleRows_; }
+    AccountRowList* googleList() const { return googleRows_; }
+    AccountRowList* driveList() const { return driveRows_; }
+    AccountRowList* messageList() const { return messageRows_; }
+    AccountRowList* taskList() const { return taskRows_; }
+    AccountRowList* otherAppList() const { return otherAppRows_; }
+    // The groups' rows as maps of their role names.
+    QVariantList googleRows() const { return googleRows_->maps(); }
+    QVariantList driveRows() const { return driveRows_->maps(); }
+    QVariantList messageRows() const { return messageRows_->maps(); }
+    QVariantList taskRows() const { return taskRows_->maps(); }
+    QVariantList otherAppRows() const { return otherAppRows_->maps(); }
     bool addLineShown() const { return addLineShown_; }
     QString addLineProblem() const { return addLineProblem_; }
     QVariantMap addAccount() const { return addAccount_; }
-    QVariantList driveRows() const { return driveRows_; }
-    QVariantList messageRows() const { return messageRows_; }
-    QVariantList taskRows() const { return taskRows_; }
-    QVariantList otherAppRows() const { return otherAppRows_; }
 
     QString sendingPromise() const;
     QStringList legalWords() const;
@@ -279,7 +291,7 @@ class AccountSettingsPage : public QObject {
     void refresh();
     void refreshRows();
     void takePendingSetup();
-    QVariantList rowMaps(const std::vector<accounts::AccountRowFacts>& rows);
+    std::vector<AccountRowItem> rowItems(const std::vector<accounts::AccountRowFacts>& rows);
     QVariantMap controlMap(const accounts::RowControl& control);
     QCoro::Task<> addKnown(QString name, QString server);
     QCoro::Task<> addTyped(QString typed);
@@ -307,14 +319,14 @@ class AccountSettingsPage : public QObject {
     std::optional<QString> addingKnown_;
     std::optional<QString> addConnectorProblem_;
 
-    QVariantList googleRows_;
+    AccountRowList* googleRows_;
     bool addLineShown_ = false;
     QString addLineProblem_;
     QVariantMap addAccount_;
-    QVariantList driveRows_;
-    QVariantList messageRows_;
-    QVariantList taskRows_;
-    QVariantList otherAppRows_;
+    AccountRowList* driveRows_;
+    AccountRowList* messageRows_;
+    AccountRowList* taskRows_;
+    AccountRowList* otherAppRows_;
     // Every control and menu item of the rows by key, with its row's title.
     std::vector<std::pair<QString, accounts::RowControl>> pressable_;
     QString rowTitle_;

@@ -108,27 +108,12 @@ void setLookSwitch(Preferences& p, LookSwitch which, bool on) {
 }
 
 LooksRows::LooksRows(QObject* parent)
-    : QObject(parent), openWindow_([](const QString& id) { openKeptWindow(id); }) {}
+    : SettingsSectionModel(parent), openWindow_([](const QString& id) { openKeptWindow(id); }) {}
 
-void LooksRows::setView(SettingsView* view) {
-    if (view == view_)
-        return;
-    view_ = view;
-    follow(view ? &view->model() : nullptr);
-}
-
-void LooksRows::setModel(AppModel& model) { follow(&model); }
-
-void LooksRows::follow(AppModel* model) {
-    disconnect(prefs_);
-    disconnect(secrets_);
-    model_ = model;
-    if (model_) {
-        prefs_ = connect(&model_->core(), &CoreState::prefsChanged, this, &LooksRows::changed);
-        // The field follows the stored Anthropic key, not what is being typed.
-        secrets_ = connect(&model_->sources(), &SourcesState::secretsChanged, this, &LooksRows::changed);
-    }
-    emit changed();
+void LooksRows::watch(AppModel& model) {
+    follow(&model.core(), &CoreState::prefsChanged);
+    // The field follows the stored Anthropic key, not what is being typed.
+    follow(&model.sources(), &SourcesState::secretsChanged);
 }
 
 QVariantList LooksRows::switches() const {

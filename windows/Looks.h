@@ -8,10 +8,9 @@
 //   LooksRows { id: looks; view: root.view }
 //   OnboardingSwitch { on: row.on; enabled: row.enabled; onFlipped: looks.setSwitch(row.key, on) }
 
-#include "windows/SettingsView.h"
+#include "windows/SettingsSectionModel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -52,10 +51,9 @@ bool lookSwitchEnabled(const Preferences& prefs, LookSwitch which);
 // never unset again).
 void setLookSwitch(Preferences& prefs, LookSwitch which, bool on);
 
-class LooksRows : public QObject {
+class LooksRows : public SettingsSectionModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
     // Each switch: {key, title, detail, help, on, enabled, showIt}.
     Q_PROPERTY(QVariantList switches READ switches NOTIFY changed)
     Q_PROPERTY(QString showItTitle READ showItTitle CONSTANT)
@@ -68,11 +66,6 @@ class LooksRows : public QObject {
 
   public:
     explicit LooksRows(QObject* parent = nullptr);
-
-    SettingsView* view() const { return view_; }
-    void setView(SettingsView* view);
-    // For the tests and the gallery: the model, without a settings window.
-    void setModel(AppModel& model);
 
     QVariantList switches() const;
     QString showItTitle() const { return QStringLiteral("Show it"); }
@@ -97,17 +90,10 @@ class LooksRows : public QObject {
     // Replaces how a window is opened (tests record the identifiers).
     void setWindowOpener(std::function<void(const QString& id)> open) { openWindow_ = std::move(open); }
 
-  signals:
-    void changed();
-
   private:
-    void follow(AppModel* model);
+    void watch(AppModel& model) override;
 
-    SettingsView* view_ = nullptr;
-    QPointer<AppModel> model_;
     std::function<void(const QString& id)> openWindow_;
-    QMetaObject::Connection prefs_;
-    QMetaObject::Connection secrets_;
 };
 
 } // namespace brx::windows

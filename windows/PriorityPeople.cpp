@@ -85,24 +85,9 @@ std::vector<PrioritySectionFace> prioritySections(const AppModel& model) {
     return out;
 }
 
-PrioritySectionModel::PrioritySectionModel(QObject* parent) : QObject(parent) {}
+PrioritySectionModel::PrioritySectionModel(QObject* parent) : SettingsSectionModel(parent) {}
 
-void PrioritySectionModel::setView(SettingsView* view) {
-    if (view == view_)
-        return;
-    view_ = view;
-    follow(view ? &view->model() : nullptr);
-}
-
-void PrioritySectionModel::setModel(AppModel& model) { follow(&model); }
-
-void PrioritySectionModel::follow(AppModel* model) {
-    disconnect(prefs_);
-    model_ = model;
-    if (model_)
-        prefs_ = connect(&model_->core(), &CoreState::prefsChanged, this, &PrioritySectionModel::changed);
-    emit changed();
-}
+void PrioritySectionModel::watch(AppModel& model) { follow(&model.core(), &CoreState::prefsChanged); }
 
 QVariantList PrioritySectionModel::sections() const {
     QVariantList out;

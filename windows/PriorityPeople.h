@@ -8,12 +8,11 @@
 //   PrioritySectionModel { id: people; view: root.view }
 //   Repeater { model: people.sections; ... onClicked: people.remove(list, row.key) }
 
-#include "windows/SettingsView.h"
+#include "windows/SettingsSectionModel.h"
 
 #include "model/records/Person.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -48,10 +47,9 @@ struct PrioritySectionFace {
 // while its list has an entry.
 std::vector<PrioritySectionFace> prioritySections(const AppModel& model);
 
-class PrioritySectionModel : public QObject {
+class PrioritySectionModel : public SettingsSectionModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
     // Each section: {list, title, help, footer, empty, rows: [{key, title,
     // detail, removeHelp}]}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
@@ -61,11 +59,6 @@ class PrioritySectionModel : public QObject {
   public:
     explicit PrioritySectionModel(QObject* parent = nullptr);
 
-    SettingsView* view() const { return view_; }
-    void setView(SettingsView* view);
-    // For the tests and the gallery: the model, without a settings window.
-    void setModel(AppModel& model);
-
     QVariantList sections() const;
     QString removeTitle() const { return QStringLiteral("Remove"); }
     int gap() const { return 8; }
@@ -74,15 +67,9 @@ class PrioritySectionModel : public QObject {
     // once, without asking; nothing when no row has the key any more.
     Q_INVOKABLE void remove(int list, const QString& key);
 
-  signals:
-    void changed();
-
   private:
-    void follow(AppModel* model);
+    void watch(AppModel& model) override;
 
-    SettingsView* view_ = nullptr;
-    QPointer<AppModel> model_;
-    QMetaObject::Connection prefs_;
 };
 
 } // namespace brx::windows

@@ -62,26 +62,11 @@ std::optional<std::vector<qint64>> meetingDaysToStore(const std::set<int>& days)
     return std::vector<qint64>(days.begin(), days.end()); // a set is ascending
 }
 
-WritingRulesSectionModel::WritingRulesSectionModel(QObject* parent) : QObject(parent) {}
+WritingRulesSectionModel::WritingRulesSectionModel(QObject* parent) : SettingsSectionModel(parent) {}
 
-void WritingRulesSectionModel::setView(SettingsView* view) {
-    if (view == view_)
-        return;
-    view_ = view;
-    follow(view ? &view->model() : nullptr);
-}
-
-void WritingRulesSectionModel::setModel(AppModel& model) { follow(&model); }
-
-void WritingRulesSectionModel::follow(AppModel* model) {
-    disconnect(prefs_);
-    disconnect(writing_);
-    model_ = model;
-    if (model_) {
-        prefs_ = connect(&model_->core(), &CoreState::prefsChanged, this, &WritingRulesSectionModel::changed);
-        writing_ = connect(&model_->list(), &ListState::writingChanged, this, &WritingRulesSectionModel::changed);
-    }
-    emit changed();
+void WritingRulesSectionModel::watch(AppModel& model) {
+    follow(&model.core(), &CoreState::prefsChanged);
+    follow(&model.list(), &ListState::writingChanged);
 }
 
 QString WritingRulesSectionModel::help() const {

@@ -8,12 +8,11 @@
 //   WritingRulesSectionModel { id: rules; view: root.view }
 //   Repeater { model: rules.rules; ... onClicked: rules.removeRule(modelData.key) }
 
-#include "windows/SettingsView.h"
+#include "windows/SettingsSectionModel.h"
 
 #include "model/records/WritingChannel.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -55,10 +54,9 @@ int meetingUntilShown(const Preferences& prefs);
 // Friday, else the days in ascending order.
 std::optional<std::vector<qint64>> meetingDaysToStore(const std::set<int>& days);
 
-class WritingRulesSectionModel : public QObject {
+class WritingRulesSectionModel : public SettingsSectionModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SettingsView* view READ view WRITE setView NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString help READ help CONSTANT)
     // The two switches, each {title, help, on}.
@@ -92,11 +90,6 @@ class WritingRulesSectionModel : public QObject {
 
   public:
     explicit WritingRulesSectionModel(QObject* parent = nullptr);
-
-    SettingsView* view() const { return view_; }
-    void setView(SettingsView* view);
-    // For the tests and the gallery: the model, without a settings window.
-    void setModel(AppModel& model);
 
     QString title() const { return QStringLiteral("How Brenvix writes for you"); }
     QString help() const;
@@ -140,16 +133,9 @@ class WritingRulesSectionModel : public QObject {
     // "Forget all of it": at once, without asking.
     Q_INVOKABLE void forgetAll();
 
-  signals:
-    void changed();
-
   private:
-    void follow(AppModel* model);
+    void watch(AppModel& model) override;
 
-    SettingsView* view_ = nullptr;
-    QPointer<AppModel> model_;
-    QMetaObject::Connection prefs_;
-    QMetaObject::Connection writing_;
 };
 
 } // namespace brx::windows

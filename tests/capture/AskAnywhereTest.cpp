@@ -9,12 +9,11 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
 #include <QCoreApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -312,15 +311,7 @@ namespace {
 // person's card: no QML warning.
 TEST(AskAnywherePanelView, EachShowingDrawsWithoutAWarning) {
     AskAnywhere ask;
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QStringList warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-        for (const QQmlError& e : list)
-            warnings << e.toString();
-    });
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: root
@@ -328,11 +319,8 @@ Window {
     width: 440; height: 180; visible: true
     AskAnywherePanel { anchors.fill: parent; ask: root.ask }
 })",
-                      QUrl(QStringLiteral("file:///ask-panel-test.qml")));
-    std::unique_ptr<QObject> window(component.createWithInitialProperties(
-        {{QStringLiteral("ask"), QVariant::fromValue(static_cast<QObject*>(&ask))}}));
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(qobject_cast<QWindow*>(window.get())));
+                           {{QStringLiteral("ask"), QVariant::fromValue(static_cast<QObject*>(&ask))}});
+    ASSERT_TRUE(shown.window) << shown.error;
     ask.setHeard(QStringLiteral("what's going on"));
     QCoreApplication::processEvents();
     ask.setShowing({AskAnywhere::Showing::Case::said, QStringLiteral("Added: you owe Ana")});
@@ -344,7 +332,7 @@ Window {
     ask.setShowing(card);
     QCoreApplication::processEvents();
     EXPECT_EQ(ask.personName(), QStringLiteral("Ana Lima"));
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

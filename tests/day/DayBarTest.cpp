@@ -8,16 +8,14 @@
 #include "model/DayTextFormat.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx::day_bar_test {
 namespace {
@@ -110,18 +108,15 @@ TEST(DayBar, TimesTooltipAndSpokenLabel) {
 // The drawn bar, 200 wide at x = 10 of a window 220 wide.
 struct DrawnBar {
     test::LogCapture log;
-    QQmlEngine engine;
     DayBarModel model;
-    std::unique_ptr<QObject> made;
+    test::QmlWindow shown;
     QQuickWindow* window = nullptr;
     QImage image;
     int centre = 0; // the bar's middle row
     QColor track;
 
-    explicit DrawnBar(const day::DayBar& bar) : model(bar) {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(R"(import QtQuick
+    explicit DrawnBar(const day::DayBar& bar)
+        : model(bar), shown(R"(import QtQuick
 import Brenvix
 Window {
     id: win
@@ -130,14 +125,12 @@ Window {
     width: 220; height: 80; visible: true; color: "black"
     DayBar { x: 10; y: 10; width: 200; view: win.bar }
 })",
-                          QUrl(QStringLiteral("file:///bar.qml")));
-        made.reset(component.createWithInitialProperties({{QStringLiteral("bar"), QVariant::fromValue(&model)}}));
-        window = qobject_cast<QQuickWindow*>(made.get());
+                            {{QStringLiteral("bar"), QVariant::fromValue(&model)}}) {
+        window = shown.window;
         if (!window) {
-            ADD_FAILURE() << component.errorString().toStdString();
+            ADD_FAILURE() << shown.error;
             return;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
         const auto* drawn = window->findChild<QQuickItem*>(QStringLiteral("dayBar"));
         if (!drawn) {

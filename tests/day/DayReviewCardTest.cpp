@@ -13,17 +13,14 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx {
 namespace dayreviewcardtest {
@@ -194,25 +191,7 @@ TEST(DayReviewCardModel, FollowsTheAppModelsReview) {
 }
 
 // The card and a stat drawn offscreen, with no QML warning.
-struct CardWindow {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> made;
-    QQuickWindow* window = nullptr;
-    std::string error;
-
-    CardWindow(const char* qml, const QVariantMap& properties) {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("file:///card.qml")));
-        made.reset(component.createWithInitialProperties(properties));
-        window = qobject_cast<QQuickWindow*>(made.get());
-        if (!window)
-            error = component.errorString().toStdString();
-        else if (!QTest::qWaitForWindowExposed(window))
-            error = "the window was never exposed";
-    }
-    QQuickItem* named(const char* name) const { return window->findChild<QQuickItem*>(QString::fromUtf8(name)); }
-};
+using CardWindow = test::QmlWindow;
 
 TEST(DayReviewCardView, DrawsItsPartsWithoutWarnings) {
     const test::LogCapture log;

@@ -17,14 +17,11 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 #include "tests/support/OpenedLinks.h"
+#include "tests/support/QmlWindow.h"
 
 #include <QCoreApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx::glass_day_card_test {
 namespace {
@@ -270,10 +267,7 @@ TEST(GlassDayCard, TickingClockReadsOnceAndANewMeetingCancelsTheOld) {
     const test::LogCapture log;
     GlassDayCardView card(*w.model);
     card.setPinned(w.meeting(QStringLiteral("https://meet.example.com/abc")));
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: root
@@ -281,12 +275,8 @@ Window {
     width: 400; height: 300; visible: true
     GlassDayCard { width: 380; card: root.card }
 })",
-                      QUrl(QStringLiteral("file:///card.qml")));
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(&card)}}));
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                           {{QStringLiteral("card"), QVariant::fromValue(&card)}});
+    ASSERT_TRUE(shown.window) << shown.error;
     ASSERT_EQ(recorded.reads.size(), 1u);
 
     // A minute of the one-second tick, the panel pinning the same meeting

@@ -16,14 +16,12 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
 #include "tests/support/OpenedLinks.h"
+#include "tests/support/QmlWindow.h"
 
 #include <QCoreApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx::next_meeting_row_test {
 namespace {
@@ -174,10 +172,7 @@ TEST(NextMeetingRow, RowOnScreenReadsAndStopsWhenItLeaves) {
     const RecordedReads recorded;
     const test::LogCapture log;
     NextMeetingRowView row(*w.model, w.meeting(QStringLiteral("https://meet.example.com/abc")));
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: root
@@ -190,12 +185,9 @@ Window {
         sourceComponent: NextMeetingRow { view: root.row }
     }
 })",
-                      QUrl(QStringLiteral("file:///row.qml")));
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("row"), QVariant::fromValue(&row)}}));
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                           {{QStringLiteral("row"), QVariant::fromValue(&row)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickWindow* window = shown.window;
     ASSERT_EQ(recorded.reads.size(), 1u);
     EXPECT_FALSE(recorded.reads[0].cancel.isCancelled());
     window->setProperty("shown", false);

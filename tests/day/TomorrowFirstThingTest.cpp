@@ -18,10 +18,9 @@
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
 
 #include <QFileInfo>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -280,12 +279,7 @@ TEST(TomorrowFirstThing, TheViewPicksFromItsMenuTakesTypingCutsItAndReturnEndsTh
     TomorrowWorld w(2);
     day::TomorrowFirstThingModel view(*w.model);
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QList<QQmlError> warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow shown(R"(import QtQuick
 import QtQuick.Window
 import Brenvix
 Window {
@@ -295,13 +289,9 @@ Window {
     width: 400; height: 120; visible: true
     TomorrowFirstThing { id: first; x: 10; y: 10; width: 360; choice: win.choice }
 })",
-                      QUrl(QStringLiteral("file:///first.qml")));
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("choice"), QVariant::fromValue(&view)}}));
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                           {{QStringLiteral("choice"), QVariant::fromValue(&view)}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickWindow* window = shown.window;
     // The pick menu lists both cards; its second entry becomes the choice.
     const auto visibleButton = [&] {
         for (auto* b : window->findChildren<QQuickItem*>(QStringLiteral("firstThingMenuButton")))
@@ -342,7 +332,7 @@ Window {
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Return, QString(), Qt::NoModifier);
     EXPECT_FALSE(field->hasActiveFocus());
     EXPECT_FALSE(w.model->list().typingInList());
-    for (const QQmlError& e : warnings) ADD_FAILURE() << e.toString().toStdString();
+    for (const QString& e : shown.warnings) ADD_FAILURE() << e.toStdString();
 }
 
 } // namespace

@@ -10,17 +10,15 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx {
 namespace weekreviewcardtest {
@@ -116,10 +114,7 @@ TEST(WeekReviewCardView, DrawsTheStatsStripAndActionsWithoutWarnings) {
     r.heardBack = 4;
     r.vesk = {veskDay(0, true), veskDay(0, false)};
     card.setReview(r);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: win
@@ -127,12 +122,9 @@ Window {
     width: 400; height: 400; visible: true
     WeekReviewCard { width: 380; card: win.card }
 })",
-                      QUrl(QStringLiteral("file:///week.qml")));
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{q("card"), QVariant::fromValue(static_cast<QObject*>(&card))}}));
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                           {{q("card"), QVariant::fromValue(static_cast<QObject*>(&card))}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickWindow* window = shown.window;
     const auto named = [&](const char* name) { return window->findChild<QQuickItem*>(q(name)); };
     // No day sent anything: no strip; no caught line, no habits line.
     EXPECT_FALSE(named("weekReviewStrip")->isVisible());

@@ -4,18 +4,16 @@
 #include "day/WeekStrip.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Moments.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
 #include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace brx {
 namespace weekstriptest {
@@ -102,10 +100,7 @@ int firstInkRow(const QImage& image, int x, int top) {
 
 TEST(WeekStripPaint, PeakEightPointsFromTheTopZeroSixAboveTheBottom) {
     const test::LogCapture log;
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: win
@@ -120,12 +115,9 @@ Window {
         dotColor: "red"
     }
 })",
-                      QUrl(QStringLiteral("file:///strip.qml")));
-    std::unique_ptr<QObject> made(component.createWithInitialProperties(
-        {{q("days"), day::weekVeskDayList(week({0, 3, 1, 3, 2}, {true, false}))}}));
-    auto* window = qobject_cast<QQuickWindow*>(made.get());
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                           {{q("days"), day::weekVeskDayList(week({0, 3, 1, 3, 2}, {true, false}))}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickWindow* window = shown.window;
     const QImage image = window->grabWindow().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.width(), 220) << "expected one pixel a point";
     // The chart's top edge is at y = 10; the line is 1.6 wide.

@@ -12,6 +12,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
@@ -19,8 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -385,12 +384,7 @@ TEST(PanelNotices, TheDrawnButtonsAnswerAndANoticeThatGoesFoldsAway) {
         w.glass(glass);
         w.fail(kRenew);
         w.clash(w.model->core().exactNow + 86400);
-        QQmlEngine engine;
-        engine.addImportPath(q("qrc:/qt/qml"));
-        QList<QQmlError> warnings;
-        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& e) { warnings += e; });
-        QQmlComponent component(&engine);
-        component.setData(R"(import QtQuick
+        test::QmlWindow drawn(R"(import QtQuick
 import Brenvix
 Window {
     width: 420; height: 300; visible: true
@@ -398,14 +392,11 @@ Window {
     property alias stack: stack
     ListNotices { id: stack; width: 420 }
 })",
-                          QUrl(q("file:///panel-notices.qml")));
-        std::unique_ptr<QObject> made(
-            component.createWithInitialProperties({{q("notices"), QVariant::fromValue(w.notices.get())}}));
-        ASSERT_TRUE(made) << component.errorString().toStdString();
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        auto* stack = made->property("stack").value<QQuickItem*>();
-        ASSERT_TRUE(window && stack);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                               {{q("notices"), QVariant::fromValue(w.notices.get())}});
+        ASSERT_TRUE(drawn.window) << drawn.error;
+        QQuickWindow* window = drawn.window;
+        auto* stack = drawn.item("stack");
+        ASSERT_TRUE(stack);
         EXPECT_GT(stack->height(), 40);
 
         // The visible button whose `property` reads `value`.
@@ -447,7 +438,7 @@ Window {
         click(button(q("Dismiss"), "help"));
         EXPECT_FALSE(w.problem().shown());
         EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
-        EXPECT_TRUE(warnings.isEmpty()) << warnings.front().toString().toStdString();
+        EXPECT_TRUE(drawn.warnings.isEmpty()) << drawn.warnings.front().toStdString();
     }
 }
 

@@ -16,11 +16,10 @@
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 #include "windows/ItemBody.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -153,11 +152,8 @@ TEST_F(ReplyComposerTest, AChangeThatShowsNothingNewDoesNotRedraw) {
 
 // The bubble drawn offscreen in a window of its own.
 struct ShownComposer {
-    explicit ShownComposer(ReplyComposerView& view) {
-        engine.addImportPath(q("qrc:/qt/qml"));
-        QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& w) { warnings += w; });
-        QQmlComponent component(&engine);
-        component.setData(R"(import QtQuick
+    explicit ShownComposer(ReplyComposerView& view)
+        : shown(R"(import QtQuick
 import Brenvix
 Window {
     width: 480; height: 160; visible: true
@@ -166,16 +162,14 @@ Window {
     property alias editor: composer.editor
     ReplyComposer { id: composer; x: 10; y: 20; width: 460 }
 })",
-                          QUrl(q("file:///reply-composer.qml")));
-        made.reset(component.createWithInitialProperties({{q("view"), QVariant::fromValue(&view)}}));
-        window = qobject_cast<QQuickWindow*>(made.get());
+                {{q("view"), QVariant::fromValue(&view)}}),
+          window(shown.window), warnings(shown.warnings) {
         if (!window) {
-            error = component.errorString();
+            error = QString::fromStdString(shown.error);
             return;
         }
-        editor = made->property("editor").value<QQuickItem*>();
-        window->requestActivate();
-        exposed = QTest::qWaitForWindowExposed(window) && QTest::qWaitForWindowActive(window);
+        editor = shown.item("editor");
+        exposed = QTest::qWaitForWindowActive(window);
         settle();
     }
     void settle() {
@@ -188,10 +182,9 @@ Window {
         return editor->mapRectToScene(r);
     }
 
-    QQmlEngine engine;
-    QList<QQmlError> warnings;
-    std::unique_ptr<QObject> made;
+    test::QmlWindow shown;
     QQuickWindow* window = nullptr;
+    const QStringList& warnings;
     QQuickItem* editor = nullptr;
     bool exposed = false;
     QString error;
@@ -222,7 +215,7 @@ TEST_F(ReplyComposerTest, EscapeEndsEditingAndKeepsTheTypedText) {
     EXPECT_EQ(editor->property("text").toString(), q("Sounds good, Friday"));
     // Leaving keeps the typed reply in the item.
     EXPECT_EQ(model.findLoop(q("gmail:dana"))->draft, q("Sounds good, Friday"));
-    EXPECT_TRUE(shownComposer.warnings.isEmpty()) << shownComposer.warnings.front().toString().toStdString();
+    EXPECT_TRUE(shownComposer.warnings.isEmpty()) << shownComposer.warnings.front().toStdString();
 }
 
 TEST_F(ReplyComposerTest, TheCoralWashLiesUnderTheFlaggedWordOfTheSecondLine) {
@@ -257,7 +250,7 @@ TEST_F(ReplyComposerTest, TheCoralWashLiesUnderTheFlaggedWordOfTheSecondLine) {
     ASSERT_GT(shownComposer.rectOf(amount).y(), shownComposer.rectOf(thanks).y()) << "two lines";
     EXPECT_GT(coralRows(amount, amount + 6), 0.9);
     EXPECT_LT(coralRows(thanks, thanks + 6), 0.05);
-    EXPECT_TRUE(shownComposer.warnings.isEmpty()) << shownComposer.warnings.front().toString().toStdString();
+    EXPECT_TRUE(shownComposer.warnings.isEmpty()) << shownComposer.warnings.front().toStdString();
 }
 
 } // namespace
@@ -320,7 +313,7 @@ TEST_F(ReplyComposerTest, TheWashFollowsItsWordAsTheReplyIsTyped) {
     EXPECT_NEAR(after.x(), shownComposer.editor->mapRectFromScene(glyph).x(), 0.5);
     EXPECT_NEAR(after.width(), before.width(), 0.5);
     EXPECT_GE(moves, 1);
-    EXPECT_TRUE(shownComposer.warnings.isEmpty()) << shownComposer.warnings.front().toString().toStdString();
+    EXPECT_TRUE(shownComposer.warnings.isEmpty()) << shownComposer.warnings.front().toStdString();
 }
 
 } // namespace

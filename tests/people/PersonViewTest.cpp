@@ -191,16 +191,11 @@ TEST_F(PersonViewTest, KeysPickOpenAndLeaveOnTheRealView) {
         model.core().setLoops(annsItems());
         model.list().setPersonOpen(kAnn);
         PersonViewModel view(model, kAnn, false, inWindow);
-        QQmlEngine engine;
-        engine.addImportPath(q("qrc:/qt/qml"));
-        engine.rootContext()->setContextProperty(q("personView"), &view);
-        QQmlComponent component(&engine);
-        component.setData(kViewWindow, QUrl(q("file:///view.qml")));
-        std::unique_ptr<QObject> made(component.create());
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        ASSERT_TRUE(window) << component.errorString().toStdString();
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        test::QmlWindow shown(kViewWindow, {}, [&](QQmlEngine& engine) {
+            engine.rootContext()->setContextProperty(q("personView"), &view);
+        });
+        ASSERT_TRUE(shown.window) << shown.error;
+        QQuickWindow* window = shown.window;
         QTest::qWait(20);
 
         // The keys walk owed, then promised, then the waits; not what is set aside.

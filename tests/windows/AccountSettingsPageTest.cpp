@@ -1,12 +1,18 @@
 // The accounts page's own state: setup sheets asked for from elsewhere, and
-// the sharing consent that Google's sheet waits for.
+// the sharing consent that Google's sheet waits for; its rows as list models
+// that follow the model row by row.
 
 #include "data/DataSharing.h"
 #include "model/AppModel.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
+#include "model/records/CustomConnector.h"
 #include "tests/support/ModelEnv.h"
 #include "windows/AccountSettingsPage.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace brx::account_settings_page_test {
@@ -38,6 +44,67 @@ TEST(AccountSettingsPage, ClosingTheConsentWithoutAgreeingOpensNothingAndLaterRe
     model.list().setPendingSetup(SetupSheet::slack);
     EXPECT_EQ(page.setup(), SetupSheet::slack);
     EXPECT_EQ(model.list().pendingSetup(), std::nullopt);
+}
+
+CustomConnector addedApp(const char* id, const char* name) {
+    CustomConnector app;
+    app.id = QString::fromLatin1(id);
+    app.name = QString::fromLatin1(name);
+    app.server = Url(QStringLiteral("https://%1.example.com/mcp").arg(app.id));
+    return app;
+}
+
+void letThePageRefresh() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// One source failing changes its one row; the rows that stay keep their
+// places (a view keeps their delegates); two apps of one name are two rows.
+TEST(AccountSettingsPage, RowsFollowTheModelRowByRow) {
+    AppModel model(test::modelEnv());
+    model.core().mutatePrefs([](Preferences& p) {
+        p.demoMode = false;
+        p.customConnectors = {addedApp("a", "Wiki"), addedApp("b", "Wiki"), addedApp("c", "Tracker")};
+    });
+    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("ann@x.com")),
+                                       test::googleAccount(QStringLiteral("bob@x.com"))});
+    windows::AccountSettingsPage page(model);
+    windows::AccountRowList& apps = *page.otherAppList();
+    windows::AccountRowList& google = *page.googleList();
+    const auto titles = [](const windows::AccountRowList& rows) {
+        QStringList out;
+        for (const windows::AccountRowItem& row : rows.rows())
+            out << row.title;
+        return out;
+    };
+    ASSERT_EQ(titles(apps).count(QStringLiteral("Wiki")), 2);
+    const int before = apps.count();
+    const std::vector<windows::AccountRowItem> was = apps.rows();
+
+    QSignalSpy changed(&apps, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&apps, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&apps, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&apps, &QAbstractItemModel::modelReset);
+    QSignalSpy googleChanged(&google, &QAbstractItemModel::dataChanged);
+    model.recordFailure(ErrorSource::connector(QStringLiteral("b")), QStringLiteral("The server answered 500."));
+    letThePageRefresh();
+    ASSERT_EQ(changed.size(), 1);
+    const int row = changed[0][0].value<QModelIndex>().row();
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(apps.rows()[std::size_t(row)].title, QStringLiteral("Wiki"));
+    EXPECT_EQ(apps.rows()[std::size_t(row)].kind, int(windows::ConnectionState::Kind::problem));
+    EXPECT_EQ(apps.rows()[std::size_t(row - 1)], was[std::size_t(row - 1)]) << "the first Wiki is as it was";
+    EXPECT_EQ(inserted.size() + removed.size() + reset.size(), 0);
+    EXPECT_EQ(googleChanged.size(), 0);
+
+    // An account going removes its row alone.
+    QSignalSpy googleRemoved(&google, &QAbstractItemModel::rowsRemoved);
+    model.sources().setGoogleAccounts({test::googleAccount(QStringLiteral("bob@x.com"))});
+    letThePageRefresh();
+    EXPECT_EQ(googleRemoved.size(), 1);
+    EXPECT_FALSE(titles(google).contains(QStringLiteral("ann@x.com")));
+    EXPECT_EQ(apps.count(), before);
 }
 
 } // namespace

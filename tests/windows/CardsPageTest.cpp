@@ -12,10 +12,9 @@
 #include "state/Preferences.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "windows/pages/ProductHomesView.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -309,15 +308,7 @@ TEST_F(CardsHome, TheFrameShowsTheBuiltHomesAndTheirKeysAct) {
         model.list().setShownLoopID(std::nullopt);
         model.list().setProductHome(row.home);
         ProductHomesView homes(model, nullptr);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QStringList warnings;
-        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-            for (const QQmlError& e : list)
-                warnings.append(e.toString());
-        });
-        QQmlComponent component(&engine);
-        component.setData(R"(import QtQuick
+        test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: w
@@ -325,18 +316,15 @@ Window {
     width: 700; height: 640; visible: true
     ProductPage { anchors.fill: parent; homes: w.homes }
 })",
-                          QUrl(QStringLiteral("file:///frame.qml")));
-        std::unique_ptr<QObject> made(
-            component.createWithInitialProperties({{QStringLiteral("homes"), QVariant::fromValue(&homes)}}));
-        auto* window = qobject_cast<QQuickWindow*>(made.get());
-        ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                               {{QStringLiteral("homes"), QVariant::fromValue(&homes)}});
+        ASSERT_TRUE(shown.window) << shown.error;
+        QQuickWindow* window = shown.window;
         QTest::qWait(50);
         for (const auto& [key, text] : row.keys)
             QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), QString::fromLatin1(text), Qt::NoModifier);
         EXPECT_EQ(model.list().productHome(), ProductHome::today) << int(row.home);
         EXPECT_EQ(model.list().shownLoopID(), row.shown) << int(row.home);
-        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
     }
 }
 

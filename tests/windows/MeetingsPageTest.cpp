@@ -6,14 +6,13 @@
 #include "model/ListState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/windows/ModelWithDefaults.h"
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/PageBlocks.h"
 
 #include <QCoreApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <QDateTime>
@@ -420,15 +419,7 @@ TEST(MeetingsPageView, EachPaneAndControlDrawsWithoutAWarning) {
     MeetingsPageState page(env.model, *store, recorder, &look, nullptr, &dictation);
     page.shown();
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QStringList warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
-        for (const QQmlError& e : list)
-            warnings << e.toString();
-    });
-    QQmlComponent component(&engine);
-    component.setData(R"(import QtQuick
+    test::QmlWindow shown(R"(import QtQuick
 import Brenvix
 Window {
     id: root
@@ -436,11 +427,8 @@ Window {
     width: 800; height: 560; visible: true
     MeetingsPage { anchors.fill: parent; page: root.page }
 })",
-                      QUrl(QStringLiteral("file:///meetings-page-test.qml")));
-    std::unique_ptr<QObject> window(
-        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&page)}}));
-    ASSERT_TRUE(window) << component.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(qobject_cast<QWindow*>(window.get())));
+                           {{QStringLiteral("page"), QVariant::fromValue(&page)}});
+    ASSERT_TRUE(shown.window) << shown.error;
     const auto settle = [] {
         for (int i = 0; i < 20; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -461,7 +449,7 @@ Window {
     page.open(QStringLiteral("up:") + env.model.core().meetings().front().id);
     settle();
     EXPECT_EQ(page.detailKind(), QStringLiteral("brief"));
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

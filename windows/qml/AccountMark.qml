@@ -11,16 +11,17 @@ Item {
     property bool logoInk: false
     property color tint: Theme.secondary
 
-    AccountRowLook { id: look }
+    // The sizes, from the row's look.
+    required property AccountRowLook look
 
-    implicitWidth: look.markFrame
-    implicitHeight: look.markFrame
+    implicitWidth: root.look.markFrame
+    implicitHeight: root.look.markFrame
     Accessible.ignored: true
 
     SourceLogo {
         anchors.centerIn: parent
         visible: root.logoAsset !== ""
-        size: look.logoSize
+        size: root.look.logoSize
         asset: root.logoAsset
         ink: root.logoInk
         color: Theme.primary
@@ -31,7 +32,7 @@ Item {
         text: Kit.glyph(root.symbol)
         textFormat: Text.PlainText
         color: root.tint
-        font.pointSize: look.symbolSize * Theme.pointScale
+        font.pointSize: root.look.symbolSize * Theme.pointScale
         font.weight: Font.Medium
     }
 }

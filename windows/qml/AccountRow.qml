@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as C
 import Brenvix
 
 // One connection in the settings: its mark with the state's dot on the
@@ -31,6 +30,7 @@ Item {
 
     AccountMark {
         id: mark
+        look: look
         anchors.verticalCenter: parent.verticalCenter
         symbol: root.symbol
         logoAsset: root.logoAsset
@@ -79,17 +79,14 @@ Item {
 
             HoverHandler { id: detailHover }
             // The long state may quote what a server answered: plain text.
-            C.ToolTip {
-                id: tip
-                visible: detailHover.hovered && root.fullDetail !== ""
-                text: root.fullDetail
-                delay: 300
-                contentItem: Text {
-                    text: tip.text
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: tip.font
-                    color: tip.palette.toolTipText
+            // Made while the detail is hovered.
+            Loader {
+                active: detailHover.hovered && root.fullDetail !== ""
+                sourceComponent: PlainToolTip {
+                    parent: detailText
+                    visible: true
+                    delay: 300
+                    text: root.fullDetail
                 }
             }
         }

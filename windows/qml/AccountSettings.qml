@@ -14,6 +14,10 @@ Item {
     property BrenvixAccountDetails accountDetails: null
 
     Flickable {
+        id: flick
+        // How far down the page is in view, and a little more: the groups
+        // below it make their rows once they come near.
+        readonly property real shownUntil: contentY + height + (root.page ? root.page.madeAhead : 0)
         anchors.fill: parent
         anchors.margins: root.view.margin
         contentHeight: pageLoader.implicitHeight
@@ -63,40 +67,47 @@ Item {
                     visible: root.page.controls === 4
                     text: root.page.controlTitle
                     help: root.page.controlHelp
-                    onClicked: signInMenu.popup(menuButton, 0, menuButton.height)
+                    onClicked: {
+                        signInMenu.active = true
+                        signInMenu.item.popup(menuButton, 0, menuButton.height)
+                    }
 
-                    C.Menu {
+                    // Made when first opened.
+                    Loader {
                         id: signInMenu
-                        C.MenuItem {
-                            enabled: false
-                            contentItem: Text {
-                                text: root.page.menuHeading
-                                textFormat: Text.PlainText
-                                color: Theme.secondary
-                                font.pixelSize: Theme.captionSize
-                            }
-                        }
-                        Repeater {
-                            model: root.page.menuAddresses
-                            delegate: C.MenuItem {
-                                required property string modelData
+                        active: false
+                        sourceComponent: C.Menu {
+                            C.MenuItem {
+                                enabled: false
                                 contentItem: Text {
-                                    text: modelData
+                                    text: root.page.menuHeading
+                                    textFormat: Text.PlainText
+                                    color: Theme.secondary
+                                    font.pixelSize: Theme.captionSize
+                                }
+                            }
+                            Repeater {
+                                model: root.page.menuAddresses
+                                delegate: C.MenuItem {
+                                    required property string modelData
+                                    contentItem: Text {
+                                        text: modelData
+                                        textFormat: Text.PlainText
+                                        color: Theme.primary
+                                        font.pixelSize: Theme.bodySize
+                                    }
+                                    onTriggered: root.page.signInWith(modelData)
+                                }
+                            }
+                            C.MenuItem {
+                                contentItem: Text {
+                                    text: root.page.anotherAccount
                                     textFormat: Text.PlainText
                                     color: Theme.primary
                                     font.pixelSize: Theme.bodySize
                                 }
-                                onTriggered: root.page.signInWith(modelData)
+                                onTriggered: root.page.signIn()
                             }
-                        }
-                        C.MenuItem {
-                            contentItem: Text {
-                                text: root.page.anotherAccount
-                                textFormat: Text.PlainText
-                                color: Theme.primary
-                                font.pixelSize: Theme.bodySize
-                            }
-                            onTriggered: root.page.signIn()
                         }
                     }
                 }
@@ -118,6 +129,7 @@ Item {
             AccountGroup {
                 width: group.width
                 page: root.page
+                shownUntil: flick.shownUntil
                 title: root.page.groupTitles[0]
                 rows: root.page.googleRows
             }
@@ -143,29 +155,38 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         control: root.page.addAccount
                         page: root.page
+                        menuMaker: addMenu
+                    }
+                    Component {
+                        id: addMenu
+                        AccountMenu { page: root.page }
                     }
                 }
             }
             AccountGroup {
                 width: group.width
                 page: root.page
+                shownUntil: flick.shownUntil
                 rows: root.page.driveRows
             }
             AccountGroup {
                 width: group.width
                 page: root.page
+                shownUntil: flick.shownUntil
                 title: root.page.groupTitles[1]
                 rows: root.page.messageRows
             }
             AccountGroup {
                 width: group.width
                 page: root.page
+                shownUntil: flick.shownUntil
                 title: root.page.groupTitles[2]
                 rows: root.page.taskRows
             }
             AccountGroup {
                 width: group.width
                 page: root.page
+                shownUntil: flick.shownUntil
                 title: root.page.groupTitles[3]
                 rows: root.page.otherAppRows
             }

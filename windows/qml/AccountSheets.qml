@@ -2,57 +2,74 @@ import QtQuick
 import Brenvix
 
 // What the accounts page opens over itself: the setup sheet, the "Add an
-// app" alert, and the disconnect and delete-all confirmations. Each opens
-// while the page's state says so; every answer goes back to the page.
+// app" alert, and the disconnect and delete-all confirmations. Each is made
+// and opens while the page's state says so; every answer goes back to the
+// page.
 Item {
     id: root
     required property AccountSettingsPage page
     readonly property var words: page.dialogWords
 
-    AccountDialog {
-        shown: root.page.setupShown >= 0
-        title: root.page.setupTitle
-        message: root.page.setupText
-        confirmText: root.page.setupAgree
-        cancelText: root.page.setupClose
-        onConfirmed: root.page.agreeAndClose()
-        onCancelled: root.page.closeSetup()
+    Loader {
+        active: root.page.setupShown >= 0
+        sourceComponent: AccountDialog {
+            parent: root
+            shown: root.page.setupShown >= 0
+            title: root.page.setupTitle
+            message: root.page.setupText
+            confirmText: root.page.setupAgree
+            cancelText: root.page.setupClose
+            onConfirmed: root.page.agreeAndClose()
+            onCancelled: root.page.closeSetup()
+        }
     }
 
-    AccountDialog {
-        shown: root.page.alertShown
-        title: root.page.alertTitle
-        message: root.page.alertMessage
-        messageIsProblem: root.page.alertFailed
-        hasField: true
-        fieldText: root.page.addingConnector
-        placeholder: root.page.alertPlaceholder
-        confirmText: root.words[0]
-        cancelText: root.words[1]
-        onFieldEdited: (text) => root.page.addingConnector = text
-        onConfirmed: root.page.connectTyped()
-        onCancelled: root.page.cancelAdding()
+    Loader {
+        active: root.page.alertShown
+        sourceComponent: AccountDialog {
+            parent: root
+            shown: root.page.alertShown
+            title: root.page.alertTitle
+            message: root.page.alertMessage
+            messageIsProblem: root.page.alertFailed
+            hasField: true
+            fieldText: root.page.addingConnector
+            placeholder: root.page.alertPlaceholder
+            confirmText: root.words[0]
+            cancelText: root.words[1]
+            onFieldEdited: (text) => root.page.addingConnector = text
+            onConfirmed: root.page.connectTyped()
+            onCancelled: root.page.cancelAdding()
+        }
     }
 
-    AccountDialog {
-        shown: root.page.disconnectShown
-        title: root.page.disconnectTitle
-        message: root.page.disconnectMessage
-        confirmText: root.words[2]
-        cancelText: root.words[1]
-        destructive: true
-        onConfirmed: root.page.confirmDisconnect()
-        onCancelled: root.page.cancelDisconnect()
+    Loader {
+        active: root.page.disconnectShown
+        sourceComponent: AccountDialog {
+            parent: root
+            shown: root.page.disconnectShown
+            title: root.page.disconnectTitle
+            message: root.page.disconnectMessage
+            confirmText: root.words[2]
+            cancelText: root.words[1]
+            destructive: true
+            onConfirmed: root.page.confirmDisconnect()
+            onCancelled: root.page.cancelDisconnect()
+        }
     }
 
-    AccountDialog {
-        shown: root.page.deleteAllShown
-        title: root.page.deleteAllTitle
-        message: root.page.deleteAllMessage
-        confirmText: root.page.deleteAllButton
-        cancelText: root.words[1]
-        destructive: true
-        onConfirmed: root.page.confirmDeleteAll()
-        onCancelled: root.page.cancelDeleteAll()
+    Loader {
+        active: root.page.deleteAllShown
+        sourceComponent: AccountDialog {
+            parent: root
+            shown: root.page.deleteAllShown
+            title: root.page.deleteAllTitle
+            message: root.page.deleteAllMessage
+            confirmText: root.page.deleteAllButton
+            cancelText: root.words[1]
+            destructive: true
+            onConfirmed: root.page.confirmDeleteAll()
+            onCancelled: root.page.cancelDeleteAll()
+        }
     }
 }

@@ -42,16 +42,13 @@ Column {
                 checked = Qt.binding(() => root.page.sharesUsage)
             }
             HoverHandler { id: usageHover }
-            C.ToolTip {
-                id: usageTip
-                visible: usageHover.hovered
-                text: root.page.usageHelp
-                delay: 300
-                contentItem: Text {
-                    text: usageTip.text
-                    textFormat: Text.PlainText
-                    font: usageTip.font
-                    color: usageTip.palette.toolTipText
+            Loader {
+                active: usageHover.hovered
+                sourceComponent: PlainToolTip {
+                    parent: usage
+                    visible: true
+                    delay: 300
+                    text: root.page.usageHelp
                 }
             }
         }

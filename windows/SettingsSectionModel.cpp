@@ -1,0 +1,26 @@
+#include "windows/SettingsSectionModel.h"
+
+#include "model/AppModel.h"
+
+namespace brx::windows {
+
+void SettingsSectionModel::setView(SettingsView* view) {
+    if (view == view_)
+        return;
+    view_ = view;
+    takeModel(view ? &view->model() : nullptr);
+}
+
+void SettingsSectionModel::setModel(AppModel& model) { takeModel(&model); }
+
+void SettingsSectionModel::takeModel(AppModel* model) {
+    for (const QMetaObject::Connection& c : watching_)
+        disconnect(c);
+    watching_.clear();
+    model_ = model;
+    if (model_)
+        watch(*model_);
+    emit changed();
+}
+
+} // namespace brx::windows
