@@ -2,15 +2,35 @@ import QtQuick
 import Brenvix
 
 // The page of the chosen home, which fades in when its home is chosen. Each
-// home's page is made at its first showing and kept, hidden, while another
-// home shows; a later showing binds the same items to the fresh state the
-// home's page starts with on every visit. A home whose page is still to come
+// home's page is made once and kept, hidden, while another home shows; a
+// showing binds its items to the fresh state the home's page starts with on
+// every visit. Once the first page is up, the pages not yet shown are made
+// ahead, one at a time, in the time between frames (a page chosen while it
+// is being made is finished at once). A home whose page is still to come
 // shows its title and a note saying so.
 Item {
     id: root
     required property ProductHomesView homes
 
+    // Starts making the next page not yet made, if any.
+    function makeNext() {
+        for (let i = 0; i < pages.count; ++i) {
+            const slot = pages.itemAt(i)
+            if (slot && slot.made && !slot.ready)
+                return
+        }
+        for (let i = 0; i < pages.count; ++i) {
+            const slot = pages.itemAt(i)
+            if (slot && !slot.made) {
+                root.homes.prepare(slot.modelData)
+                slot.made = true
+                return
+            }
+        }
+    }
+
     Repeater {
+        id: pages
         model: root.homes.builtHomes
         delegate: Item {
             id: slot
@@ -18,8 +38,10 @@ Item {
             readonly property bool current: root.homes.page === slot.modelData
             // This visit's state of the home's page.
             readonly property var pageState: root.homes.pages[slot.modelData] ?? null
-            // Made at the first showing, then kept.
+            // Made at the first showing or ahead of it, then kept.
             property bool made: false
+            readonly property bool ready: cards.status === Loader.Ready || here.status === Loader.Ready
+                                          || meetings.status === Loader.Ready || voice.status === Loader.Ready
             width: root.width
             height: root.height
             visible: current
@@ -45,7 +67,10 @@ Item {
             }
 
             Loader {
+                id: cards
                 anchors.fill: parent
+                asynchronous: !slot.current
+                onLoaded: Qt.callLater(root.makeNext)
                 active: slot.made && slot.pageState !== null
                         && (slot.modelData === "inbox" || slot.modelData === "agents")
                 sourceComponent: CardsPage {
@@ -54,7 +79,10 @@ Item {
             }
 
             Loader {
+                id: here
                 anchors.fill: parent
+                asynchronous: !slot.current
+                onLoaded: Qt.callLater(root.makeNext)
                 active: slot.made && slot.pageState !== null && slot.modelData === "here"
                 sourceComponent: HeadsUpPage {
                     page: slot.pageState
@@ -62,7 +90,10 @@ Item {
             }
 
             Loader {
+                id: meetings
                 anchors.fill: parent
+                asynchronous: !slot.current
+                onLoaded: Qt.callLater(root.makeNext)
                 active: slot.made && slot.pageState !== null && slot.modelData === "meetings"
                 sourceComponent: MeetingsPage {
                     page: slot.pageState
@@ -70,7 +101,10 @@ Item {
             }
 
             Loader {
+                id: voice
                 anchors.fill: parent
+                asynchronous: !slot.current
+                onLoaded: Qt.callLater(root.makeNext)
                 active: slot.made && slot.pageState !== null && slot.modelData === "voice"
                 sourceComponent: VoiceTypingPage {
                     page: slot.pageState

@@ -117,7 +117,7 @@ bool ProductHomesView::hasPage(ProductHome home) const {
     return false;
 }
 
-QObject* ProductHomesView::makePageState(ProductHome home) {
+QObject* ProductHomesView::makePageState(ProductHome home, bool shown) {
     switch (home) {
     case ProductHome::inbox:
     case ProductHome::agents: return new CardsPageView(model_, home, this);
@@ -125,7 +125,8 @@ QObject* ProductHomesView::makePageState(ProductHome home) {
     case ProductHome::voice: return new VoicePageView(model_, Dictation::shared(), this);
     case ProductHome::meetings: {
         auto* page = new MeetingsPageState(model_, *store_, MeetingRecorder::shared(), look_, this);
-        page->shown();
+        if (shown)
+            page->shown();
         return page;
     }
     case ProductHome::today: break;
@@ -147,7 +148,7 @@ bool ProductHomesView::followPage(ProductHome before) {
     QObject*& slot = pages_[home_];
     if (slot)
         slot->deleteLater();
-    slot = makePageState(home_);
+    slot = makePageState(home_, true);
     return true;
 }
 
@@ -218,6 +219,17 @@ void ProductHomesView::chooseHome(int index) {
 void ProductHomesView::choosePeople() {
     showHome(model_, ProductHome::today);
     shell::openPeople(model_);
+}
+
+void ProductHomesView::prepare(const QString& home) {
+    const std::optional<ProductHome> parsed = parseProductHome(home);
+    if (!parsed || !hasPage(*parsed) || pages_.count(*parsed))
+        return;
+    QObject* state = makePageState(*parsed, false);
+    if (auto* meetings = qobject_cast<MeetingsPageState*>(state))
+        meetings->hidden();
+    pages_[*parsed] = state;
+    emit changed();
 }
 
 void ProductHomesView::chooseSettings() {

@@ -136,6 +136,10 @@ class ProductHomesView : public QObject {
     Q_INVOKABLE void choosePeople();
     // The settings window; the default brings it to the front. Tests count.
     Q_INVOKABLE void chooseSettings();
+    // A state for the page of `home` (a raw value) before its first visit,
+    // so that the frame can make its items ahead, out of sight; the visit
+    // still brings a fresh one. The Meeting notes page's takes no requests.
+    Q_INVOKABLE void prepare(const QString& home);
     std::function<void()> openSettings;
 
   signals:
@@ -147,7 +151,8 @@ class ProductHomesView : public QObject {
     // A new visit to `home_` gives its page fresh state; true when it did.
     bool followPage(ProductHome before);
     bool hasPage(ProductHome home) const;
-    QObject* makePageState(ProductHome home);
+    // `shown`: for a visit, else for making the page's items ahead.
+    QObject* makePageState(ProductHome home, bool shown);
 
     AppModel& model_;
     meetings::MeetingStore* store_;
