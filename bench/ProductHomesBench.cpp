@@ -201,6 +201,68 @@ void BM_OpeningMeetingNotesWith500Records(benchmark::State& state) {
 }
 BENCHMARK(BM_OpeningMeetingNotesWith500Records)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The same through the main window's page frame, as the app opens it: the
+// frame up on Email with the other pages made ahead, then Meeting notes
+// chosen until its first frame (the records still on their way from the
+// worker); "recordsMs" is the mean time until they are drawn. Email again
+// between.
+void BM_OpeningMeetingNotesWith500RecordsInTheFrame(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    test::setNow(model, Timestamp::now());
+    auto records = std::make_unique<ManyRecords>();
+    ManyRecords* source = records.get();
+    meetings::MeetingStore store(std::move(records));
+    windows::ProductHomesView homes(model, &store);
+    Window w;
+    if (!w.show(kHomesQml, {{QStringLiteral("homes"), QVariant::fromValue(&homes)}})) {
+        state.SkipWithError("the homes drew no frame");
+        return;
+    }
+    homes.chooseHome(1);
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        w.window.update();
+    }
+    double worst = 0;
+    double recordsMs = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        store.recordsChanged();
+        t.start();
+        homes.chooseHome(2);
+        QCoreApplication::processEvents();
+        if (!waitForFrame(w.window)) {
+            state.SkipWithError("no frame after the switch");
+            return;
+        }
+        worst = std::max(worst, t.nsecsElapsed() / 1e6);
+        // Not timed: until the records the worker read are drawn (the page
+        // fades in meanwhile, a frame at a time).
+        state.PauseTiming();
+        windows::MeetingsPageState* page = homes.meetingsPage();
+        while ((!page || !page->loaded()) && t.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            page = homes.meetingsPage();
+        }
+        if (!page || !page->loaded() || !waitForFrame(w.window) || page->records().size() != 500) {
+            state.SkipWithError("the page drew no frame with its 500 records");
+            return;
+        }
+        recordsMs += t.nsecsElapsed() / 1e6;
+        homes.chooseHome(1);
+        QCoreApplication::processEvents();
+        (void)waitForFrame(w.window);
+        state.ResumeTiming();
+    }
+    state.counters["worstMs"] = worst;
+    state.counters["recordsMs"] = benchmark::Counter(recordsMs, benchmark::Counter::kAvgIterations);
+    state.counters["readsOnMain"] = double(source->readsOnMain.load());
+}
+BENCHMARK(BM_OpeningMeetingNotesWith500RecordsInTheFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 } // namespace
 } // namespace brx
 
