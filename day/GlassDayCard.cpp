@@ -83,7 +83,7 @@ DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& p
         s.progress = std::clamp((now - morning) / (windDown - morning), 0.0, 1.0);
     if (s.inWorkingDay)
         s.timeLeft = lengthText(windDown - now) + QStringLiteral(" left");
-    s.dayLine = triage::quietDayLine(model).value_or(QString());
+    s.dayLine = triage::quietDayLine(model, morning, windDown).value_or(QString());
 
     const bool working = s.layout == DayCardLayout::workingDay;
     if (pinned) {
