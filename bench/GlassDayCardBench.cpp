@@ -1,7 +1,9 @@
 // The glass day card on a clock tick: a working day of eight meetings and
 // 400 cards, 40 of them with the pinned meeting's people; each step moves
 // the clock a second on, pins the same meeting again and works out the
-// card's state.
+// card's state. The clock's own step (advanceClock) is a few microseconds
+// of it; the views that follow the clock are not woken here (their
+// refreshes wait for the event loop).
 // Run by hand: QT_QPA_PLATFORM=offscreen ./build/bench/bench_GlassDayCardBench
 
 #include "bench/ViewBench.h"
@@ -14,6 +16,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 namespace brx {
@@ -70,6 +73,32 @@ void BM_DayCardOnAClockTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DayCardOnAClockTick)->Unit(benchmark::kMicrosecond);
+
+// The tick that starts a new minute: the one on which the app's clock wakes
+// the card (the seconds between change nothing the card follows). The
+// clock's step is left out of the time here: a new minute wakes, at once,
+// the views that follow the minute (the rest of the day under the card, the
+// meeting rows, the menu-bar pill); its mean is the "clockMs" counter.
+void BM_DayCardOnANewMinute(benchmark::State& state) {
+    DayCardBench bench;
+    GlassDayCardView card(bench.model);
+    card.setPinned(bench.pinned);
+    Timestamp now = at(10, 0);
+    QElapsedTimer clock;
+    double clockMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        now = now - at(10, 0) >= 3600 ? at(10, 0) : now + 60;
+        clock.start();
+        list::advanceClock(bench.model, now);
+        clockMs += clock.nsecsElapsed() / 1e6;
+        state.ResumeTiming();
+        card.setPinned(bench.pinned);
+        benchmark::DoNotOptimize(card.refresh());
+    }
+    state.counters["clockMs"] = benchmark::Counter(clockMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DayCardOnANewMinute)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace brx

@@ -19,6 +19,7 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcDayCard, "brenvix.day")
 
@@ -48,14 +49,26 @@ bool windDownIsNear(const AppModel& model) {
     return windDown - now <= kWindDownNearWithin;
 }
 
+void keepPinnedRow(const AppModel& model, const Meeting& pinned, DayCardKept& kept) {
+    kept.row = nextMeetingRow(model, pinned);
+    kept.startHelp = shortTimeText(pinned.start);
+}
+
 DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& pinned, bool inPane, bool showsDay) {
+    DayCardKept kept;
+    return dayCardState(model, pinned, inPane, showsDay, kept);
+}
+
+DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& pinned, bool inPane, bool showsDay,
+                          DayCardKept& kept) {
     DayCardState s;
     (void)model.core().shownNow(); // a read of now, so that the card follows the clock
     const Timestamp now = model.core().exactNow;
     const Timestamp morning = morningTimeToday(model);
     const Timestamp windDown = list::shutdownToday(model);
+    const std::optional<bool> windDownOverride = list::shutdownOverrideForToday(model);
     s.inWorkingDay = morning <= now && now < windDown;
-    s.windDownOn = list::shutdownOverrideForToday(model).value_or(now >= windDown);
+    s.windDownOn = windDownOverride.value_or(now >= windDown);
     s.rowInset = inPane ? 10 : 12;
     if (s.windDownOn)
         s.layout = DayCardLayout::windDown;
@@ -70,14 +83,16 @@ DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& p
         s.progress = std::clamp((now - morning) / (windDown - morning), 0.0, 1.0);
     if (s.inWorkingDay)
         s.timeLeft = lengthText(windDown - now) + QStringLiteral(" left");
-    s.dayLine = triage::quietDayLine(model).value_or(QString());
+    s.dayLine = triage::quietDayLine(model, morning, windDown).value_or(QString());
 
     const bool working = s.layout == DayCardLayout::workingDay;
     if (pinned) {
-        const NextMeetingRowState row = nextMeetingRow(model, *pinned);
+        if (!kept.row)
+            keepPinnedRow(model, *pinned, kept);
+        const NextMeetingRowState& row = *kept.row;
         DayCardMeeting m;
         m.startText = row.startText;
-        m.startHelp = shortTimeText(pinned->start);
+        m.startHelp = kept.startHelp;
         m.title = row.title;
         m.timeLine = upperFirst(GamePlan::meetingWhen(pinned->start, now));
         if (!row.lines.empty()) {
@@ -96,9 +111,14 @@ DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& p
     s.headerTop = pinned ? 0 : 5;
     s.restOfDay = s.layout == DayCardLayout::windDown || (working && showsDay);
     s.restRule = working && showsDay;
-    s.wontFit = working && windDownIsNear(model);
-    s.foldHelp = s.dayLine + QStringLiteral(". ") + shortTimeText(morning) + QStringLiteral(" to ") +
-                 shortTimeText(windDown) + QStringLiteral(". ") +
+    // As windDownIsNear, with the bounds already at hand.
+    s.wontFit = working && (s.windDownOn || windDown - now <= kWindDownNearWithin);
+    if (kept.span.isEmpty() || kept.spanMorning != morning || kept.spanWindDown != windDown) {
+        kept.spanMorning = morning;
+        kept.spanWindDown = windDown;
+        kept.span = shortTimeText(morning) + QStringLiteral(" to ") + shortTimeText(windDown);
+    }
+    s.foldHelp = s.dayLine + QStringLiteral(". ") + kept.span + QStringLiteral(". ") +
                  (showsDay ? QStringLiteral("Fold away the rest of your day") : QStringLiteral("The rest of your day"));
     s.foldHint = showsDay ? QStringLiteral("Hides the rest of your day") : QStringLiteral("Shows the rest of your day");
     s.windDownHelp = s.windDownOn ? QStringLiteral("Wind-down is on: end it and go back to your working day")
@@ -121,11 +141,21 @@ QString dayCardFoldText(const DayCardState& state, double dayLineWidth, double a
 
 namespace brx {
 
+namespace {
+
+constexpr Timestamp kNoEnd{std::numeric_limits<double>::infinity()};
+
+} // namespace
+
 GlassDayCardView::GlassDayCardView(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), daySection_(new DaySectionView(model, this)),
       showsDay_(day::showsDayAtStart(model.env().defaults)) {
     daySection_->setInCard(true);
     daySection_->setGlassSea(true);
+    connect(&model.core(), &CoreState::loopsChanged, this, [this] {
+        kept_.row.reset();
+        refreshSoon_.ask();
+    });
     (void)refresh();
 }
 
@@ -135,6 +165,7 @@ void GlassDayCardView::setPinned(const std::optional<Meeting>& meeting) {
     if (meeting == pinned_)
         return;
     pinned_ = meeting;
+    kept_.row.reset();
     if (meeting) {
         if (meeting->joinURL && !day::nextMeetingJoinLink(*meeting) && refusedLinkOf_ != meeting->id) {
             refusedLinkOf_ = meeting->id;
@@ -221,8 +252,26 @@ double GlassDayCardView::fillWidth(double trackWidth) const { return day::dayCar
 QColor GlassDayCardView::trackColor(bool dark) const { return dark ? QColor(58, 55, 52) : QColor(231, 228, 222); }
 
 bool GlassDayCardView::refresh() {
+    const Timestamp now = model_.core().exactNow;
+    if (kept_.row && (now >= rowUntil_ || now < rowMadeAt_))
+        kept_.row.reset();
+    if (pinned_ && !kept_.row) {
+        // The row's own reads (the cards, and now for the put-off ones) are
+        // followed by the cards' signal and the bound below, not by the
+        // card's tracking, so that a new minute does not redo them.
+        rowMadeAt_ = now;
+        rowUntil_ = kNoEnd;
+        auto untracked = withTracking(
+            [&] {
+                day::keepPinnedRow(model_, *pinned_, kept_);
+                for (const Loop& loop : model_.core().loops())
+                    if (loop.snoozedUntil && *loop.snoozedUntil > now && *loop.snoozedUntil < rowUntil_)
+                        rowUntil_ = *loop.snoozedUntil;
+            },
+            [] {});
+    }
     day::DayCardState next;
-    tracking_ = withTracking([&] { next = day::dayCardState(model_, pinned_, inPane_, showsDay_); },
+    tracking_ = withTracking([&] { next = day::dayCardState(model_, pinned_, inPane_, showsDay_, kept_); },
                              [this] { refreshSoon_.ask(); });
     if (next == state_)
         return false;

@@ -9,6 +9,7 @@
 // pinned meeting's reads run in the next-meeting row's work (MeetingRowWork),
 // keyed by the meeting's id, so the ticking clock never starts them again.
 
+#include "day/NextMeetingRow.h"
 #include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "model/records/Meeting.h"
@@ -96,6 +97,25 @@ struct DayCardState {
 // The card at the model's present moment, for `pinned`, inside a glass pane
 // or on its own, with the rest of the day unfolded or not.
 DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& pinned, bool inPane, bool showsDay);
+
+// What the card keeps from one clock tick to the next: the pinned meeting's
+// row (which follows the meeting and the cards, not the clock) and the
+// working day's span in words. The card's view says when the row is stale.
+struct DayCardKept {
+    std::optional<NextMeetingRowState> row;
+    QString startHelp; // "11:00 AM", with the row
+    Timestamp spanMorning;
+    Timestamp spanWindDown;
+    QString span; // "9:00 AM to 5:30 PM"
+};
+
+// Works out the pinned meeting's row into `kept`.
+void keepPinnedRow(const AppModel& model, const Meeting& pinned, DayCardKept& kept);
+
+// The same, with the pinned meeting's row taken from `kept` while it is
+// there (and worked out into it otherwise).
+DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& pinned, bool inPane, bool showsDay,
+                          DayCardKept& kept);
 
 // The width of the day bar's fill: the track's width times the progress,
 // but a 4-point dot when that is 4 points or less.
@@ -241,6 +261,12 @@ class GlassDayCardView : public QObject {
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     day::DayCardState state_;
+    // Kept between ticks. The row is worked out again when the pinned
+    // meeting or the cards change, when the clock passes the first end of a
+    // put-off card (which may bring one back), or when it goes back.
+    day::DayCardKept kept_;
+    Timestamp rowMadeAt_;
+    Timestamp rowUntil_;
 };
 
 } // namespace brx

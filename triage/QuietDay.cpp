@@ -53,8 +53,10 @@ bool attends(const Meeting& m, const std::optional<QString>& address, const std:
 } // namespace
 
 std::optional<QString> triage::quietDayLine(const AppModel& model) {
-    const Timestamp morning = day::morningTimeToday(model);
-    const Timestamp end = list::shutdownToday(model);
+    return quietDayLine(model, day::morningTimeToday(model), list::shutdownToday(model));
+}
+
+std::optional<QString> triage::quietDayLine(const AppModel& model, Timestamp morning, Timestamp end) {
     const Timestamp now = model.core().exactNow;
     if (now < morning || !(now < end))
         return std::nullopt;

@@ -24,6 +24,8 @@ namespace brx::triage {
 // ("2 h 15 min left · 2 meetings", "30 min left · no more meetings"); none
 // before the morning time and from the day's end on.
 std::optional<QString> quietDayLine(const AppModel& model);
+// The same, for a caller that has today's morning and wind-down times at hand.
+std::optional<QString> quietDayLine(const AppModel& model, Timestamp morning, Timestamp end);
 // Whether the app knows the user's calendar: always in demo mode, never
 // without a Google account, otherwise once the calendar has been read.
 bool knowsTheCalendar(const AppModel& model);

@@ -142,8 +142,15 @@ Window {
                     }
 
                     Loader {
+                        // Made when a home other than Today is first shown,
+                        // then kept (hidden on Today) with its pages.
+                        readonly property bool needed: !root.view.showsToday
+                        property bool made: false
+                        onNeededChanged: if (needed) made = true
+                        Component.onCompleted: if (needed) made = true
                         anchors.fill: parent
-                        active: !root.view.showsToday
+                        active: made || needed
+                        visible: needed
                         sourceComponent: ProductPage {
                             homes: root.view.homes
                         }

@@ -1,85 +1,131 @@
 import QtQuick
 import Brenvix
 
-// The page of the chosen home. A new home replaces the page, which fades in
-// as the old one fades out. A home whose page is still to come shows its
-// title and a note saying so.
+// The page of the chosen home, which fades in when its home is chosen. Each
+// home's page is made once and kept, hidden, while another home shows; a
+// showing binds its items to the fresh state the home's page starts with on
+// every visit. Once the first page is up, the pages not yet shown are made
+// ahead, one at a time, in the time between frames (a page chosen while it
+// is being made is finished at once). A home whose page is still to come
+// shows its title and a note saying so.
 Item {
     id: root
     required property ProductHomesView homes
 
+    // Starts making the next page not yet made, if any.
+    function makeNext() {
+        for (let i = 0; i < pages.count; ++i) {
+            const slot = pages.itemAt(i)
+            if (slot && slot.made && !slot.ready)
+                return
+        }
+        for (let i = 0; i < pages.count; ++i) {
+            const slot = pages.itemAt(i)
+            if (slot && !slot.made) {
+                root.homes.prepare(slot.modelData)
+                slot.made = true
+                return
+            }
+        }
+    }
+
     Repeater {
-        // One page for the home in force: a change of home makes it anew.
-        model: root.homes.page.length > 0 ? [root.homes.page] : []
+        id: pages
+        model: root.homes.builtHomes
         delegate: Item {
-            id: page
+            id: slot
             required property string modelData
+            readonly property bool current: root.homes.page === slot.modelData
+            // This visit's state of the home's page.
+            readonly property var pageState: root.homes.pages[slot.modelData] ?? null
+            // Made at the first showing or ahead of it, then kept.
+            property bool made: false
+            readonly property bool ready: cards.status === Loader.Ready || here.status === Loader.Ready
+                                          || meetings.status === Loader.Ready || voice.status === Loader.Ready
             width: root.width
             height: root.height
+            visible: current
             opacity: 0
-            Component.onCompleted: opacity = 1
-            Behavior on opacity {
-                NumberAnimation {
-                    duration: Theme.changeDuration
-                    easing.type: Theme.changeEasing
-                }
+
+            function show() {
+                if (!slot.current)
+                    return
+                slot.made = true
+                fadeIn.restart()
+            }
+            onCurrentChanged: show()
+            Component.onCompleted: show()
+
+            NumberAnimation {
+                id: fadeIn
+                target: slot
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: Theme.changeDuration
+                easing.type: Theme.changeEasing
             }
 
-            // The home's own page, made for this showing; null while it is
-            // still to come.
-            readonly property var built: root.homes.makePage(page.modelData, page)
-
             Loader {
-                id: cardsLoader
-                readonly property var built: page.built
+                id: cards
                 anchors.fill: parent
-                active: page.built !== null && (page.modelData === "inbox" || page.modelData === "agents")
+                asynchronous: !slot.current
+                onLoaded: Qt.callLater(root.makeNext)
+                active: slot.made && slot.pageState !== null
+                        && (slot.modelData === "inbox" || slot.modelData === "agents")
                 sourceComponent: CardsPage {
-                    page: cardsLoader.built
+                    page: slot.pageState
                 }
             }
 
             Loader {
-                id: hereLoader
-                readonly property var built: page.built
+                id: here
                 anchors.fill: parent
-                active: page.built !== null && page.modelData === "here"
+                asynchronous: !slot.current
+                onLoaded: Qt.callLater(root.makeNext)
+                active: slot.made && slot.pageState !== null && slot.modelData === "here"
                 sourceComponent: HeadsUpPage {
-                    page: hereLoader.built
+                    page: slot.pageState
                 }
             }
 
             Loader {
+                id: meetings
                 anchors.fill: parent
-                active: root.homes.meetingsPage !== null
+                asynchronous: !slot.current
+                onLoaded: Qt.callLater(root.makeNext)
+                active: slot.made && slot.pageState !== null && slot.modelData === "meetings"
                 sourceComponent: MeetingsPage {
-                    page: root.homes.meetingsPage
+                    page: slot.pageState
                 }
             }
 
             Loader {
+                id: voice
                 anchors.fill: parent
-                active: page.modelData === "voice"
+                asynchronous: !slot.current
+                onLoaded: Qt.callLater(root.makeNext)
+                active: slot.made && slot.pageState !== null && slot.modelData === "voice"
                 sourceComponent: VoiceTypingPage {
-                    page: root.homes.makeVoicePage(this)
+                    page: slot.pageState
                 }
             }
+        }
+    }
 
-            ProductSheet {
-                anchors.fill: parent
-                visible: page.built === null && root.homes.meetingsPage === null && page.modelData !== "voice"
-                look: root.homes.look
-                title: root.homes.pageTitle
-                Text {
-                    x: root.homes.look.headerLeading
-                    width: parent.width - 2 * x
-                    text: root.homes.pageNote
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Paper.inkSoft
-                    font: Theme.glassFont(4, -1, -1, Theme.typeSize)
-                }
-            }
+    ProductSheet {
+        anchors.fill: parent
+        visible: root.homes.page.length > 0 && root.homes.builtHomes.indexOf(root.homes.page) < 0
+        look: root.homes.look
+        title: root.homes.pageTitle
+        Text {
+            x: root.homes.look.headerLeading
+            width: parent.width - 2 * x
+            text: root.homes.pageNote
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Paper.inkSoft
+            font: Theme.glassFont(4, -1, -1, Theme.typeSize)
         }
     }
 }

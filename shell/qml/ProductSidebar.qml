@@ -120,11 +120,11 @@ Item {
             width: parent.width
             spacing: root.homes.spacing
             Repeater {
-                model: root.homes.homeRows
+                // By count, so that a change of the rows updates them in place.
+                model: root.homes.homeRows.length
                 delegate: SidebarRow {
                     required property int index
-                    required property var modelData
-                    entry: modelData
+                    entry: root.homes.homeRows[index]
                     onChosen: root.homes.chooseHome(index)
                 }
             }

@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx::glass_day_card_test {
@@ -215,6 +216,43 @@ TEST(GlassDayCard, TimeLineOpensTheReminderFirst) {
     EXPECT_EQ(card.meetingSpoken(), QStringLiteral("Next: Pricing review at ") + shortTimeText(at(11, 0)));
     card.openItem();
     EXPECT_EQ(w.model->core().focusedLoopID(), std::optional<QString>(QStringLiteral("m1")));
+}
+
+// The pinned meeting's row is kept between ticks; it must still follow the
+// cards, a put-off card coming back as its time ends, and the clock going back.
+TEST(GlassDayCard, KeptMeetingRowFollowsCardsAndPutOffEnds) {
+    CardWorld w;
+    Loop later = test::loop(QStringLiteral("r1"), LoopKind::reply);
+    later.counterpart = QStringLiteral("Ana Roca");
+    later.counterpartEmail = QStringLiteral("ana@acme.example");
+    later.title = QStringLiteral("Numbers for the board");
+    later.snoozedUntil = at(10, 0, 30);
+    w.model->core().setLoops({later});
+    GlassDayCardView card(*w.model);
+    card.setPinned(w.meeting());
+    const QString owed = QStringLiteral("You owe Ana: numbers for the board. Open it in the list");
+    const QString reminded = QStringLiteral("Bring up with Ana: offsite dates. Open it in the list");
+    Loop reminder = test::loop(QStringLiteral("m1"), LoopKind::reminder);
+    reminder.counterpart = QStringLiteral("Ana Roca");
+    reminder.counterpartEmail = QStringLiteral("ana@acme.example");
+    reminder.title = QStringLiteral("Offsite dates");
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        QString help;
+    } steps[] = {
+        {"put off", [] {}, QString()},
+        {"still put off", [&] { list::advanceClock(*w.model, at(10, 0, 20)); }, QString()},
+        {"back when its time ends", [&] { list::advanceClock(*w.model, at(10, 0, 31)); }, owed},
+        {"a second on", [&] { list::advanceClock(*w.model, at(10, 0, 32)); }, owed},
+        {"the clock goes back", [&] { list::advanceClock(*w.model, at(10, 0, 10)); }, QString()},
+        {"a new card", [&] { w.model->core().setLoops({later, reminder}); }, reminded},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(card.itemHelp(), s.help) << s.what;
+    }
 }
 
 TEST(GlassDayCard, FoldStartsFromTheStoredBool) {

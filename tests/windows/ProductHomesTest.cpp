@@ -1,6 +1,8 @@
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/ProductHomesView.h"
 
+#include "meetings/MeetingStore.h"
+
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -11,8 +13,18 @@
 #include "tests/windows/ModelWithDefaults.h"
 #include "tests/support/ScopedLocale.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 namespace brx::windows::product_homes_test {
 namespace {
@@ -175,6 +187,81 @@ TEST_F(Homes, TheSidebarShowsBadgesInFullAndTitlesAsTipsWhenCompact) {
 
 // ---- Coming-up meetings, in a zone whose day can start after midnight:
 // Asunción moved its clocks from 00:00 to 01:00 on 1 October 2023.
+
+// Each home's page items are made once and kept; every visit binds them to
+// a fresh state, and the Meeting notes page, while hidden, leaves the app's
+// requests for its next visit.
+TEST_F(Homes, AVisitKeepsThePageItemsAndGivesThemFreshState) {
+    std::unique_ptr<meetings::MeetingStore> store = meetings::MeetingStore::withoutFiles();
+    ProductHomesView homes(model, store.get());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& e : list)
+            warnings.append(e.toString());
+    });
+    QQmlComponent component(&engine);
+    component.setData(R"(import QtQuick
+import Brenvix
+Window {
+    id: w
+    required property ProductHomesView homes
+    width: 800; height: 600; visible: true
+    ProductPage { anchors.fill: parent; homes: w.homes }
+})",
+                      QUrl(QStringLiteral("file:///homes.qml")));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("homes"), QVariant::fromValue(&homes)}}));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    // The outermost visible item drawing `state`, if any.
+    const std::function<QQuickItem*(QQuickItem*, QObject*)> itemOf = [&](QQuickItem* in,
+                                                                         QObject* state) -> QQuickItem* {
+        for (QQuickItem* item : in->childItems()) {
+            if (!item->isVisible())
+                continue;
+            if (item->property("page").value<QObject*>() == state)
+                return item;
+            if (QQuickItem* found = itemOf(item, state))
+                return found;
+        }
+        return nullptr;
+    };
+    const auto visit = [&](ProductHome home) {
+        homes.chooseHome(int(std::find(allProductHomes().begin(), allProductHomes().end(), home) -
+                             allProductHomes().begin()));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    std::map<ProductHome, QPointer<QQuickItem>> items;
+    std::map<ProductHome, QPointer<QObject>> states;
+    for (ProductHome home : {ProductHome::inbox, ProductHome::here, ProductHome::meetings, ProductHome::voice,
+                             ProductHome::agents, ProductHome::inbox, ProductHome::meetings, ProductHome::here,
+                             ProductHome::voice}) {
+        visit(home);
+        QObject* state = homes.pageState(home);
+        ASSERT_TRUE(state) << int(home);
+        QQuickItem* item = itemOf(window->contentItem(), state);
+        ASSERT_TRUE(item) << int(home);
+        if (states.count(home)) {
+            EXPECT_EQ(item, items[home].data()) << "the same items again " << int(home);
+            EXPECT_NE(state, states[home].data()) << "a fresh state " << int(home);
+            EXPECT_TRUE(states[home].isNull()) << "the last visit's state is gone " << int(home);
+        }
+        items[home] = item;
+        states[home] = state;
+    }
+
+    // A meeting to open while the page is hidden waits for its next visit.
+    visit(ProductHome::inbox);
+    model.list().setMeetingToOpen(QStringLiteral("11111111-2222-3333-4444-555555555555"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model.list().meetingToOpen().has_value());
+    visit(ProductHome::meetings);
+    EXPECT_FALSE(model.list().meetingToOpen().has_value());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
 
 struct ComingUp : ::testing::Test {
     Calendar asuncion{QTimeZone("America/Asuncion")};

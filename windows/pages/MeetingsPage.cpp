@@ -58,6 +58,16 @@ void MeetingsPageState::shown() {
     pickSelection();
 }
 
+void MeetingsPageState::hidden() {
+    disconnect(&model_.list(), nullptr, this, nullptr);
+    disconnect(&model_.core(), nullptr, this, nullptr);
+    disconnect(&recorder_, nullptr, this, nullptr);
+    disconnect(&dictation_, nullptr, this, nullptr);
+    disconnect(look_, nullptr, this, nullptr);
+    tracking_.reset();
+    hidden_ = true;
+}
+
 void MeetingsPageState::loadRecords() {
     QPointer<MeetingsPageState> self(this);
     handOff(awaitRecords(self, [self](std::vector<MeetingRecord> records) { if (self) self->takeRecords(std::move(records)); },
@@ -129,6 +139,9 @@ void MeetingsPageState::pickSelection() {
 }
 
 void MeetingsPageState::recompute() {
+    // A page gone from the screen keeps what it last showed.
+    if (hidden_)
+        return;
     MeetingListInputs in;
     tracking_ = withTracking(
         [&] {

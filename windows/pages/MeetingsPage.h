@@ -168,6 +168,10 @@ class MeetingsPageState : public QObject {
     // The page came on screen: records loaded, the requests of the rest of
     // the app taken.
     void shown();
+    // The page left the screen for good (its items may stay, hidden, until
+    // the next visit brings a new state): it no longer takes the app's
+    // requests, nor follows the clock, the recorder or the store.
+    void hidden();
     // Asks the store for the records; the selection is repaired when they come.
     void loadRecords();
     // A row identifier: "up:<id>" opens a coming-up meeting, anything else a row.
@@ -218,6 +222,7 @@ class MeetingsPageState : public QObject {
     std::vector<ComingUpRowView*> comingUpViews_;
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
+    bool hidden_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

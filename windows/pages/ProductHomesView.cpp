@@ -96,23 +96,84 @@ void ProductHomesView::recompute() {
         if (rows[i].selected)
             selectedIndex_ = int(i);
     }
+    const bool same = !rows_.empty() && rows == rows_ && shown == home_;
     rows_ = std::move(rows);
+    const ProductHome before = home_;
     home_ = shown;
-    followPage();
-    emit changed();
+    const bool renewed = followPage(before);
+    if (!same || renewed)
+        emit changed();
 }
 
-void ProductHomesView::followPage() {
-    const bool meetings = home_ == ProductHome::meetings && store_;
-    if (meetings == (meetingsPage_ != nullptr))
-        return;
-    if (meetingsPage_)
-        meetingsPage_->deleteLater();
-    meetingsPage_ = nullptr;
-    if (!meetings)
-        return;
-    meetingsPage_ = new MeetingsPageState(model_, *store_, MeetingRecorder::shared(), look_, this);
-    meetingsPage_->shown();
+bool ProductHomesView::hasPage(ProductHome home) const {
+    switch (home) {
+    case ProductHome::today: return false;
+    case ProductHome::meetings: return store_ != nullptr;
+    case ProductHome::inbox:
+    case ProductHome::voice:
+    case ProductHome::agents:
+    case ProductHome::here: return true;
+    }
+    return false;
+}
+
+QObject* ProductHomesView::makePageState(ProductHome home, bool shown) {
+    switch (home) {
+    case ProductHome::inbox:
+    case ProductHome::agents: return new CardsPageView(model_, home, this);
+    case ProductHome::here: return new HeadsUpPageView(model_, this);
+    case ProductHome::voice: return new VoicePageView(model_, Dictation::shared(), this);
+    case ProductHome::meetings: {
+        auto* page = new MeetingsPageState(model_, *store_, MeetingRecorder::shared(), look_, this);
+        if (shown)
+            page->shown();
+        return page;
+    }
+    case ProductHome::today: break;
+    }
+    return nullptr;
+}
+
+bool ProductHomesView::followPage(ProductHome before) {
+    if (visited_ && before == home_)
+        return false;
+    visited_ = true;
+    // The Meeting notes page left takes no more of the app's requests: they
+    // wait for its next visit.
+    if (before != home_ && before == ProductHome::meetings)
+        if (MeetingsPageState* left = meetingsPage())
+            left->hidden();
+    if (!hasPage(home_))
+        return false;
+    QObject*& slot = pages_[home_];
+    if (slot)
+        slot->deleteLater();
+    slot = makePageState(home_, true);
+    return true;
+}
+
+QStringList ProductHomesView::builtHomes() const {
+    QStringList homes;
+    for (ProductHome home : allProductHomes())
+        if (hasPage(home))
+            homes.append(productHomeRaw(home));
+    return homes;
+}
+
+QVariantMap ProductHomesView::pages() const {
+    QVariantMap map;
+    for (const auto& [home, state] : pages_)
+        map.insert(productHomeRaw(home), QVariant::fromValue(state));
+    return map;
+}
+
+QObject* ProductHomesView::pageState(ProductHome home) const {
+    const auto it = pages_.find(home);
+    return it == pages_.end() ? nullptr : it->second;
+}
+
+MeetingsPageState* ProductHomesView::meetingsPage() const {
+    return qobject_cast<MeetingsPageState*>(pageState(ProductHome::meetings));
 }
 
 QVariantList ProductHomesView::homeRows() const {
@@ -140,7 +201,7 @@ QString ProductHomesView::page() const { return home_ == ProductHome::today ? QS
 QString ProductHomesView::pageTitle() const { return home_ == ProductHome::today ? QString() : productHomeTitle(home_); }
 
 QString ProductHomesView::pageNote() const {
-    if (home_ == ProductHome::today || meetingsPage_)
+    if (hasPage(home_))
         return {};
     // Still missing: the pages of Email, Voice typing, Agents and Heads-up;
     // each shows this until it is built.
@@ -160,22 +221,20 @@ void ProductHomesView::choosePeople() {
     shell::openPeople(model_);
 }
 
-QObject* ProductHomesView::makePage(const QString& home, QObject* owner) {
+void ProductHomesView::prepare(const QString& home) {
     const std::optional<ProductHome> parsed = parseProductHome(home);
-    if (parsed == ProductHome::inbox || parsed == ProductHome::agents)
-        return new CardsPageView(model_, *parsed, owner);
-    if (parsed == ProductHome::here)
-        return new HeadsUpPageView(model_, owner);
-    return nullptr;
+    if (!parsed || !hasPage(*parsed) || pages_.count(*parsed))
+        return;
+    QObject* state = makePageState(*parsed, false);
+    if (auto* meetings = qobject_cast<MeetingsPageState*>(state))
+        meetings->hidden();
+    pages_[*parsed] = state;
+    emit changed();
 }
 
 void ProductHomesView::chooseSettings() {
     if (openSettings)
         openSettings();
-}
-
-QObject* ProductHomesView::makeVoicePage(QObject* owner) {
-    return new VoicePageView(model_, Dictation::shared(), owner);
 }
 
 } // namespace brx::windows

@@ -14,8 +14,10 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct SidebarRow {
     bool selected = false;
     // The title in the compact sidebar, nothing otherwise.
     QString toolTip;
+    friend bool operator==(const SidebarRow&, const SidebarRow&) = default;
 };
 
 class ProductHomesView : public QObject {
@@ -74,16 +77,20 @@ class ProductHomesView : public QObject {
     Q_PROPERTY(double hoverOpacity READ hoverOpacity CONSTANT)
     Q_PROPERTY(double pressOpacity READ pressOpacity CONSTANT)
 
-    // The page frame: the raw value of the home whose page shows (a new one
-    // replaces the page), and while that page is still to come its title and
-    // note.
+    // The page frame: the raw value of the home whose page shows, and while
+    // that page is still to come its title and note.
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(QString pageNote READ pageNote NOTIFY changed)
     // The look the pages draw in.
     Q_PROPERTY(brx::windows::PageLookView* look READ look CONSTANT)
-    // The Meeting notes page while that home shows (made afresh each time).
-    Q_PROPERTY(brx::windows::MeetingsPageState* meetingsPage READ meetingsPage NOTIFY changed)
+    // The homes with a page of their own (raw values): the frame keeps each
+    // one's items once made and shows them again on a later visit.
+    Q_PROPERTY(QStringList builtHomes READ builtHomes CONSTANT)
+    // The state of each of those pages by raw value, made anew each time its
+    // home is shown (so every visit starts afresh) and kept while another
+    // home shows, so that the hidden items stay bound to it.
+    Q_PROPERTY(QVariantMap pages READ pages NOTIFY changed)
 
   public:
     // `store`: where the Meeting notes page asks for the records; without
@@ -117,7 +124,11 @@ class ProductHomesView : public QObject {
     QString pageTitle() const;
     QString pageNote() const;
     PageLookView* look() const { return look_; }
-    MeetingsPageState* meetingsPage() const { return meetingsPage_; }
+    QStringList builtHomes() const;
+    QVariantMap pages() const;
+    // The state of `home`'s page from its latest visit; none before the first.
+    QObject* pageState(ProductHome home) const;
+    MeetingsPageState* meetingsPage() const;
 
     // A home row (0 today … 5 here): closes People, then shows the home.
     Q_INVOKABLE void chooseHome(int index);
@@ -125,14 +136,11 @@ class ProductHomesView : public QObject {
     Q_INVOKABLE void choosePeople();
     // The settings window; the default brings it to the front. Tests count.
     Q_INVOKABLE void chooseSettings();
-    // The built page of `home` (its raw value), owned by `owner`, the page's
-    // item, so that each showing starts afresh; none for a home whose page is
-    // still to come.
-    Q_INVOKABLE QObject* makePage(const QString& home, QObject* owner);
+    // A state for the page of `home` (a raw value) before its first visit,
+    // so that the frame can make its items ahead, out of sight; the visit
+    // still brings a fresh one. The Meeting notes page's takes no requests.
+    Q_INVOKABLE void prepare(const QString& home);
     std::function<void()> openSettings;
-    // The Voice typing page, made anew each time it is shown and owned by
-    // `owner` (the page's item).
-    Q_INVOKABLE QObject* makeVoicePage(QObject* owner);
 
   signals:
     void changed();
@@ -140,12 +148,18 @@ class ProductHomesView : public QObject {
   private:
     void recompute();
 
-    void followPage();
+    // A new visit to `home_` gives its page fresh state; true when it did.
+    bool followPage(ProductHome before);
+    bool hasPage(ProductHome home) const;
+    // `shown`: for a visit, else for making the page's items ahead.
+    QObject* makePageState(ProductHome home, bool shown);
 
     AppModel& model_;
     meetings::MeetingStore* store_;
     PageLookView* look_;
-    MeetingsPageState* meetingsPage_ = nullptr;
+    // Each built home's page state from its latest visit.
+    std::map<ProductHome, QObject*> pages_;
+    bool visited_ = false;
     bool compact_ = false;
     // Home rows, People, Settings.
     std::vector<SidebarRow> rows_;
