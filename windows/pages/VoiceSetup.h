@@ -17,12 +17,14 @@
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace brx {
 class AppModel;
 class ChangeHandler;
+struct Preferences;
 } // namespace brx
 
 namespace brx::windows {

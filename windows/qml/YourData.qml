@@ -19,47 +19,14 @@ Column {
         font.weight: Font.DemiBold
     }
 
-    Column {
+    // The model may refuse: the switch follows `sharesUsage` again.
+    ModelSwitch {
         width: root.width
-        spacing: 1
-        C.Switch {
-            id: usage
-            padding: 0
-            checked: root.page.sharesUsage
-            text: root.page.usageTitle
-            Accessible.name: root.page.usageTitle
-            contentItem: Text {
-                leftPadding: usage.indicator.width + 8
-                text: usage.text
-                textFormat: Text.PlainText
-                color: Theme.primary
-                verticalAlignment: Text.AlignVCenter
-                font.pointSize: Theme.bodySize * Theme.pointScale
-            }
-            // The model may refuse: the switch follows it again.
-            onToggled: {
-                root.page.setShareUsage(checked)
-                checked = Qt.binding(() => root.page.sharesUsage)
-            }
-            HoverHandler { id: usageHover }
-            Loader {
-                active: usageHover.hovered
-                sourceComponent: PlainToolTip {
-                    parent: usage
-                    visible: true
-                    delay: 300
-                    text: root.page.usageHelp
-                }
-            }
-        }
-        Text {
-            width: parent.width
-            text: root.page.usageCaption
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Theme.secondary
-            font.pointSize: Theme.captionSize * Theme.pointScale
-        }
+        on: root.page.sharesUsage
+        title: root.page.usageTitle
+        caption: root.page.usageCaption
+        help: root.page.usageHelp
+        onFlipped: (on) => root.page.setShareUsage(on)
     }
 
     Item {
