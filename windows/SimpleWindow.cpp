@@ -72,6 +72,14 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
         if (model_.list().personOpen())
             model_.list().setSimpleSettingsOpen(false);
     });
+    // The menu's Help and its plain "?" ask for the shortcuts: in this window
+    // that is its own sheet.
+    connect(&list, &ListState::shortcutsOpenChanged, this, [this] {
+        if (!model_.list().shortcutsOpen())
+            return;
+        model_.list().setShortcutsOpen(false);
+        showShortcuts();
+    });
     for (auto signal : {&ListState::historyOpenChanged, &ListState::personOpenChanged,
                         &ListState::simpleSettingsOpenChanged, &ListState::paletteOpenChanged,
                         &ListState::shortcutsOpenChanged, &ListState::productHomeChanged})

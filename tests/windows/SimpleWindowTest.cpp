@@ -114,6 +114,15 @@ TEST_F(SimpleWindowWorld, APageClosesTheSettingsAndClosingAPageGivesTheListTheKe
     }
 }
 
+// Help in the menu (and its plain "?") opens this window's own sheet, and the
+// full look's sheet state is left closed, so nothing else counts as open.
+TEST_F(SimpleWindowWorld, TheMenusHelpOpensTheWindowsOwnSheet) {
+    ASSERT_FALSE(window->showsShortcuts());
+    model.list().setShortcutsOpen(true);
+    EXPECT_TRUE(window->showsShortcuts());
+    EXPECT_FALSE(model.list().shortcutsOpen());
+}
+
 TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNothing) {
     ASSERT_EQ(focused(), q("a"));
     model.core().setFocusedLoopID(q("b"));
