@@ -1,5 +1,7 @@
 #include "windows/SimpleWindow.h"
 
+#include "capture/AskView.h"
+
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
 #include "list/ItemPanel.h"
@@ -72,6 +74,8 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
         if (model_.list().personOpen())
             model_.list().setSimpleSettingsOpen(false);
     });
+    connect(&list, &ListState::paletteOpenChanged, this, &SimpleWindowModel::followSearch);
+    followSearch();
     // The menu's Help and its plain "?" ask for the shortcuts: in this window
     // that is its own sheet.
     connect(&list, &ListState::shortcutsOpenChanged, this, [this] {
@@ -141,6 +145,19 @@ bool SimpleWindowModel::key(QObject* focusItem, int key, int modifiers, const QS
     if (before.heldSend != keys_.heldSend)
         refreshSoon_.ask();
     return handled;
+}
+
+QObject* SimpleWindowModel::ask() const { return ask_; }
+
+// The search is made as Ctrl+K opens it and let go as it closes.
+void SimpleWindowModel::followSearch() {
+    const bool open = model_.list().paletteOpen();
+    if (open == (ask_ != nullptr))
+        return;
+    if (ask_)
+        ask_->deleteLater();
+    ask_ = open ? new capture::AskViewModel(model_, this) : nullptr;
+    emit askChanged();
 }
 
 void SimpleWindowModel::closeShortcuts() {

@@ -10,6 +10,7 @@
 #include "windows/SimpleKeys.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -21,6 +22,9 @@ class HorizonHeaderModel;
 class ItemPanelModel;
 class ItemSkyHeaderView;
 class ShortcutsSheet;
+namespace capture {
+class AskViewModel;
+}
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
 Q_MOC_INCLUDE("list/ItemPanel.h")
 Q_MOC_INCLUDE("list/ItemSkyHeader.h")
@@ -49,6 +53,9 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
     Q_PROPERTY(brx::ItemSkyHeaderView* skyHeader READ skyHeader CONSTANT)
     Q_PROPERTY(brx::ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
+    // The search that takes the list column's place while Ctrl+K has it
+    // open; null otherwise.
+    Q_PROPERTY(QObject* ask READ ask NOTIFY askChanged)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString shownItemId READ shownItemId NOTIFY changed)
@@ -106,6 +113,8 @@ class SimpleWindowModel : public QObject {
     // the settings.
     Q_INVOKABLE void closePage();
 
+    QObject* ask() const;
+
     void refresh();
     // The clock moved: only the words of the header can change.
     void refreshClock();
@@ -113,6 +122,7 @@ class SimpleWindowModel : public QObject {
   signals:
     void changed();
     void keysChanged();
+    void askChanged();
     // The list should take the keyboard again.
     void focusListAsked();
 
@@ -120,6 +130,7 @@ class SimpleWindowModel : public QObject {
     void focusMoved();
     void pageMaybeClosed();
     void giveHeader();
+    void followSearch();
 
     AppModel& model_;
     SimpleListModel* list_;
@@ -127,6 +138,7 @@ class SimpleWindowModel : public QObject {
     ItemPanelModel* itemBody_;
     ItemSkyHeaderView* skyHeader_;
     ShortcutsSheet* shortcuts_;
+    QPointer<capture::AskViewModel> ask_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;
     bool hadFocusedLoop_ = false;

@@ -135,6 +135,18 @@ FocusScope {
                         SimpleList {
                             anchors.fill: parent
                             list: content.view.list
+                            // Ctrl+K's search, in the column's place.
+                            searchView: Component {
+                                Item {
+                                    Loader {
+                                        anchors.fill: parent
+                                        active: content.view.ask !== null
+                                        sourceComponent: Component {
+                                            AskView { ask: content.view.ask }
+                                        }
+                                    }
+                                }
+                            }
                         }
                     }
                     Rectangle {

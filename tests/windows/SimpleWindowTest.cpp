@@ -123,6 +123,16 @@ TEST_F(SimpleWindowWorld, TheMenusHelpOpensTheWindowsOwnSheet) {
     EXPECT_FALSE(model.list().shortcutsOpen());
 }
 
+// Ctrl+K's search has its model only while it is open.
+TEST_F(SimpleWindowWorld, TheSearchIsMadeAsItOpensAndLetGoAsItCloses) {
+    EXPECT_EQ(window->ask(), nullptr);
+    window->toggleSearch();
+    ASSERT_TRUE(model.list().paletteOpen());
+    EXPECT_NE(window->ask(), nullptr);
+    window->toggleSearch();
+    EXPECT_EQ(window->ask(), nullptr);
+}
+
 TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNothing) {
     ASSERT_EQ(focused(), q("a"));
     model.core().setFocusedLoopID(q("b"));
