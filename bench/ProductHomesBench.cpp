@@ -101,6 +101,15 @@ struct Window {
         window.show();
         return waitForFrame(window);
     }
+    // Keeps drawing for 1.5 s, time for the pages the frame makes ahead.
+    void idle() {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 1500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            window.update();
+        }
+    }
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQmlComponent> component;
@@ -121,12 +130,7 @@ void BM_SwitchingHomes(benchmark::State& state) {
     // The first home shown, and a second for the pages the frame then makes
     // ahead between frames, as they are by the time a user picks another.
     homes.chooseHome(1);
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 1500) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        w.window.update();
-    }
+    w.idle();
     int step = 1;
     double worst = 0;
     // The first showing of each home apart from the later ones: what a
@@ -220,12 +224,7 @@ void BM_OpeningMeetingNotesWith500RecordsInTheFrame(benchmark::State& state) {
         return;
     }
     homes.chooseHome(1);
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 1500) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        w.window.update();
-    }
+    w.idle();
     double worst = 0;
     double recordsMs = 0;
     QElapsedTimer t;

@@ -8,7 +8,6 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/records/Moment.h"
-#include "shell/LocalOnlyNetwork.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -18,7 +17,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -28,7 +26,10 @@
 namespace brx {
 namespace {
 
+using bench::MadeWindow;
+using bench::makeWindow;
 using bench::waitForFrame;
+using bench::WindowBenchWorld;
 
 constexpr int kSimpleItems = 500;
 constexpr int kSimpleOpen = 200;
@@ -71,27 +72,18 @@ struct SimpleShown {
 SimpleShown showSimple(AppModel& model, QQmlEngine& engine) {
     SimpleShown shown;
     shown.view = std::make_unique<windows::SimpleWindowModel>(model);
-    QQmlComponent component(&engine);
-    component.setData(kSimpleWindowQml, QUrl(QStringLiteral("file:///simple-window-bench.qml")));
-    shown.made.reset(component.createWithInitialProperties(
-        {{QStringLiteral("view"), QVariant::fromValue(shown.view.get())}}));
-    shown.window = qobject_cast<QQuickWindow*>(shown.made.get());
-    if (shown.window)
-        waitForFrame(*shown.window);
+    MadeWindow made = makeWindow(engine, kSimpleWindowQml, QStringLiteral("file:///simple-window-bench.qml"),
+                                 {{QStringLiteral("view"), QVariant::fromValue(shown.view.get())}});
+    shown.made = std::move(made.made);
+    shown.window = made.window;
     return shown;
 }
 
-struct SimpleBenchWorld {
+struct SimpleBenchWorld : WindowBenchWorld {
     SimpleBenchWorld() {
         test::setNow(model, test::local(test::kWednesday, 10, 0));
         fillSimpleList(model);
-        model.core().savingStopped = true;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        shell::restrictToLocalFiles(engine);
     }
-    test::ModelWorld world;
-    AppModel model{world.env()};
-    QQmlEngine engine;
 };
 
 void BM_OpenSimpleWindow(benchmark::State& state) {

@@ -9,14 +9,12 @@
 #include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "shell/LocalOnlyNetwork.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -26,7 +24,10 @@
 namespace brx {
 namespace {
 
+using bench::MadeWindow;
+using bench::makeWindow;
 using bench::waitForFrame;
+using bench::WindowBenchWorld;
 
 const int kTodoLoops =
     qEnvironmentVariableIsSet("BRENVIX_BENCH_LOOPS") ? qEnvironmentVariableIntValue("BRENVIX_BENCH_LOOPS") : 5000;
@@ -71,28 +72,19 @@ struct Shown {
 Shown show(AppModel& model, QQmlEngine& engine) {
     Shown shown;
     shown.todo = std::make_unique<list::TodoWindowModel>(model);
-    QQmlComponent component(&engine);
-    component.setData(kTodoWindowQml, QUrl(QStringLiteral("file:///todo-bench.qml")));
-    shown.made.reset(component.createWithInitialProperties(
-        {{QStringLiteral("todo"), QVariant::fromValue(shown.todo.get())}}));
-    shown.window = qobject_cast<QQuickWindow*>(shown.made.get());
-    if (shown.window)
-        waitForFrame(*shown.window);
+    MadeWindow made = makeWindow(engine, kTodoWindowQml, QStringLiteral("file:///todo-bench.qml"),
+                                 {{QStringLiteral("todo"), QVariant::fromValue(shown.todo.get())}});
+    shown.made = std::move(made.made);
+    shown.window = made.window;
     return shown;
 }
 
 // The long list in a model on a fake clock, and an engine for the window.
-struct TodoBenchWorld {
+struct TodoBenchWorld : WindowBenchWorld {
     TodoBenchWorld() {
         test::setNow(model, kBenchNow);
         fillTodos(model);
-        model.core().savingStopped = true;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        shell::restrictToLocalFiles(engine);
     }
-    test::ModelWorld world;
-    AppModel model{world.env()};
-    QQmlEngine engine;
 };
 
 void BM_OpenTodoWindow(benchmark::State& state) {

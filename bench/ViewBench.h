@@ -15,11 +15,15 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace brx::bench {
 
@@ -36,6 +40,25 @@ inline bool waitForFrame(QQuickWindow& window) {
     window.update();
     loop.exec();
     return framed;
+}
+
+// A window made from `qml` with its initial properties, once its first
+// frame showed; `window` is null when the QML made no window.
+struct MadeWindow {
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+};
+
+inline MadeWindow makeWindow(QQmlEngine& engine, const char* qml, const QString& url,
+                             const QVariantMap& properties) {
+    MadeWindow shown;
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(url));
+    shown.made.reset(component.createWithInitialProperties(properties));
+    shown.window = qobject_cast<QQuickWindow*>(shown.made.get());
+    if (shown.window)
+        waitForFrame(*shown.window);
+    return shown;
 }
 
 // A model that saves nothing and an engine that loads the app's types and

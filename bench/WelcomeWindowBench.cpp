@@ -6,7 +6,6 @@
 #include "bench/ViewBench.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "shell/LocalOnlyNetwork.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
@@ -25,20 +24,14 @@ namespace {
 
 using bench::waitForFrame;
 
-struct WelcomeBenchWorld {
+struct WelcomeBenchWorld : bench::WindowBenchWorld {
     explicit WelcomeBenchWorld(bool glass) {
         model.core().mutatePrefs([glass](Preferences& p) {
             p.glassSea = glass;
             p.firstName = QStringLiteral("Dana");
         });
         model.loadDemoData();
-        model.core().savingStopped = true;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        shell::restrictToLocalFiles(engine);
     }
-    test::ModelWorld world;
-    AppModel model{world.env()};
-    QQmlEngine engine;
 };
 
 void BM_ShowWelcomeWindow(benchmark::State& state) {
