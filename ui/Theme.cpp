@@ -197,7 +197,7 @@ double Theme::glyphSize(int glassGlyph, int typeSize) const {
 QFont Theme::font(int themeFont) const {
     const FontLook look = brx::themeFont(themeFont < 0 || themeFont > int(ThemeFont::serifBody) ? ThemeFont::body
                                                                                                     : ThemeFont(themeFont));
-    return toQFont(look);
+    return toQFont(look, pointScale());
 }
 
 QFont Theme::glassFont(int glassType, int weight, int design, int typeSize) const {

@@ -182,7 +182,8 @@ class Theme : public QObject {
     // The enumerations are passed as their numbers, in the order above.
     Q_INVOKABLE double textSize(int glassType, int typeSize = -1) const;
     Q_INVOKABLE double glyphSize(int glassGlyph, int typeSize = -1) const;
-    // A fixed font (ThemeFont's order) as a font value.
+    // A fixed font (ThemeFont's order) as a font value, sized for the view's
+    // pixels as glassFont's are.
     Q_INVOKABLE QFont font(int themeFont) const;
     // The font of a glass text step at a text size category (the run's when
     // left out), with a QFont weight and a FontDesign when given (-1 for the

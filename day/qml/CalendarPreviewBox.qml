@@ -60,7 +60,7 @@ Rectangle {
                 text: root.view ? Kit.glyph(root.view.symbol) : ""
                 textFormat: Text.PlainText
                 color: Paper.sea
-                font.pointSize: Theme.font(3).pointSize * Theme.pointScale
+                font.pointSize: Theme.font(3).pointSize
                 Accessible.ignored: true
             }
             Column {
@@ -72,7 +72,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     color: Theme.primary
                     // The strong label font, whose digits are of one width.
-                    font.pointSize: Theme.font(3).pointSize * Theme.pointScale
+                    font.pointSize: Theme.font(3).pointSize
                     font.weight: Theme.font(3).weight
                 }
                 Text {

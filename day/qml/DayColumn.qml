@@ -40,7 +40,7 @@ Item {
                 textFormat: Text.PlainText
                 color: sky.ink
                 font.family: Theme.font(6).family
-                font.pointSize: Theme.font(6).pointSize * Theme.pointScale
+                font.pointSize: Theme.font(6).pointSize
                 font.weight: Theme.font(6).weight
             }
             Text {
@@ -359,7 +359,7 @@ Item {
                             text: waitingRow.modelData.name
                             textFormat: Text.PlainText
                             color: Theme.primary
-                            font.pointSize: Theme.font(3).pointSize * Theme.pointScale
+                            font.pointSize: Theme.font(3).pointSize
                             font.weight: Theme.font(3).weight
                         }
                         Text {

@@ -36,7 +36,7 @@ CardFrame {
                     text: root.card.today
                     textFormat: Text.PlainText
                     color: Paper.sea
-                    font.pointSize: Theme.font(4).pointSize * Theme.pointScale
+                    font.pointSize: Theme.font(4).pointSize
                     font.weight: Theme.font(4).weight
                     font.letterSpacing: root.size.todayTracking
                 }

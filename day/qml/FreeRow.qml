@@ -101,7 +101,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.NoWrap
                     color: Paper.kelp
-                    font.pointSize: Theme.font(5).pointSize * Theme.pointScale
+                    font.pointSize: Theme.font(5).pointSize
                     font.weight: Theme.font(5).weight
                     Accessible.ignored: true
                 }

@@ -67,7 +67,7 @@ Item {
                         text: root.strip.title
                         textFormat: Text.PlainText
                         color: Theme.primary
-                        font.pointSize: Theme.font(3).pointSize * Theme.pointScale
+                        font.pointSize: Theme.font(3).pointSize
                         font.weight: Theme.font(3).weight
                     }
                     Text {
@@ -79,7 +79,7 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         color: Theme.secondary
-                        font.pointSize: Theme.font(0).pointSize * Theme.pointScale
+                        font.pointSize: Theme.font(0).pointSize
                         font.weight: Theme.font(0).weight
                     }
                     Text {
@@ -162,7 +162,7 @@ Item {
                 text: Kit.glyph(root.strip.dueSymbol)
                 textFormat: Text.PlainText
                 color: Paper.coral
-                font.pointSize: Theme.font(0).pointSize * Theme.pointScale
+                font.pointSize: Theme.font(0).pointSize
             }
             Text {
                 width: Math.max(0, stack.width - dueIcon.width - parent.spacing)
@@ -170,7 +170,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.coral
-                font.pointSize: Theme.font(0).pointSize * Theme.pointScale
+                font.pointSize: Theme.font(0).pointSize
                 font.weight: Theme.font(0).weight
             }
         }

@@ -39,7 +39,7 @@ Item {
                 text: root.notice ? Kit.glyph(root.notice.symbol) : ""
                 textFormat: Text.PlainText
                 color: Paper.sea
-                font.pointSize: Theme.font(root.look.titleFont || 0).pointSize * Theme.pointScale
+                font.pointSize: Theme.font(root.look.titleFont || 0).pointSize
                 Accessible.ignored: true
             }
             Column {
@@ -53,7 +53,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Paper.ink
-                    font.pointSize: Theme.font(root.look.titleFont || 0).pointSize * Theme.pointScale
+                    font.pointSize: Theme.font(root.look.titleFont || 0).pointSize
                     font.weight: Theme.font(root.look.titleFont || 0).weight
                 }
                 Text {
@@ -62,7 +62,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.secondary
-                    font.pointSize: Theme.font(root.look.detailFont || 0).pointSize * Theme.pointScale
+                    font.pointSize: Theme.font(root.look.detailFont || 0).pointSize
                     font.weight: Theme.font(root.look.detailFont || 0).weight
                 }
             }

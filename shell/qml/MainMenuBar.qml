@@ -59,10 +59,12 @@ Item {
         }
     }
 
-    // Tells the menus whether the window is the active one.
+    // Tells the menus whether the window is the active one, unless the
+    // window's own state does (the main window's, which knows its look).
+    property bool tellsWindowKey: true
     readonly property bool windowActive: Window.window ? Window.window.active : false
-    onWindowActiveChanged: AppMenus.setWindowKey(windowActive)
-    Component.onCompleted: AppMenus.setWindowKey(windowActive)
+    onWindowActiveChanged: if (tellsWindowKey) AppMenus.setWindowKey(windowActive)
+    Component.onCompleted: if (tellsWindowKey) AppMenus.setWindowKey(windowActive)
 
     MenuBar {
         id: bar

@@ -35,6 +35,8 @@ Window {
     MainMenuBar {
         id: menuBar
         width: parent.width
+        // The window's state writes the window key, by look.
+        tellsWindowKey: false
     }
 
     Loader {

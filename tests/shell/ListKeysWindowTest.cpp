@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWindow>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -156,6 +157,30 @@ TEST_P(ListKeysWithNothingToDo, ChangeNothing) {
         model.core().setToast(std::nullopt);
         settle();
     }
+}
+
+// The simple window carries its own keys: the list window's menu keys stand
+// down however often the window gains and loses the focus.
+TEST_F(ListKeysWindow, InTheSimpleLookTheMenuKeysStandDown) {
+    test::useFullLook(model);
+    model.core().mutatePrefs([](Preferences& p) { p.simpleWindow = true; });
+    model.addLoop(test::rankedReply(kFirst, 0.9));
+    model.core().setFocusedLoopID(kFirst);
+    ASSERT_TRUE(MainWindowTest::open());
+    ASSERT_EQ(state->look(), shell::MainWindowState::Simple);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_FALSE(model.list().menu().windowKey) << round;
+        QWindow other;
+        other.show();
+        other.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        settle();
+        other.hide();
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+    }
+    EXPECT_FALSE(model.list().menu().windowKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, ListKeysWithNothingToDo, ::testing::Bool(),

@@ -107,6 +107,9 @@ TEST(Theme, FixedFonts) {
     EXPECT_EQ(themeFont(ThemeFont::roundedNumber),
               (FontLook{.size = 22, .weight = QFont::DemiBold, .design = FontDesign::rounded, .monospacedDigits = true}));
     EXPECT_EQ(themeFont(ThemeFont::serifBody), (FontLook{.size = 13.5, .design = FontDesign::serif}));
+    // For QML, in the views' pixels as the glass fonts are.
+    Theme theme;
+    EXPECT_EQ(theme.font(int(ThemeFont::serifBody)).pointSizeF(), 13.5 * theme.pointScale());
 }
 
 } // namespace
