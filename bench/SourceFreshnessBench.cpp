@@ -1,6 +1,7 @@
 // The freshness lines with twelve watched sources, every one failing and
 // Gmail stale: eight Google accounts, Slack, GitHub, Linear and Granola.
-// Budget: 50 µs.
+// Budget: 50 µs. The second case moves the clock a day forward and back
+// each time, so that no start's words are kept: the cost after a new day.
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -15,10 +16,8 @@
 namespace brx {
 namespace {
 
-void BM_FreshnessLinesOfTwelveSources(benchmark::State& state) {
-    test::ModelWorld world;
-    AppModel model{world.env()};
-    const Timestamp now{1741168800};
+// Twelve failing sources, the last a day and more ago; the clock at `now`.
+void twelveFailingSources(AppModel& model, Timestamp now) {
     test::setNow(model, now);
     model.core().mutatePrefs([](Preferences& p) { p.demoMode = false; });
     std::vector<GoogleAccount> accounts;
@@ -36,11 +35,32 @@ void BM_FreshnessLinesOfTwelveSources(benchmark::State& state) {
         model.recordFailure(watched[i], QStringLiteral("Boom"));
     }
     model.core().exactNow = now;
+}
+
+void BM_FreshnessLinesOfTwelveSources(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    const Timestamp now{1741168800};
+    twelveFailingSources(model, now);
     for (auto _ : state)
         benchmark::DoNotOptimize(sourceFreshnessLines(model));
-    state.counters["sources"] = double(watched.size());
+    state.counters["sources"] = double(watchedSources(model).size());
 }
 BENCHMARK(BM_FreshnessLinesOfTwelveSources)->Unit(benchmark::kMicrosecond);
+
+void BM_FreshnessLinesOfTwelveSourcesOnANewDay(benchmark::State& state) {
+    test::ModelWorld world;
+    AppModel model{world.env()};
+    const Timestamp now{1741168800};
+    twelveFailingSources(model, now);
+    bool later = false;
+    for (auto _ : state) {
+        later = !later;
+        model.core().exactNow = later ? now + 86400 : now;
+        benchmark::DoNotOptimize(sourceFreshnessLines(model));
+    }
+}
+BENCHMARK(BM_FreshnessLinesOfTwelveSourcesOnANewDay)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace brx

@@ -12,8 +12,12 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/GoogleAccount.h"
 
+#include <QLocale>
+#include <QTimeZone>
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace brx {
 
@@ -31,6 +35,90 @@ const QString& phoneSyncTitle() {
 
 Timestamp failureStart(const SourceHealth& health, Timestamp now) {
     return health.failingSince.value_or(now);
+}
+
+// When failures began, in words: the time for a start on `now`'s day, else
+// the short weekday and the time. The same failures are worded again on every
+// refresh, so each start's words are kept while the locale, the time zone and
+// the day stay the same; only a new start asks ICU.
+class FailureStarts {
+  public:
+    explicit FailureStarts(Timestamp now) : calendar_(Calendar::current()) {
+        Kept& kept = this->kept();
+        const QLocale locale;
+        const qint64 today = calendar_.dayNumber(now);
+        if (kept.today != today || kept.locale != locale || kept.zone != calendar_.timeZone) {
+            kept.today = today;
+            kept.locale = locale;
+            kept.zone = calendar_.timeZone;
+            kept.words.clear();
+        }
+    }
+
+    QString words(Timestamp since) const {
+        Kept& kept = this->kept();
+        for (const auto& [start, words] : kept.words)
+            if (start == since.seconds)
+                return words;
+        // A bound for starts that never repeat (or are no number at all).
+        if (kept.words.size() >= 64)
+            kept.words.clear();
+        const bool today = calendar_.dayNumber(since) == kept.today;
+        kept.words.emplace_back(since.seconds, today ? shortTimeText(since) : weekdayAndTimeText(since));
+        return kept.words.back().second;
+    }
+
+  private:
+    struct Kept {
+        qint64 today = std::numeric_limits<qint64>::min();
+        QLocale locale;
+        QTimeZone zone;
+        std::vector<std::pair<double, QString>> words;
+    };
+    static Kept& kept() {
+        thread_local Kept kept;
+        return kept;
+    }
+
+    Calendar calendar_;
+};
+
+QString failureLine(const QString& title, const QString& when) {
+    QString line;
+    if (title == phoneSyncTitle()) {
+        const QLatin1StringView opening("Not syncing with your iPhone since ");
+        line.reserve(opening.size() + when.size());
+        line.append(opening);
+    } else {
+        const QLatin1StringView middle(" not reading since ");
+        line.reserve(title.size() + middle.size() + when.size());
+        line.append(title).append(middle);
+    }
+    return line.append(when);
+}
+
+// A failing watched source and its health entry, in the model.
+struct Failing {
+    ErrorSource source;
+    const SourceHealth* health = nullptr;
+};
+
+// The failing watched sources, the failure that began first first (equal
+// starts keep the watched order).
+std::vector<Failing> failingSources(const AppModel& model) {
+    const auto& health = model.list().health();
+    std::vector<Failing> failing;
+    if (health.empty())
+        return failing;
+    for (ErrorSource& source : watchedSources(model)) {
+        const auto it = health.find(source);
+        if (it != health.end() && it->second.isFailing())
+            failing.push_back({std::move(source), &it->second});
+    }
+    std::stable_sort(failing.begin(), failing.end(), [](const Failing& a, const Failing& b) {
+        return a.health->failingSince->seconds < b.health->failingSince->seconds;
+    });
+    return failing;
 }
 
 } // namespace
@@ -63,16 +151,9 @@ std::vector<ErrorSource> watchedSources(const AppModel& model) {
 std::vector<SourceFailure> sourceFailures(const AppModel& model) {
     if (model.core().prefs().demoMode)
         return {};
-    const auto& health = model.list().health();
     std::vector<SourceFailure> failures;
-    for (const ErrorSource& source : watchedSources(model)) {
-        const auto it = health.find(source);
-        if (it != health.end() && it->second.isFailing())
-            failures.emplace_back(source, it->second);
-    }
-    std::stable_sort(failures.begin(), failures.end(), [](const SourceFailure& a, const SourceFailure& b) {
-        return a.second.failingSince->seconds < b.second.failingSince->seconds;
-    });
+    for (Failing& f : failingSources(model))
+        failures.emplace_back(std::move(f.source), *f.health);
     return failures;
 }
 
@@ -105,12 +186,7 @@ QString sourceTitle(const AppModel& model, const ErrorSource& source) {
 }
 
 QString sourceFailureLine(const QString& title, Timestamp since, Timestamp now) {
-    const Calendar calendar = Calendar::current();
-    const QString when = calendar.dayNumber(since) == calendar.dayNumber(now) ? shortTimeText(since)
-                                                                              : weekdayAndTimeText(since);
-    if (title == phoneSyncTitle())
-        return QStringLiteral("Not syncing with your iPhone since ") + when;
-    return title + QStringLiteral(" not reading since ") + when;
+    return failureLine(title, FailureStarts(now).words(since));
 }
 
 TextList sourceFreshnessLines(const AppModel& model) {
@@ -126,11 +202,15 @@ TextList sourceFreshnessLines(const AppModel& model) {
     const QString& slack = sources.slackStatus();
     if (slack.startsWith(u"Couldn't connect") || slack.startsWith(u"Reconnecting"))
         lines.push_back(QStringLiteral("Slack isn't connected"));
-    for (const auto& [source, health] : sourceFailures(model)) {
-        const QString title = sourceTitle(model, source);
+    const std::vector<Failing> failing = failingSources(model);
+    if (failing.empty())
+        return lines;
+    const FailureStarts starts(now);
+    for (const Failing& f : failing) {
+        const QString title = sourceTitle(model, f.source);
         if (std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(title); }))
             continue;
-        lines.push_back(sourceFailureLine(title, failureStart(health, now), now));
+        lines.push_back(failureLine(title, starts.words(failureStart(*f.health, now))));
     }
     return lines;
 }
@@ -158,8 +238,9 @@ std::optional<SourceProblemSummary> sourceProblemSummary(const AppModel& model, 
         parts << QStringLiteral("Checked ") + (accounts.size() >= 2 ? *account.email : QStringLiteral("Gmail")) +
                      u' ' + shortTimeText(*checked);
     }
+    const FailureStarts starts(now);
     for (const auto& [source, entry] : failures)
-        parts << sourceFailureLine(sourceTitle(model, source), failureStart(entry, now), now);
+        parts << failureLine(sourceTitle(model, source), starts.words(failureStart(entry, now)));
 
     SourceProblemSummary summary;
     summary.text = parts.join(QStringLiteral(" · "));

@@ -2,8 +2,8 @@
 
 // Short sentences that tell the user a source they connected is not being
 // read: a stale Gmail, a Slack that lost its socket, a watched source that
-// keeps failing. Worked out afresh from the model on every call; nothing is
-// kept and nothing is changed.
+// keeps failing. Worked out from the model on every call, which they never
+// change; only the words of when each failure began are kept between calls.
 
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"

@@ -10,12 +10,12 @@
 #include "state/Preferences.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingChrome.h"
 #include "windows/OnboardingSample.h"
 #include "windows/WorkRole.h"
 
-#include <QEvent>
 #include <QKeyEvent>
-#include <QWindow>
+#include <QPointer>
 #include <algorithm>
 
 namespace brx::windows {
@@ -238,29 +238,11 @@ bool pressBarKey(OnboardingFlow& flow, int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-namespace {
-
-class BarKeys : public QObject {
-  public:
-    BarKeys(OnboardingFlow& flow, QObject* parent) : QObject(parent), flow_(&flow) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && flow_) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (pressBarKey(*flow_, key->key(), key->modifiers()))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    QPointer<OnboardingFlow> flow_;
-};
-
-} // namespace
-
-void takeBarKeys(QWindow& window, OnboardingFlow& flow) { window.installEventFilter(new BarKeys(flow, &window)); }
+void takeBarKeys(QWindow& window, OnboardingFlow& flow) {
+    takeFooterKeys(window, [flow = QPointer<OnboardingFlow>(&flow)](const QKeyEvent& key) {
+        return flow && pressBarKey(*flow, key.key(), key.modifiers());
+    });
+}
 
 OnboardingBarState::OnboardingBarState(QObject* parent) : OnboardingPageView(parent) {}
 

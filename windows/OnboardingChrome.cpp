@@ -10,8 +10,13 @@
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPage.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <cmath>
+#include <utility>
 
 namespace brx::windows {
 
@@ -83,5 +88,42 @@ QString setupSheetText(const QString& sheet) {
 QString OnboardingFrame::setupTitle() const { return flow() ? setupSheetTitle(flow()->setup()) : QString(); }
 
 QString OnboardingFrame::setupText() const { return flow() ? setupSheetText(flow()->setup()) : QString(); }
+
+bool menuHasFocus(const QWindow& window) {
+    const auto* quick = qobject_cast<const QQuickWindow*>(&window);
+    for (const QQuickItem* item = quick ? quick->activeFocusItem() : nullptr; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+        if (const auto* popup = item->property("popup").value<QObject*>(); popup && popup->property("visible").toBool())
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+class FooterKeys : public QObject {
+  public:
+    FooterKeys(QWindow& window, std::function<bool(const QKeyEvent&)> press)
+        : QObject(&window), window_(window), press_(std::move(press)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == &window_ && !menuHasFocus(window_) &&
+            press_(*static_cast<const QKeyEvent*>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWindow& window_;
+    std::function<bool(const QKeyEvent&)> press_;
+};
+
+} // namespace
+
+void takeFooterKeys(QWindow& window, std::function<bool(const QKeyEvent&)> press) {
+    window.installEventFilter(new FooterKeys(window, std::move(press)));
+}
 
 } // namespace brx::windows

@@ -2,7 +2,7 @@
 
 // The chrome shared by the first run's pages, and the frame of the welcome
 // window around them: its two layouts, the page moves, the header's light,
-// the sky band's clock and the page file of each page.
+// the sky band's clock, the page file of each page and the footer's keys.
 
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPage.h"
@@ -14,6 +14,10 @@
 #include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
+
+class QKeyEvent;
+class QWindow;
 
 namespace brx::windows {
 
@@ -28,6 +32,19 @@ QString pageFile(OnboardingPage page);
 // title and text; empty for no sheet.
 QString setupSheetTitle(const QString& sheet);
 QString setupSheetText(const QString& sheet);
+
+// The welcome window's footer keys, for either first run: Return, Escape
+// and Ctrl+[ reach the footer before the item with the focus sees them,
+// except while a menu or list opened over the page (the day page's time
+// menu) has the focus: that keeps them for itself, to choose or to close.
+//
+// True while the window's focus is inside a popup, or on a control whose
+// popup shows (a combo box keeps the focus while its list shows).
+bool menuHasFocus(const QWindow& window);
+
+// Gives `window`'s key presses to `press` first, unless a menu has the focus;
+// `press` says whether the footer took the key (which then goes no further).
+void takeFooterKeys(QWindow& window, std::function<bool(const QKeyEvent&)> press);
 
 // The welcome window's size in each look.
 QSize welcomeWindowSize(bool glass);

@@ -16,6 +16,7 @@
 #include "model/records/Moment.h"
 #include "shell/Built.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingPageView.h"
 #include "windows/OnboardingWelcome.h"
 
 #include <array>
@@ -386,9 +387,7 @@ ConnectPage::~ConnectPage() = default;
 void ConnectPage::setFlow(OnboardingFlow* flow) {
     if (flow == flow_)
         return;
-    for (const QMetaObject::Connection& c : watching_)
-        disconnect(c);
-    watching_.clear();
+    letGoAll(watching_);
     qDeleteAll(rows_);
     rows_.clear();
     flow_ = flow;

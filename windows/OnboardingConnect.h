@@ -300,7 +300,7 @@ class ConnectPage : public QObject {
     ConnectRowView* row(const QString& key);
 
     QPointer<OnboardingFlow> flow_;
-    QList<QMetaObject::Connection> watching_;
+    std::vector<QMetaObject::Connection> watching_;
     QList<ConnectRowView*> rows_;
     QList<QObject*> firstRows_;
     QList<QObject*> restRows_;

@@ -26,8 +26,6 @@ namespace brx::windows {
 
 namespace {
 
-// The read-only key of the user defaults that names the first page.
-const QString kWelcomeStepKey = QStringLiteral("BrenvixWelcomeStep");
 // The place keys, in the order they are stored.
 constexpr std::array<const char*, 6> kPlaceKeys{"email", "slack", "meetings", "github", "linear", "agents"};
 
@@ -42,16 +40,42 @@ struct WelcomeStep {
 };
 
 WelcomeStep welcomeStep(const UserDefaults* defaults) {
-    if (!defaults)
+    const WelcomeStepKey key = welcomeStepKey(defaults);
+    if (!key.present)
         return {};
-    const auto value = defaults->value(kWelcomeStepKey);
-    if (!value && value.error() == DefaultsMiss::noValue)
-        return {};
-    const auto number = defaults->integerValue(kWelcomeStepKey);
-    return {true, (number ? pageFromNumber(*number) : std::nullopt).value_or(OnboardingPage::welcome)};
+    return {true, (key.number ? pageFromNumber(*key.number) : std::nullopt).value_or(OnboardingPage::welcome)};
 }
 
 } // namespace
+
+WelcomeStepKey welcomeStepKey(const UserDefaults* defaults) {
+    // A read-only key: the flow never writes it.
+    const QString key = QStringLiteral("BrenvixWelcomeStep");
+    if (!defaults)
+        return {};
+    const auto value = defaults->value(key);
+    if (!value && value.error() == DefaultsMiss::noValue)
+        return {};
+    const auto number = defaults->integerValue(key);
+    return {true, number ? std::optional<qint64>(*number) : std::nullopt};
+}
+
+void takeFirstNameFromAccount(AppModel& model) {
+    if (!model.core().prefs().firstName.trimmed().isEmpty())
+        return;
+    const QString first = accountFullName().split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    if (!first.isEmpty())
+        model.core().mutatePrefs([&](Preferences& p) { p.firstName = first; });
+}
+
+void reportOnboardingStep(AppModel& model, const QString& page) {
+    model.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), page}});
+}
+
+void keepOnboardingStep(AppModel& model, qint64 number, const QString& page) {
+    model.core().mutatePrefs([&](Preferences& p) { p.onboardingStep = number; });
+    reportOnboardingStep(model, page);
+}
 
 OnboardingFlow::OnboardingFlow(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
     const Preferences& prefs = model_.core().prefs();
@@ -100,10 +124,8 @@ bool OnboardingFlow::reduceMotion() const { return Appearance::shared().reduceMo
 
 #define BRX_FLOW_SETTER(Name, field, Type)                                                                           \
     void OnboardingFlow::Name(Type value) {                                                                         \
-        if (field == value)                                                                                         \
-            return;                                                                                                 \
-        field = value;                                                                                              \
-        emit changed();                                                                                             \
+        if (changeField(field, value))                                                                              \
+            emit changed();                                                                                         \
     }
 BRX_FLOW_SETTER(setOpenAtLogin, openAtLogin_, bool)
 BRX_FLOW_SETTER(setPicked, picked_, const QStringList&)
@@ -139,12 +161,7 @@ QString OnboardingFlow::loginItemProblem() {
 void OnboardingFlow::save() { saveSettingsSoon(model_); }
 
 void OnboardingFlow::takeSettings() {
-    const Preferences& prefs = model_.core().prefs();
-    if (prefs.firstName.trimmed().isEmpty()) {
-        const QString first = accountFullName().split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
-        if (!first.isEmpty())
-            model_.core().mutatePrefs([&](Preferences& p) { p.firstName = first; });
-    }
+    takeFirstNameFromAccount(model_);
     const Preferences& now = model_.core().prefs();
     seenSources_ = toStringList(now.sources);
     picked_ = now.sources.empty() ? QStringList{QStringLiteral("email")} : seenSources_;
@@ -169,7 +186,7 @@ void OnboardingFlow::appeared() {
     takeSettings();
     // Still missing: reading the coding agents' hook files again for the
     // connect page.
-    model_.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), pageName(step_)}});
+    reportOnboardingStep(model_, pageName(step_));
 }
 
 void OnboardingFlow::disappeared() {
@@ -229,8 +246,7 @@ void OnboardingFlow::afterStepChange() {
     if (displayPosition(step_) > displayPosition(furthest_))
         furthest_ = step_;
     updatePractising();
-    model_.core().mutatePrefs([&](Preferences& p) { p.onboardingStep = qint64(step_); });
-    model_.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), pageName(step_)}});
+    keepOnboardingStep(model_, qint64(step_), pageName(step_));
     emit stepChanged();
     emit changed();
 }

@@ -17,12 +17,40 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace brx {
 class AppModel;
+class UserDefaults;
 } // namespace brx
 
 namespace brx::windows {
+
+// What both first runs share in handling their pages.
+//
+// "BrenvixWelcomeStep" in the user defaults, which chooses the first page:
+// whether the key is there, and its value when that is a whole number. Each
+// run reads the number as its own pages go.
+struct WelcomeStepKey {
+    bool present = false;
+    std::optional<qint64> number;
+};
+WelcomeStepKey welcomeStepKey(const UserDefaults* defaults);
+// The first name taken from the account's full name while the settings have
+// none.
+void takeFirstNameFromAccount(AppModel& model);
+// The page on screen, by its case name, in the usage events.
+void reportOnboardingStep(AppModel& model, const QString& page);
+// A move to the page of stored number `number`: kept as the page to resume
+// at, and reported.
+void keepOnboardingStep(AppModel& model, qint64 number, const QString& page);
+// Sets `field` to `value`; true when that changed it.
+template <class Field, class Value> bool changeField(Field& field, Value&& value) {
+    if (field == value)
+        return false;
+    field = std::forward<Value>(value);
+    return true;
+}
 
 class OnboardingFlow : public QObject {
     Q_OBJECT

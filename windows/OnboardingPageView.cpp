@@ -2,6 +2,8 @@
 
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
 #include "model/SettingsSave.h"
 #include "model/SourcesState.h"
 #include "state/Preferences.h"
@@ -16,6 +18,24 @@ void answerInPrefs(AppModel& model, const std::function<void(Preferences&)>& cha
 
 double glassPixels(GlassType type) { return glassSize(type, appearanceTypeSize()); }
 
+std::vector<QMetaObject::Connection> followPeopleSources(QObject* receiver, AppModel& model,
+                                                         const std::function<void()>& again) {
+    return {
+        QObject::connect(&model.core(), &CoreState::prefsChanged, receiver, again),
+        QObject::connect(&model.core(), &CoreState::loopsChanged, receiver, again),
+        QObject::connect(&model.day(), &DayState::weekMeetingsChanged, receiver, again),
+        QObject::connect(&model.list(), &ListState::interactionsChanged, receiver, again),
+        QObject::connect(&model.list(), &ListState::readingProgressChanged, receiver, again),
+        QObject::connect(&model.sources(), &SourcesState::googleAccountsChanged, receiver, again),
+    };
+}
+
+void letGoAll(std::vector<QMetaObject::Connection>& connections) {
+    for (const QMetaObject::Connection& c : connections)
+        QObject::disconnect(c);
+    connections.clear();
+}
+
 OnboardingPageView::OnboardingPageView(QObject* parent) : QObject(parent) {}
 
 OnboardingPageView::~OnboardingPageView() = default;
@@ -25,9 +45,7 @@ OnboardingFlow* OnboardingPageView::flow() const { return flow_; }
 void OnboardingPageView::setFlow(OnboardingFlow* flow) {
     if (flow_ == flow)
         return;
-    for (const QMetaObject::Connection& c : connections_)
-        disconnect(c);
-    connections_.clear();
+    letGoAll(connections_);
     flow_ = flow;
     if (flow) {
         follow(flow, &OnboardingFlow::changed);

@@ -30,6 +30,15 @@ void answerInPrefs(AppModel& model, const std::function<void(Preferences&)>& cha
 // A text size of the glass font at the run's text size, in pixels.
 double glassPixels(GlassType type);
 
+// Calls `again` (for `receiver`) on every change of what a first run's page
+// of people reads: the settings, the cards, the week's meetings, the
+// interactions, the reading progress and the Google accounts. Either run's
+// page adds its flow's `changed` and whatever else it shows.
+std::vector<QMetaObject::Connection> followPeopleSources(QObject* receiver, AppModel& model,
+                                                         const std::function<void()>& again);
+// Drops every connection of `connections` and empties it.
+void letGoAll(std::vector<QMetaObject::Connection>& connections);
+
 class OnboardingPageView : public QObject {
     Q_OBJECT
     QML_ANONYMOUS

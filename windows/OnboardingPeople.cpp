@@ -5,13 +5,11 @@
 #include "list/PersonStanding.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
-#include "model/ListState.h"
-#include "model/SourcesState.h"
 #include "model/records/FirstName.h"
 #include "people/WeekPeople.h"
 #include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
+#include "windows/OnboardingPageView.h"
 #include "windows/WorkRole.h"
 
 namespace brx::windows {
@@ -39,22 +37,12 @@ PeoplePage::PeoplePage(QObject* parent) : QObject(parent) {}
 void PeoplePage::setFlow(OnboardingFlow* flow) {
     if (flow == flow_)
         return;
-    for (const QMetaObject::Connection& c : watching_)
-        disconnect(c);
-    watching_.clear();
+    letGoAll(watching_);
     flow_ = flow;
     if (flow) {
-        AppModel& model = flow->model();
         const auto again = [this] { refresh(); };
-        watching_ = {
-            connect(flow, &OnboardingFlow::changed, this, again),
-            connect(&model.core(), &CoreState::prefsChanged, this, again),
-            connect(&model.core(), &CoreState::loopsChanged, this, again),
-            connect(&model.day(), &DayState::weekMeetingsChanged, this, again),
-            connect(&model.list(), &ListState::interactionsChanged, this, again),
-            connect(&model.list(), &ListState::readingProgressChanged, this, again),
-            connect(&model.sources(), &SourcesState::googleAccountsChanged, this, again),
-        };
+        watching_ = followPeopleSources(this, flow->model(), again);
+        watching_.push_back(connect(flow, &OnboardingFlow::changed, this, again));
     }
     refresh();
     emit flowChanged();

@@ -8,7 +8,6 @@
 
 #include "windows/OnboardingFlow.h"
 
-#include <QList>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
@@ -97,7 +96,7 @@ class PeoplePage : public QObject {
     void refresh();
 
     QPointer<OnboardingFlow> flow_;
-    QList<QMetaObject::Connection> watching_;
+    std::vector<QMetaObject::Connection> watching_;
     std::vector<Person> suggested_;
     QVariantList chips_;
     QVariantList suggestions_;

@@ -13,8 +13,6 @@
 #include "model/ListState.h"
 #include "model/TickGate.h"
 #include "model/records/Moment.h"
-#include "platform/AccountName.h"
-#include "platform/UserDefaults.h"
 #include "shell/Notifier.h"
 #include "shell/Onboarding.h"
 #include "state/Preferences.h"
@@ -29,16 +27,11 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <cmath>
 
 namespace brx::windows {
 
 namespace {
-
-// The read-only key of the user defaults that names the first page.
-const QString kSimpleWelcomeStepKey = QStringLiteral("BrenvixWelcomeStep");
 
 QVariantMap simpleButtonMap(const SimpleFooterButton& b) {
     return {{QStringLiteral("title"), b.title},
@@ -88,13 +81,10 @@ SimpleOnboardingPage simplePageChosenBy(qint64 number) {
 }
 
 std::optional<SimpleOnboardingPage> simpleWelcomeStep(const UserDefaults* defaults) {
-    if (!defaults)
+    const WelcomeStepKey key = welcomeStepKey(defaults);
+    if (!key.present)
         return std::nullopt;
-    const auto value = defaults->value(kSimpleWelcomeStepKey);
-    if (!value && value.error() == DefaultsMiss::noValue)
-        return std::nullopt;
-    const auto number = defaults->integerValue(kSimpleWelcomeStepKey);
-    return simplePageChosenBy(number ? *number : 0);
+    return simplePageChosenBy(key.number.value_or(0));
 }
 
 QString simplePageName(SimpleOnboardingPage page) {
@@ -168,18 +158,22 @@ double SimpleOnboardingFlow::sunRise() const { return pageIndex() / 2.0 * 0.72; 
 double SimpleOnboardingFlow::daylight() const { return std::pow(pageIndex() / 2.0, 0.7); }
 bool SimpleOnboardingFlow::reduceMotion() const { return Appearance::shared().reduceMotion(); }
 
-#define BRX_SIMPLE_FLOW_SETTER(Name, field, Type)                                                                    \
-    void SimpleOnboardingFlow::Name(Type value) {                                                                   \
-        if (field == value)                                                                                         \
-            return;                                                                                                 \
-        field = value;                                                                                              \
-        emit changed();                                                                                             \
-    }
-BRX_SIMPLE_FLOW_SETTER(setTypedPerson, typedPerson_, const QString&)
-BRX_SIMPLE_FLOW_SETTER(setPersonFieldFocused, personFieldFocused_, bool)
-BRX_SIMPLE_FLOW_SETTER(setSetup, setup_, const QString&)
-BRX_SIMPLE_FLOW_SETTER(setConfirmingAgent, confirmingAgent_, const QString&)
-#undef BRX_SIMPLE_FLOW_SETTER
+void SimpleOnboardingFlow::setTypedPerson(const QString& text) {
+    if (changeField(typedPerson_, text))
+        emit changed();
+}
+void SimpleOnboardingFlow::setPersonFieldFocused(bool focused) {
+    if (changeField(personFieldFocused_, focused))
+        emit changed();
+}
+void SimpleOnboardingFlow::setSetup(const QString& sheet) {
+    if (changeField(setup_, sheet))
+        emit changed();
+}
+void SimpleOnboardingFlow::setConfirmingAgent(const QString& agent) {
+    if (changeField(confirmingAgent_, agent))
+        emit changed();
+}
 
 QString SimpleOnboardingFlow::setupTitle() const { return setupSheetTitle(setup_); }
 QString SimpleOnboardingFlow::setupText() const { return setupSheetText(setup_); }
@@ -219,8 +213,7 @@ void SimpleOnboardingFlow::move(SimpleOnboardingPage page) {
     step_ = page;
     if (furthest_ < step_)
         furthest_ = step_;
-    model_.core().mutatePrefs([&](Preferences& p) { p.onboardingStep = qint64(step_); });
-    model_.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), simplePageName(step_)}});
+    keepOnboardingStep(model_, qint64(step_), simplePageName(step_));
     emit stepChanged();
     emit changed();
 }
@@ -345,12 +338,7 @@ void SimpleOnboardingFlow::appeared() {
     shown_ = true;
     if (bringToFront)
         bringToFront();
-    const Preferences& prefs = model_.core().prefs();
-    if (prefs.firstName.trimmed().isEmpty()) {
-        const QString first = accountFullName().split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
-        if (!first.isEmpty())
-            model_.core().mutatePrefs([&](Preferences& p) { p.firstName = first; });
-    }
+    takeFirstNameFromAccount(model_);
     const Preferences& now = model_.core().prefs();
     // A run left half way resumes on its page, unless the defaults key
     // chooses the page.
@@ -365,7 +353,7 @@ void SimpleOnboardingFlow::appeared() {
     if (furthest_ < step_)
         furthest_ = step_;
     refreshAgentHookState(model_);
-    model_.trackUsage(QStringLiteral("onboarding_step"), {{QStringLiteral("step"), simplePageName(step_)}});
+    reportOnboardingStep(model_, simplePageName(step_));
     emit changed();
 }
 
@@ -376,44 +364,10 @@ void SimpleOnboardingFlow::disappeared() {
         model_.askNotificationPermission();
 }
 
-namespace {
-
-// A menu or list opened over the page (the day page's time menu) keeps
-// Return and Escape for itself: the focus is inside a popup, or on a control
-// whose popup is open (a combo box keeps the focus while its list shows).
-bool focusInPopup(QObject* watched) {
-    const auto* window = qobject_cast<QQuickWindow*>(watched);
-    for (const QQuickItem* item = window ? window->activeFocusItem() : nullptr; item; item = item->parentItem()) {
-        if (item->inherits("QQuickPopupItem"))
-            return true;
-        if (const auto* popup = item->property("popup").value<QObject*>(); popup && popup->property("visible").toBool())
-            return true;
-    }
-    return false;
-}
-
-class SimpleFooterKeys : public QObject {
-  public:
-    SimpleFooterKeys(SimpleOnboardingFlow& flow, QObject* parent) : QObject(parent), flow_(&flow) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && flow_) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && !focusInPopup(watched) && flow_->pressKey(key->key(), key->modifiers()))
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    QPointer<SimpleOnboardingFlow> flow_;
-};
-
-} // namespace
-
 void takeSimpleFooterKeys(QWindow& window, SimpleOnboardingFlow& flow) {
-    window.installEventFilter(new SimpleFooterKeys(flow, &window));
+    takeFooterKeys(window, [flow = QPointer<SimpleOnboardingFlow>(&flow)](const QKeyEvent& key) {
+        return flow && !key.isAutoRepeat() && flow->pressKey(key.key(), key.modifiers());
+    });
 }
 
 } // namespace brx::windows

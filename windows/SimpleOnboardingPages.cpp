@@ -8,8 +8,6 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
-#include "model/DayState.h"
-#include "model/ListState.h"
 #include "model/LoopProperties.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
@@ -104,26 +102,19 @@ AppModel* SimpleOnboardingPageModel::model() const { return flow_ ? &flow_->mode
 void SimpleOnboardingPageModel::setFlow(SimpleOnboardingFlow* flow) {
     if (flow == flow_)
         return;
-    for (const QMetaObject::Connection& c : watching_)
-        disconnect(c);
-    watching_.clear();
+    letGoAll(watching_);
     flow_ = flow;
     if (flow) {
         AppModel& m = flow->model();
         const auto again = [this] { this->again(); };
-        watching_ = {
-            connect(flow, &SimpleOnboardingFlow::changed, this, again),
-            connect(&m.core(), &CoreState::prefsChanged, this, again),
-            connect(&m.core(), &CoreState::loopsChanged, this, again),
-            connect(&m.day(), &DayState::weekMeetingsChanged, this, again),
-            connect(&m.list(), &ListState::readingProgressChanged, this, again),
-            connect(&m.list(), &ListState::interactionsChanged, this, again),
-            connect(&m.sources(), &SourcesState::googleAccountsChanged, this, again),
-            connect(&m.sources(), &SourcesState::secretsChanged, this, again),
-            connect(&m.sources(), &SourcesState::brenvixAccountChanged, this, again),
-            connect(&m.agents(), &AgentsState::agentsSetUpChanged, this, again),
-            connect(&m.agents(), &AgentsState::agentSetupNoteChanged, this, again),
-        };
+        watching_ = followPeopleSources(this, m, again);
+        watching_.insert(watching_.end(), {
+                                              connect(flow, &SimpleOnboardingFlow::changed, this, again),
+                                              connect(&m.sources(), &SourcesState::secretsChanged, this, again),
+                                              connect(&m.sources(), &SourcesState::brenvixAccountChanged, this, again),
+                                              connect(&m.agents(), &AgentsState::agentsSetUpChanged, this, again),
+                                              connect(&m.agents(), &AgentsState::agentSetupNoteChanged, this, again),
+                                          });
     }
     again();
     emit flowChanged();

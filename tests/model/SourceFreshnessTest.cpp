@@ -201,6 +201,31 @@ TEST(SourceFreshnessSummary, AFirstFailureWithoutAReasonHasNoAction) {
     EXPECT_EQ(summary->action, std::nullopt);
 }
 
+// The words of a failure's start are kept between calls; each of these
+// changes must word it afresh.
+TEST(SourceFreshnessWords, FollowTheDayTheZoneTheLocaleAndANewStart) {
+    World w;
+    w.secrets({Keychain::linearApiKey});
+    w.fail(kLinear, at(8, 45));
+    const auto line = [&] { return sourceFreshnessLines(w.model).at(0); };
+    EXPECT_EQ(line(), QStringLiteral("Linear not reading since ") + kTime);
+    EXPECT_EQ(line(), QStringLiteral("Linear not reading since ") + kTime);
+    {
+        const test::ScopedLocale british(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        EXPECT_EQ(line(), QStringLiteral("Linear not reading since 08:45"));
+    }
+    {
+        const test::ScopedTimeZone pacific("America/Los_Angeles");
+        EXPECT_EQ(line(), QStringLiteral("Linear not reading since 5:45\u202FAM"));
+    }
+    test::setNow(w.model, test::local(kFriday.addDays(1), 9, 0));
+    EXPECT_EQ(line(), QStringLiteral("Linear not reading since Fri ") + kTime);
+    test::setNow(w.model, at(10, 0));
+    w.model.recordHealth(kLinear, Timestamp{1e12});
+    w.fail(kLinear, at(9, 30));
+    EXPECT_EQ(line(), QStringLiteral("Linear not reading since 9:30\u202FAM"));
+}
+
 TEST(SourceFreshnessTitles, ConnectorsAndSeveralAccounts) {
     World w;
     w.accounts({"a@x"});

@@ -9,6 +9,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 #include "windows/OnboardingBar.h"
+#include "windows/OnboardingChrome.h"
 #include "windows/OnboardingFlow.h"
 
 #include <QCoreApplication>
@@ -240,6 +241,55 @@ TEST_F(BarKeys, TheWelcomeWindowTakesTheKeysBeforeItsPage) {
     QQuickWindow* main = windows.window(QString::fromLatin1(shell::kMainWindow));
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->isVisible());
+}
+
+// The first item of the QML or C++ type `type` under `item`, depth first.
+QQuickItem* firstOf(QQuickItem* item, const char* type) {
+    if (item->inherits(type) || QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)))
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem* child : children)
+        if (QQuickItem* found = firstOf(child, type))
+            return found;
+    return nullptr;
+}
+
+TEST_F(BarKeys, AnOpenTimeMenuOnTheDayPageKeepsReturnAndEscape) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    shell::WindowRegistry windows(engine, *model);
+    QQuickWindow* window = windows.open(QString::fromLatin1(shell::kWelcomeWindow));
+    ASSERT_TRUE(window);
+    auto* flow = window->findChild<OnboardingFlow*>();
+    ASSERT_TRUE(flow);
+    flow->go(P::day);
+    QTRY_VERIFY(firstOf(window->contentItem(), "OnboardingDayPage"));
+    QQuickItem* menu = firstOf(firstOf(window->contentItem(), "OnboardingDayPage"), "QQuickComboBox");
+    ASSERT_TRUE(menu);
+    auto* popup = menu->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    menu->forceActiveFocus();
+    EXPECT_FALSE(menuHasFocus(*window));
+    const auto open = [&] {
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        EXPECT_TRUE(menuHasFocus(*window));
+    };
+
+    // Return chooses in the menu, Escape closes it; the page stays.
+    open();
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_EQ(flow->step(), P::day);
+    open();
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_EQ(flow->step(), P::day);
+
+    // With the menu closed, Return is the footer's again.
+    EXPECT_FALSE(menuHasFocus(*window));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_NE(flow->step(), P::day);
 }
 
 } // namespace
