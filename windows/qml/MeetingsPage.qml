@@ -230,8 +230,14 @@ Item {
                     // A day's heading, or one of its meetings.
                     delegate: Item {
                         id: entry
-                        required property var modelData
-                        readonly property bool isHeading: modelData.heading !== undefined
+                        required property bool isHeading
+                        required property string heading
+                        required property string rowId
+                        required property string title
+                        required property string trailing
+                        required property string secondLine
+                        required property bool recording
+                        required property bool selected
                         width: scroller.width
                         height: isHeading ? headingText.height : meetingRow.implicitHeight
                         Text {
@@ -242,7 +248,7 @@ Item {
                             rightPadding: 10
                             topPadding: 14
                             bottomPadding: 4
-                            text: entry.isHeading ? entry.modelData.heading : ""
+                            text: entry.heading
                             textFormat: Text.PlainText
                             color: Paper.sea
                             font.pointSize: 12 * Theme.pointScale
@@ -253,12 +259,12 @@ Item {
                             id: meetingRow
                             visible: !entry.isHeading
                             width: parent.width
-                            title: entry.modelData.title || ""
-                            trailing: entry.modelData.trailing || ""
-                            secondLine: entry.modelData.secondLine || ""
-                            recording: entry.modelData.recording === true
-                            selected: entry.modelData.selected === true
-                            onAction: root.page.open(entry.modelData.id)
+                            title: entry.title
+                            trailing: entry.trailing
+                            secondLine: entry.secondLine
+                            recording: entry.recording
+                            selected: entry.selected
+                            onAction: root.page.open(entry.rowId)
                         }
                     }
                 }
