@@ -227,8 +227,9 @@ Item {
                         }
                     }
 
-                    // A day's heading, or one of its meetings.
-                    delegate: Item {
+                    // A day's heading, or one of its meetings: only the one
+                    // the row is gets made.
+                    delegate: Loader {
                         id: entry
                         required property bool isHeading
                         required property string heading
@@ -239,32 +240,32 @@ Item {
                         required property bool recording
                         required property bool selected
                         width: scroller.width
-                        height: isHeading ? headingText.height : meetingRow.implicitHeight
-                        Text {
-                            id: headingText
-                            visible: entry.isHeading
-                            width: parent.width
-                            leftPadding: 10
-                            rightPadding: 10
-                            topPadding: 14
-                            bottomPadding: 4
-                            text: entry.heading
-                            textFormat: Text.PlainText
-                            color: Paper.sea
-                            font.pointSize: 12 * Theme.pointScale
-                            font.weight: Font.DemiBold
-                            Accessible.role: Accessible.Heading
+                        sourceComponent: isHeading ? headingLine : meetingLine
+                        Component {
+                            id: headingLine
+                            Text {
+                                leftPadding: 10
+                                rightPadding: 10
+                                topPadding: 14
+                                bottomPadding: 4
+                                text: entry.heading
+                                textFormat: Text.PlainText
+                                color: Paper.sea
+                                font.pointSize: 12 * Theme.pointScale
+                                font.weight: Font.DemiBold
+                                Accessible.role: Accessible.Heading
+                            }
                         }
-                        MeetingListRow {
-                            id: meetingRow
-                            visible: !entry.isHeading
-                            width: parent.width
-                            title: entry.title
-                            trailing: entry.trailing
-                            secondLine: entry.secondLine
-                            recording: entry.recording
-                            selected: entry.selected
-                            onAction: root.page.open(entry.rowId)
+                        Component {
+                            id: meetingLine
+                            MeetingListRow {
+                                title: entry.title
+                                trailing: entry.trailing
+                                secondLine: entry.secondLine
+                                recording: entry.recording
+                                selected: entry.selected
+                                onAction: root.page.open(entry.rowId)
+                            }
                         }
                     }
                 }
