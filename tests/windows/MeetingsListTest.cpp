@@ -108,6 +108,29 @@ TEST(MeetingsListRows, TodaysSectionStaysWhileSomethingIsLive) {
     EXPECT_EQ(liveMeetingTitle({C::ready, QStringLiteral("Call")}), std::nullopt);
 }
 
+// Records fall under their local day, across a 23-hour day and in any
+// order, and the search's words are read once for all of them.
+TEST(MeetingsListRows, RecordsFallUnderTheirLocalDayAcrossAShortDay) {
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    const auto local = [&](int d, int h, int mi) {
+        return Timestamp::fromUnixSeconds(double(QDateTime(QDate(2026, 3, d), QTime(h, mi), berlin).toSecsSinceEpoch()));
+    };
+    MeetingListInputs in;
+    in.now = local(31, 12, 0);
+    in.calendar = Calendar{berlin};
+    // The clocks go forward on the 29th, a day of 23 hours.
+    in.records = {record("late", local(29, 23, 30), "Late sync"), record("next", local(30, 0, 30), "Next sync"),
+                  record("early", local(29, 0, 30), "Early sync"),
+                  record("eve", local(28, 23, 59), "Eve sync"), record("again", local(29, 12, 0), "Noon sync")};
+    MeetingListRows rows = meetingListRows(in);
+    EXPECT_EQ(rows.days, (std::vector<Timestamp>{local(30, 0, 0), local(29, 0, 0), local(28, 0, 0)}));
+    EXPECT_EQ(rows.order, (QStringList{"next", "late", "early", "again", "eve"}));
+    in.search = QStringLiteral("  SYNC   late ");
+    rows = meetingListRows(in);
+    EXPECT_EQ(rows.order, (QStringList{"late"}));
+}
+
 std::vector<MeetingSectionRow> sectionRows(int records, const QString& selected = {}) {
     std::vector<MeetingSectionRow> rows;
     MeetingSectionRow heading;
