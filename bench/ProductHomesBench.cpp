@@ -5,7 +5,8 @@
 // stored records: the page's state and items made, in the app's running
 // engine and window, until its first frame with the records the store's
 // worker read (at most 100 ms); a counter says how many records were read
-// on the main thread, which must stay 0.
+// on the main thread, which must stay 0, and "stateMs" the mean time until
+// the state has its rows, before any item is made.
 
 #include "bench/ViewBench.h"
 #include "meetings/MeetingStore.h"
@@ -180,6 +181,7 @@ void BM_OpeningMeetingNotesWith500Records(benchmark::State& state) {
         w.root.reset();
     }
     double worst = 0;
+    double stateMs = 0;
     QElapsedTimer t;
     for (auto _ : state) {
         // Each opening reads the records again, as after a new recording.
@@ -189,6 +191,7 @@ void BM_OpeningMeetingNotesWith500Records(benchmark::State& state) {
         page.shown();
         while (!page.loaded() && t.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        stateMs += t.nsecsElapsed() / 1e6;
         if (!page.loaded() || !w.show(kMeetingsQml, {{QStringLiteral("page"), QVariant::fromValue(&page)}})) {
             state.SkipWithError("the page drew no frame with its records");
             return;
@@ -201,6 +204,7 @@ void BM_OpeningMeetingNotesWith500Records(benchmark::State& state) {
         }
     }
     state.counters["worstMs"] = worst;
+    state.counters["stateMs"] = benchmark::Counter(stateMs, benchmark::Counter::kAvgIterations);
     state.counters["readsOnMain"] = double(source->readsOnMain.load());
 }
 BENCHMARK(BM_OpeningMeetingNotesWith500Records)->Unit(benchmark::kMillisecond)->Iterations(10);

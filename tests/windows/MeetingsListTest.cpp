@@ -1,8 +1,11 @@
 #include "windows/pages/MeetingsList.h"
 
+#include "foundation/ZonedDateText.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace brx::windows::meetings_list_test {
@@ -103,6 +106,111 @@ TEST(MeetingsListRows, TodaysSectionStaysWhileSomethingIsLive) {
     EXPECT_EQ(liveMeetingTitle({C::writing, QStringLiteral("Call"), {}, QStringLiteral("id"), 0.5, true}),
               std::nullopt);
     EXPECT_EQ(liveMeetingTitle({C::ready, QStringLiteral("Call")}), std::nullopt);
+}
+
+// Records fall under their local day, across a 23-hour day and in any
+// order, and the search's words are read once for all of them.
+TEST(MeetingsListRows, RecordsFallUnderTheirLocalDayAcrossAShortDay) {
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    const auto local = [&](int d, int h, int mi) {
+        return Timestamp::fromUnixSeconds(double(QDateTime(QDate(2026, 3, d), QTime(h, mi), berlin).toSecsSinceEpoch()));
+    };
+    MeetingListInputs in;
+    in.now = local(31, 12, 0);
+    in.calendar = Calendar{berlin};
+    // The clocks go forward on the 29th, a day of 23 hours.
+    in.records = {record("late", local(29, 23, 30), "Late sync"), record("next", local(30, 0, 30), "Next sync"),
+                  record("early", local(29, 0, 30), "Early sync"),
+                  record("eve", local(28, 23, 59), "Eve sync"), record("again", local(29, 12, 0), "Noon sync")};
+    MeetingListRows rows = meetingListRows(in);
+    EXPECT_EQ(rows.days, (std::vector<Timestamp>{local(30, 0, 0), local(29, 0, 0), local(28, 0, 0)}));
+    EXPECT_EQ(rows.order, (QStringList{"next", "late", "early", "again", "eve"}));
+    in.search = QStringLiteral("  SYNC   late ");
+    rows = meetingListRows(in);
+    EXPECT_EQ(rows.order, (QStringList{"late"}));
+}
+
+std::vector<MeetingSectionRow> sectionRows(int records, const QString& selected = {}) {
+    std::vector<MeetingSectionRow> rows;
+    MeetingSectionRow heading;
+    heading.id = QStringLiteral("day:1");
+    heading.heading = QStringLiteral("Yesterday");
+    rows.push_back(heading);
+    for (int i = 0; i < records; ++i) {
+        MeetingSectionRow row;
+        row.id = QStringLiteral("rec-%1").arg(i);
+        row.title = QStringLiteral("Meeting %1").arg(i);
+        row.at = at(9, 8) + 600.0 * i;
+        row.selected = row.id == selected;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The view keeps its rows while the list stays the same: the records
+// arriving are one reset, a moved selection, one more record or a search
+// that leaves few rows only the rows they touch, the search cleared one
+// reset again.
+TEST(MeetingSectionListTest, ArrivingRecordsResetOnceAndSmallChangesTouchOnlyTheirRows) {
+    MeetingSectionList list;
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+
+    list.show(sectionRows(500, QStringLiteral("rec-0")));
+    EXPECT_EQ(list.rowCount(), 501);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserted.count(), 0);
+
+    list.show(sectionRows(500, QStringLiteral("rec-0")));
+    list.select(QStringLiteral("rec-3"));
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 4);
+    EXPECT_EQ(list.data(list.index(4), MeetingSectionList::selectedRole), true);
+    EXPECT_EQ(list.data(list.index(1), MeetingSectionList::selectedRole), false);
+    // A heading is never selected, even under a row's identifier.
+    list.select(QStringLiteral("day:1"));
+    EXPECT_EQ(list.data(list.index(0), MeetingSectionList::selectedRole), false);
+
+    list.show(sectionRows(501));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+
+    QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+    list.show(sectionRows(3));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(list.rowCount(), 4);
+    list.show(sectionRows(500));
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(list.rowCount(), 501);
+}
+
+TEST(MeetingSectionListTest, RowsGiveTheirRolesAndARecordItsTimeOfDay) {
+    MeetingSectionList list;
+    std::vector<MeetingSectionRow> rows = sectionRows(1);
+    MeetingSectionRow live;
+    live.id = QStringLiteral("live");
+    live.title = QStringLiteral("Call");
+    live.trailing = QStringLiteral("12:34");
+    live.recording = true;
+    rows.push_back(live);
+    list.show(rows);
+    const QHash<int, QByteArray> names = list.roleNames();
+    const auto role = [&](int row, const char* name) { return list.data(list.index(row), names.key(name)); };
+    EXPECT_EQ(role(0, "isHeading"), true);
+    EXPECT_EQ(role(0, "heading"), QStringLiteral("Yesterday"));
+    EXPECT_EQ(role(1, "isHeading"), false);
+    EXPECT_EQ(role(1, "rowId"), QStringLiteral("rec-0"));
+    EXPECT_EQ(role(1, "title"), QStringLiteral("Meeting 0"));
+    EXPECT_EQ(role(1, "trailing"), timeOfDayText(at(9, 8), QLocale(), Calendar::current().timeZone));
+    EXPECT_EQ(role(2, "trailing"), QStringLiteral("12:34"));
+    EXPECT_EQ(role(2, "recording"), true);
+    EXPECT_FALSE(list.data(list.index(5), names.key("title")).isValid());
 }
 
 } // namespace

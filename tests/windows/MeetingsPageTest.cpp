@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QDateTime>
 #include <QThread>
@@ -135,6 +136,49 @@ TEST_F(MeetingsPageShown, ARecordingThatStartsOpensTheLiveRow) {
     recorder.setState({MeetingRecorder::State::Case::recording, QStringLiteral("Call"), kNow});
     EXPECT_EQ(page->openID(), QStringLiteral("live"));
     EXPECT_TRUE(page->order().contains(QStringLiteral("live")));
+}
+
+// Drawn in a window: each record a row under its day's heading; a pick, the
+// clock moving on and a search keep the view's rows rather than remaking
+// them all.
+TEST_F(MeetingsPageShown, TheListKeepsItsRowsWhileTheRecordsStay) {
+    open(30);
+    test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    property var page
+    width: 800; height: 560; visible: true
+    MeetingsPage { anchors.fill: parent; page: root.page }
+})",
+                           {{QStringLiteral("page"), QVariant::fromValue(page.get())}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    MeetingSectionList& list = *page->sections();
+    ASSERT_EQ(list.rowCount(), 60);
+    const auto rowOf = [&list](const QString& id) {
+        for (int i = 0; i < list.rowCount(); ++i)
+            if (list.data(list.index(i), MeetingSectionList::rowIdRole) == id)
+                return i;
+        return -1;
+    };
+    const auto selected = [&](const char* id) {
+        return list.data(list.index(rowOf(QString::fromUtf8(id))), MeetingSectionList::selectedRole).toBool();
+    };
+    EXPECT_TRUE(selected("rec-0"));
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+
+    page->open(QStringLiteral("rec-3"));
+    EXPECT_TRUE(selected("rec-3"));
+    EXPECT_FALSE(selected("rec-0"));
+    test::setNow(model, kNow + 61);
+    settle();
+    page->setSearch(QStringLiteral("meeting 2"));
+    // 2, 12 and 20 to 29, each under its day.
+    EXPECT_EQ(list.rowCount(), 24);
+    EXPECT_EQ(rowOf(QStringLiteral("rec-3")), -1);
+    EXPECT_EQ(resets.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

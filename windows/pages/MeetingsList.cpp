@@ -2,13 +2,16 @@
 
 #include "day/EventTimes.h"
 #include "foundation/Text.h"
+#include "foundation/ZonedDateText.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/records/CalendarRead.h"
 #include "ui/RowKeys.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace brx::windows {
@@ -28,8 +31,18 @@ QString meetingSearchText(const MeetingRecord& record) {
     return lowercased(parts.join(u' '));
 }
 
+QStringList meetingSearchWords(const QString& search) {
+    if (search.trimmed().isEmpty())
+        return {};
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return lowercased(search).split(space, Qt::SkipEmptyParts);
+}
+
 bool recordMatchesSearch(const MeetingRecord& record, const QString& search) {
-    const QStringList words = lowercased(search).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return recordMatchesWords(record, meetingSearchWords(search));
+}
+
+bool recordMatchesWords(const MeetingRecord& record, const QStringList& words) {
     if (words.isEmpty())
         return true;
     const QString text = meetingSearchText(record);
@@ -78,11 +91,18 @@ MeetingListRows meetingListRows(const MeetingListInputs& in) {
             if (dayOf(meeting.start) == *rows.comingUpDay)
                 rows.comingUp.push_back(meeting);
     }
+    // The records come newest first, a day's together: the day of the one
+    // before holds until a record starts outside it.
+    const QStringList words = meetingSearchWords(in.search);
+    std::optional<Timestamp> day, nextDay;
     for (const MeetingRecord& record : in.records) {
-        const std::optional<Timestamp> day = startOfDayAfter(record.start, 0, in.calendar);
-        if (!day || (today && *day == *today) || !recordMatchesSearch(record, in.search))
+        if (!day || !nextDay || !(record.start >= *day && record.start < *nextDay)) {
+            day = startOfDayAfter(record.start, 0, in.calendar);
+            nextDay = day ? startOfDayAfter(record.start, 1, in.calendar) : std::nullopt;
+        }
+        if (!day || (today && *day == *today) || !recordMatchesWords(record, words))
             continue;
-        rows.before[*day].push_back(record);
+        rows.before[*day].push_back({record.id, record.title, record.start});
     }
     for (const EndedMeeting& meeting : in.endedToday)
         if (endedMatchesSearch(meeting, in.search))
@@ -105,12 +125,84 @@ MeetingListRows meetingListRows(const MeetingListInputs& in) {
         if (today && day == *today)
             continue;
         QStringList ids;
-        for (const MeetingRecord& record : rows.before[day])
+        for (const MeetingListRecord& record : rows.before[day])
             ids.append(record.id);
         dayIds.push_back(ids);
     }
     rows.order = meetingRowOrder(comingUpIds, in.live, earlierIds, dayIds);
     return rows;
+}
+
+QVariant MeetingSectionList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= int(rows_.size()))
+        return {};
+    const MeetingSectionRow& row = rows_[std::size_t(index.row())];
+    switch (role) {
+    case isHeadingRole: return !row.heading.isEmpty();
+    case headingRole: return row.heading;
+    case rowIdRole: return row.id;
+    case titleRole: return row.title;
+    case trailingRole: return trailingText(index.row());
+    case secondLineRole: return row.secondLine;
+    case recordingRole: return row.recording;
+    case selectedRole: return row.selected;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> MeetingSectionList::roleNames() const {
+    return {{isHeadingRole, "isHeading"},   {headingRole, "heading"},       {rowIdRole, "rowId"},
+            {titleRole, "title"},           {trailingRole, "trailing"},     {secondLineRole, "secondLine"},
+            {recordingRole, "recording"},   {selectedRole, "selected"}};
+}
+
+QString MeetingSectionList::trailingText(int index) const {
+    const MeetingSectionRow& row = rows_[std::size_t(index)];
+    if (!row.at)
+        return row.trailing;
+    auto made = times_.constFind(row.at->seconds);
+    if (made == times_.constEnd())
+        made = times_.insert(row.at->seconds, timeOfDayText(*row.at, QLocale(), Calendar::current().timeZone));
+    return *made;
+}
+
+void MeetingSectionList::show(std::vector<MeetingSectionRow> fresh) {
+    // Row by row costs a signal for each new row: when most rows are new,
+    // one reset is far cheaper for the view.
+    QSet<QString> present;
+    present.reserve(qsizetype(rows_.size()));
+    for (const MeetingSectionRow& row : rows_)
+        present.insert(row.id);
+    std::size_t kept = 0;
+    for (const MeetingSectionRow& row : fresh)
+        kept += present.contains(row.id) ? 1 : 0;
+    if (kept * 2 >= fresh.size() && !rows_.empty()) {
+        follow(std::move(fresh));
+        return;
+    }
+    QSet<QString> seen;
+    seen.reserve(qsizetype(fresh.size()));
+    std::erase_if(fresh, [&seen](const MeetingSectionRow& row) {
+        if (seen.contains(row.id))
+            return true;
+        seen.insert(row.id);
+        return false;
+    });
+    beginResetModel();
+    rows_ = std::move(fresh);
+    times_.clear();
+    endResetModel();
+}
+
+void MeetingSectionList::select(const std::optional<QString>& id) {
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        MeetingSectionRow& row = rows_[std::size_t(i)];
+        const bool selected = row.heading.isEmpty() && id == row.id;
+        if (row.selected == selected)
+            continue;
+        row.selected = selected;
+        emit dataChanged(index(i), index(i), {selectedRole});
+    }
 }
 
 } // namespace brx::windows

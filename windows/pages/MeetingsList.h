@@ -9,13 +9,23 @@
 // meeting's id (its record's, else "ended:" and its title key); a
 // recording's id.
 
+#include "ui/FollowingRows.h"
 #include "windows/pages/MeetingRows.h"
 #include "windows/pages/ProductHomes.h"
 
+#include <QHash>
 #include <QStringList>
 #include <map>
 
 namespace brx::windows {
+
+// A stored record as the list shows it.
+struct MeetingListRecord {
+    QString id;
+    QString title;
+    Timestamp start;
+    friend bool operator==(const MeetingListRecord&, const MeetingListRecord&) = default;
+};
 
 struct MeetingListRows {
     std::vector<Timestamp> comingUpDays = {};
@@ -23,7 +33,7 @@ struct MeetingListRows {
     std::optional<Timestamp> comingUpDay = {};
     std::vector<Meeting> comingUp = {};
     std::vector<EndedMeeting> earlier = {};
-    std::map<Timestamp, std::vector<MeetingRecord>> before = {};
+    std::map<Timestamp, std::vector<MeetingListRecord>> before = {};
     // The day sections, newest first.
     std::vector<Timestamp> days = {};
     QStringList order = {};
@@ -50,11 +60,67 @@ MeetingListRows meetingListRows(const MeetingListInputs& in);
 // Still missing: the meeting store's own search text, cached per record;
 // until it has one it is made here on each ask.
 QString meetingSearchText(const MeetingRecord& record);
+// The words of a search: split at white space, lower-cased.
+QStringList meetingSearchWords(const QString& search);
 // Every word of the search (split at white space) is in the record's words.
 bool recordMatchesSearch(const MeetingRecord& record, const QString& search);
+bool recordMatchesWords(const MeetingRecord& record, const QStringList& words);
 // An ended meeting with a record: as its record. Without one: its title
 // holds the whole search phrase, in any letter case.
 bool endedMatchesSearch(const EndedMeeting& meeting, const QString& search);
+
+// The day sections of the Meeting notes list as a list model, for a list
+// view that makes only the rows on screen: each row a day's heading or one
+// of its meetings. The rows follow each fresh list by id, so the view keeps
+// its rows and scrolling while the list stays the same; a list mostly new
+// (the records arriving, a search typed) comes as one reset. A stored
+// record's time of day is worked out when its row is first drawn.
+struct MeetingSectionRow {
+    // The row identifier above; a heading's is "day:" and its day.
+    QString id;
+    // A heading's words; empty for a meeting.
+    QString heading;
+    QString title;
+    // The trailing words, or the time of day of `at` when that is set.
+    QString trailing;
+    std::optional<Timestamp> at;
+    QString secondLine;
+    bool recording = false;
+    bool selected = false;
+    friend bool operator==(const MeetingSectionRow&, const MeetingSectionRow&) = default;
+};
+
+class MeetingSectionList : public FollowingRows<MeetingSectionRow> {
+    Q_OBJECT
+
+  public:
+    enum Role {
+        isHeadingRole = Qt::UserRole + 1,
+        headingRole,
+        rowIdRole,
+        titleRole,
+        trailingRole,
+        secondLineRole,
+        recordingRole,
+        selectedRole,
+    };
+    using FollowingRows::FollowingRows;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Brings the rows to `fresh`.
+    void show(std::vector<MeetingSectionRow> fresh);
+    // Marks the row `id` selected and no other.
+    void select(const std::optional<QString>& id);
+    // The trailing words of row `row` as drawn.
+    QString trailingText(int row) const;
+
+  private:
+    // The time-of-day texts made so far, by moment.
+    mutable QHash<double, QString> times_;
+};
+
 
 // While notes are taken or a write-up is not saved yet: the meeting's title.
 std::optional<QString> liveMeetingTitle(const MeetingRecorder::State& state);

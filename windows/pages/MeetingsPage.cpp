@@ -13,7 +13,6 @@
 #include "windows/pages/VoiceSetup.h"
 
 #include <QLocale>
-#include <QVariantMap>
 
 namespace brx::windows {
 
@@ -34,7 +33,8 @@ MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& st
                                      PageLookView* look, QObject* parent, Dictation* dictation)
     : QObject(parent), model_(model), store_(store), recorder_(recorder), look_(look),
       dictation_(dictation ? *dictation : Dictation::shared()),
-      setup_(new VoiceSetupView(model, dictation_, false, this)), lastState_(recorder.state()) {
+      setup_(new VoiceSetupView(model, dictation_, false, this)), lastState_(recorder.state()),
+      sections_(new MeetingSectionList(this)) {
     connect(look_, &PageLookView::changed, this, &MeetingsPageState::changed);
     connect(&dictation_, &Dictation::changed, this, &MeetingsPageState::changed);
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &MeetingsPageState::recorderMoved);
@@ -135,6 +135,7 @@ void MeetingsPageState::pickSelection() {
         return;
     selectionKey_ = key;
     picked_ = key;
+    sections_->select(picked_);
     emit changed();
 }
 
@@ -148,7 +149,6 @@ void MeetingsPageState::recompute() {
             (void)model_.core().nowMinute();
             allComingUp_ = comingUp(model_);
             in.comingUp = allComingUp_;
-            in.records = records_;
             endedToday_ = endedToday(model_, records_);
             in.endedToday = endedToday_;
             in.search = search_;
@@ -158,7 +158,10 @@ void MeetingsPageState::recompute() {
             (void)model_.day().calendarRead();
         },
         [this] { recomputeSoon_.ask(); });
+    // The records lent to the list's making rather than copied.
+    in.records = std::move(records_);
     rows_ = meetingListRows(in);
+    records_ = std::move(in.records);
     comingUpDay_ = rows_.comingUpDay;
     for (ComingUpRowView* row : comingUpViews_)
         row->deleteLater();
@@ -172,6 +175,7 @@ void MeetingsPageState::recompute() {
         row->opened = [this, id = m.id] { open(QStringLiteral("up:") + id); };
         comingUpViews_.push_back(row);
     }
+    sections_->show(sectionRows());
     emit changed();
     emit ticked();
 }
@@ -243,39 +247,49 @@ QVariantList MeetingsPageState::comingUpRows() const {
     return list;
 }
 
-QVariantList MeetingsPageState::sections() const {
+std::vector<MeetingSectionRow> MeetingsPageState::sectionRows() const {
     const Timestamp now = model_.core().exactNow;
     const Calendar calendar = Calendar::current();
     const std::optional<Timestamp> today = startOfDayAfter(now, 0, calendar);
-    const auto row = [this](const QString& id, const QString& title, const QString& trailing,
-                            const QString& secondLine, bool recording) {
-        return QVariantMap{{QStringLiteral("id"), id},
-                           {QStringLiteral("title"), title},
-                           {QStringLiteral("trailing"), trailing},
-                           {QStringLiteral("secondLine"), secondLine},
-                           {QStringLiteral("recording"), recording},
-                           {QStringLiteral("selected"), picked_ == id}};
+    std::vector<MeetingSectionRow> rows;
+    const auto heading = [&rows](Timestamp day, const QString& words) {
+        MeetingSectionRow row;
+        row.id = QStringLiteral("day:") + QString::number(day.seconds, 'f', 0);
+        row.heading = words;
+        rows.push_back(std::move(row));
     };
-    QVariantList rows;
+    const auto meeting = [this, &rows](const QString& id, const QString& title) -> MeetingSectionRow& {
+        MeetingSectionRow row;
+        row.id = id;
+        row.title = title;
+        row.selected = picked_ == id;
+        return rows.emplace_back(std::move(row));
+    };
+    std::size_t recordCount = 0;
+    for (const auto& [day, records] : rows_.before)
+        recordCount += records.size();
+    rows.reserve(recordCount + rows_.earlier.size() + rows_.days.size() + 1);
     for (Timestamp day : rows_.days) {
         if (today && day == *today) {
-            rows.append(QVariantMap{{QStringLiteral("heading"), QStringLiteral("Earlier today")}});
+            heading(day, QStringLiteral("Earlier today"));
             const MeetingRecorder::State& state = recorder_.state();
             if (const std::optional<QString> live = liveMeetingTitle(state)) {
                 const bool recording = state.which == MeetingRecorder::State::Case::recording;
-                rows.append(row(QStringLiteral("live"), *live,
-                                recording ? notesTimerText(now - state.since) : QStringLiteral("Writing up"), {},
-                                recording));
+                MeetingSectionRow& row = meeting(QStringLiteral("live"), *live);
+                row.trailing = recording ? notesTimerText(now - state.since) : QStringLiteral("Writing up");
+                row.recording = recording;
             }
-            for (const EndedMeeting& e : rows_.earlier)
-                rows.append(row(e.id(), e.title, shortTimeOf(e.start.value_or(e.end)),
-                                recapLine(e, model_.core().loops(), now, calendar).value_or(QString()), false));
+            for (const EndedMeeting& e : rows_.earlier) {
+                MeetingSectionRow& row = meeting(e.id(), e.title);
+                row.at = e.start.value_or(e.end);
+                row.secondLine = recapLine(e, model_.core().loops(), now, calendar).value_or(QString());
+            }
         } else {
-            rows.append(QVariantMap{{QStringLiteral("heading"), dayTitle(day, now, calendar)}});
+            heading(day, dayTitle(day, now, calendar));
             const auto found = rows_.before.find(day);
             if (found != rows_.before.end())
-                for (const MeetingRecord& r : found->second)
-                    rows.append(row(r.id, r.title, shortTimeOf(r.start), {}, false));
+                for (const MeetingListRecord& r : found->second)
+                    meeting(r.id, r.title).at = r.start;
         }
     }
     return rows;
@@ -288,6 +302,7 @@ void MeetingsPageState::setPicked(const QString& picked) {
     picked_ = value;
     for (ComingUpRowView* row : comingUpViews_)
         row->setSelected(picked_ == QStringLiteral("up:") + row->meeting().id);
+    sections_->select(picked_);
     emit changed();
 }
 

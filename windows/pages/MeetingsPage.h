@@ -55,9 +55,9 @@ class MeetingsPageState : public QObject {
     // The coming-up rows of the shown day (ComingUpRowView objects).
     Q_PROPERTY(QVariantList comingUpRows READ comingUpRows NOTIFY changed)
     // The day sections as one list, for a list view that makes only what
-    // shows: each entry a heading {heading} or a row {id, title, trailing,
-    // secondLine, recording, selected}.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // shows: each row a heading (isHeading, heading) or a meeting (rowId,
+    // title, trailing, secondLine, recording, selected).
+    Q_PROPERTY(brx::windows::MeetingSectionList* sections READ sections CONSTANT)
     Q_PROPERTY(QStringList order READ order NOTIFY changed)
     Q_PROPERTY(QString picked READ picked WRITE setPicked NOTIFY changed)
     Q_PROPERTY(QString hint READ hint CONSTANT)
@@ -108,7 +108,7 @@ class MeetingsPageState : public QObject {
     static QString earlierDayLabel() { return QStringLiteral("Earlier day"); }
     static QString laterDayLabel() { return QStringLiteral("Later day"); }
     QVariantList comingUpRows() const;
-    QVariantList sections() const;
+    MeetingSectionList* sections() const { return sections_; }
     QStringList order() const { return rows_.order; }
     QString picked() const { return picked_.value_or(QString()); }
     void setPicked(const QString& picked);
@@ -200,6 +200,8 @@ class MeetingsPageState : public QObject {
     std::optional<Timestamp> earlierDay() const;
     std::optional<Timestamp> laterDay() const;
     void pickSelection();
+    // The day sections' rows of the list as it stands.
+    std::vector<MeetingSectionRow> sectionRows() const;
 
     AppModel& model_;
     meetings::MeetingStore& store_;
@@ -220,6 +222,7 @@ class MeetingsPageState : public QObject {
     std::vector<Meeting> allComingUp_;
     std::vector<EndedMeeting> endedToday_;
     std::vector<ComingUpRowView*> comingUpViews_;
+    MeetingSectionList* sections_;
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
     bool hidden_ = false;

@@ -247,8 +247,10 @@ std::vector<EndedMeeting> endedMeetings(const std::vector<MeetingRecord>& record
         keys.insert(key);
         ended.push_back(std::move(meeting));
     };
+    // Today's number once rather than once per record.
+    const qint64 today = calendar.dayNumber(now);
     for (const MeetingRecord& record : records)
-        if (sameDay(record.start, now, calendar))
+        if (today != 0 && calendar.dayNumber(record.start) == today)
             add({record.title, record.start, record.end, record.attendees, record});
     for (const Meeting& meeting : meetings) {
         if (meeting.attendees.empty() || !endedToday(meeting.end, now, calendar))

@@ -227,38 +227,45 @@ Item {
                         }
                     }
 
-                    // A day's heading, or one of its meetings.
-                    delegate: Item {
+                    // A day's heading, or one of its meetings: only the one
+                    // the row is gets made.
+                    delegate: Loader {
                         id: entry
-                        required property var modelData
-                        readonly property bool isHeading: modelData.heading !== undefined
+                        required property bool isHeading
+                        required property string heading
+                        required property string rowId
+                        required property string title
+                        required property string trailing
+                        required property string secondLine
+                        required property bool recording
+                        required property bool selected
                         width: scroller.width
-                        height: isHeading ? headingText.height : meetingRow.implicitHeight
-                        Text {
-                            id: headingText
-                            visible: entry.isHeading
-                            width: parent.width
-                            leftPadding: 10
-                            rightPadding: 10
-                            topPadding: 14
-                            bottomPadding: 4
-                            text: entry.isHeading ? entry.modelData.heading : ""
-                            textFormat: Text.PlainText
-                            color: Paper.sea
-                            font.pointSize: 12 * Theme.pointScale
-                            font.weight: Font.DemiBold
-                            Accessible.role: Accessible.Heading
+                        sourceComponent: isHeading ? headingLine : meetingLine
+                        Component {
+                            id: headingLine
+                            Text {
+                                leftPadding: 10
+                                rightPadding: 10
+                                topPadding: 14
+                                bottomPadding: 4
+                                text: entry.heading
+                                textFormat: Text.PlainText
+                                color: Paper.sea
+                                font.pointSize: 12 * Theme.pointScale
+                                font.weight: Font.DemiBold
+                                Accessible.role: Accessible.Heading
+                            }
                         }
-                        MeetingListRow {
-                            id: meetingRow
-                            visible: !entry.isHeading
-                            width: parent.width
-                            title: entry.modelData.title || ""
-                            trailing: entry.modelData.trailing || ""
-                            secondLine: entry.modelData.secondLine || ""
-                            recording: entry.modelData.recording === true
-                            selected: entry.modelData.selected === true
-                            onAction: root.page.open(entry.modelData.id)
+                        Component {
+                            id: meetingLine
+                            MeetingListRow {
+                                title: entry.title
+                                trailing: entry.trailing
+                                secondLine: entry.secondLine
+                                recording: entry.recording
+                                selected: entry.selected
+                                onAction: root.page.open(entry.rowId)
+                            }
                         }
                     }
                 }
