@@ -134,13 +134,15 @@ void TimeMenuModel::pick(int minuteOfDay) {
     emit picked(hour, minute);
 }
 
+// New options first: a menu given them chooses anew, and then takes the
+// current choice from `changed`.
 void TimeMenuModel::moved() {
-    emit changed();
     std::vector<int> offered = timeMenuOptions(firstHour_, lastHour_, current());
-    if (offered == offered_)
-        return;
-    offered_ = std::move(offered);
-    emit optionsChanged();
+    if (offered != offered_) {
+        offered_ = std::move(offered);
+        emit optionsChanged();
+    }
+    emit changed();
 }
 
 QVariantList DaysMenuModel::days() const {

@@ -32,16 +32,23 @@ Item {
     }
 
     // A part of the page below the groups, made like their rows: once it
-    // stands within `shownUntil`, then kept; before, it takes no room.
-    component MadeWhenNear: Loader {
+    // stands within `shownUntil`, then kept. Before, it holds a point of
+    // height, so that the column places it.
+    component MadeWhenNear: Item {
+        property alias sourceComponent: part.sourceComponent
         property real shownUntil: Infinity
         function reach() {
-            if (!active && y > 0 && y <= shownUntil)
-                active = true
+            if (!part.active && y > 0 && y <= shownUntil)
+                part.active = true
         }
-        active: false
+        implicitHeight: part.item ? part.item.implicitHeight : 1
         onShownUntilChanged: reach()
         onYChanged: reach()
+        Loader {
+            id: part
+            width: parent.width
+            active: false
+        }
     }
 
     Component {
