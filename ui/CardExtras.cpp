@@ -58,6 +58,7 @@ void CardExtrasLayout::setExtras(const QVariantList& extras) {
     if (extras == extras_)
         return;
     extras_ = extras;
+    emit extrasChanged();
     emit changed();
 }
 

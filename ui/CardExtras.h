@@ -60,7 +60,9 @@ class CardExtrasLayout : public QObject {
     Q_PROPERTY(double offeredWidth READ offeredWidth WRITE setOfferedWidth NOTIFY changed)
     Q_PROPERTY(double controlWidth READ controlWidth WRITE setControlWidth NOTIFY changed)
     Q_PROPERTY(double moreWidth READ moreWidth CONSTANT)
-    Q_PROPERTY(int candidateControl READ candidateControl NOTIFY changed)
+    // Follows the extras alone: the width its control measures feeds back
+    // into the choice, not into which control is measured.
+    Q_PROPERTY(int candidateControl READ candidateControl NOTIFY extrasChanged)
     Q_PROPERTY(int control READ control NOTIFY changed)
     Q_PROPERTY(QVariantList menu READ menu NOTIFY changed)
     Q_PROPERTY(QString moreHelp READ moreHelp NOTIFY changed)
@@ -89,6 +91,7 @@ class CardExtrasLayout : public QObject {
 
   signals:
     void changed();
+    void extrasChanged();
     void triggered(const QString& title, const QString& choice);
 
   private:

@@ -120,14 +120,25 @@ KitAppearance kitLook(KitStyle style, const KitState& s, const Paper::Look& look
     return a;
 }
 
-KitLook::KitLook(QObject* parent) : QObject(parent) {
-    connect(&Appearance::shared(), &Appearance::changed, this, &KitLook::changed);
+KitLook::KitLook(QObject* parent) : QObject(parent), look_(appearance()) {
+    connect(&Appearance::shared(), &Appearance::changed, this, &KitLook::refresh);
 }
 
 template <class T> void KitLook::set(T& field, const T& value) {
     if (field == value)
         return;
     field = value;
+    refresh();
+}
+
+// The bindings of a control read a dozen of these at once, and a control
+// sets its state one property at a time as it is made: the appearance is
+// worked out once a change and told only when it differs.
+void KitLook::refresh() {
+    const KitAppearance now = appearance();
+    if (now == look_)
+        return;
+    look_ = now;
     emit changed();
 }
 
@@ -141,7 +152,7 @@ void KitLook::setSelected(bool on) { set(state_.selected, on); }
 void KitLook::setGlassSea(bool on) { set(state_.glassSea, on); }
 void KitLook::setShowsName(bool on) { set(state_.showsName, on); }
 
-KitAppearance KitLook::look() const {
+KitAppearance KitLook::appearance() const {
     const AppearanceSettings& s = Appearance::shared().settings();
     return kitLook(KitStyle(style_), state_,
                    {.dark = s.dark, .reduceTransparency = s.reduceTransparency, .highContrast = s.highContrast});

@@ -44,6 +44,8 @@ struct KitAppearance {
     // `paddingX` in from the track's ends and edges.
     double width = 0;
     double height = 0;
+
+    bool operator==(const KitAppearance&) const = default;
 };
 
 KitAppearance kitLook(KitStyle style, const KitState& state, const Paper::Look& look);
@@ -93,26 +95,28 @@ class KitLook : public QObject {
     bool showsName() const { return state_.showsName; }
     void setShowsName(bool on);
 
-    QColor ink() const { return look().ink; }
-    QColor fill() const { return look().fill; }
-    QColor stroke() const { return look().stroke; }
-    double strokeWidth() const { return look().strokeWidth; }
-    double scale() const { return look().scale; }
-    int weight() const { return int(look().weight); }
-    double paddingX() const { return look().paddingX; }
-    double paddingY() const { return look().paddingY; }
-    double width() const { return look().width; }
-    double height() const { return look().height; }
+    QColor ink() const { return look_.ink; }
+    QColor fill() const { return look_.fill; }
+    QColor stroke() const { return look_.stroke; }
+    double strokeWidth() const { return look_.strokeWidth; }
+    double scale() const { return look_.scale; }
+    int weight() const { return int(look_.weight); }
+    double paddingX() const { return look_.paddingX; }
+    double paddingY() const { return look_.paddingY; }
+    double width() const { return look_.width; }
+    double height() const { return look_.height; }
 
   signals:
     void changed();
 
   private:
-    KitAppearance look() const;
+    KitAppearance appearance() const;
+    void refresh();
     template <class T> void set(T& field, const T& value);
 
     Style style_ = Quiet;
     KitState state_;
+    KitAppearance look_;
 };
 
 } // namespace brx

@@ -85,41 +85,40 @@ void TimeMenuModel::setHour(int hour) {
     if (hour == hour_)
         return;
     hour_ = hour;
-    emit changed();
+    moved();
 }
 
 void TimeMenuModel::setMinute(int minute) {
     if (minute == minute_)
         return;
     minute_ = minute;
-    emit changed();
+    moved();
 }
 
 void TimeMenuModel::setFirstHour(int hour) {
     if (hour == firstHour_)
         return;
     firstHour_ = hour;
-    emit changed();
+    moved();
 }
 
 void TimeMenuModel::setLastHour(int hour) {
     if (hour == lastHour_)
         return;
     lastHour_ = hour;
-    emit changed();
+    moved();
 }
 
 QVariantList TimeMenuModel::options() const {
     const Timestamp now = Timestamp::now();
     QVariantList list;
-    for (const int v : timeMenuOptions(firstHour_, lastHour_, current()))
+    for (const int v : offered_)
         list << QVariantMap{{QStringLiteral("value"), v}, {QStringLiteral("label"), timeMenuLabel(v, now)}};
     return list;
 }
 
 int TimeMenuModel::currentIndex() const {
-    const std::vector<int> options = timeMenuOptions(firstHour_, lastHour_, current());
-    return int(std::find(options.begin(), options.end(), current()) - options.begin());
+    return int(std::find(offered_.begin(), offered_.end(), current()) - offered_.begin());
 }
 
 QString TimeMenuModel::currentLabel() const { return timeMenuLabel(current(), Timestamp::now()); }
@@ -131,8 +130,19 @@ void TimeMenuModel::pick(int minuteOfDay) {
     hour_ = hour;
     minute_ = minute;
     if (moved)
-        emit changed();
+        this->moved();
     emit picked(hour, minute);
+}
+
+// New options first: a menu given them chooses anew, and then takes the
+// current choice from `changed`.
+void TimeMenuModel::moved() {
+    std::vector<int> offered = timeMenuOptions(firstHour_, lastHour_, current());
+    if (offered != offered_) {
+        offered_ = std::move(offered);
+        emit optionsChanged();
+    }
+    emit changed();
 }
 
 QVariantList DaysMenuModel::days() const {

@@ -50,8 +50,9 @@ class TimeMenuModel : public QObject {
     Q_PROPERTY(int minute READ minute WRITE setMinute NOTIFY changed)
     Q_PROPERTY(int firstHour READ firstHour WRITE setFirstHour NOTIFY changed)
     Q_PROPERTY(int lastHour READ lastHour WRITE setLastHour NOTIFY changed)
-    // Maps with "value" (minute of the day) and "label".
-    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+    // Maps with "value" (minute of the day) and "label"; told apart from the
+    // rest, since a menu given new options makes all its entries again.
+    Q_PROPERTY(QVariantList options READ options NOTIFY optionsChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
     Q_PROPERTY(QString currentLabel READ currentLabel NOTIFY changed)
 
@@ -77,15 +78,19 @@ class TimeMenuModel : public QObject {
 
   signals:
     void changed();
+    void optionsChanged();
     void picked(int hour, int minute);
 
   private:
     int current() const { return hour_ * 60 + minute_; }
+    // Tells `changed`, and `optionsChanged` when the options differ.
+    void moved();
 
     int hour_ = 9;
     int minute_ = 0;
     int firstHour_ = 0;
     int lastHour_ = 23;
+    std::vector<int> offered_ = timeMenuOptions(firstHour_, lastHour_, current());
 };
 
 // A days menu for the views: its title and one toggle a weekday; a toggle

@@ -4,7 +4,9 @@
 #include "ui/TimeAndDayMenus.h"
 
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -65,6 +67,34 @@ TEST(DaysMenu, TitlesAndTogglesMondayFirst) {
     const QVariantList toggles = menu.toggles();
     EXPECT_EQ(toggles.front().toMap()[QStringLiteral("name")].toString(), QStringLiteral("Monday"));
     EXPECT_EQ(toggles.back().toMap()[QStringLiteral("weekday")].toInt(), 1);
+}
+
+// A menu given new options makes every entry again, so they are told only
+// when they differ, and before the current choice, which the menu then takes.
+TEST(TimeMenu, OptionsToldOnlyWhenTheyDifferAndBeforeTheChoice) {
+    TimeMenuModel menu;
+    std::vector<QString> told;
+    QObject::connect(&menu, &TimeMenuModel::optionsChanged, [&] { told.push_back(QStringLiteral("options")); });
+    QObject::connect(&menu, &TimeMenuModel::changed, [&] { told.push_back(QStringLiteral("choice")); });
+    const struct {
+        std::function<void()> change;
+        std::vector<QString> expected;
+    } cases[] = {
+        {[&] { menu.setHour(10); }, {QStringLiteral("choice")}},
+        {[&] { menu.setMinute(15); }, {QStringLiteral("choice")}},
+        {[&] { menu.setMinute(20); }, {QStringLiteral("options"), QStringLiteral("choice")}},
+        {[&] { menu.setFirstHour(8); }, {QStringLiteral("options"), QStringLiteral("choice")}},
+        {[&] { menu.setLastHour(23); }, {}},
+        {[&] { menu.pick(10 * 60 + 30); }, {QStringLiteral("options"), QStringLiteral("choice")}},
+    };
+    int at = 0;
+    for (const auto& c : cases) {
+        told.clear();
+        c.change();
+        EXPECT_EQ(told, c.expected) << "case " << at;
+        ++at;
+    }
+    EXPECT_EQ(menu.options()[menu.currentIndex()].toMap()[QStringLiteral("value")].toInt(), 10 * 60 + 30);
 }
 
 } // namespace

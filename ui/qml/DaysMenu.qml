@@ -12,30 +12,38 @@ QuietButton {
     signal setDays(var days)
 
     text: daysModel.title
-    onClicked: menu.popup()
+    onClicked: {
+        menu.active = true
+        menu.item.popup()
+    }
 
     DaysMenuModel {
         id: daysModel
         days: root.days
         onSet: days => root.setDays(days)
     }
-    C.Menu {
+    // Made when first opened, then kept.
+    Loader {
         id: menu
-        Instantiator {
-            model: daysModel.toggles
-            delegate: C.MenuItem {
-                required property var modelData
-                text: modelData.name
-                checkable: true
-                checked: modelData.on
-                onTriggered: {
-                    daysModel.toggle(modelData.weekday, checked);
-                    // The last day stays on: the item shows the set again.
-                    checked = Qt.binding(() => modelData.on);
+        active: false
+        sourceComponent: C.Menu {
+            id: menuItself
+            Instantiator {
+                model: daysModel.toggles
+                delegate: C.MenuItem {
+                    required property var modelData
+                    text: modelData.name
+                    checkable: true
+                    checked: modelData.on
+                    onTriggered: {
+                        daysModel.toggle(modelData.weekday, checked);
+                        // The last day stays on: the item shows the set again.
+                        checked = Qt.binding(() => modelData.on);
+                    }
                 }
+                onObjectAdded: (index, object) => menuItself.insertItem(index, object)
+                onObjectRemoved: (index, object) => menuItself.removeItem(object)
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

@@ -18,8 +18,8 @@ T.AbstractButton {
     property string help
 
     hoverEnabled: true
-    implicitWidth: label.implicitWidth + 2 * look.paddingX
-    implicitHeight: label.implicitHeight + 2 * look.paddingY
+    implicitWidth: contentItem.implicitWidth + 2 * look.paddingX
+    implicitHeight: contentItem.implicitHeight + 2 * look.paddingY
     scale: look.scale
     Accessible.name: text
     C.ToolTip.visible: help !== "" && hovered
@@ -50,18 +50,39 @@ T.AbstractButton {
         }
     }
 
+    // Most buttons show a title alone: one text. A symbol or a key hint
+    // brings the whole label, made only then.
     contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
-        PrimaryLabel {
-            id: label
-            x: root.kitStyle === KitLook.Choice ? look.paddingX : (parent.width - width) / 2
-            anchors.verticalCenter: parent.verticalCenter
-            title: root.text
-            symbol: root.symbol
-            shortcut: root.shortcut
+        id: box
+        readonly property Item label: root.symbol === "" && root.shortcut === "" ? title : fullLabel.item
+        implicitWidth: label ? label.implicitWidth : 0
+        implicitHeight: label ? label.implicitHeight : 0
+        Text {
+            id: title
+            visible: !fullLabel.active
+            x: root.kitStyle === KitLook.Choice ? look.paddingX : (box.width - width) / 2
+            anchors.verticalCenter: box.verticalCenter
+            text: root.text
+            textFormat: Text.PlainText
+            maximumLineCount: 1
             color: look.ink
-            weight: look.weight
+            font.pointSize: 12.5 * Theme.pointScale
+            font.weight: look.weight
+        }
+        Loader {
+            id: fullLabel
+            active: root.symbol !== "" || root.shortcut !== ""
+            sourceComponent: PrimaryLabel {
+                parent: box
+                x: root.kitStyle === KitLook.Choice ? look.paddingX : (box.width - width) / 2
+                // What a centring anchor gives, whole pixels.
+                y: Math.round((box.height - height) / 2)
+                title: root.text
+                symbol: root.symbol
+                shortcut: root.shortcut
+                color: look.ink
+                weight: look.weight
+            }
         }
     }
     leftPadding: 0

@@ -31,6 +31,26 @@ Item {
         }
     }
 
+    // A part of the page below the groups, made like their rows: once it
+    // stands within `shownUntil`, then kept. Before, it holds a point of
+    // height, so that the column places it.
+    component MadeWhenNear: Item {
+        property alias sourceComponent: part.sourceComponent
+        property real shownUntil: Infinity
+        function reach() {
+            if (!part.active && y > 0 && y <= shownUntil)
+                part.active = true
+        }
+        implicitHeight: part.item ? part.item.implicitHeight : 1
+        onShownUntilChanged: reach()
+        onYChanged: reach()
+        Loader {
+            id: part
+            width: parent.width
+            active: false
+        }
+    }
+
     Component {
         id: pageGroup
         Column {
@@ -192,65 +212,70 @@ Item {
             }
             // The foot of "Other apps": what leaves the user's accounts, and
             // the legal line.
-            Column {
+            MadeWhenNear {
                 width: group.width
-                spacing: 6
-                Text {
-                    width: parent.width
-                    text: root.page.sendingPromise
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.secondary
-                    font.pointSize: Theme.captionSize * Theme.pointScale
-                }
-                Flow {
-                    width: parent.width
-                    spacing: 4
+                shownUntil: flick.shownUntil
+                sourceComponent: Column {
+                    spacing: 6
                     Text {
-                        text: root.page.legalWords[0]
+                        width: parent.width
+                        text: root.page.sendingPromise
                         textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
                         color: Theme.secondary
                         font.pointSize: Theme.captionSize * Theme.pointScale
                     }
-                    LinkButton {
-                        text: root.page.legalWords[1]
-                        help: root.page.termsHelp
-                        onClicked: root.page.openTerms()
-                    }
-                    Text {
-                        text: root.page.legalWords[2]
-                        textFormat: Text.PlainText
-                        color: Theme.secondary
-                        font.pointSize: Theme.captionSize * Theme.pointScale
-                    }
-                    LinkButton {
-                        text: root.page.legalWords[3]
-                        help: root.page.privacyHelp
-                        onClicked: root.page.openPrivacy()
-                    }
-                    Text {
-                        text: root.page.legalWords[4]
-                        textFormat: Text.PlainText
-                        color: Theme.secondary
-                        font.pointSize: Theme.captionSize * Theme.pointScale
-                    }
-                    LinkButton {
-                        text: root.page.agreementTitle
-                        help: root.page.agreementHelp
-                        onClicked: root.page.openAgreement()
+                    Flow {
+                        width: parent.width
+                        spacing: 4
+                        Text {
+                            text: root.page.legalWords[0]
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.pointSize: Theme.captionSize * Theme.pointScale
+                        }
+                        LinkButton {
+                            text: root.page.legalWords[1]
+                            help: root.page.termsHelp
+                            onClicked: root.page.openTerms()
+                        }
+                        Text {
+                            text: root.page.legalWords[2]
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.pointSize: Theme.captionSize * Theme.pointScale
+                        }
+                        LinkButton {
+                            text: root.page.legalWords[3]
+                            help: root.page.privacyHelp
+                            onClicked: root.page.openPrivacy()
+                        }
+                        Text {
+                            text: root.page.legalWords[4]
+                            textFormat: Text.PlainText
+                            color: Theme.secondary
+                            font.pointSize: Theme.captionSize * Theme.pointScale
+                        }
+                        LinkButton {
+                            text: root.page.agreementTitle
+                            help: root.page.agreementHelp
+                            onClicked: root.page.openAgreement()
+                        }
                     }
                 }
             }
 
             // Your phone: after the other apps, before your data.
-            YourPhone {
+            MadeWhenNear {
                 width: group.width
-                view: root.view
+                shownUntil: flick.shownUntil
+                sourceComponent: YourPhone { view: root.view }
             }
 
-            YourData {
+            MadeWhenNear {
                 width: group.width
-                page: root.page
+                shownUntil: flick.shownUntil
+                sourceComponent: YourData { page: root.page }
             }
         }
     }
