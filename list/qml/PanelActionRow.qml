@@ -121,11 +121,12 @@ Item {
             }
             Repeater {
                 visible: false
-                model: root.view.closing
+                // Counted, so the next item's words rebind the ones standing.
+                model: root.view.closing.length
                 PanelClosingWord {
-                    required property var modelData
+                    required property int index
                     view: root.view
-                    entry: modelData
+                    entry: root.view.closing[index] ?? gone
                 }
             }
         }
