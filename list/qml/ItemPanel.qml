@@ -37,8 +37,9 @@ Item {
         property bool wanted: false
         property bool made: false
         visible: wanted
-        active: made || wanted
-        onLoaded: made = true
+        active: wanted || made
+        onWantedChanged: if (wanted) made = true
+        Component.onCompleted: if (wanted) made = true
     }
 
     onWidthChanged: panel.setPanelSize(width, height)
@@ -256,8 +257,9 @@ Item {
         id: pickerPlace
         property bool made: false
         readonly property bool wanted: root.panel.pickerPlacement !== ""
-        active: made || wanted
-        onLoaded: made = true
+        active: wanted || made
+        onWantedChanged: if (wanted) made = true
+        Component.onCompleted: if (wanted) made = true
         sourceComponent: LaterPicker {
             id: picker
             property bool ready: false

@@ -206,8 +206,10 @@ FocusScope {
             Loader {
                 id: sheetPlace
                 property bool made: false
-                active: made || content.view.showsShortcuts
-                onLoaded: made = true
+                readonly property bool wanted: content.view.showsShortcuts
+                active: wanted || made
+                onWantedChanged: if (wanted) made = true
+                Component.onCompleted: if (wanted) made = true
                 sourceComponent: Item {
                     C.Popup {
                         id: sheet
