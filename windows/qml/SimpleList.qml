@@ -202,6 +202,7 @@ Item {
         model: root.list.rows
         // A row scrolled out is kept for the next one scrolled in.
         reuseItems: true
+        cacheBuffer: 0
         highlightFollowsCurrentItem: false
         delegate: Loader {
             required property string rowId
