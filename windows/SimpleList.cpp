@@ -141,6 +141,17 @@ QVariantMap SimpleListModel::texts() {
 
 QString SimpleListModel::focusedId() const { return model_.core().focusedLoopID().value_or(QString()); }
 
+int SimpleListModel::focusedRow() const {
+    const std::optional<QString>& focused = model_.core().focusedLoopID();
+    if (!focused)
+        return -1;
+    const std::vector<SimpleListRow>& rows = rows_->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].kind == SimpleListRow::Kind::item && rows[i].id == *focused)
+            return int(i);
+    return -1;
+}
+
 void SimpleListModel::refresh() {
     const list::SimpleListSplit split = list::simpleListSplit(model_);
     rows_->follow(simpleListRows(model_, split));

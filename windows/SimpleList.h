@@ -68,6 +68,8 @@ class SimpleListModel : public QObject {
     Q_PROPERTY(QString snoozedLine READ snoozedLine NOTIFY changed)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     Q_PROPERTY(QString focusedId READ focusedId NOTIFY focusChanged)
+    // The focused item's row, -1 when no row shows it.
+    Q_PROPERTY(int focusedRow READ focusedRow NOTIFY focusChanged)
 
   public:
     SimpleListModel(AppModel& model, std::function<void()> openSettings, QObject* parent = nullptr);
@@ -83,6 +85,7 @@ class SimpleListModel : public QObject {
     QString snoozedLine() const { return snoozedLine_; }
     static QVariantMap texts();
     QString focusedId() const;
+    int focusedRow() const;
 
     Q_INVOKABLE void focus(const QString& id);
     Q_INVOKABLE void toggleFold();

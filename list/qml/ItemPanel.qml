@@ -31,6 +31,17 @@ Item {
         onTriggered: root.moving = false
     }
 
+    // A slot that the item may lack, made the first time it shows and then
+    // kept: the next item that has it rebinds it rather than making it anew.
+    component Kept: Loader {
+        property bool wanted: false
+        property bool made: false
+        visible: wanted
+        active: wanted || made
+        onWantedChanged: if (wanted) made = true
+        Component.onCompleted: if (wanted) made = true
+    }
+
     onWidthChanged: panel.setPanelSize(width, height)
     onHeightChanged: panel.setPanelSize(width, height)
     Component.onCompleted: {
@@ -106,10 +117,10 @@ Item {
                             text: root.panel.writingText
                         }
                     }
-                    ReplyComposer {
-                        visible: root.panel.replySlot === "composer" && view.shown
+                    Kept {
+                        wanted: root.panel.replySlot === "composer" && root.panel.composer.shown
                         width: column.width
-                        view: root.panel.composer
+                        sourceComponent: ReplyComposer { view: root.panel.composer }
                     }
                     // 6, 7: the calendar hold and the move being offered,
                     // each coming in with a fade.
@@ -126,21 +137,21 @@ Item {
                         NumberAnimation on opacity { id: moveFade; running: false; from: 0; to: 1; duration: Theme.changeDuration }
                     }
                     // 9: who the reply goes to.
-                    PanelRecipients {
-                        visible: root.panel.showsRecipients && view.form !== "none"
+                    Kept {
+                        wanted: root.panel.showsRecipients && root.panel.recipients.form !== "none"
                         width: column.width
-                        view: root.panel.recipients
+                        sourceComponent: PanelRecipients { view: root.panel.recipients }
                     }
                     // 10: the sending row, the hand-off send row or the main row.
-                    SendingRow {
-                        visible: root.panel.actionSlot === "sending"
+                    Kept {
+                        wanted: root.panel.actionSlot === "sending"
                         width: column.width
-                        view: root.panel.handOffRows
+                        sourceComponent: SendingRow { view: root.panel.handOffRows }
                     }
-                    HandOffSendRow {
-                        visible: root.panel.actionSlot === "handOff"
+                    Kept {
+                        wanted: root.panel.actionSlot === "handOff"
                         width: column.width
-                        view: root.panel.handOffRows
+                        sourceComponent: HandOffSendRow { view: root.panel.handOffRows }
                     }
                     PanelActionRow {
                         visible: root.panel.actionSlot === "main" && view.mainRowShown
@@ -153,10 +164,10 @@ Item {
                         view: root.panel.actionRow
                     }
                     // 12: where the item came from and what else passed with its person.
-                    ItemContextSections {
-                        visible: root.panel.showsContext && view.shown
+                    Kept {
+                        wanted: root.panel.showsContext && root.panel.context.shown
                         width: column.width
-                        view: root.panel.context
+                        sourceComponent: ItemContextSections { view: root.panel.context }
                     }
                 }
             }
@@ -226,32 +237,45 @@ Item {
                 x: root.panel.clusterPadding
                 y: root.panel.clusterPadding
                 spacing: root.panel.clusterSpacing
+                // Counted, so the next item's words rebind the ones standing.
                 Repeater {
-                    model: root.panel.actionRow.cluster
+                    model: root.panel.actionRow.cluster.length
                     PanelClosingWord {
-                        required property var modelData
+                        required property int index
                         view: root.panel.actionRow
-                        entry: modelData
+                        entry: root.panel.actionRow.cluster[index] ?? gone
                     }
                 }
             }
         }
     }
 
-    // The Later picker: under the cluster, or next to the Later button.
-    LaterPicker {
-        id: picker
-        picker: root.panel.picker
-        visible: root.panel.pickerPlacement !== ""
-        x: root.panel.pickerPlacement === "bar" ? clusterPlace.x + clusterPlace.width - width : root.panel.pickerOrigin.x
-        y: root.panel.pickerPlacement === "bar" ? clusterPlace.y + root.panel.pickerBarOffset : root.panel.pickerOrigin.y
-        onWidthChanged: root.panel.setPickerSize(width, height)
-        onHeightChanged: root.panel.setPickerSize(width, height)
-        transformOrigin: root.panel.pickerGrowsFrom === "topTrailing" ? Item.TopRight
-                       : root.panel.pickerGrowsFrom === "bottomLeading" ? Item.BottomLeft : Item.TopLeft
-        opacity: visible ? 1 : 0
-        scale: visible || Appearance.reduceMotion ? 1 : root.panel.pickerScaleFrom
-        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-        Behavior on scale { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+    // The Later picker: under the cluster, or next to the Later button; made
+    // the first time it opens and kept. It comes in hidden and shows at
+    // once, so its first opening grows and fades in as every later one does.
+    Loader {
+        id: pickerPlace
+        property bool made: false
+        readonly property bool wanted: root.panel.pickerPlacement !== ""
+        active: wanted || made
+        onWantedChanged: if (wanted) made = true
+        Component.onCompleted: if (wanted) made = true
+        sourceComponent: LaterPicker {
+            id: picker
+            property bool ready: false
+            picker: root.panel.picker
+            visible: ready && pickerPlace.wanted
+            Component.onCompleted: ready = true
+            x: root.panel.pickerPlacement === "bar" ? clusterPlace.x + clusterPlace.width - width : root.panel.pickerOrigin.x
+            y: root.panel.pickerPlacement === "bar" ? clusterPlace.y + root.panel.pickerBarOffset : root.panel.pickerOrigin.y
+            onWidthChanged: root.panel.setPickerSize(width, height)
+            onHeightChanged: root.panel.setPickerSize(width, height)
+            transformOrigin: root.panel.pickerGrowsFrom === "topTrailing" ? Item.TopRight
+                           : root.panel.pickerGrowsFrom === "bottomLeading" ? Item.BottomLeft : Item.TopLeft
+            opacity: visible ? 1 : 0
+            scale: visible || Appearance.reduceMotion ? 1 : root.panel.pickerScaleFrom
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+            Behavior on scale { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        }
     }
 }

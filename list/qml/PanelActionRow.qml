@@ -14,8 +14,10 @@ Item {
     required property PanelActionRowView view
 
     visible: view.mainRowShown
-    implicitWidth: view.onPage ? page.implicitWidth : bar.implicitWidth
-    implicitHeight: view.onPage ? page.implicitHeight : bar.implicitHeight
+    // Only the form in use is made.
+    readonly property Item shown: view.onPage ? page.item : bar.item
+    implicitWidth: shown ? shown.implicitWidth : 0
+    implicitHeight: shown ? shown.implicitHeight : 0
 
     component Primary: PanelButton {
         id: primary
@@ -70,62 +72,80 @@ Item {
         onClicked: root.view.pressBeside(index)
     }
 
-    RowLayout {
+    Loader {
         id: bar
-        visible: !root.view.onPage
+        active: !root.view.onPage
+        visible: active
         width: root.width
-        spacing: root.view.barSpacing
+        sourceComponent: barRow
+    }
+    Component {
+        id: barRow
+        RowLayout {
+            width: root.width
+            spacing: root.view.barSpacing
 
-        Primary { Layout.alignment: Qt.AlignVCenter }
-        Repeater {
-            model: root.view.beside
-            Beside { Layout.alignment: Qt.AlignVCenter }
+            Primary { Layout.alignment: Qt.AlignVCenter }
+            Repeater {
+                model: root.view.beside
+                Beside { Layout.alignment: Qt.AlignVCenter }
+            }
+            SendNotice {
+                view: root.view.notice
+                Layout.alignment: Qt.AlignVCenter
+                Layout.leftMargin: root.view.noticeLead
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+            }
+            Item { Layout.fillWidth: true }
         }
-        SendNotice {
-            view: root.view.notice
-            Layout.alignment: Qt.AlignVCenter
-            Layout.leftMargin: root.view.noticeLead
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
-        }
-        Item { Layout.fillWidth: true }
     }
 
-    Column {
+    Loader {
         id: page
-        visible: root.view.onPage
+        active: root.view.onPage
+        visible: active
         width: root.width
-        spacing: root.view.pageSpacing
+        sourceComponent: pageColumn
+    }
+    Component {
+        id: pageColumn
+        Column {
+            id: pageFlow
+            width: root.width
+            spacing: root.view.pageSpacing
 
-        SendNotice {
-            view: root.view.notice
-            width: page.width
-        }
-        FlowLayout {
-            width: page.width
-            spacing: root.view.flowSpacing
-            z: 1
-
-            Primary {
-                width: implicitWidth
-                height: implicitHeight
+            SendNotice {
+                view: root.view.notice
+                width: pageFlow.width
             }
-            Repeater {
-                // Its items join the flow; it takes no place of its own.
-                visible: false
-                model: root.view.beside
-                Beside {
+            FlowLayout {
+                width: pageFlow.width
+                spacing: root.view.flowSpacing
+                z: 1
+
+                Primary {
                     width: implicitWidth
                     height: implicitHeight
                 }
-            }
-            Repeater {
-                visible: false
-                model: root.view.closing
-                PanelClosingWord {
-                    required property var modelData
-                    view: root.view
-                    entry: modelData
+                Repeater {
+                    // Its items join the flow; it takes no place of its own.
+                    visible: false
+                    model: root.view.beside
+                    Beside {
+                        width: implicitWidth
+                        height: implicitHeight
+                    }
+                }
+                Repeater {
+                    visible: false
+                    // Counted, so the next item's words rebind the ones standing.
+                    model: root.view.closing.length
+                    PanelClosingWord {
+                        required property int index
+                        view: root.view
+                        entry: root.view.closing[index] ?? gone
+                    }
                 }
             }
         }

@@ -11,6 +11,12 @@ Item {
 
     required property PanelActionRowView view
     required property var entry
+    // What a word of a counted repeater reads in the moment between its list
+    // shrinking and the word going.
+    readonly property var gone: ({
+        form: "", title: "", symbol: "", tooltip: "", enabled: false, active: false, chosen: false, lead: 0,
+        anchor: false, accessibleName: "", accessibleHint: "", group: 0, index: 0
+    })
     readonly property bool isPill: entry.form === "pill" || entry.form === "menu"
     readonly property Item shown: isPill ? pill : word
 
@@ -64,6 +70,7 @@ Item {
                 const entries = root.view.notForMeMenu(root.entry.index)
                 if (entries.length === 0)
                     return
+                const menu = root.notForMe()
                 menu.choices = entries.map(e => e.header !== undefined ? { header: e.header } : {
                     title: e.title,
                     help: e.help,
@@ -104,7 +111,17 @@ Item {
                 }
             }
         }
+    }
 
-        PopUpMenu { id: menu }
+    // The "Not for me" menu, made on its first opening and kept.
+    property PopUpMenu menu: null
+    Component {
+        id: menuMaker
+        PopUpMenu {}
+    }
+    function notForMe() {
+        if (!root.menu)
+            root.menu = menuMaker.createObject(word)
+        return root.menu
     }
 }

@@ -117,7 +117,7 @@ Item {
         enabled: root.view.whereEnabled
         Accessible.role: Accessible.ButtonMenu
         Accessible.name: root.view.whereLabel
-        Accessible.onPressAction: menu.openUnder(where, PopUpMenus.Left)
+        Accessible.onPressAction: where.openMenu()
         Row {
             id: whereRow
             spacing: root.view.whereSpacing
@@ -144,16 +144,25 @@ Item {
             id: whereHover
             cursorShape: root.view.whereEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         }
-        TapHandler { onTapped: menu.openUnder(where, PopUpMenus.Left) }
+        TapHandler { onTapped: where.openMenu() }
         PlainToolTip { visible: whereHover.hovered; text: root.view.whereHelp }
-        PopUpMenu {
-            id: menu
-            choices: root.view.whereMenu.map((item, i) => ({
-                title: item.title,
-                help: item.help,
-                checked: item.checked,
-                run: () => root.view.chooseWhere(i)
-            }))
+        // The menu is made on its first opening and kept.
+        property PopUpMenu menu: null
+        function openMenu() {
+            if (!where.menu)
+                where.menu = menuMaker.createObject(where)
+            where.menu.openUnder(where, PopUpMenus.Left)
+        }
+        Component {
+            id: menuMaker
+            PopUpMenu {
+                choices: root.view.whereMenu.map((item, i) => ({
+                    title: item.title,
+                    help: item.help,
+                    checked: item.checked,
+                    run: () => root.view.chooseWhere(i)
+                }))
+            }
         }
     }
 

@@ -17,11 +17,12 @@ FlowLayout {
     Repeater {
         // Its items join the flow; it takes no place of its own.
         visible: false
-        model: root.view.work
+        // Counted, so the next item's pills rebind the ones standing.
+        model: root.view.work.length
         PanelClosingWord {
-            required property var modelData
+            required property int index
             view: root.view
-            entry: modelData
+            entry: root.view.work[index] ?? gone
         }
     }
 }

@@ -4,8 +4,9 @@ import Brenvix
 // The item panel's foot: the before/after tray, or its folded line while
 // the tray does not fit under the content and the user has not unfolded
 // it; an unfolded tray that does not fit has a button that folds it back.
-// A hidden copy of the tray, at its natural height, tells the panel how
-// tall the tray would be.
+// The tray stays laid out at its natural height while it is folded away
+// (clear, untouchable and unspoken), so it tells the panel how tall it
+// would be without a second copy of it.
 //   ThenArea { width: parent.width; view: panel.thenTray }
 Item {
     id: root
@@ -16,18 +17,6 @@ Item {
     implicitHeight: view.form === "line" ? line.implicitHeight : showsTray ? tray.implicitHeight : 0
     height: implicitHeight
     visible: view.form !== ""
-
-    // Measures the tray at its natural height; never drawn or spoken.
-    ThenTray {
-        id: measure
-        view: root.view
-        width: root.width
-        opacity: 0
-        enabled: false
-        Accessible.ignored: true
-        onImplicitHeightChanged: root.view.setTrayHeight(implicitHeight)
-        Component.onCompleted: root.view.setTrayHeight(implicitHeight)
-    }
 
     ThenLine {
         id: line
@@ -42,9 +31,12 @@ Item {
         id: tray
         view: root.view
         width: root.width
-        visible: opacity > 0
+        enabled: root.showsTray
+        Accessible.ignored: !root.showsTray
         opacity: root.showsTray ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        onImplicitHeightChanged: root.view.setTrayHeight(implicitHeight)
+        Component.onCompleted: root.view.setTrayHeight(implicitHeight)
 
         IconButton {
             visible: root.view.form === "foldableTray"

@@ -53,28 +53,30 @@ Item {
             border.width: root.view.ringWidth
             border.color: Paper.sea
         }
-        // The dashed ring of a step ahead; Qt counts dashes in line widths.
-        Shape {
-            visible: root.dot === "ahead"
+        // The dashed ring of a step ahead, made only for one; Qt counts dashes in line widths.
+        Loader {
+            active: root.dot === "ahead"
             anchors.fill: parent
-            antialiasing: true
-            ShapePath {
-                strokeColor: Paper.kelp
-                strokeWidth: root.view.ringWidth
-                fillColor: "transparent"
-                strokeStyle: ShapePath.DashLine
-                dashPattern: [root.view.dashOn / root.view.ringWidth, root.view.dashOff / root.view.ringWidth]
-                dashOffset: 0
-                capStyle: ShapePath.FlatCap
-                joinStyle: ShapePath.MiterJoin
-                miterLimit: 10
-                PathAngleArc {
-                    centerX: dotCell.width / 2
-                    centerY: dotCell.height / 2
-                    radiusX: (dotCell.width - root.view.ringWidth) / 2
-                    radiusY: (dotCell.height - root.view.ringWidth) / 2
-                    startAngle: -90
-                    sweepAngle: 360
+            sourceComponent: Shape {
+                antialiasing: true
+                ShapePath {
+                    strokeColor: Paper.kelp
+                    strokeWidth: root.view.ringWidth
+                    fillColor: "transparent"
+                    strokeStyle: ShapePath.DashLine
+                    dashPattern: [root.view.dashOn / root.view.ringWidth, root.view.dashOff / root.view.ringWidth]
+                    dashOffset: 0
+                    capStyle: ShapePath.FlatCap
+                    joinStyle: ShapePath.MiterJoin
+                    miterLimit: 10
+                    PathAngleArc {
+                        centerX: dotCell.width / 2
+                        centerY: dotCell.height / 2
+                        radiusX: (dotCell.width - root.view.ringWidth) / 2
+                        radiusY: (dotCell.height - root.view.ringWidth) / 2
+                        startAngle: -90
+                        sweepAngle: 360
+                    }
                 }
             }
         }

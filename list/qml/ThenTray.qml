@@ -21,6 +21,14 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: view.label
 
+    // What a row reads in the moment between the list shrinking and the
+    // row going.
+    readonly property var goneRow: ({
+        kind: "", id: "", label: "", labelTone: "", dot: "", top: false, bottom: false, text: "", line: "",
+        soft: false, help: "", opens: false, indicator: "", indicatorText: "", indicatorSymbol: "",
+        indicatorTone: "", button: "", buttonEnabled: false
+    })
+
     function tone(name) {
         return name === "sea" ? Paper.sea : name === "kelp" ? Paper.kelp : name === "coral" ? Paper.coral
              : Theme.inkSecondary
@@ -97,14 +105,16 @@ Item {
         y: root.view.padTop
         width: root.columnWidth
 
+        // One row per entry, counted: the next item's rows rebind the ones
+        // standing rather than being made anew.
         Repeater {
-            model: root.view.rows
+            model: root.view.rows.length
 
             Row {
                 id: row
-                required property var modelData
                 required property int index
-                readonly property var entry: modelData
+                // A row about to go may still read past the shortened list.
+                readonly property var entry: root.view.rows[index] ?? root.goneRow
                 spacing: root.view.rowSpacing
                 height: Math.max(label.y + label.implicitHeight, content.height, rail.implicitHeight)
                 Accessible.role: entry.kind === "step" ? Accessible.Grouping : Accessible.NoRole
@@ -230,12 +240,16 @@ Item {
                             }
                         }
 
-                        Indicator {
+                        // Made only for a step's row.
+                        Loader {
                             id: indicator
-                            entry: row.entry
-                            rowIndex: row.index
+                            active: row.entry.kind === "step"
                             x: step.beside ? step.width - implicitWidth : 0
                             y: step.beside ? (step.height - implicitHeight) / 2 : texts.implicitHeight + root.view.stackSpacing
+                            sourceComponent: Indicator {
+                                entry: row.entry
+                                rowIndex: row.index
+                            }
                         }
                     }
                 }

@@ -202,38 +202,48 @@ FocusScope {
                 }
             }
 
-            // The shortcuts sheet.
-            C.Popup {
-                id: sheet
-                parent: content
-                modal: true
-                anchors.centerIn: parent
-                width: content.layout.shortcutsWidth
-                height: Math.min(shortcutsView.implicitHeight, content.height - 32)
-                padding: 0
-                closePolicy: C.Popup.CloseOnEscape | C.Popup.CloseOnPressOutside
-                visible: content.view.showsShortcuts
-                onClosed: {
-                    content.view.closeShortcuts()
-                    content.forceActiveFocus()
-                }
-                onOpened: shortcutsView.forceActiveFocus()
-                background: Rectangle {
-                    radius: 12
-                    color: Paper.panelOpaqueSurface
-                    border.color: Theme.hairline
-                }
-                // Scrolls when the window is shorter than the sheet.
-                contentItem: Flickable {
-                    clip: true
-                    contentWidth: width
-                    contentHeight: shortcutsView.implicitHeight
-                    boundsBehavior: Flickable.StopAtBounds
-                    ShortcutsView {
-                        id: shortcutsView
-                        width: parent.width
-                        sheet: content.view.shortcuts
-                        onClose: sheet.close()
+            // The shortcuts sheet, made the first time it opens and kept.
+            Loader {
+                id: sheetPlace
+                property bool made: false
+                readonly property bool wanted: content.view.showsShortcuts
+                active: wanted || made
+                onWantedChanged: if (wanted) made = true
+                Component.onCompleted: if (wanted) made = true
+                sourceComponent: Item {
+                    C.Popup {
+                        id: sheet
+                        parent: content
+                        modal: true
+                        anchors.centerIn: parent
+                        width: content.layout.shortcutsWidth
+                        height: Math.min(shortcutsView.implicitHeight, content.height - 32)
+                        padding: 0
+                        closePolicy: C.Popup.CloseOnEscape | C.Popup.CloseOnPressOutside
+                        visible: content.view.showsShortcuts
+                        onClosed: {
+                            content.view.closeShortcuts()
+                            content.forceActiveFocus()
+                        }
+                        onOpened: shortcutsView.forceActiveFocus()
+                        background: Rectangle {
+                            radius: 12
+                            color: Paper.panelOpaqueSurface
+                            border.color: Theme.hairline
+                        }
+                        // Scrolls when the window is shorter than the sheet.
+                        contentItem: Flickable {
+                            clip: true
+                            contentWidth: width
+                            contentHeight: shortcutsView.implicitHeight
+                            boundsBehavior: Flickable.StopAtBounds
+                            ShortcutsView {
+                                id: shortcutsView
+                                width: parent.width
+                                sheet: content.view.shortcuts
+                                onClose: sheet.close()
+                            }
+                        }
                     }
                 }
             }

@@ -200,6 +200,9 @@ Item {
         bottomMargin: 8
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         model: root.list.rows
+        // A row scrolled out is kept for the next one scrolled in.
+        reuseItems: true
+        cacheBuffer: 0
         highlightFollowsCurrentItem: false
         delegate: Loader {
             required property string rowId
@@ -209,7 +212,6 @@ Item {
             sourceComponent: kind === "item" ? itemRow : kind === "fold" ? foldRow
                              : kind === "divider" ? divider : reading
             property var rowData: row
-            property string rowKey: rowId
         }
         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.springTime(300) } }
         remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: root.springTime(300) } }
@@ -222,16 +224,9 @@ Item {
         function onFocusChanged() { root.showFocused() }
     }
     function showFocused() {
-        const id = root.list.focusedId
-        if (id === "")
-            return
-        for (let i = 0; i < rows.count; ++i) {
-            const item = rows.itemAtIndex(i)
-            if (item && item.rowKey === id) {
-                rows.positionViewAtIndex(i, ListView.Contain)
-                return
-            }
-        }
+        const at = root.list.focusedRow
+        if (at >= 0)
+            rows.positionViewAtIndex(at, ListView.Contain)
     }
 
     Component {
