@@ -116,7 +116,9 @@ void BM_OneCardChangesItsPlace(benchmark::State& state) {
     for (auto _ : state) {
         // The card moves to the top by its rank, then back; then it goes
         // (done) and comes back (open again).
-        const QString id = QStringLiteral("gmail:%1").arg(250 + step % 7);
+        // One card goes through the four changes before the next card
+        // takes its turn, so that each change does what it says.
+        const QString id = QStringLiteral("gmail:%1").arg(250 + (step / 4) % 7);
         const int phase = step++ % 4;
         t.start();
         bench.model.changeLoop(id, [&](Loop& l) {

@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QTimeZone>
 #include <algorithm>
+#include <cstdlib>
 
 namespace brx {
 
@@ -423,7 +424,17 @@ void CardStackModel::setKind(list::StackKind kind) {
 }
 
 void CardStackModel::follow(std::vector<list::StackRow> fresh) {
+    // The rows that make ahead what only a focused card shows, by id, as
+    // they stand before.
+    QSet<QString> wasPrepared;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (prepared(i))
+            wasPrepared.insert(rows_[std::size_t(i)].id);
     FollowingRows::follow(std::move(fresh));
+    focusedRow_ = focusedRow();
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (prepared(i) != wasPrepared.contains(rows_[std::size_t(i)].id))
+            emit dataChanged(index(i), index(i), {PreparedRole});
     // The cards of rows that went are let go once their rows have left.
     letGoOfGone(cards_, rows_, kLeavingCardMs);
 }
@@ -446,6 +457,17 @@ LoopCardView* CardStackModel::cardFor(const QString& id) const {
     if (it == cards_.end())
         it = cards_.emplace(id, new LoopCardView(model_, id, const_cast<CardStackModel*>(this))).first;
     return it->second;
+}
+
+int CardStackModel::focusedRow() const {
+    const auto it = std::find_if(rows_.begin(), rows_.end(), [](const list::StackRow& r) { return r.focused; });
+    return it == rows_.end() ? -1 : int(it - rows_.begin());
+}
+
+bool CardStackModel::prepared(int row) const {
+    if (focusedRow_ < 0)
+        return row < kPreparedAround;
+    return std::abs(row - focusedRow_) <= kPreparedAround;
 }
 
 namespace {
@@ -478,6 +500,7 @@ QVariant CardStackModel::data(const QModelIndex& index, int role) const {
     case SimpleRole: return row.simple;
     case NameRole: return row.name;
     case ChosenRole: return row.chosen;
+    case PreparedRole: return prepared(index.row());
     case TitleRole:
     case CounterpartRole: {
         const Loop* loop = model_.findLoop(row.id);
@@ -502,7 +525,8 @@ QHash<int, QByteArray> CardStackModel::roleNames() const {
             {SpaceBelowRole, "spaceBelow"},
             {SimpleRole, "simple"},
             {NameRole, "name"},
-            {ChosenRole, "chosen"}};
+            {ChosenRole, "chosen"},
+            {PreparedRole, "prepared"}};
 }
 
 void CardStackModel::rowChanged(int row) {
@@ -570,6 +594,9 @@ QVariantMap PanelListSectionsModel::metrics() {
             {QStringLiteral("rowRadius"), 6},     {QStringLiteral("simplePadding"), 6},
             {QStringLiteral("simpleInset"), 10},  {QStringLiteral("simpleSpacing"), 6},
             {QStringLiteral("simpleNameShare"), 0.4},
+            // How long a card row the focus may reach next stands before it
+            // makes ahead what only a focused card shows.
+            {QStringLiteral("prepareAfterMs"), 400},
             // The plan ask bar under the list: its padding at the sides and
             // below, and its widest.
             {QStringLiteral("askBarSide"), 12},   {QStringLiteral("askBarBelow"), 8},

@@ -88,7 +88,12 @@ class CardStackModel : public FollowingRows<list::StackRow> {
         SimpleRole,
         NameRole,
         ChosenRole,
+        PreparedRole,
     };
+
+    // How many rows either side of the focused row (or from the top while
+    // no row is focused) make ahead what only a focused card shows.
+    static constexpr int kPreparedAround = 2;
 
     CardStackModel(AppModel& model, QObject* parent = nullptr);
     ~CardStackModel() override;
@@ -112,10 +117,14 @@ class CardStackModel : public FollowingRows<list::StackRow> {
   private:
     void rowChanged(int row) override;
     LoopCardView* cardFor(const QString& id) const;
+    bool prepared(int row) const;
+    int focusedRow() const;
 
     AppModel& model_;
     double spacing_ = 0;
     mutable std::map<QString, LoopCardView*> cards_;
+    // The focused row as the rows last told it, or -1.
+    int focusedRow_ = -1;
 };
 
 // The panel's list as rows, one per part:
@@ -133,7 +142,9 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     // "enterOffset" (how far a card row coming in moves from the top),
     // "menuPaddingX", "menuPaddingY", "rowRadius", and the compact list's
     // one-line rows: "simplePadding", "simpleInset", "simpleSpacing",
-    // "simpleNameShare" (the most of the width the name takes).
+    // "simpleNameShare" (the most of the width the name takes), and
+    // "prepareAfterMs" (how long a card row the focus may reach next stands
+    // before it makes its focused part ahead).
     Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
     // The views of the two quiet lines and of the update notice, drawn by
     // their parts' delegates.

@@ -23,6 +23,11 @@ Item {
     property real bottomRadius: 0
     // The card's own object, made by the window with the model.
     property LoopCardView card: null
+    // Whether a resting card makes what only a focused card shows ahead of
+    // time. A list of many cards asks it only of the cards the focus is
+    // likely to reach next, so that a card scrolling or moving into view
+    // costs no more than its head.
+    property bool prepared: true
 
     signal opened()
 
@@ -143,11 +148,14 @@ Item {
                         }
                     }
                 }
-                // What only a focused card shows. A resting card makes it
-                // ahead, a little at a time after the list has shown, so
-                // that the list's first frame waits only for what it shows;
-                // a card taking the focus finishes it at once.
+                // What only a focused card shows. A prepared resting card
+                // makes it ahead, a little at a time after the list has
+                // shown, so that the list's first frame waits only for what
+                // it shows; a card taking the focus finishes it at once.
+                // Once made it stays.
                 Loader {
+                    id: focusedPart
+                    active: root.isFocused || root.prepared || focusedPart.item !== null
                     width: parent.width
                     visible: root.isFocused
                     asynchronous: !root.isFocused

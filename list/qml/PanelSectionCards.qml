@@ -131,6 +131,15 @@ Item {
             // The card's id, kept for the report once the row is let go.
             property string rowId: ""
             property bool leaving: false
+            // A row the focus may reach next makes ahead what only a focused
+            // card shows once it has stood there a while, so that a card
+            // passing through (moving, scrolling by) costs only its head.
+            property bool rested: false
+            Timer {
+                interval: root.list && root.list.sections ? root.list.sections.metrics.prepareAfterMs : 0
+                running: !cardRow.leaving && !cardRow.rested && cardRow.model.prepared === true
+                onTriggered: cardRow.rested = true
+            }
             objectName: "cardRow:" + rowId
             width: ListView.view ? ListView.view.width : 0
             height: model.spaceAbove + shown.height + model.spaceBelow
@@ -230,6 +239,7 @@ Item {
                     position: cardRow.model.position
                     isFocused: cardRow.model.focused
                     isSelected: cardRow.model.selected
+                    prepared: cardRow.rested
                     card: cardRow.model.card
                     finalList: root.list ? root.list.finalList : false
                     glassSea: root.list ? root.list.glassSea : false

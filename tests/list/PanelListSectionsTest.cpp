@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QAbstractItemModelTester>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
 #include <functional>
@@ -450,6 +451,56 @@ TEST(CardStackModel, ACardChangingItsPlaceIsOneMove) {
             shown += stack.data(stack.index(i), CardStackModel::IdRole).toString();
         EXPECT_EQ(shown, q(c.to)) << c.from << " to " << c.to;
         EXPECT_LE(moves.count(), c.moves) << c.from << " to " << c.to;
+    }
+}
+
+// Only the rows the focus may reach next make the focused part ahead: two
+// either side of the focused row, the first two without one. As the focus
+// or the order moves, exactly the rows whose answer changed are told.
+TEST(CardStackModel, PreparedRowsFollowTheFocus) {
+    struct Case {
+        const char* ids;      // the rows, in order
+        char focused;         // the focused row's id, or 0
+        const char* prepared; // the rows prepared, in order
+    };
+    // Each case follows the one before in the same stack.
+    const Case cases[] = {
+        {"abcdefgh", 0, "ab"},         {"abcdefgh", 'e', "cdefg"}, {"abcdefgh", 'a', "abc"},
+        {"abcdefgh", 'h', "fgh"},      {"habcdefg", 'h', "hab"},   {"habcdefg", 0, "ha"},
+        {"xhabcdefg", 'c', "abcde"},
+    };
+    AppModel model;
+    CardStackModel stack(model);
+    QAbstractItemModelTester tester(&stack, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QString before;
+    for (const Case& c : cases) {
+        std::vector<list::StackRow> rows;
+        for (const char* id = c.ids; *id; ++id) {
+            list::StackRow row;
+            row.id = QString(QChar::fromLatin1(*id));
+            row.focused = *id == c.focused;
+            rows.push_back(row);
+        }
+        QSignalSpy told(&stack, &QAbstractItemModel::dataChanged);
+        stack.follow(std::move(rows));
+        QString prepared;
+        QSet<QString> toldIds;
+        for (const QList<QVariant>& signal : told)
+            if (signal.at(2).value<QList<int>>().contains(CardStackModel::PreparedRole))
+                toldIds.insert(signal.at(0).toModelIndex().data(CardStackModel::IdRole).toString());
+        for (int i = 0; i < stack.rowCount(); ++i) {
+            const QString id = stack.data(stack.index(i), CardStackModel::IdRole).toString();
+            const bool on = stack.data(stack.index(i), CardStackModel::PreparedRole).toBool();
+            if (on)
+                prepared += id;
+            // A row is told exactly when its answer differs from before
+            // (a new row is read afresh by its view).
+            if (before.contains(id) || toldIds.contains(id)) {
+                EXPECT_EQ(toldIds.contains(id), on != before.contains(id)) << c.ids << " row " << id.toStdString();
+            }
+        }
+        EXPECT_EQ(prepared, q(c.prepared)) << c.ids << " focused " << c.focused;
+        before = prepared;
     }
 }
 
