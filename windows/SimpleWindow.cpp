@@ -4,6 +4,7 @@
 
 #include "day/AllClearDays.h"
 #include "day/DayTexts.h"
+#include "list/Focus.h"
 #include "list/ItemPanel.h"
 #include "list/ItemSkyHeader.h"
 #include "list/PanelFooter.h"
