@@ -22,6 +22,18 @@
 #include <mutex>
 #include <gtest/gtest.h>
 
+namespace brx::windows {
+// The Meetings page drawn in a window of its own, over `page`.
+const char* const kMeetingsPageWindow = R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    property var page
+    width: 800; height: 560; visible: true
+    MeetingsPage { anchors.fill: parent; page: root.page }
+})";
+} // namespace brx::windows
+
 namespace brx::windows::meetings_page_test {
 namespace {
 
@@ -143,14 +155,7 @@ TEST_F(MeetingsPageShown, ARecordingThatStartsOpensTheLiveRow) {
 // them all.
 TEST_F(MeetingsPageShown, TheListKeepsItsRowsWhileTheRecordsStay) {
     open(30);
-    test::QmlWindow shown(R"(import QtQuick
-import Brenvix
-Window {
-    id: root
-    property var page
-    width: 800; height: 560; visible: true
-    MeetingsPage { anchors.fill: parent; page: root.page }
-})",
+    test::QmlWindow shown(kMeetingsPageWindow,
                            {{QStringLiteral("page"), QVariant::fromValue(page.get())}});
     ASSERT_TRUE(shown.window) << shown.error;
     MeetingSectionList& list = *page->sections();
@@ -463,14 +468,7 @@ TEST(MeetingsPageView, EachPaneAndControlDrawsWithoutAWarning) {
     MeetingsPageState page(env.model, *store, recorder, &look, nullptr, &dictation);
     page.shown();
 
-    test::QmlWindow shown(R"(import QtQuick
-import Brenvix
-Window {
-    id: root
-    property var page
-    width: 800; height: 560; visible: true
-    MeetingsPage { anchors.fill: parent; page: root.page }
-})",
+    test::QmlWindow shown(kMeetingsPageWindow,
                            {{QStringLiteral("page"), QVariant::fromValue(&page)}});
     ASSERT_TRUE(shown.window) << shown.error;
     const auto settle = [] {
