@@ -26,8 +26,8 @@
 namespace brx {
 namespace {
 
-using bench::MadeWindow;
-using bench::makeWindow;
+using bench::showView;
+using bench::ShownView;
 using bench::waitForFrame;
 using bench::WindowBenchWorld;
 
@@ -63,20 +63,12 @@ Window {
     SimpleWindow { anchors.fill: parent; view: shown.view }
 })";
 
-struct SimpleShown {
-    std::unique_ptr<windows::SimpleWindowModel> view;
-    std::unique_ptr<QObject> made;
-    QQuickWindow* window = nullptr;
-};
+using SimpleShown = ShownView<windows::SimpleWindowModel>;
 
 SimpleShown showSimple(AppModel& model, QQmlEngine& engine) {
-    SimpleShown shown;
-    shown.view = std::make_unique<windows::SimpleWindowModel>(model);
-    MadeWindow made = makeWindow(engine, kSimpleWindowQml, QStringLiteral("file:///simple-window-bench.qml"),
-                                 {{QStringLiteral("view"), QVariant::fromValue(shown.view.get())}});
-    shown.made = std::move(made.made);
-    shown.window = made.window;
-    return shown;
+    return showView<windows::SimpleWindowModel>(model, engine, kSimpleWindowQml,
+                                                QStringLiteral("file:///simple-window-bench.qml"),
+                                                QStringLiteral("view"));
 }
 
 struct SimpleBenchWorld : WindowBenchWorld {

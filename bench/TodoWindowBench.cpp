@@ -24,8 +24,8 @@
 namespace brx {
 namespace {
 
-using bench::MadeWindow;
-using bench::makeWindow;
+using bench::showView;
+using bench::ShownView;
 using bench::waitForFrame;
 using bench::WindowBenchWorld;
 
@@ -63,20 +63,11 @@ Window {
     TodoWindow { id: view; anchors.fill: parent }
 })";
 
-struct Shown {
-    std::unique_ptr<list::TodoWindowModel> todo;
-    std::unique_ptr<QObject> made;
-    QQuickWindow* window = nullptr;
-};
+using Shown = ShownView<list::TodoWindowModel>;
 
 Shown show(AppModel& model, QQmlEngine& engine) {
-    Shown shown;
-    shown.todo = std::make_unique<list::TodoWindowModel>(model);
-    MadeWindow made = makeWindow(engine, kTodoWindowQml, QStringLiteral("file:///todo-bench.qml"),
-                                 {{QStringLiteral("todo"), QVariant::fromValue(shown.todo.get())}});
-    shown.made = std::move(made.made);
-    shown.window = made.window;
-    return shown;
+    return showView<list::TodoWindowModel>(model, engine, kTodoWindowQml, QStringLiteral("file:///todo-bench.qml"),
+                                           QStringLiteral("todo"));
 }
 
 // The long list in a model on a fake clock, and an engine for the window.
@@ -102,7 +93,7 @@ void BM_OpenTodoWindow(benchmark::State& state) {
             state.SkipWithError("the window was not made");
             return;
         }
-        state.counters["rows"] = shown.todo->todos()->count();
+        state.counters["rows"] = shown.view->todos()->count();
     }
 }
 BENCHMARK(BM_OpenTodoWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -129,12 +120,12 @@ void BM_TickTodo(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (shown.todo->todos()->count() == 0) {
+        if (shown.view->todos()->count() == 0) {
             state.SkipWithError("no to-do left");
             return;
         }
-        const QString id = shown.todo->todos()->rows().front().id;
-        shown.todo->tick(id);
+        const QString id = shown.view->todos()->rows().front().id;
+        shown.view->tick(id);
         waitForFrame(*shown.window);
         // From the end of the tick's delay to the next frame.
         QElapsedTimer timer;
@@ -142,7 +133,7 @@ void BM_TickTodo(benchmark::State& state) {
         bench.world.clock.advance(list::TodoWindowModel::tickDelay(false));
         waitForFrame(*shown.window);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        state.counters["rows"] = shown.todo->todos()->count();
+        state.counters["rows"] = shown.view->todos()->count();
     }
 }
 BENCHMARK(BM_TickTodo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -61,6 +61,26 @@ inline MadeWindow makeWindow(QQmlEngine& engine, const char* qml, const QString&
     return shown;
 }
 
+// A view's model made over the app model and a window drawing it, from
+// `qml`, which takes the model as its property `property`.
+template <class View>
+struct ShownView {
+    std::unique_ptr<View> view;
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+};
+
+template <class View>
+ShownView<View> showView(AppModel& model, QQmlEngine& engine, const char* qml, const QString& url,
+                         const QString& property) {
+    ShownView<View> shown;
+    shown.view = std::make_unique<View>(model);
+    MadeWindow made = makeWindow(engine, qml, url, {{property, QVariant::fromValue(shown.view.get())}});
+    shown.made = std::move(made.made);
+    shown.window = made.window;
+    return shown;
+}
+
 // A model that saves nothing and an engine that loads the app's types and
 // reaches only local files, for opening the app's windows as the shell does.
 struct WindowBenchWorld {
