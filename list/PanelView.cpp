@@ -18,6 +18,7 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/records/LastLooked.h"
+#include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 #include "model/records/TeamInbox.h"
@@ -91,7 +92,7 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
 
     PanelListInputs in;
     in.menuGlass = inMenuGlass;
-    in.needsYou = model.needsYou();
+    in.needsYou = list::copiesOf(model.needsYouPointers());
     in.followUps = followUpsNeedingYou(model);
     in.teamInbox = triage::teamInboxCards(model);
     in.planDueHere = model.isPlanDue() && !place.dayBeside && !inMenuGlass;
@@ -106,14 +107,17 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
         in.groupsOn = true;
         const std::optional<ListSource> source = model.list().listSource();
         const bool test = oneListHere && prefs.oneList && source;
-        for (const PromiseLens::Group& group : model.promiseGroups()) {
+        // Copies of their own, so that the model keeps none for a change of
+        // the list to drop.
+        for (const list::PromiseGroupPointers& group : list::promiseGroupPointers(model)) {
             if (!oneListHere) {
-                in.groups.push_back(group);
+                in.groups.push_back({group.direction, list::copiesOf(group.loops)});
                 continue;
             }
             std::vector<Loop> passing;
-            std::ranges::copy_if(group.loops, std::back_inserter(passing),
-                                 [&](const Loop& l) { return !test || inListSource(l, *source); });
+            for (const Loop* l : group.loops)
+                if (!test || inListSource(*l, *source))
+                    passing.push_back(*l);
             if (passing.empty())
                 continue;
             in.groups.push_back({group.direction, model.loopsInChosenSource(passing)});

@@ -5,7 +5,7 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
-#include "model/records/Interaction.h"
+#include "model/records/ListPointers.h"
 #include "model/records/NeedsYou.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
@@ -173,20 +173,9 @@ bool list::actsOnPerson(const Relationship& r) {
 }
 
 std::vector<Person> list::knownPeople(const AppModel& model) {
-    static const QString org = QStringLiteral("org:");
     capture::PeopleGathering gathered;
-    const auto add = [&](const Person& person) { gathered.add(person); };
-    for (const Loop* loop : activePointers(model))
-        if (const std::optional<Person> person = loop->person())
-            add(*person);
-    for (const Interaction& i : model.list().interactions()) {
-        if (i.person.isEmpty() || i.person.startsWith(u"name:"))
-            continue;
-        if (i.person.startsWith(org))
-            add(Person{i.name, std::nullopt, i.person.mid(org.size())});
-        else
-            add(Person{i.name, i.person, std::nullopt});
-    }
+    for (const Person& person : knownPeopleSources(model))
+        gathered.add(person);
     return gathered.takePeople();
 }
 

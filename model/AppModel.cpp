@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 #include "model/AgentsState.h"
 #include "model/AppWiring.h"
+#include "model/records/ListPointers.h"
 #include "model/records/RecipientName.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -84,12 +85,45 @@ TextMap<QString> withKnownNames(const std::vector<Person>& people,
 
 } // namespace
 
+namespace {
+
+// What the known people were last gathered from (the wiring's gatherer reads
+// only these), kept with the model.
+class PeopleSources : public QObject {
+  public:
+    using QObject::QObject;
+    static PeopleSources& of(const AppModel& model) {
+        static const QString name = QStringLiteral("brenvix.peopleSources");
+        auto& owner = const_cast<AppModel&>(model);
+        if (QObject* kept = owner.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+            return *static_cast<PeopleSources*>(kept);
+        auto* kept = new PeopleSources(&owner);
+        kept->setObjectName(name);
+        return *kept;
+    }
+    std::vector<Person> people;
+};
+
+} // namespace
+
 const AppModel::KeptNames& AppModel::keptNames() const {
     KeptNames& kept = keptNames_;
     // The open cards depend on the time (a put-off card comes back).
     const Timestamp now = core().exactNow;
     if (!kept.names || kept.peopleChanges != peopleChanges_ || kept.now != now ||
         kept.setDirectly != knownDisplayNames) {
+        // Most changes of the cards leave their people as they were (a card
+        // put off, moved or done among others of the same people): the
+        // tables stay while what they are gathered from is the same.
+        std::vector<Person>& gatheredFrom = PeopleSources::of(*this).people;
+        std::vector<Person> sources = list::knownPeopleSources(*this);
+        const bool same = kept.names && kept.setDirectly == knownDisplayNames && sources == gatheredFrom;
+        gatheredFrom = std::move(sources);
+        if (same) {
+            kept.peopleChanges = peopleChanges_;
+            kept.now = now;
+            return kept;
+        }
         // The people are gathered once for both tables.
         const auto& gather = appWiring().knownPeople;
         const std::vector<Person> people = gather ? gather(*this) : std::vector<Person>{};

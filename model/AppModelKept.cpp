@@ -1,4 +1,5 @@
 #include "model/records/Moment.h"
+#include "model/records/ListPointers.h"
 #include "model/records/NeedsYou.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
@@ -55,9 +56,10 @@ const HistoryByPerson& AppModel::historyByPerson() {
 }
 
 std::vector<PromiseLens::Group> AppModel::computePromiseGroups() {
-    const std::vector<Loop> followUps =
-        list::isDoneForToday(*this) ? std::vector<Loop>{} : list::followUpsNeedingYou(*this);
-    return PromiseLens::groups(needsYou(), followUps, *this);
+    std::vector<PromiseLens::Group> out;
+    for (const list::PromiseGroupPointers& group : list::promiseGroupPointers(*this))
+        out.push_back({group.direction, list::copiesOf(group.loops)});
+    return out;
 }
 
 } // namespace brx

@@ -1,5 +1,7 @@
 #include "model/records/ClosedItem.h"
 #include "model/records/FirstThing.h"
+#include "model/records/Interaction.h"
+#include "model/records/ListPointers.h"
 #include "model/records/MorningLead.h"
 #include "model/records/Today.h"
 #include "model/records/Moment.h"
@@ -98,6 +100,23 @@ LoopPointers list::activePointers(const AppModel& model) {
     for (const Loop& loop : model.core().loops())
         if (isOpenAt(loop, now))
             out.push_back(&loop);
+    return out;
+}
+
+std::vector<Person> list::knownPeopleSources(const AppModel& model) {
+    static const QString org = QStringLiteral("org:");
+    std::vector<Person> out;
+    for (const Loop* loop : list::activePointers(model))
+        if (std::optional<Person> person = loop->person())
+            out.push_back(std::move(*person));
+    for (const Interaction& i : model.list().interactions()) {
+        if (i.person.isEmpty() || i.person.startsWith(u"name:"))
+            continue;
+        if (i.person.startsWith(org))
+            out.push_back(Person{i.name, std::nullopt, i.person.mid(org.size())});
+        else
+            out.push_back(Person{i.name, i.person, std::nullopt});
+    }
     return out;
 }
 
@@ -366,8 +385,9 @@ std::vector<Loop> AppModel::computeListLoops() {
         out = sending::prepItems(*this, moment->id);
     const auto append = [&out](const std::vector<Loop>& more) { out.insert(out.end(), more.begin(), more.end()); };
     if (list::usesGlassSea(*this)) {
-        for (const PromiseLens::Group& group : promiseGroups())
-            append(group.loops);
+        for (const list::PromiseGroupPointers& group : list::promiseGroupPointers(*this))
+            for (const Loop* loop : group.loops)
+                out.push_back(*loop);
         append(team);
         return out;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 #include "google/AccountTag.h"
+#include "model/records/ListPointers.h"
 #include "model/records/Moment.h"
 #include "model/AppModel.h"
 #include "model/Loop.h"
@@ -50,13 +51,14 @@ std::optional<QString> sourceDetail(AppModel& model, const Loop& loop) {
 }
 
 std::vector<SourceCount> sourceCounts(AppModel& model) {
-    std::vector<Loop> open = model.needsYou();
-    const std::vector<Loop> followUps = list::followUpsNeedingYou(model);
+    std::vector<const Loop*> open = model.needsYouPointers();
+    const std::vector<const Loop*> followUps = list::followUpPointers(model);
     open.insert(open.end(), followUps.begin(), followUps.end());
 
     std::vector<SourceCount> tally;
     std::unordered_map<QString, std::size_t> byName;
-    for (const Loop& loop : open) {
+    for (const Loop* counted : open) {
+        const Loop& loop = *counted;
         const QString name = loop.sourceLabel();
         const auto [it, added] = byName.try_emplace(canonicalText(name), tally.size());
         if (added)

@@ -11,6 +11,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
 #include "foundation/Text.h"
+#include "model/records/ListPointers.h"
 #include "model/records/NeedsYou.h"
 #include "model/MomentDay.h"
 #include "model/MomentDue.h"
@@ -24,14 +25,16 @@ namespace brx {
 
 // ---- Lists of the moment
 
-std::vector<Loop> list::followUpsNeedingYou(const AppModel& model) {
-    std::vector<Loop> out;
+std::vector<const Loop*> list::followUpPointers(const AppModel& model) {
+    std::vector<const Loop*> out;
     for (const Loop* loop : list::activePointers(model))
         if (loop->kind == Loop::Kind::followUp)
-            out.push_back(*loop);
-    sortStably(out, receivedOrder);
+            out.push_back(loop);
+    sortStably(out, [](const Loop* a, const Loop* b) { return receivedOrder(*a, *b); });
     return out;
 }
+
+std::vector<Loop> list::followUpsNeedingYou(const AppModel& model) { return list::copiesOf(followUpPointers(model)); }
 
 std::vector<Loop> list::snoozedLoops(const AppModel& model) {
     std::vector<Loop> out;

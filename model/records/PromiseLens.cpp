@@ -1,5 +1,9 @@
 #include "model/records/PromiseLens.h"
 
+#include "model/AppModel.h"
+#include "model/records/ListPointers.h"
+#include "model/records/NeedsYou.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -41,27 +45,33 @@ PromiseLens::Direction promiseDirection(const AppModel& model, const Loop& loop)
     return Direction::youOwe;
 }
 
-std::vector<PromiseLens::Group> PromiseLens::groups(const std::vector<Loop>& first, const std::vector<Loop>& second,
-                                                    const AppModel& model) {
-    Group owe{Direction::youOwe, {}}, handed{Direction::handedOff, {}}, owed{Direction::owedToYou, {}};
+namespace {
+
+using PointerGroup = list::PromiseGroupPointers;
+
+std::vector<PointerGroup> pointerGroups(const std::vector<const Loop*>& first, const std::vector<const Loop*>& second,
+                                        const AppModel& model) {
+    using Direction = PromiseLens::Direction;
+    PointerGroup owe{Direction::youOwe, {}}, handed{Direction::handedOff, {}}, owed{Direction::owedToYou, {}};
     QSet<QString> seen;
-    for (const std::vector<Loop>* list : {&first, &second}) {
-        for (const Loop& loop : *list) {
-            if (seen.contains(loop.id))
+    seen.reserve(qsizetype(first.size() + second.size()));
+    for (const std::vector<const Loop*>* list : {&first, &second}) {
+        for (const Loop* loop : *list) {
+            if (seen.contains(loop->id))
                 continue;
-            seen.insert(loop.id);
-            switch (promiseDirection(model, loop)) {
+            seen.insert(loop->id);
+            switch (promiseDirection(model, *loop)) {
             case Direction::youOwe: owe.loops.push_back(loop); break;
             case Direction::handedOff: handed.loops.push_back(loop); break;
             case Direction::owedToYou: owed.loops.push_back(loop); break;
             }
         }
     }
-    const bool handedFirst = std::ranges::any_of(handed.loops, [](const Loop& l) {
-        return l.kind == Loop::Kind::approval || l.kind == Loop::Kind::question;
+    const bool handedFirst = std::ranges::any_of(handed.loops, [](const Loop* l) {
+        return l->kind == Loop::Kind::approval || l->kind == Loop::Kind::question;
     });
-    std::vector<Group> out;
-    auto add = [&out](Group& g) {
+    std::vector<PointerGroup> out;
+    auto add = [&out](PointerGroup& g) {
         if (!g.loops.empty())
             out.push_back(std::move(g));
     };
@@ -72,6 +82,22 @@ std::vector<PromiseLens::Group> PromiseLens::groups(const std::vector<Loop>& fir
         add(handed);
     add(owed);
     return out;
+}
+
+} // namespace
+
+std::vector<PromiseLens::Group> PromiseLens::groups(const std::vector<Loop>& first, const std::vector<Loop>& second,
+                                                    const AppModel& model) {
+    std::vector<Group> out;
+    for (const PointerGroup& group : pointerGroups(list::pointersTo(first), list::pointersTo(second), model))
+        out.push_back({group.direction, list::copiesOf(group.loops)});
+    return out;
+}
+
+std::vector<list::PromiseGroupPointers> list::promiseGroupPointers(AppModel& model) {
+    const std::vector<const Loop*> followUps =
+        list::isDoneForToday(model) ? std::vector<const Loop*>{} : list::followUpPointers(model);
+    return pointerGroups(model.needsYouPointers(), followUps, model);
 }
 
 QString numberWord(int n) {
