@@ -147,7 +147,7 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
     auto again = [this] { refresh(); };
     CoreState& core = model_.core();
-    connect(&core, &CoreState::loopsChanged, this, again);
+    connect(&core, &CoreState::loopsChanged, this, [this] { loopsChanged(); });
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
     connect(&core, &CoreState::deferredIncomingChanged, this, again);
@@ -172,6 +172,21 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     editingMayHaveChanged();
 }
 
+void LoopCardView::loopsChanged() {
+    // A change of other cards leaves this one as it was: of the other cards
+    // it reads only the people they bring (the names table, a new table
+    // when they differ). The objects behind its rows still read again.
+    const Loop* stored = model_.findLoop(loopId_);
+    if (!stored || !loop_ || !(*stored == *loop_) || model_.namesByAddressTable() != names_) {
+        refresh();
+        return;
+    }
+    if (wroteAgain_)
+        wroteAgain_->refresh();
+    draft_->refresh();
+    emit readAgain();
+}
+
 void LoopCardView::refresh() {
     if (wroteAgain_)
         wroteAgain_->refresh();
@@ -180,11 +195,12 @@ void LoopCardView::refresh() {
         loop_.reset();
         slots_.clear();
         newerNote_ = noNewerNote();
+        names_.reset();
     } else {
         loop_ = *stored;
         const Loop& loop = *loop_;
-        const std::shared_ptr<const TextMap<QString>> namesHeld = model_.namesByAddressTable();
-    const TextMap<QString>& names = *namesHeld;
+        names_ = model_.namesByAddressTable();
+        const TextMap<QString>& names = *names_;
         avatar_ = list::cardAvatar(loop, model_);
         name_ = list::cardText(list::headName(loop, names), 500);
         askLine_ = list::cardText(brx::askLine(loop), 2000);

@@ -26,6 +26,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 
 namespace brx {
@@ -335,6 +336,9 @@ class LoopCardView : public QObject {
 
   private:
     void refresh();
+    // A change of the stored cards: the card is read again when its own
+    // item or the names it shows by changed.
+    void loopsChanged();
     // The detail content, the one part that reads how the card is shown
     // (focused, its layout), and the signals of a change.
     void refreshSlots();
@@ -353,6 +357,8 @@ class LoopCardView : public QObject {
     QString loopId_;
     CardContext context_;
     std::optional<Loop> loop_;
+    // The names table the card was last read with.
+    std::shared_ptr<const TextMap<QString>> names_;
     QPointer<QObject> contextMenu_;
     list::CardAvatar avatar_;
     QString name_;

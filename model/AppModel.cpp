@@ -127,10 +127,14 @@ const AppModel::KeptNames& AppModel::keptNames() const {
         // The people are gathered once for both tables.
         const auto& gather = appWiring().knownPeople;
         const std::vector<Person> people = gather ? gather(*this) : std::vector<Person>{};
-        kept.names = std::make_shared<const TextMap<QString>>(
-            withKnownNames(people, &brx::namesByAddress, knownDisplayNames));
-        kept.displayNames = std::make_shared<const TextMap<QString>>(
-            withKnownNames(people, &brx::displayNamesByAddress, knownDisplayNames));
+        // A table that came out as it was stays the same object, so that
+        // its readers can tell it did not change.
+        const auto keep = [](std::shared_ptr<const TextMap<QString>>& table, TextMap<QString> fresh) {
+            if (!table || *table != fresh)
+                table = std::make_shared<const TextMap<QString>>(std::move(fresh));
+        };
+        keep(kept.names, withKnownNames(people, &brx::namesByAddress, knownDisplayNames));
+        keep(kept.displayNames, withKnownNames(people, &brx::displayNamesByAddress, knownDisplayNames));
         kept.peopleChanges = peopleChanges_;
         kept.now = now;
         kept.setDirectly = knownDisplayNames;

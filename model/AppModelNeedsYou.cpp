@@ -201,8 +201,6 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
         }
     }
     sortAgentCards(agents);
-    sortByRank(replies);
-    sortByRank(reviews);
 
     // 3. The rest by score, highest first.
     std::optional<QString> firstID;
@@ -227,14 +225,35 @@ LoopPointers AppModel::orderedNeedsYou(bool withMeetingMove) const {
                 score = std::max(score, it->second);
         return score;
     };
-    std::vector<std::pair<const Loop*, double>> scored;
-    scored.reserve(replies.size() + reviews.size() + promises.size() + handoffs.size() + recaps.size() +
-                   reminders.size());
-    for (const LoopPointers* part : {&replies, &reviews, &promises, &handoffs, &recaps, &reminders})
+    // One sort: by score, and cards of the same score by their part (in the
+    // order below), the replies and the reviews among them by rank.
+    struct Entry {
+        std::pair<const Loop*, double> scored;
+        int part = 0;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(replies.size() + reviews.size() + promises.size() + handoffs.size() + recaps.size() +
+                    reminders.size());
+    int partNumber = 0;
+    for (const LoopPointers* part : {&replies, &reviews, &promises, &handoffs, &recaps, &reminders}) {
         for (const Loop* p : *part)
-            scored.emplace_back(p, scoreOf(*p));
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return numberAfter(a.second, b.second); });
+            entries.push_back({{p, scoreOf(*p)}, partNumber});
+        ++partNumber;
+    }
+    constexpr int kRankedParts = 2; // the replies and the reviews
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (numberAfter(a.scored.second, b.scored.second))
+            return true;
+        if (numberAfter(b.scored.second, a.scored.second))
+            return false;
+        if (a.part != b.part)
+            return a.part < b.part;
+        return a.part < kRankedParts && rankOrder(*a.scored.first, *b.scored.first);
+    });
+    std::vector<std::pair<const Loop*, double>> scored;
+    scored.reserve(entries.size());
+    for (const Entry& entry : entries)
+        scored.push_back(entry.scored);
 
     LoopPointers out = std::move(agents);
     out.reserve(out.size() + scored.size());

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -272,6 +273,46 @@ TEST_F(CardViewTest, TheTypedDraftOutlivesTheRowAndANewerCopy) {
     model.core().setEditingLoopID(QStringLiteral("gmail:1"));
     model.changeLoop(QStringLiteral("gmail:1"), [](Loop& l) { l.title = QStringLiteral("Newer"); });
     EXPECT_EQ(again.editText(), "Typed by hand");
+}
+
+// A card's view is told of a change only when what it shows changed: its
+// own item, or the name other cards teach for its person's address. After
+// each change it shows what a view made afresh shows.
+TEST_F(CardViewTest, AChangeOfAnotherCardTellsTheCardOnlyWhenItsNameChanges) {
+    const QString address = QStringLiteral("ana@example.com");
+    Loop bare = test::loop(QStringLiteral("gmail:bare"));
+    bare.counterpart = address;
+    bare.counterpartEmail = address;
+    Loop named = test::loop(QStringLiteral("gmail:named"));
+    named.counterpart = QStringLiteral("Ana Souza");
+    named.counterpartEmail = address;
+    model.core().setLoops({named, bare});
+    LoopCardView view(model, bare.id);
+    QSignalSpy told(&view, &LoopCardView::changed);
+    const QString taught = view.name();
+
+    struct Step {
+        const char* what;
+        QString id;
+        std::function<void(Loop&)> change;
+        bool tells;
+    };
+    const Step steps[] = {
+        {"another card's title", named.id, [](Loop& l) { l.title = QStringLiteral("Other"); }, false},
+        {"another card's rank", named.id, [](Loop& l) { l.rank = 0.9; }, false},
+        {"the card's own title", bare.id, [](Loop& l) { l.title = QStringLiteral("Own"); }, true},
+        {"the teaching card done", named.id, [](Loop& l) { l.status = Loop::Status::done; }, true},
+    };
+    for (const Step& step : steps) {
+        told.clear();
+        model.changeLoop(step.id, step.change);
+        LoopCardView fresh(model, bare.id);
+        EXPECT_EQ(told.count() > 0, step.tells) << step.what;
+        EXPECT_EQ(view.name(), fresh.name()) << step.what;
+        EXPECT_EQ(view.title(), fresh.title()) << step.what;
+    }
+    // The last step did change the name the card shows.
+    EXPECT_NE(view.name(), taught);
 }
 
 TEST_F(CardViewTest, HostileTextLoadsNothingAndBreaksNothing) {
